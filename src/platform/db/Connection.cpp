@@ -1,0 +1,307 @@
+#include "platform/db/Connection.h"
+
+#include "platform/text/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+namespace db {
+
+Error::Error(const QString& message, int sqliteCode)
+    : std::runtime_error(message.toStdString()), m_code(sqliteCode)
+{
+}
+
+// A prepared statement that is finalized when it goes out of scope.
+class Connection::Statement {
+public:
+    explicit Statement(sqlite3_stmt* s) : m_stmt(s) {}
+    Statement(Statement&& o) noexcept : m_stmt(o.m_stmt) { o.m_stmt = nullptr; }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+namespace {
+
+QVariant columnValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                   sqlite3_column_bytes(stmt, i)));
+    default:
+        return QVariant();
+    }
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(stmt, index);
+    const QMetaType type = v.metaType();
+    if (type == QMetaType::fromType<text::Money>())
+        return sqlite3_bind_int64(stmt, index, v.value<text::Money>().raw());
+    switch (type.id()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::QDate: {
+        const QByteArray s = v.toDate().toString(Qt::ISODate).toUtf8();
+        return sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray s = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        return sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray s = v.toString().toUtf8();
+        return sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::Connection(const QString& path, OpenMode mode)
+{
+    open(path, mode);
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString& path, OpenMode mode)
+{
+    close();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (mode == OpenMode::OpenOrCreate)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw Error(QStringLiteral("Cannot open database %1: %2").arg(path, msg), rc);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    executeScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
+                                 "PRAGMA synchronous=NORMAL;"));
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_savepointDepth = 0;
+    }
+}
+
+void Connection::fail(const QString& context, int code) const
+{
+    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is not open");
+    throw Error(context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context), code);
+}
+
+Connection::Statement Connection::prepare(const QString& sql, const Params& params)
+{
+    if (!m_db)
+        throw Error(QStringLiteral("database is not open"));
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, nullptr);
+    if (rc != SQLITE_OK)
+        fail(sql, rc);
+    Statement stmt(raw);
+    const int expected = sqlite3_bind_parameter_count(raw);
+    if (expected != params.size())
+        throw Error(QStringLiteral("statement expects %1 parameters, %2 given (%3)")
+                        .arg(expected)
+                        .arg(params.size())
+                        .arg(sql));
+    for (int i = 0; i < params.size(); ++i) {
+        const int brc = bindValue(raw, i + 1, params[i]);
+        if (brc != SQLITE_OK)
+            fail(sql, brc);
+    }
+    return stmt;
+}
+
+int Connection::execute(const QString& sql, const Params& params)
+{
+    Statement stmt = prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(QString(), rc);
+    return sqlite3_changes(m_db);
+}
+
+void Connection::executeScript(const QString& sql)
+{
+    if (!m_db)
+        throw Error(QStringLiteral("database is not open"));
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("error %1").arg(rc);
+        sqlite3_free(err);
+        throw Error(msg, rc);
+    }
+}
+
+ResultSet Connection::select(const QString& sql, const Params& params)
+{
+    ResultSet result;
+    Statement stmt = prepare(sql, params);
+    const int n = sqlite3_column_count(stmt.get());
+    for (int i = 0; i < n; ++i)
+        result.columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.push_back(columnValue(stmt.get(), i));
+        result.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail(QString(), rc);
+    return result;
+}
+
+void Connection::forEachRow(const QString& sql, const Params& params,
+                            const std::function<bool(const std::vector<QVariant>&)>& row)
+{
+    Statement stmt = prepare(sql, params);
+    const int n = sqlite3_column_count(stmt.get());
+    std::vector<QVariant> values(n);
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i)
+            values[i] = columnValue(stmt.get(), i);
+        if (!row(values))
+            return;
+    }
+    if (rc != SQLITE_DONE)
+        fail(QString(), rc);
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params)
+{
+    Statement stmt = prepare(sql, params);
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW)
+        return columnValue(stmt.get(), 0);
+    if (rc != SQLITE_DONE)
+        fail(QString(), rc);
+    return QVariant();
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+bool Connection::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+QStringList Connection::tableColumns(const QString& table)
+{
+    QStringList names;
+    const ResultSet rs = select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    for (const auto& row : rs.rows)
+        names << row[0].toString();
+    return names;
+}
+
+Transaction::Transaction(Connection& conn) : m_conn(conn)
+{
+    if (conn.inTransaction()) {
+        m_savepoint = QStringLiteral("sp%1").arg(++conn.m_savepointDepth);
+        conn.executeScript(QStringLiteral("SAVEPOINT ") + m_savepoint);
+    } else {
+        conn.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (m_active) {
+        try {
+            rollback();
+        } catch (...) {
+            // A destructor must not throw; the connection reports the state on its next use.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_active)
+        return;
+    if (m_savepoint.isEmpty()) {
+        m_conn.executeScript(QStringLiteral("COMMIT"));
+    } else {
+        m_conn.executeScript(QStringLiteral("RELEASE ") + m_savepoint);
+        --m_conn.m_savepointDepth;
+    }
+    m_active = false;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    if (m_savepoint.isEmpty()) {
+        if (m_conn.inTransaction())
+            m_conn.executeScript(QStringLiteral("ROLLBACK"));
+    } else {
+        --m_conn.m_savepointDepth;
+        m_conn.executeScript(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral("; RELEASE ")
+                             + m_savepoint);
+    }
+}
+
+} // namespace db

@@ -1,0 +1,83 @@
+#pragma once
+// Exact money: a signed 64-bit count of ten-thousandths of the currency unit.
+// There is deliberately no constructor from double; every conversion that can lose
+// precision names its rounding.
+
+#include <QMetaType>
+#include <QString>
+#include <QStringView>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace text {
+
+enum class Rounding {
+    HalfAwayFromZero, // what the program's number formats do ("#,##0.00" shows 2.345 as 2.35)
+    HalfToEven,       // the language's own Round(): 2.5 -> 2, 3.5 -> 4
+    TowardZero,       // truncation
+};
+
+// Divides n by d (d > 0) with the given rounding. Exposed for quantities and rates too.
+std::int64_t divideRounded(__int128 n, __int128 d, Rounding mode);
+
+class Money {
+public:
+    static constexpr std::int64_t Scale = 10000;
+    static constexpr int Decimals = 4;
+
+    constexpr Money() = default;
+    static constexpr Money fromRaw(std::int64_t tenThousandths) { return Money(tenThousandths); }
+    static constexpr Money units(std::int64_t whole) { return Money(whole * Scale); }
+    // Cents to money: Money::cents(1234) is 12.34.
+    static constexpr Money cents(std::int64_t c) { return Money(c * (Scale / 100)); }
+
+    // Converts a real number (a quantity times a rate worked out in floating point, a
+    // spreadsheet cell) to money, rounded to the given number of decimals.
+    static Money fromDouble(double value, Rounding mode, int decimals = Decimals);
+
+    // Parses a plain decimal: optional sign, digits, optional point and digits. Thousands
+    // separators are accepted. More than four decimals are rounded half away from zero.
+    // Returns nullopt for anything else (empty text, letters, two points, overflow).
+    static std::optional<Money> parse(QStringView text);
+
+    constexpr std::int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / double(Scale); }
+    constexpr bool isZero() const { return m_raw == 0; }
+    constexpr bool isNegative() const { return m_raw < 0; }
+
+    // Rounded to `decimals` places (0..4), still as money.
+    Money rounded(int decimals, Rounding mode) const;
+
+    // Amount times a quantity or a factor (cartons times a carton rate), result rounded
+    // to `decimals` places.
+    Money times(double factor, Rounding mode, int decimals = Decimals) const;
+    // `percent` percent of this amount (a 2.5% discount), rounded to `decimals` places.
+    Money percent(double percent, Rounding mode, int decimals = Decimals) const;
+    // This amount divided by a count or a quantity, rounded to `decimals` places.
+    Money dividedBy(double divisor, Rounding mode, int decimals = Decimals) const;
+
+    // Plain text with exactly `decimals` places and no separators: "-1234.50".
+    QString toPlainString(int decimals = 2, Rounding mode = Rounding::HalfAwayFromZero) const;
+
+    constexpr Money operator-() const { return Money(-m_raw); }
+    constexpr Money abs() const { return Money(m_raw < 0 ? -m_raw : m_raw); }
+    constexpr Money& operator+=(Money o) { m_raw += o.m_raw; return *this; }
+    constexpr Money& operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    friend constexpr Money operator+(Money a, Money b) { return Money(a.m_raw + b.m_raw); }
+    friend constexpr Money operator-(Money a, Money b) { return Money(a.m_raw - b.m_raw); }
+    // Whole multiples are exact.
+    friend constexpr Money operator*(Money a, std::int64_t n) { return Money(a.m_raw * n); }
+    friend constexpr Money operator*(std::int64_t n, Money a) { return Money(a.m_raw * n); }
+    friend constexpr auto operator<=>(Money, Money) = default;
+    friend constexpr bool operator==(Money, Money) = default;
+
+private:
+    constexpr explicit Money(std::int64_t raw) : m_raw(raw) {}
+    std::int64_t m_raw = 0;
+};
+
+} // namespace text
+
+Q_DECLARE_METATYPE(text::Money)
