@@ -1,0 +1,49 @@
+#pragma once
+// Everything that asks the user something or shows a window modally goes through one
+// service, so that tests can replace it with a scripted one.
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+namespace ui {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Button { Ok, Cancel, Yes, No };
+
+class Service {
+public:
+    virtual ~Service() = default;
+
+    virtual Button messageBox(const QString& text, const QString& title, Icon icon,
+                              Buttons buttons = Buttons::Ok) = 0;
+    // Empty text when the user cancels.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                 const QString& filter) = 0;
+    // Shows the dialog modally over its parent and returns its result code
+    // (QDialog::Accepted / Rejected or the value passed to done()).
+    virtual int showModal(QDialog& dialog) = 0;
+    // Width of the screen the main window is on, in twips (1440 to the inch).
+    virtual int screenWidthTwips() = 0;
+    // Opens a file with the desktop's default program (a workbook, a PDF).
+    // Returns false when no program could be started.
+    virtual bool openWithDefaultProgram(const QString& path) = 0;
+    // Starts an external program detached. Returns false when it could not be started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+};
+
+// The service in force: the desktop one unless a test installed another.
+Service& service();
+// Installs `s` (not owned); nullptr returns to the desktop service.
+void setService(Service* s);
+
+// Shorthand for service().messageBox(...).
+Button messageBox(const QString& text, const QString& title, Icon icon = Icon::None,
+                  Buttons buttons = Buttons::Ok);
+
+} // namespace ui
