@@ -42,6 +42,23 @@ Service& service();
 // Installs `s` (not owned); nullptr returns to the desktop service.
 void setService(Service* s);
 
+// The service installed by setService() or a ScopedService; nullptr while the desktop one is
+// in force.
+Service* installedService();
+
+// Installs a service for the lifetime of this object (a test's scripted one) and puts back
+// whatever was installed before.
+class ScopedService {
+public:
+    explicit ScopedService(Service& s);
+    ~ScopedService();
+    ScopedService(const ScopedService&) = delete;
+    ScopedService& operator=(const ScopedService&) = delete;
+
+private:
+    Service* previous_;
+};
+
 // Shorthand for service().messageBox(...).
 Button messageBox(const QString& text, const QString& title, Icon icon = Icon::None,
                   Buttons buttons = Buttons::Ok);

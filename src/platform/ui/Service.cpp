@@ -1,0 +1,147 @@
+#include "platform/ui/Service.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+namespace ui {
+
+namespace {
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// What closing the box without a button (Esc, the title bar's close) means.
+Button dismissed(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Button::Ok;
+    case Buttons::YesNo: return Button::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return Button::Cancel;
+    }
+    return Button::Cancel;
+}
+
+class DesktopService final : public Service {
+public:
+    Button messageBox(const QString& text, const QString& title, Icon icon,
+                      Buttons buttons) override
+    {
+        QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
+        box.exec();
+        switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Ok: return Button::Ok;
+        case QMessageBox::Cancel: return Button::Cancel;
+        case QMessageBox::Yes: return Button::Yes;
+        case QMessageBox::No: return Button::No;
+        default: return dismissed(buttons);
+        }
+    }
+
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    }
+
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    }
+
+    int showModal(QDialog& dialog) override { return dialog.exec(); }
+
+    int screenWidthTwips() override
+    {
+        QScreen* screen = nullptr;
+        if (QWidget* w = QApplication::activeWindow())
+            screen = w->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return 0;
+        const qreal dpi = screen->logicalDotsPerInchX();
+        if (dpi <= 0)
+            return 0;
+        return qRound(screen->geometry().width() * 1440.0 / dpi);
+    }
+
+    bool openWithDefaultProgram(const QString& path) override
+    {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+};
+
+Service* installed = nullptr;
+
+} // namespace
+
+Service& service()
+{
+    if (installed)
+        return *installed;
+    static DesktopService desktop;
+    return desktop;
+}
+
+void setService(Service* s)
+{
+    installed = s;
+}
+
+Service* installedService()
+{
+    return installed;
+}
+
+Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons)
+{
+    return service().messageBox(text, title, icon, buttons);
+}
+
+ScopedService::ScopedService(Service& s)
+    : previous_(installed)
+{
+    installed = &s;
+}
+
+ScopedService::~ScopedService()
+{
+    installed = previous_;
+}
+
+} // namespace ui
