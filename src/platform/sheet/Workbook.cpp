@@ -1,0 +1,376 @@
+#include "platform/sheet/Workbook.h"
+
+#include "platform/ui/Service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <memory>
+
+namespace sheet {
+
+namespace {
+
+constexpr int TitleRow = 0;
+constexpr int PeriodRow = 1;
+constexpr int HeadingRow = 3;
+constexpr int FirstBodyRow = 4;
+const char* const DefaultDateFormat = "dd-mm-yyyy";
+
+QString cellAddress(int row, int col)
+{
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+// "(1,234.50)" is how the forms show a negative amount; a spreadsheet reads it as -1234.5.
+QString withoutParentheses(const QString& text, bool& negative)
+{
+    negative = false;
+    const QString t = text.trimmed();
+    if (t.size() >= 2 && t.startsWith(u'(') && t.endsWith(u')')) {
+        negative = true;
+        return t.mid(1, t.size() - 2).trimmed();
+    }
+    return t;
+}
+
+// A text given for a number or amount column, read as the number it shows, if it shows one.
+std::optional<double> readNumber(const QString& text, Kind kind)
+{
+    bool negative = false;
+    const QString t = withoutParentheses(text, negative);
+    if (negative && (t.startsWith(u'-') || t.startsWith(u'+')))
+        return std::nullopt;
+    double value = 0;
+    if (kind == Kind::Money) {
+        const auto money = text::Money::parse(t);
+        if (!money)
+            return std::nullopt;
+        value = money->toDouble();
+    } else {
+        static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d[\\d,]*)?(\\.\\d*)?$"));
+        if (!plain.match(t).hasMatch() || !t.contains(QRegularExpression(QStringLiteral("\\d"))))
+            return std::nullopt;
+        bool ok = false;
+        value = QString(t).remove(u',').toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+// A text given for a date column: the database's ISO dates and times, or the forms'
+// "dd-MM-yyyy".
+QDate readDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t.size() == 19 && t.at(10) == u' ' ? t.left(10) : t, Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("dd-MM-yyyy"));
+    return d;
+}
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* wb) const
+    {
+        if (wb)
+            workbook_close(wb);
+    }
+};
+
+// Writes one workbook; formats are made once per style and shared by the cells.
+class Writer {
+public:
+    Writer(lxw_workbook* wb, lxw_worksheet* ws) : wb_(wb), ws_(ws) {}
+
+    lxw_format* format(bool bold, bool blue, const QString& numberFormat)
+    {
+        if (!bold && !blue && numberFormat.isEmpty())
+            return nullptr;
+        const QString key = QStringLiteral("%1%2%3").arg(int(bold)).arg(int(blue)).arg(numberFormat);
+        if (auto it = formats_.constFind(key); it != formats_.cend())
+            return *it;
+        lxw_format* f = workbook_add_format(wb_);
+        if (bold)
+            format_set_bold(f);
+        if (blue)
+            format_set_font_color(f, LXW_COLOR_BLUE); // colour index 5 of the standard palette
+        if (!numberFormat.isEmpty())
+            format_set_num_format(f, numberFormat.toUtf8().constData());
+        formats_.insert(key, f);
+        return f;
+    }
+
+    // Returns the reason when the cell could not be written.
+    std::optional<QString> text(int row, int col, const QString& s, bool bold, bool blue = false)
+    {
+        if (s.isEmpty())
+            return std::nullopt;
+        // Always a string cell: a text beginning with "=" is never a formula.
+        return check(row, col,
+                     worksheet_write_string(ws_, lxw_row_t(row), lxw_col_t(col),
+                                            s.toUtf8().constData(), format(bold, blue, {})));
+    }
+
+    std::optional<QString> number(int row, int col, double value, const Column& column, bool bold)
+    {
+        if (!std::isfinite(value))
+            return QStringLiteral("Cell %1 holds no valid number.").arg(cellAddress(row, col));
+        const QString fmt = column.kind == Kind::Date ? QString() : column.numberFormat;
+        return check(row, col,
+                     worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), value,
+                                            format(bold, false, fmt)));
+    }
+
+    std::optional<QString> date(int row, int col, QDate d, const Column& column, bool bold)
+    {
+        if (!d.isValid() || d.year() < 1900 || d.year() > 9999)
+            return QStringLiteral("Cell %1 holds a date a spreadsheet cannot show.")
+                .arg(cellAddress(row, col));
+        const QString fmt = column.kind == Kind::Date && !column.numberFormat.isEmpty()
+                                ? column.numberFormat
+                                : QString::fromLatin1(DefaultDateFormat);
+        lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0.0};
+        return check(row, col,
+                     worksheet_write_datetime(ws_, lxw_row_t(row), lxw_col_t(col), &dt,
+                                              format(bold, false, fmt)));
+    }
+
+    std::optional<QString> cell(int row, int col, const Cell& cell, const Column& column, bool bold)
+    {
+        if (cell.isEmpty())
+            return std::nullopt;
+        const Cell::Value& v = cell.value();
+        if (const auto* s = std::get_if<QString>(&v)) {
+            switch (column.kind) {
+            case Kind::Text:
+                break;
+            case Kind::Number:
+            case Kind::Money:
+            case Kind::Integer:
+                if (const auto n = readNumber(*s, column.kind))
+                    return number(row, col, *n, column, bold);
+                break;
+            case Kind::Date:
+                if (const QDate d = readDate(*s); d.isValid())
+                    return date(row, col, d, column, bold);
+                break;
+            }
+            return text(row, col, *s, bold);
+        }
+        if (const auto* n = std::get_if<double>(&v))
+            return number(row, col, *n, column, bold);
+        if (const auto* n = std::get_if<qint64>(&v))
+            return number(row, col, double(*n), column, bold);
+        if (const auto* m = std::get_if<text::Money>(&v))
+            return number(row, col, m->toDouble(), column, bold);
+        if (const auto* d = std::get_if<QDate>(&v))
+            return date(row, col, *d, column, bold);
+        return std::nullopt;
+    }
+
+private:
+    std::optional<QString> check(int row, int col, lxw_error err)
+    {
+        if (err == LXW_NO_ERROR)
+            return std::nullopt;
+        return QStringLiteral("Cell %1: %2").arg(cellAddress(row, col), QString::fromUtf8(lxw_strerror(err)));
+    }
+
+    lxw_workbook* wb_;
+    lxw_worksheet* ws_;
+    QHash<QString, lxw_format*> formats_;
+};
+
+QString fileNamePart(const QString& title)
+{
+    QString name;
+    for (QChar c : title.trimmed())
+        name += c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' ? c : u'_';
+    return name.isEmpty() ? QStringLiteral("Workbook") : name;
+}
+
+} // namespace
+
+Cell Cell::fromVariant(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.metaType() == QMetaType::fromType<text::Money>())
+        return Cell(value.value<text::Money>());
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return Cell(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Cell(value.toDouble());
+    case QMetaType::QDate:
+        return Cell(value.toDate());
+    case QMetaType::QDateTime:
+        return Cell(value.toDateTime().date());
+    default:
+        return Cell(value.toString());
+    }
+}
+
+bool Cell::isEmpty() const
+{
+    if (std::holds_alternative<std::monostate>(value_))
+        return true;
+    if (const auto* s = std::get_if<QString>(&value_))
+        return s->isEmpty();
+    return false;
+}
+
+Workbook::Workbook(QString title, QString period, QList<Column> columns)
+    : title_(std::move(title)), period_(std::move(period)), columns_(std::move(columns))
+{
+}
+
+void Workbook::addFixedRow(Row cells)
+{
+    fixedRows_.append(std::move(cells));
+}
+
+void Workbook::addRow(Row cells)
+{
+    rows_.append(std::move(cells));
+}
+
+void Workbook::setTotals(Row cells)
+{
+    totals_ = std::move(cells);
+}
+
+std::optional<QString> Workbook::save(const QString& path) const
+{
+    const qint64 lastRow = FirstBodyRow + fixedRows_.size() + rows_.size()
+                           + (rows_.isEmpty() ? 0 : 2) - 1;
+    if (lastRow >= LXW_ROW_MAX)
+        return QStringLiteral("The report has more rows than a sheet can hold.");
+    if (columns_.size() > LXW_COL_MAX)
+        return QStringLiteral("The report has more columns than a sheet can hold.");
+
+    // libxlsxwriter writes the whole file at close; it writes into a scratch file first so
+    // that a named file is replaced only by a complete workbook.
+    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/tarvo-sheet-XXXXXX.xlsx"));
+    if (!scratch.open())
+        return QStringLiteral("No temporary file could be made: %1").arg(scratch.errorString());
+    scratch.close();
+
+    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(
+        workbook_new(QFile::encodeName(scratch.fileName()).constData()));
+    if (!wb)
+        return QStringLiteral("The workbook could not be started.");
+    lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
+    if (!ws)
+        return QStringLiteral("The workbook could not be started.");
+    Writer w(wb.get(), ws);
+
+    std::optional<QString> error;
+    auto keep = [&error](std::optional<QString> e) {
+        if (e && !error)
+            error = std::move(e);
+        return !error;
+    };
+    auto writeRow = [&](int row, const Row& cells, bool bold) {
+        if (cells.size() > columns_.size()) {
+            keep(QStringLiteral("Row %1 has more cells than the sheet has columns.").arg(row + 1));
+            return;
+        }
+        for (int c = 0; c < cells.size() && !error; ++c)
+            keep(w.cell(row, c, cells.at(c), columns_.at(c), bold));
+    };
+
+    for (int c = 0; c < columns_.size() && !error; ++c) {
+        if (columns_.at(c).width > 0) {
+            const lxw_error e = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columns_.at(c).width, nullptr);
+            if (e != LXW_NO_ERROR)
+                keep(QString::fromUtf8(lxw_strerror(e)));
+        }
+    }
+    keep(w.text(TitleRow, 0, title_, true, true));
+    keep(w.text(PeriodRow, 0, period_, true, true));
+    for (int c = 0; c < columns_.size() && !error; ++c)
+        keep(w.text(HeadingRow, c, columns_.at(c).heading, true));
+
+    int row = FirstBodyRow;
+    for (const Row& cells : fixedRows_)
+        writeRow(row++, cells, false);
+    for (const Row& cells : rows_)
+        writeRow(row++, cells, false);
+    if (!rows_.isEmpty())
+        writeRow(row + 1, totals_, true);
+
+    const lxw_error closed = workbook_close(wb.release());
+    if (error)
+        return error;
+    if (closed != LXW_NO_ERROR)
+        return QString::fromUtf8(lxw_strerror(closed));
+
+    QFile written(scratch.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return written.errorString();
+    const QByteArray bytes = written.readAll();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return out.errorString();
+    return std::nullopt;
+}
+
+ExportResult exportAndOpen(const Workbook& workbook, const QString& path)
+{
+    ExportResult result;
+    QString target = path;
+    bool reserved = false;
+    if (target.isEmpty()) {
+        QTemporaryFile file(QDir::tempPath() + u'/' + fileNamePart(workbook.title())
+                            + QStringLiteral("-XXXXXX.xlsx"));
+        file.setAutoRemove(false);
+        if (!file.open()) {
+            result.error = file.errorString();
+            ui::messageBox(QStringLiteral("The workbook could not be saved in the temporary folder.\n\n")
+                               + result.error,
+                           QStringLiteral("Cannot Export"), ui::Icon::Critical);
+            return result;
+        }
+        target = file.fileName();
+        reserved = true;
+    }
+
+    if (const auto error = workbook.save(target)) {
+        if (reserved)
+            QFile::remove(target);
+        result.error = *error;
+        ui::messageBox(QStringLiteral("The workbook could not be saved as\n%1\n\n%2")
+                           .arg(QDir::toNativeSeparators(target), *error),
+                       QStringLiteral("Cannot Export"), ui::Icon::Critical);
+        return result;
+    }
+    result.path = target;
+    result.opened = ui::service().openWithDefaultProgram(target);
+    if (!result.opened)
+        ui::messageBox(QStringLiteral("The workbook has been saved as\n%1\nbut no program could be started to open it.")
+                           .arg(QDir::toNativeSeparators(target)),
+                       QStringLiteral("Cannot Open Workbook"), ui::Icon::Information);
+    return result;
+}
+
+} // namespace sheet
