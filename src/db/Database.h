@@ -1,0 +1,52 @@
+#pragma once
+// The program's database file: where it lives, and how a new one is built from the schema
+// and the delivered rows.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace appdb {
+
+// The financial year of the delivered database and of the year rules: 1 July to 30 June.
+struct FinancialYearSpan {
+    QDate start;
+    QDate end;
+    QString abbreviation; // "2026-27": the start's year, "-", the end's year in two digits
+};
+
+// The 1 July to 30 June year that holds `day`.
+FinancialYearSpan financialYearHolding(const QDate& day);
+
+// The FYID of the one year a new database starts with.
+inline constexpr int DeliveredFinancialYear = 1;
+
+// programFolder + "/Uninstall/Uninstall.db".
+QString databasePath(const QString& programFolder);
+
+// Creates every table and index on an empty database.
+void createSchema(db::Connection& conn);
+
+// Writes the rows a new database starts with: the fixed rows of delivered.sql, then the
+// financial year holding `createdAt`'s date with its opening entry (kind 11) and closing
+// entry (kind 51, with its two closing-inventory lines), added by user 1 at `createdAt`.
+// Throws std::invalid_argument for an invalid moment. Runs in the caller's transaction,
+// or in one of its own.
+void writeDeliveredRows(db::Connection& conn, const QDateTime& createdAt);
+void writeDeliveredRows(db::Connection& conn, const QDate& today);
+
+// Builds a new database file at `path` (the folder is created when missing): schema and
+// delivered rows in one transaction, written into a temporary file beside it that is
+// renamed into place only when complete. On any failure nothing is left at `path` and the
+// error is rethrown. Throws std::runtime_error when `path` already exists.
+void createDatabase(const QString& path, const QDateTime& createdAt);
+
+// Opens the database at `path` on `conn`, first creating it (dated text::Clock::now())
+// when the file is missing. An existing file is opened as it is.
+void openOrCreate(db::Connection& conn, const QString& path);
+
+} // namespace appdb

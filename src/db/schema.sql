@@ -1,0 +1,425 @@
+-- Tables of the program's one database file.
+--
+-- Money scale: every money column is an INTEGER count of ten-thousandths of the currency
+-- unit (text::Money::raw()); 12.34 is stored as 123400. The scale is the same for every
+-- column of the file and never changes.
+--
+-- Money columns (INTEGER, ten-thousandths):
+--   Transactions: Discount, carriage, tramount, Received, Balance
+--   SubTransactions: Debit, Credit, Balance
+--   StockFlow: Rate, GrossAmt, DiscAmt, ItemValue
+--   AgingDr, AgingCr: TrAmount, Return, Payment, WHTax, Discount, AdvAdj, TotPayment
+--   AccLevel3: CreditLimit
+--   StockLevel3: PurchasePrice, SellingPrice
+--   TempBS: Balance
+-- Fixed-point columns (INTEGER, the same scale of ten-thousandths whatever they hold, a
+-- quantity or an amount: 2.5 cartons is stored as 25000):
+--   Transactions: Numeric1, Numeric2, Tax1, Tax2, AdditionalTax
+-- REAL columns: quantities (StockFlow Crtn, CrtnPcs, Bonus, BonusPcs, StockIn, StockOut,
+--   SchemeQty, FOC, PackPcs, Balance; StockLevel3 PromoPPcs, PromoPFOC, PromoSPcs, PromoSFOC,
+--   PackPcs, ReorderLevel), rates in percent (StockFlow DiscRate, StockLevel3 DiscRateP,
+--   DiscRateS, aging WHTaxRt) and averaged unit costs (StockLevel3 valuationcost1,
+--   ValuationCost2).
+--
+-- Dates are text 'YYYY-MM-DD', date-times 'YYYY-MM-DD HH:MM:SS'. Yes/no columns are
+-- INTEGER 0/1. Account codes, type ids and document numbers are INTEGER; catalogue codes
+-- are TEXT compared without regard to case. Unused texts are '' rather than NULL, so text
+-- columns default to ''. Debit/Credit and StockIn/StockOut stay NULL on the side a line
+-- does not use.
+
+-- Documents ----------------------------------------------------------------------------
+
+CREATE TABLE Transactions (
+    TranNo          INTEGER PRIMARY KEY AUTOINCREMENT,
+    DocNo           INTEGER NOT NULL DEFAULT 0,
+    TranDate        TEXT,
+    DueDate         TEXT,
+    Nature          TEXT DEFAULT '',
+    EmpID           INTEGER NOT NULL DEFAULT 0,
+    "Desc"          TEXT DEFAULT '',
+    TranType        INTEGER NOT NULL,
+    D1              TEXT DEFAULT '',
+    D1Date          TEXT DEFAULT '',
+    D2              TEXT DEFAULT '',
+    D2Date          TEXT DEFAULT '',
+    partycode       INTEGER NOT NULL DEFAULT 0,
+    partycode2      INTEGER NOT NULL DEFAULT 0,
+    text1           TEXT DEFAULT '',
+    text2           TEXT DEFAULT '',
+    text3           TEXT DEFAULT '',
+    text4           TEXT DEFAULT '',
+    text5           TEXT DEFAULT '',
+    text6           TEXT DEFAULT '',
+    text7           TEXT DEFAULT '',
+    text8           TEXT DEFAULT '',
+    text9           TEXT DEFAULT '',
+    text10          TEXT DEFAULT '',
+    text11          TEXT DEFAULT '',
+    text12          TEXT DEFAULT '',
+    Numeric1        INTEGER NOT NULL DEFAULT 0,
+    Numeric2        INTEGER NOT NULL DEFAULT 0,
+    Discount        INTEGER NOT NULL DEFAULT 0,
+    Tax1            INTEGER NOT NULL DEFAULT 0,
+    Tax2            INTEGER NOT NULL DEFAULT 0,
+    AdditionalTax   INTEGER NOT NULL DEFAULT 0,
+    carriage        INTEGER NOT NULL DEFAULT 0,
+    tramount        INTEGER NOT NULL DEFAULT 0,
+    Received        INTEGER NOT NULL DEFAULT 0,
+    Balance         INTEGER NOT NULL DEFAULT 0,
+    WordsAmt        TEXT DEFAULT '',
+    LocationFrom    INTEGER NOT NULL DEFAULT 0,
+    LocationTo      INTEGER NOT NULL DEFAULT 0,
+    fyid            INTEGER NOT NULL,
+    UserAdded       INTEGER NOT NULL DEFAULT 0,
+    TimeAdded       TEXT,
+    UserEdited      INTEGER NOT NULL DEFAULT 0,
+    TimeEdited      TEXT,
+    Cancel          INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX Transactions_KindNumber ON Transactions (fyid, TranType, DocNo);
+CREATE INDEX Transactions_Date ON Transactions (TranDate);
+CREATE INDEX Transactions_Party ON Transactions (partycode);
+CREATE INDEX Transactions_Party2 ON Transactions (partycode2);
+CREATE INDEX Transactions_Employee ON Transactions (EmpID);
+
+-- Ledger lines of a document.
+CREATE TABLE SubTransactions (
+    Serial          INTEGER PRIMARY KEY AUTOINCREMENT,
+    TranNo          INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
+    AccCode         INTEGER NOT NULL,
+    AccName         TEXT DEFAULT '',
+    "Desc"          TEXT DEFAULT '',
+    Debit           INTEGER,
+    Credit          INTEGER,
+    Balance         INTEGER,
+    Status          TEXT DEFAULT ''
+);
+CREATE INDEX SubTransactions_TranNo ON SubTransactions (TranNo);
+CREATE INDEX SubTransactions_AccCode ON SubTransactions (AccCode);
+
+-- Item lines of a document, one stock movement each.
+CREATE TABLE StockFlow (
+    FlowId          INTEGER PRIMARY KEY AUTOINCREMENT,
+    TranNo          INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
+    Serial          INTEGER NOT NULL DEFAULT 0,
+    ItemCode        TEXT NOT NULL COLLATE NOCASE,
+    ItemName        TEXT DEFAULT '',
+    Crtn            REAL NOT NULL DEFAULT 0,
+    CrtnPcs         REAL NOT NULL DEFAULT 0,
+    Bonus           REAL NOT NULL DEFAULT 0,
+    BonusPcs        REAL NOT NULL DEFAULT 0,
+    StockIn         REAL,
+    StockOut        REAL,
+    Unit            TEXT DEFAULT '',
+    Rate            INTEGER NOT NULL DEFAULT 0,
+    GrossAmt        INTEGER NOT NULL DEFAULT 0,
+    DiscRate        REAL NOT NULL DEFAULT 0,
+    DiscAmt         INTEGER NOT NULL DEFAULT 0,
+    ItemValue       INTEGER NOT NULL DEFAULT 0,
+    SchemeQty       REAL NOT NULL DEFAULT 0,
+    FOC             REAL NOT NULL DEFAULT 0,
+    PackPcs         REAL NOT NULL DEFAULT 0,
+    Packing         TEXT DEFAULT '',
+    LocationID      INTEGER NOT NULL DEFAULT 0,
+    Balance         REAL
+);
+CREATE INDEX StockFlow_TranNo ON StockFlow (TranNo);
+CREATE INDEX StockFlow_ItemCode ON StockFlow (ItemCode, LocationID);
+
+-- Receivables: rows that open a customer invoice or settle part of it.
+CREATE TABLE AgingDr (
+    Serial          INTEGER PRIMARY KEY AUTOINCREMENT,
+    TranNo          INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
+    DocNo           INTEGER NOT NULL DEFAULT 0,
+    TranDate        TEXT,
+    DocNo2          INTEGER NOT NULL DEFAULT 0,
+    TranDate2       TEXT,
+    PartyCode       INTEGER NOT NULL DEFAULT 0,
+    TranType        INTEGER NOT NULL DEFAULT 0,
+    TrAmount        INTEGER NOT NULL DEFAULT 0,
+    "Return"        INTEGER NOT NULL DEFAULT 0,
+    Payment         INTEGER NOT NULL DEFAULT 0,
+    WHTaxRt         REAL NOT NULL DEFAULT 0,
+    WHTax           INTEGER NOT NULL DEFAULT 0,
+    AdvAdj          INTEGER NOT NULL DEFAULT 0,
+    Discount        INTEGER NOT NULL DEFAULT 0,
+    TotPayment      INTEGER NOT NULL DEFAULT 0,
+    FYID            INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX AgingDr_Invoice ON AgingDr (PartyCode, DocNo, TranDate);
+CREATE INDEX AgingDr_TranNo ON AgingDr (TranNo);
+CREATE INDEX AgingDr_Year ON AgingDr (FYID);
+
+-- Payables: the same shape, plus the vendor's own invoice number.
+CREATE TABLE AgingCr (
+    Serial          INTEGER PRIMARY KEY AUTOINCREMENT,
+    TranNo          INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
+    DocNo           INTEGER NOT NULL DEFAULT 0,
+    VendorInvNo     TEXT DEFAULT '' COLLATE NOCASE,
+    TranDate        TEXT,
+    DocNo2          INTEGER NOT NULL DEFAULT 0,
+    TranDate2       TEXT,
+    PartyCode       INTEGER NOT NULL DEFAULT 0,
+    TranType        INTEGER NOT NULL DEFAULT 0,
+    TrAmount        INTEGER NOT NULL DEFAULT 0,
+    "Return"        INTEGER NOT NULL DEFAULT 0,
+    Payment         INTEGER NOT NULL DEFAULT 0,
+    WHTaxRt         REAL NOT NULL DEFAULT 0,
+    WHTax           INTEGER NOT NULL DEFAULT 0,
+    AdvAdj          INTEGER NOT NULL DEFAULT 0,
+    Discount        INTEGER NOT NULL DEFAULT 0,
+    TotPayment      INTEGER NOT NULL DEFAULT 0,
+    FYID            INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX AgingCr_Bill ON AgingCr (PartyCode, DocNo, TranDate);
+CREATE INDEX AgingCr_TranNo ON AgingCr (TranNo);
+CREATE INDEX AgingCr_Year ON AgingCr (FYID);
+
+-- Document kinds and their captions.
+CREATE TABLE TranType (
+    TranType        INTEGER PRIMARY KEY,
+    Name            TEXT NOT NULL DEFAULT '',
+    short           TEXT NOT NULL DEFAULT ''
+);
+
+-- Chart of accounts ---------------------------------------------------------------------
+-- No foreign keys between the levels: the program removes abandoned rows itself at start,
+-- which needs rows whose parent is missing to be storable.
+
+-- Heads of the financial statements.
+CREATE TABLE FS (
+    FSID            INTEGER PRIMARY KEY,
+    FSType          TEXT NOT NULL DEFAULT ''
+);
+
+-- Statement natures of the main types.
+CREATE TABLE FSNature (
+    NatureID        INTEGER PRIMARY KEY,
+    AccNatureTop    TEXT NOT NULL DEFAULT '',
+    FSID            INTEGER NOT NULL
+);
+
+-- Main account types.
+CREATE TABLE AccLevel1 (
+    TypeID          INTEGER PRIMARY KEY,
+    Type            TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    NatureID        INTEGER
+);
+CREATE INDEX AccLevel1_Nature ON AccLevel1 (NatureID);
+
+-- Sub account types.
+CREATE TABLE AccLevel2 (
+    Level2ID        INTEGER PRIMARY KEY,
+    L2AccName       TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    TypeID          INTEGER
+);
+CREATE INDEX AccLevel2_Type ON AccLevel2 (TypeID);
+
+-- Accounts: cash, banks, customers, suppliers, income and expenses alike.
+CREATE TABLE AccLevel3 (
+    AccCode         INTEGER PRIMARY KEY,
+    AccName         TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Level1ID        INTEGER,
+    Level2ID        INTEGER,
+    Contact         TEXT DEFAULT '' COLLATE NOCASE,
+    Address         TEXT DEFAULT '' COLLATE NOCASE,
+    Branch          TEXT DEFAULT '' COLLATE NOCASE,
+    AccountTitle    TEXT DEFAULT '' COLLATE NOCASE,
+    AccountNo       TEXT DEFAULT '' COLLATE NOCASE,
+    Phone           TEXT DEFAULT '' COLLATE NOCASE,
+    Mobile          TEXT DEFAULT '' COLLATE NOCASE,
+    Fax             TEXT DEFAULT '' COLLATE NOCASE,
+    EMail           TEXT DEFAULT '' COLLATE NOCASE,
+    Website         TEXT DEFAULT '' COLLATE NOCASE,
+    SalesTaxRegnNo  TEXT DEFAULT '' COLLATE NOCASE,
+    NTN             TEXT DEFAULT '' COLLATE NOCASE,
+    CreditLimit     INTEGER NOT NULL DEFAULT 0,
+    CreditTerms     INTEGER NOT NULL DEFAULT 0,
+    Remarks         TEXT DEFAULT '',
+    "Default"       INTEGER NOT NULL DEFAULT 0,
+    EmpID           INTEGER NOT NULL DEFAULT 0,
+    SectorID        INTEGER NOT NULL DEFAULT 1,
+    Region1ID       INTEGER NOT NULL DEFAULT 1,
+    Region2ID       INTEGER NOT NULL DEFAULT 1
+);
+CREATE INDEX AccLevel3_Level1 ON AccLevel3 (Level1ID);
+CREATE INDEX AccLevel3_Level2 ON AccLevel3 (Level2ID);
+CREATE INDEX AccLevel3_Name ON AccLevel3 (AccName);
+CREATE INDEX AccLevel3_Employee ON AccLevel3 (EmpID);
+CREATE INDEX AccLevel3_Sector ON AccLevel3 (SectorID);
+CREATE INDEX AccLevel3_Regions ON AccLevel3 (Region1ID, Region2ID);
+
+-- Parties' classifications ----------------------------------------------------------------
+
+CREATE TABLE bizsectors (
+    SectorID        INTEGER PRIMARY KEY AUTOINCREMENT,
+    SectorName      TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+);
+
+CREATE TABLE Employees (
+    EmpID           INTEGER PRIMARY KEY AUTOINCREMENT,
+    EmpName         TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    FatherName      TEXT DEFAULT '' COLLATE NOCASE,
+    Address         TEXT DEFAULT '' COLLATE NOCASE,
+    Telephone       TEXT DEFAULT '' COLLATE NOCASE,
+    EMail           TEXT DEFAULT '' COLLATE NOCASE,
+    DateofBirth     TEXT,
+    NICNo           TEXT DEFAULT '' COLLATE NOCASE,
+    Department      TEXT DEFAULT '' COLLATE NOCASE,
+    Designation     TEXT DEFAULT '' COLLATE NOCASE,
+    Salary          TEXT DEFAULT '',
+    DateJoin        TEXT,
+    DateLeft        TEXT,
+    Remarks         TEXT DEFAULT '',
+    Reference       TEXT DEFAULT '' COLLATE NOCASE,
+    Status          INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX Employees_Name ON Employees (EmpName);
+
+CREATE TABLE Regions1 (
+    Region1ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Region1Name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+);
+
+CREATE TABLE Regions2 (
+    Region2ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Region2Name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Region1ID       INTEGER
+);
+CREATE INDEX Regions2_Region1 ON Regions2 (Region1ID);
+
+-- Inventory catalogue ---------------------------------------------------------------------
+
+-- Categories; the code is typed by the user.
+CREATE TABLE StockLevel1 (
+    CatID           TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    CatName         TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+);
+
+-- Sub-categories: the category code and a two-digit serial.
+CREATE TABLE StockLevel2 (
+    SubCatID        TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    SubCatName      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    CatID           TEXT COLLATE NOCASE
+);
+CREATE INDEX StockLevel2_Category ON StockLevel2 (CatID);
+
+-- Items: the code is the barcode when there is one, else the automatic code.
+CREATE TABLE StockLevel3 (
+    ItemCode        TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    ItemAutoCode    TEXT DEFAULT '' COLLATE NOCASE,
+    ItemBarCode     TEXT DEFAULT '' COLLATE NOCASE,
+    ItemName        TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Description     TEXT DEFAULT '' COLLATE NOCASE,
+    BrandID         INTEGER NOT NULL DEFAULT 1,
+    PurchasePrice   INTEGER NOT NULL DEFAULT 0,
+    SellingPrice    INTEGER NOT NULL DEFAULT 0,
+    DiscRateP       REAL NOT NULL DEFAULT 0,
+    DiscRateS       REAL NOT NULL DEFAULT 0,
+    PromoPPcs       REAL NOT NULL DEFAULT 1,
+    PromoPFOC       REAL NOT NULL DEFAULT 0,
+    PromoSPcs       REAL NOT NULL DEFAULT 1,
+    PromoSFOC       REAL NOT NULL DEFAULT 0,
+    PackPcs         REAL NOT NULL DEFAULT 1,
+    Packing         TEXT DEFAULT '',
+    Unit            TEXT NOT NULL DEFAULT 'Crtns',
+    ReorderLevel    REAL NOT NULL DEFAULT 0,
+    valuationcost1  REAL NOT NULL DEFAULT 0,
+    ValuationCost2  REAL NOT NULL DEFAULT 0,
+    ValuationType   INTEGER NOT NULL DEFAULT 0,
+    Status          INTEGER NOT NULL DEFAULT 0,
+    CatID           TEXT COLLATE NOCASE,
+    SubCatID        TEXT COLLATE NOCASE
+);
+CREATE INDEX StockLevel3_SubCategory ON StockLevel3 (SubCatID);
+CREATE INDEX StockLevel3_Category ON StockLevel3 (CatID);
+CREATE INDEX StockLevel3_AutoCode ON StockLevel3 (ItemAutoCode);
+CREATE INDEX StockLevel3_Brand ON StockLevel3 (BrandID);
+CREATE INDEX StockLevel3_Name ON StockLevel3 (ItemName);
+
+-- Stock locations; numbered by the locations form as the count including the new one.
+CREATE TABLE StockLocation (
+    LocationID      INTEGER PRIMARY KEY,
+    LocationName    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Description     TEXT DEFAULT ''
+);
+
+CREATE TABLE Brands (
+    BrandID         INTEGER PRIMARY KEY AUTOINCREMENT,
+    BrandName       TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+);
+
+-- Shell: users, rights, the company row, help ------------------------------------------------
+
+-- Users 1 to 10; user 1 is the administrator. The password is compared exactly, case
+-- included, so it keeps the binary collation.
+CREATE TABLE Users (
+    UserID          INTEGER PRIMARY KEY,
+    UserName        TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Password        TEXT NOT NULL DEFAULT '',
+    Notes           TEXT DEFAULT ''
+);
+
+-- One row per right id; operatorN = 1 withholds the right from user N + 1.
+CREATE TABLE userrights (
+    rightid         INTEGER PRIMARY KEY,
+    righttype       TEXT NOT NULL DEFAULT '',
+    operator1       INTEGER NOT NULL DEFAULT 0,
+    operator2       INTEGER NOT NULL DEFAULT 0,
+    operator3       INTEGER NOT NULL DEFAULT 0,
+    operator4       INTEGER NOT NULL DEFAULT 0,
+    operator5       INTEGER NOT NULL DEFAULT 0,
+    operator6       INTEGER NOT NULL DEFAULT 0,
+    operator7       INTEGER NOT NULL DEFAULT 0,
+    operator8       INTEGER NOT NULL DEFAULT 0,
+    operator9       INTEGER NOT NULL DEFAULT 0
+);
+
+-- The one company row (ID is always 1) with the program-wide settings.
+CREATE TABLE businessinfo (
+    ID              INTEGER PRIMARY KEY CHECK (ID = 1),
+    name            TEXT DEFAULT '',
+    address         TEXT DEFAULT '',
+    telephones      TEXT DEFAULT '',
+    fax             TEXT DEFAULT '',
+    email           TEXT DEFAULT '',
+    website         TEXT DEFAULT '',
+    NTN             TEXT DEFAULT '',
+    cname           TEXT DEFAULT '',
+    csymbol         TEXT DEFAULT '',
+    userid          INTEGER NOT NULL DEFAULT 1,
+    FYID            INTEGER NOT NULL DEFAULT 1,
+    sif             INTEGER NOT NULL DEFAULT 1,
+    sitm            INTEGER NOT NULL DEFAULT 200,
+    pof             INTEGER NOT NULL DEFAULT 1,
+    potm            INTEGER NOT NULL DEFAULT 300,
+    dcf             INTEGER NOT NULL DEFAULT 1,
+    dctm            INTEGER NOT NULL DEFAULT 300,
+    stocklocationid INTEGER NOT NULL DEFAULT 1,
+    StockMovement   INTEGER NOT NULL DEFAULT 22,
+    termspo         TEXT DEFAULT ''
+);
+
+-- Help topics of the welcome screen; Matter is rich text.
+CREATE TABLE helpindex (
+    ID              INTEGER PRIMARY KEY,
+    Heading         TEXT NOT NULL DEFAULT '',
+    Matter          TEXT NOT NULL DEFAULT ''
+);
+
+-- Financial years --------------------------------------------------------------------------
+
+CREATE TABLE FinancialYear (
+    FYID                INTEGER PRIMARY KEY,
+    FinancialYearStart  TEXT NOT NULL,
+    FinancialYearEnd    TEXT NOT NULL,
+    Abbreviation        TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+);
+
+-- Work table of the balance sheet, refilled on every preview.
+CREATE TABLE TempBS (
+    TypeID          INTEGER,
+    NatureID        INTEGER,
+    Type            TEXT DEFAULT '',
+    Balance         INTEGER NOT NULL DEFAULT 0
+);
