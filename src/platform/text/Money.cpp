@@ -1,5 +1,8 @@
 #include "platform/text/Money.h"
 
+#include "platform/text/Decimal.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -7,42 +10,43 @@ namespace text {
 
 namespace {
 
-constexpr std::int64_t pow10(int n)
+constexpr std::int64_t MaxRaw = std::numeric_limits<std::int64_t>::max();
+
+int clampDecimals(int decimals)
 {
-    std::int64_t r = 1;
+    return std::clamp(decimals, 0, Money::Decimals);
+}
+
+__int128 pow10(int n)
+{
+    __int128 r = 1;
     for (int i = 0; i < n; ++i)
         r *= 10;
     return r;
 }
 
-int clampDecimals(int decimals)
+// Amounts beyond the range of Money (over 922 trillion) cannot arise from what a user types
+// into a 14-character box; they are held at the largest amount rather than wrapping round.
+Money saturated(__int128 raw)
 {
-    return decimals < 0 ? 0 : (decimals > Money::Decimals ? Money::Decimals : decimals);
+    if (raw > MaxRaw)
+        return Money::fromRaw(MaxRaw);
+    if (raw < -MaxRaw)
+        return Money::fromRaw(-MaxRaw);
+    return Money::fromRaw(static_cast<std::int64_t>(raw));
 }
 
-// Factors of a quantity or percentage are taken to 9 decimals: far beyond what a user types,
-// and exact for every value that has a short decimal form.
-constexpr std::int64_t FactorScale = 1000000000;
-
-__int128 factorToScaled(double factor)
-{
-    return static_cast<__int128>(std::llround(factor * double(FactorScale)));
-}
-
-} // namespace
-
-std::int64_t divideRounded(__int128 n, __int128 d, Rounding mode)
+__int128 divide128(__int128 n, __int128 d, Rounding mode)
 {
     if (d < 0) {
         n = -n;
         d = -d;
     }
     __int128 q = n / d;
-    __int128 r = n % d; // same sign as n
+    const __int128 r = n % d; // same sign as n
     if (r == 0)
-        return static_cast<std::int64_t>(q);
+        return q;
     const __int128 twice = (r < 0 ? -r : r) * 2;
-    const int sign = n < 0 ? -1 : 1;
     bool up = false; // away from zero
     switch (mode) {
     case Rounding::HalfAwayFromZero:
@@ -52,133 +56,136 @@ std::int64_t divideRounded(__int128 n, __int128 d, Rounding mode)
         up = twice > d || (twice == d && (q % 2 != 0));
         break;
     case Rounding::TowardZero:
-        up = false;
         break;
     }
     if (up)
-        q += sign;
-    return static_cast<std::int64_t>(q);
+        q += n < 0 ? -1 : 1;
+    return q;
 }
 
-namespace {
-
-// Reads a plain decimal into an exact count of 10^-9 units.
-std::optional<__int128> parseNanos(QStringView text)
+// n / 10^p, rounded. Quotients too small to matter (p beyond what 128 bits hold) are zero.
+__int128 divideByPow10(__int128 n, int p, Rounding mode)
 {
-    QStringView t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool negative = false;
-    if (t.front() == u'-' || t.front() == u'+') {
-        negative = t.front() == u'-';
-        t = t.mid(1);
+    if (p <= 0)
+        return n * pow10(-p);
+    if (p > 37)
+        return 0; // |n| < 10^35 here, far below half of 10^p
+    return divide128(n, pow10(p), mode);
+}
+
+// Multiplies raw by factor * 10^shift and returns the count of 10^-decimals units, rounded.
+Money scaleBy(std::int64_t raw, double factor, int shift, Rounding mode, int decimals)
+{
+    if (!std::isfinite(factor))
+        return Money();
+    const detail::Decimal f = detail::fromDouble(factor);
+    if (f.isZero() || raw == 0)
+        return Money();
+    // f.digits has at most 15 digits, so the product fits 128 bits.
+    __int128 mantissa = 0;
+    for (char c : f.digits)
+        mantissa = mantissa * 10 + (c - '0');
+    if (f.negative)
+        mantissa = -mantissa;
+    const __int128 product = __int128(raw) * mantissa;
+    // raw is in 10^-4; the result is wanted in 10^-decimals.
+    const int k = f.exponent + shift + decimals - Money::Decimals;
+    __int128 units = 0;
+    if (k > 0) {
+        if (product > MaxRaw || product < -MaxRaw || k > 18)
+            return saturated(product > 0 ? __int128(MaxRaw) + 1 : -__int128(MaxRaw) - 1);
+        units = product * pow10(k);
+    } else {
+        units = divideByPow10(product, -k, mode);
     }
-    __int128 whole = 0;
-    __int128 frac = 0;
-    int fracDigits = 0;
-    bool seenPoint = false;
-    bool seenDigit = false;
-    for (QChar c : t) {
-        if (c == u',') {
-            if (seenPoint)
-                return std::nullopt;
-            continue;
-        }
-        if (c == u'.') {
-            if (seenPoint)
-                return std::nullopt;
-            seenPoint = true;
-            continue;
-        }
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        seenDigit = true;
-        const int d = c.unicode() - u'0';
-        if (!seenPoint) {
-            whole = whole * 10 + d;
-            if (whole > std::numeric_limits<std::int64_t>::max() / Money::Scale)
-                return std::nullopt;
-        } else if (fracDigits < 9) {
-            frac = frac * 10 + d;
-            ++fracDigits;
-        }
-    }
-    if (!seenDigit)
-        return std::nullopt;
-    for (; fracDigits < 9; ++fracDigits)
-        frac *= 10;
-    const __int128 n = whole * 1000000000 + frac;
-    return negative ? -n : n;
+    if (units > MaxRaw || units < -MaxRaw)
+        return saturated(units);
+    return saturated(units * pow10(Money::Decimals - decimals));
 }
 
 } // namespace
 
+std::int64_t divideRounded(__int128 n, __int128 d, Rounding mode)
+{
+    return static_cast<std::int64_t>(divide128(n, d, mode));
+}
+
 Money Money::fromDouble(double value, Rounding mode, int decimals)
 {
-    decimals = clampDecimals(decimals);
     if (!std::isfinite(value))
         return Money();
-    // Through the decimal text of the double at 9 places, so that 0.1 + 0.2 worked out in
-    // floating point (0.30000000000000004) is 0.30 and 2.675 rounds as it was typed.
-    const QString s = QString::number(value, 'f', 9);
-    const auto nanos = parseNanos(QStringView(s));
-    if (!nanos)
-        return Money(value < 0 ? -std::numeric_limits<std::int64_t>::max()
-                               : std::numeric_limits<std::int64_t>::max());
-    const std::int64_t unit = pow10(Decimals - decimals);
-    return Money(divideRounded(*nanos, pow10(9 - decimals), mode) * unit);
+    const detail::Decimal d = detail::fromDouble(value);
+    if (const auto m = detail::toMoney(d, mode, clampDecimals(decimals)))
+        return *m;
+    return Money(value < 0 ? -MaxRaw : MaxRaw);
 }
 
 std::optional<Money> Money::parse(QStringView text)
 {
-    const auto nanos = parseNanos(text);
-    if (!nanos)
+    const QStringView t = text.trimmed();
+    const auto scanned = detail::scanNumber(t, {.sign = true, .grouping = true, .exponent = false});
+    if (!scanned || scanned->length != t.size())
         return std::nullopt;
-    return Money(divideRounded(*nanos, pow10(9 - Decimals), Rounding::HalfAwayFromZero));
+    return detail::toMoney(scanned->value, Rounding::HalfAwayFromZero);
 }
 
 Money Money::rounded(int decimals, Rounding mode) const
 {
     decimals = clampDecimals(decimals);
-    const std::int64_t unit = pow10(Decimals - decimals);
-    return Money(divideRounded(m_raw, unit, mode) * unit);
+    const std::int64_t unit = static_cast<std::int64_t>(pow10(Decimals - decimals));
+    return saturated(__int128(divideRounded(m_raw, unit, mode)) * unit);
 }
 
 Money Money::times(double factor, Rounding mode, int decimals) const
 {
-    decimals = clampDecimals(decimals);
-    const __int128 product = __int128(m_raw) * factorToScaled(factor);
-    const std::int64_t unit = pow10(Decimals - decimals);
-    return Money(divideRounded(product, __int128(FactorScale) * unit, mode) * unit);
+    return scaleBy(m_raw, factor, 0, mode, clampDecimals(decimals));
 }
 
 Money Money::percent(double pct, Rounding mode, int decimals) const
 {
-    decimals = clampDecimals(decimals);
-    const __int128 product = __int128(m_raw) * factorToScaled(pct);
-    const std::int64_t unit = pow10(Decimals - decimals);
-    return Money(divideRounded(product, __int128(FactorScale) * 100 * unit, mode) * unit);
+    return scaleBy(m_raw, pct, -2, mode, clampDecimals(decimals));
 }
 
 Money Money::dividedBy(double divisor, Rounding mode, int decimals) const
 {
     decimals = clampDecimals(decimals);
-    const __int128 d = factorToScaled(divisor);
-    if (d == 0)
+    if (!std::isfinite(divisor))
         return Money();
-    const std::int64_t unit = pow10(Decimals - decimals);
-    return Money(divideRounded(__int128(m_raw) * FactorScale, d * unit, mode) * unit);
+    const detail::Decimal f = detail::fromDouble(divisor);
+    if (f.isZero() || m_raw == 0)
+        return Money();
+    __int128 mantissa = 0;
+    for (char c : f.digits)
+        mantissa = mantissa * 10 + (c - '0');
+    if (f.negative)
+        mantissa = -mantissa;
+    // units of 10^-decimals = raw * 10^(decimals - 4 - exponent) / mantissa
+    const int k = decimals - Decimals - f.exponent;
+    __int128 units = 0;
+    if (k >= 0) {
+        if (k > 19) // a divisor below 10^-15: beyond any amount
+            return saturated(((m_raw > 0) == (mantissa > 0)) ? __int128(MaxRaw) + 1
+                                                            : -__int128(MaxRaw) - 1);
+        units = divide128(__int128(m_raw) * pow10(k), mantissa, mode);
+    } else {
+        if (-k > 22) // mantissa * 10^-k beyond 10^37: the quotient rounds to zero
+            return Money();
+        units = divide128(__int128(m_raw), mantissa * pow10(-k), mode);
+    }
+    if (units > MaxRaw || units < -MaxRaw)
+        return saturated(units);
+    return saturated(units * pow10(Decimals - decimals));
 }
 
 QString Money::toPlainString(int decimals, Rounding mode) const
 {
     decimals = clampDecimals(decimals);
-    const std::int64_t unit = pow10(Decimals - decimals);
+    const std::int64_t unit = static_cast<std::int64_t>(pow10(Decimals - decimals));
     const std::int64_t scaled = divideRounded(m_raw, unit, mode); // in 10^-decimals
     const bool neg = scaled < 0;
     const unsigned long long mag = neg ? 0ULL - static_cast<unsigned long long>(scaled)
                                        : static_cast<unsigned long long>(scaled);
-    const unsigned long long div = static_cast<unsigned long long>(pow10(decimals));
+    const auto div = static_cast<unsigned long long>(pow10(decimals));
     QString out = QString::number(mag / div);
     if (decimals > 0)
         out += u'.' + QString::number(mag % div).rightJustified(decimals, u'0');

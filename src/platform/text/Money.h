@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 
@@ -29,17 +30,22 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromRaw(std::int64_t tenThousandths) { return Money(tenThousandths); }
-    static constexpr Money units(std::int64_t whole) { return Money(whole * Scale); }
+    // Whole units and cents take whole numbers only: Money::units(2.5) does not compile
+    // (it would silently drop the half).
+    template <std::integral T>
+    static constexpr Money units(T whole) { return Money(std::int64_t(whole) * Scale); }
     // Cents to money: Money::cents(1234) is 12.34.
-    static constexpr Money cents(std::int64_t c) { return Money(c * (Scale / 100)); }
+    template <std::integral T>
+    static constexpr Money cents(T c) { return Money(std::int64_t(c) * (Scale / 100)); }
 
     // Converts a real number (a quantity times a rate worked out in floating point, a
     // spreadsheet cell) to money, rounded to the given number of decimals.
     static Money fromDouble(double value, Rounding mode, int decimals = Decimals);
 
-    // Parses a plain decimal: optional sign, digits, optional point and digits. Thousands
-    // separators are accepted. More than four decimals are rounded half away from zero.
-    // Returns nullopt for anything else (empty text, letters, two points, overflow).
+    // Parses a plain decimal: optional sign, digits, optional point and digits; blanks around
+    // it are ignored. Thousands separators are accepted. More than four decimals are rounded
+    // half away from zero. Returns nullopt for anything else (empty text, letters, two
+    // points, an amount beyond the range of Money).
     static std::optional<Money> parse(QStringView text);
 
     constexpr std::int64_t raw() const { return m_raw; }
@@ -51,11 +57,13 @@ public:
     Money rounded(int decimals, Rounding mode) const;
 
     // Amount times a quantity or a factor (cartons times a carton rate), result rounded
-    // to `decimals` places.
+    // to `decimals` places. The factor counts with its 15 significant digits, as the
+    // program shows and reads back a double (2.675 is 2.675, not 2.67499999…).
     Money times(double factor, Rounding mode, int decimals = Decimals) const;
     // `percent` percent of this amount (a 2.5% discount), rounded to `decimals` places.
     Money percent(double percent, Rounding mode, int decimals = Decimals) const;
     // This amount divided by a count or a quantity, rounded to `decimals` places.
+    // Dividing by zero gives zero.
     Money dividedBy(double divisor, Rounding mode, int decimals = Decimals) const;
 
     // Plain text with exactly `decimals` places and no separators: "-1234.50".
@@ -67,9 +75,12 @@ public:
     constexpr Money& operator-=(Money o) { m_raw -= o.m_raw; return *this; }
     friend constexpr Money operator+(Money a, Money b) { return Money(a.m_raw + b.m_raw); }
     friend constexpr Money operator-(Money a, Money b) { return Money(a.m_raw - b.m_raw); }
-    // Whole multiples are exact.
-    friend constexpr Money operator*(Money a, std::int64_t n) { return Money(a.m_raw * n); }
-    friend constexpr Money operator*(std::int64_t n, Money a) { return Money(a.m_raw * n); }
+    // Whole multiples are exact. A fractional factor must go through times(), which names
+    // its rounding; `amount * 2.5` does not compile.
+    template <std::integral T>
+    friend constexpr Money operator*(Money a, T n) { return Money(a.m_raw * std::int64_t(n)); }
+    template <std::integral T>
+    friend constexpr Money operator*(T n, Money a) { return Money(a.m_raw * std::int64_t(n)); }
     friend constexpr auto operator<=>(Money, Money) = default;
     friend constexpr bool operator==(Money, Money) = default;
 
