@@ -1,0 +1,49 @@
+#pragma once
+// Work that must run after the current handler has returned (reloading a shared list,
+// refreshing a dashboard) is started by arming a timer. Arming is idempotent: however often a
+// timer is armed before it fires, its work runs once; each run disarms it.
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace ui {
+
+class DeferredTimer : public QObject {
+    Q_OBJECT
+public:
+    using Work = std::function<void()>;
+
+    explicit DeferredTimer(int intervalMs, Work work = {}, QObject* parent = nullptr);
+
+    void setWork(Work work) { work_ = std::move(work); }
+    int interval() const { return timer_.interval(); }
+    void setInterval(int ms) { timer_.setInterval(ms); }
+
+    // Switches the timer on. The work runs once the interval has passed, from the event loop.
+    // Arming an armed timer changes nothing (the countdown is not restarted).
+    void arm();
+    // Switches the timer off; pending work is dropped.
+    void disarm();
+    bool isArmed() const { return armed_; }
+
+    // Runs the pending work at once if the timer is armed (tests, and callers that need the
+    // result before going on). Returns whether the work ran.
+    bool fireNow();
+
+signals:
+    // After each run of the work.
+    void ran();
+
+private:
+    void onTimeout();
+    void run();
+
+    QTimer timer_;
+    Work work_;
+    bool armed_ = false;
+    bool running_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,174 @@
+#include "platform/ui/WindowRegistry.h"
+
+#include "platform/ui/Service.h"
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtDebug>
+
+namespace ui {
+
+WindowRegistry::WindowRegistry(QMdiArea& area)
+    : QObject(&area)
+    , area_(area)
+{
+}
+
+void WindowRegistry::registerChild(const QString& name, ChildFactory factory)
+{
+    Entry& e = entries_[name];
+    e.child = std::move(factory);
+    e.modal = nullptr;
+}
+
+void WindowRegistry::registerModal(const QString& name, ModalFactory factory)
+{
+    Entry& e = entries_[name];
+    e.modal = std::move(factory);
+    e.child = nullptr;
+}
+
+bool WindowRegistry::isRegistered(const QString& name) const
+{
+    auto it = entries_.constFind(name);
+    return it != entries_.constEnd() && (it->child || it->modal);
+}
+
+bool WindowRegistry::isModal(const QString& name) const
+{
+    auto it = entries_.constFind(name);
+    return it != entries_.constEnd() && it->modal;
+}
+
+// A child window whose close has been accepted is only deleted on the next pass of the event
+// loop; Qt clears WA_DeleteOnClose when it schedules that deletion, so such a window no longer
+// counts as open and the next open() builds a new one.
+bool WindowRegistry::isLive(const Entry& e)
+{
+    if (!e.instance)
+        return false;
+    if (e.modal)
+        return e.showing;
+    return e.sub && e.instance->testAttribute(Qt::WA_DeleteOnClose)
+        && e.sub->testAttribute(Qt::WA_DeleteOnClose);
+}
+
+QWidget* WindowRegistry::find(const QString& name) const
+{
+    auto it = entries_.constFind(name);
+    if (it == entries_.constEnd() || !isLive(*it))
+        return nullptr;
+    return it->instance;
+}
+
+QMdiSubWindow* WindowRegistry::subWindow(const QString& name) const
+{
+    auto it = entries_.constFind(name);
+    if (it == entries_.constEnd() || !it->child || !isLive(*it))
+        return nullptr;
+    return it->sub;
+}
+
+void WindowRegistry::bringToFront(Entry& e)
+{
+    if (e.sub) {
+        if (e.sub->isMinimized())
+            e.sub->showNormal();
+        else if (e.sub->isHidden())
+            e.sub->show();
+        area_.setActiveSubWindow(e.sub);
+        e.sub->raise();
+        e.instance->setFocus();
+    } else {
+        e.instance->raise();
+        e.instance->activateWindow();
+    }
+}
+
+QWidget* WindowRegistry::open(const QString& name)
+{
+    auto it = entries_.find(name);
+    if (it == entries_.end() || !isRegistered(name)) {
+        qWarning() << "WindowRegistry: no window registered as" << name;
+        return nullptr;
+    }
+    if (it->modal) {
+        openModal(name);
+        return nullptr;
+    }
+    if (isLive(*it)) {
+        bringToFront(*it);
+        return it->instance;
+    }
+
+    QWidget* form = it->child();
+    if (!form)
+        return nullptr;
+    // Both carry WA_DeleteOnClose: the form may close itself, or the user the sub-window.
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area_.addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    it->instance = form;
+    it->sub = sub;
+
+    // A form that closed itself leaves an empty sub-window behind; remove it once the form is
+    // gone. Queued, so that a sub-window being deleted with its form is left alone.
+    QPointer<QMdiSubWindow> guard(sub);
+    connect(form, &QObject::destroyed, this, [guard] {
+        if (guard)
+            guard->deleteLater();
+    }, Qt::QueuedConnection);
+
+    sub->show();
+    area_.setActiveSubWindow(sub);
+    form->setFocus();
+    return form;
+}
+
+int WindowRegistry::openModal(const QString& name, QWidget* opener)
+{
+    auto it = entries_.find(name);
+    if (it == entries_.end() || !it->modal) {
+        qWarning() << "WindowRegistry: no modal window registered as" << name;
+        return QDialog::Rejected;
+    }
+    if (isLive(*it)) {
+        bringToFront(*it);
+        return QDialog::Rejected;
+    }
+
+    QPointer<QDialog> dialog = it->modal(opener ? opener : area_.window());
+    if (!dialog)
+        return QDialog::Rejected;
+    it->instance = dialog.data();
+    it->sub = nullptr;
+    it->showing = true;
+    connect(dialog, &QDialog::finished, this, [this, name] { entries_[name].showing = false; });
+
+    const int result = service().showModal(*dialog);
+    entries_[name].showing = false;
+    // Each opening starts afresh. (A dialog that set WA_DeleteOnClose itself is gone already.)
+    delete dialog.data();
+    return result;
+}
+
+bool WindowRegistry::close(const QString& name)
+{
+    auto it = entries_.find(name);
+    if (it == entries_.end() || !isLive(*it))
+        return true;
+    if (it->sub) {
+        QPointer<QMdiSubWindow> sub = it->sub;
+        sub->close();
+    } else if (auto* dialog = qobject_cast<QDialog*>(it->instance.data())) {
+        // A dialog that is not on screen (a scripted one) accepts the close without
+        // rejecting itself; reject it so that whoever shows it sees it finish.
+        QPointer<QDialog> guard(dialog);
+        if (dialog->close() && guard && entries_.value(name).showing)
+            dialog->reject();
+    }
+    return find(name) == nullptr;
+}
+
+} // namespace ui

@@ -1,0 +1,73 @@
+#pragma once
+// The main window's windows by name. Each window exists at most once: opening a child window
+// that is already open brings it to the front unchanged; a modal window is shown through the
+// service (so it blocks its opener, and tests can script it) and deleted when it closes.
+// Later parts of the program register their windows here; a menu item whose window is not
+// registered is disabled by the menu (isRegistered()).
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace ui {
+
+class WindowRegistry : public QObject {
+    Q_OBJECT
+public:
+    // Builds the form of a child window; the registry puts it into a sub-window of the area.
+    using ChildFactory = std::function<QWidget*()>;
+    // Builds a modal dialog over `parent`.
+    using ModalFactory = std::function<QDialog*(QWidget* parent)>;
+
+    explicit WindowRegistry(QMdiArea& area);
+
+    void registerChild(const QString& name, ChildFactory factory);
+    void registerModal(const QString& name, ModalFactory factory);
+    bool isRegistered(const QString& name) const;
+    bool isModal(const QString& name) const;
+
+    // A child window: brings the open one to the front (restored if minimized, shown if
+    // hidden) or creates it, and returns its form. A modal window: shows it over the main
+    // window until it closes and returns nullptr. nullptr also for an unregistered name.
+    QWidget* open(const QString& name);
+    // Shows a modal window over `opener` (the main window when null) and returns the
+    // dialog's result; QDialog::Rejected for an unregistered or child name. A modal window
+    // that is already open is brought to the front and Rejected returned.
+    int openModal(const QString& name, QWidget* opener = nullptr);
+
+    // The open window (a child's form, or the modal dialog while it is shown), else nullptr.
+    QWidget* find(const QString& name) const;
+    // The sub-window that holds an open child window, else nullptr.
+    QMdiSubWindow* subWindow(const QString& name) const;
+
+    // Closes the open window as if the user had closed it (its close handler may refuse).
+    // Returns true when it is no longer open.
+    bool close(const QString& name);
+
+    QMdiArea& area() const { return area_; }
+
+private:
+    struct Entry {
+        ChildFactory child;
+        ModalFactory modal;
+        QPointer<QWidget> instance;
+        QPointer<QMdiSubWindow> sub;
+        bool showing = false; // a modal dialog between showModal() and its closing
+    };
+
+    static bool isLive(const Entry& e);
+    void bringToFront(Entry& e);
+
+    QMdiArea& area_;
+    QHash<QString, Entry> entries_;
+};
+
+} // namespace ui

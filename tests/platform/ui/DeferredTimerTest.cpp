@@ -1,0 +1,105 @@
+#include "platform/ui/DeferredTimer.h"
+
+#include <QSignalSpy>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kInterval = 20;
+// Long enough for a timer of kInterval to have fired had it been going to.
+constexpr int kWellAfter = 150;
+
+class DeferredTimerTest : public ::testing::Test {
+protected:
+    int runs = 0;
+    ui::DeferredTimer timer{kInterval, [this] { ++runs; }};
+    QSignalSpy ranSpy{&timer, &ui::DeferredTimer::ran};
+};
+
+TEST_F(DeferredTimerTest, ArmingTwiceBeforeItFiresRunsTheWorkOnce)
+{
+    timer.arm();
+    timer.arm();
+    EXPECT_TRUE(timer.isArmed());
+    EXPECT_EQ(runs, 0); // never inside the arming handler
+
+    ASSERT_TRUE(ranSpy.wait(2000));
+    QTest::qWait(kWellAfter);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ranSpy.count(), 1);
+    EXPECT_FALSE(timer.isArmed());
+}
+
+TEST_F(DeferredTimerTest, ArmingAgainAfterItFiredRunsAgain)
+{
+    timer.arm();
+    ASSERT_TRUE(ranSpy.wait(2000));
+    timer.arm();
+    ASSERT_TRUE(ranSpy.wait(2000));
+    QTest::qWait(kWellAfter);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(DeferredTimerTest, FireNowRunsPendingWorkAtOnceAndOnlyOnce)
+{
+    timer.arm();
+    EXPECT_TRUE(timer.fireNow());
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(timer.isArmed());
+    EXPECT_FALSE(timer.fireNow());
+    QTest::qWait(kWellAfter); // the countdown was stopped too
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(DeferredTimerTest, NothingRunsWhenNotArmed)
+{
+    EXPECT_FALSE(timer.fireNow());
+    QTest::qWait(kWellAfter);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(DeferredTimerTest, DisarmingDropsThePendingWork)
+{
+    timer.arm();
+    timer.disarm();
+    EXPECT_FALSE(timer.isArmed());
+    QTest::qWait(kWellAfter);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(DeferredTimerTest, ArmingDuringTheWorkGivesOneMoreRun)
+{
+    // The work re-arms itself the first time only: an arming made while the work runs is kept.
+    timer.setWork([this] {
+        if (++runs == 1) {
+            timer.arm();
+            timer.arm();
+        }
+    });
+    timer.arm();
+    EXPECT_TRUE(timer.fireNow());
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(timer.isArmed());
+    ASSERT_TRUE(ranSpy.wait(2000));
+    QTest::qWait(kWellAfter);
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(timer.isArmed());
+}
+
+TEST_F(DeferredTimerTest, ArmingDoesNotRestartTheCountdown)
+{
+    ui::DeferredTimer slow(300, [this] { ++runs; });
+    QSignalSpy spy(&slow, &ui::DeferredTimer::ran);
+    QElapsedTimer clock;
+    clock.start();
+    slow.arm();
+    QTest::qWait(200);
+    slow.arm();
+    ASSERT_TRUE(spy.wait(2000));
+    // Had the second arming restarted it, the work would run about 500 ms after the first.
+    EXPECT_LT(clock.elapsed(), 450);
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The desktop service against real Qt dialogs, driven by a timer while they run modally.
+#include "platform/ui/ScriptedService.h"
+#include "platform/ui/Service.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `act` on the modal widget as soon as the event loop shows it.
+void whenModalShows(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        act(w);
+    });
+}
+
+struct BoxCase {
+    ui::Buttons buttons;
+    QMessageBox::StandardButtons expectedQt;
+    QMessageBox::StandardButton click; // NoButton: press Esc
+    ui::Button expected;
+};
+
+class DesktopMessageBox : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(DesktopMessageBox, ShowsTheBoxAndReturnsTheButtonPressed)
+{
+    ASSERT_EQ(ui::installedService(), nullptr);
+    const BoxCase c = GetParam();
+    QString seenText, seenTitle;
+    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons seenButtons;
+    whenModalShows([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        seenText = box->text();
+        seenTitle = box->windowTitle();
+        seenIcon = box->icon();
+        seenButtons = box->standardButtons();
+        if (c.click == QMessageBox::NoButton)
+            box->reject(); // what Esc and the close box do
+        else
+            box->button(c.click)->click();
+    });
+    const ui::Button answer =
+        ui::messageBox("Do you want to save back-up of your data?", "Back-Up Confirmation",
+                       ui::Icon::Warning, c.buttons);
+    EXPECT_EQ(answer, c.expected);
+    EXPECT_EQ(seenText, "Do you want to save back-up of your data?");
+    EXPECT_EQ(seenTitle, "Back-Up Confirmation");
+    EXPECT_EQ(seenIcon, QMessageBox::Warning);
+    EXPECT_EQ(seenButtons, c.expectedQt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, DesktopMessageBox,
+    ::testing::Values(
+        BoxCase{ui::Buttons::Ok, QMessageBox::Ok, QMessageBox::Ok, ui::Button::Ok},
+        BoxCase{ui::Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
+                ui::Button::Cancel},
+        BoxCase{ui::Buttons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                ui::Button::Yes},
+        BoxCase{ui::Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                QMessageBox::No, ui::Button::No},
+        BoxCase{ui::Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                QMessageBox::NoButton, ui::Button::Cancel},
+        BoxCase{ui::Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton,
+                ui::Button::Cancel}));
+
+TEST(DesktopService, IconsMapToTheBoxIcons)
+{
+    const std::pair<ui::Icon, QMessageBox::Icon> cases[] = {
+        {ui::Icon::None, QMessageBox::NoIcon},
+        {ui::Icon::Information, QMessageBox::Information},
+        {ui::Icon::Critical, QMessageBox::Critical},
+        {ui::Icon::Question, QMessageBox::Question},
+    };
+    for (const auto& [icon, qtIcon] : cases) {
+        QMessageBox::Icon seen = QMessageBox::Warning;
+        whenModalShows([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            seen = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(ui::messageBox("Invalid Party", "Invalid Party", icon), ui::Button::Ok);
+        EXPECT_EQ(seen, qtIcon);
+    }
+}
+
+TEST(DesktopService, ShowModalRunsTheDialogModallyAndReturnsItsResult)
+{
+    QDialog dialog;
+    bool wasModal = false;
+    whenModalShows([&](QWidget* w) {
+        wasModal = (w == &dialog);
+        dialog.done(7);
+    });
+    EXPECT_EQ(ui::service().showModal(dialog), 7);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(DesktopService, ScreenWidthIsInTwipsOfTheLogicalInch)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const int expected =
+        qRound(screen->geometry().width() * 1440.0 / screen->logicalDotsPerInchX());
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(ui::service().screenWidthTwips(), expected);
+}
+
+TEST(DesktopService, StartingAMissingProgramReportsFailure)
+{
+    EXPECT_FALSE(ui::service().startProgram("./no such directory/Back-Up Utility.exe", {}));
+}
+
+TEST(ScopedService, InstallsForItsLifetimeAndRestoresThePreviousOne)
+{
+    ASSERT_EQ(ui::installedService(), nullptr);
+    ui::ScriptedService outer, inner;
+    {
+        ui::ScopedService useOuter(outer);
+        EXPECT_EQ(&ui::service(), &outer);
+        {
+            ui::ScopedService useInner(inner);
+            EXPECT_EQ(&ui::service(), &inner);
+            ui::messageBox("inner", "T");
+        }
+        EXPECT_EQ(&ui::service(), &outer);
+        ui::messageBox("outer", "T");
+    }
+    EXPECT_EQ(ui::installedService(), nullptr);
+    ASSERT_EQ(inner.messages().size(), 1);
+    EXPECT_EQ(inner.messages()[0].text, "inner");
+    ASSERT_EQ(outer.messages().size(), 1);
+    EXPECT_EQ(outer.messages()[0].text, "outer");
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "platform/ui/ScriptedService.h"
+#include "platform/ui/WindowRegistry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A form whose close handler can refuse, as a form with unsaved work does.
+class Form : public QWidget {
+public:
+    bool refuseClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (refuseClose)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+class WindowRegistryTest : public ::testing::Test {
+protected:
+    WindowRegistryTest()
+    {
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        main.show();
+        registry.registerChild("SaleInvoicesSimple", [this] {
+            ++invoicesBuilt;
+            auto* f = new Form;
+            f->setWindowTitle("Sale Invoice");
+            return f;
+        });
+        registry.registerChild("PurchaseBillsSimple", [] { return new Form; });
+        registry.registerModal("CompanyInfo", [this](QWidget* parent) {
+            ++companyBuilt;
+            auto* d = new QDialog(parent);
+            d->setObjectName("CompanyInfo");
+            return d;
+        });
+    }
+
+    // Lets deferred deletions run.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    ui::WindowRegistry registry{*area};
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    int invoicesBuilt = 0;
+    int companyBuilt = 0;
+};
+
+TEST_F(WindowRegistryTest, KnowsWhatIsRegistered)
+{
+    EXPECT_TRUE(registry.isRegistered("SaleInvoicesSimple"));
+    EXPECT_TRUE(registry.isRegistered("CompanyInfo"));
+    EXPECT_FALSE(registry.isRegistered("SaleOrders"));
+    EXPECT_TRUE(registry.isModal("CompanyInfo"));
+    EXPECT_FALSE(registry.isModal("SaleInvoicesSimple"));
+    EXPECT_EQ(registry.open("SaleOrders"), nullptr);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+TEST_F(WindowRegistryTest, OpeningAnOpenChildWindowBringsTheSameOneToTheFront)
+{
+    QWidget* invoice = registry.open("SaleInvoicesSimple");
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(area->activeSubWindow(), registry.subWindow("SaleInvoicesSimple"));
+    EXPECT_EQ(area->activeSubWindow()->widget(), invoice);
+
+    QWidget* bill = registry.open("PurchaseBillsSimple");
+    ASSERT_NE(bill, nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), bill);
+
+    EXPECT_EQ(registry.open("SaleInvoicesSimple"), invoice);
+    EXPECT_EQ(area->activeSubWindow()->widget(), invoice);
+    EXPECT_EQ(invoicesBuilt, 1);
+    EXPECT_EQ(area->subWindowList().size(), 2);
+    EXPECT_EQ(registry.find("SaleInvoicesSimple"), invoice);
+    EXPECT_EQ(registry.find("PurchaseBillsSimple"), bill);
+}
+
+TEST_F(WindowRegistryTest, AMinimizedChildWindowIsRestoredWhenOpenedAgain)
+{
+    QWidget* invoice = registry.open("SaleInvoicesSimple");
+    registry.open("PurchaseBillsSimple");
+    QMdiSubWindow* sub = registry.subWindow("SaleInvoicesSimple");
+    sub->showMinimized();
+    ASSERT_TRUE(sub->isMinimized());
+
+    EXPECT_EQ(registry.open("SaleInvoicesSimple"), invoice);
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(area->activeSubWindow(), sub);
+}
+
+TEST_F(WindowRegistryTest, AClosedChildWindowIsForgottenAndBuiltAfreshNextTime)
+{
+    QPointer<QWidget> first = registry.open("SaleInvoicesSimple");
+    registry.subWindow("SaleInvoicesSimple")->close();
+    // Forgotten at once, before Qt has deleted it.
+    EXPECT_EQ(registry.find("SaleInvoicesSimple"), nullptr);
+
+    QWidget* second = registry.open("SaleInvoicesSimple");
+    settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(invoicesBuilt, 2);
+    EXPECT_EQ(registry.find("SaleInvoicesSimple"), second);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+}
+
+TEST_F(WindowRegistryTest, AFormThatClosesItselfTakesItsSubWindowWithIt)
+{
+    QPointer<QWidget> form = registry.open("SaleInvoicesSimple");
+    QPointer<QMdiSubWindow> sub = registry.subWindow("SaleInvoicesSimple");
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(registry.find("SaleInvoicesSimple"), nullptr);
+    settle();
+    settle();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+TEST_F(WindowRegistryTest, AChildWindowThatRefusesToCloseStaysOpen)
+{
+    auto* form = static_cast<Form*>(registry.open("SaleInvoicesSimple"));
+    form->refuseClose = true;
+    EXPECT_FALSE(registry.close("SaleInvoicesSimple"));
+    settle();
+    EXPECT_EQ(registry.find("SaleInvoicesSimple"), form);
+    EXPECT_TRUE(registry.subWindow("SaleInvoicesSimple")->isVisible());
+
+    form->refuseClose = false;
+    EXPECT_TRUE(registry.close("SaleInvoicesSimple"));
+    EXPECT_EQ(registry.find("SaleInvoicesSimple"), nullptr);
+    EXPECT_TRUE(registry.close("SaleInvoicesSimple")); // closing a closed window is harmless
+}
+
+TEST_F(WindowRegistryTest, AModalWindowGoesThroughTheServiceAndIsGoneAfterwards)
+{
+    QPointer<QDialog> shown;
+    bool foundWhileOpen = false;
+    svc.setModalHandler([&](QDialog& d) {
+        shown = &d;
+        foundWhileOpen = registry.find("CompanyInfo") == &d;
+        return int(QDialog::Accepted);
+    });
+
+    EXPECT_EQ(registry.openModal("CompanyInfo"), QDialog::Accepted);
+    EXPECT_EQ(svc.modalsShown(), QStringList{"CompanyInfo"});
+    EXPECT_TRUE(foundWhileOpen);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(registry.find("CompanyInfo"), nullptr);
+
+    // open() of a modal name shows it the same way, built afresh.
+    EXPECT_EQ(registry.open("CompanyInfo"), nullptr);
+    EXPECT_EQ(companyBuilt, 2);
+    EXPECT_EQ(svc.modalsShown(), (QStringList{"CompanyInfo", "CompanyInfo"}));
+}
+
+TEST_F(WindowRegistryTest, AModalWindowIsOwnedByItsOpener)
+{
+    QWidget* parentSeen = nullptr;
+    svc.setModalHandler([&](QDialog& d) {
+        parentSeen = d.parentWidget();
+        return int(QDialog::Rejected);
+    });
+    registry.openModal("CompanyInfo");
+    EXPECT_EQ(parentSeen, &main);
+
+    QWidget* invoice = registry.open("SaleInvoicesSimple");
+    registry.openModal("CompanyInfo", invoice);
+    EXPECT_EQ(parentSeen, invoice);
+}
+
+TEST_F(WindowRegistryTest, AModalWindowCanBeClosedFromOneItOpened)
+{
+    // The customer master closes the account master that opened it.
+    registry.registerModal("ModifyCustomers", [](QWidget* p) { return new QDialog(p); });
+    bool finished = false;
+    svc.setModalHandler([&](QDialog& d) {
+        if (d.objectName() == "CompanyInfo") {
+            QObject::connect(&d, &QDialog::finished, [&] { finished = true; });
+            registry.openModal("ModifyCustomers", &d);
+            EXPECT_EQ(registry.find("CompanyInfo"), nullptr);
+            return d.result();
+        }
+        EXPECT_TRUE(registry.close("CompanyInfo"));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(registry.openModal("CompanyInfo"), QDialog::Rejected);
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(WindowRegistryTest, AModalWindowReallyBlocksItsOpener)
+{
+    // The desktop service for this test; the scripted one comes back when `restore` ends.
+    ui::ScopedService restore(svc);
+    ui::setService(nullptr);
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        wasModal = w && w == registry.find("CompanyInfo") && w->isVisible();
+        if (w)
+            static_cast<QDialog*>(w)->accept();
+    });
+    EXPECT_EQ(registry.openModal("CompanyInfo"), QDialog::Accepted);
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(registry.find("CompanyInfo"), nullptr);
+}
+
+} // namespace
