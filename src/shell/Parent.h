@@ -1,0 +1,110 @@
+#pragma once
+// The main window: a multiple-document frame with the menus, the status bar, the login state,
+// the shared connection and lists, and the registry through which every window opens another.
+// Every window of the program reads the login state and the hand-over members here.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/DeferredTimer.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/LoginState.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QCloseEvent;
+class QMdiArea;
+class QStatusBar;
+
+namespace shell {
+
+class Parent : public QMainWindow, public LoginState {
+    Q_OBJECT
+public:
+    // `databasePath` is the file KLVXconn opens at load.
+    explicit Parent(const QString& databasePath, QWidget* parent = nullptr);
+    ~Parent() override;
+
+    // --- shared data (owned for the whole run) -------------------------------------------
+    db::Connection KLVXconn;
+    QString KLVXconnShape; // the database the hierarchical report data is read from
+    bool KLVXWelcome = false;
+    bool ExitOpt = false;
+    db::Recordset AccListRst; // every account, by code; opened by AccTimer
+    db::Recordset InvListRst; // active items, by code; opened by InvTimer and the dashboard
+
+    // --- hand-over members -------------------------------------------------------------
+    db::Recordset CARst;
+    std::uint8_t CAType = 0;
+    std::int16_t HelpID = 0;
+    bool LOpen = false;
+    std::int32_t LedgerRef = 0;
+    bool BOpen = false;
+    QString BalCodeRef;
+    QString AccCodeRef;
+    db::Recordset VoucherRst;
+    std::uint8_t DocType = 0;
+    std::uint8_t SaleOrPurchase = 0;
+    db::Recordset DetailRepRst;
+
+    // --- timers offered to other windows (arm() = "switch on") ---------------------------
+    ui::DeferredTimer AccTimer; // 1000 ms, armed at load: reopen AccListRst
+    ui::DeferredTimer InvTimer; // 1000 ms, armed at load: reopen InvListRst
+    ui::DeferredTimer CostTimer; // 100 ms: weighted-average cost refresh, then reload InvListRst
+
+    QStatusBar* KLVXStatusBar = nullptr;
+
+    // Runs once the login state is set: opens KLVXconn, reads right 2, loads the welcome
+    // dashboard, warns about a narrow screen. Throws db::Error when the database cannot open.
+    void MDIForm_Load();
+
+    // True when the logged-in user may use `rightId`; otherwise shows
+    // "You do not have access to " + the right's caption, titled "Not Allowed", and returns
+    // false. The administrator is never asked.
+    bool UserRightCheck(int rightId);
+    // The same test without a message (the dashboard's figures).
+    bool rightAllowed(int rightId);
+
+    // Windows by name. Later parts of the program register theirs; the menu items of windows
+    // not registered stay disabled.
+    ui::WindowRegistry& windows() { return *m_registry; }
+    void registerChild(const QString& name, ui::WindowRegistry::ChildFactory factory);
+    void registerModal(const QString& name, ui::WindowRegistry::ModalFactory factory);
+    // Brings up a registered window (child: created or brought to the front; modal: shown
+    // until it closes). Returns the child's form, nullptr for a modal one.
+    QWidget* openWindow(const QString& name);
+
+    // A menu item by its menu array ("Gen", "Maintain", "PurchMod", "SalMod", "AdjMod",
+    // "Reports", "PurReports", "SalReports", "Hlp") and index; nullptr when there is none.
+    QAction* menuItem(const QString& menu, int index) const;
+    // Runs a menu item as a click on it would (tests and the dashboard's shortcuts).
+    void menuClick(const QString& menu, int index);
+
+    QMdiArea* mdiArea() const { return m_area; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct MenuEntry;
+    void buildMenus();
+    void updateMenuStates();
+    void runMenuEntry(const MenuEntry& entry);
+    void reopenAccountList();
+    void reopenItemList();
+    void backUpExit();
+    bool startBackUpProgram();
+    void releaseSharedData();
+
+    QString m_databasePath;
+    QMdiArea* m_area = nullptr;
+    std::unique_ptr<ui::WindowRegistry> m_registry;
+    struct Menus;
+    std::unique_ptr<Menus> m_menus;
+};
+
+} // namespace shell

@@ -1,0 +1,142 @@
+#include "shell/ShellRules.h"
+
+#include "platform/db/Connection.h"
+
+#include <QVariant>
+
+namespace shell {
+
+QString invMoveFilter(int stockMovement)
+{
+    // The kinds that move stock; 32 (sale invoices) or 94 (delivery challans) take stock out.
+    switch (stockMovement) {
+    case 22:
+        return QStringLiteral(
+            " AND (Transactions.TranType=11 or Transactions.TranType=22 or Transactions.TranType=25 "
+            "or Transactions.TranType=32 or Transactions.TranType=35 or Transactions.TranType=43 "
+            "or Transactions.TranType=45 or Transactions.TranType=47)");
+    case 23:
+        return QStringLiteral(
+            " AND (Transactions.TranType=11 or Transactions.TranType=22 or Transactions.TranType=25 "
+            "or Transactions.TranType=94 or Transactions.TranType=35 or Transactions.TranType=43 "
+            "or Transactions.TranType=45 or Transactions.TranType=47)");
+    default:
+        return QString();
+    }
+}
+
+QString invMoveFilter(const QVariant& stockMovement)
+{
+    if (stockMovement.isNull())
+        return QString();
+    bool ok = false;
+    const int value = stockMovement.toString().trimmed().toInt(&ok);
+    return ok ? invMoveFilter(value) : QString();
+}
+
+LoginState readLoginState(db::Connection& conn, int userId, int fyId)
+{
+    LoginState s;
+    const auto user = conn.select(QStringLiteral("SELECT UserName FROM Users WHERE UserID = ?"), {userId});
+    s.UName = user.rows.empty() ? QString() : user.rows[0][0].toString();
+    s.KLVXUser = static_cast<std::uint8_t>(userId);
+
+    const auto year = conn.select(
+        QStringLiteral("SELECT FYID, FinancialYearStart, FinancialYearEnd FROM FinancialYear WHERE FYID = ?"),
+        {fyId});
+    if (!year.rows.empty()) {
+        s.FYID = static_cast<std::int16_t>(year.rows[0][0].toInt());
+        s.FYStart = QDate::fromString(year.rows[0][1].toString(), Qt::ISODate);
+        s.FYEnd = QDate::fromString(year.rows[0][2].toString(), Qt::ISODate);
+    }
+
+    const auto biz = conn.select(QStringLiteral(
+        "SELECT name, address, telephones, email, pof, potm, dcf, dctm, sif, sitm, cname, csymbol, "
+        "stocklocationid, StockMovement FROM businessinfo ORDER BY ID LIMIT 1"));
+    if (!biz.rows.empty()) {
+        const auto& r = biz.rows[0];
+        s.BizName = r[0].toString();
+        s.BizAdd = r[1].toString();
+        s.BizTel = QStringLiteral("Tel: ") + r[2].toString();
+        s.BizEMail = QStringLiteral("E-Mail: ") + r[3].toString();
+        s.POType = static_cast<std::uint8_t>(r[4].toInt());
+        s.POTM = static_cast<std::int16_t>(r[5].toInt());
+        s.DCType = static_cast<std::uint8_t>(r[6].toInt());
+        s.DCTM = static_cast<std::int16_t>(r[7].toInt());
+        s.InvoiceType = static_cast<std::uint8_t>(r[8].toInt());
+        s.InvoiceTM = static_cast<std::int16_t>(r[9].toInt());
+        s.CurrencyName = r[10].toString();
+        s.CurrencySymbol = r[11].toString();
+        s.SLocation = static_cast<std::int16_t>(r[12].toInt());
+        s.InvMove = invMoveFilter(r[13]);
+    }
+    return s;
+}
+
+QString rightColumn(int userId)
+{
+    return QStringLiteral("operator%1").arg(userId - 1);
+}
+
+std::optional<QString> withheldRight(db::Connection& conn, int userId, int rightId)
+{
+    if (userId <= 1 || userId > 10)
+        return std::nullopt;
+    // The column name comes from the user number (2..10), never from typed text.
+    const auto rs = conn.select(QStringLiteral("SELECT righttype, %1 FROM userrights WHERE rightid = ?")
+                                    .arg(rightColumn(userId)),
+                                {rightId});
+    if (rs.rows.empty() || rs.rows[0][1].toLongLong() == 0)
+        return std::nullopt;
+    return rs.rows[0][0].toString();
+}
+
+int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const QString& invMove)
+{
+    // ItemValue is money in ten-thousandths; the cost per unit is a REAL, not rounded.
+    // invMove is one of the fixed conditions of invMoveFilter().
+    const QString costs = QStringLiteral(
+        "SELECT StockFlow.ItemCode AS ItemCode, SUM(StockFlow.StockIn) AS Quantity, "
+        "SUM(StockFlow.ItemValue) AS ItemValues "
+        "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
+        "INNER JOIN StockLevel3 ON StockLevel3.ItemCode = StockFlow.ItemCode "
+        "WHERE StockFlow.StockIn IS NOT NULL AND StockLevel3.CatID <> 'Service' "
+        "AND Transactions.fyid = ? AND Transactions.Cancel = 0%1 AND Transactions.TranDate <= ? "
+        "GROUP BY StockFlow.ItemCode").arg(invMove);
+    db::Transaction tx(conn);
+    const int written = conn.execute(
+        QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = CASE WHEN c.Quantity > 0 "
+                       "THEN CAST(c.ItemValues AS REAL) / 10000.0 / c.Quantity ELSE 0 END "
+                       "FROM (%1) AS c WHERE c.ItemCode = StockLevel3.ItemCode "
+                       "AND StockLevel3.ValuationType <> 0")
+            .arg(costs),
+        {fyId, fyEnd});
+    tx.commit();
+    return written;
+}
+
+QString accountListQuery()
+{
+    return QStringLiteral("SELECT * FROM AccLevel3 ORDER BY AccCode");
+}
+
+QString itemListQuery()
+{
+    return QStringLiteral(
+        "SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
+        "CASE WHEN Brands.BrandName = 'None' THEN StockLevel3.ItemName "
+        "ELSE IFNULL(StockLevel3.ItemName,'') || '  (' || IFNULL(Brands.BrandName,'') || ')' END AS ItemNameFull, "
+        "StockLevel3.PurchasePrice, StockLevel3.ValuationCost2, StockLevel3.SellingPrice, "
+        "CASE WHEN Brands.BrandName = 'None' THEN IFNULL(StockLevel3.ItemCode,'') || '  ' || IFNULL(StockLevel3.ItemName,'') "
+        "ELSE IFNULL(StockLevel3.ItemCode,'') || '  ' || IFNULL(StockLevel3.ItemName,'') || '  (' || IFNULL(Brands.BrandName,'') || ')' END AS InvItem, "
+        "StockLevel3.Description, StockLevel3.Unit, StockLevel3.Packing, StockLevel3.DiscRateP, "
+        "StockLevel3.DiscRateS, StockLevel3.PromoPPcs, StockLevel3.PromoPFOC, StockLevel3.PromoSPcs, "
+        "StockLevel3.PromoSFOC, StockLevel3.PackPcs, StockLevel3.Status, "
+        "IFNULL(StockLevel1.CatName,'') || ' (' || IFNULL(StockLevel2.SubCatName,'') || ')' AS ItemCategory "
+        "FROM StockLevel1 INNER JOIN StockLevel2 ON StockLevel1.CatID = StockLevel2.CatID "
+        "INNER JOIN StockLevel3 ON StockLevel2.SubCatID = StockLevel3.SubCatID "
+        "INNER JOIN Brands ON StockLevel3.BrandID = Brands.BrandID "
+        "WHERE StockLevel3.Status = 0 ORDER BY StockLevel3.ItemCode");
+}
+
+} // namespace shell

@@ -1,0 +1,43 @@
+#pragma once
+// The shell's rules on the database, without windows: login state, rights, the
+// stock-movement filter and the weighted-average cost refresh.
+
+#include "shell/LoginState.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+// The stock-movement condition for businessinfo.StockMovement: 22 sale invoices move stock out,
+// 23 delivery challans do; any other value gives an empty condition (every kind counts).
+QString invMoveFilter(int stockMovement);
+// Same, from the column as stored (NULL or text that is not a whole number gives "").
+QString invMoveFilter(const QVariant& stockMovement);
+
+// Fills the login state for `userId` and `fyId` from Users, FinancialYear and businessinfo.
+// The user name is taken as the user list shows it.
+LoginState readLoginState(db::Connection& conn, int userId, int fyId);
+
+// The caption of `rightId` when it is withheld from `userId`; nullopt when allowed.
+// The administrator (user 1) is never refused and nothing is queried for him. A right id that
+// has no row is allowed (every id the program asks for is delivered).
+std::optional<QString> withheldRight(db::Connection& conn, int userId, int rightId);
+// The column of userrights that governs `userId` (2..10): "operator1".."operator9".
+QString rightColumn(int userId);
+
+// Recomputes StockLevel3.ValuationCost2 of every item flagged for weighted-average valuation
+// from the stock received in year `fyId` up to `fyEnd` (non-cancelled documents, `invMove`
+// kinds, not the "Service" category). One transaction. Returns the number of items written.
+int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const QString& invMove);
+
+// Queries of the two shared lists.
+QString accountListQuery();
+QString itemListQuery();
+
+} // namespace shell
