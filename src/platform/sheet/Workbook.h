@@ -36,6 +36,11 @@ namespace sheet {
 enum class Kind { Text, Number, Money, Integer, Date };
 
 struct Column {
+    Column(QString heading, Kind kind = Kind::Text, double width = 0, QString numberFormat = {})
+        : heading(std::move(heading)), kind(kind), width(width), numberFormat(std::move(numberFormat))
+    {
+    }
+
     QString heading;
     Kind kind = Kind::Text;
     // In the spreadsheet's character units; 0 leaves the sheet's default width.
