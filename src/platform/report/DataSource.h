@@ -1,0 +1,48 @@
+#pragma once
+// What a layout reads: rows of named columns, where a row may carry child row sets
+// (chapters) for hierarchical data. Recordsets and shapes are adapted to this.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <map>
+#include <memory>
+
+namespace report {
+
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+    virtual int rowCount() const = 0;
+    // Column index by name without regard to case; -1 when there is none.
+    virtual int columnIndex(QStringView name) const = 0;
+    virtual QVariant value(int row, int column) const = 0;
+    // The child rows of `row` in chapter `name`; nullptr when there is no such chapter.
+    virtual std::shared_ptr<const DataSource> chapter(int row, QStringView name) const = 0;
+};
+
+// Rows held in memory: small fixed data and tests.
+class MemorySource final : public DataSource {
+public:
+    explicit MemorySource(QStringList columns);
+
+    // Appends a row (values in column order; missing ones are null) and returns its index.
+    int addRow(const QVariantList& values);
+    // Creates (or returns) the chapter `name` of `row` with the given columns.
+    MemorySource& addChapter(int row, const QString& name, const QStringList& columns);
+
+    int rowCount() const override { return int(rows_.size()); }
+    int columnIndex(QStringView name) const override;
+    QVariant value(int row, int column) const override;
+    std::shared_ptr<const DataSource> chapter(int row, QStringView name) const override;
+
+private:
+    QStringList columns_;
+    QVector<QVariantList> rows_;
+    std::map<std::pair<int, QString>, std::shared_ptr<MemorySource>> chapters_; // name lower-cased
+};
+
+} // namespace report

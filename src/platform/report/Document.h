@@ -1,0 +1,63 @@
+#pragma once
+// The page model: what each printed page shows, positioned in twips from the sheet's
+// top-left corner. The painter draws it on a preview, a printer or a PDF file; tests read it.
+
+#include "platform/report/Layout.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+namespace report {
+
+struct TextRun {
+    QRect rect;        // one line of text
+    QString text;
+    FontSpec font;
+    Align align = Align::Left;
+    QColor colour = Qt::black;
+};
+
+struct LineItem {
+    QPoint from;
+    QPoint to;
+    QColor colour = Qt::black;
+    int width = 15;
+};
+
+struct BoxItem {
+    QRect rect;
+    QColor fill;   // invalid: not filled
+    QColor border; // invalid: no border
+};
+
+struct ImageItem {
+    QRect rect;
+    QImage image;
+};
+
+struct Page {
+    QVector<TextRun> texts;
+    QVector<LineItem> lines;
+    QVector<BoxItem> boxes;
+    QVector<ImageItem> images;
+};
+
+struct Document {
+    QString title;
+    QSize pageSize;    // twips, as printed (turned for landscape)
+    Orientation orientation = Orientation::Portrait;
+    QVector<Page> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    // The page's text in reading order: one line per row of text (runs whose tops lie within
+    // a few points of each other), runs on a line left to right joined by " | ".
+    QString pageText(int page) const;
+    // Every page's text, pages separated by a line "--- page N ---".
+    QString text() const;
+};
+
+} // namespace report

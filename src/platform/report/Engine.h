@@ -1,0 +1,26 @@
+#pragma once
+// Lays a layout's sections out over its data into pages. Two passes: the first places every
+// section and breaks pages; the second writes the page number, the page count and the date
+// of printing into the labels that ask for them ("%p", "%P", "%d").
+
+#include "platform/report/DataSource.h"
+#include "platform/report/Document.h"
+#include "platform/report/Layout.h"
+
+#include <QDate>
+
+namespace report {
+
+// `data` may be null: the report prints its headers and footers over no rows. The date of
+// printing is text::Clock::today().
+//
+// Functions: a sum or count in a group's header or footer covers the detail rows of that
+// group; anywhere else, the detail rows of the whole report. A sum over no rows prints 0 in
+// its format; a count counts the rows where its column is not null (every row when it names
+// no column).
+//
+// Throws std::invalid_argument when a field names a column that its rows do not have, or a
+// group has neither key columns nor a chapter.
+Document render(const Layout& layout, const DataSource* data);
+
+} // namespace report

@@ -1,0 +1,93 @@
+#include "platform/report/Fonts.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <cmath>
+
+namespace report {
+
+QString installedFamily(const QString& face)
+{
+    static const QHash<QString, QString> map{
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("tahoma"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("verdana"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("microsoft sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("sans"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("serif"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("century"), QStringLiteral("TeX Gyre Schola")},
+        {QStringLiteral("century schoolbook"), QStringLiteral("TeX Gyre Schola")},
+    };
+    return map.value(face.trimmed().toLower(), QStringLiteral("Liberation Sans"));
+}
+
+bool isBarcodeFace(const QString& face)
+{
+    return face.trimmed().compare(QLatin1String("Free 3 of 9"), Qt::CaseInsensitive) == 0;
+}
+
+QFont qtFont(const FontSpec& spec)
+{
+    QFont f(installedFamily(spec.family));
+    f.setPixelSize(std::max(1, int(std::lround(spec.pointSize * TwipsPerPoint))));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(true);
+    return f;
+}
+
+int lineHeight(const FontSpec& spec)
+{
+    return int(std::ceil(QFontMetricsF(qtFont(spec)).lineSpacing()));
+}
+
+double textWidth(const QString& text, const FontSpec& spec)
+{
+    return QFontMetricsF(qtFont(spec)).horizontalAdvance(text);
+}
+
+QStringList wrapText(const QString& text, const FontSpec& spec, int width)
+{
+    const QFontMetricsF fm(qtFont(spec));
+    const auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) <= width; };
+
+    QStringList out;
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+        const QStringList words = paragraph.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+        QString line;
+        for (const QString& word : words) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(candidate) || (line.isEmpty() && word.isEmpty())) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                out.append(line);
+            // The word alone: break it between characters while it is too wide.
+            QString rest = word;
+            while (!rest.isEmpty() && !fits(rest)) {
+                int n = 1;
+                while (n < rest.size() && fits(rest.left(n + 1)))
+                    ++n;
+                out.append(rest.left(n));
+                rest = rest.mid(n);
+            }
+            line = rest;
+        }
+        out.append(line);
+    }
+    return out;
+}
+
+} // namespace report

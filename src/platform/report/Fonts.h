@@ -1,0 +1,33 @@
+#pragma once
+// The layouts name Windows faces; here they map to installed, metric-compatible ones, and
+// text is measured in twips with the same fonts the painter uses, so that a page breaks the
+// same way on screen, on paper and in a PDF.
+
+#include "platform/report/Layout.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace report {
+
+// The installed family standing in for a layout's face ("Arial" -> "Liberation Sans").
+QString installedFamily(const QString& face);
+
+// True for the Code 39 bar-code face ("Free 3 of 9"): its text is painted as bars.
+bool isBarcodeFace(const QString& face);
+
+// The font for a spec, sized in pixels where one pixel is one twip (1 pt = 20 twips).
+QFont qtFont(const FontSpec& spec);
+
+// Height of one line of text in twips.
+int lineHeight(const FontSpec& spec);
+
+// Width of the text in twips.
+double textWidth(const QString& text, const FontSpec& spec);
+
+// Breaks the text into lines no wider than `width` twips: at line breaks, then between
+// words; a word wider than the line is broken between characters.
+QStringList wrapText(const QString& text, const FontSpec& spec, int width);
+
+} // namespace report

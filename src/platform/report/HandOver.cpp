@@ -1,0 +1,56 @@
+#include "platform/report/HandOver.h"
+
+#include "platform/report/Engine.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/ui/Service.h"
+
+#include <QDialog>
+
+#include <exception>
+
+namespace report {
+
+void initReportHeader(Layout& layout, const HeaderCaptions& c)
+{
+    if (!c.coNameControl.isEmpty())
+        layout.setCaption(c.coNameSection, c.coNameControl, c.bizName);
+    for (const Caption& own : c.own)
+        layout.setCaption(own.section, own.control, own.text);
+    if (!c.printByControl.isEmpty())
+        layout.setCaption(c.printBySection, c.printByControl, c.printByPrefix + c.userName);
+}
+
+int showPreview(const Layout& layout, const DataSource* data, QWidget* parent)
+{
+    PreviewDialog preview(render(layout, data), parent);
+    return ui::service().showModal(preview);
+}
+
+int printReport(DataMember& member, const std::function<std::shared_ptr<const DataSource>()>& query,
+                Layout layout, const HeaderCaptions& captions, Release release, QWidget* parent)
+{
+    if (member.isOpen())
+        member.close();
+    try {
+        member.open(query());
+    } catch (const std::exception& e) {
+        member.close();
+        ui::messageBox(QString::fromUtf8(e.what()), layout.caption, ui::Icon::Critical);
+        return QDialog::Rejected;
+    }
+
+    struct Releaser {
+        DataMember& member;
+        Release release;
+        ~Releaser()
+        {
+            if (release == Release::CloseMember)
+                member.close();
+        }
+    } releaser{member, release};
+
+    initReportHeader(layout, captions);
+    return showPreview(layout, member.data().get(), parent);
+}
+
+} // namespace report

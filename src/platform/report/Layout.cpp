@@ -1,0 +1,206 @@
+#include "platform/report/Layout.h"
+
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Control Control::label(const QString& name, QRect rect, const QString& caption)
+{
+    Control c;
+    c.name = name;
+    c.kind = ControlKind::Label;
+    c.rect = rect;
+    c.caption = caption;
+    return c;
+}
+
+Control Control::field(const QString& name, QRect rect, const QString& column,
+                       const QString& format, ValueKind kind)
+{
+    Control c;
+    c.name = name;
+    c.kind = ControlKind::Field;
+    c.rect = rect;
+    c.column = column;
+    c.format = format;
+    c.valueKind = kind;
+    return c;
+}
+
+Control Control::moneyField(const QString& name, QRect rect, const QString& column,
+                            const QString& format)
+{
+    Control c = field(name, rect, column, format, ValueKind::Money);
+    c.align = Align::Right;
+    return c;
+}
+
+Control Control::sum(const QString& name, QRect rect, const QString& column,
+                     const QString& format, ValueKind kind)
+{
+    Control c = field(name, rect, column, format, kind);
+    c.kind = ControlKind::Function;
+    c.aggregate = Aggregate::Sum;
+    c.align = Align::Right;
+    return c;
+}
+
+Control Control::count(const QString& name, QRect rect, const QString& column,
+                       const QString& format)
+{
+    Control c = field(name, rect, column, format, ValueKind::Auto);
+    c.kind = ControlKind::Function;
+    c.aggregate = Aggregate::Count;
+    c.align = Align::Right;
+    return c;
+}
+
+Control Control::line(const QString& name, int x1, int y1, int x2, int y2)
+{
+    Control c;
+    c.name = name;
+    c.kind = ControlKind::Line;
+    c.rect = QRect(x1, y1, x2 - x1, y2 - y1);
+    return c;
+}
+
+Control Control::box(const QString& name, QRect rect, QColor fill, QColor border)
+{
+    Control c;
+    c.name = name;
+    c.kind = ControlKind::Box;
+    c.rect = rect;
+    c.backColour = fill;
+    c.borderColour = border;
+    return c;
+}
+
+Control Control::picture(const QString& name, QRect rect, const QImage& image)
+{
+    Control c;
+    c.name = name;
+    c.kind = ControlKind::Image;
+    c.rect = rect;
+    c.image = image;
+    return c;
+}
+
+Control* Section::control(QStringView controlName)
+{
+    for (Control& c : controls)
+        if (sameName(c.name, controlName))
+            return &c;
+    return nullptr;
+}
+
+const Control* Section::control(QStringView controlName) const
+{
+    return const_cast<Section*>(this)->control(controlName);
+}
+
+QSize PageSetup::paperSize() const
+{
+    QSize s;
+    switch (paper) {
+    case Paper::A4: s = QSize(11906, 16838); break;
+    case Paper::A5: s = QSize(8391, 11906); break;
+    case Paper::Letter: s = QSize(12240, 15840); break;
+    case Paper::Roll: return QSize(rollWidth, 0);
+    }
+    if (orientation == Orientation::Landscape)
+        s.transpose();
+    return s;
+}
+
+Layout::Layout()
+{
+    reportHeader.kind = SectionKind::ReportHeader;
+    pageHeader.kind = SectionKind::PageHeader;
+    detail.kind = SectionKind::Detail;
+    pageFooter.kind = SectionKind::PageFooter;
+    reportFooter.kind = SectionKind::ReportFooter;
+}
+
+Group& Layout::addGroup(const QString& headerName, const QString& footerName)
+{
+    Group g;
+    g.header.name = headerName;
+    g.header.kind = SectionKind::GroupHeader;
+    g.footer.name = footerName;
+    g.footer.kind = SectionKind::GroupFooter;
+    groups.append(g);
+    return groups.last();
+}
+
+QVector<Section*> Layout::sections()
+{
+    QVector<Section*> all{&reportHeader, &pageHeader};
+    for (Group& g : groups)
+        all.append(&g.header);
+    all.append(&detail);
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+        all.append(&it->footer);
+    all.append(&pageFooter);
+    all.append(&reportFooter);
+    return all;
+}
+
+QVector<const Section*> Layout::sections() const
+{
+    QVector<const Section*> all;
+    for (Section* s : const_cast<Layout*>(this)->sections())
+        all.append(s);
+    return all;
+}
+
+Section* Layout::section(QStringView sectionName)
+{
+    for (Section* s : sections())
+        if (!s->name.isEmpty() && sameName(s->name, sectionName))
+            return s;
+    return nullptr;
+}
+
+const Section* Layout::section(QStringView sectionName) const
+{
+    return const_cast<Layout*>(this)->section(sectionName);
+}
+
+Control* Layout::control(QStringView sectionName, QStringView controlName)
+{
+    Section* s = section(sectionName);
+    return s ? s->control(controlName) : nullptr;
+}
+
+Control* Layout::control(QStringView controlName)
+{
+    for (Section* s : sections())
+        if (Control* c = s->control(controlName))
+            return c;
+    return nullptr;
+}
+
+void Layout::setCaption(QStringView sectionName, QStringView controlName, const QString& text)
+{
+    Section* s = section(sectionName);
+    if (!s)
+        throw std::invalid_argument("Layout " + name.toStdString() + " has no section "
+                                    + sectionName.toString().toStdString());
+    Control* c = s->control(controlName);
+    if (!c)
+        throw std::invalid_argument("Section " + s->name.toStdString() + " of layout "
+                                    + name.toStdString() + " has no control "
+                                    + controlName.toString().toStdString());
+    c->caption = text;
+}
+
+} // namespace report

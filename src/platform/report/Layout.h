@@ -1,0 +1,164 @@
+#pragma once
+// A banded page layout, built in code: sections from the report header down to the report
+// footer, each holding controls placed in twips (1440 to the inch) from the section's
+// top-left corner inside the page margins.
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace report {
+
+constexpr int TwipsPerInch = 1440;
+constexpr int TwipsPerPoint = 20;
+
+enum class Align { Left, Right, Center };
+
+struct FontSpec {
+    QString family = QStringLiteral("Arial"); // the layout's face; Fonts.h maps it to an installed one
+    double pointSize = 8.25;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+enum class ControlKind { Label, Field, Function, Line, Box, Image };
+enum class Aggregate { Sum, Count };
+
+// How a field or function reads its column. Amounts arrive from the database as whole
+// counts of ten-thousandths, which only the layout knows to be money.
+enum class ValueKind {
+    Auto,  // by the value's own type: numbers as numbers, dates as dates, text as it is
+    Money, // a count of ten-thousandths (or a text::Money); formatted and summed exactly
+    Date,  // a date, or ISO text "yyyy-MM-dd" as the database keeps dates
+};
+
+struct Control {
+    QString name;
+    ControlKind kind = ControlKind::Label;
+    QRect rect;             // left, top, width, height in twips; a line runs from topLeft to
+                            // (left + width, top + height)
+    QString caption;        // label text; may hold %p, %P and %d
+    QString column;         // field: the column shown; function: the column summed
+    QString format;         // number or date pattern ("#,##0.00;(#,##0.00)", "dd-MM-yy")
+    ValueKind valueKind = ValueKind::Auto;
+    Aggregate aggregate = Aggregate::Sum;
+    FontSpec font;
+    bool fontSet = false;   // false: the layout's report font
+    Align align = Align::Left;
+    QColor foreColour = Qt::black;
+    QColor backColour;      // invalid: transparent
+    QColor borderColour;    // boxes: invalid means no border
+    int lineWidth = 15;     // twips (a hairline of 0.75 pt)
+    bool canGrow = false;
+    bool visible = true;
+    QImage image;
+
+    static Control label(const QString& name, QRect rect, const QString& caption);
+    static Control field(const QString& name, QRect rect, const QString& column,
+                         const QString& format = {}, ValueKind kind = ValueKind::Auto);
+    static Control moneyField(const QString& name, QRect rect, const QString& column,
+                              const QString& format);
+    static Control sum(const QString& name, QRect rect, const QString& column,
+                       const QString& format, ValueKind kind = ValueKind::Auto);
+    static Control count(const QString& name, QRect rect, const QString& column,
+                         const QString& format = {});
+    static Control line(const QString& name, int x1, int y1, int x2, int y2);
+    static Control box(const QString& name, QRect rect, QColor fill, QColor border = {});
+    static Control picture(const QString& name, QRect rect, const QImage& image);
+
+    // Fluent touches for building layouts.
+    Control& withFont(const FontSpec& f) { font = f; fontSet = true; return *this; }
+    Control& aligned(Align a) { align = a; return *this; }
+    Control& growing() { canGrow = true; return *this; }
+    Control& filled(QColor c) { backColour = c; return *this; }
+};
+
+enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+
+enum PageBreak { NoBreak = 0, BreakBefore = 1, BreakAfter = 2 };
+
+struct Section {
+    QString name;
+    SectionKind kind = SectionKind::Detail;
+    int height = 0;        // twips; grows with can-grow controls
+    QVector<Control> controls;
+    bool visible = true;
+    bool keepTogether = false; // never split over two pages
+    int forcePageBreak = NoBreak;
+
+    Control& add(const Control& c) { controls.append(c); return controls.last(); }
+    // By name without regard to case; nullptr when there is none.
+    Control* control(QStringView controlName);
+    const Control* control(QStringView controlName) const;
+};
+
+// One level of grouping. Flat data is grouped by key columns (consecutive rows with equal
+// keys form a group); hierarchical data by rows: each row of this level is a group and the
+// levels inside it read the chapter `chapter` of that row.
+struct Group {
+    Section header;
+    Section footer;
+    QStringList keyColumns;
+    QString chapter;
+};
+
+enum class Paper { A4, A5, Letter, Roll };
+enum class Orientation { Portrait, Landscape };
+
+struct PageSetup {
+    Paper paper = Paper::A4;
+    int rollWidth = 0;       // twips, for Paper::Roll
+    Orientation orientation = Orientation::Portrait;
+    int leftMargin = 1440;
+    int rightMargin = 1440;
+    int topMargin = 1440;
+    int bottomMargin = 1440;
+
+    // The sheet in twips, turned for landscape. A roll has no length of its own: its pages
+    // are as long as what is printed on them.
+    QSize paperSize() const;
+};
+
+class Layout {
+public:
+    Layout();
+
+    QString name;     // "AccList"
+    QString caption;  // the preview window's caption
+    PageSetup page;
+    FontSpec font;    // the report font
+    int reportWidth = 0; // twips; informational (controls carry their own positions)
+
+    Section reportHeader;
+    Section pageHeader;
+    QVector<Group> groups; // outermost first
+    Section detail;
+    Section pageFooter;
+    Section reportFooter;
+
+    Group& addGroup(const QString& headerName, const QString& footerName);
+
+    // Sections and controls by name without regard to case; nullptr when there is none.
+    Section* section(QStringView sectionName);
+    const Section* section(QStringView sectionName) const;
+    Control* control(QStringView sectionName, QStringView controlName);
+    // The first control of that name in any section.
+    Control* control(QStringView controlName);
+
+    // Sets the caption of a label; throws std::invalid_argument when the section or the
+    // control does not exist (a layout that names a control it lacks is a programming fault).
+    void setCaption(QStringView sectionName, QStringView controlName, const QString& text);
+
+    // Every section, top to bottom (report header, page header, group headers, detail,
+    // group footers innermost first, page footer, report footer).
+    QVector<Section*> sections();
+    QVector<const Section*> sections() const;
+};
+
+} // namespace report

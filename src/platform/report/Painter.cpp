@@ -1,0 +1,154 @@
+#include "platform/report/Painter.h"
+
+#include "platform/report/Fonts.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <zint.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace report {
+
+namespace {
+
+Qt::Alignment toQt(Align a)
+{
+    switch (a) {
+    case Align::Right: return Qt::AlignRight;
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+// Code 39 text between its start and stop asterisks, as the bar-code face prints it, drawn
+// as bars filling the run's box.
+void paintBarcode(QPainter& painter, const TextRun& run)
+{
+    QString data = run.text.trimmed();
+    if (data.startsWith(QLatin1Char('*')))
+        data.remove(0, 1);
+    if (data.endsWith(QLatin1Char('*')))
+        data.chop(1);
+    const QByteArray bytes = data.toUpper().toLatin1();
+    if (bytes.isEmpty())
+        return;
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+    symbol->symbology = BARCODE_CODE39;
+    symbol->show_hrt = 0;
+    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                        int(bytes.size())) >= ZINT_ERROR
+        || ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)
+        return;
+    const double scaleX = run.rect.width() / double(symbol->vector->width);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(run.colour);
+    for (auto* r = symbol->vector->rectangles; r; r = r->next)
+        painter.drawRect(QRectF(run.rect.left() + r->x * scaleX, run.rect.top(), r->width * scaleX,
+                                run.rect.height()));
+    painter.restore();
+}
+
+} // namespace
+
+void paintPage(const Document& doc, int page, QPainter& painter)
+{
+    if (page < 0 || page >= doc.pages.size())
+        return;
+    const Page& p = doc.pages[page];
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+
+    for (const BoxItem& b : p.boxes) {
+        painter.setPen(b.border.isValid() ? QPen(b.border, 15) : QPen(Qt::NoPen));
+        painter.setBrush(b.fill.isValid() ? QBrush(b.fill) : QBrush(Qt::NoBrush));
+        painter.drawRect(b.rect);
+    }
+    for (const ImageItem& im : p.images) {
+        const QSize fitted = im.image.size().scaled(im.rect.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(im.rect.topLeft(), fitted), im.image);
+    }
+    for (const LineItem& l : p.lines) {
+        painter.setPen(QPen(l.colour, l.width, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(l.from, l.to);
+    }
+    for (const TextRun& t : p.texts) {
+        if (isBarcodeFace(t.font.family)) {
+            paintBarcode(painter, t);
+            continue;
+        }
+        painter.setFont(qtFont(t.font));
+        painter.setPen(t.colour);
+        painter.save();
+        painter.setClipRect(t.rect, Qt::IntersectClip);
+        painter.drawText(QRectF(t.rect), int(toQt(t.align) | Qt::AlignTop | Qt::TextSingleLine), t.text);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+void setUpPage(const Document& doc, QPagedPaintDevice& device)
+{
+    QSizeF portrait(doc.pageSize.width() / double(TwipsPerPoint), doc.pageSize.height() / double(TwipsPerPoint));
+    if (doc.orientation == Orientation::Landscape)
+        portrait.transpose();
+    const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    device.setPageLayout(QPageLayout(size,
+                                     doc.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                               : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+}
+
+namespace {
+
+// Pages first..last (0-based, inclusive).
+bool paintAll(const Document& doc, QPagedPaintDevice& device, double resolution, int first, int last)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double scale = resolution / TwipsPerInch;
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
+            device.newPage();
+        painter.resetTransform();
+        painter.scale(scale, scale);
+        paintPage(doc, i, painter);
+    }
+    return painter.end();
+}
+
+} // namespace
+
+bool printDocument(const Document& doc, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    int first = 0;
+    int last = doc.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(0, printer.fromPage() - 1);
+        last = std::min(last, printer.toPage() - 1);
+    }
+    return paintAll(doc, printer, printer.resolution(), first, last);
+}
+
+bool savePdf(const Document& doc, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(TwipsPerInch);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("TARVO Accounting"));
+    setUpPage(doc, writer);
+    return paintAll(doc, writer, writer.resolution(), 0, doc.pageCount() - 1);
+}
+
+} // namespace report

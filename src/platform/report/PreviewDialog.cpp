@@ -1,0 +1,97 @@
+#include "platform/report/PreviewDialog.h"
+
+#include "platform/report/Painter.h"
+#include "platform/ui/Service.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace report {
+
+PreviewDialog::PreviewDialog(Document doc, QWidget* parent)
+    : QDialog(parent), doc_(std::move(doc)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setWindowTitle(doc_.title);
+    setObjectName(QStringLiteral("ReportPreview"));
+    setUpPage(doc_, *printer_);
+    printer_->setFullPage(true);
+    printer_->setDocName(doc_.title);
+
+    view_ = new QPrintPreviewWidget(printer_.get(), this);
+    connect(view_, &QPrintPreviewWidget::paintRequested, this, &PreviewDialog::paintPreview);
+    connect(view_, &QPrintPreviewWidget::previewChanged, this, &PreviewDialog::updatePageLabel);
+
+    auto* bar = new QHBoxLayout;
+    const auto button = [&](const QString& text, auto slot) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    button(tr("Print..."), &PreviewDialog::print);
+    button(tr("Save PDF..."), &PreviewDialog::savePdf);
+    button(tr("Zoom In"), &PreviewDialog::zoomIn);
+    button(tr("Zoom Out"), &PreviewDialog::zoomOut);
+    button(tr("Fit Width"), &PreviewDialog::fitWidth);
+    button(tr("Whole Page"), &PreviewDialog::fitPage);
+    bar->addStretch();
+    pageLabel_ = new QLabel(this);
+    bar->addWidget(pageLabel_);
+    button(tr("Close"), &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(view_, 1);
+    resize(900, 1000);
+    view_->fitToWidth();
+    updatePageLabel();
+}
+
+PreviewDialog::~PreviewDialog() = default;
+
+void PreviewDialog::zoomIn() { view_->zoomIn(); }
+void PreviewDialog::zoomOut() { view_->zoomOut(); }
+void PreviewDialog::fitWidth() { view_->fitToWidth(); }
+void PreviewDialog::fitPage() { view_->fitInView(); }
+
+void PreviewDialog::paintPreview(QPrinter* printer)
+{
+    printDocument(doc_, *printer);
+}
+
+void PreviewDialog::updatePageLabel()
+{
+    pageLabel_->setText(tr("%n page(s)", nullptr, doc_.pageCount()));
+}
+
+void PreviewDialog::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPage(doc_, printer);
+    printer.setDocName(doc_.title);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, doc_.pageCount());
+    if (ui::service().showModal(dialog) != QDialog::Accepted)
+        return;
+    if (!printDocument(doc_, printer))
+        ui::messageBox(tr("The report could not be sent to the printer."), windowTitle(), ui::Icon::Warning);
+}
+
+void PreviewDialog::savePdf()
+{
+    QString suggested = doc_.title.isEmpty() ? QStringLiteral("Report") : doc_.title;
+    const QString path = ui::service().saveFileName(this, tr("Save as PDF"), suggested + QStringLiteral(".pdf"),
+                                                    tr("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!report::savePdf(doc_, path))
+        ui::messageBox(tr("The file %1 could not be written.").arg(path), windowTitle(), ui::Icon::Warning);
+}
+
+} // namespace report
