@@ -11,7 +11,9 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
 #include <cmath>
+#include <locale.h>
 #include <memory>
 
 namespace sheet {
@@ -79,6 +81,31 @@ QDate readDate(const QString& text)
         d = QDate::fromString(t, QStringLiteral("dd-MM-yyyy"));
     return d;
 }
+
+// libxlsxwriter prints numbers with the C library's printf, which follows the user's locale:
+// with a decimal comma 1234.56 would be stored as "1234,56", which no spreadsheet reads as
+// a number. The C locale is put in force for this thread while a workbook is written.
+class CNumericLocale {
+public:
+    CNumericLocale()
+        : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE))),
+          previous_(c_ ? uselocale(c_) : nullptr)
+    {
+    }
+    ~CNumericLocale()
+    {
+        if (c_) {
+            uselocale(previous_);
+            freelocale(c_);
+        }
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_;
+};
 
 struct WorkbookCloser {
     void operator()(lxw_workbook* wb) const
@@ -273,6 +300,7 @@ std::optional<QString> Workbook::save(const QString& path) const
         return QStringLiteral("No temporary file could be made: %1").arg(scratch.errorString());
     scratch.close();
 
+    const CNumericLocale cNumbers;
     std::unique_ptr<lxw_workbook, WorkbookCloser> wb(
         workbook_new(QFile::encodeName(scratch.fileName()).constData()));
     if (!wb)

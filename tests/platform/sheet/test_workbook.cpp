@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstring>
+
 using sheet::Cell;
 using sheet::Column;
 using sheet::Kind;
@@ -315,6 +318,44 @@ TEST_F(WorkbookTest, AmountsReadBackExactly)
         const QString stored = s.value(QString("A%1").arg(5 + i));
         EXPECT_EQ(Money::parse(stored), amounts.at(i)) << stored.toStdString();
     }
+}
+
+// Users whose locale writes a decimal comma must still get numbers, not "1234,56".
+TEST_F(WorkbookTest, NumbersAreWrittenTheSameUnderADecimalCommaLocale)
+{
+    // A locale with only a decimal comma, built here so that the test needs no installed one.
+    const QString def = file("comma.def");
+    {
+        QFile f(def);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
+                "grouping 3;3\nEND LC_NUMERIC\n");
+    }
+    QProcess::execute("localedef", {"-c", "-i", def, file("comma")});
+    const QByteArray oldLocPath = qgetenv("LOCPATH");
+    const std::string oldNumeric = std::setlocale(LC_NUMERIC, nullptr);
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const bool comma = std::setlocale(LC_NUMERIC, "comma") != nullptr
+                       && std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+    if (!comma) {
+        qputenv("LOCPATH", oldLocPath);
+        GTEST_SKIP() << "no decimal-comma locale could be made (localedef missing)";
+    }
+
+    sheet::Workbook book("Amounts", "", {{"Amount", Kind::Money}, {"Quantity", Kind::Number}});
+    book.addRow({Money::cents(123456), 2.5});
+    book.setTotals({"1,234.56", "(0.75)"});
+    const QString path = file("comma.xlsx");
+    const auto error = book.save(path);
+    std::setlocale(LC_NUMERIC, oldNumeric.c_str());
+    qputenv("LOCPATH", oldLocPath);
+
+    ASSERT_EQ(error, std::nullopt);
+    const SheetReader s(path);
+    EXPECT_EQ(s.value("A5"), "1234.56");
+    EXPECT_EQ(s.value("B5"), "2.5");
+    EXPECT_EQ(s.value("A7"), "1234.56");
+    EXPECT_EQ(s.value("B7"), "-0.75");
 }
 
 TEST(CellTest, FromVariantKeepsTheFieldsType)
