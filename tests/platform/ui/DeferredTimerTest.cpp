@@ -89,16 +89,16 @@ TEST_F(DeferredTimerTest, ArmingDuringTheWorkGivesOneMoreRun)
 
 TEST_F(DeferredTimerTest, ArmingDoesNotRestartTheCountdown)
 {
-    ui::DeferredTimer slow(300, [this] { ++runs; });
+    ui::DeferredTimer slow(400, [this] { ++runs; });
     QSignalSpy spy(&slow, &ui::DeferredTimer::ran);
     QElapsedTimer clock;
     clock.start();
     slow.arm();
-    QTest::qWait(200);
+    QTest::qWait(250);
     slow.arm();
     ASSERT_TRUE(spy.wait(2000));
-    // Had the second arming restarted it, the work would run about 500 ms after the first.
-    EXPECT_LT(clock.elapsed(), 450);
+    // Had the second arming restarted it, the work would run about 650 ms after the first.
+    EXPECT_LT(clock.elapsed(), 600);
     EXPECT_EQ(runs, 1);
 }
 

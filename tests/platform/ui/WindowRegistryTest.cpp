@@ -33,6 +33,8 @@ class WindowRegistryTest : public ::testing::Test {
 protected:
     WindowRegistryTest()
     {
+        ui::ScriptedService::setFailureReporter(
+            [](const QString& m) { ADD_FAILURE() << m.toStdString(); });
         main.setCentralWidget(area);
         main.resize(1000, 700);
         main.show();
@@ -50,6 +52,8 @@ protected:
             return d;
         });
     }
+
+    ~WindowRegistryTest() override { ui::ScriptedService::setFailureReporter({}); }
 
     // Lets deferred deletions run.
     static void settle()
@@ -108,6 +112,20 @@ TEST_F(WindowRegistryTest, AMinimizedChildWindowIsRestoredWhenOpenedAgain)
     EXPECT_EQ(registry.open("SaleInvoicesSimple"), invoice);
     EXPECT_FALSE(sub->isMinimized());
     EXPECT_EQ(area->activeSubWindow(), sub);
+}
+
+TEST_F(WindowRegistryTest, AHiddenChildWindowIsShownWhenOpenedAgain)
+{
+    // The welcome dashboard is loaded with the main window and hidden from some users.
+    QWidget* invoice = registry.open("SaleInvoicesSimple");
+    QMdiSubWindow* sub = registry.subWindow("SaleInvoicesSimple");
+    sub->hide();
+    EXPECT_EQ(registry.find("SaleInvoicesSimple"), invoice);
+
+    EXPECT_EQ(registry.open("SaleInvoicesSimple"), invoice);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(area->activeSubWindow(), sub);
+    EXPECT_EQ(invoicesBuilt, 1);
 }
 
 TEST_F(WindowRegistryTest, AClosedChildWindowIsForgottenAndBuiltAfreshNextTime)
