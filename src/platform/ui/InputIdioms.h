@@ -1,0 +1,36 @@
+#pragma once
+// Two small behaviours that many forms share.
+//
+// Select-all on focus: a text box selects its whole text whenever it gets the focus, so that
+// typing replaces the old value.
+//
+// Master-list pick: a master form's list shows the rows of the form's data source in the
+// source's order; a click on a row moves the data source to that row. A click that selects no
+// row changes nothing.
+//
+//   ui::fillMasterList(EmpList, names);                       // row i = position i
+//   ui::onMasterListPick(EmpList, [this](int pos) { Emp.seek(pos); });
+
+#include <QMetaObject>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+
+class QLineEdit;
+class QListWidget;
+
+namespace ui {
+
+// Installs the behaviour on `box` (the filter is a child of the box and dies with it).
+void selectAllOnFocus(QLineEdit* box);
+void selectAllOnFocus(std::initializer_list<QLineEdit*> boxes);
+
+// Replaces the rows of `list` by `names`, one per position of the data source, and selects
+// the row at `current` (none when it is out of range) without reporting a pick.
+void fillMasterList(QListWidget* list, const QStringList& names, int current = -1);
+// Calls `pick` with the position of the row the user clicks. Clicks beside the rows, and
+// clicks while the list is disabled, call nothing.
+QMetaObject::Connection onMasterListPick(QListWidget* list, std::function<void(int position)> pick);
+
+} // namespace ui
