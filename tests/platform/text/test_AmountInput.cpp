@@ -119,6 +119,10 @@ struct KeyCase {
     bool withMinus;
     bool withoutMinus;
 };
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" + key " << int(c.key);
+}
 
 class AmountBoxKeys : public testing::TestWithParam<KeyCase> {};
 

@@ -20,6 +20,7 @@ struct NumberCase {
     const char* amount;
     const char* expected;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.pattern << " of " << c.amount; }
 
 class MoneyFormat : public testing::TestWithParam<NumberCase> {};
 
@@ -95,6 +96,7 @@ struct DoubleCase {
     double value;
     const char* expected;
 };
+void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.pattern << " of " << c.value; }
 
 class QuantityFormat : public testing::TestWithParam<DoubleCase> {};
 
@@ -148,6 +150,10 @@ struct DateCase {
     QDateTime moment;
     const char* expected;
 };
+void PrintTo(const DateCase& c, std::ostream* os)
+{
+    *os << c.pattern << " of " << c.moment.toString(Qt::ISODate).toStdString();
+}
 
 class DateFormat : public testing::TestWithParam<DateCase> {};
 

@@ -38,6 +38,7 @@ struct ParseCase {
     const char* text;
     std::int64_t raw;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class MoneyParse : public testing::TestWithParam<ParseCase> {};
 
@@ -103,6 +104,10 @@ struct RoundCase {
     Rounding mode;
     const char* expected;
 };
+void PrintTo(const RoundCase& c, std::ostream* os)
+{
+    *os << c.amount << " to " << c.decimals << " places, mode " << int(c.mode);
+}
 
 class MoneyRounded : public testing::TestWithParam<RoundCase> {};
 
@@ -148,6 +153,10 @@ struct DoubleCase {
     int decimals;
     std::int64_t raw;
 };
+void PrintTo(const DoubleCase& c, std::ostream* os)
+{
+    *os << c.value << " to " << c.decimals << " places, mode " << int(c.mode);
+}
 
 class MoneyFromDouble : public testing::TestWithParam<DoubleCase> {};
 
@@ -180,6 +189,10 @@ struct ScaleCase {
     int decimals;
     const char* expected;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os)
+{
+    *os << c.amount << " op " << int(c.op) << " " << c.factor << " to " << c.decimals;
+}
 
 class MoneyScaled : public testing::TestWithParam<ScaleCase> {};
 

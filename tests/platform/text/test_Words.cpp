@@ -12,6 +12,7 @@ struct WordsCase {
     const char* amount;
     const char* words;
 };
+void PrintTo(const WordsCase& c, std::ostream* os) { *os << c.amount; }
 
 class AmountInWords : public testing::TestWithParam<WordsCase> {};
 
