@@ -7,8 +7,8 @@
 //   text" and \x are shown as they are. Up to three sections separated by ";": positive (and
 //   zero); negative, shown without its minus sign (so "0.00; (0.00)" shows -12.5 as
 //   " (12.50)"); zero. A one-section pattern shows a negative value with a leading "-".
-//   Values round half away from zero. A value that rounds to zero counts as zero, so it never
-//   shows as "-0.00" or "(0.00)".
+//   Values round half away from zero. A value that rounds to zero counts as zero: it takes the
+//   zero (or first) section and never shows a minus sign ("-0.00").
 //
 // Dates and times: d dd (day), ddd dddd (weekday), m mm (month, or minutes right after an
 //   hour), mmm mmmm (month name), yy yyyy (year), y (day of the year), h hh (hour), n nn
