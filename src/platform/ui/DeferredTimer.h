@@ -1,7 +1,8 @@
 #pragma once
 // Work that must run after the current handler has returned (reloading a shared list,
 // refreshing a dashboard) is started by arming a timer. Arming is idempotent: however often a
-// timer is armed before it fires, its work runs once; each run disarms it.
+// timer is armed before it fires, its work runs once; each run disarms it. A timer that is on
+// when the program starts is simply armed right after it is made.
 
 #include <QObject>
 #include <QTimer>
