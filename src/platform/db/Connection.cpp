@@ -146,10 +146,18 @@ Connection::Statement Connection::prepare(const QString& sql, const Params& para
         throw Error(QStringLiteral("database is not open"));
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, &tail);
     if (rc != SQLITE_OK)
         fail(sql, rc);
     Statement stmt(raw);
+    if (!raw)
+        throw Error(QStringLiteral("No statement in: %1").arg(sql));
+    // A second statement after the first would be silently skipped: refuse it instead.
+    for (const char* p = tail; p && *p; ++p) {
+        if (*p != ';' && !QChar::isSpace(uchar(*p)))
+            throw Error(QStringLiteral("Only one statement may be run at a time: %1").arg(sql));
+    }
     const int expected = sqlite3_bind_parameter_count(raw);
     if (expected != params.size())
         throw Error(QStringLiteral("statement expects %1 parameters, %2 given (%3)")
@@ -258,8 +266,10 @@ QStringList Connection::tableColumns(const QString& table)
 Transaction::Transaction(Connection& conn) : m_conn(conn)
 {
     if (conn.inTransaction()) {
-        m_savepoint = QStringLiteral("sp%1").arg(++conn.m_savepointDepth);
-        conn.executeScript(QStringLiteral("SAVEPOINT ") + m_savepoint);
+        const QString name = QStringLiteral("sp%1").arg(conn.m_savepointDepth + 1);
+        conn.executeScript(QStringLiteral("SAVEPOINT ") + name);
+        ++conn.m_savepointDepth;
+        m_savepoint = name;
     } else {
         conn.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
     }

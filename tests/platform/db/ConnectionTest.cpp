@@ -1,0 +1,113 @@
+#include "DbFixture.h"
+
+#include "platform/text/Money.h"
+
+#include <sqlite3.h>
+
+using dbtest::DbFixture;
+
+namespace {
+
+class ConnectionTest : public DbFixture {};
+
+TEST_F(ConnectionTest, RollingBackAnInnerTransactionKeepsTheOuterWork)
+{
+    {
+        db::Transaction outer(conn);
+        conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1)"));
+        {
+            db::Transaction inner(conn);
+            conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (2)"));
+            inner.rollback();
+        }
+        {
+            db::Transaction inner(conn);
+            conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (3)"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    const db::ResultSet rs = conn.select(QStringLiteral("SELECT DocNo FROM Docs ORDER BY DocNo"));
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.rows[0][0].toLongLong(), 1);
+    EXPECT_EQ(rs.rows[1][0].toLongLong(), 3);
+    EXPECT_FALSE(conn.inTransaction());
+}
+
+TEST_F(ConnectionTest, AGuardThatIsNotCommittedRollsEverythingBack)
+{
+    try {
+        db::Transaction tx(conn);
+        conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1)"));
+        {
+            db::Transaction inner(conn);
+            conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (2)"));
+            inner.commit();
+        }
+        conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (NULL)"));
+        tx.commit();
+        FAIL() << "the NOT NULL violation was not reported";
+    } catch (const db::Error&) {
+    }
+    EXPECT_EQ(count(QStringLiteral("Docs")), 0);
+    EXPECT_FALSE(conn.inTransaction());
+    // The connection is usable again, savepoint names included.
+    db::Transaction tx(conn);
+    {
+        db::Transaction inner(conn);
+        conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (5)"));
+        inner.commit();
+    }
+    tx.commit();
+    EXPECT_EQ(count(QStringLiteral("Docs")), 1);
+}
+
+TEST_F(ConnectionTest, ErrorsCarrySqliteMessageAndCode)
+{
+    try {
+        conn.execute(QStringLiteral("INSERT INTO Lines (TranNo, ItemCode) VALUES (?, ?)"), {1, QVariant()});
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("NOT NULL constraint failed: Lines.ItemCode"));
+        EXPECT_EQ(e.sqliteCode(), SQLITE_CONSTRAINT_NOTNULL);
+    }
+    try {
+        conn.execute(QStringLiteral("INSERT INTO Lines (TranNo, ItemCode) VALUES (?, ?)"), {99, QStringLiteral("A")});
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("FOREIGN KEY constraint failed"));
+        EXPECT_EQ(e.sqliteCode(), SQLITE_CONSTRAINT_FOREIGNKEY);
+    }
+    try {
+        conn.select(QStringLiteral("SELECT Missing FROM Docs"));
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("no such column: Missing"))) << e.what();
+    }
+}
+
+TEST_F(ConnectionTest, ASecondStatementInOneCallIsRefusedNotSkipped)
+{
+    EXPECT_THROW(conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1); DELETE FROM Docs")), db::Error);
+    EXPECT_EQ(count(QStringLiteral("Docs")), 0);
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1);  "));
+    EXPECT_EQ(count(QStringLiteral("Docs")), 1);
+}
+
+TEST_F(ConnectionTest, MoneySummedInSqlIsExact)
+{
+    conn.execute(QStringLiteral("INSERT INTO Docs (TranNo, DocNo) VALUES (1, 1)"));
+    const auto tenth = text::Money::parse(u"0.1");
+    const auto fifth = text::Money::parse(u"0.2");
+    ASSERT_TRUE(tenth && fifth);
+    for (const text::Money m : {*tenth, *fifth})
+        conn.execute(QStringLiteral("INSERT INTO Lines (TranNo, ItemCode, Amount) VALUES (1, 'A', ?)"),
+                     {QVariant::fromValue(m)});
+    const QVariant sum = conn.scalar(QStringLiteral("SELECT SUM(Amount) FROM Lines"));
+    EXPECT_EQ(sum.metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(text::Money::fromRaw(sum.toLongLong()), text::Money::cents(30));
+    // Sum over no rows stays NULL, as the program expects.
+    EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT SUM(Amount) FROM Lines WHERE 0")).isNull());
+}
+
+} // namespace
