@@ -1,0 +1,121 @@
+// Finding, creating and opening the database file.
+
+#include "db/Database.h"
+#include "platform/db/Connection.h"
+#include "platform/text/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace {
+
+class DatabaseFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        text::Clock::setFixed(QDateTime(QDate(2026, 6, 30), QTime(17, 45)));
+    }
+    void TearDown() override { text::Clock::reset(); }
+
+    // Everything left in the database folder.
+    QStringList leftovers() const
+    {
+        return QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir dir;
+    QString path = appdb::databasePath(dir.path());
+};
+
+TEST_F(DatabaseFile, LivesInTheUninstallFolderOfTheProgram)
+{
+    EXPECT_EQ(appdb::databasePath(QStringLiteral("/opt/tarvo")), QStringLiteral("/opt/tarvo/Uninstall/Uninstall.db"));
+    EXPECT_EQ(appdb::databasePath(QStringLiteral("/opt/tarvo/")), QStringLiteral("/opt/tarvo/Uninstall/Uninstall.db"));
+}
+
+TEST_F(DatabaseFile, MissingFileIsCreatedWithFolderSchemaAndRowsDatedByTheClock)
+{
+    ASSERT_FALSE(QFileInfo::exists(QFileInfo(path).absolutePath()));
+    db::Connection conn;
+    appdb::openOrCreate(conn, path);
+    ASSERT_TRUE(conn.isOpen());
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Abbreviation FROM FinancialYear")).toString(), QStringLiteral("2025-26"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT TimeAdded FROM Transactions WHERE TranType = 11")).toString(),
+              QStringLiteral("2026-06-30 17:45:00"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM userrights")).toInt(), 70);
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    conn.close();
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("Uninstall.db")});
+}
+
+TEST_F(DatabaseFile, ExistingFileIsOpenedAsItIs)
+{
+    {
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+        conn.execute(QStringLiteral("UPDATE businessinfo SET name = ?"), {QStringLiteral("Shah & Sons")});
+        conn.execute(QStringLiteral("DELETE FROM helpindex WHERE ID = 6"));
+    }
+    text::Clock::setFixed(QDateTime(QDate(2027, 8, 1), QTime(9, 0)));
+    db::Connection conn;
+    appdb::openOrCreate(conn, path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT name FROM businessinfo")).toString(), QStringLiteral("Shah & Sons"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM helpindex")).toInt(), 5);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(Abbreviation) FROM FinancialYear")).toString(),
+              QStringLiteral("2025-26"));
+}
+
+TEST_F(DatabaseFile, FailureHalfWayLeavesNoFile)
+{
+    // An invalid moment is refused after the tables have been made: the half-built file
+    // must go.
+    EXPECT_THROW(appdb::createDatabase(path, QDateTime()), std::invalid_argument);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+    // The next start builds it properly.
+    db::Connection conn;
+    appdb::openOrCreate(conn, path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccLevel3")).toInt(), 19);
+}
+
+TEST_F(DatabaseFile, FolderThatCannotBeMadeIsReported)
+{
+    QFile blocker(dir.filePath(QStringLiteral("Uninstall")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    db::Connection conn;
+    EXPECT_THROW(appdb::openOrCreate(conn, path), std::runtime_error);
+    EXPECT_FALSE(conn.isOpen());
+    EXPECT_FALSE(QFileInfo(path).exists());
+}
+
+TEST_F(DatabaseFile, CreateRefusesToOverwrite)
+{
+    appdb::createDatabase(path, QDateTime(QDate(2026, 1, 5), QTime(8, 0)));
+    EXPECT_THROW(appdb::createDatabase(path, QDateTime(QDate(2027, 1, 5), QTime(8, 0))), std::runtime_error);
+    db::Connection conn(path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Abbreviation FROM FinancialYear")).toString(), QStringLiteral("2025-26"));
+}
+
+TEST_F(DatabaseFile, LeftoverOfAnInterruptedBuildDoesNotGetInTheWay)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile stale(path + QStringLiteral(".new"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("not a database");
+    stale.close();
+    db::Connection conn;
+    appdb::openOrCreate(conn, path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM TranType")).toInt(), 21);
+    conn.close();
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("Uninstall.db")});
+}
+
+} // namespace
