@@ -17,10 +17,14 @@
 
 class QAction;
 class QCloseEvent;
+class QLabel;
 class QMdiArea;
 class QStatusBar;
 
 namespace shell {
+
+// The external back-up program, started by file name from the working directory.
+inline constexpr char BackUpProgramFile[] = "Back-Up Utility";
 
 class Parent : public QMainWindow, public LoginState {
     Q_OBJECT
@@ -57,6 +61,9 @@ public:
     ui::DeferredTimer CostTimer; // 100 ms: weighted-average cost refresh, then reload InvListRst
 
     QStatusBar* KLVXStatusBar = nullptr;
+    // The status bar's panels: 1 a fixed text, 2 the financial year (written at login).
+    void setStatusText(int panel, const QString& text);
+    QString statusText(int panel) const;
 
     // Runs once the login state is set: opens KLVXconn, reads right 2, loads the welcome
     // dashboard, warns about a narrow screen. Throws db::Error when the database cannot open.
@@ -86,11 +93,16 @@ public:
 
     QMdiArea* mdiArea() const { return m_area; }
 
+    // One row of the menu table (defined with the table).
+    struct MenuEntry;
+
+    // The welcome dashboard's sub-window once loaded (hidden from a user without right 2).
+    QWidget* dashboard() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct MenuEntry;
     void buildMenus();
     void updateMenuStates();
     void runMenuEntry(const MenuEntry& entry);
@@ -102,6 +114,9 @@ private:
 
     QString m_databasePath;
     QMdiArea* m_area = nullptr;
+    QLabel* m_panel1 = nullptr;
+    QLabel* m_panel2 = nullptr;
+    bool m_released = false;
     std::unique_ptr<ui::WindowRegistry> m_registry;
     struct Menus;
     std::unique_ptr<Menus> m_menus;

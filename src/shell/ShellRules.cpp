@@ -1,6 +1,7 @@
 #include "shell/ShellRules.h"
 
 #include "platform/db/Connection.h"
+#include "shell/Passwords.h"
 
 #include <QVariant>
 
@@ -80,8 +81,11 @@ QString rightColumn(int userId)
 
 std::optional<QString> withheldRight(db::Connection& conn, int userId, int rightId)
 {
-    if (userId <= 1 || userId > 10)
+    if (userId == 1)
         return std::nullopt;
+    if (userId < 1 || userId > 10)
+        return conn.scalar(QStringLiteral("SELECT righttype FROM userrights WHERE rightid = ?"), {rightId})
+            .toString();
     // The column name comes from the user number (2..10), never from typed text.
     const auto rs = conn.select(QStringLiteral("SELECT righttype, %1 FROM userrights WHERE rightid = ?")
                                     .arg(rightColumn(userId)),
@@ -113,6 +117,23 @@ int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, con
         {fyId, fyEnd});
     tx.commit();
     return written;
+}
+
+void startUpMaintenance(db::Connection& conn)
+{
+    db::Transaction tx(conn);
+    hashPlainPasswords(conn);
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM userrights WHERE rightid = 129")).toInt() == 0)
+        conn.execute(QStringLiteral("INSERT INTO userrights (rightid, righttype) VALUES (129, ?)"),
+                     {QStringLiteral("Bill of Materials")});
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM TranType WHERE TranType = 95")).toInt() == 0)
+        conn.execute(QStringLiteral("INSERT INTO TranType (TranType, Name, short) VALUES (95, ?, ?)"),
+                     {QStringLiteral("Bill of Material"), QStringLiteral("BM")});
+    conn.execute(QStringLiteral("DELETE FROM AccLevel3 WHERE Level2ID IS NULL OR Level1ID IS NULL"));
+    conn.execute(QStringLiteral("DELETE FROM AccLevel2 WHERE TypeID IS NULL"));
+    conn.execute(QStringLiteral("DELETE FROM StockLevel3 WHERE SubCatID IS NULL OR CatID IS NULL"));
+    conn.execute(QStringLiteral("DELETE FROM StockLevel2 WHERE CatID IS NULL"));
+    tx.commit();
 }
 
 QString accountListQuery()

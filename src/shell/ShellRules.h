@@ -26,7 +26,8 @@ LoginState readLoginState(db::Connection& conn, int userId, int fyId);
 
 // The caption of `rightId` when it is withheld from `userId`; nullopt when allowed.
 // The administrator (user 1) is never refused and nothing is queried for him. A right id that
-// has no row is allowed (every id the program asks for is delivered).
+// has no row is allowed (every id the program asks for is delivered). A user number outside
+// 1..10 has no rights column and is refused everything.
 std::optional<QString> withheldRight(db::Connection& conn, int userId, int rightId);
 // The column of userrights that governs `userId` (2..10): "operator1".."operator9".
 QString rightColumn(int userId);
@@ -35,6 +36,12 @@ QString rightColumn(int userId);
 // from the stock received in year `fyId` up to `fyEnd` (non-cancelled documents, `invMove`
 // kinds, not the "Service" category). One transaction. Returns the number of items written.
 int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const QString& invMove);
+
+// Start-up upkeep, run by the login window before anybody logs in, in one transaction:
+// passwords still kept as text are hashed, right 129 and document kind 95 are added when
+// missing, and accounts, sub types, items and sub-categories left without their parent are
+// deleted.
+void startUpMaintenance(db::Connection& conn);
 
 // Queries of the two shared lists.
 QString accountListQuery();

@@ -1,0 +1,118 @@
+#include "shell/InventorySettings.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+#include "platform/ui/Service.h"
+#include "shell/AdminRules.h"
+#include "shell/Parent.h"
+#include "shell/ShellRules.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+InventorySettings::InventorySettings(Parent& parent, QWidget* owner)
+    : QDialog(owner), m_parent(parent)
+{
+    setObjectName(QStringLiteral("InventorySettings"));
+    setWindowTitle(QStringLiteral("Inventory Movement Settings"));
+
+    auto* heading = new QLabel(QStringLiteral("Inventory Movement Settings"), this);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    heading->setFont(headingFont);
+
+    auto* inwards = new QGroupBox(QStringLiteral("Inwards Inventory Movement Through"), this);
+    InvIn[2] = new QRadioButton(QStringLiteral("Purchases"), inwards);
+    auto* inLayout = new QVBoxLayout(inwards);
+    inLayout->addWidget(InvIn[2]);
+    inLayout->addStretch(1);
+
+    auto* outwards = new QGroupBox(QStringLiteral("Outwards Inventory Movement Through"), this);
+    InvOut[2] = new QRadioButton(QStringLiteral("Sale Invoices"), outwards);
+    InvOut[3] = new QRadioButton(QStringLiteral("Delivery Challans"), outwards);
+    auto* outLayout = new QVBoxLayout(outwards);
+    outLayout->addWidget(InvOut[2]);
+    outLayout->addWidget(InvOut[3]);
+    outLayout->addStretch(1);
+
+    InvNum = new QLineEdit(this);
+    InvNum->setObjectName(QStringLiteral("InvNum"));
+    InvNum->setVisible(false);
+
+    SaveBttn = new QPushButton(QStringLiteral("Save"), this);
+    CancelBttn = new QPushButton(QStringLiteral("Cancel"), this);
+    SaveBttn->setAutoDefault(false);
+    CancelBttn->setAutoDefault(false);
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(inwards);
+    groups->addWidget(outwards);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(SaveBttn);
+    buttons->addWidget(CancelBttn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(groups);
+    layout->addLayout(buttons);
+
+    connect(SaveBttn, &QPushButton::clicked, this, &InventorySettings::SaveBttn_Click);
+    connect(CancelBttn, &QPushButton::clicked, this, &InventorySettings::CancelBttn_Click);
+
+    Form_Load();
+}
+
+void InventorySettings::Form_Load()
+{
+    InvNum->setText(db::value::toText(readStockMovement(m_parent.KLVXconn)));
+    if (InvNum->text() == QLatin1String("22")) {
+        InvIn[2]->setChecked(true);
+        InvOut[2]->setChecked(true);
+    } else if (InvNum->text() == QLatin1String("23")) {
+        InvIn[2]->setChecked(true);
+        InvOut[3]->setChecked(true);
+    }
+}
+
+void InventorySettings::SaveBttn_Click()
+{
+    const std::optional<int> chosen =
+        chosenStockMovement(InvIn[2]->isChecked(), InvOut[2]->isChecked(), InvOut[3]->isChecked());
+    // Without a full choice the stored value is written back as it was.
+    QVariant value;
+    if (chosen) {
+        value = *chosen;
+    } else if (!InvNum->text().isEmpty()) {
+        bool whole = false;
+        const qlonglong number = InvNum->text().toLongLong(&whole);
+        value = whole ? QVariant(number) : QVariant(InvNum->text());
+    }
+    try {
+        writeStockMovement(m_parent.KLVXconn, value);
+    } catch (const db::Error& e) {
+        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        return;
+    }
+    if (chosen) {
+        InvNum->setText(QString::number(*chosen));
+        m_parent.InvMove = invMoveFilter(*chosen);
+    }
+    accept();
+}
+
+void InventorySettings::CancelBttn_Click()
+{
+    reject();
+}
+
+} // namespace shell

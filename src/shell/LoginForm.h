@@ -1,0 +1,82 @@
+#pragma once
+// The first window: the user and the financial year are chosen and the password checked.
+// A correct password builds the main window (through the factory main() supplies, so that
+// every part of the program registers its windows first), fills its login state, loads it,
+// shows it and closes the login.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace shell {
+
+class Parent;
+
+class LoginForm : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the main window, not yet loaded, with every window of the program registered.
+    // Without a factory a bare main window is built. After a successful login the main window
+    // owns itself: it is deleted when it closes.
+    using ParentFactory = std::function<std::unique_ptr<Parent>()>;
+
+    LoginForm(const QString& databasePath, ParentFactory factory, QWidget* parent = nullptr);
+    ~LoginForm() override;
+
+    // Opens the form's own connection, runs the start-up upkeep and fills the two lists.
+    // Throws db::Error when the database cannot be read.
+    void Form_Load();
+
+    QLabel* HeadingLbl = nullptr;
+    QLabel* LoginLbl = nullptr;
+    QLabel* FYearLbl = nullptr;
+    QLabel* PasswordLbl = nullptr;
+    QComboBox* UserCombo = nullptr; // user names; item data: userid
+    QComboBox* FYear = nullptr;     // abbreviations; item data: FYID
+    QLineEdit* PWD = nullptr;
+    // Kept for the layout of the form only: a stored password is never put into a widget.
+    QLineEdit* DBPWD = nullptr;
+    QPushButton* OkBttn = nullptr;
+    QPushButton* ExitBttn = nullptr;
+    QPushButton* SetDefault = nullptr;
+
+    // The main window built by a successful login (null before, or once it is gone).
+    Parent* mainWindow() const { return m_parent; }
+
+public slots:
+    void OkBttn_Click();
+    void ExitBttn_Click();
+    void SetDefault_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Escape closes the login as Exit does.
+    void reject() override;
+
+private:
+    void UserCombo_Change();
+    void FYear_Change();
+    void Form_Unload();
+    bool refuseLogin(const QString& text);
+
+    QString m_databasePath;
+    ParentFactory m_factory;
+    db::Connection m_conn;
+    db::Recordset m_company;
+    db::Recordset m_years;
+    db::Recordset m_users;
+    QPointer<Parent> m_parent;
+};
+
+} // namespace shell
