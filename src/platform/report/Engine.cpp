@@ -329,8 +329,8 @@ private:
                && b.items.boxes.isEmpty() && b.items.images.isEmpty();
     }
 
-    // The lowest y (0 < y <= limit) at which the section can be cut without cutting through
-    // a line of text, a box or a picture; 0 when there is none.
+    // The deepest y (0 < y <= limit) at which the section can be cut without cutting through
+    // a line of text, a box or a picture, with something left below; 0 when there is none.
     static int splitPoint(const Built& b, int limit)
     {
         QVector<QPair<int, int>> spans;
@@ -347,7 +347,9 @@ private:
         }
         std::sort(candidates.begin(), candidates.end(), std::greater<int>());
         for (int y : candidates) {
-            if (y <= 0 || y > limit)
+            // A cut below everything would only carry blank space over to the next page.
+            if (y <= 0 || y > limit
+                || std::none_of(spans.begin(), spans.end(), [y](const auto& s) { return s.first >= y; }))
                 continue;
             if (std::none_of(spans.begin(), spans.end(), [y](const auto& s) { return s.first < y && y < s.second; }))
                 return y;
@@ -434,7 +436,8 @@ private:
             if (pageHasBody_)
                 newPage();
         }
-        if ((s.forcePageBreak & BreakBefore) && pageHasBody_)
+        // Only the report's headers above: the section already starts the report's body.
+        if ((s.forcePageBreak & BreakBefore) && pageHasRows_)
             newPage();
         while (!isEmpty(b)) {
             const int room = bodyBottom() - y_;
@@ -449,6 +452,7 @@ private:
                     put(cut(b, at), y_);
                     y_ += at;
                     pageHasBody_ = true;
+                    pageHasRows_ = s.kind != SectionKind::ReportHeader;
                     newPage();
                     continue;
                 }
@@ -460,8 +464,11 @@ private:
             }
             newPage();
         }
-        if (!isEmpty(b))
+        if (!isEmpty(b)) {
             pageHasBody_ = true;
+            if (s.kind != SectionKind::ReportHeader)
+                pageHasRows_ = true;
+        }
         if (s.forcePageBreak & BreakAfter)
             pendingBreak_ = true;
     }
@@ -483,6 +490,7 @@ private:
         doc_.pages.append(Page{});
         y_ = layout_.page.topMargin;
         pageHasBody_ = false;
+        pageHasRows_ = false;
     }
 
     void placePageHeader()
@@ -536,7 +544,8 @@ private:
     QVector<RowRef> context_;
     Scope reportScope_;
     int y_ = 0;
-    bool pageHasBody_ = false;
+    bool pageHasBody_ = false; // anything placed below the page header
+    bool pageHasRows_ = false; // the same, not counting the report header
     bool pendingBreak_ = false;
 };
 

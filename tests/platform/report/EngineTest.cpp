@@ -1,0 +1,349 @@
+// The paginator: grouping, sums, page breaks, growing fields, page codes, page sizes.
+
+#include "SampleLayouts.h"
+
+#include "platform/report/Engine.h"
+#include "platform/report/Fonts.h"
+#include "platform/text/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace report;
+
+namespace {
+
+const QString Amount = QStringLiteral("#,##0.00;(#,##0.00)");
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { text::Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0))); }
+    void TearDown() override { text::Clock::reset(); }
+
+    static Layout statement()
+    {
+        Layout l = sample::groupedStatement();
+        l.setCaption(u"section4", u"coname", QStringLiteral("Voridizozova Traders"));
+        l.setCaption(u"Section3", u"PRINTBYLBL", QStringLiteral("Printed By: admin"));
+        return l;
+    }
+
+    static QStringList lines(const Document& d, int page) { return d.pageText(page).split(QLatin1Char('\n')); }
+
+    // The text runs of a page whose text is exactly `text`.
+    static QVector<TextRun> runs(const Document& d, int page, const QString& text)
+    {
+        QVector<TextRun> found;
+        for (const TextRun& r : d.pages[page].texts)
+            if (r.text == text)
+                found.append(r);
+        return found;
+    }
+};
+
+TEST_F(EngineTest, TwoLevelGroupsSpanThreePagesWithSumsAndPageFooters)
+{
+    const auto data = sample::statementData(
+        {{"North", "Alpha", 10}, {"North", "Beta", 8}, {"South", "Gamma", 12}, {"South", "Delta", 6}});
+    const Document d = render(statement(), data.get());
+
+    ASSERT_EQ(d.pageCount(), 3);
+    EXPECT_EQ(d.pageSize, QSize(8391, 11906)); // A5 portrait
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(lines(d, p).last(),
+                  QStringLiteral("Date 15-03-2024 | Page  %1  of  3 | Printed By: admin").arg(p + 1));
+
+    const QStringList first = lines(d, 0);
+    EXPECT_EQ(first.mid(0, 7), (QStringList{
+        "Voridizozova Traders",
+        "Party Statement",
+        "Date | Description | Amount",
+        "North",
+        "Alpha",
+        "01-01-24 | Alpha line 1 | 1,000.25",
+        "02-01-24 | Alpha line 2 | 2,000.25",
+    }));
+    EXPECT_TRUE(first.contains("05-01-24 | Alpha line 5 | (5,000.25)"));
+    EXPECT_TRUE(first.contains("Party Total | 45,002.00"));
+    // The page is full after Beta's total: North's total moves to the next page whole.
+    EXPECT_EQ(first.at(first.size() - 2), "Party Total | 26,001.50");
+
+    const QStringList second = lines(d, 1);
+    EXPECT_EQ(second.mid(0, 5), (QStringList{
+        "Date | Description | Amount", // the page header repeats; the report header does not
+        "Region Total | 71,003.50",
+        "South",
+        "Gamma",
+        "01-01-24 | Gamma line 1 | 1,000.25",
+    }));
+    EXPECT_TRUE(second.contains("Party Total | 68,002.50"));
+    EXPECT_EQ(second.mid(second.size() - 3), (QStringList{
+        "Party Total | 11,001.00",
+        "Region Total | 79,003.50",
+        "Date 15-03-2024 | Page  2  of  3 | Printed By: admin",
+    }));
+
+    EXPECT_EQ(d.pageText(2), "Date | Description | Amount\n"
+                             "Grand Total | 150,007.00\n"
+                             "Date 15-03-2024 | Page  3  of  3 | Printed By: admin");
+
+    // The page footer sits at the foot of every page: 11906 - 500 margin - 600 footer + 200.
+    for (int p = 0; p < 3; ++p) {
+        const auto footer = runs(d, p, QStringLiteral("Date 15-03-2024"));
+        ASSERT_EQ(footer.size(), 1);
+        EXPECT_EQ(footer[0].rect.top(), 11006);
+        EXPECT_EQ(footer[0].rect.left(), 500);
+    }
+    // Grey bands: the region band on page 1 and the page header band on every page.
+    ASSERT_GE(d.pages[0].boxes.size(), 2);
+    EXPECT_EQ(d.pages[0].boxes[0].rect, QRect(500, 1300, 7391, 300)); // below the report header
+    EXPECT_EQ(d.pages[0].boxes[0].fill, sample::LightGrey);
+    EXPECT_EQ(d.pages[1].boxes[0].rect, QRect(500, 500, 7391, 300));
+}
+
+TEST_F(EngineTest, EmptyDataPrintsOnePageOfHeadersWithZeroTotals)
+{
+    const auto empty = sample::statementData({});
+    const QString expected = "Voridizozova Traders\n"
+                             "Party Statement\n"
+                             "Date | Description | Amount\n"
+                             "Grand Total | 0.00\n"
+                             "Date 15-03-2024 | Page  1  of  1 | Printed By: admin";
+    const Document d = render(statement(), empty.get());
+    ASSERT_EQ(d.pageCount(), 1);
+    EXPECT_EQ(d.pageText(0), expected);
+    EXPECT_EQ(render(statement(), nullptr).pageText(0), expected);
+}
+
+TEST_F(EngineTest, ControlsAndSectionsAreFoundByNameWithoutRegardToCase)
+{
+    Layout l = statement();
+    ASSERT_NE(l.section(u"SECTION1"), nullptr);
+    EXPECT_EQ(l.section(u"SECTION1"), &l.detail);
+    EXPECT_EQ(l.section(u"section9"), &l.groups[1].footer);
+    EXPECT_EQ(l.control(u"section1", u"TEXT4"), l.detail.control(u"Text4"));
+    EXPECT_EQ(l.control(u"function3"), l.reportFooter.control(u"Function3"));
+    EXPECT_EQ(l.section(u"Section99"), nullptr);
+    EXPECT_EQ(l.control(u"Section1", u"CoName"), nullptr); // CoName lives in the report header
+    EXPECT_THROW(l.setCaption(u"Section1", u"CoName", "x"), std::invalid_argument);
+    EXPECT_THROW(l.setCaption(u"Section99", u"CoName", "x"), std::invalid_argument);
+}
+
+TEST_F(EngineTest, HiddenControlsAndReboundFieldsChangeWhatPrints)
+{
+    Layout l = statement();
+    l.control(u"section1", u"text3")->visible = false;       // no date
+    l.control(u"Section1", u"Text4")->column = QStringLiteral("party"); // the party instead of the text
+    l.control(u"Section2", u"Shape3")->visible = false;
+    l.section(u"section8")->visible = false;                 // no party heading
+    const auto data = sample::statementData({{"North", "Alpha", 2}});
+    const Document d = render(l, data.get());
+    EXPECT_EQ(lines(d, 0).mid(3, 4), (QStringList{
+        "North",
+        "Alpha | 1,000.25",
+        "Alpha | 2,000.25",
+        "Party Total | 3,000.50",
+    }));
+    EXPECT_EQ(d.pages[0].boxes.size(), 2); // the region band and the grand-total band only
+
+    l.control(u"Section1", u"Text4")->column = QStringLiteral("NoSuchColumn");
+    EXPECT_THROW(render(l, data.get()), std::invalid_argument);
+}
+
+// A detail band with a growing description: the rows below it move down by its growth.
+Layout notesLayout(int width)
+{
+    Layout l;
+    l.name = QStringLiteral("Notes");
+    l.page.paper = Paper::A5;
+    l.page.topMargin = l.page.bottomMargin = 500;
+    l.page.leftMargin = l.page.rightMargin = 500;
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 300;
+    l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, 800, 300}, QStringLiteral("code")));
+    l.detail.add(Control::field(QStringLiteral("Text"), {900, 0, width, 300}, QStringLiteral("text"))).growing();
+    l.detail.add(Control::field(QStringLiteral("Short"), {900 + width + 100, 0, 1000, 300}, QStringLiteral("text")));
+    return l;
+}
+
+TEST_F(EngineTest, GrowingFieldPushesTheNextRowsDown)
+{
+    MemorySource data({"code", "text"});
+    data.addRow({"A1", "one two three four five six seven eight nine ten eleven twelve"});
+    data.addRow({"A2", "short"});
+    const Layout l = notesLayout(1500);
+    const FontSpec font = l.font;
+    const QStringList wrapped = wrapText(data.value(0, 1).toString(), font, 1500);
+    ASSERT_GE(wrapped.size(), 3);
+    const int lh = lineHeight(font);
+
+    const Document d = render(l, &data);
+    const auto a2 = runs(d, 0, "A2");
+    ASSERT_EQ(a2.size(), 1);
+    EXPECT_EQ(a2[0].rect.top(), 500 + int(wrapped.size()) * lh);
+    // Every wrapped line is printed, one under the other.
+    for (int i = 0; i < wrapped.size(); ++i) {
+        const auto line = runs(d, 0, wrapped[i]);
+        ASSERT_EQ(line.size(), 1) << qPrintable(wrapped[i]);
+        EXPECT_EQ(line[0].rect.top(), 500 + i * lh);
+        EXPECT_LE(textWidth(wrapped[i], font), 1500.0);
+    }
+    // The same text in a box that does not grow shows what fits on its one line.
+    int shortRuns = 0;
+    for (const TextRun& r : d.pages[0].texts)
+        shortRuns += r.rect.left() == 500 + 900 + 1500 + 100 && r.rect.top() < a2[0].rect.top();
+    EXPECT_EQ(shortRuns, 1);
+}
+
+TEST_F(EngineTest, ControlsBelowAGrowingFieldInItsSectionMoveDown)
+{
+    Layout l = notesLayout(1500);
+    l.detail.height = 700;
+    l.detail.add(Control::label(QStringLiteral("Under"), {0, 400, 800, 300}, QStringLiteral("under")));
+    MemorySource data({"code", "text"});
+    data.addRow({"A1", "one two three four five six seven eight nine ten eleven twelve"});
+    const int grown = int(wrapText(data.value(0, 1).toString(), l.font, 1500).size()) * lineHeight(l.font);
+    const Document d = render(l, &data);
+    EXPECT_EQ(runs(d, 0, "under").at(0).rect.top(), 500 + 400 + (grown - 300));
+}
+
+TEST_F(EngineTest, ForcedPageBreakAfterEachGroupAndBeforeASection)
+{
+    Layout l = statement();
+    l.groups[0].footer.forcePageBreak = BreakAfter; // every region on a page of its own
+    l.reportFooter.visible = false;
+    const auto data = sample::statementData({{"North", "Alpha", 2}, {"South", "Gamma", 2}, {"West", "Omega", 1}});
+    Document d = render(l, data.get());
+    ASSERT_EQ(d.pageCount(), 3); // no blank page after the last region
+    EXPECT_EQ(lines(d, 0).at(3), "North");
+    EXPECT_EQ(lines(d, 1).at(1), "South");
+    EXPECT_EQ(lines(d, 2).at(1), "West");
+    EXPECT_EQ(lines(d, 2).at(4), "Party Total | 1,000.25");
+
+    Layout before = statement();
+    before.groups[0].header.forcePageBreak = BreakBefore; // every region on a new page...
+    d = render(before, data.get());
+    ASSERT_EQ(d.pageCount(), 3) << qPrintable(d.text());
+    EXPECT_EQ(lines(d, 0).at(3), "North"); // ...but not away from the report header
+    EXPECT_EQ(lines(d, 1).mid(0, 3), (QStringList{"Date | Description | Amount", "South", "Gamma"}));
+    EXPECT_EQ(lines(d, 2).at(1), "West");
+    EXPECT_EQ(lines(d, 2).at(6), "Grand Total | 7,001.25");
+}
+
+TEST_F(EngineTest, LandscapeTurnsThePage)
+{
+    Layout l = statement();
+    l.page.paper = Paper::A4;
+    l.page.orientation = Orientation::Landscape;
+    const auto data = sample::statementData({{"North", "Alpha", 3}});
+    const Document d = render(l, data.get());
+    EXPECT_EQ(d.orientation, Orientation::Landscape);
+    EXPECT_EQ(d.pageSize, QSize(16838, 11906));
+    EXPECT_EQ(runs(d, 0, "Page  1  of  1").at(0).rect.top(), 11906 - 500 - 600 + 200);
+
+    l.page.paper = Paper::Letter;
+    EXPECT_EQ(render(l, data.get()).pageSize, QSize(15840, 12240));
+}
+
+TEST_F(EngineTest, KeptTogetherSectionMovesWholeWhileOthersSplitBetweenLines)
+{
+    // One row whose text grows to many lines, after enough rows to leave little room.
+    MemorySource data({"code", "text"});
+    for (int i = 0; i < 30; ++i)
+        data.addRow({QStringLiteral("R%1").arg(i), QStringLiteral("x")});
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    data.addRow({"LONG", words.join(' ')});
+
+    Layout l = notesLayout(1200);
+    Document split = render(l, &data);
+    ASSERT_EQ(split.pageCount(), 2);
+    EXPECT_EQ(runs(split, 0, "LONG").size(), 1); // starts on page 1 and continues on page 2
+    EXPECT_TRUE(split.pageText(1).endsWith("word59"));
+    EXPECT_EQ(split.pages[1].texts.first().rect.top(), 500); // continues at the top
+
+    l.detail.keepTogether = true;
+    Document kept = render(l, &data);
+    ASSERT_EQ(kept.pageCount(), 2);
+    EXPECT_TRUE(runs(kept, 0, "LONG").isEmpty());
+    ASSERT_EQ(runs(kept, 1, "LONG").size(), 1);
+    EXPECT_EQ(runs(kept, 1, "LONG").at(0).rect.top(), 500);
+}
+
+// The chart's shape: main types, their sub types (chapter level2), their accounts (level3).
+TEST_F(EngineTest, HierarchicalDataPrintsEachLevelFromItsChapter)
+{
+    MemorySource types({"TypeID", "Type"});
+    const int assets = types.addRow({110, "Cash and Bank"});
+    const int customers = types.addRow({120, "Customers"});
+    MemorySource& sub110 = types.addChapter(assets, "level2", {"Level2ID", "L2AccName"});
+    const int bank = sub110.addRow({11001, "Banks"});
+    MemorySource& acc = sub110.addChapter(bank, "level3", {"AccCode", "AccName", "Balance"});
+    acc.addRow({11001001, "City Bank", 1500000LL});
+    acc.addRow({11001002, "Town Bank", QVariant()});
+    sub110.addRow({11002, "Cash"}); // no accounts
+    (void)customers;                 // no sub types
+
+    Layout l;
+    l.name = QStringLiteral("AccList");
+    l.page.paper = Paper::A4;
+    Group& g1 = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section9"));
+    g1.chapter = QStringLiteral("LEVEL2");
+    g1.header.height = 300;
+    g1.header.add(Control::field("Text3", {144, 0, 1152, 300}, "typeid"));
+    g1.header.add(Control::field("Text1", {1440, 0, 7776, 300}, "type"));
+    g1.footer.height = 300;
+    g1.footer.add(Control::count("Function1", {1440, 0, 2000, 300}, "AccCode"));
+    Group& g2 = l.addGroup(QStringLiteral("Section8"), QStringLiteral("Section7"));
+    g2.chapter = QStringLiteral("level3");
+    g2.header.height = 300;
+    g2.header.add(Control::field("Text5", {144, 0, 1152, 300}, "level2id"));
+    g2.header.add(Control::field("Text4", {1440, 0, 4000, 300}, "l2accname"));
+    g2.header.add(Control::field("Text7", {6000, 0, 2500, 300}, "type")); // from the level above
+    l.detail.height = 300;
+    l.detail.add(Control::field("Text6", {144, 0, 1152, 300}, "acccode"));
+    l.detail.add(Control::field("Text2", {1440, 0, 4000, 300}, "accname"));
+    l.detail.add(Control::moneyField("Text8", {6000, 0, 1500, 300}, "Balance", "#,##0.00"));
+    l.reportFooter.height = 300;
+    l.reportFooter.add(Control::sum("Function2", {6000, 0, 1500, 300}, "balance", "#,##0.00", ValueKind::Money));
+
+    const Document d = render(l, &types);
+    EXPECT_EQ(d.pageText(0), "110 | Cash and Bank\n"
+                             "11001 | Banks | Cash and Bank\n"
+                             "11001001 | City Bank | 150.00\n"
+                             "11001002 | Town Bank\n"
+                             "11002 | Cash | Cash and Bank\n"
+                             "2\n"
+                             "120 | Customers\n"
+                             "0\n"
+                             "150.00");
+}
+
+TEST_F(EngineTest, GroupWithoutKeysOrChapterIsRefused)
+{
+    Layout l;
+    l.addGroup("Section6", "Section7");
+    EXPECT_THROW(render(l, nullptr), std::invalid_argument);
+}
+
+TEST_F(EngineTest, RollPagesAreAsLongAsTheirContent)
+{
+    Layout l = notesLayout(1500);
+    l.page.paper = Paper::Roll;
+    l.page.rollWidth = 4535; // 80 mm
+    l.page.leftMargin = l.page.rightMargin = 100;
+    l.page.topMargin = l.page.bottomMargin = 200;
+    l.pageFooter.height = 300;
+    l.pageFooter.add(Control::label("Thanks", {0, 0, 3000, 300}, "Thank you"));
+    MemorySource data({"code", "text"});
+    for (int i = 0; i < 100; ++i)
+        data.addRow({QStringLiteral("R%1").arg(i), "x"});
+    const Document d = render(l, &data);
+    ASSERT_EQ(d.pageCount(), 1);
+    EXPECT_EQ(d.pageSize, QSize(4535, 200 + 100 * 300 + 300 + 200));
+    EXPECT_EQ(runs(d, 0, "Thank you").at(0).rect.top(), 200 + 100 * 300);
+}
+
+} // namespace
