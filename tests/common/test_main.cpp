@@ -1,4 +1,7 @@
 // Every test executable runs inside one QApplication, headless unless a display is asked for.
+// A question that a test's scripted service was not told how to answer fails that test.
+#include "platform/ui/ScriptedService.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +11,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ui::ScriptedService::setFailureReporter([](const QString& message) {
+        ADD_FAILURE() << message.toStdString();
+    });
     return RUN_ALL_TESTS();
 }
