@@ -4,6 +4,7 @@
 #include "shell/CompanyInfo.h"
 #include "shell/HelpForm.h"
 #include "shell/InventorySettings.h"
+#include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "shell/Password.h"
 #include "shell/UserLogins.h"
@@ -22,6 +23,7 @@ void registerShellWindows(Parent& parent)
                          [&parent](QWidget* owner) { return new InventorySettings(parent, owner); });
     parent.registerModal(QStringLiteral("HelpForm"), [&parent](QWidget* owner) { return new HelpForm(parent, owner); });
     parent.registerModal(QStringLiteral("About"), [&parent](QWidget* owner) { return new About(parent, owner); });
+    registerNavigation(parent);
 }
 
 } // namespace shell
