@@ -1,0 +1,286 @@
+// Values into text, painting, PDF files, the preview window and the print hand-over.
+
+#include "SampleLayouts.h"
+
+#include "platform/report/Engine.h"
+#include "platform/report/Formatting.h"
+#include "platform/report/HandOver.h"
+#include "platform/report/Painter.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/text/Clock.h"
+#include "platform/ui/ScriptedService.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace report;
+
+namespace {
+
+const QString Amount = QStringLiteral("#,##0.00;(#,##0.00)");
+
+struct FormatCase {
+    QVariant value;
+    ValueKind kind;
+    QString format;
+    QString expected;
+};
+
+TEST(ReportFormat, ValuesPrintInTheirFormats)
+{
+    const FormatCase cases[] = {
+        {QVariant(qlonglong(12345000)), ValueKind::Money, Amount, "1,234.50"},
+        {QVariant(qlonglong(-12345000)), ValueKind::Money, Amount, "(1,234.50)"},
+        {QVariant(qlonglong(125000)), ValueKind::Money, "", "12.5"},
+        {QVariant(qlonglong(12345)), ValueKind::Money, "0.00", "1.23"}, // 1.2345 rounds half up
+        {QVariant::fromValue(text::Money::cents(12345)), ValueKind::Auto, "#,##0.00", "123.45"},
+        {QVariant("12.5"), ValueKind::Money, "0.00", "12.50"}, // text in currency units
+        {QVariant(), ValueKind::Money, Amount, ""},
+        {QVariant(2.5), ValueKind::Auto, "0.00", "2.50"},
+        {QVariant(3), ValueKind::Auto, "", "3"},
+        {QVariant("2024-01-05"), ValueKind::Date, "dd-MM-yy", "05-01-24"},
+        {QVariant("2024-01-05"), ValueKind::Auto, "mmm d, yyyy", "Jan 5, 2024"},
+        {QVariant(QDate(2024, 3, 15)), ValueKind::Auto, "", "15-03-2024"},
+        {QVariant("12.5"), ValueKind::Auto, "#,##0.00", "12.50"},
+        {QVariant("hello"), ValueKind::Auto, "#,##0.00", "hello"},
+        {QVariant("A010003"), ValueKind::Auto, "", "A010003"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(formatValue(c.value, c.kind, c.format), c.expected)
+            << qPrintable(c.value.toString()) << " / " << qPrintable(c.format);
+}
+
+TEST(ReportFormat, MoneySumsAreExact)
+{
+    // A tenth of a cent ten thousand times: floating point would drift.
+    MemorySource data({"Amount"});
+    for (int i = 0; i < 10000; ++i)
+        data.addRow({qlonglong(10)});
+    Layout l;
+    l.reportFooter.height = 300;
+    l.reportFooter.add(Control::sum("Function1", {0, 0, 3000, 300}, "amount", "0.0000", ValueKind::Money));
+    l.reportFooter.add(Control::count("Function2", {3000, 0, 2000, 300}, "Amount", "#,##0"));
+    EXPECT_EQ(render(l, &data).pageText(0), "10.0000 | 10,000");
+}
+
+class OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        text::Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        ASSERT_TRUE(dir.isValid());
+        data = sample::statementData(
+            {{"North", "Alpha", 10}, {"North", "Beta", 8}, {"South", "Gamma", 12}, {"South", "Delta", 6}});
+    }
+    void TearDown() override { text::Clock::reset(); }
+
+    static HeaderCaptions captions()
+    {
+        HeaderCaptions c;
+        c.bizName = QStringLiteral("Voridizozova Traders");
+        c.userName = QStringLiteral("admin");
+        return c;
+    }
+
+    Document statement() const
+    {
+        Layout l = sample::groupedStatement();
+        initReportHeader(l, captions());
+        return render(l, data.get());
+    }
+
+    static QString run(const QString& program, const QStringList& args)
+    {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // The PDF's text, page by page, with runs of blanks made one.
+    static QStringList pdfPages(const QString& path)
+    {
+        QStringList pages = run("pdftotext", {"-layout", path, "-"}).split(QLatin1Char('\f'));
+        for (QString& p : pages)
+            p = p.replace(QRegularExpression("[ \\t]+"), " ");
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        return pages;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<MemorySource> data;
+};
+
+TEST_F(OutputTest, PdfHoldsEveryPageWithItsTextAndEmbeddedFonts)
+{
+    const QString path = dir.filePath("statement.pdf");
+    ASSERT_TRUE(savePdf(statement(), path));
+
+    EXPECT_TRUE(run("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+3\\n")));
+    EXPECT_TRUE(run("pdfinfo", {path}).contains(QRegularExpression("Page size:\\s+420 x 595 pts \\(A5\\)")));
+    const QStringList pages = pdfPages(path);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains("Voridizozova Traders"));
+    EXPECT_TRUE(pages[0].contains("05-01-24 Alpha line 5 (5,000.25)"));
+    EXPECT_TRUE(pages[0].contains("Party Total 45,002.00"));
+    EXPECT_TRUE(pages[1].contains("Region Total 71,003.50"));
+    EXPECT_TRUE(pages[2].contains("Grand Total 150,007.00"));
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1 of 3").arg(p + 1))) << qPrintable(pages[p]);
+        EXPECT_TRUE(pages[p].contains("Printed By: admin"));
+        EXPECT_TRUE(pages[p].contains("Date 15-03-2024"));
+    }
+    const QString fonts = run("pdffonts", {path});
+    EXPECT_TRUE(fonts.contains("LiberationSans")) << qPrintable(fonts);
+    for (const QString& line : fonts.split('\n').mid(2)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        EXPECT_TRUE(line.contains(QRegularExpression("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$")))
+            << "not embedded: " << qPrintable(line);
+    }
+
+    EXPECT_FALSE(savePdf(statement(), dir.filePath("no/such/folder/x.pdf")));
+}
+
+TEST_F(OutputTest, PainterDrawsBandsAndBarcodeBars)
+{
+    Document doc;
+    doc.pageSize = QSize(6000, 2000);
+    Page page;
+    page.boxes.append(BoxItem{QRect(0, 0, 6000, 400), sample::LightGrey, QColor()});
+    FontSpec barcode{QStringLiteral("Free 3 of 9"), 26.25};
+    page.texts.append(TextRun{QRect(0, 600, 4000, 420), "*A010003*", barcode, Align::Left, Qt::black});
+    doc.pages.append(page);
+
+    QImage image(600, 200, QImage::Format_RGB32); // 144 dots to the inch
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(0.1, 0.1);
+    paintPage(doc, 0, painter);
+    painter.end();
+
+    EXPECT_EQ(QColor(image.pixel(300, 20)), sample::LightGrey);
+    // Across the middle of the bar code: 9 characters of 5 bars each, start and stop included.
+    int bars = 0;
+    bool dark = false;
+    for (int x = 0; x < 600; ++x) {
+        const bool d = qGray(image.pixel(x, 80)) < 128;
+        bars += d && !dark;
+        dark = d;
+    }
+    EXPECT_EQ(bars, 45);
+}
+
+TEST_F(OutputTest, PreviewShowsThePagesAndPrintsAndSavesThem)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    PreviewDialog preview(statement());
+    EXPECT_EQ(preview.windowTitle(), "Party Statement");
+    preview.show();
+    preview.view()->updatePreview();
+    EXPECT_EQ(preview.view()->pageCount(), 3);
+
+    const QString saved = dir.filePath("saved.pdf");
+    svc.queueSaveFileName(saved);
+    preview.savePdf();
+    EXPECT_EQ(pdfPages(saved).size(), 3);
+
+    // The user chooses a printer (here one that writes a file) and prints.
+    const QString printed = dir.filePath("printed.pdf");
+    svc.setModalHandler([&](QDialog& dialog) {
+        auto* chooser = qobject_cast<QPrintDialog*>(&dialog);
+        EXPECT_NE(chooser, nullptr);
+        if (!chooser)
+            return int(QDialog::Rejected);
+        chooser->printer()->setOutputFormat(QPrinter::PdfFormat);
+        chooser->printer()->setOutputFileName(printed);
+        return int(QDialog::Accepted);
+    });
+    preview.print();
+    const QStringList pages = pdfPages(printed);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[1].contains("Page 2 of 3"));
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+TEST_F(OutputTest, HandOverOpensShowsAndReleasesTheData)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    DataMember member;
+    member.open(std::make_shared<MemorySource>(QStringList{"stale"})); // left open by an earlier print
+    int queries = 0;
+    QVector<Document> shown;
+    svc.setModalHandler([&](QDialog& dialog) {
+        auto* preview = qobject_cast<PreviewDialog*>(&dialog);
+        EXPECT_NE(preview, nullptr);
+        EXPECT_TRUE(member.isOpen()); // the layout borrows the member while it is shown
+        if (preview)
+            shown.append(preview->document());
+        return int(QDialog::Accepted);
+    });
+    const auto query = [&]() -> std::shared_ptr<const DataSource> {
+        ++queries;
+        EXPECT_FALSE(member.isOpen()); // closed before it is opened again
+        return data;
+    };
+
+    for (int print = 0; print < 2; ++print) { // printing twice in a row
+        EXPECT_EQ(printReport(member, query, sample::groupedStatement(), captions()), QDialog::Accepted);
+        EXPECT_FALSE(member.isOpen());
+    }
+    EXPECT_EQ(queries, 2);
+    ASSERT_EQ(shown.size(), 2);
+    const Document& d = shown[1];
+    EXPECT_EQ(d.title, "Party Statement");
+    ASSERT_EQ(d.pageCount(), 3);
+    EXPECT_TRUE(d.pageText(0).startsWith("Voridizozova Traders\nParty Statement\n"));
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(d.pageText(p).endsWith(QStringLiteral("Page  %1  of  3 | Printed By: admin").arg(p + 1)));
+    EXPECT_EQ(svc.modalsShown(), (QStringList{"ReportPreview", "ReportPreview"}));
+
+    // A form whose layout leaves the data with it.
+    printReport(member, query, sample::groupedStatement(), captions(), Release::KeepMember);
+    EXPECT_TRUE(member.isOpen());
+}
+
+TEST_F(OutputTest, HandOverReportsAQueryThatFailsAndLeavesTheMemberClosed)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    DataMember member;
+    const int result = printReport(
+        member, []() -> std::shared_ptr<const DataSource> { throw std::runtime_error("no such table: acclevel1"); },
+        sample::groupedStatement(), captions());
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(member.isOpen());
+    EXPECT_TRUE(svc.modalsShown().isEmpty());
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.messages()[0].text, "no such table: acclevel1");
+    EXPECT_EQ(svc.messages()[0].title, "Party Statement");
+
+    // A layout without the control its start names is a fault of the layout; the data is
+    // released all the same.
+    HeaderCaptions wrong = captions();
+    wrong.printBySection = QStringLiteral("Section1");
+    EXPECT_THROW(printReport(member, [&] { return std::shared_ptr<const DataSource>(data); },
+                             sample::groupedStatement(), wrong),
+                 std::invalid_argument);
+    EXPECT_FALSE(member.isOpen());
+}
+
+} // namespace
