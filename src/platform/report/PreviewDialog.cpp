@@ -67,7 +67,7 @@ void PreviewDialog::paintPreview(QPrinter* printer)
 
 void PreviewDialog::updatePageLabel()
 {
-    pageLabel_->setText(tr("%n page(s)", nullptr, doc_.pageCount()));
+    pageLabel_->setText(doc_.pageCount() == 1 ? tr("1 page") : tr("%1 pages").arg(doc_.pageCount()));
 }
 
 void PreviewDialog::print()

@@ -10,7 +10,6 @@
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>

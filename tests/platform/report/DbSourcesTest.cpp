@@ -1,0 +1,101 @@
+// Recordsets and shapes from the database as report data.
+
+#include "SampleLayouts.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Shape.h"
+#include "platform/report/DbSources.h"
+#include "platform/report/Engine.h"
+#include "platform/text/Clock.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+class DbSourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        text::Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        ASSERT_TRUE(dir.isValid());
+        conn.open(dir.filePath("book.db"), db::Connection::OpenMode::OpenOrCreate);
+        conn.executeScript(
+            "CREATE TABLE AccLevel1 (TypeID INTEGER PRIMARY KEY, Type TEXT);"
+            "CREATE TABLE AccLevel2 (Level2ID INTEGER PRIMARY KEY, TypeID INTEGER, L2AccName TEXT);"
+            "CREATE TABLE AccLevel3 (AccCode INTEGER PRIMARY KEY, Level2ID INTEGER, AccName TEXT,"
+            " Balance INTEGER);"
+            "INSERT INTO AccLevel1 VALUES (110, 'Cash and Bank'), (120, 'Customers');"
+            "INSERT INTO AccLevel2 VALUES (11001, 110, 'Banks'), (11002, 110, 'Cash'),"
+            " (12001, 120, 'Local Customers');"
+            "INSERT INTO AccLevel3 VALUES (11001002, 11001, 'Town Bank', 25000),"
+            " (11001001, 11001, 'City Bank', 12345000), (12001001, 12001, 'Ali Traders', -5000000);");
+    }
+    void TearDown() override { text::Clock::reset(); }
+
+    QTemporaryDir dir;
+    db::Connection conn;
+};
+
+TEST_F(DbSourcesTest, ShapeLevelsPrintThroughTheirChapters)
+{
+    db::ShapeQuery accounts("SELECT * FROM AccLevel3 ORDER BY AccCode");
+    db::ShapeQuery subTypes("SELECT * FROM AccLevel2 ORDER BY Level2ID");
+    subTypes.append("level3", accounts, {{"Level2ID", "Level2ID"}});
+    db::ShapeQuery mainTypes("SELECT * FROM AccLevel1 ORDER BY TypeID");
+    mainTypes.append("level2", subTypes, {{"TypeID", "TypeID"}});
+    const ShapeSource data(db::Shape::open(conn, mainTypes));
+
+    Layout l;
+    Group& g1 = l.addGroup("Section6", "Section9");
+    g1.chapter = "Level2";
+    g1.header.height = 300;
+    g1.header.add(Control::field("Text3", {144, 0, 1152, 300}, "typeid"));
+    g1.header.add(Control::field("Text1", {1440, 0, 4000, 300}, "type"));
+    Group& g2 = l.addGroup("Section8", "Section7");
+    g2.chapter = "LEVEL3";
+    g2.header.height = 300;
+    g2.header.add(Control::field("Text5", {144, 0, 1152, 300}, "level2id"));
+    g2.header.add(Control::field("Text4", {1440, 0, 4000, 300}, "l2accname"));
+    g2.footer.height = 300;
+    g2.footer.add(Control::sum("Function1", {6000, 0, 2000, 300}, "Balance", "#,##0.00;(#,##0.00)", ValueKind::Money));
+    l.detail.height = 300;
+    l.detail.add(Control::field("Text6", {144, 0, 1152, 300}, "acccode"));
+    l.detail.add(Control::field("Text2", {1440, 0, 4000, 300}, "accname"));
+    l.detail.add(Control::moneyField("Text7", {6000, 0, 2000, 300}, "balance", "#,##0.00;(#,##0.00)"));
+
+    EXPECT_EQ(render(l, &data).pageText(0), "110 | Cash and Bank\n"
+                                            "11001 | Banks\n"
+                                            "11001001 | City Bank | 1,234.50\n"
+                                            "11001002 | Town Bank | 2.50\n"
+                                            "1,237.00\n"
+                                            "11002 | Cash\n"
+                                            "0.00\n"
+                                            "120 | Customers\n"
+                                            "12001 | Local Customers\n"
+                                            "12001001 | Ali Traders | (500.00)\n"
+                                            "(500.00)");
+}
+
+TEST_F(DbSourcesTest, RecordsetPrintsItsVisibleRowsWithoutMovingTheOwner)
+{
+    db::Recordset rs = db::Recordset::open(conn, "SELECT AccCode, AccName, Balance FROM AccLevel3 ORDER BY AccCode");
+    rs.setFilter([](const db::Record& r) { return r.value("Balance").toLongLong() > 0; });
+    rs.setSort("AccName");
+    rs.last();
+    const int ownerAt = rs.at();
+
+    Layout l;
+    l.detail.height = 300;
+    l.detail.add(Control::field("Text2", {0, 0, 4000, 300}, "AccName"));
+    l.detail.add(Control::moneyField("Text7", {4000, 0, 2000, 300}, "Balance", "#,##0.00"));
+    const RecordsetSource data(rs);
+    EXPECT_EQ(render(l, &data).pageText(0), "City Bank | 1,234.50\nTown Bank | 2.50");
+    EXPECT_EQ(rs.at(), ownerAt);
+}
+
+} // namespace
