@@ -1,0 +1,137 @@
+// The weighted-average cost refresh: what it counts, what it writes, and the reload of the
+// shared item list after it.
+
+#include "ShellFixture.h"
+
+#include "shell/ShellRules.h"
+
+using shelltest::ShellTest;
+using text::Money;
+
+namespace {
+
+class CostRefreshTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        db.addCategory(QStringLiteral("GEN"), QStringLiteral("General"));
+        generalSub = db.addSubCategory(QStringLiteral("GEN"), QStringLiteral("Everyday"));
+        // The category "Service" comes with the database.
+        serviceSub = db.addSubCategory(QStringLiteral("Service"), QStringLiteral("Labour"));
+    }
+
+    QString item(const QString& code, double cost, bool weighted = true, const QString& sub = {})
+    {
+        fixtures::Item i = itemOf(code, code, sub.isEmpty() ? generalSub : sub);
+        i.valuationCost = cost;
+        i.weightedAverage = weighted;
+        return db.addItem(i);
+    }
+    qint64 purchase(qint64 docNo, const QDate& date = QDate(2026, 9, 1), int fyid = 1, int kind = 22)
+    {
+        fixtures::Document d;
+        d.tranType = kind;
+        d.docNo = docNo;
+        d.date = date;
+        d.fyid = fyid;
+        return db.addDocument(d);
+    }
+    double cost(const QString& code)
+    {
+        return db.conn().scalar(QStringLiteral("SELECT ValuationCost2 FROM StockLevel3 WHERE ItemCode = ?"), {code})
+            .toDouble();
+    }
+    int refresh(const QString& invMove = shell::invMoveFilter(22))
+    {
+        return shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30), invMove);
+    }
+
+    QString generalSub;
+    QString serviceSub;
+};
+
+TEST_F(CostRefreshTest, TwoReceiptsGiveTheirWeightedAverage)
+{
+    const QString a = item(QStringLiteral("A"), 99);
+    db.addStockIn(purchase(1), a, 10, Money::units(100)); // 1000
+    db.addStockIn(purchase(2), a, 30, Money::units(120)); // 3600
+    // A sale takes stock out: neither its quantity nor its value counts.
+    db.addStockOut(purchase(1, QDate(2026, 10, 1), 1, 32), a, 5, Money::units(500));
+    EXPECT_EQ(refresh(), 1);
+    EXPECT_DOUBLE_EQ(cost(a), 115.0);
+}
+
+TEST_F(CostRefreshTest, WhatIsLeftOut)
+{
+    const QString cancelledOnly = item(QStringLiteral("C"), 7.5);
+    const qint64 cancelled = purchase(3);
+    db.setCancelled(cancelled, true);
+    db.addStockIn(cancelled, cancelledOnly, 10, Money::units(100));
+
+    const QString mixed = item(QStringLiteral("M"), 1);
+    db.addStockIn(purchase(4), mixed, 10, Money::units(50));
+    db.addStockIn(cancelled, mixed, 10, Money::units(500));
+
+    const QString service = item(QStringLiteral("S"), 12, true, serviceSub);
+    db.addStockIn(purchase(5), service, 10, Money::units(100));
+
+    const QString flaggedNo = item(QStringLiteral("N"), 40, false);
+    db.addStockIn(purchase(6), flaggedNo, 10, Money::units(100));
+
+    const QString earlier = item(QStringLiteral("E"), 33);
+    db.addStockIn(purchase(7, QDate(2025, 9, 1), 2), earlier, 10, Money::units(100));
+
+    const QString lateDated = item(QStringLiteral("L"), 44);
+    db.addStockIn(purchase(8, QDate(2027, 7, 2)), lateDated, 10, Money::units(100));
+
+    const QString zero = item(QStringLiteral("Z"), 5);
+    db.addStockIn(purchase(9), zero, 0, Money::units(100));
+
+    EXPECT_EQ(refresh(), 2); // M and Z
+    EXPECT_DOUBLE_EQ(cost(cancelledOnly), 7.5);
+    EXPECT_DOUBLE_EQ(cost(mixed), 50.0);
+    EXPECT_DOUBLE_EQ(cost(service), 12.0);
+    EXPECT_DOUBLE_EQ(cost(flaggedNo), 40.0);
+    EXPECT_DOUBLE_EQ(cost(earlier), 33.0);
+    EXPECT_DOUBLE_EQ(cost(lateDated), 44.0);
+    EXPECT_DOUBLE_EQ(cost(zero), 0.0);
+}
+
+TEST_F(CostRefreshTest, StockMovementFilterDecidesWhichKindsCount)
+{
+    const QString a = item(QStringLiteral("A"), 0);
+    db.addStockIn(purchase(1), a, 10, Money::units(100));
+    // A stock-in line on a sale order: counted only when every kind moves stock.
+    db.addStockIn(purchase(1, QDate(2026, 9, 2), 1, 93), a, 10, Money::units(300));
+
+    refresh(shell::invMoveFilter(22));
+    EXPECT_DOUBLE_EQ(cost(a), 100.0);
+    refresh(shell::invMoveFilter(23));
+    EXPECT_DOUBLE_EQ(cost(a), 100.0);
+    refresh(QString());
+    EXPECT_DOUBLE_EQ(cost(a), 200.0);
+}
+
+TEST_F(CostRefreshTest, CostTimerRefreshesAndReloadsTheItemList)
+{
+    const QString a = item(QStringLiteral("A"), 99);
+    db.addStockIn(purchase(1), a, 10, Money::units(100));
+    db.addStockIn(purchase(2), a, 30, Money::units(120));
+
+    auto p = loadParent(1);
+    p->InvMove = shell::invMoveFilter(22);
+    p->MDIForm_Load();
+    ASSERT_TRUE(p->InvTimer.fireNow());
+    ASSERT_TRUE(p->InvListRst.find("ItemCode", a));
+    EXPECT_DOUBLE_EQ(p->InvListRst.real("ValuationCost2"), 99.0);
+
+    EXPECT_FALSE(p->CostTimer.isArmed()); // waits until a form arms it
+    p->CostTimer.arm();
+    ASSERT_TRUE(p->CostTimer.fireNow());
+    EXPECT_DOUBLE_EQ(cost(a), 115.0);
+    ASSERT_TRUE(p->InvListRst.find("ItemCode", a));
+    EXPECT_DOUBLE_EQ(p->InvListRst.real("ValuationCost2"), 115.0);
+    EXPECT_FALSE(p->CostTimer.isArmed());
+}
+
+} // namespace

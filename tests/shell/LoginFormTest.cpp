@@ -1,0 +1,303 @@
+// The login window: start-up upkeep, the password check, the defaults, the refusals and the
+// login state it hands to the main window.
+
+#include "ShellFixture.h"
+
+#include "shell/LoginForm.h"
+#include "shell/Passwords.h"
+#include "shell/ShellRules.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+
+using shelltest::ShellTest;
+
+namespace {
+
+class LoginTest : public ShellTest {
+protected:
+    std::unique_ptr<shell::LoginForm> makeForm()
+    {
+        auto form = std::make_unique<shell::LoginForm>(db.path(), [this] {
+            ++mainWindowsBuilt;
+            return std::make_unique<shell::Parent>(db.path());
+        });
+        form->Form_Load();
+        return form;
+    }
+
+    void TearDown() override
+    {
+        for (const QPointer<shell::Parent>& p : loggedIn)
+            delete p.data();
+    }
+
+    // Types the password and presses Continue; keeps the main window for clean-up.
+    shell::Parent* login(shell::LoginForm& form, const QString& password)
+    {
+        form.PWD->setText(password);
+        form.OkBttn->click();
+        loggedIn.append(form.mainWindow());
+        return form.mainWindow();
+    }
+
+    void choose(QComboBox* list, int id) { list->setCurrentIndex(list->findData(id)); }
+
+    QString stored(int userId)
+    {
+        return db.conn().scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), {userId}).toString();
+    }
+
+    int mainWindowsBuilt = 0;
+    QList<QPointer<shell::Parent>> loggedIn;
+};
+
+TEST_F(LoginTest, DeliveredAdministratorsEmptyPasswordIsHashedAtFirstStartAndStillLogsIn)
+{
+    ASSERT_EQ(stored(1), QString()); // as delivered
+    auto form = makeForm();
+    EXPECT_TRUE(shell::isPasswordHash(stored(1)));
+    EXPECT_TRUE(form->DBPWD->text().isEmpty());
+    EXPECT_FALSE(form->DBPWD->isVisibleTo(form.get()));
+
+    shell::Parent* main = login(*form, QString());
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(main->UName, "Administrator");
+    EXPECT_EQ(main->KLVXUser, 1);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(LoginTest, PasswordMustMatchExactly)
+{
+    // A password written into the table by hand is hashed at start like the delivered one.
+    db.conn().execute(QStringLiteral("UPDATE Users SET Password = 'Secret' WHERE UserID = 1"));
+    auto form = makeForm();
+    ASSERT_TRUE(shell::isPasswordHash(stored(1)));
+
+    for (const QString& wrong : {QStringLiteral("secret"), QStringLiteral("SECRET"), QStringLiteral("Secret "),
+                                 QStringLiteral(" Secret"), QString()}) {
+        svc.clearRecords();
+        EXPECT_EQ(login(*form, wrong), nullptr) << wrong.toStdString();
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().text, "The password provided is incorrect! Please try again!");
+        EXPECT_EQ(svc.lastMessage().title, "Wrong Password");
+        EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+        EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::Ok);
+        EXPECT_EQ(form->PWD->text(), QString());
+    }
+    EXPECT_EQ(mainWindowsBuilt, 0);
+
+    svc.clearRecords();
+    EXPECT_NE(login(*form, QStringLiteral("Secret")), nullptr);
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+TEST_F(LoginTest, OperatorLogsInWithHisOwnPassword)
+{
+    db.addUser(QStringLiteral("Clerk"), QStringLiteral("pa55"));
+    auto form = makeForm();
+    choose(form->UserCombo, 2);
+    EXPECT_EQ(login(*form, QString()), nullptr); // the administrator's password is not his
+    shell::Parent* main = login(*form, QStringLiteral("pa55"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->KLVXUser, 2);
+    EXPECT_EQ(main->UName, "Clerk");
+}
+
+TEST_F(LoginTest, SetAsDefaultIsChosenAtTheNextStart)
+{
+    addOperators(3);
+    db.conn().execute(QStringLiteral("INSERT INTO FinancialYear (FYID, FinancialYearStart, FinancialYearEnd, "
+                                     "Abbreviation) VALUES (2, '2025-07-01', '2026-06-30', '2025-26')"));
+    {
+        auto form = makeForm();
+        EXPECT_EQ(form->UserCombo->currentData().toInt(), 1);
+        EXPECT_EQ(form->FYear->currentData().toInt(), 1);
+        EXPECT_EQ(form->FYear->itemText(0), "2025-26"); // ordered by abbreviation
+        choose(form->UserCombo, 3);
+        choose(form->FYear, 2);
+        form->SetDefault->click();
+        EXPECT_TRUE(svc.messages().isEmpty());
+        form->ExitBttn->click();
+    }
+    auto next = makeForm();
+    EXPECT_EQ(next->UserCombo->currentData().toInt(), 3);
+    EXPECT_EQ(next->UserCombo->currentText(), "operator2");
+    EXPECT_EQ(next->FYear->currentData().toInt(), 2);
+    EXPECT_EQ(next->FYear->currentText(), "2025-26");
+}
+
+TEST_F(LoginTest, StartAddsRight129AndKind95OnceAndKeepsExistingRows)
+{
+    db.conn().execute(QStringLiteral("DELETE FROM userrights WHERE rightid = 129"));
+    db.conn().execute(QStringLiteral("DELETE FROM TranType WHERE TranType = 95"));
+    makeForm();
+    makeForm();
+    const auto rights = db.conn().select(QStringLiteral("SELECT righttype, operator4 FROM userrights WHERE rightid = 129"));
+    ASSERT_EQ(rights.rows.size(), 1u);
+    EXPECT_EQ(rights.rows[0][0].toString(), "Bill of Materials");
+    EXPECT_EQ(rights.rows[0][1].toInt(), 0);
+    const auto kinds = db.conn().select(QStringLiteral("SELECT Name, short FROM TranType WHERE TranType = 95"));
+    ASSERT_EQ(kinds.rows.size(), 1u);
+    EXPECT_EQ(kinds.rows[0][0].toString(), "Bill of Material");
+    EXPECT_EQ(kinds.rows[0][1].toString(), "BM");
+
+    // A row that exists is left as it is, whatever it says.
+    db.conn().execute(QStringLiteral("UPDATE userrights SET righttype = 'BOM', operator4 = 1 WHERE rightid = 129"));
+    db.conn().execute(QStringLiteral("UPDATE TranType SET Name = 'Recipe' WHERE TranType = 95"));
+    makeForm();
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT righttype || operator4 FROM userrights WHERE rightid = 129")).toString(),
+              "BOM1");
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Name FROM TranType WHERE TranType = 95")).toString(), "Recipe");
+}
+
+TEST_F(LoginTest, StartDeletesRowsLeftWithoutTheirParent)
+{
+    const int subType = db.addSubType(101, QStringLiteral("Cash"));
+    const qint64 kept = db.addAccount(subType, QStringLiteral("Petty Cash"));
+    db.conn().execute(QStringLiteral("INSERT INTO AccLevel3 (AccCode, AccName, Level1ID, Level2ID) VALUES "
+                                     "(99999001, 'No sub type', 101, NULL), (99999002, 'No main type', NULL, ?)"),
+                      {subType});
+    db.conn().execute(QStringLiteral("INSERT INTO AccLevel2 (Level2ID, L2AccName, TypeID) VALUES (99901, 'Loose', NULL)"));
+    db.addCategory(QStringLiteral("GEN"), QStringLiteral("General"));
+    const QString sub = db.addSubCategory(QStringLiteral("GEN"), QStringLiteral("Everyday"));
+    const QString item = db.addItem(itemOf(QString(), QStringLiteral("Soap"), sub));
+    db.conn().execute(QStringLiteral("INSERT INTO StockLevel2 (SubCatID, SubCatName, CatID) VALUES ('ZZ01', 'Loose', NULL)"));
+    db.conn().execute(QStringLiteral("INSERT INTO StockLevel3 (ItemCode, ItemName, SubCatID, CatID) VALUES "
+                                     "('X1', 'No category', ?, NULL), ('X2', 'No sub-category', NULL, 'GEN')"),
+                      {sub});
+
+    makeForm();
+
+    auto count = [&](const QString& sql, const db::Params& params = {}) {
+        return db.conn().scalar(sql, params).toInt();
+    };
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AccLevel3 WHERE AccCode IN (99999001, 99999002)")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AccLevel3 WHERE AccCode = ?"), {kept}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AccLevel2 WHERE Level2ID = 99901")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AccLevel2 WHERE Level2ID = ?"), {subType}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockLevel2 WHERE SubCatID = 'ZZ01'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockLevel2 WHERE SubCatID = ?"), {sub}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode IN ('X1', 'X2')")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = ?"), {item}), 1);
+}
+
+TEST_F(LoginTest, LoginWithoutUserOrYearIsRefused)
+{
+    struct Case {
+        const char* name;
+        const char* sql;   // run before the form loads
+        bool clearUser;    // no user chosen
+        bool clearYear;    // no year chosen
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no user chosen", nullptr, true, false, "Please choose a user in the Login list."},
+        {"no year chosen", nullptr, false, true, "Please choose a financial year."},
+        {"no users", "DELETE FROM Users", false, false, "There is no user to log in with."},
+        {"no years", "DELETE FROM FinancialYear", false, false, "There is no financial year to log in to."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::TestDatabase book;
+        if (c.sql)
+            book.conn().execute(QString::fromLatin1(c.sql));
+        shell::LoginForm form(book.path(), [&] {
+            ++mainWindowsBuilt;
+            return std::make_unique<shell::Parent>(book.path());
+        });
+        form.Form_Load();
+        if (c.clearUser)
+            form.UserCombo->setCurrentIndex(-1);
+        if (c.clearYear)
+            form.FYear->setCurrentIndex(-1);
+        svc.clearRecords();
+        form.OkBttn->click();
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().title, "Cannot Login");
+        EXPECT_EQ(svc.lastMessage().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(form.mainWindow(), nullptr);
+    }
+    EXPECT_EQ(mainWindowsBuilt, 0);
+}
+
+TEST_F(LoginTest, LoginStateStatusBarAndCaption)
+{
+    db.conn().execute(QStringLiteral(
+        "UPDATE businessinfo SET name = 'Zenith Traders', address = '12 Mall Road', telephones = '', "
+        "email = 'info@zenith.test', pof = 2, potm = 900, dcf = 1, dctm = 700, sif = 13, sitm = 1200, "
+        "cname = 'Dirhams', csymbol = 'AED', stocklocationid = 3, StockMovement = 23"));
+    auto form = makeForm();
+    shell::Parent* main = login(*form, QString());
+    ASSERT_NE(main, nullptr);
+
+    EXPECT_EQ(main->FYID, 1);
+    EXPECT_EQ(main->FYStart, QDate(2026, 7, 1));
+    EXPECT_EQ(main->FYEnd, QDate(2027, 6, 30));
+    EXPECT_EQ(main->BizName, "Zenith Traders");
+    EXPECT_EQ(main->BizAdd, "12 Mall Road");
+    EXPECT_EQ(main->BizTel, "Tel: ");
+    EXPECT_EQ(main->BizEMail, "E-Mail: info@zenith.test");
+    EXPECT_EQ(main->POType, 2);
+    EXPECT_EQ(main->POTM, 900);
+    EXPECT_EQ(main->DCType, 1);
+    EXPECT_EQ(main->DCTM, 700);
+    EXPECT_EQ(main->InvoiceType, 13);
+    EXPECT_EQ(main->InvoiceTM, 1200);
+    EXPECT_EQ(main->CurrencyName, "Dirhams");
+    EXPECT_EQ(main->CurrencySymbol, "AED");
+    EXPECT_EQ(main->SLocation, 3);
+    EXPECT_EQ(main->InvMove, shell::invMoveFilter(23));
+    EXPECT_TRUE(main->InvMove.contains(QLatin1String("Transactions.TranType=94")));
+    EXPECT_FALSE(main->InvMove.contains(QLatin1String("Transactions.TranType=32")));
+
+    EXPECT_EQ(main->statusText(2), "Financial Year Starting From  Jul 1, 2026  To  Jun 30, 2027");
+    EXPECT_EQ(main->windowTitle(), "TARVO Accounting for Voridizozova - Zenith Traders");
+    EXPECT_TRUE(main->KLVXconn.isOpen());
+    EXPECT_TRUE(main->AccTimer.isArmed());
+    EXPECT_TRUE(main->InvTimer.isArmed());
+    EXPECT_FALSE(main->CostTimer.isArmed());
+}
+
+TEST(LoginStateRules, StockMovementFilter)
+{
+    const QString with32 = QStringLiteral(
+        " AND (Transactions.TranType=11 or Transactions.TranType=22 or Transactions.TranType=25 or "
+        "Transactions.TranType=32 or Transactions.TranType=35 or Transactions.TranType=43 or "
+        "Transactions.TranType=45 or Transactions.TranType=47)");
+    QString with94 = with32;
+    with94.replace(QLatin1String("TranType=32"), QLatin1String("TranType=94"));
+    EXPECT_EQ(shell::invMoveFilter(QVariant(22)), with32);
+    EXPECT_EQ(shell::invMoveFilter(QVariant(23)), with94);
+    EXPECT_EQ(shell::invMoveFilter(QVariant(0)), QString());
+    EXPECT_EQ(shell::invMoveFilter(QVariant(32)), QString());
+    EXPECT_EQ(shell::invMoveFilter(QVariant()), QString());
+    EXPECT_EQ(shell::invMoveFilter(QVariant(QString())), QString());
+}
+
+TEST_F(LoginTest, StockMovementOfTheCompanyRowGivesTheFilter)
+{
+    for (int movement : {22, 23, 7, 0}) {
+        SCOPED_TRACE(movement);
+        db.conn().execute(QStringLiteral("UPDATE businessinfo SET StockMovement = ?"), {movement});
+        EXPECT_EQ(shell::readLoginState(db.conn(), 1, 1).InvMove, shell::invMoveFilter(movement));
+    }
+    db.conn().execute(QStringLiteral("UPDATE businessinfo SET StockMovement = 7"));
+    EXPECT_EQ(shell::readLoginState(db.conn(), 1, 1).InvMove, QString());
+    db.conn().execute(QStringLiteral("UPDATE businessinfo SET StockMovement = 22"));
+    EXPECT_TRUE(shell::readLoginState(db.conn(), 1, 1).InvMove.contains(QLatin1String("TranType=32 ")));
+}
+
+TEST_F(LoginTest, MainWindowBeforeLoginShowsFinancialYearInTheStatusBar)
+{
+    shell::Parent main(db.path());
+    EXPECT_EQ(main.statusText(2), "Financial Year");
+    EXPECT_EQ(main.KLVXStatusBar, main.statusBar());
+}
+
+} // namespace
