@@ -186,6 +186,8 @@ void Navigation::buildForm()
     CoTxt = new QLineEdit(QStringLiteral("My Company"), this);
     CoTxt->setObjectName(QStringLiteral("CoTxt"));
     CoTxt->setEnabled(false);
+    // Not editable, yet the company name must read clearly.
+    CoTxt->setStyleSheet(QStringLiteral("QLineEdit:disabled { color: #1f1f1f; font-weight: bold; }"));
     DtLbl = plainLabel(QStringLiteral("Date"), this);
     DtLbl->setObjectName(QStringLiteral("DtLbl"));
     DtLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -256,7 +258,7 @@ void Navigation::buildForm()
         QFont f = label->font();
         f.setBold(true);
         label->setFont(f);
-        label->setStyleSheet(QStringLiteral("border-bottom: 1px solid #1f4e79; padding-top: 6px;"));
+        label->setStyleSheet(QStringLiteral("color: #1f4e79; padding-top: 6px;"));
         report->addWidget(label, row++, 0, 1, 2);
     };
     addRow(QStringLiteral("Sales"), SLbl);
@@ -363,8 +365,6 @@ void Navigation::buildForm()
     connect(ReorderBttn, &QPushButton::clicked, this, &Navigation::ReorderBttn_Click);
     connect(SaveBttn, &QPushButton::clicked, this, &Navigation::SaveBttn_Click);
     connect(CancelBttn, &QPushButton::clicked, this, &Navigation::CancelBttn_Click);
-
-    resize(980, 640);
 }
 
 void Navigation::showEvent(QShowEvent* event)
@@ -374,6 +374,11 @@ void Navigation::showEvent(QShowEvent* event)
     if (!m_placed) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             sub->move(0, 0);
+            // Wide enough for the help topics to read in few lines, within the client area.
+            QSize size = sub->sizeHint().expandedTo(QSize(1000, 660));
+            if (QWidget* area = sub->parentWidget())
+                size = size.boundedTo(area->size()).expandedTo(sub->minimumSizeHint());
+            sub->resize(size);
             m_placed = true;
         }
     }
