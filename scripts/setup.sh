@@ -11,7 +11,7 @@ packages=(
   libgtest-dev
   libsodium-dev
   libzint-dev zbar-tools
-  xvfb xauth
+  xvfb xauth xdotool
   fonts-liberation fonts-dejavu-core fonts-texgyre fontconfig
   poppler-utils unzip
 )

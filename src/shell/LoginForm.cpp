@@ -223,7 +223,7 @@ void LoginForm::OkBttn_Click()
     main->setWindowTitle(ProductName + QStringLiteral(" - ") + main->BizName);
     // From here the main window is the application; it goes when it is closed.
     main->setAttribute(Qt::WA_DeleteOnClose);
-    main->show();
+    main->showMaximized();
     m_parent = main.release();
     close();
 }
