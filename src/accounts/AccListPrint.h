@@ -24,4 +24,7 @@ enum ChartIndex : int {
 // message box and nothing is shown.
 void printChart(shell::Parent& parent, int chartIndex, qint64 typeId, qint64 level2Id);
 
+// True while a printed chart holds its data (from its query until its preview closes).
+bool chartDataOpen();
+
 } // namespace accounts
