@@ -45,7 +45,7 @@ UserRights::UserRights(Parent& parent, QWidget* owner)
     RightsGrid->verticalHeader()->setVisible(false);
     RightsGrid->verticalHeader()->setDefaultSectionSize(22);
     RightsGrid->setColumnWidth(0, 70);
-    RightsGrid->setColumnWidth(1, 330);
+    RightsGrid->setColumnWidth(1, 400);
     for (int c = FirstFlagColumn; c < ColumnCount; ++c)
         RightsGrid->setColumnWidth(c, 160);
 
@@ -69,7 +69,7 @@ UserRights::UserRights(Parent& parent, QWidget* owner)
     layout->addLayout(top);
     layout->addWidget(RightsGrid, 1);
     layout->addLayout(bottom);
-    resize(620, 560);
+    resize(700, 560);
 
     connect(RightsGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         RightsGrid->setCurrentCell(row, column);
