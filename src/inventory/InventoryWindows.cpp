@@ -1,0 +1,12 @@
+#include "inventory/InventoryWindows.h"
+
+#include "shell/Parent.h"
+
+namespace inventory {
+
+void registerInventoryWindows(shell::Parent& parent)
+{
+    (void)parent;
+}
+
+} // namespace inventory

@@ -1,0 +1,39 @@
+#pragma once
+// An item's stock balance, wherever the program counts stock: stock in less stock out (a
+// missing quantity counts 0) over the item's stock lines whose document is not cancelled and
+// belongs to the financial year, of the document kinds the stock-movement filter lets
+// through (LoginState::InvMove, which names the table "Transactions").
+//
+// Reports that need the balance of many items join stockBalanceQuery() as a subquery;
+// location or party filters are added through `extraCondition`, whose parameters follow the
+// year's.
+
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace inventory {
+
+// The stock lines that count, as the tail of a query over "Transactions INNER JOIN
+// StockFlow": FROM ... WHERE Transactions.FYID = ? AND Transactions.Cancel = 0, then
+// `invMove`, then " AND (" `extraCondition` ")" when one is given. One parameter (the year)
+// before those of `extraCondition`.
+QString countedStockLines(const QString& invMove, const QString& extraCondition = {});
+
+// The balance of a group of counted lines.
+inline constexpr char StockBalanceSum[] =
+    "SUM(IFNULL(StockFlow.StockIn, 0) - IFNULL(StockFlow.StockOut, 0))";
+
+// One row per item with counted lines: ItemCode, Bal. Parameters as countedStockLines().
+// An item without counted lines has no row (its balance is empty, not 0).
+QString stockBalanceQuery(const QString& invMove, const QString& extraCondition = {});
+
+// The balance of one item in year `fyId`; nullopt when it has no counted line.
+std::optional<double> stockBalance(db::Connection& conn, const QString& itemCode, int fyId,
+                                   const QString& invMove);
+
+} // namespace inventory
