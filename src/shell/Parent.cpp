@@ -282,6 +282,8 @@ void Parent::buildMenus()
     for (const MenuTitle& t : MenuTitles) {
         auto* menu = new QMenu(QString::fromUtf8(t.title), this);
         menu->setObjectName(QString::fromLatin1(t.menu));
+        // A window registered straight through windows() still enables its item.
+        connect(menu, &QMenu::aboutToShow, this, &Parent::updateMenuStates);
         m_menus->menus.insert(QString::fromLatin1(t.menu), menu);
     }
     for (const MenuTitle& t : MenuTitles) {
@@ -358,6 +360,7 @@ QAction* Parent::menuItem(const QString& menu, int index) const
 
 void Parent::menuClick(const QString& menu, int index)
 {
+    updateMenuStates();
     const QString key = Menus::key(menu, index);
     const MenuEntry* entry = m_menus->entries.value(key, nullptr);
     QAction* action = m_menus->actions.value(key, nullptr);

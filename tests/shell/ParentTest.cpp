@@ -106,6 +106,12 @@ TEST_F(ParentTest, ItemsOfWindowsNotRegisteredAreDisabledUntilRegistered)
     p->menuClick(QStringLiteral("Maintain"), 10);
     EXPECT_EQ(svc.modalsShown(), QStringList{"ModifyAccounts"});
     EXPECT_TRUE(svc.messages().isEmpty());
+
+    // Registered straight with the registry: the item follows when it is next used.
+    p->windows().registerChild(QStringLiteral("SaleReturns"), [] { return new ChildForm(QStringLiteral("SaleReturns")); });
+    p->menuClick(QStringLiteral("SalMod"), 60);
+    EXPECT_TRUE(p->menuItem(QStringLiteral("SalMod"), 60)->isEnabled());
+    EXPECT_NE(p->windows().find(QStringLiteral("SaleReturns")), nullptr);
 }
 
 TEST_F(ParentTest, ChildWindowOpenedTwiceIsOneWindowBroughtToTheFront)
