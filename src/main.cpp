@@ -1,6 +1,7 @@
 // Starts the program: the database file under the working directory (created on first
 // start), then the login window; a successful login hands over to the main window.
 
+#include "accounts/AccountWindows.h"
 #include "db/Database.h"
 #include "platform/db/Connection.h"
 #include "shell/LoginForm.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         auto main = std::make_unique<shell::Parent>(path);
         // Every part of the program registers its windows here, before the main window loads.
         shell::registerShellWindows(*main);
+        accounts::registerAccountWindows(*main);
         return main;
     });
     try {

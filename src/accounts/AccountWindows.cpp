@@ -1,5 +1,7 @@
 #include "accounts/AccountWindows.h"
 
+#include "accounts/Employees.h"
+#include "accounts/Regions.h"
 #include "accounts/Sectors.h"
 #include "shell/Parent.h"
 
@@ -9,6 +11,8 @@ void registerAccountWindows(shell::Parent& parent)
 {
     // One line per window: parent.registerModal("Name", factory) or registerChild(...).
     parent.registerModal(QStringLiteral("Sectors"), [&parent](QWidget* owner) { return new Sectors(parent, owner); });
+    parent.registerModal(QStringLiteral("Employees"), [&parent](QWidget* owner) { return new Employees(parent, owner); });
+    parent.registerModal(QStringLiteral("Regions"), [&parent](QWidget* owner) { return new Regions(parent, owner); });
 }
 
 } // namespace accounts

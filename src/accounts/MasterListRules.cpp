@@ -28,12 +28,16 @@ db::Recordset openEmployees(db::Connection& conn)
                                db::EditTarget{QStringLiteral("Employees"), {QStringLiteral("EmpID")}});
 }
 
-QStringList departments(db::Connection& conn)
+QString departmentsQuery()
 {
     // An empty text is no department either: the form stores what its box holds.
-    const db::ResultSet rows = conn.select(QStringLiteral(
-        "SELECT Department FROM Employees GROUP BY Department "
-        "HAVING Department IS NOT NULL AND Department <> '' ORDER BY Department"));
+    return QStringLiteral("SELECT Department FROM Employees GROUP BY Department "
+                          "HAVING Department IS NOT NULL AND Department <> '' ORDER BY Department");
+}
+
+QStringList departments(db::Connection& conn)
+{
+    const db::ResultSet rows = conn.select(departmentsQuery());
     QStringList names;
     for (const auto& row : rows.rows)
         names << row.at(0).toString();

@@ -19,7 +19,8 @@ bool sectorInUse(db::Connection& conn, qint64 sectorId);
 
 // Every employee by name, editable row by row.
 db::Recordset openEmployees(db::Connection& conn);
-// The departments in use, without empties, in name order.
+// The departments in use, without empties, in name order (one column, Department).
+QString departmentsQuery();
 QStringList departments(db::Connection& conn);
 // True when any document, of any kind or year, cancelled or not, names the employee.
 bool employeeInDocuments(db::Connection& conn, qint64 empId);
