@@ -1,5 +1,6 @@
 #include "inventory/InventoryWindows.h"
 
+#include "inventory/CatalogueDialogs.h"
 #include "shell/Parent.h"
 
 namespace inventory {
@@ -7,6 +8,7 @@ namespace inventory {
 void registerInventoryWindows(shell::Parent& parent)
 {
     (void)parent;
+    registerCatalogueDialogs(parent);
 }
 
 } // namespace inventory

@@ -1,0 +1,238 @@
+#include "inventory/LocationsBrandsForms.h"
+
+#include "inventory/Catalogue.h"
+#include "inventory/CataloguePrint.h"
+#include "inventory/LocationsBrands.h"
+#include "platform/ui/InputIdioms.h"
+#include "platform/ui/Service.h"
+#include "shell/Parent.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace inventory {
+
+LocationsBrandsForm::LocationsBrandsForm(shell::Parent& parent, db::Recordset rows, const Design& design,
+                                         QWidget* owner)
+    : QDialog(owner)
+    , m_parent(parent)
+    , m_design(design)
+{
+    setObjectName(design.objectName);
+    setWindowTitle(design.caption);
+
+    auto* heading = new QLabel(design.heading, this);
+    QFont hf = heading->font();
+    hf.setPointSizeF(hf.pointSizeF() * 1.5);
+    hf.setBold(true);
+    heading->setFont(hf);
+
+    LocList = new QListWidget(this);
+    LocList->setObjectName(QStringLiteral("LocList"));
+    LocList->setMinimumWidth(220);
+
+    LocName = new QLineEdit(this);
+    LocName->setObjectName(QStringLiteral("LocName"));
+    LocName->setMaxLength(200);
+    LID = new QLineEdit(this);
+    LID->setObjectName(QStringLiteral("LID"));
+    LID->setReadOnly(true);
+    LID->setFocusPolicy(Qt::NoFocus);
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(new QLabel(design.nameLabel, this), 0, 0);
+    boxes->addWidget(LocName, 0, 1);
+    int row = 1;
+    if (design.withDescription) {
+        LocDesc = new QLineEdit(this);
+        LocDesc->setObjectName(QStringLiteral("LocDesc"));
+        LocDesc->setMaxLength(200);
+        boxes->addWidget(new QLabel(QStringLiteral("Description"), this), row, 0);
+        boxes->addWidget(LocDesc, row++, 1);
+    }
+    boxes->addWidget(LID, row++, 1);
+    boxes->setRowStretch(row, 1);
+    boxes->setColumnMinimumWidth(1, 260);
+
+    AddBttn = new QPushButton(QStringLiteral("Add"), this);
+    AddBttn->setObjectName(QStringLiteral("AddBttn"));
+    SaveBttn = new QPushButton(QStringLiteral("Save"), this);
+    SaveBttn->setObjectName(QStringLiteral("SaveBttn"));
+    CancelBttn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBttn->setObjectName(QStringLiteral("CancelBttn"));
+    for (QPushButton* b : {AddBttn, SaveBttn, CancelBttn})
+        b->setAutoDefault(false);
+
+    m_buttons = new QWidget(this);
+    auto* buttons = new QHBoxLayout(m_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    buttons->addWidget(AddBttn);
+    buttons->addWidget(SaveBttn);
+    buttons->addWidget(CancelBttn);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(LocList);
+    middle->addLayout(boxes, 1);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(heading);
+    all->addLayout(middle, 1);
+    all->addWidget(m_buttons);
+
+    Locations = new db::DataControl(this);
+    Locations->setRecordset(std::move(rows));
+    Locations->bind(LocName, design.nameColumn);
+    if (LocDesc)
+        Locations->bind(LocDesc, QStringLiteral("Description"));
+    Locations->bind(LID, design.idColumn, db::DataControl::Format::Number);
+
+    ui::selectAllOnFocus(LocName);
+    if (LocDesc)
+        ui::selectAllOnFocus(LocDesc);
+    // Only what the user types counts as a change; the boxes following the cursor do not.
+    connect(LocName, &QLineEdit::textEdited, this, [this] { typed(); });
+    if (LocDesc)
+        connect(LocDesc, &QLineEdit::textEdited, this, [this] { typed(); });
+    ui::onMasterListPick(LocList, [this](int position) { LocList_Click(position); });
+    connect(AddBttn, &QPushButton::clicked, this, &LocationsBrandsForm::AddBttn_Click);
+    connect(SaveBttn, &QPushButton::clicked, this, &LocationsBrandsForm::SaveBttn_Click);
+    connect(CancelBttn, &QPushButton::clicked, this, &LocationsBrandsForm::CancelBttn_Click);
+
+    fillList();
+    setBrowsing(true);
+    resize(560, 360);
+}
+
+bool LocationsBrandsForm::isEditing() const
+{
+    return !AddBttn->isEnabled();
+}
+
+void LocationsBrandsForm::setBrowsing(bool browsing)
+{
+    LocList->setEnabled(browsing);
+    AddBttn->setEnabled(browsing);
+}
+
+void LocationsBrandsForm::fillList()
+{
+    db::Recordset& rs = Locations->recordset();
+    const int current = rs.hasRow() ? rs.at() : -1;
+    QStringList names;
+    for (db::Recordset c = rs.clone(); c.hasRow(); c.next())
+        names << c.text(m_design.nameColumn);
+    ui::fillMasterList(LocList, names, current);
+}
+
+void LocationsBrandsForm::typed()
+{
+    setBrowsing(false);
+}
+
+void LocationsBrandsForm::AddBttn_Click()
+{
+    setBrowsing(false);
+    Locations->recordset().addNew();
+    Locations->refresh();
+    initNewRow();
+    LocName->setFocus();
+}
+
+void LocationsBrandsForm::SaveBttn_Click()
+{
+    if (LocName->text().isEmpty()) {
+        ui::messageBox(m_design.emptyNameMessage, messages::CannotSave, ui::Icon::Information);
+        LocName->setFocus();
+        return;
+    }
+    db::Recordset& rs = Locations->recordset();
+    if (!rs.hasRow()) {
+        ui::messageBox(messages::ClickAdd, messages::CannotSave, ui::Icon::Information);
+        return;
+    }
+    try {
+        Locations->update();
+    } catch (const db::Error& e) {
+        // The row stays as typed, so that it can be corrected or cancelled.
+        ui::messageBox(e.message(), messages::CannotSave, ui::Icon::Information);
+        return;
+    }
+    // Read the list again so that the saved name takes its place in the order by name.
+    const QVariant saved = rs.value(m_design.idColumn);
+    Locations->requery();
+    Locations->find(m_design.idColumn, saved);
+    if (!rs.hasRow())
+        Locations->first();
+    fillList();
+    setBrowsing(true);
+}
+
+void LocationsBrandsForm::CancelBttn_Click()
+{
+    Locations->requery();
+    fillList();
+    setBrowsing(true);
+}
+
+void LocationsBrandsForm::LocList_Click(int position)
+{
+    Locations->seek(position);
+    LocList->setCurrentRow(position);
+}
+
+void LocationsBrandsForm::closeEvent(QCloseEvent* event)
+{
+    // Unsaved changes are dropped.
+    Locations->requery();
+    QDialog::closeEvent(event);
+}
+
+InvLocations::InvLocations(shell::Parent& parent, QWidget* owner)
+    : LocationsBrandsForm(parent, openLocations(parent.KLVXconn),
+                          Design{QStringLiteral("InvLocations"), QStringLiteral("Inventory Locations"),
+                                 QStringLiteral("INVENTORY LOCATIONS"), QStringLiteral("LocationName"),
+                                 QStringLiteral("Location"), QStringLiteral("LocationID"), true,
+                                 messages::GiveLocationName},
+                          owner)
+{
+}
+
+void InvLocations::initNewRow()
+{
+    LID->setText(QString::number(nextLocationId(m_parent.KLVXconn)));
+}
+
+InvBrands::InvBrands(shell::Parent& parent, QWidget* owner)
+    : LocationsBrandsForm(parent, openBrands(parent.KLVXconn),
+                          Design{QStringLiteral("InvBrands"), QStringLiteral("Inventory Brands"),
+                                 QStringLiteral("Inventory Brands"), QStringLiteral("BrandName"),
+                                 QStringLiteral("Brand Name"), QStringLiteral("BrandID"), false,
+                                 messages::GiveBrandName},
+                          owner)
+{
+    PrintBttn = new QPushButton(QStringLiteral("Price Lists"), this);
+    PrintBttn->setObjectName(QStringLiteral("PrintBttn"));
+    PrintBttn->setAutoDefault(false);
+    static_cast<QHBoxLayout*>(m_buttons->layout())->addWidget(PrintBttn);
+    connect(PrintBttn, &QPushButton::clicked, this, &InvBrands::PrintBttn_Click);
+}
+
+void InvBrands::PrintBttn_Click()
+{
+    bool ok = false;
+    const int brandId = LID->text().toInt(&ok);
+    if (!ok) {
+        ui::messageBox(messages::NoBrandToPrint, messages::NoBrandTitle, ui::Icon::Information);
+        return;
+    }
+    printBrandPriceList(m_parent, IBRst, brandId);
+}
+
+} // namespace inventory
