@@ -1,0 +1,621 @@
+#include "accounts/AccountPanels.h"
+
+#include "accounts/AccListPrint.h"
+#include "platform/ui/InputIdioms.h"
+#include "platform/ui/Service.h"
+#include "shell/Parent.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+namespace {
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* owner)
+{
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(name);
+    // Enter in a box must not press a button; Enter on a focused button presses it (eventFilter).
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* box(const QString& name, QWidget* owner, int maxLength = 255)
+{
+    auto* e = new QLineEdit(owner);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QStringList accountNames(const std::vector<AccountRow>& rows)
+{
+    QStringList names;
+    for (const AccountRow& r : rows)
+        names << r.AccName;
+    return names;
+}
+
+} // namespace
+
+AccountPanels::AccountPanels(shell::Parent& parent, ChartForm form, const PanelCaptions& captions, QWidget* owner)
+    : QDialog(owner), m_parent(parent), m_form(form)
+{
+    setWindowTitle(captions.windowTitle);
+
+    auto* heading = new QLabel(captions.heading, this);
+    heading->setObjectName(QStringLiteral("Heading"));
+    QFont big = heading->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    heading->setFont(big);
+
+    // Sub-type panel.
+    L2Frame = new QGroupBox(captions.subFrame, this);
+    L2Frame->setObjectName(QStringLiteral("L2Frame"));
+    L2List = new QListWidget(L2Frame);
+    L2List->setObjectName(QStringLiteral("L2List"));
+    SubCode = box(QStringLiteral("SubCode"), L2Frame);
+    SubCode->setReadOnly(true);
+    SubCatCodeTxt = box(QStringLiteral("SubCatCodeTxt"), L2Frame);
+    AddBttn2 = button(QStringLiteral("Add"), QStringLiteral("AddBttn2"), L2Frame);
+    SaveBttn2 = button(QStringLiteral("Save"), QStringLiteral("SaveBttn2"), L2Frame);
+    CancelBttn2 = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn2"), L2Frame);
+    DelBttn2 = button(QStringLiteral("Delete"), QStringLiteral("DelBttn2"), L2Frame);
+    PrintBttn[1] = button(QStringLiteral("Chart"), QStringLiteral("PrintBttn1"), L2Frame);
+
+    auto* subGrid = new QGridLayout;
+    subGrid->addWidget(new QLabel(captions.subCodeLabel, L2Frame), 0, 0);
+    subGrid->addWidget(SubCode, 0, 1);
+    subGrid->addWidget(new QLabel(captions.subNameLabel, L2Frame), 1, 0);
+    subGrid->addWidget(SubCatCodeTxt, 1, 1);
+    subGrid->setColumnStretch(1, 1);
+    subGrid->setRowStretch(2, 1);
+    auto* subButtons = new QHBoxLayout;
+    for (QPushButton* b : {AddBttn2, SaveBttn2, CancelBttn2, DelBttn2})
+        subButtons->addWidget(b);
+    subButtons->addStretch(1);
+    subButtons->addWidget(PrintBttn[1]);
+    auto* subRight = new QVBoxLayout;
+    subRight->addLayout(subGrid, 1);
+    subRight->addLayout(subButtons);
+    auto* subLayout = new QHBoxLayout(L2Frame);
+    L2List->setFixedWidth(260);
+    L2List->setMinimumHeight(90);
+    subLayout->addWidget(L2List);
+    subLayout->addLayout(subRight, 1);
+
+    // Account panel.
+    L3Frame = new QGroupBox(captions.accFrame, this);
+    L3Frame->setObjectName(QStringLiteral("L3Frame"));
+    L3List = new QListWidget(L3Frame);
+    L3List->setObjectName(QStringLiteral("L3List"));
+    AccCode = box(QStringLiteral("AccCode"), L3Frame);
+    AccCode->setReadOnly(true);
+    AccCodeTxt = box(QStringLiteral("AccCodeTxt"), L3Frame);
+    AccDefault = new QCheckBox(L3Frame);
+    AccDefault->setObjectName(QStringLiteral("AccDefault"));
+    AccDefault->setVisible(false);
+    AddBttn3 = button(QStringLiteral("Add"), QStringLiteral("AddBttn3"), L3Frame);
+    SaveBttn3 = button(QStringLiteral("Save"), QStringLiteral("SaveBttn3"), L3Frame);
+    CancelBttn3 = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn3"), L3Frame);
+    DelBttn3 = button(QStringLiteral("Delete"), QStringLiteral("DelBttn3"), L3Frame);
+    FindBttn = button(QStringLiteral("Find"), QStringLiteral("FindBttn"), L3Frame);
+    PrintBttn[2] = button(QStringLiteral("Chart"), QStringLiteral("PrintBttn2"), L3Frame);
+    SCFrame = new QLabel(captions.hint, this);
+    SCFrame->setObjectName(QStringLiteral("SCFrame"));
+
+    m_accountGrid = new QGridLayout;
+    m_accountGrid->addWidget(new QLabel(QStringLiteral("Account Code"), L3Frame), 0, 0);
+    m_accountGrid->addWidget(AccCode, 0, 1);
+    m_accountGrid->addWidget(new QLabel(QStringLiteral("Account Name"), L3Frame), 1, 0);
+    m_accountGrid->addWidget(AccCodeTxt, 1, 1, 1, 3);
+    m_accountGrid->setColumnStretch(1, 1);
+    m_accountGrid->setColumnStretch(3, 1);
+    auto* accButtons = new QHBoxLayout;
+    for (QPushButton* b : {AddBttn3, SaveBttn3, CancelBttn3, DelBttn3, FindBttn})
+        accButtons->addWidget(b);
+    accButtons->addStretch(1);
+    accButtons->addWidget(PrintBttn[2]);
+    auto* accRight = new QVBoxLayout;
+    accRight->addLayout(m_accountGrid);
+    accRight->addStretch(1);
+    accRight->addLayout(accButtons);
+    auto* accLayout = new QHBoxLayout(L3Frame);
+    L3List->setFixedWidth(260);
+    accLayout->addWidget(L3List);
+    accLayout->addLayout(accRight, 1);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(heading);
+    m_layout->addWidget(L2Frame);
+    m_layout->addWidget(L3Frame, 1);
+    m_layout->addWidget(SCFrame);
+
+    ui::selectAllOnFocus({AccCode, AccCodeTxt, SubCatCodeTxt});
+    ui::onMasterListPick(L2List, [this](int position) { L2List_Click(position); });
+    ui::onMasterListPick(L3List, [this](int position) { L3List_Click(position); });
+    connect(SubCatCodeTxt, &QLineEdit::textEdited, this, [this] { subTypeEdited(); });
+    connect(AccCodeTxt, &QLineEdit::textEdited, this, [this] { accountEdited(); });
+    connect(AddBttn2, &QPushButton::clicked, this, &AccountPanels::AddBttn2_Click);
+    connect(SaveBttn2, &QPushButton::clicked, this, &AccountPanels::SaveBttn2_Click);
+    connect(CancelBttn2, &QPushButton::clicked, this, &AccountPanels::CancelBttn2_Click);
+    connect(DelBttn2, &QPushButton::clicked, this, &AccountPanels::DelBttn2_Click);
+    connect(AddBttn3, &QPushButton::clicked, this, &AccountPanels::AddBttn3_Click);
+    connect(SaveBttn3, &QPushButton::clicked, this, &AccountPanels::SaveBttn3_Click);
+    connect(CancelBttn3, &QPushButton::clicked, this, &AccountPanels::CancelBttn3_Click);
+    connect(DelBttn3, &QPushButton::clicked, this, &AccountPanels::DelBttn3_Click);
+    connect(FindBttn, &QPushButton::clicked, this, &AccountPanels::FindBttn_Click);
+    connect(PrintBttn[1], &QPushButton::clicked, this, [this] { PrintBttn_Click(1); });
+    connect(PrintBttn[2], &QPushButton::clicked, this, [this] { PrintBttn_Click(2); });
+}
+
+AccountPanels::~AccountPanels() = default;
+
+void AccountPanels::finishSetup()
+{
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+bool AccountPanels::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(key->key(), key->modifiers()))
+            return true;
+        // Enter on a focused button presses it (after Save the focus is on Add, ready for the next row).
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            if (auto* b = qobject_cast<QPushButton*>(watched); b && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool AccountPanels::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    const bool ours = (ctrl && (key == Qt::Key_N || key == Qt::Key_S)) || (key == Qt::Key_Escape && !ctrl);
+    if (!ours)
+        return false;
+    if (!L3Frame->isEnabled())
+        return true;
+    if (key == Qt::Key_N)
+        AddBttn3_Click();
+    else if (key == Qt::Key_S)
+        SaveBttn3_Click();
+    else
+        CancelBttn3_Click();
+    return true;
+}
+
+// ---- states ------------------------------------------------------------------------------
+
+void AccountPanels::applyStates()
+{
+    const bool upper = upperBusy();
+    const bool sub = l2Busy();
+    const bool acc = l3Busy();
+    const bool mainTypeShown = mainTypeCode().has_value();
+
+    L2Frame->setEnabled(mainTypeShown && !upper && !acc);
+    for (QWidget* w : {static_cast<QWidget*>(L2List), static_cast<QWidget*>(AddBttn2), static_cast<QWidget*>(DelBttn2)})
+        w->setEnabled(!sub);
+
+    EnableAccountPanel();
+    for (QWidget* w : {static_cast<QWidget*>(L3List), static_cast<QWidget*>(AddBttn3), static_cast<QWidget*>(DelBttn3)})
+        w->setEnabled(!acc);
+    FindBttn->setEnabled(!acc || findWhileBusy());
+
+    applyUpperStates(sub || acc);
+}
+
+void AccountPanels::EnableAccountPanel()
+{
+    // Without a sub type there is nothing to add an account to.
+    const bool enabled = !m_subTypes.empty() && !upperBusy() && !l2Busy();
+    L3Frame->setEnabled(enabled);
+    SCFrame->setVisible(enabled);
+}
+
+void AccountPanels::subTypeEdited()
+{
+    if (showing() || L2AddMode || m_subEdited)
+        return;
+    m_subEdited = true;
+    applyStates();
+}
+
+void AccountPanels::accountEdited()
+{
+    if (showing() || L3AddMode || m_accEdited)
+        return;
+    m_accEdited = true;
+    applyStates();
+}
+
+// ---- showing rows ------------------------------------------------------------------------
+
+std::optional<qint64> AccountPanels::codeOf(const QLineEdit* box)
+{
+    bool ok = false;
+    const qint64 code = box->text().toLongLong(&ok);
+    return ok ? std::optional(code) : std::nullopt;
+}
+
+void AccountPanels::reloadSubTypes(std::optional<qint64> level2Id)
+{
+    const std::optional<qint64> type = mainTypeCode();
+    m_subTypes = type ? readSubTypes(m_parent.KLVXconn, *type) : std::vector<SubTypeRow>{};
+    L2AddMode = false;
+    m_subEdited = false;
+    int position = m_subTypes.empty() ? -1 : 0;
+    for (std::size_t i = 0; level2Id && i < m_subTypes.size(); ++i) {
+        if (m_subTypes[i].Level2ID == *level2Id)
+            position = int(i);
+    }
+    QStringList names;
+    for (const SubTypeRow& r : m_subTypes)
+        names << r.L2AccName;
+    ui::fillMasterList(L2List, names, position);
+    showSubType(position);
+}
+
+void AccountPanels::showSubType(int position)
+{
+    m_subPos = position;
+    quietly([&] {
+        if (position >= 0) {
+            SubCode->setText(QString::number(m_subTypes[std::size_t(position)].Level2ID));
+            SubCatCodeTxt->setText(m_subTypes[std::size_t(position)].L2AccName);
+            L2List->setCurrentRow(position);
+        } else {
+            SubCode->clear();
+            SubCatCodeTxt->clear();
+        }
+    });
+    SubCode_Change();
+}
+
+void AccountPanels::SubCode_Change()
+{
+    // The same sub type shown again keeps its account; another one starts at its first account.
+    const std::optional<qint64> keep =
+        m_accPos >= 0 && !L3AddMode && !m_accounts.empty() &&
+                m_accounts[std::size_t(m_accPos)].Level2ID == codeOf(SubCode).value_or(-1)
+            ? std::optional(m_accounts[std::size_t(m_accPos)].AccCode)
+            : std::nullopt;
+    reloadAccounts(keep);
+}
+
+void AccountPanels::reloadAccounts(std::optional<qint64> accCode)
+{
+    const std::optional<qint64> level2 = codeOf(SubCode);
+    m_accounts = level2 ? readAccounts(m_parent.KLVXconn, *level2) : std::vector<AccountRow>{};
+    L3AddMode = false;
+    m_accEdited = false;
+    int position = m_accounts.empty() ? -1 : 0;
+    for (std::size_t i = 0; accCode && i < m_accounts.size(); ++i) {
+        if (m_accounts[i].AccCode == *accCode)
+            position = int(i);
+    }
+    ui::fillMasterList(L3List, accountNames(m_accounts), position);
+    showAccountRow(position);
+    applyStates();
+}
+
+void AccountPanels::showAccountRow(int position)
+{
+    m_accPos = position;
+    quietly([&] {
+        const AccountRow* row = position >= 0 ? &m_accounts[std::size_t(position)] : nullptr;
+        AccCode->setText(row ? QString::number(row->AccCode) : QString());
+        AccCodeTxt->setText(row ? row->AccName : QString());
+        AccDefault->setChecked(row && row->Default);
+        showAccountDetails(row);
+        if (row)
+            L3List->setCurrentRow(position);
+    });
+}
+
+void AccountPanels::L2List_Click(int position)
+{
+    if (l2Busy() || l3Busy() || position < 0 || position >= int(m_subTypes.size()))
+        return;
+    L2List->setCurrentRow(position);
+    showSubType(position);
+}
+
+void AccountPanels::L3List_Click(int position)
+{
+    if (l3Busy() || position < 0 || position >= int(m_accounts.size()))
+        return;
+    showAccountRow(position);
+}
+
+// ---- sub types ---------------------------------------------------------------------------
+
+void AccountPanels::AddBttn2_Click()
+{
+    const std::optional<qint64> type = mainTypeCode();
+    if (l2Busy() || !type)
+        return;
+    std::optional<qint64> code;
+    try {
+        code = nextSubTypeCode(m_parent.KLVXconn, *type);
+    } catch (const db::Error& e) {
+        reportFailure(CannotSaveTitle, e.message());
+        return;
+    }
+    L2AddMode = true;
+    m_subPos = -1;
+    quietly([&] {
+        L2List->clearSelection();
+        L2List->setCurrentRow(-1);
+        SubCode->setText(code ? QString::number(*code) : QString());
+        SubCatCodeTxt->clear();
+    });
+    // The account panel points at the new, empty sub type.
+    reloadAccounts();
+    SubCatCodeTxt->setFocus();
+}
+
+void AccountPanels::SaveBttn2_Click()
+{
+    const std::optional<qint64> code = codeOf(SubCode);
+    if (const auto refusal = checkSubTypeSave(m_form, m_subPos >= 0 || L2AddMode, L2AddMode, code, SubCatCodeTxt->text())) {
+        refuse(*refusal);
+        return;
+    }
+    const SubTypeRow row{*code, SubCatCodeTxt->text(), *mainTypeCode()};
+    try {
+        saveSubType(m_parent.KLVXconn, row, L2AddMode);
+    } catch (const db::Error& e) {
+        reportFailure(CannotSaveTitle, e.message());
+        return;
+    }
+    reloadSubTypes(row.Level2ID);
+    L2List->setFocus();
+}
+
+void AccountPanels::CancelBttn2_Click()
+{
+    if (m_subPos < 0 && !L2AddMode)
+        return;
+    const std::optional<qint64> keep = L2AddMode ? std::nullopt : codeOf(SubCode);
+    reloadSubTypes(keep);
+    L2List->setFocus();
+}
+
+void AccountPanels::DelBttn2_Click()
+{
+    if (l2Busy())
+        return;
+    const std::optional<qint64> code = m_subPos >= 0 ? std::optional(m_subTypes[std::size_t(m_subPos)].Level2ID) : std::nullopt;
+    try {
+        const bool holdsAccounts = code && !readAccounts(m_parent.KLVXconn, *code).empty();
+        if (const auto refusal = checkSubTypeDelete(m_form, code.has_value(), holdsAccounts)) {
+            refuse(*refusal);
+            return;
+        }
+        if (ui::messageBox(subTypeDeleteQuestion(), DeleteConfirmationTitle, ui::Icon::None, ui::Buttons::YesNo) !=
+            ui::Button::Yes)
+            return;
+        deleteSubType(m_parent.KLVXconn, code.value_or(0));
+    } catch (const db::Error& e) {
+        reportFailure(CannotDeleteTitle, e.message());
+        return;
+    }
+    reloadSubTypes();
+}
+
+// ---- accounts ----------------------------------------------------------------------------
+
+void AccountPanels::AddBttn3_Click()
+{
+    // A pending addition or change must be saved or cancelled first; no half-made row is kept.
+    const std::optional<qint64> level2 = codeOf(SubCode);
+    if (l3Busy() || !L3Frame->isEnabled() || !level2)
+        return;
+    std::optional<qint64> code;
+    try {
+        code = nextAccountCode(m_parent.KLVXconn, *level2);
+    } catch (const db::Error& e) {
+        reportFailure(CannotSaveTitle, e.message());
+        return;
+    }
+    L3AddMode = true;
+    m_accPos = -1;
+    quietly([&] {
+        L3List->clearSelection();
+        L3List->setCurrentRow(-1);
+        AccCode->setText(code ? QString::number(*code) : QString());
+        AccCodeTxt->clear();
+        AccDefault->setChecked(false);
+        showAccountDetails(nullptr);
+        presetNewAccount();
+    });
+    applyStates();
+    if (QWidget* w = newAccountFocus())
+        w->setFocus();
+}
+
+void AccountPanels::SaveBttn3_Click()
+{
+    const std::optional<qint64> code = codeOf(AccCode);
+    const bool onRow = m_accPos >= 0 || L3AddMode;
+    if (const auto refusal =
+            checkAccountSave(m_form, onRow, L3AddMode, code, AccCodeTxt->text(), AccDefault->isChecked())) {
+        refuse(*refusal);
+        return;
+    }
+    // An existing account keeps the columns this form does not show.
+    AccountRow row = L3AddMode ? AccountRow{} : m_accounts[std::size_t(m_accPos)];
+    row.AccCode = *code;
+    row.AccName = AccCodeTxt->text();
+    row.Level1ID = mainTypeCode().value_or(0);
+    row.Level2ID = codeOf(SubCode).value_or(0);
+    row.Default = AccDefault->isChecked();
+    if (const auto refusal = gatherAccountDetails(row)) {
+        refuse(*refusal);
+        return;
+    }
+    try {
+        saveAccount(m_parent.KLVXconn, row, L3AddMode);
+    } catch (const db::Error& e) {
+        reportFailure(CannotSaveTitle, e.message());
+        return;
+    }
+    reloadAccounts(row.AccCode);
+    AddBttn3->setFocus();
+}
+
+void AccountPanels::CancelBttn3_Click()
+{
+    if (m_accPos < 0 && !L3AddMode)
+        return;
+    const std::optional<qint64> keep = L3AddMode ? std::nullopt : codeOf(AccCode);
+    reloadAccounts(keep);
+    L3List->setFocus();
+}
+
+void AccountPanels::DelBttn3_Click()
+{
+    if (l3Busy())
+        return;
+    const AccountRow* row = m_accPos >= 0 ? &m_accounts[std::size_t(m_accPos)] : nullptr;
+    try {
+        if (const auto refusal = checkAccountDelete(m_parent.KLVXconn, m_form, row != nullptr, row ? row->AccCode : 0,
+                                                    row ? row->AccName : QString(), row && row->Default)) {
+            refuse(*refusal);
+            return;
+        }
+        if (ui::messageBox(accountDeleteQuestion(m_form, row->AccName), DeleteConfirmationTitle, ui::Icon::None,
+                           ui::Buttons::YesNo) != ui::Button::Yes)
+            return;
+        deleteAccount(m_parent.KLVXconn, row->AccCode);
+    } catch (const db::Error& e) {
+        reportFailure(CannotDeleteTitle, e.message());
+        return;
+    }
+    reloadAccounts();
+}
+
+// ---- find, print, hand-back ------------------------------------------------------------------
+
+void AccountPanels::FindBttn_Click()
+{
+    m_parent.CAType = finderType();
+    ChartofAccounts finder(m_parent, this, this);
+    ui::service().showModal(finder);
+}
+
+void AccountPanels::showAccount(qint64 accCode)
+{
+    std::optional<AccountRow> row;
+    try {
+        row = readAccount(m_parent.KLVXconn, accCode);
+    } catch (const db::Error&) {
+        return;
+    }
+    if (!row)
+        return;
+    showSubTypeOf(row->Level1ID, row->Level2ID);
+    reloadAccounts(accCode);
+}
+
+void AccountPanels::showSubTypeOf(qint64 /*typeId*/, qint64 level2Id)
+{
+    reloadSubTypes(level2Id);
+}
+
+void AccountPanels::PrintBttn_Click(int index)
+{
+    const qint64 type = mainTypeCode().value_or(0);
+    const qint64 level2 = codeOf(SubCode).value_or(0);
+    printChart(m_parent, index, type, level2);
+}
+
+// ---- messages and focus ------------------------------------------------------------------
+
+QWidget* AccountPanels::newAccountFocus() const
+{
+    return AccCodeTxt;
+}
+
+void AccountPanels::focusFor(Focus focus)
+{
+    switch (focus) {
+    case Focus::SubName:
+        SubCatCodeTxt->setFocus();
+        break;
+    case Focus::AccountName:
+        AccCodeTxt->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void AccountPanels::refuse(const Refusal& refusal)
+{
+    ui::messageBox(refusal.text, refusal.title, ui::Icon::Information);
+    focusFor(refusal.focus);
+}
+
+void AccountPanels::reportFailure(const QString& title, const QString& reason)
+{
+    ui::messageBox(reason, title, ui::Icon::Information);
+}
+
+// ---- closing -----------------------------------------------------------------------------
+
+void AccountPanels::Form_QueryUnload()
+{
+    // Nothing is written outside Save: dropping the pending state is all there is to do.
+    L2AddMode = false;
+    L3AddMode = false;
+    m_subEdited = false;
+    m_accEdited = false;
+}
+
+void AccountPanels::Form_Unload()
+{
+    m_parent.AccTimer.arm();
+}
+
+void AccountPanels::done(int result)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Form_QueryUnload();
+        Form_Unload();
+    }
+    QDialog::done(result);
+}
+
+void AccountPanels::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted() && !m_unloaded) {
+        m_unloaded = true;
+        Form_QueryUnload();
+        Form_Unload();
+    }
+}
+
+} // namespace accounts
