@@ -1,5 +1,6 @@
 #include "inventory/InventoryWindows.h"
 
+#include "inventory/CatalogueDialogs.h"
 #include "inventory/ModifyInventory.h"
 #include "inventory/SearchItem.h"
 #include "shell/Parent.h"
@@ -12,6 +13,7 @@ void registerInventoryWindows(shell::Parent& parent)
                          [&parent](QWidget* owner) { return new ModifyInventory(parent, owner); });
     parent.registerModal(QStringLiteral("SearchItem"),
                          [&parent](QWidget* owner) { return new SearchItem(parent, owner); });
+    registerCatalogueDialogs(parent);
 }
 
 } // namespace inventory
