@@ -1,6 +1,7 @@
 #include "inventory/ModifyInventory.h"
 
 #include "inventory/Catalogue.h"
+#include "inventory/CataloguePrint.h"
 #include "inventory/ChartofInventory.h"
 #include "inventory/ItemPictures.h"
 #include "platform/db/Value.h"
@@ -33,12 +34,6 @@ namespace {
 
 const QString BrandsWindow = QStringLiteral("InvBrands");
 
-ModifyInventory::PrintHandler& printHandler()
-{
-    static ModifyInventory::PrintHandler handler;
-    return handler;
-}
-
 // The boxes whose keys the numeric filter checks, and the most characters they take.
 constexpr int NumericBoxes[] = {PurchasePriceBox, PurchaseDiscountBox, PurchaseSchemeBox, PurchaseBonusBox,
                                 SellingPriceBox, SaleDiscountBox, SaleSchemeBox, SaleBonusBox,
@@ -67,11 +62,6 @@ QString shownNumber(const QVariant& v)
 }
 
 } // namespace
-
-void ModifyInventory::setPrintHandler(PrintHandler handler)
-{
-    printHandler() = std::move(handler);
-}
 
 ModifyInventory::ModifyInventory(shell::Parent& parent, QWidget* owner)
     : QDialog(owner), m_parent(parent)
@@ -367,9 +357,6 @@ void ModifyInventory::Form_Load()
         failed(QStringLiteral("Chart of Inventory"), e.message());
     }
     showCategoryRow();
-    const bool canPrint = bool(printHandler());
-    for (QPushButton* b : std::as_const(PrintBttn))
-        b->setEnabled(canPrint);
     BrandBttn->setEnabled(m_parent.windows().isRegistered(BrandsWindow));
     SyncL2Frame();
     SyncL3Frame();
@@ -909,7 +896,7 @@ void ModifyInventory::setItemEditing(bool adding)
     AddBttn3->setEnabled(!adding);
     DelBttn3->setEnabled(!adding);
     FindBttn->setEnabled(!adding);
-    PrintBttn[6]->setEnabled(!adding && bool(printHandler()));
+    PrintBttn[6]->setEnabled(!adding);
     L1Frame->setEnabled(!adding);
     L2Frame->setEnabled(!adding);
 }
@@ -1086,8 +1073,7 @@ void ModifyInventory::RemPic_Click()
 
 void ModifyInventory::PrintBttn_Click(int index)
 {
-    if (const PrintHandler& handler = printHandler())
-        handler(*this, index);
+    printCatalogue(m_parent, CIRst, index, {CatCode->text(), SubCatCode->text(), ITCode->text()});
 }
 
 // --- keys -------------------------------------------------------------------------------------

@@ -6,11 +6,11 @@
 // refreshes the dashboard.
 
 #include "platform/db/Recordset.h"
+#include "platform/report/HandOver.h"
 
 #include <QDialog>
 #include <QMap>
 
-#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -42,8 +42,8 @@ public:
     db::Recordset SubCatRst;
     db::Recordset InvRst;
     db::Recordset BrandRst;
-    // The data of the catalogue's printed lists, read by their layouts.
-    db::Recordset CIRst;
+    // The data of the catalogue's printed lists and labels, read by their layouts.
+    report::DataMember CIRst;
 
     // True from a level's Add until its Save succeeds or its Cancel runs.
     bool AddMode = false;
@@ -93,11 +93,6 @@ public:
     // 0 "Chart", 1 "Price List" (categories); 2, 3 (sub-categories); 4 "Chart", 5 "Price List",
     // 6 "Small Label", 7 "A4 Label" (items).
     QMap<int, QPushButton*> PrintBttn;
-
-    // The catalogue's printing is written beside this form and installs itself here; until a
-    // handler is installed the print buttons stay disabled.
-    using PrintHandler = std::function<void(ModifyInventory&, int index)>;
-    static void setPrintHandler(PrintHandler handler);
 
     // The file the picture box shows (the item's picture or the placeholder).
     QString shownPicture() const { return m_shownPicture; }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class QTableWidget;
@@ -15,9 +16,14 @@ class Recordset;
 namespace inventory {
 
 struct GridColumn {
+    enum Kind { Text, Amount, Quantity };
+    GridColumn(QString heading, QString field, Kind kind = Text, QString format = {})
+        : heading(std::move(heading)), field(std::move(field)), kind(kind), format(std::move(format))
+    {
+    }
     QString heading;
     QString field;
-    enum Kind { Text, Amount, Quantity } kind = Text;
+    Kind kind;
     QString format; // for Amount and Quantity
 };
 
