@@ -3,6 +3,7 @@
 
 #include "accounts/AccountWindows.h"
 #include "db/Database.h"
+#include "inventory/InventoryWindows.h"
 #include "platform/db/Connection.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         // Every part of the program registers its windows here, before the main window loads.
         shell::registerShellWindows(*main);
         accounts::registerAccountWindows(*main);
+        inventory::registerInventoryWindows(*main);
         return main;
     });
     try {
