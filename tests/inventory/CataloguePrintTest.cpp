@@ -1,0 +1,238 @@
+// The catalogue's printed lists and label sheets, read back from the page model and, for the
+// bar codes, from a PDF rendered and scanned.
+
+#include "inventory/CataloguePrint.h"
+#include "inventory/CatalogueWindowFixture.h"
+#include "inventory/LocationsBrandsForms.h"
+#include "platform/report/Painter.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace inventory {
+namespace {
+
+using text::Money;
+
+class CataloguePrintTest : public CatalogueWindowTest {
+protected:
+    void SetUp() override
+    {
+        CatalogueWindowTest::SetUp();
+        db.addCategory(QStringLiteral("A"), QStringLiteral("Beverages"));
+        db.addCategory(QStringLiteral("B"), QStringLiteral("Snacks"));
+        tea = db.addSubCategory(QStringLiteral("A"), QStringLiteral("Tea"));
+        coffee = db.addSubCategory(QStringLiteral("A"), QStringLiteral("Coffee"));
+        chips = db.addSubCategory(QStringLiteral("B"), QStringLiteral("Chips"));
+        greenTea = db.addItem({}, QStringLiteral("Green Tea"), 12, Money::cents(1000), Money::cents(1250), tea);
+        db.addItem({}, QStringLiteral("Black Tea"), 12, Money::cents(1500), Money::units(20), tea);
+        fixtures::Item coffeeJar;
+        coffeeJar.name = QStringLiteral("Instant Coffee");
+        coffeeJar.subCatId = coffee;
+        coffeeJar.sellingPrice = Money::cents(150075);
+        coffeeJar.inactive = true; // lists include inactive items
+        db.addItem(coffeeJar);
+        saltedChips = db.addItem(QStringLiteral("896400012"), QStringLiteral("Salted Chips"), 24, Money::units(25),
+                                 Money::units(30), chips);
+    }
+
+    void print(int index, const QString& itemCode = {})
+    {
+        const CatalogueSelection selection{QStringLiteral("A"), tea, itemCode};
+        printCatalogue(*parent, CIRst, index, selection);
+    }
+
+    report::DataMember CIRst;
+    QString tea, coffee, chips, greenTea, saltedChips;
+};
+
+// Runs a program and returns its standard output; empty when it cannot run.
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(CataloguePrintTest, ChartOfAllCategoriesCountsTheItemsOfEachCategory)
+{
+    print(ChartAllCategories);
+    EXPECT_EQ(onlyPreviewText(),
+              "--- page 1 ---\n"
+              "Tarvo Traders\n"
+              "Chart of Inventory Items\n"
+              "A | Beverages\n"
+              "A01 | Tea\n"
+              "A010001 | Green Tea\n"
+              "A010002 | Black Tea\n"
+              "A02 | Coffee\n"
+              "A020001 | Instant Coffee\n"
+              "Total Number of Items :- | 3\n"
+              "B | Snacks\n"
+              "B01 | Chips\n"
+              "896400012 | Salted Chips\n"
+              "Total Number of Items :- | 1\n"
+              "Printed By: Admin | Page  1  of  1 | Date 12-12-2026");
+    EXPECT_EQ(previews.front().title, "Chart of Inventory Items");
+    EXPECT_FALSE(CIRst.isOpen()) << "the layout releases its data when it closes";
+}
+
+TEST_F(CataloguePrintTest, PriceListsPrintTheShownCategoryOrSubCategoryWithTheCurrency)
+{
+    print(PriceListOneCategory);
+    EXPECT_EQ(onlyPreviewText(),
+              "--- page 1 ---\n"
+              "Tarvo Traders\n"
+              "Chart of Inventory Items - Price List\n"
+              "A | Beverages\n"
+              "A01 | Tea | Price | Rs.\n"
+              "A010001 | Green Tea | Rs | 12.50\n"
+              "A010002 | Black Tea | Rs | 20.00\n"
+              "A02 | Coffee | Price | Rs.\n"
+              "A020001 | Instant Coffee | Rs | 1,500.75\n"
+              "Printed By: Admin | Page  1  of  1 | Date 12-12-2026");
+    EXPECT_EQ(previews.front().title, "Inventory Price List");
+
+    // The items panel's price list: the shown sub-category only; printing again works.
+    previews.clear();
+    print(PriceListOneSubCategory);
+    const QString text = onlyPreviewText();
+    EXPECT_TRUE(text.contains("A01 | Tea | Price | Rs.\nA010001 | Green Tea | Rs | 12.50\n"
+                              "A010002 | Black Tea | Rs | 20.00\nPrinted By: Admin"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Coffee"));
+    EXPECT_FALSE(CIRst.isOpen());
+}
+
+TEST_F(CataloguePrintTest, ChartOfOneCategoryLeavesTheOthersOut)
+{
+    print(ChartOneCategory);
+    const QString text = onlyPreviewText();
+    EXPECT_TRUE(text.contains("A020001 | Instant Coffee\nTotal Number of Items :- | 3\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Snacks"));
+}
+
+TEST_F(CataloguePrintTest, SmallLabelPrintsOneLabelWithThePlainPrice)
+{
+    print(SmallLabel, greenTea);
+    EXPECT_EQ(onlyPreviewText(), "--- page 1 ---\n*A010001*\nA010001\nGreen Tea\nRs 12.5");
+    const report::Document& doc = previews.front();
+    EXPECT_EQ(doc.title, "Bar Codes");
+    // The code is printed as Code 39 bars 420 twips high, not as letters.
+    const report::TextRun& bars = doc.pages[0].texts[0];
+    EXPECT_EQ(bars.font.family, "Free 3 of 9");
+    EXPECT_EQ(bars.rect.height(), 420);
+    EXPECT_FALSE(CIRst.isOpen());
+}
+
+TEST_F(CataloguePrintTest, A4LabelSheetHolds24LabelsOfTheItem)
+{
+    print(A4Label, saltedChips);
+    ASSERT_EQ(previews.size(), 1u);
+    const report::Document& doc = previews.front();
+    ASSERT_EQ(doc.pageCount(), 1);
+    int bars = 0, prices = 0;
+    QSet<int> lefts, tops;
+    for (const report::TextRun& t : doc.pages[0].texts) {
+        if (t.font.family == QLatin1String("Free 3 of 9")) {
+            ++bars;
+            EXPECT_EQ(t.text, "*896400012*");
+            lefts << t.rect.left();
+            tops << t.rect.top();
+        }
+        if (t.text == QLatin1String("Rs 30"))
+            ++prices;
+    }
+    EXPECT_EQ(bars, 24);
+    EXPECT_EQ(prices, 24);
+    EXPECT_EQ(lefts, (QSet<int>{300, 300 + 3888, 300 + 7776}));
+    EXPECT_EQ(tops.size(), 8);
+}
+
+TEST_F(CataloguePrintTest, A4LabelBarsScanAsTheItemCode)
+{
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the printed bar codes cannot be scanned";
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: the label sheet cannot be rendered";
+
+    for (const QString& code : {greenTea, saltedChips}) {
+        previews.clear();
+        print(A4Label, code);
+        ASSERT_EQ(previews.size(), 1u);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+        ASSERT_TRUE(report::savePdf(previews.front(), pdf));
+        run(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf,
+                       dir.filePath(QStringLiteral("sheet"))});
+        const QImage sheet(dir.filePath(QStringLiteral("sheet-1.png")));
+        ASSERT_FALSE(sheet.isNull());
+        // One tile per label (a scanner reports a repeated code once per picture), cut at the
+        // layout's positions with a margin of white around the bars.
+        const auto px = [](int twips) { return twips * 300 / 1440; };
+        QStringList tiles;
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const QRect label(300 + column * 3888 - 150, 800 + row * 2016 - 100, 3450 + 300, 420 + 200);
+                const QString tile = dir.filePath(QStringLiteral("tile-%1-%2.png").arg(row).arg(column));
+                ASSERT_TRUE(sheet.copy(px(label.x()), px(label.y()), px(label.width()), px(label.height())).save(tile));
+                tiles << tile;
+            }
+        const QStringList scanned = run(zbarimg, QStringList{QStringLiteral("-q"), QStringLiteral("--raw")} + tiles)
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(scanned, QStringList(24, code));
+    }
+}
+
+TEST_F(CataloguePrintTest, LabelOfNoItemShowsAnEmptySheet)
+{
+    print(SmallLabel, QString());
+    EXPECT_EQ(onlyPreviewText(), "--- page 1 ---\n");
+}
+
+TEST_F(CataloguePrintTest, BrandPriceListHoldsTheBrandsActiveItems)
+{
+    db.conn().execute("INSERT INTO Brands (BrandID, BrandName) VALUES (2, 'Lipton'), (3, 'Lays')");
+    db.conn().execute("UPDATE StockLevel3 SET BrandID = 2 WHERE SubCatID = ?", {tea});
+    db.conn().execute("UPDATE StockLevel3 SET BrandID = 2, Status = 1 WHERE ItemName = 'Black Tea'");
+    db.conn().execute("UPDATE StockLevel3 SET BrandID = 3 WHERE ItemCode = ?", {saltedChips});
+
+    InvBrands form(*parent);
+    EXPECT_EQ(form.LocList->count(), 2) << "brand 1 \"None\" is not listed";
+    EXPECT_EQ(form.LocList->item(0)->text(), "Lays");
+    form.LocList_Click(1);
+    EXPECT_EQ(form.LocName->text(), "Lipton");
+    form.PrintBttn_Click();
+    EXPECT_EQ(onlyPreviewText(),
+              "--- page 1 ---\n"
+              "Tarvo Traders\n"
+              "Chart of Inventory Items - Price List\n"
+              "Lipton | Price | Rs\n"
+              "A010001 | Green Tea | 12.50\n"
+              "Printed By: Admin | Page  1  of  1 | Date 12-12-2026");
+    EXPECT_EQ(previews.front().title, "Price List");
+    EXPECT_FALSE(form.IBRst.isOpen());
+}
+
+TEST_F(CataloguePrintTest, BrandPriceListWithoutABrandIsRefused)
+{
+    InvBrands form(*parent); // no brand but "None", which is not listed
+    form.PrintBttn_Click();
+    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(svc.lastMessage().title, "No Brand");
+    EXPECT_EQ(svc.lastMessage().text, "There is no brand to print a price list of.");
+}
+
+} // namespace
+} // namespace inventory
