@@ -13,7 +13,10 @@ struct ShapeNode {
         QString name;
         std::vector<int> parentColumns;
         std::shared_ptr<const ShapeNode> child;
-        QHash<QString, std::vector<int>> groups; // relating key -> child rows, in query order
+        // Relating key -> child rows, in query order. A single whole-number key (the usual
+        // TranNo or TypeID) is kept apart, as a number, to spare building a text per row.
+        QHash<qint64, std::vector<int>> byNumber;
+        QHash<QString, std::vector<int>> byText;
     };
 
     Columns columns;
@@ -26,34 +29,61 @@ namespace {
 
 const std::vector<int> noRows;
 
-// The relating key of a row: its values in a form where equal values give equal text.
-std::optional<QString> relateKey(const std::vector<QVariant>& row, const std::vector<int>& columns)
+std::optional<qint64> wholeNumber(const QVariant& v)
 {
-    QString key;
+    if (v.metaType().id() == QMetaType::LongLong)
+        return v.toLongLong();
+    if (v.metaType().id() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d >= -9.0e18 && d <= 9.0e18 && double(qint64(d)) == d)
+            return qint64(d);
+    }
+    return std::nullopt;
+}
+
+// Where a row's relating values are filed: under a number, under a text, or nowhere (a null
+// relates to nothing).
+struct RelateKey {
+    enum { None, Number, Text } kind = None;
+    qint64 number = 0;
+    QString text;
+};
+
+RelateKey relateKey(const std::vector<QVariant>& row, const std::vector<int>& columns)
+{
+    RelateKey key;
+    if (columns.size() == 1) {
+        const QVariant& v = row[std::size_t(columns[0])];
+        if (value::isNull(v))
+            return key;
+        if (const auto n = wholeNumber(v)) {
+            key.kind = RelateKey::Number;
+            key.number = *n;
+            return key;
+        }
+    }
     for (int c : columns) {
         const QVariant& v = row[std::size_t(c)];
         if (value::isNull(v))
-            return std::nullopt;
-        switch (v.metaType().id()) {
-        case QMetaType::LongLong:
-            key += QLatin1Char('n') + QString::number(v.toLongLong());
-            break;
-        case QMetaType::Double: {
-            const double d = v.toDouble();
-            const qint64 i = qint64(d);
-            key += double(i) == d ? QLatin1Char('n') + QString::number(i)
-                                  : QLatin1Char('n') + QString::number(d, 'g', 17);
-            break;
+            return RelateKey();
+        if (const auto n = wholeNumber(v)) {
+            key.text += QLatin1Char('n') + QString::number(*n);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Double:
+                key.text += QLatin1Char('r') + QString::number(v.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QByteArray:
+                key.text += QLatin1Char('b') + QString::fromLatin1(v.toByteArray().toHex());
+                break;
+            default:
+                key.text += QLatin1Char('t') + v.toString().toCaseFolded();
+                break;
+            }
         }
-        case QMetaType::QByteArray:
-            key += QLatin1Char('b') + QString::fromLatin1(v.toByteArray().toHex());
-            break;
-        default:
-            key += QLatin1Char('t') + v.toString().toCaseFolded();
-            break;
-        }
-        key += QChar(0x1f);
+        key.text += QChar(0x1f);
     }
+    key.kind = RelateKey::Text;
     return key;
 }
 
@@ -103,8 +133,11 @@ std::shared_ptr<const ShapeNode> Shape::build(Connection& conn, const ShapeQuery
         const std::vector<int> childColumns = requireColumns(link.child->columns, childNames, def.query->m_sql);
         const auto& childRows = link.child->rows;
         for (int i = 0; i < int(childRows.size()); ++i) {
-            if (const auto key = relateKey(childRows[std::size_t(i)], childColumns))
-                link.groups[*key].push_back(i);
+            const RelateKey key = relateKey(childRows[std::size_t(i)], childColumns);
+            if (key.kind == RelateKey::Number)
+                link.byNumber[key.number].push_back(i);
+            else if (key.kind == RelateKey::Text)
+                link.byText[key.text].push_back(i);
         }
         node->linkIndex.insert(def.name.toCaseFolded(), int(node->links.size()));
         node->links.push_back(std::move(link));
@@ -204,13 +237,20 @@ Chapter Chapter::chapter(QAnyStringView name) const
     if (link < 0)
         throw Error(QStringLiteral("Unknown chapter: %1").arg(name.toString()));
     const ShapeNode::Link& l = m_node->links[std::size_t(link)];
-    const auto key = relateKey(m_node->rows[std::size_t(rowIndex())], l.parentColumns);
+    const RelateKey key = relateKey(m_node->rows[std::size_t(rowIndex())], l.parentColumns);
     // The chapter shares ownership of the whole tree, whose parent level holds its groups.
     std::shared_ptr<const ShapeNode> child(m_node, l.child.get());
-    if (!key)
-        return Chapter(std::move(child), &noRows);
-    const auto it = l.groups.constFind(*key);
-    return Chapter(std::move(child), it == l.groups.constEnd() ? &noRows : &it.value());
+    const std::vector<int>* rows = &noRows;
+    if (key.kind == RelateKey::Number) {
+        const auto it = l.byNumber.constFind(key.number);
+        if (it != l.byNumber.constEnd())
+            rows = &it.value();
+    } else if (key.kind == RelateKey::Text) {
+        const auto it = l.byText.constFind(key.text);
+        if (it != l.byText.constEnd())
+            rows = &it.value();
+    }
+    return Chapter(std::move(child), rows);
 }
 
 } // namespace db

@@ -233,6 +233,20 @@ QVariant normalized(const QVariant& v)
 
 int compare(const QVariant& a, const QVariant& b)
 {
+    // Fast paths for the common pairs: sorting a large snapshot compares millions of them.
+    const int ta = a.metaType().id();
+    if (ta == b.metaType().id()) {
+        if (ta == QMetaType::QString) {
+            const int c = QString::compare(*static_cast<const QString*>(a.constData()),
+                                           *static_cast<const QString*>(b.constData()), Qt::CaseInsensitive);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        if (ta == QMetaType::LongLong) {
+            const qlonglong x = *static_cast<const qlonglong*>(a.constData());
+            const qlonglong y = *static_cast<const qlonglong*>(b.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+    }
     const int ra = rank(a);
     const int rb = rank(b);
     if (ra != rb)
