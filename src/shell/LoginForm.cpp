@@ -32,7 +32,7 @@ LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget
     setWindowTitle(ProductName);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    HeadingLbl = new QLabel(QStringLiteral("TarVO Accounting for Voridizozova"), this);
+    HeadingLbl = new QLabel(QStringLiteral("TARVO Accounting for Voridizozova"), this);
     QFont heading = HeadingLbl->font();
     heading.setPointSizeF(heading.pointSizeF() * 1.6);
     heading.setBold(true);
