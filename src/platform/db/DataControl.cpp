@@ -18,8 +18,13 @@ QString shownText(const QVariant& v, DataControl::Format format, int decimals)
 {
     if (value::isNull(v))
         return QString();
-    if (format == DataControl::Format::Money)
-        return value::toMoney(v).toPlainString(decimals);
+    if (format == DataControl::Format::Money) {
+        try {
+            return value::toMoney(v).toPlainString(decimals);
+        } catch (const Error&) {
+            // Not an amount: show what is stored rather than fail the move.
+        }
+    }
     return value::toText(v);
 }
 
@@ -69,6 +74,8 @@ void DataControl::setRecordset(Recordset recordset)
 
 void DataControl::add(Binding binding)
 {
+    if (m_recordset.isOpen())
+        m_recordset.columns().require(binding.column);
     unbind(binding.widget);
     m_bindings.push_back(binding);
     if (m_recordset.hasRow())

@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace db {
 
@@ -406,8 +407,15 @@ bool Recordset::find(const Predicate& predicate, FindFrom from)
 void Recordset::setFilter(Predicate predicate)
 {
     data();
-    m_filter = std::move(predicate);
-    rebuildView(false);
+    Predicate previous = std::exchange(m_filter, std::move(predicate));
+    try {
+        rebuildView(false);
+    } catch (...) {
+        // A predicate that throws (an unknown column, say) leaves the old filter in place.
+        m_filter = std::move(previous);
+        rebuildView(false);
+        throw;
+    }
 }
 
 void Recordset::setFilterContains(const QStringList& columns, const QString& text)
@@ -626,6 +634,8 @@ void Recordset::cancelBatch()
 void Recordset::updateBatch()
 {
     requireEditable();
+    if (!hasPendingChanges())
+        return;
     Data& d = *m_data;
     std::vector<std::pair<int, Written>> inserted;
     std::vector<int> settled;

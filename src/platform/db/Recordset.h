@@ -165,7 +165,8 @@ public:
 
     // --- editing (editable recordsets only; db::Error otherwise) ------------------------
     // Appends an empty row (every field null) and makes it current. It is visible whatever
-    // the filter until the next filter or sort.
+    // the filter until the next filter or sort. Columns left null are not named in the
+    // INSERT, so that the table's defaults apply.
     void addNew();
     // Immediate mode: writes the current row (an INSERT for a new row, an UPDATE of its
     // changed columns located by its key otherwise). After an INSERT the row is read back,

@@ -86,6 +86,8 @@ TEST_F(DataControlTest, WidgetsFollowTheCurrentRow)
     EXPECT_TRUE(control.find("Code", QStringLiteral("a100")));
     EXPECT_EQ(name.text(), QStringLiteral("Green Tea"));
     EXPECT_EQ(moved.count(), 4);
+    EXPECT_THROW(control.bind(&code, QStringLiteral("NoSuchColumn")), db::Error);
+    EXPECT_EQ(code.text(), QStringLiteral("A100"));
 }
 
 TEST_F(DataControlTest, UpdateWritesTheWidgetsBack)

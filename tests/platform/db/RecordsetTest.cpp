@@ -145,6 +145,9 @@ TEST_F(RecordsetTest, PredicateFilterAndFind)
     Recordset rs = items();
     rs.setFilter([](const db::Record& r) { return r.money("Price") >= text::Money::cents(990); });
     EXPECT_EQ(codes(rs), (QStringList{QStringLiteral("A100"), QStringLiteral("a200")}));
+    // A predicate that fails leaves the filter as it was.
+    EXPECT_THROW(rs.setFilter([](const db::Record& r) { return r.boolean("Nope"); }), db::Error);
+    EXPECT_EQ(rs.count(), 2);
 
     rs.clearFilter();
     // From the current row on; a miss leaves the cursor at EOF.
