@@ -3,6 +3,7 @@
 #include "ListFormFixture.h"
 
 #include "accounts/ChartFinder.h"
+#include "accounts/SearchBoxFilter.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -213,6 +214,30 @@ TEST_F(ChartFinderTest, ClosingTheFinderLeavesTheFormWhereItWas)
     f->show();
     f->close();
     EXPECT_TRUE(form.shown.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The search-box filter is shared by the finders of other lists; it works on any source.
+TEST_F(ChartFinderTest, SearchBoxFilterNarrowsAnySourceAndReloadsWhenEmptied)
+{
+    db::Recordset regions = db::Recordset::open(
+        db.conn(), QStringLiteral("SELECT Region2Name, Region1ID FROM Regions2 ORDER BY Region2Name"));
+    db.conn().execute(QStringLiteral("INSERT INTO Regions2 (Region2Name, Region1ID) VALUES ('Lahore', 1), ('Multan', 1)"));
+    regions.requery();
+    using accounts::SearchBoxOutcome;
+    const QStringList columns{QStringLiteral("Region2Name")};
+    EXPECT_EQ(accounts::searchBoxFilter(regions, columns, QStringLiteral("TAN")), SearchBoxOutcome::Filtered);
+    EXPECT_EQ(regions.count(), 1);
+    EXPECT_EQ(regions.text("Region2Name"), QStringLiteral("Multan"));
+    EXPECT_EQ(accounts::searchBoxFilter(regions, columns, QString()), SearchBoxOutcome::Reloaded);
+    EXPECT_EQ(regions.count(), 3);
+    EXPECT_EQ(accounts::searchBoxFilter(regions, columns, QStringLiteral("%")), SearchBoxOutcome::Filtered);
+    EXPECT_EQ(regions.count(), 0);
+    EXPECT_EQ(accounts::searchBoxFilter(regions, columns, QStringLiteral("a")), SearchBoxOutcome::Unchanged);
+    EXPECT_EQ(regions.count(), 0);
 }
 
 } // namespace

@@ -117,4 +117,13 @@ TEST_F(ChartPrintTest, LongChartRunsOverPagesWithTheFooterOnEach)
     EXPECT_TRUE(doc.pageText(1).contains(QStringLiteral("60002080 | Expense 80"))) << doc.pageText(1).toStdString();
 }
 
+TEST_F(ChartPrintTest, QueryThatCannotBeOpenedIsReportedAndNothingIsShown)
+{
+    db.conn().execute(QStringLiteral("ALTER TABLE AccLevel2 RENAME TO AccLevel2Gone"));
+    accounts::printChart(*parent, accounts::WholeChart, 0, 0);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(svc.messageTitles(), QStringList({"Chart of Accounts"}));
+    EXPECT_FALSE(accounts::chartDataOpen());
+}
+
 } // namespace
