@@ -57,7 +57,8 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
 
-    // Runs one statement; returns the number of rows it changed.
+    // Runs one statement; returns the number of rows it changed. Every call takes exactly one
+    // statement (a trailing ";" is fine): text after it throws rather than being skipped.
     int execute(const QString& sql, const Params& params = {});
     // Runs several statements separated by semicolons, without parameters (schema scripts).
     void executeScript(const QString& sql);
