@@ -93,7 +93,7 @@ ModifyAccounts::ModifyAccounts(shell::Parent& parent, QWidget* owner)
     DetailLbl->setAutoDefault(false);
     DetailLbl->setCursor(Qt::PointingHandCursor);
     DetailLbl->setStyleSheet(QStringLiteral("QPushButton { color: #0000c0; text-decoration: underline; "
-                                            "border: none; text-align: left; }"));
+                                            "border: none; text-align: left; } QPushButton:disabled { color: gray; }"));
     DetailLbl->setVisible(false);
     m_accountGrid->addWidget(DetailLbl, 2, 0, 1, 4);
     resize(760, 640);
