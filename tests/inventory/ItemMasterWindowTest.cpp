@@ -1,0 +1,755 @@
+// The item master, its finder and the item search, driven as a user drives them.
+#include "fixtures/TestDatabase.h"
+#include "inventory/Catalogue.h"
+#include "inventory/ChartofInventory.h"
+#include "inventory/InventoryTestSupport.h"
+#include "inventory/InventoryWindows.h"
+#include "inventory/ItemPictures.h"
+#include "inventory/ModifyInventory.h"
+#include "inventory/SearchItem.h"
+#include "platform/db/Value.h"
+#include "platform/ui/ScriptedService.h"
+#include "shell/Navigation.h"
+#include "shell/Parent.h"
+#include "shell/ShellRules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace inventory;
+using text::Money;
+
+namespace {
+
+QStringList listTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList gridColumn(const QTableWidget* grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        texts << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
+    return texts;
+}
+
+class ItemMasterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.addCategory("A", "Alpha");
+        db.addCategory("B", "Beta");
+        a01 = db.addSubCategory("A", "Pens");
+        a02 = db.addSubCategory("A", "Paper");
+        pen = db.addItem("", "Blue Pen", 12, Money::units(10), Money::units(15), a01);   // A010001
+        ink = db.addItem("8901234", "Ink", 1, Money::units(4), Money::units(5), a01);    // barcoded
+        pad = db.addItem("", "Note Pad", 1, Money::units(2), Money::units(3), a02);      // A020001
+
+        parent = std::make_unique<shell::Parent>(db.path());
+        parent->KLVXUser = 1;
+        parent->FYID = 1;
+        parent->FYStart = QDate(2026, 7, 1);
+        parent->FYEnd = QDate(2027, 6, 30);
+        parent->UName = "Admin";
+        parent->BizName = "Tarvo Traders";
+        parent->InvMove = shell::invMoveFilter(22);
+        shell::registerNavigation(*parent);
+        registerInventoryWindows(*parent);
+        parent->MDIForm_Load();
+        svc.clearRecords();
+        open();
+    }
+
+    void open()
+    {
+        form.reset();
+        form = std::make_unique<ModifyInventory>(*parent);
+        form->show();
+        form->activateWindow();
+    }
+
+    QString focusName() const
+    {
+        QWidget* w = form->focusWidget();
+        return w ? w->objectName() : QString();
+    }
+
+    QString stored(const QString& sql, const db::Params& params = {})
+    {
+        return db::value::toText(db.conn().scalar(sql, params));
+    }
+
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    std::unique_ptr<shell::Parent> parent;
+    std::unique_ptr<ModifyInventory> form;
+    QString a01, a02, pen, ink, pad;
+};
+
+// --- opening and the linked panels --------------------------------------------------------------
+
+TEST_F(ItemMasterTest, OpensOnTheFirstCategoryWithItsSubCategoriesAndItems)
+{
+    EXPECT_EQ(form->windowTitle(), "Chart of Inventory");
+    EXPECT_EQ(listTexts(form->L1List), (QStringList{"Alpha", "Beta"})); // services are never shown
+    EXPECT_EQ(form->CatCode->text(), "A");
+    EXPECT_TRUE(form->CatCode->isReadOnly());
+    EXPECT_EQ(listTexts(form->L2List), (QStringList{"Pens", "Paper"}));
+    EXPECT_EQ(form->SubCatCode->text(), a01);
+    EXPECT_EQ(listTexts(form->L3List), (QStringList{"Ink", "Blue Pen"})); // by item code: 8901234 first
+    EXPECT_EQ(form->ITCode->text(), "8901234");
+    EXPECT_EQ(form->InvTxt[AutoCodeBox]->text(), "A010002");
+    EXPECT_TRUE(form->L2Frame->isEnabled());
+    EXPECT_TRUE(form->L3Frame->isEnabled());
+    EXPECT_FALSE(form->AddMode || form->AddMode2 || form->AddMode3);
+
+    form->L2List_Click(1);
+    EXPECT_EQ(listTexts(form->L3List), QStringList{"Note Pad"});
+    form->L1List_Click(1);
+    EXPECT_EQ(form->CatCode->text(), "B");
+    EXPECT_EQ(form->L2List->count(), 0);
+    EXPECT_EQ(form->L3List->count(), 0);
+    EXPECT_TRUE(form->L2Frame->isEnabled());
+    EXPECT_FALSE(form->L3Frame->isEnabled());
+}
+
+TEST_F(ItemMasterTest, AnEmptyCatalogueRefusesSaveAndDeleteAndCancelDoesNothing)
+{
+    db.conn().execute("DELETE FROM StockLevel3 WHERE CatID <> 'Service'");
+    db.conn().execute("DELETE FROM StockLevel2 WHERE CatID <> 'Service'");
+    db.conn().execute("DELETE FROM StockLevel1 WHERE CatID <> 'Service'");
+    open();
+    EXPECT_FALSE(form->L2Frame->isEnabled());
+    EXPECT_FALSE(form->L3Frame->isEnabled());
+    form->SaveBttn_Click();
+    form->CancelBttn_Click();
+    form->DelBttn_Click();
+    ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.messages()[0].text, "Click on Add Button before adding record.");
+    EXPECT_EQ(svc.messages()[0].title, "Cannot Save");
+    EXPECT_EQ(svc.messages()[0].icon, ui::Icon::Information);
+    EXPECT_EQ(svc.messages()[1].text, "There is no category to be deleted.");
+    EXPECT_EQ(svc.messages()[1].title, "No Category");
+    // Ctrl+S with the item panel off does nothing.
+    QTest::keyClick(form->L1List, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(svc.messages().size(), 2);
+}
+
+// --- categories ---------------------------------------------------------------------------------
+
+TEST_F(ItemMasterTest, AddingACategory)
+{
+    form->AddBttn_Click();
+    EXPECT_TRUE(form->AddMode);
+    EXPECT_FALSE(form->CatCode->isReadOnly());
+    EXPECT_EQ(focusName(), "CatCode");
+    for (QWidget* off : std::initializer_list<QWidget*>{form->L2Frame, form->L3Frame, form->L1List, form->AddBttn,
+                                                        form->DelBttn})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+
+    QTest::keyClicks(form->CatCode, "C'1");
+    EXPECT_FALSE(form->L2Frame->isEnabled());
+    form->SaveBttn_Click();
+    EXPECT_EQ(svc.lastMessage().text, "Enter inventory category name to save.");
+    EXPECT_EQ(focusName(), "CatCodeTxt");
+    EXPECT_TRUE(form->AddMode); // still pending
+
+    form->CatCodeTxt->setText("Gamma");
+    form->SaveBttn_Click();
+    EXPECT_EQ(stored("SELECT CatName FROM StockLevel1 WHERE CatID = ?", {"C'1"}), "Gamma");
+    EXPECT_FALSE(form->AddMode);
+    EXPECT_TRUE(form->CatCode->isReadOnly());
+    EXPECT_EQ(listTexts(form->L1List), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(form->L1List->currentRow(), 2);
+    EXPECT_TRUE(form->L1List->isEnabled());
+    EXPECT_TRUE(form->L2Frame->isEnabled());
+    EXPECT_FALSE(form->L3Frame->isEnabled());
+}
+
+TEST_F(ItemMasterTest, CategoryCodeRefusals)
+{
+    struct Case {
+        const char* code;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "Gamma", "Enter category code to save."},
+        {"a", "Again", "A category is already present with the same code. Give a different code."},
+        {"SERVI", "Services", nullptr}, // five letters only: "Service" itself cannot be typed
+    };
+    for (const Case& c : cases) {
+        form->AddBttn_Click();
+        form->CatCode->setText(c.code);
+        form->CatCodeTxt->setText(c.name);
+        svc.clearRecords();
+        form->SaveBttn_Click();
+        if (c.message) {
+            EXPECT_EQ(svc.lastMessage().text, c.message) << c.code;
+            EXPECT_EQ(focusName(), "CatCode");
+            form->CancelBttn_Click();
+        } else {
+            EXPECT_TRUE(svc.messages().isEmpty());
+        }
+    }
+    EXPECT_EQ(form->CatCode->maxLength(), 5);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel1"), "4");
+}
+
+TEST_F(ItemMasterTest, CancelDropsANewCategoryAndTheCodeStaysReadOnly)
+{
+    form->L1List_Click(1);
+    form->AddBttn_Click();
+    form->CatCode->setText("Z");
+    form->CatCodeTxt->setText("Zeta");
+    form->CancelBttn_Click();
+    EXPECT_FALSE(form->AddMode);
+    EXPECT_EQ(form->CatCode->text(), "A");
+    EXPECT_TRUE(form->CatCode->isReadOnly());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel1 WHERE CatID = 'Z'"), "0");
+
+    // Cancel of an edited name restores it and keeps the category.
+    form->L1List_Click(1);
+    form->CatCodeTxt->setText("Changed");
+    form->CancelBttn_Click();
+    EXPECT_EQ(form->CatCode->text(), "B");
+    EXPECT_EQ(form->CatCodeTxt->text(), "Beta");
+    EXPECT_TRUE(form->CatCode->isReadOnly());
+
+    form->CatCodeTxt->setText("Beta Goods");
+    form->SaveBttn_Click();
+    EXPECT_EQ(stored("SELECT CatName FROM StockLevel1 WHERE CatID = 'B'"), "Beta Goods");
+}
+
+TEST_F(ItemMasterTest, DeletingCategories)
+{
+    form->DelBttn_Click();
+    EXPECT_EQ(svc.lastMessage().text,
+              "There have been sub categories present in this category. Delete them before deleting it.");
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Delete");
+
+    form->L1List_Click(1);
+    svc.queueAnswer(ui::Button::No);
+    form->DelBttn_Click();
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected category?");
+    EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel1 WHERE CatID = 'B'"), "1");
+
+    svc.queueAnswer(ui::Button::Yes);
+    form->DelBttn_Click();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel1 WHERE CatID = 'B'"), "0");
+    EXPECT_EQ(listTexts(form->L1List), QStringList{"Alpha"});
+    EXPECT_EQ(form->CatCode->text(), "A");
+}
+
+// --- sub-categories -----------------------------------------------------------------------------
+
+TEST_F(ItemMasterTest, AddingSubCategoriesFollowsTheHighestCode)
+{
+    form->AddBttn2_Click();
+    EXPECT_EQ(form->SubCatCode->text(), "A03");
+    EXPECT_TRUE(form->SubCatCode->isReadOnly());
+    EXPECT_EQ(focusName(), "SubCatCodeTxt");
+    EXPECT_FALSE(form->L1Frame->isEnabled());
+    EXPECT_FALSE(form->L3Frame->isEnabled());
+    form->SaveBttn2_Click();
+    EXPECT_EQ(svc.lastMessage().text, "Enter sub inventory category name to save.");
+    form->SubCatCodeTxt->setText("Markers");
+    form->SaveBttn2_Click();
+    EXPECT_EQ(stored("SELECT SubCatName FROM StockLevel2 WHERE SubCatID = 'A03' AND CatID = 'A'"), "Markers");
+    EXPECT_EQ(listTexts(form->L2List), (QStringList{"Pens", "Paper", "Markers"}));
+    EXPECT_TRUE(form->L1Frame->isEnabled());
+    EXPECT_EQ(form->SubCatCode->text(), "A03");
+    EXPECT_TRUE(form->L3Frame->isEnabled()); // items can be added under it at once
+    EXPECT_EQ(form->L3List->count(), 0);
+
+    // The first sub-category of a category is its code and 01.
+    form->L1List_Click(1);
+    form->AddBttn2_Click();
+    EXPECT_EQ(form->SubCatCode->text(), "B01");
+    form->CancelBttn2_Click();
+    EXPECT_EQ(form->SubCatCode->text(), "");
+    EXPECT_FALSE(form->AddMode2);
+}
+
+TEST_F(ItemMasterTest, NoSubCategoryCodeBeyond99)
+{
+    db.conn().execute("INSERT INTO StockLevel2 (SubCatID, SubCatName, CatID) VALUES ('A99', 'Last', 'A')");
+    open();
+    form->AddBttn2_Click();
+    EXPECT_EQ(form->SubCatCode->text(), "");
+    form->SubCatCodeTxt->setText("One too many");
+    form->SaveBttn2_Click();
+    EXPECT_EQ(svc.lastMessage().text,
+              "You have added maximum number of sub categories in the selected main category.");
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Save");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel2 WHERE CatID = 'A'"), "3");
+}
+
+TEST_F(ItemMasterTest, DeletingSubCategories)
+{
+    form->DelBttn2_Click();
+    EXPECT_EQ(svc.lastMessage().text, "There have been items present in this sub category. Delete them before deleting it.");
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Delete");
+
+    db.conn().execute("DELETE FROM StockLevel3 WHERE SubCatID IN (?, ?)", {a01, a02});
+    open();
+    svc.queueAnswer(ui::Button::Yes);
+    form->DelBttn2_Click();
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected sub category?");
+    svc.queueAnswer(ui::Button::Yes);
+    form->DelBttn2_Click();
+    EXPECT_EQ(form->L2List->count(), 0);
+    EXPECT_FALSE(form->L3Frame->isEnabled());
+    form->DelBttn2_Click();
+    EXPECT_EQ(svc.lastMessage().text, "There is no sub categories to be deleted.");
+    EXPECT_EQ(svc.lastMessage().title, "No Sub Category");
+}
+
+// --- items --------------------------------------------------------------------------------------
+
+TEST_F(ItemMasterTest, AddFillsTheDefaultsAndSaveStoresTheItem)
+{
+    form->AddBttn3_Click();
+    EXPECT_TRUE(form->AddMode3);
+    EXPECT_EQ(focusName(), "InvTxt1");
+    EXPECT_EQ(form->InvTxt[AutoCodeBox]->text(), "A010003");
+    const std::pair<int, const char*> defaults[] = {
+        {PurchasePriceBox, "0.00"}, {SellingPriceBox, "0.00"}, {UnitBox, "Crtns"}, {ReorderBox, "0.00"},
+        {ValuationCostBox, "0.00"}, {PurchaseDiscountBox, "0"}, {SaleDiscountBox, "0"}, {PackPcsBox, "1"},
+        {PurchaseSchemeBox, "1"}, {PurchaseBonusBox, "0"}, {SaleSchemeBox, "1"}, {SaleBonusBox, "0"},
+        {BarCodeBox, ""}, {NameBox, ""}, {DescriptionBox, ""}, {PackingBox, ""}};
+    for (const auto& [box, text] : defaults)
+        EXPECT_EQ(form->InvTxt[box]->text(), text) << box;
+    EXPECT_EQ(form->BrandList->currentText(), "None");
+    EXPECT_TRUE(form->CostOpt[0]->isChecked());
+    EXPECT_TRUE(form->InvTxt[ValuationCostBox]->isReadOnly());
+    EXPECT_FALSE(form->StatusOpt->isChecked());
+    for (QWidget* off : std::initializer_list<QWidget*>{form->L1Frame, form->L2Frame, form->L3List, form->AddBttn3,
+                                                        form->DelBttn3, form->FindBttn, form->PrintBttn[6]})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_TRUE(form->SaveBttn3->isEnabled());
+
+    form->InvTxt[NameBox]->setText("Red Pen");
+    form->InvTxt[SellingPriceBox]->setText("17.5");
+    form->CostOpt[1]->click();
+    EXPECT_FALSE(form->InvTxt[ValuationCostBox]->isReadOnly());
+    form->InvTxt[ValuationCostBox]->setText("9.25");
+    form->SaveBttn3_Click();
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_FALSE(form->AddMode3);
+    EXPECT_EQ(form->ITCode->text(), "A010003");
+    EXPECT_EQ(focusName(), "AddBttn3");
+    EXPECT_EQ(listTexts(form->L3List), (QStringList{"Ink", "Blue Pen", "Red Pen"}));
+    EXPECT_EQ(form->L3List->currentRow(), 2);
+    EXPECT_TRUE(form->L1Frame->isEnabled() && form->L2Frame->isEnabled() && form->FindBttn->isEnabled());
+    const db::ResultSet r = db.conn().select(
+        "SELECT SellingPrice, ValuationCost2, valuationcost1, ValuationType, CatID, SubCatID, BrandID "
+        "FROM StockLevel3 WHERE ItemCode = 'A010003'");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(db::value::toMoney(r.rows[0][0]), Money::cents(1750));
+    EXPECT_DOUBLE_EQ(db::value::toReal(r.rows[0][1]), 9.25);
+    EXPECT_DOUBLE_EQ(db::value::toReal(r.rows[0][2]), 9.25);
+    EXPECT_EQ(db::value::toInteger(r.rows[0][3]), 0);
+    EXPECT_EQ(db::value::toText(r.rows[0][4]), "A");
+    EXPECT_EQ(db::value::toText(r.rows[0][5]), a01);
+    EXPECT_EQ(db::value::toInteger(r.rows[0][6]), 1);
+    EXPECT_TRUE(form->CostOpt[1]->isChecked()); // the saved item shows its manual cost
+}
+
+TEST_F(ItemMasterTest, ItemSaveRefusalsShowTheirMessageAndFocus)
+{
+    struct Case {
+        std::function<void(ModifyInventory&)> change;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {[](ModifyInventory& f) { f.InvTxt[BarCodeBox]->setText("8901234"); },
+         "An item is already present with the same item code. Give a different item code.", "InvTxt0"},
+        {[](ModifyInventory& f) { f.InvTxt[NameBox]->clear(); }, "Enter item name to save.", "InvTxt1"},
+        {[](ModifyInventory& f) { f.BrandList->setEditText("Nonee"); }, "Select correct brand name.", "BrandList"},
+        {[](ModifyInventory& f) { f.InvTxt[PurchasePriceBox]->clear(); }, "Enter a numeric purchase price.", "InvTxt2"},
+        {[](ModifyInventory& f) { f.InvTxt[PurchaseDiscountBox]->setText("100"); },
+         "Enter a numeric purchase discount smaller than 100.", "InvTxt6"},
+        {[](ModifyInventory& f) { f.InvTxt[SaleSchemeBox]->setText("0"); },
+         "Enter a numeric scheme quantity greater than 0.", "InvTxt18"},
+        {[](ModifyInventory& f) { f.InvTxt[PackPcsBox]->setText("0"); },
+         "Enter a numeric quantity for pieces / packing greater than 0.", "InvTxt10"},
+    };
+    for (const Case& c : cases) {
+        form->AddBttn3_Click();
+        form->InvTxt[NameBox]->setText("Red Pen");
+        c.change(*form);
+        svc.clearRecords();
+        form->SaveBttn3_Click();
+        ASSERT_EQ(svc.messages().size(), 1) << c.message;
+        EXPECT_EQ(svc.lastMessage().text, c.message);
+        EXPECT_EQ(svc.lastMessage().title, "Cannot Save");
+        EXPECT_EQ(focusName(), c.focus) << c.message;
+        EXPECT_TRUE(form->AddMode3);
+        form->CancelBttn3_Click();
+    }
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3"), "4");
+}
+
+TEST_F(ItemMasterTest, NumericBoxesTakeDigitsAndOnePointOnly)
+{
+    form->L3List_Click(1);
+    QLineEdit* price = form->InvTxt[PurchasePriceBox];
+    price->clear();
+    QTest::keyClicks(price, "-1a2.3.4/");
+    EXPECT_EQ(price->text(), "12.34");
+    QTest::keyClick(price, Qt::Key_Backspace);
+    EXPECT_EQ(price->text(), "12.3");
+    QLineEdit* name = form->InvTxt[NameBox];
+    name->clear();
+    QTest::keyClicks(name, "-1a.");
+    EXPECT_EQ(name->text(), "-1a.");
+}
+
+TEST_F(ItemMasterTest, AnItemWithStockLinesKeepsItsCodeAndCannotBeDeleted)
+{
+    const qint64 bill = db.addDocument(22, 1, db.today());
+    db.addStockIn(bill, pen, 5, Money::units(10));
+    form->L3List_Click(1);
+    ASSERT_EQ(form->ITCode->text(), pen);
+
+    form->InvTxt[BarCodeBox]->setText("5550001");
+    form->SaveBttn3_Click();
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Save");
+    EXPECT_EQ(svc.lastMessage().text,
+              "There have been ledger entries recorded for the selected item, Blue Pen, under the item code A010001. "
+              "Its item code cannot be changed; restore the barcode to save.");
+    EXPECT_EQ(focusName(), "InvTxt12");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = ?", {pen}), "1");
+
+    form->DelBttn3_Click();
+    EXPECT_EQ(svc.lastMessage().text, "There have been ledger entries recorded for the selected item, Blue Pen.");
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Delete");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = ?", {pen}), "1");
+}
+
+TEST_F(ItemMasterTest, CancelRestoresTheStoredItemAlsoForABarcodedItem)
+{
+    ASSERT_EQ(form->ITCode->text(), ink);
+    form->InvTxt[NameBox]->setText("Changed");
+    form->InvTxt[SellingPriceBox]->setText("99");
+    form->StatusOpt->setChecked(true);
+    form->CancelBttn3_Click();
+    EXPECT_EQ(form->ITCode->text(), ink);
+    EXPECT_EQ(form->InvTxt[NameBox]->text(), "Ink");
+    EXPECT_EQ(form->InvTxt[SellingPriceBox]->text(), "5");
+    EXPECT_FALSE(form->StatusOpt->isChecked());
+    EXPECT_EQ(focusName(), "L3List");
+
+    form->AddBttn3_Click();
+    form->InvTxt[NameBox]->setText("Dropped");
+    form->CancelBttn3_Click();
+    EXPECT_FALSE(form->AddMode3);
+    EXPECT_EQ(form->ITCode->text(), ink); // the first item again
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemName = 'Dropped'"), "0");
+}
+
+TEST_F(ItemMasterTest, CostMethodFollowsTheItemAndSaveWritesItBack)
+{
+    db.conn().execute("UPDATE StockLevel3 SET ValuationType = 0 WHERE ItemCode = ?", {pen});
+    open();
+    form->L3List_Click(1);
+    EXPECT_TRUE(form->CostOpt[1]->isChecked());
+    EXPECT_FALSE(form->InvTxt[ValuationCostBox]->isReadOnly());
+    form->CostOpt[0]->click();
+    EXPECT_TRUE(form->InvTxt[ValuationCostBox]->isReadOnly());
+    form->SaveBttn3_Click();
+    EXPECT_EQ(stored("SELECT ValuationType FROM StockLevel3 WHERE ItemCode = ?", {pen}), "1");
+    EXPECT_TRUE(form->VM->isChecked());
+}
+
+TEST_F(ItemMasterTest, DeletingAnItemAsksAndRemovesItsPicture)
+{
+    ScopedCurrentDir cd(db.folder());
+    form->L3List_Click(1);
+    ASSERT_TRUE(setItemPicture(pen, writeFile(db.folder() + "/pen.jpg", "pen")));
+    svc.queueAnswer(ui::Button::No);
+    form->DelBttn3_Click();
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected inventory item, Blue Pen?");
+    EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = ?", {pen}), "1");
+
+    svc.queueAnswer(ui::Button::Yes);
+    form->DelBttn3_Click();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = ?", {pen}), "0");
+    EXPECT_FALSE(QFileInfo::exists("Pics/" + pen + ".jpg"));
+    EXPECT_EQ(listTexts(form->L3List), QStringList{"Ink"});
+}
+
+TEST_F(ItemMasterTest, PicturesAreFiledUnderTheItemCode)
+{
+    ScopedCurrentDir cd(db.folder());
+    const QString chosen = writeFile(db.folder() + "/chosen.jpg", "bytes");
+    // The barcoded item: its picture is named after its barcode, which documents use.
+    svc.queueOpenFileName(chosen);
+    form->NewPic_Click();
+    EXPECT_EQ(svc.fileDialogsShown(), QStringList{"Select Picture (.jpg Pictures Files Only)"});
+    EXPECT_EQ(readFile("Pics/8901234.jpg"), "bytes");
+    EXPECT_EQ(form->shownPicture(), "Pics/8901234.jpg");
+
+    // A dialog cancelled changes nothing.
+    form->NewPic_Click();
+    EXPECT_EQ(form->shownPicture(), "Pics/8901234.jpg");
+
+    form->RemPic_Click();
+    EXPECT_FALSE(QFileInfo::exists("Pics/8901234.jpg"));
+    EXPECT_EQ(form->shownPicture(), "Pics/NoPic.jpg");
+
+    // A picture chosen for a new item is stored with it, under the code it is saved with.
+    form->AddBttn3_Click();
+    form->InvTxt[NameBox]->setText("Stapler");
+    form->InvTxt[BarCodeBox]->setText("777");
+    svc.queueOpenFileName(chosen);
+    form->NewPic_Click();
+    EXPECT_FALSE(QFileInfo::exists("Pics/777.jpg"));
+    form->SaveBttn3_Click();
+    EXPECT_EQ(readFile("Pics/777.jpg"), "bytes");
+    EXPECT_EQ(form->shownPicture(), "Pics/777.jpg");
+
+    // ... and dropped with it when the addition is cancelled.
+    form->AddBttn3_Click();
+    svc.queueOpenFileName(chosen);
+    form->NewPic_Click();
+    const QString pendingCode = form->InvTxt[AutoCodeBox]->text();
+    form->CancelBttn3_Click();
+    EXPECT_FALSE(QFileInfo::exists("Pics/" + pendingCode + ".jpg"));
+}
+
+TEST_F(ItemMasterTest, ShortcutsActOnTheItemPanel)
+{
+    QTest::keyClick(form->L3List, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(form->AddMode3);
+    const QString code = form->InvTxt[AutoCodeBox]->text();
+    QTest::keyClick(form->InvTxt[NameBox], Qt::Key_N, Qt::ControlModifier); // already adding: nothing
+    EXPECT_EQ(form->InvTxt[AutoCodeBox]->text(), code);
+    QTest::keyClicks(form->InvTxt[NameBox], "Glue");
+    QTest::keyClick(form->InvTxt[NameBox], Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); // not with Shift
+    EXPECT_TRUE(form->AddMode3);
+    QTest::keyClick(form->InvTxt[NameBox], Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(form->AddMode3);
+    EXPECT_EQ(stored("SELECT ItemName FROM StockLevel3 WHERE ItemCode = ?", {code}), "Glue");
+
+    QTest::keyClick(form->L3List, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(form->InvTxt[NameBox], Qt::Key_Escape);
+    EXPECT_FALSE(form->AddMode3);
+    EXPECT_TRUE(form->isVisible()); // Esc does not close the form
+}
+
+TEST_F(ItemMasterTest, ClosingDropsAPendingItemAndRefreshesTheSharedListAndDashboard)
+{
+    auto* dashboard = qobject_cast<shell::Navigation*>(parent->windows().find("Navigation"));
+    ASSERT_NE(dashboard, nullptr);
+    dashboard->TodayTimer.disarm();
+    parent->InvTimer.disarm();
+
+    form->AddBttn3_Click();
+    form->InvTxt[NameBox]->setText("Pending");
+    form->close();
+    form.reset();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemName = 'Pending'"), "0");
+    EXPECT_TRUE(parent->InvTimer.isArmed());
+    EXPECT_TRUE(dashboard->TodayTimer.isArmed());
+    EXPECT_TRUE(parent->InvTimer.fireNow());
+    EXPECT_TRUE(parent->InvListRst.find("ItemCode", pen));
+}
+
+TEST_F(ItemMasterTest, MenuOpensTheItemMasterModally)
+{
+    form.reset();
+    QStringList shown;
+    svc.setModalHandler([&shown](QDialog& d) {
+        shown << d.objectName();
+        return int(QDialog::Rejected);
+    });
+    parent->openWindow("ModifyInventory");
+    EXPECT_EQ(shown, QStringList{"ModifyInventory"});
+}
+
+// --- the finder ---------------------------------------------------------------------------------
+
+class FinderTest : public ItemMasterTest {
+protected:
+    void SetUp() override
+    {
+        ItemMasterTest::SetUp();
+        db.addCategory("P", "Pencils");
+        p01 = db.addSubCategory("P", "Graphite");
+        fixtures::Item item;
+        item.name = "HB Lead";
+        item.subCatId = p01;
+        lead = db.addItem(item);
+        finder = std::make_unique<ChartofInventory>(*parent, *form);
+    }
+
+    void type(const QString& text)
+    {
+        finder->SearchBox->clear();
+        QTest::keyClicks(finder->SearchBox, text);
+    }
+
+    std::unique_ptr<ChartofInventory> finder;
+    QString p01, lead;
+};
+
+TEST_F(FinderTest, ListsEveryItemButServicesWithTheColumnsInOrder)
+{
+    EXPECT_EQ(finder->windowTitle(), "Chart of Inventory");
+    QStringList headings;
+    for (int c = 0; c < finder->InvGrid->columnCount(); ++c)
+        headings << finder->InvGrid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headings, (QStringList{"Item Code", "Item Name", "CatID", "Category Name", "SubCatID",
+                                     "Sub Category Name", "Brand Name"}));
+    EXPECT_EQ(gridColumn(finder->InvGrid, 0), (QStringList{"8901234", pen, pad, lead}));
+}
+
+TEST_F(FinderTest, SearchFiltersLiterallyAndWithoutCase)
+{
+    type("PEN");
+    // Name "Blue Pen", category "Pencils" (HB Lead) and sub-category "Pens" (Ink, Blue Pen).
+    EXPECT_EQ(gridColumn(finder->InvGrid, 1), (QStringList{"Ink", "Blue Pen", "HB Lead"}));
+    type("%");
+    EXPECT_EQ(finder->InvGrid->rowCount(), 0);
+    // Once nothing matches, typing shows nothing until Refresh.
+    type("pad");
+    EXPECT_EQ(finder->InvGrid->rowCount(), 0);
+    finder->RefBttn_Click();
+    EXPECT_EQ(finder->InvGrid->rowCount(), 4);
+    EXPECT_EQ(finder->SearchBox->text(), "");
+    type("pad");
+    EXPECT_EQ(gridColumn(finder->InvGrid, 1), QStringList{"Note Pad"});
+    // Emptying the box shows the full list again.
+    QTest::keyClick(finder->SearchBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(finder->SearchBox, Qt::Key_Backspace);
+    EXPECT_EQ(finder->InvGrid->rowCount(), 4);
+}
+
+TEST_F(FinderTest, HeadingsSortByCodeNameOrCategory)
+{
+    finder->InvGrid_HeadClick(1);
+    EXPECT_EQ(gridColumn(finder->InvGrid, 1), (QStringList{"Blue Pen", "HB Lead", "Ink", "Note Pad"}));
+    finder->InvGrid_HeadClick(6); // Brand Name: nothing changes
+    EXPECT_EQ(gridColumn(finder->InvGrid, 1), (QStringList{"Blue Pen", "HB Lead", "Ink", "Note Pad"}));
+    finder->InvGrid_HeadClick(3);
+    EXPECT_EQ(gridColumn(finder->InvGrid, 0), (QStringList{"8901234", pen, pad, lead}));
+    EXPECT_EQ(gridColumn(finder->InvGrid, 3), (QStringList{"Alpha", "Alpha", "Alpha", "Pencils"}));
+    finder->InvGrid_HeadClick(0);
+    EXPECT_EQ(gridColumn(finder->InvGrid, 0), (QStringList{"8901234", pen, pad, lead}));
+}
+
+TEST_F(FinderTest, DoubleClickMovesTheItemMasterToTheItemAndCloses)
+{
+    finder->show();
+    finder->InvGrid->setCurrentCell(3, 0);
+    EXPECT_EQ(finder->InvCode->text(), lead);
+    finder->InvGrid_DblClick();
+    EXPECT_EQ(finder->result(), QDialog::Accepted);
+    EXPECT_FALSE(finder->isVisible());
+    EXPECT_EQ(form->CatCode->text(), "P");
+    EXPECT_EQ(form->SubCatCode->text(), p01);
+    EXPECT_EQ(form->ITCode->text(), lead);
+    EXPECT_EQ(form->InvTxt[NameBox]->text(), "HB Lead");
+    EXPECT_EQ(form->L1List->currentItem()->text(), "Pencils");
+    EXPECT_EQ(form->L3List->currentItem()->text(), "HB Lead");
+
+    // The second sub-category of a category.
+    ChartofInventory again(*parent, *form);
+    again.InvGrid->setCurrentCell(2, 0);
+    again.InvGrid_DblClick();
+    EXPECT_EQ(form->SubCatCode->text(), a02);
+    EXPECT_EQ(form->ITCode->text(), pad);
+
+    // An empty list: nothing happens.
+    ChartofInventory empty(*parent, *form);
+    QTest::keyClicks(empty.SearchBox, "zzz");
+    empty.InvGrid_DblClick();
+    EXPECT_NE(empty.result(), QDialog::Accepted);
+    EXPECT_EQ(form->ITCode->text(), pad);
+}
+
+TEST_F(FinderTest, FindButtonOpensTheFinderModally)
+{
+    QStringList shown;
+    svc.setModalHandler([&shown](QDialog& d) {
+        shown << d.objectName();
+        return int(QDialog::Rejected);
+    });
+    form->FindBttn_Click();
+    EXPECT_EQ(shown, QStringList{"ChartofInventory"});
+}
+
+// --- the item search ----------------------------------------------------------------------------
+
+TEST_F(ItemMasterTest, SearchItemListsTheDashboardsTextWithStockBalances)
+{
+    const qint64 bill = db.addDocument(22, 1, db.today());
+    db.addStockIn(bill, pen, 10, Money::units(10));
+    db.addStockIn(bill, ink, 2.5, Money::units(4));
+    const qint64 sale = db.addDocument(32, 1, db.today());
+    db.addStockOut(sale, pen, 3, Money::units(15));
+    db.addStockOut(sale, ink, 4, Money::units(5));
+    const qint64 cancelled = db.addDocument(32, 2, db.today());
+    db.addStockOut(cancelled, pen, 100, Money::units(15));
+    db.setCancelled(cancelled, true);
+
+    auto* dashboard = qobject_cast<shell::Navigation*>(parent->windows().find("Navigation"));
+    ASSERT_NE(dashboard, nullptr);
+    dashboard->SearchBox->setText("a");
+
+    QStringList headings;
+    QList<QStringList> rows;
+    svc.setModalHandler([&](QDialog& d) {
+        auto* search = dynamic_cast<SearchItem*>(&d);
+        if (!search)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(search->windowTitle(), "Search Item");
+        for (int c = 0; c < search->ItemGrid->columnCount(); ++c)
+            headings << search->ItemGrid->horizontalHeaderItem(c)->text();
+        for (int r = 0; r < search->ItemGrid->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < search->ItemGrid->columnCount(); ++c)
+                row << search->ItemGrid->item(r, c)->text();
+            rows << row;
+        }
+        return int(QDialog::Rejected);
+    });
+    dashboard->SearchBox_KeyDown(Qt::Key_Return);
+
+    EXPECT_EQ(headings, (QStringList{"Item Code", "Item Name", "Category Name", "Sub Category Name", "Brand Name",
+                                     "Selling Price", "Balance", "Unit"}));
+    // "a": category Alpha, sub-category Paper, name Note Pad; every item of the catalogue but
+    // the service (whose names hold no "a").
+    const QList<QStringList> expected = {
+        {"8901234", "Ink", "Alpha", "Pens", "None", "5.00", "(1.50)", "Crtns"},
+        {pen, "Blue Pen", "Alpha", "Pens", "None", "15.00", "7.00", "Crtns"},
+        {pad, "Note Pad", "Alpha", "Paper", "None", "3.00", "", "Crtns"},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+} // namespace
