@@ -79,6 +79,7 @@ ChartofInventory::ChartofInventory(shell::Parent& parent, ModifyInventory& maste
 
     refreshLevel3();
     InvGrid->resizeColumnsToContents();
+    InvGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 ChartofInventory::~ChartofInventory()

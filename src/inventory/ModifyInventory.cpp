@@ -265,6 +265,11 @@ void ModifyInventory::buildForm()
         form->addWidget(InvTxt[ValuationCostBox], row, 3);
         ++row;
         form->addWidget(StatusOpt, row, 0, 1, 2);
+        form->setColumnStretch(1, 1);
+        form->setColumnStretch(3, 1);
+        for (int index : NumericBoxes)
+            InvTxt[index]->setMinimumWidth(90);
+        InvTxt[BarCodeBox]->setMinimumWidth(90);
 
         auto* picture = new QVBoxLayout;
         picture->addWidget(ItemPic);
@@ -293,8 +298,10 @@ void ModifyInventory::buildForm()
         right->addLayout(buttons);
 
         auto* layout = new QHBoxLayout(L3Frame);
-        layout->addWidget(L3List, 2);
-        layout->addLayout(right, 5);
+        L3List->setMinimumWidth(150);
+        L3List->setMaximumWidth(220);
+        layout->addWidget(L3List, 1);
+        layout->addLayout(right, 4);
     }
 
     auto* left = new QVBoxLayout;
@@ -306,7 +313,7 @@ void ModifyInventory::buildForm()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(panels, 1);
-    resize(1180, 640);
+    resize(1240, 660);
 
     connect(AddBttn, &QPushButton::clicked, this, &ModifyInventory::AddBttn_Click);
     connect(SaveBttn, &QPushButton::clicked, this, &ModifyInventory::SaveBttn_Click);

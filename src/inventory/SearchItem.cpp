@@ -53,7 +53,7 @@ void SearchItem::Form_Load()
               {QStringLiteral("Balance"), QStringLiteral("SumOfBal"), GridColumn::Quantity, amount},
               {QStringLiteral("Unit"), QStringLiteral("Unit")}});
     ItemGrid->resizeColumnsToContents();
-    ItemGrid->horizontalHeader()->setStretchLastSection(true);
+    ItemGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 } // namespace inventory
