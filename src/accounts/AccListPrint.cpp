@@ -8,22 +8,6 @@
 
 namespace accounts {
 
-namespace {
-
-// The chart's data between its print query and the end of its preview. The main window's
-// CARst holds flat rows only; the chart's three levels live here for the same span.
-report::DataMember& chartData()
-{
-    static report::DataMember member;
-    return member;
-}
-
-} // namespace
-
-bool chartDataOpen()
-{
-    return chartData().isOpen();
-}
 
 void printChart(shell::Parent& parent, int chartIndex, qint64 typeId, qint64 level2Id)
 {
@@ -31,7 +15,7 @@ void printChart(shell::Parent& parent, int chartIndex, qint64 typeId, qint64 lev
     captions.bizName = parent.BizName;
     captions.userName = parent.UName;
     report::printReport(
-        chartData(),
+        parent.CARst,
         [&] {
             return report::ShapeSource::of(
                 db::Shape::open(parent.KLVXconn, chartShapeQuery(chartIndex, typeId, level2Id)));

@@ -18,13 +18,10 @@ enum ChartIndex : int {
 };
 
 // Opens the chart's hierarchical data (main types, their sub types, their accounts, each in
-// code order), starts `AccList` over it and shows the preview modally; when the preview
-// closes the data is released, so that a second print starts afresh. `typeId` is used by
+// code order) into the main window's CARst, starts `AccList` over it and shows the preview
+// modally; when the preview closes CARst is released, so that a second print starts afresh. `typeId` is used by
 // indices 1 and 2, `level2Id` by index 2. A query that cannot be opened is reported in a
 // message box and nothing is shown.
 void printChart(shell::Parent& parent, int chartIndex, qint64 typeId, qint64 level2Id);
-
-// True while a printed chart holds its data (from its query until its preview closes).
-bool chartDataOpen();
 
 } // namespace accounts

@@ -564,9 +564,9 @@ void Parent::releaseSharedData()
     // The rights are read afresh at every check; there is no rights source left open.
     InvListRst = db::Recordset();
     AccListRst = db::Recordset();
-    CARst = db::Recordset();
-    VoucherRst = db::Recordset();
-    DetailRepRst = db::Recordset();
+    CARst.close();
+    VoucherRst.close();
+    DetailRepRst.close();
     KLVXconn.close();
     m_released = true;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/HandOver.h"
 #include "platform/ui/DeferredTimer.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/LoginState.h"
@@ -42,7 +43,8 @@ public:
     db::Recordset InvListRst; // active items, by code; opened by InvTimer and the dashboard
 
     // --- hand-over members -------------------------------------------------------------
-    db::Recordset CARst;
+    // Data handed to a printed layout; the layout releases it when its preview closes.
+    report::DataMember CARst; // the chart of accounts to print
     std::uint8_t CAType = 0;
     std::int16_t HelpID = 0;
     bool LOpen = false;
@@ -50,10 +52,10 @@ public:
     bool BOpen = false;
     QString BalCodeRef;
     QString AccCodeRef;
-    db::Recordset VoucherRst;
+    report::DataMember VoucherRst; // the lines of the document being printed
     std::uint8_t DocType = 0;
     std::uint8_t SaleOrPurchase = 0;
-    db::Recordset DetailRepRst;
+    report::DataMember DetailRepRst; // the data of a report being printed
 
     // --- timers offered to other windows (arm() = "switch on") ---------------------------
     ui::DeferredTimer AccTimer; // 1000 ms, armed at load: reopen AccListRst

@@ -19,7 +19,7 @@ protected:
         svc.setModalHandler([this](QDialog& dialog) {
             auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
             EXPECT_NE(preview, nullptr);
-            EXPECT_TRUE(accounts::chartDataOpen()); // the layout holds the data while shown
+            EXPECT_TRUE(parent->CARst.isOpen()); // the layout holds the data while shown
             if (preview)
                 printed.append(preview->document());
             return int(QDialog::Accepted);
@@ -33,7 +33,7 @@ TEST_F(ChartPrintTest, OneSubTypePrintsItsMainTypeThatSubTypeAndItsAccounts)
 {
     accounts::printChart(*parent, accounts::OneSubType, 120, 12002);
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_FALSE(accounts::chartDataOpen());
+    EXPECT_FALSE(parent->CARst.isOpen());
     const report::Document& doc = printed.front();
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.pageText(0), QStringLiteral("Voridizozova Traders\n"
@@ -99,7 +99,7 @@ TEST_F(ChartPrintTest, SecondPrintStartsAfreshAndSeesNewAccounts)
     ASSERT_EQ(printed.size(), 2);
     EXPECT_FALSE(printed[0].pageText(0).contains(QStringLiteral("Gamma Traders")));
     EXPECT_TRUE(printed[1].pageText(0).contains(QStringLiteral("12002003 | Gamma Traders")));
-    EXPECT_FALSE(accounts::chartDataOpen());
+    EXPECT_FALSE(parent->CARst.isOpen());
 }
 
 TEST_F(ChartPrintTest, LongChartRunsOverPagesWithTheFooterOnEach)
@@ -123,7 +123,7 @@ TEST_F(ChartPrintTest, QueryThatCannotBeOpenedIsReportedAndNothingIsShown)
     accounts::printChart(*parent, accounts::WholeChart, 0, 0);
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_EQ(svc.messageTitles(), QStringList({"Chart of Accounts"}));
-    EXPECT_FALSE(accounts::chartDataOpen());
+    EXPECT_FALSE(parent->CARst.isOpen());
 }
 
 } // namespace
