@@ -227,9 +227,9 @@ report::Layout stockList3Layout()
     brand.header.add(Control::box(QStringLiteral("Shape1"), {0, 40, width, 300}, Shade));
     brand.header.add(Control::field(QStringLiteral("Text1"), {144, 60, 5760, 255}, QStringLiteral("brandname")))
         .withFont(bold);
-    brand.header.add(Control::label(QStringLiteral("Label2"), {7200, 60, 720, 255}, QStringLiteral("Price")))
+    brand.header.add(Control::label(QStringLiteral("Label2"), {8160, 60, 720, 255}, QStringLiteral("Price")))
         .withFont(bold);
-    brand.header.add(Control::label(QStringLiteral("CurrLbl"), {7920, 60, 576, 255}, QString())).withFont(bold);
+    brand.header.add(Control::label(QStringLiteral("CurrLbl"), {8880, 60, 495, 255}, QString())).withFont(bold);
     brand.footer.height = 0;
     l.detail.height = 270;
     l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode")));

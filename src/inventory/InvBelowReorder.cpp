@@ -79,8 +79,10 @@ void InvBelowReorder::showEvent(QShowEvent* event)
     // The list opens in the top left corner of the main window's client area.
     if (!m_placed) {
         m_placed = true;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             sub->move(0, 0);
+            sub->resize(sub->size().expandedTo(QSize(880, 520)));
+        }
     }
 }
 

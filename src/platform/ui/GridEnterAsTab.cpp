@@ -53,13 +53,20 @@ bool GridEnterAsTab::keyPressed(QObject* watched, QKeyEvent* key)
         m_forwarding = false;
         return true;
     }
-    m_view->setTabKeyNavigation(false);
-    // A cell editor moves to the next cell on Tab whatever the grid's setting; with Tab back
-    // to control navigation the cell is committed and the focus leaves the grid.
-    if (editor && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
-        moveFocusOut();
-        return true;
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        // Tab does what the last key left it to do. A cell editor would always move to the
+        // next cell; with Tab on control navigation the cell is committed and the focus
+        // leaves the grid.
+        if (editor && !m_view->tabKeyNavigation() && key->modifiers() == Qt::NoModifier) {
+            moveFocusOut();
+            return true;
+        }
+        return false;
     }
+    // Modifier keys alone are part of the next key, not a key of their own.
+    if (key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control && key->key() != Qt::Key_Alt
+        && key->key() != Qt::Key_Meta)
+        m_view->setTabKeyNavigation(false);
     return false;
 }
 

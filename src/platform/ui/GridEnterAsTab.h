@@ -2,7 +2,8 @@
 // Enter as Tab in an editable grid: Enter moves the cell cursor to the next cell (from the
 // last cell of a row to the first cell of the next row), committing a cell being edited on
 // the way; any other key gives Tab back its usual meaning, so that a Tab typed after it moves
-// the focus out of the grid to the next control.
+// the focus out of the grid to the next control. Tab itself (and a modifier key alone) leaves
+// the setting as it is.
 //
 //   ui::GridEnterAsTab::install(Grid);
 
