@@ -127,7 +127,7 @@ void InvBelowReorder::PrintBttn_Click()
     const ReorderList which = ShowAllItems ? ReorderList::AllItems : ReorderList::NonZeroReorder;
     shell::Parent& parent = m_parent;
     report::printReport(
-        m_printData,
+        parent.DetailRepRst,
         [&parent, which] {
             return report::ShapeSource::of(db::Shape::open(
                 parent.KLVXconn, belowReorderShapeQuery(which, parent.FYID, parent.InvMove)));

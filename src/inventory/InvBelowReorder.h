@@ -43,8 +43,6 @@ private:
     void showList();
 
     shell::Parent& m_parent;
-    // The printed list's data while its preview is open.
-    report::DataMember m_printData;
     bool m_placed = false;
 };
 

@@ -1,6 +1,6 @@
 #include "inventory/ItemSearch.h"
 
-#include "inventory/StockBalance.h"
+#include "shell/StockBalance.h"
 
 namespace inventory {
 
@@ -49,7 +49,7 @@ db::Recordset openItemSearch(db::Connection& conn, const QString& text, int fyId
                        "Query1.Bal AS SumOfBal, StockLevel3.Unit, StockLevel2.SubCatName, StockLevel1.CatName, "
                        "Brands.BrandName "
                        "FROM StockLevel3 LEFT JOIN (")
-        + stockBalanceQuery(invMove)
+        + shell::stockBalanceQuery(invMove)
         + QStringLiteral(") AS Query1 ON Query1.ItemCode = StockLevel3.ItemCode "
                          "INNER JOIN StockLevel1 ON StockLevel3.CatID = StockLevel1.CatID "
                          "INNER JOIN StockLevel2 ON StockLevel2.SubCatID = StockLevel3.SubCatID "

@@ -1,5 +1,7 @@
 #include "shell/DashboardRules.h"
 
+#include "shell/StockBalance.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
@@ -28,22 +30,6 @@ QString groupCondition(AccountGroup group)
         return QStringLiteral("a.Level1ID = 210");
     }
     return QStringLiteral("0");
-}
-
-// The year's stock lines per item; `invMove` is one of the fixed conditions of
-// invMoveFilter() and names the table Transactions, so the table keeps its name here.
-QString reorderQuery(const QString& invMove)
-{
-    return QStringLiteral(
-               "SELECT i.ItemCode, q.TBal, i.ReorderLevel, i.Unit, i.ItemName "
-               "FROM StockLevel3 AS i INNER JOIN ("
-               "SELECT StockFlow.ItemCode AS ItemCode, "
-               "SUM(IFNULL(StockFlow.StockIn, 0) - IFNULL(StockFlow.StockOut, 0)) AS TBal "
-               "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
-               "WHERE Transactions.fyid = ? AND Transactions.Cancel = 0%1 "
-               "GROUP BY StockFlow.ItemCode) AS q ON q.ItemCode = i.ItemCode "
-               "WHERE i.CatID <> 'Service' AND i.Status = 0 AND q.TBal <= i.ReorderLevel")
-        .arg(invMove);
 }
 
 } // namespace
@@ -91,7 +77,7 @@ GroupFigures accountGroupFigures(db::Connection& conn, AccountGroup group, const
 std::vector<ReorderRow> itemsBelowReorder(db::Connection& conn, int fyId, const QString& invMove)
 {
     std::vector<ReorderRow> rows;
-    conn.forEachRow(reorderQuery(invMove) + QStringLiteral(" ORDER BY i.ItemCode"), {fyId},
+    conn.forEachRow(belowReorderQuery(invMove) + QStringLiteral(" ORDER BY StockLevel3.ItemCode"), {fyId},
                     [&rows](const std::vector<QVariant>& r) {
                         rows.push_back({db::value::toText(r[0]), db::value::toReal(r[1]),
                                         db::value::toReal(r[2]), db::value::toText(r[3]),
@@ -104,7 +90,7 @@ std::vector<ReorderRow> itemsBelowReorder(db::Connection& conn, int fyId, const 
 int itemsBelowReorderCount(db::Connection& conn, int fyId, const QString& invMove)
 {
     return int(db::value::toInteger(
-        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(reorderQuery(invMove)), {fyId})));
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(belowReorderQuery(invMove)), {fyId})));
 }
 
 DashboardFigures dashboardFigures(db::Connection& conn, const QDate& date, int fyId, const QString& invMove)

@@ -525,6 +525,8 @@ TEST_F(BelowReorderTest, PrintFollowsTheListGroupedByCategory)
               "Printed By: Admin | Page  1  of  1 | Date 12-12-2026");
     EXPECT_EQ(previews.front().title, "Inventory Below Re-Order Level Quantity");
 
+    EXPECT_FALSE(parent->DetailRepRst.isOpen()) << "the layout releases the hand-over data when it closes";
+
     previews.clear();
     form.NonZeroBttn_Click();
     form.PrintBttn_Click();

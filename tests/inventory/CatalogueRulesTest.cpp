@@ -4,7 +4,7 @@
 #include "inventory/Catalogue.h"
 #include "inventory/ItemPictures.h"
 #include "inventory/ItemSearch.h"
-#include "inventory/StockBalance.h"
+#include "shell/StockBalance.h"
 #include "inventory/InventoryTestSupport.h"
 #include "platform/db/Value.h"
 #include "shell/ShellRules.h"
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 using namespace inventory;
+using shell::stockBalance;
+using shell::stockBalanceQuery;
 using text::Money;
 
 namespace {

@@ -1,9 +1,9 @@
-#include "inventory/StockBalance.h"
+#include "shell/StockBalance.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 
-namespace inventory {
+namespace shell {
 
 QString countedStockLines(const QString& invMove, const QString& extraCondition)
 {
@@ -22,6 +22,21 @@ QString stockBalanceQuery(const QString& invMove, const QString& extraCondition)
         + QStringLiteral(" GROUP BY StockFlow.ItemCode");
 }
 
+QString belowReorderQuery(const QString& invMove, bool aboveZeroLevelOnly, bool withCategory)
+{
+    QString sql = QStringLiteral("SELECT StockLevel3.ItemCode, q.Bal AS TBal, StockLevel3.ReorderLevel, "
+                                 "StockLevel3.Unit, StockLevel3.ItemName");
+    if (withCategory)
+        sql += QStringLiteral(", StockLevel3.CatID");
+    sql += QStringLiteral(" FROM StockLevel3 INNER JOIN (") + stockBalanceQuery(invMove)
+        + QStringLiteral(") AS q ON q.ItemCode = StockLevel3.ItemCode "
+                         "WHERE StockLevel3.CatID <> 'Service' AND StockLevel3.Status = 0 "
+                         "AND q.Bal <= StockLevel3.ReorderLevel");
+    if (aboveZeroLevelOnly)
+        sql += QStringLiteral(" AND StockLevel3.ReorderLevel > 0");
+    return sql;
+}
+
 std::optional<double> stockBalance(db::Connection& conn, const QString& itemCode, int fyId, const QString& invMove)
 {
     const QVariant v = conn.scalar(QStringLiteral("SELECT ") + QLatin1String(StockBalanceSum) + QLatin1Char(' ')
@@ -32,4 +47,4 @@ std::optional<double> stockBalance(db::Connection& conn, const QString& itemCode
     return db::value::toReal(v);
 }
 
-} // namespace inventory
+} // namespace shell

@@ -16,7 +16,7 @@ namespace db {
 class Connection;
 }
 
-namespace inventory {
+namespace shell {
 
 // The stock lines that count, as the tail of a query over "Transactions INNER JOIN
 // StockFlow": FROM ... WHERE Transactions.FYID = ? AND Transactions.Cancel = 0, then
@@ -32,8 +32,14 @@ inline constexpr char StockBalanceSum[] =
 // An item without counted lines has no row (its balance is empty, not 0).
 QString stockBalanceQuery(const QString& invMove, const QString& extraCondition = {});
 
+// Active stock items (not services) whose balance of the year is at or below their re-order
+// level, as ItemCode, TBal, ReorderLevel, Unit, ItemName (and CatID `withCategory`). An item
+// without counted lines has no balance and is not listed. `aboveZeroLevelOnly` keeps only
+// items whose level is above 0. One parameter: the year. No ORDER BY.
+QString belowReorderQuery(const QString& invMove, bool aboveZeroLevelOnly = false, bool withCategory = false);
+
 // The balance of one item in year `fyId`; nullopt when it has no counted line.
 std::optional<double> stockBalance(db::Connection& conn, const QString& itemCode, int fyId,
                                    const QString& invMove);
 
-} // namespace inventory
+} // namespace shell
