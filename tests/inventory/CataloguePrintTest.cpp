@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -124,13 +125,17 @@ TEST_F(CataloguePrintTest, ChartOfOneCategoryLeavesTheOthersOut)
 TEST_F(CataloguePrintTest, SmallLabelPrintsOneLabelWithThePlainPrice)
 {
     print(SmallLabel, greenTea);
-    EXPECT_EQ(onlyPreviewText(), "--- page 1 ---\n*A010001*\nA010001\nGreen Tea\nRs 12.5");
+    EXPECT_EQ(onlyPreviewText(), "--- page 1 ---\nA010001\nGreen Tea\nRs 12.5");
     const report::Document& doc = previews.front();
     EXPECT_EQ(doc.title, "Bar Codes");
-    // The code is printed as Code 39 bars 420 twips high, not as letters.
-    const report::TextRun& bars = doc.pages[0].texts[0];
-    EXPECT_EQ(bars.font.family, "Free 3 of 9");
-    EXPECT_EQ(bars.rect.height(), 420);
+    // The code is printed as Code 39 bars 420 twips high across the label, not as letters:
+    // nine characters of five bars, the start and stop characters included.
+    const QVector<report::BoxItem>& bars = doc.pages[0].boxes;
+    ASSERT_EQ(bars.size(), 45);
+    for (const report::BoxItem& bar : bars)
+        EXPECT_EQ(QRect(bar.rect.left(), 100, bar.rect.width(), 420), bar.rect);
+    EXPECT_EQ(bars.first().rect.left(), 50);
+    EXPECT_EQ(bars.last().rect.right(), 50 + 3165 - 1);
     EXPECT_FALSE(CIRst.isOpen());
 }
 
@@ -140,22 +145,28 @@ TEST_F(CataloguePrintTest, A4LabelSheetHolds24LabelsOfTheItem)
     ASSERT_EQ(previews.size(), 1u);
     const report::Document& doc = previews.front();
     ASSERT_EQ(doc.pageCount(), 1);
-    int bars = 0, prices = 0;
-    QSet<int> lefts, tops;
+    int prices = 0;
     for (const report::TextRun& t : doc.pages[0].texts) {
-        if (t.font.family == QLatin1String("Free 3 of 9")) {
-            ++bars;
-            EXPECT_EQ(t.text, "*896400012*");
-            lefts << t.rect.left();
-            tops << t.rect.top();
-        }
-        if (t.text == QLatin1String("Rs 30"))
-            ++prices;
+        EXPECT_NE(t.text, "*896400012*") << "the code prints as bars, not as letters";
+        prices += t.text == QLatin1String("Rs 30");
     }
-    EXPECT_EQ(bars, 24);
     EXPECT_EQ(prices, 24);
-    EXPECT_EQ(lefts, (QSet<int>{300, 300 + 3888, 300 + 7776}));
-    EXPECT_EQ(tops.size(), 8);
+    // 24 symbols of eleven characters, five bars each: eight rows of three, each symbol
+    // starting at its label's left edge.
+    const QVector<report::BoxItem>& bars = doc.pages[0].boxes;
+    EXPECT_EQ(bars.size(), 24 * 11 * 5);
+    QSet<int> tops;
+    QMap<int, int> startsAt;
+    for (const report::BoxItem& bar : bars) {
+        tops << bar.rect.top();
+        ++startsAt[bar.rect.left()];
+    }
+    QSet<int> rows;
+    for (int row = 0; row < 8; ++row)
+        rows << 800 + row * 2016;
+    EXPECT_EQ(tops, rows);
+    for (int left : {300, 300 + 3888, 300 + 7776})
+        EXPECT_EQ(startsAt.value(left), 8) << left;
 }
 
 TEST_F(CataloguePrintTest, A4LabelBarsScanAsTheItemCode)

@@ -1,5 +1,6 @@
 #include "platform/report/Engine.h"
 
+#include "platform/report/Barcode.h"
 #include "platform/report/Fonts.h"
 #include "platform/report/Formatting.h"
 #include "platform/text/Clock.h"
@@ -307,13 +308,17 @@ private:
                 if (c.backColour.isValid() || c.borderColour.isValid())
                     b.items.boxes.append(BoxItem{r, c.backColour, c.borderColour});
                 const FontSpec font = c.fontSet ? c.font : layout_.font;
+                if (isBarcodeFace(font.family)) {
+                    for (const QRect& bar : code39Bars(l.lines.value(0), r))
+                        b.items.boxes.append(BoxItem{bar, c.foreColour, QColor()});
+                    break;
+                }
                 for (int i = 0; i < l.lines.size(); ++i) {
                     if (l.lines[i].isEmpty())
                         continue;
                     if (l.coded)
                         b.codedTexts.append(int(b.items.texts.size()));
-                    const int h = isBarcodeFace(font.family) ? c.rect.height() : l.lineHeight;
-                    b.items.texts.append(TextRun{QRect(r.left(), r.top() + i * l.lineHeight, r.width(), h),
+                    b.items.texts.append(TextRun{QRect(r.left(), r.top() + i * l.lineHeight, r.width(), l.lineHeight),
                                                  l.lines[i], font, c.align, c.foreColour});
                 }
                 break;

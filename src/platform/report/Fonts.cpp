@@ -30,7 +30,7 @@ QString installedFamily(const QString& face)
 
 bool isBarcodeFace(const QString& face)
 {
-    return face.trimmed().compare(QLatin1String("Free 3 of 9"), Qt::CaseInsensitive) == 0;
+    return face.trimmed().compare(QLatin1String(BarcodeFace), Qt::CaseInsensitive) == 0;
 }
 
 QFont qtFont(const FontSpec& spec)

@@ -14,7 +14,10 @@ namespace report {
 // The installed family standing in for a layout's face ("Arial" -> "Liberation Sans").
 QString installedFamily(const QString& face);
 
-// True for the Code 39 bar-code face ("Free 3 of 9"): its text is painted as bars.
+// The Code 39 bar-code face: a field printed in it is laid out as bars, not as letters.
+inline constexpr char BarcodeFace[] = "Free 3 of 9";
+
+// True for the bar-code face, in any letter case.
 bool isBarcodeFace(const QString& face);
 
 // The font for a spec, sized in pixels where one pixel is one twip (1 pt = 20 twips).

@@ -8,10 +8,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-#include <zint.h>
-
 #include <algorithm>
-#include <memory>
 
 namespace report {
 
@@ -25,35 +22,6 @@ Qt::Alignment toQt(Align a)
     case Align::Left: break;
     }
     return Qt::AlignLeft;
-}
-
-// Code 39 text between its start and stop asterisks, as the bar-code face prints it, drawn
-// as bars filling the run's box.
-void paintBarcode(QPainter& painter, const TextRun& run)
-{
-    QString data = run.text.trimmed();
-    if (data.startsWith(QLatin1Char('*')))
-        data.remove(0, 1);
-    if (data.endsWith(QLatin1Char('*')))
-        data.chop(1);
-    const QByteArray bytes = data.toUpper().toLatin1();
-    if (bytes.isEmpty())
-        return;
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
-    symbol->symbology = BARCODE_CODE39;
-    symbol->show_hrt = 0;
-    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                        int(bytes.size())) >= ZINT_ERROR
-        || ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)
-        return;
-    const double scaleX = run.rect.width() / double(symbol->vector->width);
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(run.colour);
-    for (auto* r = symbol->vector->rectangles; r; r = r->next)
-        painter.drawRect(QRectF(run.rect.left() + r->x * scaleX, run.rect.top(), r->width * scaleX,
-                                run.rect.height()));
-    painter.restore();
 }
 
 } // namespace
@@ -82,10 +50,6 @@ void paintPage(const Document& doc, int page, QPainter& painter)
         painter.drawLine(l.from, l.to);
     }
     for (const TextRun& t : p.texts) {
-        if (isBarcodeFace(t.font.family)) {
-            paintBarcode(painter, t);
-            continue;
-        }
         painter.setFont(qtFont(t.font));
         painter.setPen(t.colour);
         painter.save();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 using namespace report;
@@ -344,6 +345,69 @@ TEST_F(EngineTest, RollPagesAreAsLongAsTheirContent)
     ASSERT_EQ(d.pageCount(), 1);
     EXPECT_EQ(d.pageSize, QSize(4535, 200 + 100 * 300 + 300 + 200));
     EXPECT_EQ(runs(d, 0, "Thank you").at(0).rect.top(), 200 + 100 * 300);
+}
+
+
+// A field in the bar-code face is laid out as the bars of its Code 39 symbol, filling the
+// field's rectangle, and leaves no text behind.
+TEST_F(EngineTest, BarcodeFieldBecomesCode39BarsInItsRectangle)
+{
+    Layout l;
+    l.page.paper = Paper::A4;
+    l.page.topMargin = l.page.bottomMargin = 500;
+    l.page.leftMargin = l.page.rightMargin = 300;
+    l.detail.height = 1000;
+    const QRect field(100, 50, 3450, 420);
+    l.detail.add(Control::field(QStringLiteral("BarCode1"), field, QStringLiteral("bars")))
+        .withFont({QString::fromLatin1(BarcodeFace), 26.25});
+    l.detail.add(Control::field(QStringLiteral("ItemCode1"), {100, 470, 3450, 240}, QStringLiteral("code")));
+    MemorySource data({"bars", "code"});
+    data.addRow({"*A010003*", "A010003"});
+    data.addRow({"a010003", "second"}); // asterisks optional, letters read as capitals
+    data.addRow({"", "third"});         // nothing to encode: no bars
+    const Document d = render(l, &data);
+    ASSERT_EQ(d.pageCount(), 1);
+    EXPECT_EQ(d.pageText(0), "A010003\nsecond\nthird");
+
+    const QVector<BoxItem>& boxes = d.pages[0].boxes;
+    ASSERT_EQ(boxes.size(), 90);
+    const QRect placed = field.translated(300, 500);
+    for (int i = 0; i < 45; ++i) {
+        EXPECT_EQ(boxes[i].rect.top(), placed.top());
+        EXPECT_EQ(boxes[i].rect.height(), placed.height());
+        EXPECT_EQ(boxes[i].fill, QColor(Qt::black));
+        EXPECT_FALSE(boxes[i].border.isValid());
+        // The second row's symbol is the same, one band lower.
+        EXPECT_EQ(boxes[45 + i].rect, boxes[i].rect.translated(0, 1000));
+    }
+    EXPECT_EQ(boxes.first().rect.left(), placed.left());
+    EXPECT_EQ(boxes[44].rect.right(), placed.right());
+
+    // Bars and the gaps between them, left to right: nine elements to a character (three of
+    // them wide) and a narrow gap between characters. 116 modules at 2:1 span the field.
+    QVector<int> elements;
+    for (int i = 0; i < 45; ++i) {
+        if (i > 0)
+            elements.append(boxes[i].rect.left() - (boxes[i - 1].rect.right() + 1));
+        elements.append(boxes[i].rect.width());
+    }
+    ASSERT_EQ(elements.size(), 89);
+    const double module = placed.width() / 116.0;
+    QString pattern;
+    for (int e : elements) {
+        const bool wide = e > 1.5 * module;
+        EXPECT_LE(std::abs(e - (wide ? 2 : 1) * module), 1.0) << e;
+        pattern += wide ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QStringList characters;
+    for (int c = 0; c < 9; ++c) {
+        characters.append(pattern.mid(c * 10, 9));
+        if (c < 8) {
+            EXPECT_EQ(pattern[c * 10 + 9], QLatin1Char('0')) << "gap after character " << c;
+        }
+    }
+    const QString star = "010010100", a = "100001001", zero = "000110100", one = "100100001", three = "101100000";
+    EXPECT_EQ(characters, (QStringList{star, a, zero, one, zero, zero, zero, three, star}));
 }
 
 } // namespace

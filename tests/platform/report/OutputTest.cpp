@@ -2,6 +2,7 @@
 
 #include "SampleLayouts.h"
 
+#include "platform/report/Barcode.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Formatting.h"
 #include "platform/report/HandOver.h"
@@ -160,8 +161,8 @@ TEST_F(OutputTest, PainterDrawsBandsAndBarcodeBars)
     doc.pageSize = QSize(6000, 2000);
     Page page;
     page.boxes.append(BoxItem{QRect(0, 0, 6000, 400), sample::LightGrey, QColor()});
-    FontSpec barcode{QStringLiteral("Free 3 of 9"), 26.25};
-    page.texts.append(TextRun{QRect(0, 600, 4000, 420), "*A010003*", barcode, Align::Left, Qt::black});
+    for (const QRect& bar : code39Bars("*A010003*", QRect(0, 600, 4000, 420)))
+        page.boxes.append(BoxItem{bar, Qt::black, QColor()});
     doc.pages.append(page);
 
     QImage image(600, 200, QImage::Format_RGB32); // 144 dots to the inch
