@@ -1,6 +1,7 @@
 #include "inventory/CataloguePrint.h"
 
 #include "inventory/CatalogueQueries.h"
+#include "platform/report/Fonts.h"
 #include "platform/report/ShapeSource.h"
 #include "shell/Parent.h"
 
@@ -98,7 +99,7 @@ void addLabel(report::Section& detail, int index, int left, int top, int width)
     const QString n = QString::number(index);
     const FontSpec small{Arial, 8.25};
     detail.add(Control::field(QStringLiteral("BarCode") + n, {left, top, width, 420}, QStringLiteral("itembarcode")))
-        .withFont({QStringLiteral("Free 3 of 9"), 26.25});
+        .withFont({QString::fromLatin1(report::BarcodeFace), 26.25});
     detail.add(Control::field(QStringLiteral("ItemCode") + n, {left, top + 420, width, 240}, QStringLiteral("itemcode")))
         .withFont(small);
     detail.add(Control::field(QStringLiteral("ItemName") + n, {left, top + 660, width, 240}, QStringLiteral("itemname")))
