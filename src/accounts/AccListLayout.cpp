@@ -59,14 +59,7 @@ report::Layout accListLayout()
     l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1152, 255}, QStringLiteral("acccode")));
     l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 7776, 255}, QStringLiteral("accname")));
 
-    l.pageFooter.name = QStringLiteral("Section3");
-    l.pageFooter.height = 480;
-    l.pageFooter.add(Control::line(QStringLiteral("Line1"), 0, 60, width, 60));
-    l.pageFooter.add(Control::label(QStringLiteral("PrintByLbl"), {0, 140, 3600, 255}, QString()));
-    l.pageFooter.add(Control::label(QStringLiteral("Label10"), {3600, 140, 2300, 255}, QStringLiteral("Page  %p  of  %P")))
-        .aligned(Align::Center);
-    l.pageFooter.add(Control::label(QStringLiteral("Label7"), {5900, 140, width - 5900, 255}, QStringLiteral("Date %d")))
-        .aligned(Align::Right);
+    report::setPrintedByPageFooter(l.pageFooter, width);
 
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 0;

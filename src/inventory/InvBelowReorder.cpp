@@ -203,14 +203,7 @@ report::Layout invBelowReorderRepLayout()
     l.detail.add(Control::field(QStringLiteral("Text7"), {8640, 0, 1440, 255}, QStringLiteral("tbal"), PrintFormat))
         .aligned(Align::Right);
 
-    l.pageFooter.name = QStringLiteral("Section3");
-    l.pageFooter.height = 480;
-    l.pageFooter.add(Control::line(QStringLiteral("Line1"), 0, 60, width, 60));
-    l.pageFooter.add(Control::label(QStringLiteral("PrintByLbl"), {0, 140, 3600, 255}, QString()));
-    l.pageFooter.add(Control::label(QStringLiteral("Label10"), {3600, 140, 2880, 255}, QStringLiteral("Page  %p  of  %P")))
-        .aligned(Align::Center);
-    l.pageFooter.add(Control::label(QStringLiteral("Label7"), {6480, 140, width - 6480, 255}, QStringLiteral("Date %d")))
-        .aligned(Align::Right);
+    report::setPrintedByPageFooter(l.pageFooter, width, 2880);
 
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 0;

@@ -203,4 +203,19 @@ void Layout::setCaption(QStringView sectionName, QStringView controlName, const 
     c->caption = text;
 }
 
+void setPrintedByPageFooter(Section& footer, int width, int pageLabelWidth)
+{
+    const int dateLeft = 3600 + pageLabelWidth;
+    footer.name = QStringLiteral("Section3");
+    footer.height = 480;
+    footer.add(Control::line(QStringLiteral("Line1"), 0, 60, width, 60));
+    footer.add(Control::label(QStringLiteral("PrintByLbl"), {0, 140, 3600, 255}, QString()));
+    footer.add(Control::label(QStringLiteral("Label10"), {3600, 140, pageLabelWidth, 255},
+                              QStringLiteral("Page  %p  of  %P")))
+        .aligned(Align::Center);
+    footer.add(Control::label(QStringLiteral("Label7"), {dateLeft, 140, width - dateLeft, 255},
+                              QStringLiteral("Date %d")))
+        .aligned(Align::Right);
+}
+
 } // namespace report

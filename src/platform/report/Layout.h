@@ -161,4 +161,10 @@ public:
     QVector<const Section*> sections() const;
 };
 
+// The page footer most of the program's layouts share, as section "Section3": a rule across
+// the page ("Line1"), "Printed By: " and the user at the left ("PrintByLbl", filled as the
+// layout starts), "Page  %p  of  %P" from 3600 twips ("Label10", `pageLabelWidth` wide) and
+// "Date %d" right-aligned after it ("Label7").
+void setPrintedByPageFooter(Section& footer, int width, int pageLabelWidth = 2300);
+
 } // namespace report
