@@ -9,8 +9,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFocusEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace accounts {
 
@@ -22,6 +25,33 @@ bool isMultiLine(int index)
 {
     return index == 1 || index == 14;
 }
+
+// The several-line boxes select their whole text on focus like the one-line boxes, so that
+// typing replaces the old value.
+class SelectAllText : public QObject {
+public:
+    explicit SelectAllText(QPlainTextEdit* box) : QObject(box), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::FocusIn) {
+            box_->selectAll();
+            // A click places the cursor after the focus arrives: select again once it is handled.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                QPointer<QPlainTextEdit> box = box_;
+                QTimer::singleShot(0, box_, [box] {
+                    if (box && box->hasFocus())
+                        box->selectAll();
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QPlainTextEdit* box_;
+};
 
 } // namespace
 
@@ -36,6 +66,7 @@ PartyForm::PartyForm(shell::Parent& parent, ChartForm form, qint64 mainType, con
             auto* edit = new QPlainTextEdit(L3Frame);
             edit->setTabChangesFocus(true);
             edit->setFixedHeight(48);
+            edit->installEventFilter(new SelectAllText(edit));
             const int limit = spec.limit;
             connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, limit] {
                 if (limit > 0 && edit->toPlainText().size() > limit) {

@@ -284,6 +284,60 @@ TEST_F(PartyFormsTest, CustomerDeleteLooksOnlyAtLedgerLines)
     EXPECT_EQ(lastMessage(), "Cannot Save: This is a default account. You cannot edit it.");
 }
 
+TEST_F(PartyFormsTest, WithoutEmployeeTwoANewCustomerNeedsAManagerChosen)
+{
+    db.conn().execute("DELETE FROM Employees WHERE EmpID = 2");
+    ModifyCustomers f(*parent);
+    showActive(f);
+    f.AddBttn3_Click();
+    EXPECT_EQ(f.EmpList->currentText(), "");
+    type(f.AccCodeTxt, "New Customer");
+    f.SaveBttn3_Click();
+    EXPECT_EQ(lastMessage(), "Cannot Save: Select correct account manager name.");
+    EXPECT_EQ(QApplication::focusWidget(), f.EmpList);
+    f.EmpList->setCurrentIndex(f.EmpList->findText("Proprietor"));
+    f.SaveBttn3_Click();
+    EXPECT_EQ(count("SELECT EmpID FROM AccLevel3 WHERE AccCode = 12001002"),
+              count("SELECT EmpID FROM Employees WHERE EmpName = 'Proprietor'"));
+}
+
+TEST_F(PartyFormsTest, SavingAnExistingCustomerWritesTheListsAndKeepsTheHiddenBankFields)
+{
+    const qint64 code = db.addAccount(12001, "Bilal Traders");
+    db.conn().execute("UPDATE AccLevel3 SET Branch = 'b', AccountTitle = 't', AccountNo = 'n', EmpID = 2 "
+                      "WHERE AccCode = ?",
+                      {code});
+    db.conn().execute("INSERT INTO Employees (EmpID, EmpName) VALUES (5, 'Zahid')");
+    db.conn().execute("INSERT INTO bizsectors (SectorID, SectorName) VALUES (4, 'Pharma')");
+    ModifyCustomers f(*parent);
+    clickRow(f.L3List, "Bilal Traders");
+    EXPECT_EQ(f.EmpList->currentText(), "Office Sales");
+    f.EmpList->setCurrentIndex(f.EmpList->findText("Zahid"));
+    f.SectorList->setCurrentIndex(f.SectorList->findText("Pharma"));
+    f.SaveBttn3_Click();
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    const auto r = db.conn().select("SELECT EmpID, SectorID, Region1ID, Region2ID, Branch, AccountTitle, AccountNo "
+                                    "FROM AccLevel3 WHERE AccCode = ?",
+                                    {code});
+    const QStringList expected{"5", "4", "1", "1", "b", "t", "n"};
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(r.rows.at(0).at(std::size_t(i)).toString(), expected[i]) << r.columns[i].toStdString();
+}
+
+TEST_F(PartyFormsTest, TheSmallButtonsOpenTheRegionSectorAndEmployeeForms)
+{
+    QStringList opened;
+    svc.setModalHandler([&](QDialog& dialog) {
+        opened << dialog.objectName();
+        return int(QDialog::Rejected);
+    });
+    ModifyCustomers f(*parent);
+    f.RegionBttn->click();
+    f.SectorBttn->click();
+    f.EmpBttn->click();
+    EXPECT_EQ(opened, (QStringList{"Regions", "Sectors", "Employees"}));
+}
+
 // ---- suppliers ---------------------------------------------------------------------------
 
 TEST_F(PartyFormsTest, SuppliersAreWrittenWithoutManagerSectorOrRegions)
@@ -375,6 +429,9 @@ TEST_F(PartyFormsTest, ABankAccountIsNamedFromTheBankAndTheAccountNumber)
     number->clear();
     QTest::keyClick(number, Qt::Key_End);
     EXPECT_EQ(f.AccCodeTxt->text(), "ABC");
+    type(number, "12-3/ A");
+    EXPECT_EQ(f.AccCodeTxt->text(), "ABC (Acc No. 12-3/ A)"); // no key filter on this form
+    number->clear();
     type(number, "123");
     type(f.AccBox[2], "Main Branch");
     QTest::keyClick(f.AccBox[2], Qt::Key_S, Qt::ControlModifier);
@@ -420,6 +477,119 @@ TEST_F(PartyFormsTest, EditingABankAccountKeepsItsNameUntilTheBankOrNumberIsType
 }
 
 // ---- shared ------------------------------------------------------------------------------
+
+struct PartyCase {
+    const char* name;
+    int mainType;
+    std::function<std::unique_ptr<PartyForm>(shell::Parent&)> open;
+    const char* typeMaximum;
+    const char* accountMaximum;
+};
+
+const PartyCase PartyCases[] = {
+    {"customers", 120, [](shell::Parent& p) { return std::unique_ptr<PartyForm>(new ModifyCustomers(p)); },
+     "You have added maximum number of sub account types in customers.",
+     "You have added maximum number of customers in the selected sub account type."},
+    {"suppliers", 210, [](shell::Parent& p) { return std::unique_ptr<PartyForm>(new ModifySuppliers(p)); },
+     "You have added maximum number of sub account types in suppliers.",
+     "You have added maximum number of suppliers in the selected sub account type."},
+    {"banks", 110, [](shell::Parent& p) { return std::unique_ptr<PartyForm>(new ModifyBanks(p)); },
+     "You have added maximum number of sub account types in banks.",
+     "You have added maximum number of banks in the selected sub account type."},
+};
+
+// The name of a new account as the user gives it: typed, or on the bank form composed from
+// the bank's name.
+void nameNewAccount(PartyForm& f, const QString& name)
+{
+    if (auto* banks = qobject_cast<ModifyBanks*>(&f))
+        type(banks->AccBox[13], name);
+    else
+        type(f.AccCodeTxt, name);
+}
+
+TEST_F(PartyFormsTest, EachPartyFormProposesItsFirstCodesAndRefusesAtTheBounds)
+{
+    for (const PartyCase& c : PartyCases) {
+        SCOPED_TRACE(c.name);
+        const QString main = QString::number(c.mainType);
+        db.conn().execute("DELETE FROM AccLevel3 WHERE Level1ID = ?", {c.mainType});
+        db.conn().execute("DELETE FROM AccLevel2 WHERE TypeID = ?", {c.mainType});
+        svc.clearRecords();
+        auto f = c.open(*parent);
+        showActive(*f);
+
+        // No type yet: the account panel is off and its keys do nothing.
+        EXPECT_FALSE(f->L3Frame->isEnabled());
+        EXPECT_TRUE(f->SCFrame->isHidden());
+        for (const auto& key : {std::pair{Qt::Key_N, Qt::ControlModifier}, std::pair{Qt::Key_S, Qt::ControlModifier},
+                                std::pair{Qt::Key_Escape, Qt::NoModifier}})
+            QTest::keyClick(f->L2List, key.first, key.second);
+        EXPECT_FALSE(f->L3AddMode);
+        EXPECT_TRUE(svc.messages().isEmpty());
+
+        f->AddBttn2_Click();
+        EXPECT_EQ(f->SubCode->text(), main + "01");
+        type(f->SubCatCodeTxt, "First");
+        f->SaveBttn2_Click();
+        f->AddBttn3_Click();
+        EXPECT_EQ(f->AccCode->text(), main + "01001");
+        nameNewAccount(*f, "One");
+        f->SaveBttn3_Click();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AccLevel3 WHERE AccCode = ? AND Level1ID = ?",
+                        {(main + "01001").toLongLong(), c.mainType}),
+                  1)
+            << lastMessage().toStdString();
+
+        // The last type code taken: Add proposes none and Save refuses.
+        const qint64 lastType = c.mainType * 100 + 99;
+        db.conn().execute("INSERT INTO AccLevel2 (Level2ID, L2AccName, TypeID) VALUES (?, 'Last', ?)",
+                          {lastType, c.mainType});
+        f->AddBttn2_Click();
+        EXPECT_EQ(f->SubCode->text(), "");
+        type(f->SubCatCodeTxt, "Too Many");
+        f->SaveBttn2_Click();
+        EXPECT_EQ(lastMessage(), QStringLiteral("Cannot Save: ") + QString::fromUtf8(c.typeMaximum));
+        EXPECT_EQ(QApplication::focusWidget(), f->SubCatCodeTxt);
+        f->CancelBttn2_Click();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AccLevel2 WHERE TypeID = ?", {c.mainType}), 2);
+
+        // The last account code of a type taken: the same for accounts.
+        db.conn().execute("INSERT INTO AccLevel3 (AccCode, AccName, Level1ID, Level2ID) VALUES (?, 'Full', ?, ?)",
+                          {lastType * 1000 + 999, c.mainType, lastType});
+        clickRow(f->L2List, "Last");
+        f->AddBttn3_Click();
+        EXPECT_TRUE(f->L3AddMode);
+        EXPECT_EQ(f->AccCode->text(), "");
+        nameNewAccount(*f, "Too Many");
+        f->SaveBttn3_Click();
+        EXPECT_EQ(lastMessage(), QStringLiteral("Cannot Save: ") + QString::fromUtf8(c.accountMaximum));
+        EXPECT_EQ(QApplication::focusWidget(), f->AccCodeTxt);
+        EXPECT_TRUE(f->L3AddMode);
+        f->CancelBttn3_Click();
+        EXPECT_EQ(f->AccCodeTxt->text(), "Full");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM AccLevel3 WHERE Level2ID = ?", {lastType}), 1);
+    }
+}
+
+TEST_F(PartyFormsTest, FindFromEachPartyFormListsItsOwnAccountsAndMovesToTheChosenOne)
+{
+    for (const PartyCase& c : PartyCases) {
+        SCOPED_TRACE(c.name);
+        const int second = db.addSubType(c.mainType, "Second Type");
+        const qint64 code = db.addAccount(second, "Chosen Party");
+        auto f = c.open(*parent);
+        answerFinderWith(code);
+        f->FindBttn_Click();
+        EXPECT_EQ(finderType, c.mainType);
+        EXPECT_EQ(finderRows, count("SELECT COUNT(*) FROM AccLevel3 WHERE Level1ID = ?", {c.mainType}));
+        EXPECT_EQ(selected(f->L2List), "Second Type");
+        EXPECT_EQ(f->SubCode->text(), QString::number(second));
+        EXPECT_EQ(selected(f->L3List), "Chosen Party");
+        EXPECT_EQ(f->AccCode->text(), QString::number(code));
+    }
+}
+
 
 TEST_F(PartyFormsTest, EveryPartyFormRearmsTheAccountListReloadWhenItCloses)
 {
