@@ -425,29 +425,37 @@ TEST_F(ModifyAccountsTest, ClosingRearmsTheAccountListReload)
 
 TEST_F(ModifyAccountsTest, TheLinkOpensThePartyFormWhichClosesTheMaster)
 {
-    bool masterOpenInCustomers = true;
-    QString shownCaption;
-    svc.setModalHandler([&](QDialog& dialog) {
-        if (auto* master = qobject_cast<ModifyAccounts*>(&dialog)) {
-            clickRow(master->L1List, "Customers");
-            master->DetailLbl->click();
+    // The link stands in the account panel, which needs a sub type to be enabled.
+    db.addSubType(110, "Current Accounts");
+    const std::pair<const char*, const char*> links[] = {
+        {"Customers", "Customers"}, {"Suppliers", "Vendors / Suppliers"}, {"Banks", "Bank Accounts"}};
+    for (const auto& [mainType, caption] : links) {
+        SCOPED_TRACE(mainType);
+        parent->AccTimer.disarm();
+        bool masterOpenInPartyForm = true;
+        QString shownCaption;
+        svc.setModalHandler([&](QDialog& dialog) {
+            if (auto* master = qobject_cast<ModifyAccounts*>(&dialog)) {
+                clickRow(master->L1List, QString::fromUtf8(mainType));
+                master->DetailLbl->click();
+                return int(QDialog::Rejected);
+            }
+            if (auto* party = qobject_cast<accounts::PartyForm*>(&dialog)) {
+                masterOpenInPartyForm = parent->windows().find("ModifyAccounts") != nullptr;
+                shownCaption = party->windowTitle();
+                party->reject();
+                return int(QDialog::Rejected);
+            }
+            ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
             return int(QDialog::Rejected);
-        }
-        if (auto* customers = qobject_cast<accounts::ModifyCustomers*>(&dialog)) {
-            masterOpenInCustomers = parent->windows().find("ModifyAccounts") != nullptr;
-            shownCaption = customers->windowTitle();
-            customers->reject();
-            return int(QDialog::Rejected);
-        }
-        ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
-        return int(QDialog::Rejected);
-    });
-    parent->windows().openModal("ModifyAccounts");
-    EXPECT_EQ(shownCaption, "Customers");
-    EXPECT_FALSE(masterOpenInCustomers);
-    EXPECT_TRUE(parent->AccTimer.isArmed());
-    EXPECT_TRUE(parent->AccTimer.fireNow());
-    EXPECT_FALSE(parent->AccTimer.isArmed());
+        });
+        parent->windows().openModal("ModifyAccounts");
+        EXPECT_EQ(shownCaption, QString::fromUtf8(caption));
+        EXPECT_FALSE(masterOpenInPartyForm);
+        EXPECT_TRUE(parent->AccTimer.isArmed());
+        EXPECT_TRUE(parent->AccTimer.fireNow());
+        EXPECT_FALSE(parent->AccTimer.isArmed());
+    }
 }
 
 } // namespace
