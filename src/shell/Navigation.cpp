@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
-#include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "shell/DashboardRules.h"
 #include "shell/Parent.h"
@@ -225,7 +224,6 @@ void Navigation::buildForm()
 
     SearchBox = new QLineEdit(this);
     SearchBox->setObjectName(QStringLiteral("SearchBox"));
-    ui::selectAllOnFocus(SearchBox);
     SearchBox->installEventFilter(this);
     NotesTxt = new QPlainTextEdit(this);
     NotesTxt->setObjectName(QStringLiteral("NotesTxt"));

@@ -52,7 +52,8 @@ protected:
 
 TEST_F(CostRefreshTest, TwoReceiptsGiveTheirWeightedAverage)
 {
-    const QString a = item(QStringLiteral("A"), 99);
+    // A code may carry an apostrophe.
+    const QString a = item(QStringLiteral("O'NEIL"), 99);
     db.addStockIn(purchase(1), a, 10, Money::units(100)); // 1000
     db.addStockIn(purchase(2), a, 30, Money::units(120)); // 3600
     // A sale takes stock out: neither its quantity nor its value counts.

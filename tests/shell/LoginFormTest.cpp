@@ -3,15 +3,24 @@
 
 #include "ShellFixture.h"
 
+#include "shell/CompanyInfo.h"
+#include "shell/InventorySettings.h"
 #include "shell/LoginForm.h"
+#include "shell/Password.h"
 #include "shell/Passwords.h"
 #include "shell/ShellRules.h"
+#include "shell/UserLogins.h"
+#include "shell/UserRights.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
 
 using shelltest::ShellTest;
 
@@ -291,6 +300,89 @@ TEST_F(LoginTest, StockMovementOfTheCompanyRowGivesTheFilter)
     EXPECT_EQ(shell::readLoginState(db.conn(), 1, 1).InvMove, QString());
     db.conn().execute(QStringLiteral("UPDATE businessinfo SET StockMovement = 22"));
     EXPECT_TRUE(shell::readLoginState(db.conn(), 1, 1).InvMove.contains(QLatin1String("TranType=32 ")));
+}
+
+TEST_F(LoginTest, WhatTheAdministratorSavesIsReadAtTheNextLogin)
+{
+    db.conn().execute(QStringLiteral("UPDATE businessinfo SET StockMovement = 22"));
+    shell::Parent* admin = nullptr;
+    {
+        auto form = makeForm();
+        admin = login(*form, QString());
+    }
+    ASSERT_NE(admin, nullptr);
+    ASSERT_EQ(admin->InvMove, shell::invMoveFilter(22));
+    const QString symbolAtLogin = admin->CurrencySymbol;
+    ASSERT_NE(symbolAtLogin, "EUR");
+
+    // Company details, currency included.
+    {
+        shell::CompanyInfo company(*admin);
+        const QStringList typed{"Orbit Stores", "5 Canal Bank", "042-555", "042-556", "desk@orbit.test",
+                                "orbit.test", "NTN-9", "Euros", "EUR"};
+        for (int i = 0; i < 9; ++i)
+            company.Info[std::size_t(i)]->setText(typed[i]);
+        company.SaveBttn->click();
+    }
+    // Delivery challans move stock out from now on.
+    {
+        shell::InventorySettings settings(*admin);
+        settings.InvOut[3]->click();
+        settings.SaveBttn->click();
+    }
+    // A new operator, withheld right 93 and given a password of his own.
+    {
+        shell::UserLogins users(*admin);
+        users.AddBttn->click();
+        QTest::keyClicks(users.LoginTxt, QStringLiteral("Clerk"));
+        users.SaveBttn->click();
+    }
+    {
+        shell::UserRights rights(*admin);
+        rights.LoginList->setCurrentIndex(rights.LoginList->findText(QStringLiteral("Clerk")));
+        for (int row = 0; row < rights.RightsGrid->rowCount(); ++row) {
+            if (rights.RightsGrid->item(row, 0)->text() == QLatin1String("93"))
+                rights.RightsGrid->setCurrentCell(row, 1);
+        }
+        rights.RightsGrid_DblClick();
+        rights.SaveBttn->click();
+    }
+    {
+        shell::Password password(*admin);
+        password.UserCombo->setCurrentIndex(password.UserCombo->findText(QStringLiteral("Clerk")));
+        password.NewPwd->setText(QStringLiteral("Ledger7"));
+        password.NewPwd2->setText(QStringLiteral("Ledger7"));
+        password.ChangePwd->click();
+    }
+    ASSERT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    // The currency waits for the next login; the letterhead follows at once.
+    EXPECT_EQ(admin->CurrencySymbol, symbolAtLogin);
+    EXPECT_EQ(admin->BizName, "Orbit Stores");
+    EXPECT_EQ(admin->InvMove, shell::invMoveFilter(23));
+
+    auto next = makeForm();
+    choose(next->UserCombo, 2);
+    EXPECT_EQ(next->UserCombo->currentText(), "Clerk");
+    EXPECT_EQ(login(*next, QString()), nullptr);
+    EXPECT_EQ(svc.lastMessage().title, "Wrong Password");
+    shell::Parent* clerk = login(*next, QStringLiteral("Ledger7"));
+    ASSERT_NE(clerk, nullptr);
+    EXPECT_EQ(clerk->UName, "Clerk");
+    EXPECT_EQ(clerk->KLVXUser, 2);
+    EXPECT_EQ(clerk->BizName, "Orbit Stores");
+    EXPECT_EQ(clerk->BizAdd, "5 Canal Bank");
+    EXPECT_EQ(clerk->BizTel, "Tel: 042-555");
+    EXPECT_EQ(clerk->BizEMail, "E-Mail: desk@orbit.test");
+    EXPECT_EQ(clerk->CurrencyName, "Euros");
+    EXPECT_EQ(clerk->CurrencySymbol, "EUR");
+    EXPECT_EQ(clerk->InvMove, shell::invMoveFilter(23));
+    EXPECT_EQ(clerk->windowTitle(), "TARVO Accounting for Voridizozova - Orbit Stores");
+
+    svc.clearRecords();
+    EXPECT_FALSE(clerk->UserRightCheck(93));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, "You do not have access to New Sale Invoices");
+    EXPECT_TRUE(clerk->UserRightCheck(98));
 }
 
 TEST_F(LoginTest, MainWindowBeforeLoginShowsFinancialYearInTheStatusBar)

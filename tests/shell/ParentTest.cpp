@@ -288,6 +288,36 @@ TEST_F(ParentTest, DashboardFollowsRight2)
     }
 }
 
+TEST_F(ParentTest, WelcomeRightIsReadOnceAtLoadWhileOtherRightsCountAtTheNextChoice)
+{
+    addOperators(3);
+    auto p = loadParent(3);
+    registerChild(*p, QStringLiteral("Navigation"));
+    registerChild(*p, QStringLiteral("SaleInvoicesSimple"));
+    p->show();
+    p->MDIForm_Load();
+    ASSERT_TRUE(p->KLVXWelcome);
+
+    db.setRightWithheld(2, 3, true);
+    db.setRightWithheld(93, 3, true);
+    p->dashboard()->hide();
+    p->menuClick(QStringLiteral("Gen"), 10);
+    EXPECT_TRUE(p->dashboard()->isVisible());
+    EXPECT_TRUE(svc.messages().isEmpty());
+    p->menuClick(QStringLiteral("SalMod"), 55);
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, "You do not have access to New Sale Invoices");
+    EXPECT_EQ(built.value(QStringLiteral("SaleInvoicesSimple")), 0);
+
+    // The next login reads right 2 again.
+    auto next = loadParent(3);
+    registerChild(*next, QStringLiteral("Navigation"));
+    next->show();
+    next->MDIForm_Load();
+    EXPECT_FALSE(next->KLVXWelcome);
+    EXPECT_FALSE(next->dashboard()->isVisible());
+}
+
 TEST_F(ParentTest, NarrowScreenIsReportedOnceAtLoad)
 {
     for (int twips : {12000, 14999, 15000, 19200}) {

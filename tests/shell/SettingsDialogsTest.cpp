@@ -72,6 +72,33 @@ TEST_F(ShellDialogTest, CompanyDetailsAreSavedAndTheLetterheadFollowsAtOnce)
     EXPECT_EQ(again.Info[4]->text(), "sales@vt.example");
 }
 
+TEST_F(ShellDialogTest, EveryCompanyBoxSelectsItsWholeTextWhenItGetsTheFocus)
+{
+    shell::CompanyInfo form(*parent);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        QLineEdit* box = form.Info[std::size_t(i)];
+        box->setText(QStringLiteral("abc"));
+        form.SaveBttn->setFocus();
+        // A click would otherwise put the cursor where it lands and select nothing.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->selectedText(), "abc");
+        QTest::keyClicks(box, QStringLiteral("Z"));
+        EXPECT_EQ(box->text(), "Z");
+    }
+    // An empty box gets the focus with nothing to select.
+    form.Info[3]->clear();
+    form.Info[2]->setFocus();
+    QTest::keyClick(form.Info[2], Qt::Key_Tab);
+    ASSERT_TRUE(form.Info[3]->hasFocus());
+    EXPECT_EQ(form.Info[3]->selectedText(), "");
+}
+
 TEST_F(ShellDialogTest, CancellingCompanyDetailsStoresNothing)
 {
     parent->BizName = QStringLiteral("My Company");
