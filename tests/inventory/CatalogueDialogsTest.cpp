@@ -136,6 +136,31 @@ TEST_F(LocationsTest, ClosingWhileAddingDropsTheNewRow)
     EXPECT_EQ(count("SELECT COUNT(*) FROM StockLocation"), 1);
 }
 
+TEST_F(LocationsTest, ListClickMovesTheBoxesAndTheBoxesSelectTheirWholeText)
+{
+    db.conn().execute("INSERT INTO StockLocation (LocationID, LocationName, Description) VALUES (2, 'Annex', 'Upstairs')");
+    InvLocations form(*parent);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QListWidget* list = form.LocList;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(form.LocName->text(), "Main Store");
+    EXPECT_EQ(form.LID->text(), "1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(form.LocName->text(), "Annex");
+    EXPECT_EQ(form.LocDesc->text(), "Upstairs");
+    EXPECT_TRUE(list->isEnabled()) << "moving is not editing";
+
+    for (QLineEdit* box : {form.LocName, form.LocDesc}) {
+        list->setFocus();
+        box->deselect();
+        box->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(box->selectedText(), box->text()) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(list->isEnabled()) << "gaining the focus is not typing";
+}
+
 using BrandsTest = CatalogueWindowTest;
 
 TEST_F(BrandsTest, BrandIsAddedWithTheDatabasesNumberAndNoneIsNeverListed)
@@ -157,6 +182,23 @@ TEST_F(BrandsTest, BrandIsAddedWithTheDatabasesNumberAndNoneIsNeverListed)
     EXPECT_EQ(form.LID->text(), "2");
     EXPECT_EQ(db.conn().scalar("SELECT BrandName FROM Brands WHERE BrandID = 2").toString(), "Lipton");
     EXPECT_EQ(db.conn().scalar("SELECT BrandName FROM Brands WHERE BrandID = 1").toString(), "None");
+}
+
+TEST_F(BrandsTest, ListClickMovesTheNameBoxWhichSelectsItsWholeText)
+{
+    db.conn().execute("INSERT INTO Brands (BrandID, BrandName) VALUES (2, 'Lipton'), (3, 'Lays')");
+    InvBrands form(*parent);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QListWidget* list = form.LocList;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(form.LocName->text(), "Lipton");
+    EXPECT_EQ(form.LID->text(), "2");
+    list->setFocus();
+    form.LocName->deselect();
+    form.LocName->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(form.LocName->selectedText(), "Lipton");
 }
 
 // --- bulk settings --------------------------------------------------------------------------

@@ -8,12 +8,15 @@
 #include "inventory/ModifyInventory.h"
 #include "inventory/SearchItem.h"
 #include "platform/db/Value.h"
+#include "platform/report/Document.h"
+#include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -587,8 +590,141 @@ TEST_F(ItemMasterTest, MenuOpensTheItemMasterModally)
         shown << d.objectName();
         return int(QDialog::Rejected);
     });
+    auto* dashboard = qobject_cast<shell::Navigation*>(parent->windows().find("Navigation"));
+    ASSERT_NE(dashboard, nullptr);
+    dashboard->TodayTimer.disarm();
+    parent->InvTimer.disarm();
     parent->openWindow("ModifyInventory");
     EXPECT_EQ(shown, QStringList{"ModifyInventory"});
+    // Closed again: the shared item list and the dashboard are refreshed once.
+    EXPECT_TRUE(parent->InvTimer.isArmed());
+    EXPECT_TRUE(dashboard->TodayTimer.isArmed());
+}
+
+// --- the idioms of a master form ---------------------------------------------------------------
+
+QPoint rowCentre(const QListWidget* list, int row)
+{
+    return list->visualItemRect(list->item(row)).center();
+}
+
+TEST_F(ItemMasterTest, ListClicksMoveThePanelsAndBoxesSelectTheirWholeText)
+{
+    // A click on a row makes it the panel's current row, and the next panel follows.
+    QTest::mouseClick(form->L1List->viewport(), Qt::LeftButton, {}, rowCentre(form->L1List, 1));
+    EXPECT_EQ(form->CatCode->text(), "B");
+    EXPECT_EQ(form->L2List->count(), 0);
+    QTest::mouseClick(form->L1List->viewport(), Qt::LeftButton, {}, rowCentre(form->L1List, 0));
+    EXPECT_EQ(form->CatCode->text(), "A");
+    QTest::mouseClick(form->L2List->viewport(), Qt::LeftButton, {}, rowCentre(form->L2List, 1));
+    EXPECT_EQ(form->SubCatCode->text(), a02);
+    EXPECT_EQ(form->ITCode->text(), pad);
+    QTest::mouseClick(form->L2List->viewport(), Qt::LeftButton, {}, rowCentre(form->L2List, 0));
+    QTest::mouseClick(form->L3List->viewport(), Qt::LeftButton, {}, rowCentre(form->L3List, 1));
+    EXPECT_EQ(form->ITCode->text(), pen);
+    EXPECT_EQ(form->InvTxt[NameBox]->text(), "Blue Pen");
+
+    // Every code and name box, and every box of the item panel (the hidden ones too), selects
+    // its whole text when it gets the focus, however the focus comes.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    std::vector<QLineEdit*> boxes{form->CatCode, form->CatCodeTxt, form->SubCatCode, form->SubCatCodeTxt};
+    for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18, 19})
+        boxes.push_back(form->InvTxt.value(index));
+    for (QLineEdit* box : boxes) {
+        ASSERT_NE(box, nullptr);
+        form->L3List->setFocus();
+        if (box->text().isEmpty())
+            box->setText("12");
+        box->deselect();
+        if (box->isVisible()) {
+            box->setFocus(Qt::OtherFocusReason);
+            EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+        } else {
+            QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(box, &focusIn);
+        }
+        EXPECT_EQ(box->selectedText(), box->text()) << box->objectName().toStdString();
+    }
+}
+
+TEST_F(ItemMasterTest, BrandButtonOpensTheBrandsAndTheListReadsThemAgainOnFocus)
+{
+    QStringList shown;
+    svc.setModalHandler([&](QDialog& d) {
+        shown << d.objectName();
+        // A brand added in the brands dialog.
+        db.conn().execute("INSERT INTO Brands (BrandID, BrandName) VALUES (2, 'Zenith')");
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(form->BrandBttn->isEnabled());
+    EXPECT_EQ(form->BrandList->currentText(), "None");
+    form->BrandBttn->click();
+    EXPECT_EQ(shown, QStringList{"InvBrands"});
+    EXPECT_EQ(form->BrandList->findText("Zenith"), -1) << "read again only when the list gets the focus";
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->BrandList->setFocus();
+    EXPECT_GE(form->BrandList->findText("Zenith"), 0);
+    EXPECT_EQ(form->BrandList->currentText(), "None") << "the shown brand stays chosen";
+
+    form->BrandList->setCurrentIndex(form->BrandList->findText("Zenith"));
+    form->SaveBttn3_Click();
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(stored("SELECT BrandID FROM StockLevel3 WHERE ItemCode = ?", {ink}), "2");
+}
+
+// --- the print buttons --------------------------------------------------------------------------
+
+TEST_F(ItemMasterTest, PrintButtonsPrintWhatThePanelsShow)
+{
+    parent->CurrencySymbol = "Rs";
+    std::vector<report::Document> previews;
+    svc.setModalHandler([&previews](QDialog& d) {
+        if (auto* preview = dynamic_cast<report::PreviewDialog*>(&d))
+            previews.push_back(preview->document());
+        return int(QDialog::Accepted);
+    });
+    auto print = [&](int index) {
+        previews.clear();
+        form->PrintBttn[index]->click();
+        EXPECT_EQ(previews.size(), 1u) << index;
+        return previews.empty() ? QString() : previews.front().text();
+    };
+
+    // The categories panel prints every category.
+    QString text = print(0);
+    EXPECT_TRUE(text.contains("Chart of Inventory Items\nA | Alpha\nA01 | Pens\n8901234 | Ink\nA010001 | Blue Pen\n"
+                              "A02 | Paper\nA020001 | Note Pad\nTotal Number of Items :- | 3\nB | Beta\n"
+                              "Total Number of Items :- | 0\n"))
+        << text.toStdString();
+    EXPECT_TRUE(print(1).contains("B | Beta"));
+
+    // The sub-categories panel prints the shown category; the items panel its sub-category.
+    form->L1List_Click(0);
+    text = print(3);
+    EXPECT_TRUE(text.contains("A | Alpha\nA01 | Pens | Price | Rs.\n8901234 | Ink | Rs | 5.00\n"
+                              "A010001 | Blue Pen | Rs | 15.00\nA02 | Paper | Price | Rs.\n"
+                              "A020001 | Note Pad | Rs | 3.00\nPrinted By: Admin"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Beta"));
+    form->L2List_Click(1);
+    text = print(5);
+    EXPECT_TRUE(text.contains("A | Alpha\nA02 | Paper | Price | Rs.\nA020001 | Note Pad | Rs | 3.00\nPrinted By"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Pens"));
+    text = print(4);
+    EXPECT_TRUE(text.contains("A02 | Paper\nA020001 | Note Pad\nTotal Number of Items :- | 1\n")) << text.toStdString();
+
+    // The label buttons print the shown item, as often as asked.
+    form->L2List_Click(0);
+    form->L3List_Click(1);
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(print(6), "--- page 1 ---\nA010001\nBlue Pen\nRs 15");
+        EXPECT_EQ(previews.front().pages[0].boxes.size(), 9 * 5) << "*A010001*: nine characters of five bars";
+        EXPECT_FALSE(form->CIRst.isOpen());
+    }
+    text = print(7);
+    EXPECT_EQ(text.count("Blue Pen"), 24);
 }
 
 // --- the finder ---------------------------------------------------------------------------------
