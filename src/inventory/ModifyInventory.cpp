@@ -7,6 +7,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "shell/Navigation.h"
@@ -40,20 +41,71 @@ constexpr int NumericBoxes[] = {PurchasePriceBox, PurchaseDiscountBox, PurchaseS
                                 PackPcsBox, ReorderBox, ValuationCostBox};
 constexpr int NumericBoxLength = 14;
 
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
+struct LevelCaptions {
+    QString title;
+    QString codeBox;
+    int codeLength;
+    QString codeLabel;
+    QString nameBox;
+    int nameLength;
+    QString nameLabel;
+};
 
-QLineEdit* box(const QString& name, int maxLength, QWidget* parent)
+// A category level's panel: the list, the read-only code box, the name box, Add, Save, Cancel,
+// Delete and the "Chart" and "Price List" print buttons.
+struct LevelPanel {
+    QGroupBox* frame;
+    QListWidget* list;
+    QLineEdit* code;
+    QLineEdit* name;
+    QPushButton* add;
+    QPushButton* save;
+    QPushButton* cancel;
+    QPushButton* del;
+    QPushButton* chart;
+    QPushButton* priceList;
+};
+
+// Level 1 (categories) or 2 (sub-categories): the frame and list are L<level>Frame and
+// L<level>List, the level's buttons AddBttn, AddBttn2…, its print buttons the level's pair of
+// PrintBttn0 to PrintBttn3.
+LevelPanel levelPanel(QWidget* owner, int level, const LevelCaptions& c)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
+    const QString n = QString::number(level);
+    const QString suffix = level == 1 ? QString() : n;
+    const int firstPrint = (level - 1) * 2;
+    LevelPanel p{};
+    p.frame = new QGroupBox(c.title, owner);
+    p.frame->setObjectName(QStringLiteral("L%1Frame").arg(n));
+    p.list = new QListWidget(p.frame);
+    p.list->setObjectName(QStringLiteral("L%1List").arg(n));
+    p.code = ui::textBox(c.codeBox, c.codeLength, p.frame);
+    p.code->setReadOnly(true);
+    p.name = ui::textBox(c.nameBox, c.nameLength, p.frame);
+    p.add = ui::formButton(QStringLiteral("Add"), QStringLiteral("AddBttn") + suffix, p.frame);
+    p.save = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn") + suffix, p.frame);
+    p.cancel = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn") + suffix, p.frame);
+    p.del = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn") + suffix, p.frame);
+    p.chart = ui::formButton(QStringLiteral("Chart"), QStringLiteral("PrintBttn%1").arg(firstPrint), p.frame);
+    p.priceList = ui::formButton(QStringLiteral("Price List"), QStringLiteral("PrintBttn%1").arg(firstPrint + 1), p.frame);
+
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(c.codeLabel, p.frame), 0, 0);
+    form->addWidget(p.code, 0, 1);
+    form->addWidget(new QLabel(c.nameLabel, p.frame), 1, 0);
+    form->addWidget(p.name, 1, 1);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(p.add, 0, 0);
+    buttons->addWidget(p.save, 0, 1);
+    buttons->addWidget(p.cancel, 0, 2);
+    buttons->addWidget(p.del, 0, 3);
+    buttons->addWidget(p.chart, 1, 0, 1, 2);
+    buttons->addWidget(p.priceList, 1, 2, 1, 2);
+    auto* layout = new QVBoxLayout(p.frame);
+    layout->addWidget(p.list, 1);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    return p;
 }
 
 QString shownNumber(const QVariant& v)
@@ -81,84 +133,52 @@ ModifyInventory::~ModifyInventory()
 
 void ModifyInventory::buildForm()
 {
-    auto* heading = new QLabel(QStringLiteral("CHART OF INVENTORY"), this);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
-    heading->setFont(headingFont);
+    QLabel* heading = ui::headingLabel(QStringLiteral("CHART OF INVENTORY"), this, 1.4);
 
     // Categories.
-    L1Frame = new QGroupBox(QStringLiteral("Inventory Categories"), this);
-    L1Frame->setObjectName(QStringLiteral("L1Frame"));
-    L1List = new QListWidget(L1Frame);
-    L1List->setObjectName(QStringLiteral("L1List"));
-    CatCode = box(QStringLiteral("CatCode"), CategoryCodeLength, L1Frame);
-    CatCode->setReadOnly(true);
-    CatCodeTxt = box(QStringLiteral("CatCodeTxt"), 255, L1Frame);
-    AddBttn = button(QStringLiteral("Add"), QStringLiteral("AddBttn"), L1Frame);
-    SaveBttn = button(QStringLiteral("Save"), QStringLiteral("SaveBttn"), L1Frame);
-    CancelBttn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), L1Frame);
-    DelBttn = button(QStringLiteral("Delete"), QStringLiteral("DelBttn"), L1Frame);
-    PrintBttn[0] = button(QStringLiteral("Chart"), QStringLiteral("PrintBttn0"), L1Frame);
-    PrintBttn[1] = button(QStringLiteral("Price List"), QStringLiteral("PrintBttn1"), L1Frame);
-    {
-        auto* form = new QGridLayout;
-        form->addWidget(new QLabel(QStringLiteral("Main Category Code"), L1Frame), 0, 0);
-        form->addWidget(CatCode, 0, 1);
-        form->addWidget(new QLabel(QStringLiteral("Main Category Name"), L1Frame), 1, 0);
-        form->addWidget(CatCodeTxt, 1, 1);
-        auto* buttons = new QGridLayout;
-        buttons->addWidget(AddBttn, 0, 0);
-        buttons->addWidget(SaveBttn, 0, 1);
-        buttons->addWidget(CancelBttn, 0, 2);
-        buttons->addWidget(DelBttn, 0, 3);
-        buttons->addWidget(PrintBttn[0], 1, 0, 1, 2);
-        buttons->addWidget(PrintBttn[1], 1, 2, 1, 2);
-        auto* layout = new QVBoxLayout(L1Frame);
-        layout->addWidget(L1List, 1);
-        layout->addLayout(form);
-        layout->addLayout(buttons);
-    }
+    LevelPanel categories = levelPanel(this, 1, {.title = QStringLiteral("Inventory Categories"),
+                                                 .codeBox = QStringLiteral("CatCode"),
+                                                 .codeLength = CategoryCodeLength,
+                                                 .codeLabel = QStringLiteral("Main Category Code"),
+                                                 .nameBox = QStringLiteral("CatCodeTxt"),
+                                                 .nameLength = 255,
+                                                 .nameLabel = QStringLiteral("Main Category Name")});
+    L1Frame = categories.frame;
+    L1List = categories.list;
+    CatCode = categories.code;
+    CatCodeTxt = categories.name;
+    AddBttn = categories.add;
+    SaveBttn = categories.save;
+    CancelBttn = categories.cancel;
+    DelBttn = categories.del;
+    PrintBttn[0] = categories.chart;
+    PrintBttn[1] = categories.priceList;
 
     // Sub-categories.
-    L2Frame = new QGroupBox(QStringLiteral("Sub Inventory Categories"), this);
-    L2Frame->setObjectName(QStringLiteral("L2Frame"));
-    L2List = new QListWidget(L2Frame);
-    L2List->setObjectName(QStringLiteral("L2List"));
-    SubCatCode = box(QStringLiteral("SubCatCode"), 100, L2Frame);
-    SubCatCode->setReadOnly(true);
-    SubCatCodeTxt = box(QStringLiteral("SubCatCodeTxt"), 100, L2Frame);
-    AddBttn2 = button(QStringLiteral("Add"), QStringLiteral("AddBttn2"), L2Frame);
-    SaveBttn2 = button(QStringLiteral("Save"), QStringLiteral("SaveBttn2"), L2Frame);
-    CancelBttn2 = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn2"), L2Frame);
-    DelBttn2 = button(QStringLiteral("Delete"), QStringLiteral("DelBttn2"), L2Frame);
-    PrintBttn[2] = button(QStringLiteral("Chart"), QStringLiteral("PrintBttn2"), L2Frame);
-    PrintBttn[3] = button(QStringLiteral("Price List"), QStringLiteral("PrintBttn3"), L2Frame);
-    {
-        auto* form = new QGridLayout;
-        form->addWidget(new QLabel(QStringLiteral("Sub Category Code"), L2Frame), 0, 0);
-        form->addWidget(SubCatCode, 0, 1);
-        form->addWidget(new QLabel(QStringLiteral("Sub Category Name"), L2Frame), 1, 0);
-        form->addWidget(SubCatCodeTxt, 1, 1);
-        auto* buttons = new QGridLayout;
-        buttons->addWidget(AddBttn2, 0, 0);
-        buttons->addWidget(SaveBttn2, 0, 1);
-        buttons->addWidget(CancelBttn2, 0, 2);
-        buttons->addWidget(DelBttn2, 0, 3);
-        buttons->addWidget(PrintBttn[2], 1, 0, 1, 2);
-        buttons->addWidget(PrintBttn[3], 1, 2, 1, 2);
-        auto* layout = new QVBoxLayout(L2Frame);
-        layout->addWidget(L2List, 1);
-        layout->addLayout(form);
-        layout->addLayout(buttons);
-    }
+    LevelPanel subCategories = levelPanel(this, 2, {.title = QStringLiteral("Sub Inventory Categories"),
+                                                    .codeBox = QStringLiteral("SubCatCode"),
+                                                    .codeLength = 100,
+                                                    .codeLabel = QStringLiteral("Sub Category Code"),
+                                                    .nameBox = QStringLiteral("SubCatCodeTxt"),
+                                                    .nameLength = 100,
+                                                    .nameLabel = QStringLiteral("Sub Category Name")});
+    L2Frame = subCategories.frame;
+    L2List = subCategories.list;
+    SubCatCode = subCategories.code;
+    SubCatCodeTxt = subCategories.name;
+    AddBttn2 = subCategories.add;
+    SaveBttn2 = subCategories.save;
+    CancelBttn2 = subCategories.cancel;
+    DelBttn2 = subCategories.del;
+    PrintBttn[2] = subCategories.chart;
+    PrintBttn[3] = subCategories.priceList;
 
     // Items.
     L3Frame = new QGroupBox(QStringLiteral("List of Inventory Items"), this);
     L3Frame->setObjectName(QStringLiteral("L3Frame"));
     L3List = new QListWidget(L3Frame);
     L3List->setObjectName(QStringLiteral("L3List"));
-    ITCode = box(QStringLiteral("ITCode"), 255, L3Frame);
+    ITCode = ui::textBox(QStringLiteral("ITCode"), 255, L3Frame);
     ITCode->setReadOnly(true);
     ITCode->hide();
     const struct {
@@ -170,7 +190,7 @@ void ModifyInventory::buildForm()
                  {SaleBonusBox, 14}, {PackPcsBox, 14}, {PackingBox, 14}, {UnitBox, 5}, {ReorderBox, 14},
                  {ValuationCostBox, 14}};
     for (const auto& b : boxes)
-        InvTxt[b.index] = box(itemBoxName(b.index), b.length, L3Frame);
+        InvTxt[b.index] = ui::textBox(itemBoxName(b.index), b.length, L3Frame);
     InvTxt[AutoCodeBox]->setReadOnly(true);
     // Kept with the item and carried through a save, not shown.
     for (int hidden : {DescriptionBox, PackingBox, UnitBox})
@@ -180,7 +200,7 @@ void ModifyInventory::buildForm()
     BrandList->setObjectName(QStringLiteral("BrandList"));
     BrandList->setEditable(true);
     BrandList->setInsertPolicy(QComboBox::NoInsert);
-    BrandBttn = button(QStringLiteral(".."), QStringLiteral("BrandBttn"), L3Frame);
+    BrandBttn = ui::formButton(QStringLiteral(".."), QStringLiteral("BrandBttn"), L3Frame);
     BrandBttn->setFixedWidth(28);
 
     CostFrame = new QGroupBox(QStringLiteral("Cost Valuation Method"), L3Frame);
@@ -205,18 +225,18 @@ void ModifyInventory::buildForm()
     ItemPic->setFixedSize(180, 135);
     ItemPic->setFrameShape(QFrame::Box);
     ItemPic->setAlignment(Qt::AlignCenter);
-    NewPic = button(QStringLiteral("Set Picture"), QStringLiteral("NewPic"), L3Frame);
-    RemPic = button(QStringLiteral("Remove Picture"), QStringLiteral("RemPic"), L3Frame);
+    NewPic = ui::formButton(QStringLiteral("Set Picture"), QStringLiteral("NewPic"), L3Frame);
+    RemPic = ui::formButton(QStringLiteral("Remove Picture"), QStringLiteral("RemPic"), L3Frame);
 
-    AddBttn3 = button(QStringLiteral("Add"), QStringLiteral("AddBttn3"), L3Frame);
-    SaveBttn3 = button(QStringLiteral("Save"), QStringLiteral("SaveBttn3"), L3Frame);
-    CancelBttn3 = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn3"), L3Frame);
-    DelBttn3 = button(QStringLiteral("Delete"), QStringLiteral("DelBttn3"), L3Frame);
-    FindBttn = button(QStringLiteral("Find"), QStringLiteral("FindBttn"), L3Frame);
-    PrintBttn[4] = button(QStringLiteral("Chart"), QStringLiteral("PrintBttn4"), L3Frame);
-    PrintBttn[5] = button(QStringLiteral("Price List"), QStringLiteral("PrintBttn5"), L3Frame);
-    PrintBttn[6] = button(QStringLiteral("Small Label"), QStringLiteral("PrintBttn6"), L3Frame);
-    PrintBttn[7] = button(QStringLiteral("A4 Label"), QStringLiteral("PrintBttn7"), L3Frame);
+    AddBttn3 = ui::formButton(QStringLiteral("Add"), QStringLiteral("AddBttn3"), L3Frame);
+    SaveBttn3 = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn3"), L3Frame);
+    CancelBttn3 = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn3"), L3Frame);
+    DelBttn3 = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn3"), L3Frame);
+    FindBttn = ui::formButton(QStringLiteral("Find"), QStringLiteral("FindBttn"), L3Frame);
+    PrintBttn[4] = ui::formButton(QStringLiteral("Chart"), QStringLiteral("PrintBttn4"), L3Frame);
+    PrintBttn[5] = ui::formButton(QStringLiteral("Price List"), QStringLiteral("PrintBttn5"), L3Frame);
+    PrintBttn[6] = ui::formButton(QStringLiteral("Small Label"), QStringLiteral("PrintBttn6"), L3Frame);
+    PrintBttn[7] = ui::formButton(QStringLiteral("A4 Label"), QStringLiteral("PrintBttn7"), L3Frame);
     {
         auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), L3Frame); };
         auto* form = new QGridLayout;

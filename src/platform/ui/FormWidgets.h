@@ -1,0 +1,25 @@
+#pragma once
+// Small builders for the widgets that many forms create the same way.
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace ui {
+
+// A named push button that is never the dialog's default: Enter in a box must not press it.
+QPushButton* formButton(const QString& caption, const QString& name, QWidget* parent);
+
+// A named text box taking at most `maxLength` characters.
+QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent);
+
+// A form's heading: the parent's font in bold, `scale` times its size.
+QLabel* headingLabel(const QString& text, QWidget* parent, qreal scale);
+
+// The master lists' heading: the parent's font in bold, four points larger, centred.
+QLabel* centredHeading(const QString& text, QWidget* parent);
+
+} // namespace ui
