@@ -1,6 +1,7 @@
 #include "accounts/AccountPanels.h"
 
 #include "accounts/AccListPrint.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
@@ -21,23 +22,6 @@ namespace accounts {
 
 namespace {
 
-QPushButton* button(const QString& caption, const QString& name, QWidget* owner)
-{
-    auto* b = new QPushButton(caption, owner);
-    b->setObjectName(name);
-    // Enter in a box must not press a button; Enter on a focused button presses it (eventFilter).
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* box(const QString& name, QWidget* owner, int maxLength = 255)
-{
-    auto* e = new QLineEdit(owner);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 QStringList accountNames(const std::vector<AccountRow>& rows)
 {
     QStringList names;
@@ -53,26 +37,22 @@ AccountPanels::AccountPanels(shell::Parent& parent, ChartForm form, const PanelC
 {
     setWindowTitle(captions.windowTitle);
 
-    auto* heading = new QLabel(captions.heading, this);
+    QLabel* heading = ui::headingLabel(captions.heading, this, 1.4);
     heading->setObjectName(QStringLiteral("Heading"));
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    heading->setFont(big);
 
     // Sub-type panel.
     L2Frame = new QGroupBox(captions.subFrame, this);
     L2Frame->setObjectName(QStringLiteral("L2Frame"));
     L2List = new QListWidget(L2Frame);
     L2List->setObjectName(QStringLiteral("L2List"));
-    SubCode = box(QStringLiteral("SubCode"), L2Frame);
+    SubCode = ui::textBox(QStringLiteral("SubCode"), 255, L2Frame);
     SubCode->setReadOnly(true);
-    SubCatCodeTxt = box(QStringLiteral("SubCatCodeTxt"), L2Frame);
-    AddBttn2 = button(QStringLiteral("Add"), QStringLiteral("AddBttn2"), L2Frame);
-    SaveBttn2 = button(QStringLiteral("Save"), QStringLiteral("SaveBttn2"), L2Frame);
-    CancelBttn2 = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn2"), L2Frame);
-    DelBttn2 = button(QStringLiteral("Delete"), QStringLiteral("DelBttn2"), L2Frame);
-    PrintBttn[1] = button(QStringLiteral("Chart"), QStringLiteral("PrintBttn1"), L2Frame);
+    SubCatCodeTxt = ui::textBox(QStringLiteral("SubCatCodeTxt"), 255, L2Frame);
+    AddBttn2 = ui::formButton(QStringLiteral("Add"), QStringLiteral("AddBttn2"), L2Frame);
+    SaveBttn2 = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn2"), L2Frame);
+    CancelBttn2 = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn2"), L2Frame);
+    DelBttn2 = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn2"), L2Frame);
+    PrintBttn[1] = ui::formButton(QStringLiteral("Chart"), QStringLiteral("PrintBttn1"), L2Frame);
 
     auto* subGrid = new QGridLayout;
     subGrid->addWidget(new QLabel(captions.subCodeLabel, L2Frame), 0, 0);
@@ -100,18 +80,18 @@ AccountPanels::AccountPanels(shell::Parent& parent, ChartForm form, const PanelC
     L3Frame->setObjectName(QStringLiteral("L3Frame"));
     L3List = new QListWidget(L3Frame);
     L3List->setObjectName(QStringLiteral("L3List"));
-    AccCode = box(QStringLiteral("AccCode"), L3Frame);
+    AccCode = ui::textBox(QStringLiteral("AccCode"), 255, L3Frame);
     AccCode->setReadOnly(true);
-    AccCodeTxt = box(QStringLiteral("AccCodeTxt"), L3Frame);
+    AccCodeTxt = ui::textBox(QStringLiteral("AccCodeTxt"), 255, L3Frame);
     AccDefault = new QCheckBox(L3Frame);
     AccDefault->setObjectName(QStringLiteral("AccDefault"));
     AccDefault->setVisible(false);
-    AddBttn3 = button(QStringLiteral("Add"), QStringLiteral("AddBttn3"), L3Frame);
-    SaveBttn3 = button(QStringLiteral("Save"), QStringLiteral("SaveBttn3"), L3Frame);
-    CancelBttn3 = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn3"), L3Frame);
-    DelBttn3 = button(QStringLiteral("Delete"), QStringLiteral("DelBttn3"), L3Frame);
-    FindBttn = button(QStringLiteral("Find"), QStringLiteral("FindBttn"), L3Frame);
-    PrintBttn[2] = button(QStringLiteral("Chart"), QStringLiteral("PrintBttn2"), L3Frame);
+    AddBttn3 = ui::formButton(QStringLiteral("Add"), QStringLiteral("AddBttn3"), L3Frame);
+    SaveBttn3 = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn3"), L3Frame);
+    CancelBttn3 = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn3"), L3Frame);
+    DelBttn3 = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn3"), L3Frame);
+    FindBttn = ui::formButton(QStringLiteral("Find"), QStringLiteral("FindBttn"), L3Frame);
+    PrintBttn[2] = ui::formButton(QStringLiteral("Chart"), QStringLiteral("PrintBttn2"), L3Frame);
     SCFrame = new QLabel(captions.hint, this);
     SCFrame->setObjectName(QStringLiteral("SCFrame"));
 

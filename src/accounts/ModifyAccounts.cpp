@@ -1,5 +1,6 @@
 #include "accounts/ModifyAccounts.h"
 
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
@@ -28,14 +29,6 @@ const PanelCaptions Captions{
     QStringLiteral("Press:  Ctrl+N to add new account, Ctrl+S to save changes and ESC to cancel changes"),
 };
 
-QPushButton* button(const QString& caption, const QString& name, QWidget* owner)
-{
-    auto* b = new QPushButton(caption, owner);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 ModifyAccounts::ModifyAccounts(shell::Parent& parent, QWidget* owner)
@@ -57,11 +50,11 @@ ModifyAccounts::ModifyAccounts(shell::Parent& parent, QWidget* owner)
     FSList->setObjectName(QStringLiteral("FSList"));
     FSList->setEditable(true);
     FSList->setInsertPolicy(QComboBox::NoInsert);
-    AddBttn = button(QStringLiteral("Add"), QStringLiteral("AddBttn"), L1Frame);
-    SaveBttn = button(QStringLiteral("Save"), QStringLiteral("SaveBttn"), L1Frame);
-    CancelBttn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), L1Frame);
-    DelBttn = button(QStringLiteral("Delete"), QStringLiteral("DelBttn"), L1Frame);
-    PrintBttn[0] = button(QStringLiteral("Chart"), QStringLiteral("PrintBttn0"), L1Frame);
+    AddBttn = ui::formButton(QStringLiteral("Add"), QStringLiteral("AddBttn"), L1Frame);
+    SaveBttn = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn"), L1Frame);
+    CancelBttn = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), L1Frame);
+    DelBttn = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn"), L1Frame);
+    PrintBttn[0] = ui::formButton(QStringLiteral("Chart"), QStringLiteral("PrintBttn0"), L1Frame);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Main Type Code"), L1Frame), 0, 0);
