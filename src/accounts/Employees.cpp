@@ -3,6 +3,7 @@
 #include "accounts/MasterListRules.h"
 #include "platform/db/DataControl.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
@@ -63,12 +64,7 @@ Employees::Employees(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_
     setObjectName(QStringLiteral("Employees"));
     setWindowTitle(QStringLiteral("Employees"));
 
-    auto* heading = new QLabel(QStringLiteral("EMPLOYEES"), this);
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    heading->setFont(big);
-    heading->setAlignment(Qt::AlignCenter);
+    QLabel* heading = ui::centredHeading(QStringLiteral("EMPLOYEES"), this);
 
     EmpList = new QListWidget(this);
     EmpList->setObjectName(QStringLiteral("EmpList"));

@@ -2,6 +2,7 @@
 
 #include "accounts/MasterListRules.h"
 #include "platform/db/DataControl.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
@@ -71,12 +72,7 @@ Regions::Regions(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
     setObjectName(QStringLiteral("Regions"));
     setWindowTitle(QStringLiteral("Regions"));
 
-    auto* heading = new QLabel(QStringLiteral("REGIONS"), this);
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    heading->setFont(big);
-    heading->setAlignment(Qt::AlignCenter);
+    QLabel* heading = ui::centredHeading(QStringLiteral("REGIONS"), this);
 
     auto button = [](const QString& caption, const QString& name) {
         auto* b = new QPushButton(caption);

@@ -2,6 +2,7 @@
 
 #include "accounts/MasterListRules.h"
 #include "platform/db/DataControl.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
@@ -32,12 +33,7 @@ Sectors::Sectors(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
     setObjectName(QStringLiteral("Sectors"));
     setWindowTitle(QStringLiteral("Business Sectors"));
 
-    auto* heading = new QLabel(QStringLiteral("BUSINESS SECTORS"), this);
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    heading->setFont(big);
-    heading->setAlignment(Qt::AlignCenter);
+    QLabel* heading = ui::centredHeading(QStringLiteral("BUSINESS SECTORS"), this);
 
     LocList = new QListWidget(this);
     LocList->setObjectName(QStringLiteral("LocList"));
