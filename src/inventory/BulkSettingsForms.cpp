@@ -2,13 +2,13 @@
 
 #include "inventory/Catalogue.h"
 #include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,16 +65,6 @@ private:
     BulkSettingsForm* m_form;
 };
 
-QLabel* headingLabel(const QString& text, QWidget* parent)
-{
-    auto* heading = new QLabel(text, parent);
-    QFont f = heading->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    heading->setFont(f);
-    return heading;
-}
-
 } // namespace
 
 BulkSettingsForm::BulkSettingsForm(shell::Parent& parent, BulkSetting setting, const QString& objectName,
@@ -89,7 +79,7 @@ BulkSettingsForm::BulkSettingsForm(shell::Parent& parent, BulkSetting setting, c
 
     auto* all = new QVBoxLayout(this);
     if (!heading.isEmpty())
-        all->addWidget(headingLabel(heading, this));
+        all->addWidget(ui::headingLabel(heading, this, 1.5));
 
     const QStringList optionCaptions{QStringLiteral("All Inventory Items"), QStringLiteral("Category"),
                                      QStringLiteral("Brand")};

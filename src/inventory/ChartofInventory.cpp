@@ -3,10 +3,10 @@
 #include "inventory/ItemSearch.h"
 #include "inventory/ModifyInventory.h"
 #include "inventory/RecordsetGrid.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
 
-#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,11 +41,7 @@ ChartofInventory::ChartofInventory(shell::Parent& parent, ModifyInventory& maste
     setObjectName(QStringLiteral("ChartofInventory"));
     setWindowTitle(QStringLiteral("Chart of Inventory"));
 
-    auto* heading = new QLabel(QStringLiteral("Chart of Inventory"), this);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
-    heading->setFont(headingFont);
+    QLabel* heading = ui::headingLabel(QStringLiteral("Chart of Inventory"), this, 1.4);
 
     SearchBox = new QLineEdit(this);
     SearchBox->setObjectName(QStringLiteral("SearchBox"));

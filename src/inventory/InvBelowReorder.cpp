@@ -3,9 +3,9 @@
 #include "inventory/BelowReorder.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
 #include "shell/Parent.h"
 
-#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,11 +28,7 @@ InvBelowReorder::InvBelowReorder(shell::Parent& parent, QWidget* owner)
     setObjectName(QStringLiteral("InvBelowReorder"));
     setWindowTitle(QStringLiteral("Inventory Below Re-Order Level"));
 
-    auto* heading = new QLabel(QStringLiteral("Inventory Below Re-Order Quantity"), this);
-    QFont f = heading->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    heading->setFont(f);
+    QLabel* heading = ui::headingLabel(QStringLiteral("Inventory Below Re-Order Quantity"), this, 1.5);
 
     DetailGrid = new QTableWidget(0, 5, this);
     DetailGrid->setObjectName(QStringLiteral("DetailGrid"));

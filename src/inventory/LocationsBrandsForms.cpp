@@ -3,12 +3,12 @@
 #include "inventory/Catalogue.h"
 #include "inventory/CataloguePrint.h"
 #include "inventory/LocationsBrands.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
 
 #include <QCloseEvent>
-#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +28,7 @@ LocationsBrandsForm::LocationsBrandsForm(shell::Parent& parent, db::Recordset ro
     setObjectName(design.objectName);
     setWindowTitle(design.caption);
 
-    auto* heading = new QLabel(design.heading, this);
-    QFont hf = heading->font();
-    hf.setPointSizeF(hf.pointSizeF() * 1.5);
-    hf.setBold(true);
-    heading->setFont(hf);
+    QLabel* heading = ui::headingLabel(design.heading, this, 1.5);
 
     LocList = new QListWidget(this);
     LocList->setObjectName(QStringLiteral("LocList"));

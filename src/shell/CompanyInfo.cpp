@@ -1,6 +1,7 @@
 #include "shell/CompanyInfo.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "shell/AdminRules.h"
@@ -33,11 +34,7 @@ CompanyInfo::CompanyInfo(Parent& parent, QWidget* owner)
     setObjectName(QStringLiteral("CompanyInfo"));
     setWindowTitle(QStringLiteral("Company Setup"));
 
-    auto* heading = new QLabel(QStringLiteral("COMPANY SETUP"), this);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
-    heading->setFont(headingFont);
+    QLabel* heading = ui::headingLabel(QStringLiteral("COMPANY SETUP"), this, 1.4);
 
     static const char* const labels[] = {
         "Business Name", "Address", "Phone(s)", "Fax", "E-Mail", "Website", "N.T.N.", "Currency Name",

@@ -1,5 +1,6 @@
 #include "shell/HelpForm.h"
 
+#include "platform/ui/FormWidgets.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
 
@@ -15,13 +16,9 @@ HelpForm::HelpForm(Parent& parent, QWidget* owner)
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Troubleshooting"));
 
-    HeadingLbl = new QLabel(this);
+    HeadingLbl = ui::headingLabel(QString(), this, 1.3);
     HeadingLbl->setObjectName(QStringLiteral("HeadingLbl"));
     HeadingLbl->setWordWrap(true);
-    QFont headingFont = HeadingLbl->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    HeadingLbl->setFont(headingFont);
 
     MatterTxt = new QTextBrowser(this);
     MatterTxt->setObjectName(QStringLiteral("MatterTxt"));

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
@@ -23,11 +24,7 @@ InventorySettings::InventorySettings(Parent& parent, QWidget* owner)
     setObjectName(QStringLiteral("InventorySettings"));
     setWindowTitle(QStringLiteral("Inventory Movement Settings"));
 
-    auto* heading = new QLabel(QStringLiteral("Inventory Movement Settings"), this);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    heading->setFont(headingFont);
+    QLabel* heading = ui::headingLabel(QStringLiteral("Inventory Movement Settings"), this, 1.3);
 
     auto* inwards = new QGroupBox(QStringLiteral("Inwards Inventory Movement Through"), this);
     InvIn[2] = new QRadioButton(QStringLiteral("Purchases"), inwards);

@@ -1,6 +1,7 @@
 #include "shell/LoginForm.h"
 
 #include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
 #include "shell/Passwords.h"
@@ -8,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,11 +32,7 @@ LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget
     setWindowTitle(ProductName);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    HeadingLbl = new QLabel(QStringLiteral("TARVO Accounting for Voridizozova"), this);
-    QFont heading = HeadingLbl->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.6);
-    heading.setBold(true);
-    HeadingLbl->setFont(heading);
+    HeadingLbl = ui::headingLabel(QStringLiteral("TARVO Accounting for Voridizozova"), this, 1.6);
     HeadingLbl->setAlignment(Qt::AlignCenter);
 
     LoginLbl = new QLabel(QStringLiteral("Login"), this);
