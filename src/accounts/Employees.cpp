@@ -183,13 +183,7 @@ void Employees::Form_Load()
 
 void Employees::showList()
 {
-    db::Recordset& rs = Emp->recordset();
-    const int current = rs.at();
-    QStringList names;
-    for (int r = 0; rs.seek(r); ++r)
-        names << rs.text("EmpName");
-    rs.seek(current);
-    ui::fillMasterList(EmpList, names, current);
+    ui::fillMasterList(EmpList, Emp->recordset(), "EmpName");
     showCurrent();
 }
 

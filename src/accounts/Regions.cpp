@@ -55,16 +55,6 @@ QGroupBox* panel(QWidget* owner, const QString& caption, QListWidget* list, cons
     return box;
 }
 
-QStringList names(db::Recordset& rs, const char* column)
-{
-    const int current = rs.at();
-    QStringList out;
-    for (int r = 0; rs.seek(r); ++r)
-        out << rs.text(column);
-    rs.seek(current);
-    return out;
-}
-
 } // namespace
 
 Regions::Regions(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_parent(parent)
@@ -170,15 +160,13 @@ void Regions::showSubCode()
 
 void Regions::showMainList()
 {
-    db::Recordset& rs = R1Rst->recordset();
-    ui::fillMasterList(L1List, names(rs, "Region1Name"), rs.at());
+    ui::fillMasterList(L1List, R1Rst->recordset(), "Region1Name");
     showMainCode();
 }
 
 void Regions::showSubList()
 {
-    db::Recordset& rs = R2Rst->recordset();
-    ui::fillMasterList(L2List, names(rs, "Region2Name"), rs.at());
+    ui::fillMasterList(L2List, R2Rst->recordset(), "Region2Name");
     showSubCode();
 }
 

@@ -93,13 +93,8 @@ void Sectors::Form_Load()
 
 void Sectors::showList()
 {
-    db::Recordset& rs = Locations->recordset();
-    const int current = rs.at();
-    QStringList names;
-    for (int r = 0; rs.seek(r); ++r)
-        names << rs.text("SectorName");
-    rs.seek(current);
-    ui::fillMasterList(LocList, names, current);
+    const db::Recordset& rs = Locations->recordset();
+    ui::fillMasterList(LocList, rs, "SectorName");
     LID->setText(rs.hasRow() ? rs.text("SectorID") : QString());
 }
 

@@ -119,12 +119,7 @@ void LocationsBrandsForm::setBrowsing(bool browsing)
 
 void LocationsBrandsForm::fillList()
 {
-    db::Recordset& rs = Locations->recordset();
-    const int current = rs.hasRow() ? rs.at() : -1;
-    QStringList names;
-    for (db::Recordset c = rs.clone(); c.hasRow(); c.next())
-        names << c.text(m_design.nameColumn);
-    ui::fillMasterList(LocList, names, current);
+    ui::fillMasterList(LocList, Locations->recordset(), m_design.nameColumn);
 }
 
 void LocationsBrandsForm::typed()

@@ -458,15 +458,10 @@ void ModifyInventory::requeryBrands()
 
 void ModifyInventory::fillList(QListWidget* list, db::Recordset& rs, const char* column)
 {
-    QStringList names;
-    const int current = rs.at();
-    for (bool on = rs.first(); on; on = rs.next())
-        names << rs.text(column);
-    if (current >= 0 && current < rs.count())
-        rs.seek(current);
-    else
+    // Off its rows, the panel shows the first.
+    if (!rs.hasRow())
         rs.first();
-    ui::fillMasterList(list, names, rs.hasRow() ? rs.at() : -1);
+    ui::fillMasterList(list, rs, column);
 }
 
 void ModifyInventory::showCategoryRow()

@@ -1,5 +1,7 @@
 #include "platform/ui/InputIdioms.h"
 
+#include "platform/db/Recordset.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -59,6 +61,14 @@ void fillMasterList(QListWidget* list, const QStringList& names, int current)
     list->addItems(names);
     if (current >= 0 && current < list->count())
         list->setCurrentRow(current);
+}
+
+void fillMasterList(QListWidget* list, const db::Recordset& rs, QAnyStringView column)
+{
+    QStringList names;
+    for (db::Recordset c = rs.clone(); c.hasRow(); c.next())
+        names << c.text(column);
+    fillMasterList(list, names, rs.hasRow() ? rs.at() : -1);
 }
 
 QMetaObject::Connection onMasterListPick(QListWidget* list, std::function<void(int position)> pick)

@@ -9,8 +9,10 @@
 // row changes nothing.
 //
 //   ui::fillMasterList(EmpList, names);                       // row i = position i
+//   ui::fillMasterList(EmpList, Emp.recordset(), "EmpName");  // the same from a recordset
 //   ui::onMasterListPick(EmpList, [this](int pos) { Emp.seek(pos); });
 
+#include <QAnyStringView>
 #include <QMetaObject>
 #include <QStringList>
 
@@ -19,6 +21,10 @@
 
 class QLineEdit;
 class QListWidget;
+
+namespace db {
+class Recordset;
+}
 
 namespace ui {
 
@@ -29,6 +35,9 @@ void selectAllOnFocus(std::initializer_list<QLineEdit*> boxes);
 // Replaces the rows of `list` by `names`, one per position of the data source, and selects
 // the row at `current` (none when it is out of range) without reporting a pick.
 void fillMasterList(QListWidget* list, const QStringList& names, int current = -1);
+// The same with the text of `column` in each visible row of `rs`, selecting its current row.
+// The recordset does not move.
+void fillMasterList(QListWidget* list, const db::Recordset& rs, QAnyStringView column);
 // Calls `pick` with the position of the row the user clicks. Clicks beside the rows, and
 // clicks while the list is disabled, call nothing.
 QMetaObject::Connection onMasterListPick(QListWidget* list, std::function<void(int position)> pick);
