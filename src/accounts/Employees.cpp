@@ -69,12 +69,8 @@ Employees::Employees(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_
     EmpList = new QListWidget(this);
     EmpList->setObjectName(QStringLiteral("EmpList"));
     EmpList->setFixedWidth(200);
-    for (const TextBox& t : TextBoxes) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("EmpTxt%1").arg(t.index));
-        box->setMaxLength(200);
-        EmpTxt[std::size_t(t.index)] = box;
-    }
+    for (const TextBox& t : TextBoxes)
+        EmpTxt[std::size_t(t.index)] = ui::textBox(QStringLiteral("EmpTxt%1").arg(t.index), 200, this);
     EmpID = new QLineEdit(this);
     EmpID->setObjectName(QStringLiteral("EmpID"));
     EmpID->setVisible(false);

@@ -42,7 +42,6 @@ QGroupBox* panel(QWidget* owner, const QString& caption, QListWidget* list, cons
     auto* row = new QHBoxLayout;
     for (QPushButton* b : buttons) {
         b->setParent(box);
-        b->setAutoDefault(false);
         row->addWidget(b);
     }
     right->addLayout(row);
@@ -64,16 +63,11 @@ Regions::Regions(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
 
     QLabel* heading = ui::centredHeading(QStringLiteral("REGIONS"), this);
 
-    auto button = [](const QString& caption, const QString& name) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        return b;
-    };
+    // Parentless until the panel takes them.
+    auto button = [](const QString& caption, const QString& name) { return ui::formButton(caption, name, nullptr); };
     L1List = new QListWidget;
     L1List->setObjectName(QStringLiteral("L1List"));
-    CatCodeTxt = new QLineEdit;
-    CatCodeTxt->setObjectName(QStringLiteral("CatCodeTxt"));
-    CatCodeTxt->setMaxLength(255);
+    CatCodeTxt = ui::textBox(QStringLiteral("CatCodeTxt"), 255, nullptr);
     AddBttn = button(QStringLiteral("Add"), QStringLiteral("AddBttn"));
     SaveBttn = button(QStringLiteral("Save"), QStringLiteral("SaveBttn"));
     CancelBttn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"));
@@ -84,9 +78,7 @@ Regions::Regions(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
 
     L2List = new QListWidget;
     L2List->setObjectName(QStringLiteral("L2List"));
-    SubCatCodeTxt = new QLineEdit;
-    SubCatCodeTxt->setObjectName(QStringLiteral("SubCatCodeTxt"));
-    SubCatCodeTxt->setMaxLength(100);
+    SubCatCodeTxt = ui::textBox(QStringLiteral("SubCatCodeTxt"), 100, nullptr);
     AddBttn2 = button(QStringLiteral("Add"), QStringLiteral("AddBttn2"));
     SaveBttn2 = button(QStringLiteral("Save"), QStringLiteral("SaveBttn2"));
     CancelBttn2 = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn2"));

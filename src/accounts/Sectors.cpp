@@ -37,9 +37,7 @@ Sectors::Sectors(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
 
     LocList = new QListWidget(this);
     LocList->setObjectName(QStringLiteral("LocList"));
-    LocName = new QLineEdit(this);
-    LocName->setObjectName(QStringLiteral("LocName"));
-    LocName->setMaxLength(200);
+    LocName = ui::textBox(QStringLiteral("LocName"), 200, this);
     LocName->setAlignment(Qt::AlignCenter);
     LID = new QLineEdit(this);
     LID->setObjectName(QStringLiteral("LID"));
