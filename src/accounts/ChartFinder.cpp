@@ -2,6 +2,7 @@
 
 #include "accounts/ChartQueries.h"
 #include "accounts/SearchBoxFilter.h"
+#include "platform/ui/FormWidgets.h"
 #include "shell/Parent.h"
 
 #include <QEvent>
@@ -34,9 +35,7 @@ ChartofAccounts::ChartofAccounts(shell::Parent& parent, ChartFinderTarget* targe
     SearchBox = new QLineEdit(this);
     SearchBox->setObjectName(QStringLiteral("SearchBox"));
     SearchLbl->setBuddy(SearchBox);
-    RefBttn = new QPushButton(QStringLiteral("Refresh"), this);
-    RefBttn->setObjectName(QStringLiteral("RefBttn"));
-    RefBttn->setAutoDefault(false);
+    RefBttn = ui::formButton(QStringLiteral("Refresh"), QStringLiteral("RefBttn"), this);
     ACode = new QLineEdit(this);
     ACode->setObjectName(QStringLiteral("ACode"));
     ACode->setVisible(false);

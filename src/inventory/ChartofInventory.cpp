@@ -43,12 +43,8 @@ ChartofInventory::ChartofInventory(shell::Parent& parent, ModifyInventory& maste
 
     QLabel* heading = ui::headingLabel(QStringLiteral("Chart of Inventory"), this, 1.4);
 
-    SearchBox = new QLineEdit(this);
-    SearchBox->setObjectName(QStringLiteral("SearchBox"));
-    SearchBox->setMaxLength(250);
-    RefBttn = new QPushButton(QStringLiteral("Refresh"), this);
-    RefBttn->setObjectName(QStringLiteral("RefBttn"));
-    RefBttn->setAutoDefault(false);
+    SearchBox = ui::textBox(QStringLiteral("SearchBox"), 250, this);
+    RefBttn = ui::formButton(QStringLiteral("Refresh"), QStringLiteral("RefBttn"), this);
     InvCode = new QLineEdit(this);
     InvCode->setObjectName(QStringLiteral("InvCode"));
     InvCode->setReadOnly(true);

@@ -34,9 +34,7 @@ LocationsBrandsForm::LocationsBrandsForm(shell::Parent& parent, db::Recordset ro
     LocList->setObjectName(QStringLiteral("LocList"));
     LocList->setMinimumWidth(220);
 
-    LocName = new QLineEdit(this);
-    LocName->setObjectName(QStringLiteral("LocName"));
-    LocName->setMaxLength(200);
+    LocName = ui::textBox(QStringLiteral("LocName"), 200, this);
     LID = new QLineEdit(this);
     LID->setObjectName(QStringLiteral("LID"));
     LID->setReadOnly(true);
@@ -47,9 +45,7 @@ LocationsBrandsForm::LocationsBrandsForm(shell::Parent& parent, db::Recordset ro
     boxes->addWidget(LocName, 0, 1);
     int row = 1;
     if (design.withDescription) {
-        LocDesc = new QLineEdit(this);
-        LocDesc->setObjectName(QStringLiteral("LocDesc"));
-        LocDesc->setMaxLength(200);
+        LocDesc = ui::textBox(QStringLiteral("LocDesc"), 200, this);
         boxes->addWidget(new QLabel(QStringLiteral("Description"), this), row, 0);
         boxes->addWidget(LocDesc, row++, 1);
     }
@@ -57,14 +53,9 @@ LocationsBrandsForm::LocationsBrandsForm(shell::Parent& parent, db::Recordset ro
     boxes->setRowStretch(row, 1);
     boxes->setColumnMinimumWidth(1, 260);
 
-    AddBttn = new QPushButton(QStringLiteral("Add"), this);
-    AddBttn->setObjectName(QStringLiteral("AddBttn"));
-    SaveBttn = new QPushButton(QStringLiteral("Save"), this);
-    SaveBttn->setObjectName(QStringLiteral("SaveBttn"));
-    CancelBttn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBttn->setObjectName(QStringLiteral("CancelBttn"));
-    for (QPushButton* b : {AddBttn, SaveBttn, CancelBttn})
-        b->setAutoDefault(false);
+    AddBttn = ui::formButton(QStringLiteral("Add"), QStringLiteral("AddBttn"), this);
+    SaveBttn = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn"), this);
+    CancelBttn = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), this);
 
     m_buttons = new QWidget(this);
     auto* buttons = new QHBoxLayout(m_buttons);
@@ -208,9 +199,7 @@ InvBrands::InvBrands(shell::Parent& parent, QWidget* owner)
                                  messages::GiveBrandName},
                           owner)
 {
-    PrintBttn = new QPushButton(QStringLiteral("Price Lists"), this);
-    PrintBttn->setObjectName(QStringLiteral("PrintBttn"));
-    PrintBttn->setAutoDefault(false);
+    PrintBttn = ui::formButton(QStringLiteral("Price Lists"), QStringLiteral("PrintBttn"), this);
     static_cast<QHBoxLayout*>(m_buttons->layout())->addWidget(PrintBttn);
     connect(PrintBttn, &QPushButton::clicked, this, &InvBrands::PrintBttn_Click);
 }
