@@ -51,61 +51,59 @@ struct LevelCaptions {
     QString nameLabel;
 };
 
-// A category level's panel: the list, the read-only code box, the name box, Add, Save, Cancel,
-// Delete and the "Chart" and "Price List" print buttons.
-struct LevelPanel {
-    QGroupBox* frame;
-    QListWidget* list;
-    QLineEdit* code;
-    QLineEdit* name;
-    QPushButton* add;
-    QPushButton* save;
-    QPushButton* cancel;
-    QPushButton* del;
-    QPushButton* chart;
-    QPushButton* priceList;
+// The members a category level's panel fills: the list, the read-only code box, the name box,
+// Add, Save, Cancel, Delete and the "Chart" and "Price List" print buttons.
+struct LevelWidgets {
+    QGroupBox*& frame;
+    QListWidget*& list;
+    QLineEdit*& code;
+    QLineEdit*& name;
+    QPushButton*& add;
+    QPushButton*& save;
+    QPushButton*& cancel;
+    QPushButton*& del;
+    QPushButton*& chart;
+    QPushButton*& priceList;
 };
 
 // Level 1 (categories) or 2 (sub-categories): the frame and list are L<level>Frame and
 // L<level>List, the level's buttons AddBttn, AddBttn2…, its print buttons the level's pair of
 // PrintBttn0 to PrintBttn3.
-LevelPanel levelPanel(QWidget* owner, int level, const LevelCaptions& c)
+void buildLevelPanel(QWidget* owner, int level, const LevelCaptions& c, const LevelWidgets& w)
 {
     const QString n = QString::number(level);
     const QString suffix = level == 1 ? QString() : n;
     const int firstPrint = (level - 1) * 2;
-    LevelPanel p{};
-    p.frame = new QGroupBox(c.title, owner);
-    p.frame->setObjectName(QStringLiteral("L%1Frame").arg(n));
-    p.list = new QListWidget(p.frame);
-    p.list->setObjectName(QStringLiteral("L%1List").arg(n));
-    p.code = ui::textBox(c.codeBox, c.codeLength, p.frame);
-    p.code->setReadOnly(true);
-    p.name = ui::textBox(c.nameBox, c.nameLength, p.frame);
-    p.add = ui::formButton(QStringLiteral("Add"), QStringLiteral("AddBttn") + suffix, p.frame);
-    p.save = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn") + suffix, p.frame);
-    p.cancel = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn") + suffix, p.frame);
-    p.del = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn") + suffix, p.frame);
-    p.chart = ui::formButton(QStringLiteral("Chart"), QStringLiteral("PrintBttn%1").arg(firstPrint), p.frame);
-    p.priceList = ui::formButton(QStringLiteral("Price List"), QStringLiteral("PrintBttn%1").arg(firstPrint + 1), p.frame);
+    w.frame = new QGroupBox(c.title, owner);
+    w.frame->setObjectName(QStringLiteral("L%1Frame").arg(n));
+    w.list = new QListWidget(w.frame);
+    w.list->setObjectName(QStringLiteral("L%1List").arg(n));
+    w.code = ui::textBox(c.codeBox, c.codeLength, w.frame);
+    w.code->setReadOnly(true);
+    w.name = ui::textBox(c.nameBox, c.nameLength, w.frame);
+    w.add = ui::formButton(QStringLiteral("Add"), QStringLiteral("AddBttn") + suffix, w.frame);
+    w.save = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn") + suffix, w.frame);
+    w.cancel = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn") + suffix, w.frame);
+    w.del = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn") + suffix, w.frame);
+    w.chart = ui::formButton(QStringLiteral("Chart"), QStringLiteral("PrintBttn%1").arg(firstPrint), w.frame);
+    w.priceList = ui::formButton(QStringLiteral("Price List"), QStringLiteral("PrintBttn%1").arg(firstPrint + 1), w.frame);
 
     auto* form = new QGridLayout;
-    form->addWidget(new QLabel(c.codeLabel, p.frame), 0, 0);
-    form->addWidget(p.code, 0, 1);
-    form->addWidget(new QLabel(c.nameLabel, p.frame), 1, 0);
-    form->addWidget(p.name, 1, 1);
+    form->addWidget(new QLabel(c.codeLabel, w.frame), 0, 0);
+    form->addWidget(w.code, 0, 1);
+    form->addWidget(new QLabel(c.nameLabel, w.frame), 1, 0);
+    form->addWidget(w.name, 1, 1);
     auto* buttons = new QGridLayout;
-    buttons->addWidget(p.add, 0, 0);
-    buttons->addWidget(p.save, 0, 1);
-    buttons->addWidget(p.cancel, 0, 2);
-    buttons->addWidget(p.del, 0, 3);
-    buttons->addWidget(p.chart, 1, 0, 1, 2);
-    buttons->addWidget(p.priceList, 1, 2, 1, 2);
-    auto* layout = new QVBoxLayout(p.frame);
-    layout->addWidget(p.list, 1);
+    buttons->addWidget(w.add, 0, 0);
+    buttons->addWidget(w.save, 0, 1);
+    buttons->addWidget(w.cancel, 0, 2);
+    buttons->addWidget(w.del, 0, 3);
+    buttons->addWidget(w.chart, 1, 0, 1, 2);
+    buttons->addWidget(w.priceList, 1, 2, 1, 2);
+    auto* layout = new QVBoxLayout(w.frame);
+    layout->addWidget(w.list, 1);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    return p;
 }
 
 QString shownNumber(const QVariant& v)
@@ -135,43 +133,22 @@ void ModifyInventory::buildForm()
 {
     QLabel* heading = ui::headingLabel(QStringLiteral("CHART OF INVENTORY"), this, 1.4);
 
-    // Categories.
-    LevelPanel categories = levelPanel(this, 1, {.title = QStringLiteral("Inventory Categories"),
-                                                 .codeBox = QStringLiteral("CatCode"),
-                                                 .codeLength = CategoryCodeLength,
-                                                 .codeLabel = QStringLiteral("Main Category Code"),
-                                                 .nameBox = QStringLiteral("CatCodeTxt"),
-                                                 .nameLength = 255,
-                                                 .nameLabel = QStringLiteral("Main Category Name")});
-    L1Frame = categories.frame;
-    L1List = categories.list;
-    CatCode = categories.code;
-    CatCodeTxt = categories.name;
-    AddBttn = categories.add;
-    SaveBttn = categories.save;
-    CancelBttn = categories.cancel;
-    DelBttn = categories.del;
-    PrintBttn[0] = categories.chart;
-    PrintBttn[1] = categories.priceList;
-
-    // Sub-categories.
-    LevelPanel subCategories = levelPanel(this, 2, {.title = QStringLiteral("Sub Inventory Categories"),
-                                                    .codeBox = QStringLiteral("SubCatCode"),
-                                                    .codeLength = 100,
-                                                    .codeLabel = QStringLiteral("Sub Category Code"),
-                                                    .nameBox = QStringLiteral("SubCatCodeTxt"),
-                                                    .nameLength = 100,
-                                                    .nameLabel = QStringLiteral("Sub Category Name")});
-    L2Frame = subCategories.frame;
-    L2List = subCategories.list;
-    SubCatCode = subCategories.code;
-    SubCatCodeTxt = subCategories.name;
-    AddBttn2 = subCategories.add;
-    SaveBttn2 = subCategories.save;
-    CancelBttn2 = subCategories.cancel;
-    DelBttn2 = subCategories.del;
-    PrintBttn[2] = subCategories.chart;
-    PrintBttn[3] = subCategories.priceList;
+    buildLevelPanel(this, 1,
+                    {.title = QStringLiteral("Inventory Categories"),
+                     .codeBox = QStringLiteral("CatCode"), .codeLength = CategoryCodeLength,
+                     .codeLabel = QStringLiteral("Main Category Code"),
+                     .nameBox = QStringLiteral("CatCodeTxt"), .nameLength = 255,
+                     .nameLabel = QStringLiteral("Main Category Name")},
+                    {L1Frame, L1List, CatCode, CatCodeTxt, AddBttn, SaveBttn, CancelBttn, DelBttn, PrintBttn[0],
+                     PrintBttn[1]});
+    buildLevelPanel(this, 2,
+                    {.title = QStringLiteral("Sub Inventory Categories"),
+                     .codeBox = QStringLiteral("SubCatCode"), .codeLength = 100,
+                     .codeLabel = QStringLiteral("Sub Category Code"),
+                     .nameBox = QStringLiteral("SubCatCodeTxt"), .nameLength = 100,
+                     .nameLabel = QStringLiteral("Sub Category Name")},
+                    {L2Frame, L2List, SubCatCode, SubCatCodeTxt, AddBttn2, SaveBttn2, CancelBttn2, DelBttn2,
+                     PrintBttn[2], PrintBttn[3]});
 
     // Items.
     L3Frame = new QGroupBox(QStringLiteral("List of Inventory Items"), this);
