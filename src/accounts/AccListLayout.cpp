@@ -21,14 +21,7 @@ report::Layout accListLayout()
     const FontSpec bold{QStringLiteral("Arial"), 9, true};
     const int width = l.reportWidth;
 
-    l.reportHeader.name = QStringLiteral("Section4");
-    l.reportHeader.height = 1020;
-    l.reportHeader.add(Control::label(QStringLiteral("CoName"), {0, 0, width, 480}, QStringLiteral("CoName")))
-        .withFont({QStringLiteral("Arial"), 15.75, true})
-        .aligned(Align::Center);
-    l.reportHeader.add(Control::label(QStringLiteral("RptLbl"), {0, 540, width, 360}, QStringLiteral("Chart of Accounts")))
-        .withFont({QStringLiteral("Arial"), 12, true})
-        .aligned(Align::Center);
+    report::setTitledReportHeader(l.reportHeader, width, QStringLiteral("Chart of Accounts"));
 
     l.pageHeader.name = QStringLiteral("Section2");
     l.pageHeader.height = 0;

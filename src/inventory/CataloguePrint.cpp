@@ -33,14 +33,7 @@ report::Layout listLayout(const QString& name, const QString& caption, const QSt
     l.reportWidth = width;
     l.font = FontSpec{Arial, 9};
 
-    l.reportHeader.name = QStringLiteral("Section4");
-    l.reportHeader.height = 1020;
-    l.reportHeader.add(Control::label(QStringLiteral("CoName"), {0, 0, width, 480}, QString()))
-        .withFont({Arial, 15.75, true})
-        .aligned(Align::Center);
-    l.reportHeader.add(Control::label(QStringLiteral("RptLbl"), {0, 540, width, 360}, title))
-        .withFont({Arial, 12, true})
-        .aligned(Align::Center);
+    report::setTitledReportHeader(l.reportHeader, width, title);
 
     l.pageHeader.name = QStringLiteral("Section2");
     l.pageHeader.height = 0;

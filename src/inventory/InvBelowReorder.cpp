@@ -150,15 +150,7 @@ report::Layout invBelowReorderRepLayout()
     l.font = FontSpec{arial, 9};
     const FontSpec bold{arial, 9, true};
 
-    l.reportHeader.name = QStringLiteral("Section4");
-    l.reportHeader.height = 1020;
-    l.reportHeader.add(Control::label(QStringLiteral("CoName"), {0, 0, width, 480}, QString()))
-        .withFont({arial, 15.75, true})
-        .aligned(Align::Center);
-    l.reportHeader.add(Control::label(QStringLiteral("RptLbl"), {0, 540, width, 360},
-                                      QStringLiteral("Inventory Below Re-Order Level Quantity")))
-        .withFont({arial, 12, true})
-        .aligned(Align::Center);
+    report::setTitledReportHeader(l.reportHeader, width, QStringLiteral("Inventory Below Re-Order Level Quantity"));
 
     l.pageHeader.name = QStringLiteral("Section2");
     l.pageHeader.height = 0;

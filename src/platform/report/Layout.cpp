@@ -203,6 +203,18 @@ void Layout::setCaption(QStringView sectionName, QStringView controlName, const 
     c->caption = text;
 }
 
+void setTitledReportHeader(Section& header, int width, const QString& title)
+{
+    header.name = QStringLiteral("Section4");
+    header.height = 1020;
+    header.add(Control::label(QStringLiteral("CoName"), {0, 0, width, 480}, QString()))
+        .withFont({QStringLiteral("Arial"), 15.75, true})
+        .aligned(Align::Center);
+    header.add(Control::label(QStringLiteral("RptLbl"), {0, 540, width, 360}, title))
+        .withFont({QStringLiteral("Arial"), 12, true})
+        .aligned(Align::Center);
+}
+
 void setPrintedByPageFooter(Section& footer, int width, int pageLabelWidth)
 {
     const int dateLeft = 3600 + pageLabelWidth;

@@ -161,6 +161,11 @@ public:
     QVector<const Section*> sections() const;
 };
 
+// The report header most of the program's layouts share, as section "Section4": the company
+// name ("CoName", filled as the layout starts) and below it the report's title ("RptLbl"),
+// both bold and centred across `width`.
+void setTitledReportHeader(Section& header, int width, const QString& title);
+
 // The page footer most of the program's layouts share, as section "Section3": a rule across
 // the page ("Line1"), "Printed By: " and the user at the left ("PrintByLbl", filled as the
 // layout starts), "Page  %p  of  %P" from 3600 twips ("Label10", `pageLabelWidth` wide) and
