@@ -81,6 +81,9 @@ CREATE INDEX Transactions_Date ON Transactions (TranDate);
 CREATE INDEX Transactions_Party ON Transactions (partycode);
 CREATE INDEX Transactions_Party2 ON Transactions (partycode2);
 CREATE INDEX Transactions_Employee ON Transactions (EmpID);
+-- The documents that count in a year's figures (stock balances, costs, account totals): the
+-- year's live documents of given kinds up to a date are read from this index alone.
+CREATE INDEX Transactions_Counted ON Transactions (fyid, Cancel, TranType, TranDate);
 
 -- Ledger lines of a document.
 CREATE TABLE SubTransactions (
@@ -94,7 +97,8 @@ CREATE TABLE SubTransactions (
     Balance         INTEGER,
     Status          TEXT DEFAULT ''
 );
-CREATE INDEX SubTransactions_TranNo ON SubTransactions (TranNo);
+-- A document's lines with what the account totals read, so summing them skips the table.
+CREATE INDEX SubTransactions_TranNo ON SubTransactions (TranNo, AccCode, Debit, Credit);
 CREATE INDEX SubTransactions_AccCode ON SubTransactions (AccCode);
 
 -- Item lines of a document, one stock movement each.
@@ -123,7 +127,8 @@ CREATE TABLE StockFlow (
     LocationID      INTEGER NOT NULL DEFAULT 0,
     Balance         REAL
 );
-CREATE INDEX StockFlow_TranNo ON StockFlow (TranNo);
+-- A document's lines with what stock balances and costs read, so summing them skips the table.
+CREATE INDEX StockFlow_TranNo ON StockFlow (TranNo, ItemCode, StockIn, StockOut, ItemValue);
 CREATE INDEX StockFlow_ItemCode ON StockFlow (ItemCode, LocationID);
 
 -- Receivables: rows that open a customer invoice or settle part of it.

@@ -6,6 +6,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
 
+#include <QStringList>
 #include <QVariant>
 
 namespace shell {
@@ -32,6 +33,52 @@ QString groupCondition(AccountGroup group)
     return QStringLiteral("0");
 }
 
+// The figures of several groups in one pass over the year's lines. A line counts only when
+// its document is of the year, not cancelled and dated up to the date. The sums start from
+// those documents (the year's covering index, then each document's lines through theirs)
+// rather than from the groups' accounts, whose lines reach back over every year of the book.
+std::vector<GroupFigures> groupFigures(db::Connection& conn, const std::vector<AccountGroup>& groups,
+                                       const QDate& date, int fyId)
+{
+    QString whichGroup = QStringLiteral("CASE");
+    QStringList anyGroup;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        whichGroup += QStringLiteral(" WHEN %1 THEN %2").arg(groupCondition(groups[i])).arg(i);
+        anyGroup << QLatin1Char('(') + groupCondition(groups[i]) + QLatin1Char(')');
+    }
+    whichGroup += QStringLiteral(" END");
+    const QString sql = QStringLiteral(
+        "SELECT %1 AS Grp, "
+        "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END) AS OBalance, "
+        "SUM(CASE WHEN t.TranDate >= ?1 THEN IFNULL(s.Debit, 0) ELSE 0 END) AS Debits, "
+        "SUM(CASE WHEN t.TranDate >= ?1 THEN IFNULL(s.Credit, 0) ELSE 0 END) AS Credits, "
+        "SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) AS CBalance "
+        "FROM Transactions AS t "
+        "INNER JOIN SubTransactions AS s ON s.TranNo = t.TranNo "
+        "INNER JOIN AccLevel3 AS a ON a.AccCode = s.AccCode "
+        "WHERE t.fyid = ?2 AND t.Cancel = 0 AND t.TranDate <= ?1 AND (%2) "
+        "GROUP BY Grp").arg(whichGroup, anyGroup.join(QStringLiteral(" OR ")));
+    std::vector<GroupFigures> out(groups.size());
+    for (const auto& r : conn.select(sql, {date, fyId}).rows) {
+        GroupFigures& f = out.at(std::size_t(db::value::toInteger(r[0])));
+        f.opening = figure(r[1]);
+        f.debits = figure(r[2]);
+        f.credits = figure(r[3]);
+        f.current = figure(r[4]);
+    }
+    // Every line adds a number, so a group has no sums only when none of its lines counted;
+    // its accounts then stand at 0, and only a group without any account has no figures.
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        GroupFigures& f = out[i];
+        if (!f.current
+            && !db::value::isNull(conn.scalar(
+                QStringLiteral("SELECT 1 FROM AccLevel3 AS a WHERE %1 LIMIT 1").arg(groupCondition(groups[i]))))) {
+            f.opening = f.debits = f.credits = f.current = text::Money();
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 Figure daySales(db::Connection& conn, const QDate& date, int fyId)
@@ -45,33 +92,7 @@ Figure daySales(db::Connection& conn, const QDate& date, int fyId)
 
 GroupFigures accountGroupFigures(db::Connection& conn, AccountGroup group, const QDate& date, int fyId)
 {
-    // Every account of the group is a row of the left join, so the sums are NULL only when the
-    // group has no account at all; a line counts only when its document is of the year, not
-    // cancelled and dated up to the date. Summing the lines directly gives the same totals as
-    // summing per account first. The lines are reached through the account-code index.
-    const QString sql = QStringLiteral(
-        "SELECT "
-        "SUM(CASE WHEN t.TranNo IS NOT NULL AND t.TranDate < ?1 "
-        "THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END) AS OBalance, "
-        "SUM(CASE WHEN t.TranNo IS NOT NULL AND t.TranDate >= ?1 THEN IFNULL(s.Debit, 0) ELSE 0 END) AS Debits, "
-        "SUM(CASE WHEN t.TranNo IS NOT NULL AND t.TranDate >= ?1 THEN IFNULL(s.Credit, 0) ELSE 0 END) AS Credits, "
-        "SUM(CASE WHEN t.TranNo IS NOT NULL "
-        "THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END) AS CBalance "
-        "FROM AccLevel3 AS a "
-        "LEFT JOIN SubTransactions AS s ON s.AccCode = a.AccCode "
-        "LEFT JOIN Transactions AS t ON t.TranNo = s.TranNo AND t.fyid = ?2 AND t.Cancel = 0 "
-        "AND t.TranDate <= ?1 "
-        "WHERE %1").arg(groupCondition(group));
-    const db::ResultSet rs = conn.select(sql, {date, fyId});
-    GroupFigures f;
-    if (rs.rows.empty())
-        return f;
-    const auto& r = rs.rows.front();
-    f.opening = figure(r[0]);
-    f.debits = figure(r[1]);
-    f.credits = figure(r[2]);
-    f.current = figure(r[3]);
-    return f;
+    return groupFigures(conn, {group}, date, fyId).front();
 }
 
 std::vector<ReorderRow> itemsBelowReorder(db::Connection& conn, int fyId, const QString& invMove)
@@ -97,9 +118,11 @@ DashboardFigures dashboardFigures(db::Connection& conn, const QDate& date, int f
 {
     DashboardFigures f;
     f.sales = daySales(conn, date, fyId);
-    f.cashAndBanks = accountGroupFigures(conn, AccountGroup::CashAndBanks, date, fyId);
-    f.customers = accountGroupFigures(conn, AccountGroup::Customers, date, fyId);
-    f.suppliers = accountGroupFigures(conn, AccountGroup::Suppliers, date, fyId);
+    const std::vector<GroupFigures> groups = groupFigures(
+        conn, {AccountGroup::CashAndBanks, AccountGroup::Customers, AccountGroup::Suppliers}, date, fyId);
+    f.cashAndBanks = groups[0];
+    f.customers = groups[1];
+    f.suppliers = groups[2];
     f.belowReorder = itemsBelowReorderCount(conn, fyId, invMove);
     return f;
 }

@@ -98,13 +98,14 @@ std::optional<QString> withheldRight(db::Connection& conn, int userId, int right
 int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const QString& invMove)
 {
     // ItemValue is money in ten-thousandths; the cost per unit is a REAL, not rounded.
-    // invMove is one of the fixed conditions of invMoveFilter().
+    // invMove is one of the fixed conditions of invMoveFilter(). The lines are summed per item
+    // first and services left out when the items are updated, so the catalogue is read once
+    // per item rather than once per line.
     const QString costs = QStringLiteral(
         "SELECT StockFlow.ItemCode AS ItemCode, SUM(StockFlow.StockIn) AS Quantity, "
         "SUM(StockFlow.ItemValue) AS ItemValues "
         "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
-        "INNER JOIN StockLevel3 ON StockLevel3.ItemCode = StockFlow.ItemCode "
-        "WHERE StockFlow.StockIn IS NOT NULL AND StockLevel3.CatID <> 'Service' "
+        "WHERE StockFlow.StockIn IS NOT NULL "
         "AND Transactions.fyid = ? AND Transactions.Cancel = 0%1 AND Transactions.TranDate <= ? "
         "GROUP BY StockFlow.ItemCode").arg(invMove);
     db::Transaction tx(conn);
@@ -112,7 +113,7 @@ int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, con
         QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = CASE WHEN c.Quantity > 0 "
                        "THEN CAST(c.ItemValues AS REAL) / 10000.0 / c.Quantity ELSE 0 END "
                        "FROM (%1) AS c WHERE c.ItemCode = StockLevel3.ItemCode "
-                       "AND StockLevel3.ValuationType <> 0")
+                       "AND StockLevel3.CatID <> 'Service' AND StockLevel3.ValuationType <> 0")
             .arg(costs),
         {fyId, fyEnd});
     tx.commit();

@@ -161,6 +161,35 @@ TEST_F(DashboardRulesTest, LinesWithoutAValueOnOneSideCountZeroAndAnEmptyGroupHa
     EXPECT_EQ(none.current, Figure());
 }
 
+TEST_F(DashboardRulesTest, DashboardReadsEachGroupIntoItsOwnFigures)
+{
+    // The dashboard sums the three groups together; each must land in its own figures, and a
+    // group without lines or without accounts must keep its own zero or empty figures.
+    const QString invMove = shell::invMoveFilter(22);
+    shell::DashboardFigures f = shell::dashboardFigures(db.conn(), Day, 1, invMove);
+    EXPECT_EQ(f.cashAndBanks.opening, Figure(Money::units(170000)));
+    EXPECT_EQ(f.cashAndBanks.credits, Figure(cents(1623450)));
+    EXPECT_EQ(f.customers.debits, Figure(cents(2500060)));
+    EXPECT_EQ(f.customers.current, Figure(cents(4300020)));
+    EXPECT_EQ(f.suppliers.credits, Figure(Money::units(40000)));
+    EXPECT_EQ(f.suppliers.current, Figure(Money::units(-105000)));
+
+    f = shell::dashboardFigures(db.conn(), QDate(2026, 7, 1), 1, invMove);
+    for (const shell::GroupFigures* g : {&f.cashAndBanks, &f.customers, &f.suppliers}) {
+        EXPECT_EQ(g->opening, Figure(Money()));
+        EXPECT_EQ(g->current, Figure(Money()));
+    }
+
+    db.conn().execute(QStringLiteral("DELETE FROM SubTransactions WHERE AccCode IN "
+                                     "(SELECT AccCode FROM AccLevel3 WHERE Level1ID = 210)"));
+    db.conn().execute(QStringLiteral("DELETE FROM AccLevel3 WHERE Level1ID = 210"));
+    f = shell::dashboardFigures(db.conn(), Day, 1, invMove);
+    EXPECT_EQ(f.suppliers.opening, Figure());
+    EXPECT_EQ(f.suppliers.current, Figure());
+    EXPECT_EQ(f.customers.current, Figure(cents(4300020)));
+    EXPECT_EQ(f.cashAndBanks.current, Figure(cents(16476550)));
+}
+
 TEST(DashboardShowFigure, NilWholeUnitsAndParentheses)
 {
     struct Case {
