@@ -4,10 +4,10 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ ccache pkg-config
+  cmake make gcc g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6svg6
   libsqlite3-dev sqlite3
-  libxlsxwriter-dev
+  libxlsxwriter-dev zlib1g-dev
   libgtest-dev
   libsodium-dev
   libzint-dev zbar-tools
