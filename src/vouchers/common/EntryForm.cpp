@@ -272,6 +272,8 @@ void EntryForm::buildForm()
 
     Lines->setCommit([this](int row, int column, const QString& text) { return commitLine(row, column, text); });
     connect(Lines, &LinesModel::rowsDeleted, this, &EntryForm::TotalValue);
+    // Every recomputed line re-totals the document.
+    connect(Lines, &LinesModel::dataChanged, this, [this] { TotalValue(); });
     Grid->setGuard([this](const QModelIndex& index) { return guardCell(index); });
     connect(Grid, &LinesGrid::escapePressed, this, &EntryForm::TotalValue);
     connect(Grid, &LinesGrid::focusChanged, this, [this](bool has) { GridHasFocus = has; });

@@ -119,6 +119,8 @@ protected:
         type(f->PartyCodeTxt, QString::number(customer));
         ASSERT_TRUE(typeCell(f, 0, vouchers::ItemCodeCol, QStringLiteral("soap01")));
         ASSERT_TRUE(typeCell(f, 0, vouchers::CrtnCol, QStringLiteral("3.5")));
+        // The committed line re-totals the invoice at once.
+        EXPECT_EQ(f->NetTotal->text(), "1596.00");
         type(f->Discount, QStringLiteral("6"));
         type(f->Carriage, QStringLiteral("30"));
         type(f->Received, QStringLiteral("1000"));
