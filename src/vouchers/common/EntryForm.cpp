@@ -417,12 +417,11 @@ void EntryForm::TotalValue()
     const bool walkIn = text::isNumeric(PartyCodeTxt->text()) &&
                         text::numericValue(PartyCodeTxt->text()).value_or(0) == double(kind().walkInParty);
     const QSignalBlocker b1(Discount), b2(Carriage), b3(Received);
-    if (!text::isNumeric(Discount->text()))
-        Discount->setText(QStringLiteral("0.00"));
-    if (!text::isNumeric(Carriage->text()))
-        Carriage->setText(QStringLiteral("0.00"));
-    if (!text::isNumeric(Received->text()))
-        Received->setText(QStringLiteral("0.00"));
+    // A box that is not a number shows "0.00" again, except while the user is typing in it
+    // (a lone "-" or an emptied box): it counts 0 until it is left.
+    for (QLineEdit* box : {Discount, Carriage, Received})
+        if (!text::isNumeric(box->text()) && !box->hasFocus())
+            box->setText(QStringLiteral("0.00"));
     const Totals t = computeTotals(Lines->lines(), boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), walkIn);
     TCtn->setText(text::formatNumber(t.sums.crtn, CartonsFormat));
     TCtn2->setText(text::formatNumber(t.sums.crtnPcs, AmountFormat));
@@ -750,7 +749,8 @@ void EntryForm::amountBoxLostFocus(QLineEdit* box)
         }
         return;
     }
-    box->setText(text::formatIfNumeric(box->text(), AmountFormat));
+    box->setText(text::isNumeric(box->text()) ? text::formatIfNumeric(box->text(), AmountFormat)
+                                               : QStringLiteral("0.00"));
 }
 
 bool EntryForm::eventFilter(QObject* watched, QEvent* event)
