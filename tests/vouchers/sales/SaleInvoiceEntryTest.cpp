@@ -255,3 +255,30 @@ TEST_F(SaleInvoiceEntry, NegativeNetTotalReadsAsZeroInWords)
 }
 
 } // namespace
+
+namespace {
+
+using namespace vouchers;
+
+TEST_F(SaleInvoiceTest, TabWalksTheHeaderInScreenOrderIntoTheGrid)
+{
+    auto* f = openForm();
+    ASSERT_TRUE(f);
+    activate();
+    EXPECT_EQ(QApplication::focusWidget(), f->DocNo);
+    QStringList walked;
+    for (int i = 0; i < 16; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w);
+        // An editable list's own box stands for the list.
+        if (w->parentWidget() && qobject_cast<QComboBox*>(w->parentWidget()))
+            w = w->parentWidget();
+        walked << w->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, QStringList({"DocNo", "TrDate", "D1", "D1Dt", "IncomeCode", "D2", "D2Dt", "PartyCodeTxt",
+                                   "PartyNameTxt", "Terms", "PartyAddress", "PartyTel", "LocationList", "EmpList",
+                                   "CancelOption", "Grid"}));
+}
+
+} // namespace
