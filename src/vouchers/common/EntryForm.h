@@ -167,7 +167,8 @@ private:
     void buildForm();
     void Form_Unload();
     bool SaveRecord();
-    void refreshDocuments();
+    bool hasDocuments();
+    void showDocument(const DocumentRef& doc);
     void setRecordButtonsEnabled(bool enabled);
     void showHeader(const LoadedDocument& doc);
     void IncomeCode_Change();
@@ -179,8 +180,9 @@ private:
 
     shell::Parent& m_parent;
     EntryFormSpec m_spec;
-    std::vector<DocumentRef> m_docs; // the year's documents of the kind, by serial
-    int m_pos = -1;                  // the current one; -1 none
+    // The header's position among the year's documents: the document shown, or while adding
+    // the year's last one (Previous shows it). nullopt in a year without documents.
+    std::optional<DocumentRef> m_current;
     std::optional<LoadedDocument> m_loaded;
     std::vector<QPushButton*> m_recordButtons;
     bool m_inTotals = false;
