@@ -299,6 +299,14 @@ void EntryForm::buildForm()
     connect(Lines, &LinesModel::dataChanged, this, [this] { TotalValue(); });
     Grid->setGuard([this](const QModelIndex& index) { return guardCell(index); });
     connect(Grid, &LinesGrid::escapePressed, this, &EntryForm::TotalValue);
+    connect(Grid, &LinesGrid::codeEditorOpened, this, [this](QLineEdit* editor, int row) {
+        connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (codeCellTyped)
+                codeCellTyped(text);
+        });
+        if (codeEditorOpened)
+            codeEditorOpened(editor, row);
+    });
     connect(Grid, &LinesGrid::focusChanged, this, [this](bool has) { GridHasFocus = has; });
     connect(Grid, &LinesGrid::cellLeft, this, [this](int, int previousColumn) {
         if (previousColumn == ItemCodeCol && codeColumnLeft)

@@ -130,6 +130,7 @@ public:
     std::function<void()> partyChanged;
     // The code cell of `row` is being edited / its text changed / the code column was left.
     std::function<void(int row)> codeCellEntered;
+    std::function<void(QLineEdit* editor, int row)> codeEditorOpened; // keys of the code cell
     std::function<void(const QString& text)> codeCellTyped;
     std::function<void()> codeColumnLeft;
     // Puts the item `code` into `row` as a typed code would (the item list's pick).
