@@ -25,7 +25,7 @@ namespace {
 
 const QString BackUpTitle = QStringLiteral("Back-Up");
 const QString RestoreTitle = QStringLiteral("Restore");
-const QString CompactTitle = QStringLiteral("Compact and Repair");
+const QString CompactTitle = QStringLiteral("Compact & Repair Data");
 
 QString native(const QString& path)
 {
@@ -89,7 +89,7 @@ BackupUtility::BackupUtility(const QString& programFolder, const QString& iniPat
     CopiesList->setColumnWidth(1, 80);
 
     RestoreBttn = button(QStringLiteral("&Restore"), QStringLiteral("RestoreBttn"), this);
-    CompactBttn = button(QStringLiteral("&Compact && Repair"), QStringLiteral("CompactBttn"), this);
+    CompactBttn = button(QStringLiteral("&Compact && Repair Data"), QStringLiteral("CompactBttn"), this);
     CloseBttn = button(QStringLiteral("C&lose"), QStringLiteral("CloseBttn"), this);
 
     auto* form = new QGridLayout;

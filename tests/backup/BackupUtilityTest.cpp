@@ -178,13 +178,40 @@ TEST_F(BackupWindow, CompactAndRepairReportsTheSizes)
     window.CompactBttn->click();
 
     ASSERT_EQ(svc.messages().size(), 1);
-    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Compact and Repair"));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Compact & Repair Data"));
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
     const qint64 after = QFileInfo(database).size();
     EXPECT_LT(after, before);
     EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The database passed its check. It was compacted from %1 to %2.")
                                           .arg(backup::sizeText(before), backup::sizeText(after)));
     EXPECT_EQ(window.StatusLbl->text(), svc.lastMessage().text);
+}
+
+TEST_F(BackupWindow, CompactAndRepairNamesTheProblemsAndWhereTheDamagedFileIsKept)
+{
+    addEmployees(200, 50);
+    book.conn().execute(QStringLiteral("CREATE INDEX Employees_Remarks ON Employees (Remarks)"));
+    book.conn().executeScript(QStringLiteral(
+        "PRAGMA writable_schema=ON; "
+        "UPDATE sqlite_master SET sql = 'CREATE INDEX Employees_Remarks ON Employees (EmpName)' "
+        "WHERE name = 'Employees_Remarks'; PRAGMA writable_schema=OFF;"));
+    book.conn().close();
+    const qint64 before = QFileInfo(database).size();
+
+    window.CompactBttn->click();
+
+    const QString kept = QDir(folder).filePath(QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db"));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The check found these problems:\n"
+                             "An index does not match its table.\n"
+                             "The database was rebuilt and passes the check now (%1, was %2).\n"
+                             "The damaged database is kept as %3.")
+                  .arg(backup::sizeText(QFileInfo(database).size()), backup::sizeText(before), kept));
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0).at(2), QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db"));
 }
 
 } // namespace
