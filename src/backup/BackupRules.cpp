@@ -430,7 +430,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
         try {
             live->run("VACUUM INTO ?", staging);
         } catch (const SqliteError& e) {
-            throw Failure(QStringLiteral("The database could not be rebuilt: ") + plainWords(e)
+            throw Failure(QStringLiteral("The database could not be rebuilt. ") + plainWords(e)
                           + QStringLiteral(" Restore a back-up copy."));
         }
         if (!result.problems.isEmpty()) {
@@ -438,13 +438,13 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
             try {
                 Handle(staging, false).run("REINDEX");
             } catch (const SqliteError& e) {
-                throw Failure(QStringLiteral("The database could not be rebuilt: ") + plainWords(e)
+                throw Failure(QStringLiteral("The database could not be rebuilt. ") + plainWords(e)
                               + QStringLiteral(" Restore a back-up copy."));
             }
         }
         const Check rebuilt = checkFile(staging);
         if (!rebuilt.sound())
-            throw Failure(QStringLiteral("The rebuilt database failed its check: ")
+            throw Failure(QStringLiteral("The rebuilt database failed its check. ")
                           + rebuilt.problems.join(QLatin1Char(' ')) + QStringLiteral(" Restore a back-up copy."));
         if (!result.problems.isEmpty()) {
             makeFolder(folder);

@@ -278,10 +278,8 @@ TEST_F(BackupRules, CompactionThatCannotReadTheDatabaseLeavesItAsItWas)
 
     const QString reason = failureOf([&] { backup::compact(database, folder, Noon); });
 
-    EXPECT_TRUE(reason.startsWith(QStringLiteral("The database could not be rebuilt: ")) ||
-                reason.startsWith(QStringLiteral("The rebuilt database failed its check: ")))
-        << reason.toStdString();
-    EXPECT_TRUE(reason.endsWith(QStringLiteral(" Restore a back-up copy."))) << reason.toStdString();
+    EXPECT_EQ(reason, QStringLiteral("The database could not be rebuilt. The file is damaged. Restore a back-up copy."));
+    EXPECT_EQ(filesIn(folder), QStringList());
     EXPECT_EQ(bytesOf(database), before);
     EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
 }
