@@ -139,6 +139,32 @@ TEST_F(BackupRules, RestorePutsTheCopyInPlaceAndKeepsTheDatabaseItReplaced)
     EXPECT_EQ(copies.at(1).path, copy.path);
 }
 
+TEST_F(BackupRules, RestoreAfterTheProgramDiedKeepsWhatItsJournalHeldAndLeavesNoJournalBehind)
+{
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    book.conn().execute(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('Only in the journal')"));
+    // The program dies: its files stay on disk as they are, the last row in the journal only.
+    const QString wal = database + QStringLiteral("-wal");
+    const QByteArray file = bytesOf(database);
+    const QByteArray journal = bytesOf(wal);
+    ASSERT_GT(journal.size(), 0);
+    book.conn().close();
+    for (const auto& [path, bytes] : {std::pair{database, file}, std::pair{wal, journal}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+
+    const backup::Copy kept = backup::restore(database, copy.path, folder, Noon.addSecs(60));
+
+    const QString journalRow = QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'Only in the journal'");
+    EXPECT_EQ(valueIn(kept.path, journalRow).toInt(), 1);
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    EXPECT_EQ(valueIn(database, journalRow).toInt(), 0);
+}
+
 struct Damage {
     const char* what;
     qint64 offset; // -1: the page of the Employees table
