@@ -99,6 +99,12 @@ QString ScriptedService::saveFileName(QWidget*, const QString& caption, const QS
     return saveNames_.isEmpty() ? QString() : saveNames_.dequeue();
 }
 
+QString ScriptedService::existingFolder(QWidget*, const QString& caption, const QString&)
+{
+    fileDialogs_ << caption;
+    return folderNames_.isEmpty() ? QString() : folderNames_.dequeue();
+}
+
 int ScriptedService::showModal(QDialog& dialog)
 {
     modals_ << (dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName());

@@ -78,6 +78,11 @@ public:
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
     }
 
+    QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    }
+
     int showModal(QDialog& dialog) override { return dialog.exec(); }
 
     int screenWidthTwips() override

@@ -25,6 +25,8 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                  const QString& filter) = 0;
+    // A folder chosen by the user, starting at `dir`; empty text when the user cancels.
+    virtual QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) = 0;
     // Shows the dialog modally over its parent and returns its result code
     // (QDialog::Accepted / Rejected or the value passed to done()).
     virtual int showModal(QDialog& dialog) = 0;
