@@ -45,8 +45,7 @@ LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget
     FYear->setObjectName(QStringLiteral("FYear"));
     PWD = new QLineEdit(this);
     PWD->setObjectName(QStringLiteral("PWD"));
-    PWD->setEchoMode(QLineEdit::Password);
-    PWD->setStyleSheet(QStringLiteral("lineedit-password-character: 120;")); // masked with "x"
+    ui::maskInput(PWD, u'x');
     DBPWD = new QLineEdit(this);
     DBPWD->setObjectName(QStringLiteral("DBPWD"));
     DBPWD->setVisible(false);

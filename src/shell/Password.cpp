@@ -1,6 +1,7 @@
 #include "shell/Password.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
@@ -26,7 +27,7 @@ Password::Password(Parent& parent, QWidget* owner)
     auto passwordBox = [this](const char* name) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QLatin1String(name));
-        box->setEchoMode(QLineEdit::Password);
+        ui::maskInput(box, u'*');
         box->setMaxLength(20);
         return box;
     };

@@ -7,6 +7,7 @@
 #include "platform/report/PreviewDialog.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -135,6 +136,53 @@ TEST_F(PartyFormsTest, CustomerSaveChecksInOrderWithTheirFocus)
     f.EmpList->setEditText("zahid");
     f.SaveBttn3_Click();
     EXPECT_EQ(count("SELECT EmpID FROM AccLevel3 WHERE AccCode = 12001002"), 5);
+}
+
+TEST_F(PartyFormsTest, PastedAmountsAreReadWholeAtSave)
+{
+    // Pasting skips the boxes' key filters; a comma out of place used to read as a thousands
+    // separator, storing "1,5" as 15.
+    const struct {
+        int box;
+        const char* pasted;
+        const char* message; // nullptr: saved
+        qint64 limit;
+        qint64 days;
+    } cases[] = {
+        {12, "1,5", "Cannot Save: Enter numeric credit limit.", 0, 0},
+        {12, "12,34", "Cannot Save: Enter numeric credit limit.", 0, 0},
+        {12, "1,000,0", "Cannot Save: Enter numeric credit limit.", 0, 0},
+        {13, "1,5", "Cannot Save: Enter numeric credit days.", 0, 0},
+        {12, "1,000.5", nullptr, 10005000, 0},
+        {12, "25,000", nullptr, 250000000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        svc.clearRecords();
+        ModifyCustomers f(*parent);
+        showActive(f);
+        f.AddBttn3_Click();
+        const QString code = f.AccCode->text();
+        type(f.AccCodeTxt, "Pasted");
+        auto* box = qobject_cast<QLineEdit*>(f.AccBox[c.box]);
+        ASSERT_NE(box, nullptr);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        box->setFocus();
+        box->selectAll();
+        QTest::keySequence(box, QKeySequence::Paste);
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.pasted));
+        f.SaveBttn3_Click();
+        if (c.message) {
+            EXPECT_EQ(lastMessage(), QString::fromLatin1(c.message));
+            EXPECT_TRUE(f.L3AddMode);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM AccLevel3 WHERE AccCode = " + code), 0);
+            continue;
+        }
+        const auto r = db.conn().select("SELECT CreditLimit, CreditTerms FROM AccLevel3 WHERE AccCode = ?", {code});
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0].toLongLong(), c.limit);
+        EXPECT_EQ(r.rows[0][1].toLongLong(), c.days);
+    }
 }
 
 TEST_F(PartyFormsTest, TheMainRegionRefillsTheSubRegions)

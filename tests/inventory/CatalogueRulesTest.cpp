@@ -295,6 +295,41 @@ TEST_F(ItemRules, ValuesAreStoredAsTheColumnsTypes)
     EXPECT_EQ(db::value::toInteger(r.rows[0][7]), 1);
 }
 
+TEST_F(ItemRules, ACommaOutOfPlaceIsNoNumberInAnyBoxAndThousandsSeparatorsAreRead)
+{
+    // A pasted "1,5" was read as 15.
+    const struct {
+        int box;
+        const char* message;
+    } boxes[] = {
+        {PurchasePriceBox, "Enter a numeric purchase price."},
+        {PurchaseDiscountBox, "Enter a numeric purchase discount."},
+        {SellingPriceBox, "Enter a numeric selling price."},
+        {PackPcsBox, "Enter a numeric quantity for pieces / packing."},
+        {ReorderBox, "Enter a numeric re-order quantity."},
+        {ValuationCostBox, "Enter a numeric valuation cost."},
+    };
+    for (const auto& b : boxes) {
+        ItemEntry e = newItem();
+        e.boxes[b.box] = "1,5";
+        const auto refusal = checkItem(db.conn(), e);
+        ASSERT_TRUE(refusal.has_value()) << b.message;
+        EXPECT_EQ(refusal->message, QString::fromUtf8(b.message));
+    }
+    ItemEntry e = newItem();
+    e.boxes[PurchasePriceBox] = "1,000";
+    e.boxes[SellingPriceBox] = "1,250.5";
+    e.boxes[ReorderBox] = "2,400";
+    ASSERT_FALSE(checkItem(db.conn(), e));
+    saveItem(db.conn(), e);
+    const db::ResultSet r = db.conn().select(
+        "SELECT PurchasePrice, SellingPrice, ReorderLevel FROM StockLevel3 WHERE ItemCode = 'A010002'");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(db::value::toMoney(r.rows[0][0]), Money::units(1000));
+    EXPECT_EQ(db::value::toMoney(r.rows[0][1]), Money::cents(125050));
+    EXPECT_DOUBLE_EQ(db::value::toReal(r.rows[0][2]), 2400);
+}
+
 TEST_F(ItemRules, BarcodeIsTheCodeAndClearingItFallsBackToTheAutoCode)
 {
     ItemEntry e = newItem("8901234");
