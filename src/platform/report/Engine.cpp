@@ -93,6 +93,7 @@ public:
         if (roll_)
             height = *std::max_element(pageHeights_.begin(), pageHeights_.end());
         doc_.pageSize = QSize(paper_.width(), height);
+        doc_.undrawnCodes = undrawn_;
         return doc_;
     }
 
@@ -339,8 +340,12 @@ private:
                     b.items.boxes.append(BoxItem{r, c.backColour, c.borderColour});
                 const FontSpec font = c.fontSet ? c.font : layout_.font;
                 if (isBarcodeFace(font.family)) {
-                    for (const QRect& bar : code39Bars(l.lines.value(0), r))
+                    const QVector<QRect> bars = code39Bars(l.lines.value(0), r);
+                    for (const QRect& bar : bars)
                         b.items.boxes.append(BoxItem{bar, c.foreColour, QColor()});
+                    const QString code = code39Code(l.lines.value(0));
+                    if (bars.isEmpty() && !code.isEmpty() && !undrawn_.contains(code))
+                        undrawn_.append(code);
                     break;
                 }
                 for (int i = 0; i < l.lines.size(); ++i) {
@@ -583,6 +588,7 @@ private:
     QVector<int> pageHeights_;
     QVector<QPair<int, int>> coded_;
     QVector<RowRef> context_;
+    mutable QStringList undrawn_; // noted as sections are built
     Scope reportScope_;
     int y_ = 0;
     bool pageHasBody_ = false; // anything placed below the page header

@@ -2,6 +2,7 @@
 
 #include "SampleLayouts.h"
 
+#include "platform/report/Barcode.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Fonts.h"
 #include "platform/text/Clock.h"
@@ -554,6 +555,58 @@ TEST_F(EngineTest, BarcodeFieldBecomesCode39BarsInItsRectangle)
     }
     const QString star = "010010100", a = "100001001", zero = "000110100", one = "100100001", three = "101100000";
     EXPECT_EQ(characters, (QStringList{star, a, zero, one, zero, zero, zero, three, star}));
+}
+
+// A code Code 39 has no bars for prints blank, and the document names it once; the other
+// codes print, lower-case letters as capitals.
+TEST_F(EngineTest, BarcodesThatCannotBeDrawnPrintBlankAndAreNamed)
+{
+    struct Case {
+        QString bars;
+        bool drawn;
+    };
+    const QVector<Case> cases{
+        {"*A010003*", true},
+        {"*AB'12*", false},
+        {"a010003", true}, // the same symbol as A010003
+        {"AB_12", false},
+        {"*A*1*", false},
+        {QStringView(u"*\u00c4B1*").toString(), false},
+        {"-. $/+%", true},
+        {"AB_12", false}, // named once
+        {"**", true},     // nothing to draw and nothing to name
+    };
+    Layout l;
+    l.page.paper = Paper::Roll;
+    l.page.rollWidth = 4000;
+    l.page.leftMargin = l.page.rightMargin = l.page.topMargin = l.page.bottomMargin = 0;
+    l.detail.height = 1000;
+    l.detail.add(Control::field(QStringLiteral("BarCode1"), {0, 0, 3450, 420}, QStringLiteral("bars")))
+        .withFont({QString::fromLatin1(BarcodeFace), 26.25});
+    l.detail.add(Control::field(QStringLiteral("ItemCode1"), {0, 470, 3450, 240}, QStringLiteral("code")));
+    MemorySource data({"bars", "code"});
+    for (int i = 0; i < cases.size(); ++i)
+        data.addRow({cases[i].bars, QStringLiteral("row %1").arg(i)});
+    const Document d = render(l, &data);
+
+    QVector<int> barsPerRow(cases.size());
+    for (const BoxItem& bar : d.pages[0].boxes)
+        ++barsPerRow[bar.rect.top() / 1000];
+    const QVector<QRect> a010003 = code39Bars(QStringLiteral("A010003"), QRect(0, 0, 3450, 420));
+    ASSERT_EQ(a010003.size(), 45);
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].bars.toStdString());
+        const bool nothing = code39Code(cases[i].bars).isEmpty();
+        EXPECT_EQ(barsPerRow[i] > 0, cases[i].drawn && !nothing);
+    }
+    ASSERT_EQ(d.pages[0].boxes.size(), 3 * 45); // three symbols of nine characters, five bars each
+    for (int i = 0; i < 45; ++i) {
+        EXPECT_EQ(d.pages[0].boxes[i].rect, a010003[i]);
+        EXPECT_EQ(d.pages[0].boxes[45 + i].rect, a010003[i].translated(0, 2000));
+    }
+    // Every label's other lines print, and no code prints as letters in place of its bars.
+    EXPECT_EQ(d.pageText(0), "row 0\nrow 1\nrow 2\nrow 3\nrow 4\nrow 5\nrow 6\nrow 7\nrow 8");
+    EXPECT_EQ(d.undrawnCodes, (QStringList{"AB'12", "AB_12", "A*1", QStringView(u"\u00c4B1").toString()}));
 }
 
 } // namespace
