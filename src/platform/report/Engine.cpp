@@ -255,7 +255,7 @@ private:
             int lineHeight = 0;
             int growth = 0;
             bool coded = false;
-            bool whole = false; // a number: one line, fitted, never wrapped or cut
+            bool whole = false; // a number or page codes: never wrapped or cut, but fitted
         };
         QVector<Laid> laid;
         for (const Control& c : s.controls) {
@@ -283,11 +283,11 @@ private:
                 l.lineHeight = lineHeight(font);
                 if (isBarcodeFace(font.family)) {
                     l.lines = QStringList{text};
-                } else if (number) {
-                    l.lines = QStringList{text};
-                    l.whole = true;
                 } else {
-                    l.lines = wrapText(text, font, c.rect.width());
+                    // Numbers and page codes keep their lines whole: the codes are wrapped
+                    // neither before they are filled in nor after.
+                    l.whole = number || l.coded;
+                    l.lines = l.whole ? text.split(QLatin1Char('\n')) : wrapText(text, font, c.rect.width());
                     const int needed = int(l.lines.size()) * l.lineHeight;
                     if (c.canGrow && needed > c.rect.height())
                         l.growth = needed - c.rect.height();
@@ -355,7 +355,7 @@ private:
                         b.codedTexts.append(int(b.items.texts.size()));
                     TextRun run{QRect(r.left(), r.top() + i * l.lineHeight, r.width(), l.lineHeight), l.lines[i],
                                 font, c.align, c.foreColour};
-                    if (l.whole)
+                    if (l.whole && !l.coded) // page codes are fitted once filled in
                         fitWhole(run);
                     b.items.texts.append(run);
                 }

@@ -435,36 +435,39 @@ TEST_F(EngineTest, AWideTotalPrintsWhole)
     EXPECT_LE(textWidth(total.text, total.font), 1200.0);
 }
 
-// The page codes are fitted once filled in: the caption fits its label, the filled text would
-// not, and prints whole in a smaller size on every page.
+// The page codes are fitted once filled in, whether the caption itself fits its label or
+// not: "Page 1042 of 1042" prints whole, in a smaller size, on every page.
 TEST_F(EngineTest, FilledPageCodesPrintWhole)
 {
     const QString caption = QStringLiteral("Page  %p  of  %P");
-    const int width = int(std::ceil(textWidth(caption, FontSpec{}))) + 20;
-    ASSERT_GT(textWidth(QStringLiteral("Page  1042  of  1042"), FontSpec{}), double(width));
-
-    Layout l;
-    l.page.paper = Paper::A5;
-    l.page.topMargin = l.page.bottomMargin = l.page.leftMargin = l.page.rightMargin = 500;
-    l.detail.height = 11906 - 1000 - 400; // a row fills a page
-    l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 2000, 300}, QStringLiteral("code")));
-    l.pageFooter.height = 400;
-    l.pageFooter.add(Control::label(QStringLiteral("Label10"), {3000, 100, width, 255}, caption)).aligned(Align::Center);
-    MemorySource data({"code"});
-    for (int i = 1; i <= 1042; ++i)
-        data.addRow({QStringLiteral("R%1").arg(i)});
-    const Document d = render(l, &data);
-    ASSERT_EQ(d.pageCount(), 1042);
-    for (int page : {0, 9, 99, 1041}) {
-        const QString expected = QStringLiteral("Page  %1  of  1042").arg(page + 1);
-        EXPECT_EQ(d.pageText(page), QStringLiteral("R%1\n").arg(page + 1) + expected);
-        const auto footer = runs(d, page, expected);
-        ASSERT_EQ(footer.size(), 1);
-        EXPECT_EQ(footer[0].rect.left(), 3500);
-        EXPECT_EQ(footer[0].rect.width(), width);
-        EXPECT_LE(textWidth(expected, footer[0].font), double(width)) << page;
+    const int captionWidth = int(std::ceil(textWidth(caption, FontSpec{})));
+    ASSERT_GT(textWidth(QStringLiteral("Page  1042  of  1042"), FontSpec{}), double(captionWidth + 20));
+    for (const int width : {captionWidth + 20, captionWidth - 100}) {
+        SCOPED_TRACE(width);
+        Layout l;
+        l.page.paper = Paper::A5;
+        l.page.topMargin = l.page.bottomMargin = l.page.leftMargin = l.page.rightMargin = 500;
+        l.detail.height = 11906 - 1000 - 400; // a row fills a page
+        l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 2000, 300}, QStringLiteral("code")));
+        l.pageFooter.height = 400;
+        l.pageFooter.add(Control::label(QStringLiteral("Label10"), {3000, 100, width, 255}, caption))
+            .aligned(Align::Center);
+        MemorySource data({"code"});
+        for (int i = 1; i <= 1042; ++i)
+            data.addRow({QStringLiteral("R%1").arg(i)});
+        const Document d = render(l, &data);
+        ASSERT_EQ(d.pageCount(), 1042);
+        for (int page : {0, 9, 99, 1041}) {
+            const QString expected = QStringLiteral("Page  %1  of  1042").arg(page + 1);
+            EXPECT_EQ(d.pageText(page), QStringLiteral("R%1\n").arg(page + 1) + expected);
+            const auto footer = runs(d, page, expected);
+            ASSERT_EQ(footer.size(), 1);
+            EXPECT_EQ(footer[0].rect.left(), 3500);
+            EXPECT_EQ(footer[0].rect.width(), width);
+            EXPECT_LE(textWidth(expected, footer[0].font), double(width)) << page;
+        }
+        EXPECT_LT(runs(d, 1041, "Page  1042  of  1042").at(0).font.pointSize, FontSpec{}.pointSize);
     }
-    EXPECT_LT(runs(d, 1041, "Page  1042  of  1042").at(0).font.pointSize, FontSpec{}.pointSize);
 }
 
 // Consecutive rows form one group when their keys are equal as the database compares them.
