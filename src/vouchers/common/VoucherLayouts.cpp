@@ -84,22 +84,18 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     head.add(Control::field(QStringLiteral("Text7"), {0, 1872, 10080, 855}, QStringLiteral("cstatus")))
         .withFont(arial(36, true, true))
         .aligned(Align::Center);
-    Control strip = Control::box(QStringLiteral("Shape6"), {0, 2592, 10080, 285}, LightGrey, Grey);
-    head.add(strip);
+    // The strip's ground shows through the headings (labels paint no ground of their own).
+    head.add(Control::box(QStringLiteral("Shape6"), {0, 2592, 10080, 285}, LightGrey, Grey));
     const FontSpec heading = arial(9, true, true);
     head.add(Control::label(QStringLiteral("Label7"), {144, 2592, 1305, 285}, QStringLiteral("Acc Code")))
-        .withFont(heading)
-        .filled(LightGrey);
+        .withFont(heading);
     head.add(Control::label(QStringLiteral("Label6"), {1440, 2592, 2895, 285}, QStringLiteral("Account Name")))
-        .withFont(heading)
-        .filled(LightGrey);
+        .withFont(heading);
     head.add(Control::label(QStringLiteral("DrLbl"), {6768, 2592, pick(1590, 1575), 285}, QStringLiteral("Debit")))
         .withFont(heading)
-        .filled(LightGrey)
         .aligned(Align::Right);
     head.add(Control::label(QStringLiteral("CrLbl"), {8352, 2592, pick(1575, 1590), 285}, QStringLiteral("Credit")))
         .withFont(heading)
-        .filled(LightGrey)
         .aligned(Align::Right);
 
     l.detail.name = QStringLiteral("Section1");
