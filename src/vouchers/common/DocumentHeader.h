@@ -27,7 +27,9 @@ struct DocumentHeaderParams {
     QStringList letterheadTexts;              // what they print, in the same order
     QString logo;                             // image control; empty: none
     QString headLine;                         // the rule under the letterhead
-    QString widthReference;                   // label spanning the body (centred letterhead width)
+    QString widthReference;                   // label spanning the body: without a logo the
+                                              // letterhead is centred across its width; empty:
+                                              // the letterhead stays as designed
     QVector<report::Caption> fields;          // step 2: texts copied as they stand
     QVector<report::Caption> totals;          // step 3: box texts, formatted when numeric
     QString wordsControl;                     // step 4

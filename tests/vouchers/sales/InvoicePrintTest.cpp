@@ -365,8 +365,10 @@ TEST_F(InvoicePrintTest, CancelledInvoicePrintsTheMarkOnEveryPageOfALongInvoice)
         const QString net = code == 4 ? QStringLiteral("2600.00") : QStringLiteral("2,600.00");
         EXPECT_TRUE(doc.pageText(doc.pageCount() - 1).contains(QStringLiteral("Net Total  Rs. | ") + net));
     }
+    EXPECT_TRUE(printed(tranNo, 6).contains(QLatin1String("CANCELLED")));
     // Uncancelled: no mark.
     db.setCancelled(tranNo, false);
+    EXPECT_FALSE(printed(tranNo, 6).contains(QLatin1String("CANCELLED")));
     EXPECT_FALSE(printed(tranNo, 1).contains(QLatin1String("CANCELLED")));
 }
 
