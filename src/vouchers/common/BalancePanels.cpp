@@ -3,7 +3,6 @@
 #include "inventory/ItemPictures.h"
 #include "platform/db/DataControl.h"
 #include "platform/text/Format.h"
-#include "platform/ui/Service.h"
 #include "shell/Parent.h"
 #include "vouchers/common/LookupList.h"
 
@@ -19,7 +18,7 @@ namespace vouchers {
 void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, QLineEdit* balanceBox,
                         text::Money& balanceValue)
 {
-    const std::optional<AccountBalance> b = accountBalance(conn, code->text(), fyId);
+    const std::optional<AccountBalance> b = shownAccountBalance(conn, code->text(), fyId);
     if (!b) {
         balanceBox->setText(NoBalanceText);
         return;
@@ -32,14 +31,6 @@ void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLi
 {
     if (const std::optional<QString> date = saleOrderDate(conn, orderNo->text(), fyId))
         orderDate->setText(*date);
-}
-
-bool creditLimitAllows(const CreditCheck& check)
-{
-    if (!exceedsCreditLimit(check))
-        return true;
-    return ui::messageBox(CreditLimitQuestion, CreditLimitTitle, ui::Icon::Question, ui::Buttons::YesNo)
-        == ui::Button::Yes;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // What a document form shows beside the entry: the party's balance of the year, the stock
 // panel of the item the item list points at (picture, price, category, stock balance, the
-// last sales), the date of the customer's order, and the credit-limit question.
+// last sales) and the date of the customer's order.
 
 #include "platform/text/Money.h"
 #include "vouchers/common/PanelRules.h"
@@ -32,10 +32,6 @@ void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, Q
 // D1_LostFocus: when the customer's order number names a sale order of the year, its date
 // goes into `orderDate`; otherwise the box keeps what it has.
 void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate);
-
-// Asks the credit-limit question when the save would take the customer above the limit.
-// Returns whether the save may go on (no question, or Yes).
-bool creditLimitAllows(const CreditCheck& check);
 
 // The stock panel (StockBox) of an item lookup: follows the item list's current row.
 class StockPanel : public QFrame {

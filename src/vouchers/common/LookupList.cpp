@@ -440,12 +440,10 @@ bool ItemLookup::requery(const QString& typed)
     return m_list.requery(itemLookupQuery(typed));
 }
 
-std::optional<ItemChoice> ItemLookup::current() const
+bool ItemLookup::hasCurrent() const
 {
     const db::Recordset& rs = m_list.codes.recordset();
-    if (!rs.isOpen() || !rs.hasRow())
-        return std::nullopt;
-    return itemChoice(rs.record());
+    return rs.isOpen() && rs.hasRow();
 }
 
 GridColumnLookup::GridColumnLookup(QWidget& host, db::Connection& conn, QAbstractItemView& grid, QWidget* stockBox,
@@ -528,9 +526,8 @@ bool GridColumnLookup::listKeyDown(int key)
 
 void GridColumnLookup::pick()
 {
-    const std::optional<ItemChoice> choice = current();
-    if (choice && fill)
-        fill(*choice);
+    if (hasCurrent() && fill)
+        fill(m_list.codes.recordset().record());
 }
 
 // ---- the master forms ---------------------------------------------------------------------

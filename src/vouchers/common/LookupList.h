@@ -185,7 +185,7 @@ void fillCustomer(const CustomerBoxes& boxes, const AccountSearch& search, text:
 // Selects the employee whose id is `empId`; none when the list has no such employee.
 void selectEmployee(QComboBox* list, qint64 empId);
 
-// The item family: active items, filtered as one types; a pick hands the row's values on.
+// The item family: active items, filtered as one types; a pick hands the list's row on.
 class ItemLookup : public QObject {
     Q_OBJECT
 public:
@@ -195,8 +195,8 @@ public:
     LookupList& lookup() { return m_list; }
     // Re-queries the list for the typed text (every active item when empty).
     bool requery(const QString& typed);
-    // The values of the list's current row; nullopt when it has none.
-    std::optional<ItemChoice> current() const;
+    // Whether the list stands on a row (the row a pick hands on).
+    bool hasCurrent() const;
 
 protected:
     LookupList m_list;
@@ -206,7 +206,8 @@ protected:
 // and re-query it (entering the code cell, typing in it, Down/Up, leaving it); the list
 // tracks whether the grid or the list has the focus (GridHasFocus) and hides itself and the
 // stock panel once neither has. A pick (double-click, Enter or Tab on a highlighted row)
-// hands the row to `fill`, which writes the grid line; the grid then gets the focus back.
+// hands the list's current row (the columns of the shared item list) to `fill`, which writes
+// the grid line and recomputes it; the grid then gets the focus back.
 class GridColumnLookup : public ItemLookup {
     Q_OBJECT
 public:
@@ -215,7 +216,7 @@ public:
                      QSize listSizeTwips = QSize(7800, 4110), const QString& listName = QStringLiteral("ItemCodeList"),
                      const QString& codeBoxName = QStringLiteral("InvCodeTxt"));
 
-    std::function<void(const ItemChoice&)> fill;
+    std::function<void(const db::Record& item)> fill;
 
     bool gridHasFocus() const { return m_list.active; }
 

@@ -133,23 +133,4 @@ std::optional<CustomerBlock> customerFill(const AccountSearch& search)
     return block;
 }
 
-ItemChoice itemChoice(const db::Record& row)
-{
-    ItemChoice c;
-    c.itemCode = row.text("ItemCode");
-    c.itemNameFull = row.text("ItemNameFull");
-    c.unit = row.text("Unit");
-    c.sellingPrice = row.money("SellingPrice");
-    c.purchasePrice = row.money("PurchasePrice");
-    c.discRateS = row.real("DiscRateS");
-    c.discRateP = row.real("DiscRateP");
-    c.promoSPcs = row.real("PromoSPcs");
-    c.promoSFOC = row.real("PromoSFOC");
-    c.promoPPcs = row.real("PromoPPcs");
-    c.promoPFOC = row.real("PromoPFOC");
-    c.packPcs = row.real("PackPcs");
-    c.packing = row.text("Packing");
-    return c;
-}
-
 } // namespace vouchers

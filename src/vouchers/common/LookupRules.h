@@ -1,8 +1,7 @@
 #pragma once
 // What the pop-up lookups of the document forms do without widgets: the lists' queries (the
 // typed text is matched literally, as a bound parameter), the account name lookup in the
-// shared account list, the customer block it fills, and the values an item pick hands to a
-// line of the entry grid.
+// shared account list and the customer block it fills.
 
 #include "platform/db/Connection.h"
 #include "platform/text/Money.h"
@@ -97,24 +96,5 @@ struct CustomerBlock {
 };
 // nullopt when nothing is to change (the shared list could not be searched).
 std::optional<CustomerBlock> customerFill(const AccountSearch& search);
-
-// The values an item pick writes into a line of the entry grid.
-struct ItemChoice {
-    QString itemCode;
-    QString itemNameFull;
-    QString unit;
-    text::Money sellingPrice;
-    text::Money purchasePrice;
-    double discRateS = 0;
-    double discRateP = 0;
-    double promoSPcs = 0;
-    double promoSFOC = 0;
-    double promoPPcs = 0;
-    double promoPFOC = 0;
-    double packPcs = 0;
-    QString packing;
-};
-// From a row of the item lookup or the shared item list.
-ItemChoice itemChoice(const db::Record& row);
 
 } // namespace vouchers

@@ -10,27 +10,33 @@ namespace vouchers {
 
 namespace val = db::value;
 
-std::optional<AccountBalance> accountBalance(db::Connection& conn, const QString& codeText, int fyId)
+std::optional<text::Money> accountYearBalance(db::Connection& conn, qint64 accCode, int fyId)
+{
+    // One sum over the account's lines (indexed by AccCode); no line gives NULL.
+    const QVariant v = conn.scalar(
+        QStringLiteral("SELECT SUM(IFNULL(SubTransactions.Debit, 0) - IFNULL(SubTransactions.Credit, 0)) "
+                       "FROM Transactions INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
+                       "WHERE SubTransactions.AccCode = ? AND Transactions.Cancel = 0 AND Transactions.FYID = ?"),
+        {accCode, fyId});
+    if (val::isNull(v))
+        return std::nullopt;
+    return val::toMoney(v);
+}
+
+QString balanceText(const std::optional<text::Money>& balance)
+{
+    if (!balance)
+        return NoBalanceText;
+    return balance->abs().toPlainString(2, text::Rounding::HalfAwayFromZero)
+        + (*balance > text::Money() ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+}
+
+std::optional<AccountBalance> shownAccountBalance(db::Connection& conn, const QString& codeText, int fyId)
 {
     if (classifyCode(codeText) != CodeText::Code)
         return std::nullopt;
-    // One grouped sum over the account's lines (indexed by AccCode); no line gives NULLs.
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT SUM(IFNULL(SubTransactions.Debit, 0)), SUM(IFNULL(SubTransactions.Credit, 0)) "
-                       "FROM Transactions INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
-                       "WHERE SubTransactions.AccCode = ? AND Transactions.Cancel = 0 AND Transactions.FYID = ?"),
-        {codeText.toLongLong(), fyId});
-    AccountBalance b;
-    if (rs.rows.empty() || val::isNull(rs.rows.front().at(0))) {
-        b.text = NoBalanceText;
-        return b;
-    }
-    const text::Money debits = val::toMoney(rs.rows.front().at(0));
-    const text::Money credits = val::toMoney(rs.rows.front().at(1));
-    b.value = debits - credits;
-    b.text = b.value.abs().toPlainString(2, text::Rounding::HalfAwayFromZero)
-        + (b.value > text::Money() ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
-    return b;
+    const std::optional<text::Money> balance = accountYearBalance(conn, codeText.toLongLong(), fyId);
+    return AccountBalance{balance.value_or(text::Money()), balanceText(balance)};
 }
 
 QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QString& unit, int fyId,
@@ -95,18 +101,6 @@ std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderN
     if (rs.rows.empty())
         return std::nullopt;
     return text::formatDate(val::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");
-}
-
-bool exceedsCreditLimit(const CreditCheck& check)
-{
-    if (check.documentBalance.rounded(2, text::Rounding::HalfAwayFromZero).isZero())
-        return false;
-    if (check.creditLimit <= text::Money())
-        return false;
-    text::Money projected = check.partyBalance + check.documentBalance;
-    if (check.saved && check.saved->partyCode == check.partyCode && !check.saved->cancelled)
-        projected -= check.saved->balance;
-    return projected > check.creditLimit;
 }
 
 } // namespace vouchers

@@ -1,7 +1,6 @@
 #pragma once
 // What the document forms show beside the entry, without widgets: an account's balance of the
-// year, an item's stock balance and its last sales, the date of a customer's order, and the
-// credit-limit question before a save.
+// year, an item's stock balance and its last sales, and the date of a customer's order.
 
 #include "platform/text/Money.h"
 
@@ -18,17 +17,21 @@ class Connection;
 namespace vouchers {
 
 // An account's balance of one year: debits less credits over its ledger lines in the year's
-// documents that are not cancelled.
+// documents that are not cancelled; nullopt when it has no such line.
+std::optional<text::Money> accountYearBalance(db::Connection& conn, qint64 accCode, int fyId);
+// The balance as the balance box shows it: the absolute amount with two decimals and no
+// thousands separator, then " Dr" when the debits exceed the credits, else " Cr" (a balance of
+// exactly zero reads "0.00 Cr"); "0.00" alone for an account without lines.
+QString balanceText(const std::optional<text::Money>& balance);
+
 struct AccountBalance {
     text::Money value; // signed, debits less credits
     QString text;      // as the balance box shows it
 };
+// The balance of the account a code box names, as shown and as kept (0 without lines).
 // nullopt when `codeText` is no account code (empty, letters, not a plain digit string): the
-// box shows "0.00" and the kept value stays. An account without lines in the year shows
-// "0.00" and the value 0; otherwise the absolute balance with two decimals and no thousands
-// separator, then " Dr" when the debits exceed the credits, else " Cr" (a balance of exactly
-// zero reads "0.00 Cr").
-std::optional<AccountBalance> accountBalance(db::Connection& conn, const QString& codeText, int fyId);
+// box shows "0.00" and the kept value stays.
+std::optional<AccountBalance> shownAccountBalance(db::Connection& conn, const QString& codeText, int fyId);
 // The box's text when there is no code.
 inline const QString NoBalanceText = QStringLiteral("0.00");
 
@@ -68,30 +71,5 @@ QString historyPartyText(bool hasParty, const QString& partyName);
 // the year whose order reference is the typed number, regardless of case, as "dd-MM-yyyy";
 // nullopt when there is none (or nothing was typed).
 std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId);
-
-// The question asked before a save that would take a customer's balance above the credit
-// limit, and its title.
-inline const QString CreditLimitQuestion =
-    QStringLiteral("This will increase the balance of party from assigned credit limit. Do you want to continue?");
-inline const QString CreditLimitTitle = QStringLiteral("Credit Limit Increase");
-
-// What the credit check reads. `saved` describes the document as stored when an edit is
-// saved; its balance counts in the customer's balance only while it belongs to the same
-// customer and is not cancelled.
-struct CreditCheck {
-    text::Money documentBalance; // what this document leaves unpaid, as shown
-    text::Money creditLimit;     // 0 or less: no limit
-    text::Money partyBalance;    // the customer's balance of the year, debits less credits
-    qint64 partyCode = 0;
-    struct Saved {
-        qint64 partyCode = 0;
-        bool cancelled = false;
-        text::Money balance;
-    };
-    std::optional<Saved> saved; // set while editing
-};
-// Whether the question is to be asked: the document leaves a balance, the customer has a
-// limit, and the projected balance is above it.
-bool exceedsCreditLimit(const CreditCheck& check);
 
 } // namespace vouchers

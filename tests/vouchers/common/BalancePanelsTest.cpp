@@ -1,5 +1,5 @@
-// The item list of a lines grid with its stock panel, the order date and the credit question,
-// driven through the host form.
+// The item list of a lines grid with its stock panel and the order date, driven through the
+// host form.
 #include "LookupHost.h"
 
 #include <QFile>
@@ -275,31 +275,6 @@ TEST_F(PanelsTest, BalanceBoxKeepsTheValueWhenTheCodeIsNoNumber)
     f.PartyCodeTxt->setText(QStringLiteral("12001001"));
     EXPECT_EQ(f.PartyBal->text(), "0.00");
     EXPECT_EQ(f.PartyBalanceValue, Money());
-}
-
-TEST_F(PanelsTest, CreditQuestionStopsTheSaveOnNo)
-{
-    HostForm& f = *form;
-    f.PartyCodeTxt->setText(QString::number(customer));
-    vouchers::CreditCheck check;
-    check.documentBalance = Money::units(1500);
-    check.creditLimit = f.PartyCreditLimit;
-    check.partyBalance = f.PartyBalanceValue;
-    check.partyCode = customer;
-
-    svc.queueAnswer(ui::Button::No);
-    EXPECT_FALSE(vouchers::creditLimitAllows(check));
-    svc.queueAnswer(ui::Button::Yes);
-    EXPECT_TRUE(vouchers::creditLimitAllows(check));
-    ASSERT_EQ(svc.messages().size(), 2);
-    EXPECT_EQ(svc.messages().at(0).text,
-              "This will increase the balance of party from assigned credit limit. Do you want to continue?");
-    EXPECT_EQ(svc.messages().at(0).title, "Credit Limit Increase");
-    EXPECT_EQ(svc.messages().at(0).buttons, ui::Buttons::YesNo);
-
-    check.documentBalance = Money::units(1000);
-    EXPECT_TRUE(vouchers::creditLimitAllows(check));
-    EXPECT_EQ(svc.messages().size(), 2);
 }
 
 } // namespace

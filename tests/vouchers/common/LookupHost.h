@@ -79,15 +79,16 @@ public:
         s.partyName = PartyNameTxt;
         StockBox = new vouchers::StockPanel(parent, s, this);
         items->lookup().companion = StockBox;
-        items->fill = [this](const vouchers::ItemChoice& c) {
-            fills << c.itemCode;
+        // What the lines grid does with a pick (here: three of its columns).
+        items->fill = [this](const db::Record& item) {
+            fills << item.text("ItemCode");
             const int r = Grid->currentRow();
             const auto put = [this, r](int column, const QString& text) {
                 Grid->setItem(r, column, new QTableWidgetItem(text));
             };
-            put(0, c.itemCode);
-            put(1, c.itemNameFull);
-            put(8, c.sellingPrice.toPlainString(2));
+            put(0, item.text("ItemCode"));
+            put(1, item.text("ItemNameFull"));
+            put(8, item.money("SellingPrice").toPlainString(2));
         };
     }
 

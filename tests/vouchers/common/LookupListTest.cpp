@@ -271,6 +271,48 @@ TEST_F(AccountLookupTest, NewCustomerAndNewItemOpenTheMasterFormsWithTheirRights
     EXPECT_EQ(svc.messages().at(1).title, "Not Allowed");
 }
 
+TEST_F(AccountLookupTest, OneBoxLookupKeepsItsListInPlaceWithItsOwnQuery)
+{
+    QWidget host;
+    auto* g = new QGridLayout(&host);
+    auto* code = new QLineEdit(&host);
+    auto* name = new QLineEdit(&host);
+    auto* other = new QLineEdit(&host);
+    g->addWidget(code, 0, 0);
+    g->addWidget(name, 0, 1);
+    g->addWidget(other, 1, 0);
+    vouchers::OneBoxLookup one(host, parent->KLVXconn, parent->AccListRst, QStringLiteral("VendorList"),
+                               QStringLiteral("VendorCodeTxt"), QSize(6000, 2000), {code, name, {210}, 6000, {}});
+    host.resize(600, 400);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QListView* list = one.lookup().list;
+    EXPECT_EQ(list->objectName(), "VendorList");
+    EXPECT_EQ(list->size(), QSize(400, 133)); // 6000 x 2000 twips
+
+    focus(code);
+    type(QStringLiteral("vendor"));
+    EXPECT_EQ(HostForm::rows(list), (QStringList{"21001001  Cash Vendor", "21001002  Vendor One"}));
+    const QRect placed = list->geometry();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(code->text(), QString::number(vendor));
+    EXPECT_EQ(name->text(), "Vendor One");
+    EXPECT_EQ(QApplication::focusWidget(), name);
+
+    // Coming back neither moves the list nor resets its rows.
+    focus(other);
+    focus(code);
+    EXPECT_EQ(list->geometry(), placed);
+    EXPECT_EQ(HostForm::rows(list), (QStringList{"21001001  Cash Vendor", "21001002  Vendor One"}));
+    // Letters typed over the code clear the name at once.
+    code->selectAll();
+    type(QStringLiteral("x"));
+    EXPECT_EQ(name->text(), "");
+}
+
 TEST_F(AccountLookupTest, WithoutTheSharedAccountListCodesStayUnnamed)
 {
     parent->AccListRst.close();

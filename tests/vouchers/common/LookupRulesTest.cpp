@@ -197,36 +197,4 @@ TEST_F(LookupRulesTest, WithoutTheSharedListNothingIsLookedUpAndNumbersStay)
     }
 }
 
-TEST_F(LookupRulesTest, ItemChoiceCarriesWhatALineNeeds)
-{
-    fixtures::Item item;
-    item.code = QStringLiteral("P9");
-    item.name = QStringLiteral("Paste");
-    item.packPcs = 6;
-    item.packing = QStringLiteral("6 x 100g");
-    item.unit = QStringLiteral("Ctn");
-    item.sellingPrice = Money::units(480);
-    item.purchasePrice = Money::units(400);
-    db.addItem(item);
-    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET DiscRateS = 5, PromoSPcs = 12, PromoSFOC = 1, "
-                                     "DiscRateP = 2.5, PromoPPcs = 24, PromoPFOC = 3 WHERE ItemCode = 'P9'"));
-    db::Recordset rs = db::Recordset::open(db.conn(), vouchers::itemLookupQuery(QStringLiteral("paste")).sql,
-                                           vouchers::itemLookupQuery(QStringLiteral("paste")).params);
-    ASSERT_TRUE(rs.hasRow());
-    const vouchers::ItemChoice c = vouchers::itemChoice(rs.record());
-    EXPECT_EQ(c.itemCode, "P9");
-    EXPECT_EQ(c.itemNameFull, "Paste");
-    EXPECT_EQ(c.unit, "Ctn");
-    EXPECT_EQ(c.sellingPrice, Money::units(480));
-    EXPECT_EQ(c.purchasePrice, Money::units(400));
-    EXPECT_EQ(c.discRateS, 5);
-    EXPECT_EQ(c.promoSPcs, 12);
-    EXPECT_EQ(c.promoSFOC, 1);
-    EXPECT_EQ(c.discRateP, 2.5);
-    EXPECT_EQ(c.promoPPcs, 24);
-    EXPECT_EQ(c.promoPFOC, 3);
-    EXPECT_EQ(c.packPcs, 6);
-    EXPECT_EQ(c.packing, "6 x 100g");
-}
-
 } // namespace

@@ -1,4 +1,4 @@
-// Balances, stock, history, order dates and the credit check, without widgets.
+// Balances, stock, history and order dates, without widgets.
 #include "fixtures/TestDatabase.h"
 #include "shell/ShellRules.h"
 #include "vouchers/common/PanelRules.h"
@@ -69,13 +69,13 @@ TEST_F(PanelRulesTest, AccountBalanceOfTheYearWithItsSide)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.code);
-        const auto bal = vouchers::accountBalance(db.conn(), QString::number(k.code), 1);
+        const auto bal = vouchers::shownAccountBalance(db.conn(), QString::number(k.code), 1);
         ASSERT_TRUE(bal.has_value());
         EXPECT_EQ(bal->text, k.text);
         EXPECT_EQ(bal->value, k.value);
     }
     for (const QString& none : {QString(), QStringLiteral("abc"), QStringLiteral("1e3"), QStringLiteral("-12")})
-        EXPECT_FALSE(vouchers::accountBalance(db.conn(), none, 1).has_value()) << none.toStdString();
+        EXPECT_FALSE(vouchers::shownAccountBalance(db.conn(), none, 1).has_value()) << none.toStdString();
 }
 
 TEST_F(PanelRulesTest, StockBalanceCountsTheMovingKindsOfTheYear)
@@ -175,42 +175,6 @@ TEST_F(PanelRulesTest, OrderDateComesFromTheYearsLiveSaleOrder)
     };
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ(vouchers::saleOrderDate(db.conn(), typed, 1), expected) << typed.toStdString();
-}
-
-TEST_F(PanelRulesTest, CreditLimitQuestionOnlyAboveTheLimit)
-{
-    using Saved = vouchers::CreditCheck::Saved;
-    struct Case {
-        const char* what;
-        Money balance, limit, partyBalance;
-        std::optional<Saved> saved;
-        bool asks;
-    };
-    const qint64 customer = 12001002;
-    const QList<Case> cases{
-        {"no limit", Money::units(1500), Money(), Money::units(9000), std::nullopt, false},
-        {"a negative limit is none", Money::units(1500), Money::units(-5), Money::units(9000), std::nullopt, false},
-        {"above", Money::units(1500), Money::units(10000), Money::units(9000), std::nullopt, true},
-        {"exactly at the limit", Money::units(1000), Money::units(10000), Money::units(9000), std::nullopt, false},
-        {"nothing left unpaid", Money(), Money::units(10000), Money::units(20000), std::nullopt, false},
-        {"less than a cent", Money::fromRaw(40), Money::units(10000), Money::units(20000), std::nullopt, false},
-        {"edit: own balance counted once", Money::units(1500), Money::units(10000), Money::units(9000),
-         Saved{customer, false, Money::units(1500)}, false},
-        {"edit: saved for another customer", Money::units(1500), Money::units(10000), Money::units(9000),
-         Saved{12001003, false, Money::units(1500)}, true},
-        {"edit: saved cancelled", Money::units(1500), Money::units(10000), Money::units(9000),
-         Saved{customer, true, Money::units(1500)}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        vouchers::CreditCheck check;
-        check.documentBalance = c.balance;
-        check.creditLimit = c.limit;
-        check.partyBalance = c.partyBalance;
-        check.partyCode = customer;
-        check.saved = c.saved;
-        EXPECT_EQ(vouchers::exceedsCreditLimit(check), c.asks);
-    }
 }
 
 } // namespace
