@@ -229,6 +229,7 @@ AccountLookup::AccountLookup(QWidget& host, db::Connection& conn, const db::Reco
     for (int i = 0; i < m_boxes.size(); ++i) {
         QLineEdit* code = m_boxes.at(i).code;
         code->setMaxLength(8);
+        ui::selectAllOnFocus(code);
         code->installEventFilter(this);
         connect(code, &QLineEdit::textChanged, this, [this, i] {
             if (m_boxes.at(i).changed)
@@ -297,7 +298,6 @@ bool AccountLookup::eventFilter(QObject* watched, QEvent* event)
 void AccountLookup::codeFocusIn(int index)
 {
     const AccountBox& b = m_boxes.at(index);
-    b.code->selectAll();
     m_list.active = true;
     if (m_layout == Layout::SharedList) {
         m_list.placeUnder(b.code, b.listWidthTwips);
