@@ -8,6 +8,7 @@
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
+#include "vouchers/sales/SalesWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         shell::registerShellWindows(*main);
         accounts::registerAccountWindows(*main);
         inventory::registerInventoryWindows(*main);
+        vouchers::registerSalesWindows(*main);
         return main;
     });
     try {

@@ -1,0 +1,41 @@
+#pragma once
+// A document kind as data: what every entry form of the document kit reads instead of
+// constants of its own. The sale invoice is one parameter set; purchase bills, returns,
+// orders, challans and adjustments add theirs.
+
+#include <QString>
+
+namespace vouchers {
+
+// Which way an item line moves stock (the grid's quantity column).
+enum class StockDirection { None, In, Out };
+// Which catalogue fields fill an item line: selling or purchase price, discount and scheme.
+enum class TradeSide { Sale, Purchase };
+// The ledger that holds the document's open amounts.
+enum class AgingLedger { None, Receivables, Payables };
+
+struct DocumentKind {
+    int tranType = 0;
+    QString kindName;       // in the duplicate-serial message: "Sale Invoices"
+    int newRight = 0;       // checked by the menus before the form opens
+    int browseRight = 0;    // Previous, Next and the find form
+    TradeSide side = TradeSide::Sale;
+    StockDirection stock = StockDirection::None;
+    AgingLedger aging = AgingLedger::None;
+    int blankRows = 200;    // the lines grid is padded to this many rows
+    qint64 defaultAccount = 0; // the header's account box on a new document
+    qint64 walkInParty = 0;    // the party that must settle in full (0: none)
+    bool armsDashboard = true; // posting forms refresh the dashboard when they close
+};
+
+// The sale invoice (kind 32).
+const DocumentKind& saleInvoiceKind();
+
+// Fixed accounts the postings name.
+inline constexpr qint64 CashInHandAccount = 10001001;
+inline constexpr qint64 WalkInCustomerAccount = 12001001;
+inline constexpr qint64 DefaultSalesAccount = 40001001;
+inline constexpr qint64 CarriageOutwardsAccount = 60001001;
+inline constexpr qint64 DiscountsGivenAccount = 60001002;
+
+} // namespace vouchers

@@ -1,0 +1,811 @@
+#include "vouchers/common/EntryForm.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/text/AmountInput.h"
+#include "platform/text/Clock.h"
+#include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridEnterAsTab.h"
+#include "platform/ui/InputIdioms.h"
+#include "platform/ui/Service.h"
+#include "shell/Navigation.h"
+#include "shell/Parent.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace vouchers {
+
+namespace {
+
+using text::Money;
+
+const QString RecordNotFound = QStringLiteral("Record Not Found");
+const QString NoRecordFound = QStringLiteral("No Record Found");
+const QString NotFoundText = QStringLiteral(
+    "Last saved record not found. You may have deleted it or you may not have saved any record yet.");
+
+QLineEdit* readOnlyBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QString amountText(Money m)
+{
+    return text::formatNumber(m, AmountFormat);
+}
+
+// The value of a typed amount box, 0 when its text is not a number.
+Money boxAmount(const QLineEdit* box)
+{
+    return typedAmount(box->text()).value_or(Money());
+}
+
+// A list's row whose text is the list's text, as the form checks a typed list entry.
+std::optional<qint64> listValue(const QComboBox* list)
+{
+    const int i = list->findText(list->currentText(), Qt::MatchFixedString);
+    if (i < 0)
+        return std::nullopt;
+    return list->itemData(i).toLongLong();
+}
+
+} // namespace
+
+EntryForm::EntryForm(shell::Parent& parent, EntryFormSpec spec, QWidget* owner)
+    : QWidget(owner)
+    , m_parent(parent)
+    , m_spec(std::move(spec))
+{
+    setObjectName(m_spec.windowName);
+    setWindowTitle(m_spec.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildForm();
+    Form_Load();
+}
+
+EntryForm::~EntryForm() = default;
+
+void EntryForm::buildForm()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(ui::headingLabel(m_spec.heading, this, 1.5));
+
+    auto* header = new QGridLayout;
+    outer->addLayout(header);
+    const auto label = [&](const QString& text, int row, int column) {
+        header->addWidget(new QLabel(text, this), row, column);
+    };
+    const auto box = [&](const QString& name, int maxLength) { return ui::textBox(name, maxLength, this); };
+
+    label(QStringLiteral("Serial No"), 0, 0);
+    DocNo = box(QStringLiteral("DocNo"), 32767);
+    header->addWidget(DocNo, 0, 1);
+    label(QStringLiteral("Date"), 0, 2);
+    TrDate = new QDateEdit(this);
+    TrDate->setObjectName(QStringLiteral("TrDate"));
+    TrDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    TrDate->setCalendarPopup(true);
+    header->addWidget(TrDate, 0, 3);
+    label(m_spec.d1Caption, 0, 4);
+    D1 = box(QStringLiteral("D1"), 50);
+    header->addWidget(D1, 0, 5);
+    label(QStringLiteral("Dated "), 0, 6);
+    D1Dt = box(QStringLiteral("D1Dt"), 50);
+    header->addWidget(D1Dt, 0, 7);
+
+    label(m_spec.accountCaption, 1, 0);
+    IncomeCode = box(QStringLiteral("IncomeCode"), 8);
+    header->addWidget(IncomeCode, 1, 1);
+    IncomeAcc = box(QStringLiteral("IncomeAcc"), 100);
+    IncomeAcc->setReadOnly(true);
+    IncomeAcc->setFocusPolicy(Qt::NoFocus);
+    header->addWidget(IncomeAcc, 1, 2, 1, 2);
+    label(m_spec.d2Caption, 1, 4);
+    D2 = box(QStringLiteral("D2"), 50);
+    header->addWidget(D2, 1, 5);
+    label(QStringLiteral("Dated "), 1, 6);
+    D2Dt = box(QStringLiteral("D2Dt"), 50);
+    header->addWidget(D2Dt, 1, 7);
+
+    label(QStringLiteral("Code"), 2, 0);
+    PartyCodeTxt = box(QStringLiteral("PartyCodeTxt"), 8);
+    header->addWidget(PartyCodeTxt, 2, 1);
+    label(QStringLiteral("Name"), 2, 2);
+    PartyNameTxt = box(QStringLiteral("PartyNameTxt"), 100);
+    PartyNameTxt->setReadOnly(true);
+    header->addWidget(PartyNameTxt, 2, 3, 1, 3);
+    label(QStringLiteral("Credit Days"), 2, 6);
+    Terms = box(QStringLiteral("Terms"), 10);
+    header->addWidget(Terms, 2, 7);
+
+    label(QStringLiteral("Address"), 3, 0);
+    PartyAddress = box(QStringLiteral("PartyAddress"), 250);
+    header->addWidget(PartyAddress, 3, 1, 1, 5);
+    label(QStringLiteral("Telephone"), 3, 6);
+    PartyTel = box(QStringLiteral("PartyTel"), 50);
+    header->addWidget(PartyTel, 3, 7);
+
+    label(QStringLiteral("Inventory Location"), 4, 0);
+    LocationList = new QComboBox(this);
+    LocationList->setObjectName(QStringLiteral("LocationList"));
+    LocationList->setEditable(true);
+    LocationList->setInsertPolicy(QComboBox::NoInsert);
+    header->addWidget(LocationList, 4, 1, 1, 2);
+    label(QStringLiteral("Employee Reference"), 4, 3);
+    EmpList = new QComboBox(this);
+    EmpList->setObjectName(QStringLiteral("EmpList"));
+    EmpList->setEditable(true);
+    EmpList->setInsertPolicy(QComboBox::NoInsert);
+    header->addWidget(EmpList, 4, 4, 1, 2);
+    CancelOption = new QCheckBox(QStringLiteral("Cancel "), this);
+    CancelOption->setObjectName(QStringLiteral("CancelOption"));
+    header->addWidget(CancelOption, 4, 7);
+    TranNo = box(QStringLiteral("TranNo"), 20);
+    TranNo->setVisible(false);
+
+    Lines = new LinesModel(this);
+    Grid = new LinesGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setModel(Lines);
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
+    Grid->setMinimumHeight(220);
+    outer->addWidget(Grid, 1);
+
+    auto* sums = new QHBoxLayout;
+    outer->addLayout(sums);
+    sums->addWidget(new QLabel(QStringLiteral("Totals"), this));
+    TCtn = readOnlyBox(QStringLiteral("TCtn"), this);
+    TCtn2 = readOnlyBox(QStringLiteral("TCtn2"), this);
+    TBonus = readOnlyBox(QStringLiteral("TBonus"), this);
+    TBonus2 = readOnlyBox(QStringLiteral("TBonus2"), this);
+    TQty = readOnlyBox(QStringLiteral("TQty"), this);
+    TQty->setVisible(false);
+    GrTot = readOnlyBox(QStringLiteral("GrTot"), this);
+    Disc = readOnlyBox(QStringLiteral("Disc"), this);
+    TExc = readOnlyBox(QStringLiteral("TExc"), this);
+    for (QLineEdit* b : {TCtn, TCtn2, TBonus, TBonus2, GrTot, Disc, TExc})
+        sums->addWidget(b);
+
+    auto* bottom = new QHBoxLayout;
+    outer->addLayout(bottom);
+    auto* left = new QGridLayout;
+    bottom->addLayout(left, 3);
+    left->addWidget(new QLabel(QStringLiteral("Remarks"), this), 0, 0);
+    Desc = box(QStringLiteral("Desc"), 250);
+    left->addWidget(Desc, 0, 1);
+    left->addWidget(new QLabel(QStringLiteral("Amount in Words:"), this), 1, 0);
+    AmtWords = new QLabel(this);
+    AmtWords->setObjectName(QStringLiteral("AmtWords"));
+    AmtWords->setWordWrap(true);
+    left->addWidget(AmtWords, 1, 1);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("TtlFrame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* panel = new QGridLayout(frame);
+    bottom->addWidget(frame, 2);
+    Discount = box(QStringLiteral("Discount"), 14);
+    GTotal = readOnlyBox(QStringLiteral("GTotal"), frame);
+    Carriage = box(QStringLiteral("Carriage"), 14);
+    NetTotal = readOnlyBox(QStringLiteral("NetTotal"), frame);
+    Received = box(QStringLiteral("Received"), 14);
+    Balance = readOnlyBox(QStringLiteral("Balance"), frame);
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"Additonal Discount", Discount}, {"Gross Total", GTotal},        {"Carriage and Freight", Carriage},
+        {"Net Total", NetTotal},          {"Amount Received", Received}, {"Balance", Balance}};
+    int r = 0;
+    for (const auto& [caption, b] : rows) {
+        panel->addWidget(new QLabel(QString::fromLatin1(caption), frame), r, 0);
+        b->setParent(frame);
+        b->setAlignment(Qt::AlignRight);
+        panel->addWidget(b, r++, 1);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    const auto button = [&](const QString& caption, const QString& name) {
+        QPushButton* b = ui::formButton(caption, name, this);
+        buttons->addWidget(b);
+        return b;
+    };
+    PrevBttn = button(QStringLiteral("<<"), QStringLiteral("PrevBttn"));
+    PrevBttn->setToolTip(QStringLiteral("Previous Record"));
+    NextBttn = button(QStringLiteral(">>"), QStringLiteral("NextBttn"));
+    NextBttn->setToolTip(QStringLiteral("Next Record"));
+    AddBttn = button(QStringLiteral("Add"), QStringLiteral("AddBttn"));
+    CancelBttn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"));
+    RetBttn = button(QStringLiteral("Retrieve Last Saved"), QStringLiteral("RetBttn"));
+    SaveBttn = button(QStringLiteral("Save (Ctrl+S)"), QStringLiteral("SaveBttn"));
+    DelBttn = button(QStringLiteral("Delete"), QStringLiteral("DelBttn"));
+    EditBttn = button(QStringLiteral("Find"), QStringLiteral("EditBttn"));
+    SetBttn = button(QStringLiteral("Print Settings"), QStringLiteral("SetBttn"));
+    PrintBill[0] = button(QStringLiteral("Print"), QStringLiteral("PrintBill0"));
+    PrintBill[1] = button(QStringLiteral("Voucher"), QStringLiteral("PrintBill1"));
+    ConvertBttn2 = button(QStringLiteral("Convert D.C."), QStringLiteral("ConvertBttn2"));
+    // Find, the print buttons, the print settings and the conversion are wired by their own
+    // parts; until then they stay disabled.
+    for (QPushButton* b : {EditBttn, SetBttn, PrintBill[0], PrintBill[1], ConvertBttn2})
+        b->setEnabled(false);
+    m_recordButtons = {AddBttn, SaveBttn, CancelBttn, DelBttn, RetBttn};
+
+    connect(PrevBttn, &QPushButton::clicked, this, &EntryForm::PrevBttn_Click);
+    connect(NextBttn, &QPushButton::clicked, this, &EntryForm::NextBttn_Click);
+    connect(AddBttn, &QPushButton::clicked, this, &EntryForm::AddBttn_Click);
+    connect(CancelBttn, &QPushButton::clicked, this, &EntryForm::CancelBttn_Click);
+    connect(RetBttn, &QPushButton::clicked, this, &EntryForm::RetBttn_Click);
+    connect(SaveBttn, &QPushButton::clicked, this, &EntryForm::SaveBttn_Click);
+    connect(DelBttn, &QPushButton::clicked, this, &EntryForm::DelBttn_Click);
+    connect(CancelOption, &QCheckBox::clicked, this, &EntryForm::CancelOption_Click);
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, &EntryForm::SaveBttn_Click);
+
+    connect(IncomeCode, &QLineEdit::textChanged, this, &EntryForm::IncomeCode_Change);
+    connect(PartyCodeTxt, &QLineEdit::textChanged, this, &EntryForm::PartyCodeTxt_Change);
+    for (QLineEdit* b : {Discount, Carriage, Received}) {
+        connect(b, &QLineEdit::textChanged, this, &EntryForm::TotalValue);
+        b->installEventFilter(this);
+    }
+    DocNo->installEventFilter(this);
+    ui::selectAllOnFocus({D1, D1Dt, D2, D2Dt, Desc, Discount, DocNo, PartyAddress, PartyNameTxt, PartyTel, Received,
+                          Terms, IncomeCode, PartyCodeTxt});
+
+    Lines->setCommit([this](int row, int column, const QString& text) { return commitLine(row, column, text); });
+    connect(Lines, &LinesModel::rowsDeleted, this, &EntryForm::TotalValue);
+    // Every recomputed line re-totals the document.
+    connect(Lines, &LinesModel::dataChanged, this, [this] { TotalValue(); });
+    Grid->setGuard([this](const QModelIndex& index) { return guardCell(index); });
+    connect(Grid, &LinesGrid::escapePressed, this, &EntryForm::TotalValue);
+    connect(Grid, &LinesGrid::focusChanged, this, [this](bool has) { GridHasFocus = has; });
+    connect(Grid, &LinesGrid::cellLeft, this, [this](int, int previousColumn) {
+        if (previousColumn == ItemCodeCol && codeColumnLeft)
+            codeColumnLeft();
+    });
+    ui::GridEnterAsTab::install(Grid);
+}
+
+void EntryForm::Form_Load()
+{
+    // The employees and locations the header's lists offer.
+    try {
+        for (const auto& row : m_parent.KLVXconn
+                                   .select(QStringLiteral("SELECT EmpID, EmpName FROM Employees WHERE status = 0 "
+                                                          "ORDER BY EmpName"))
+                                   .rows)
+            EmpList->addItem(row.at(1).toString(), row.at(0).toLongLong());
+        for (const auto& row : m_parent.KLVXconn
+                                   .select(QStringLiteral("SELECT LocationID, LocationName FROM StockLocation "
+                                                          "ORDER BY LocationName"))
+                                   .rows)
+            LocationList->addItem(row.at(1).toString(), row.at(0).toLongLong());
+    } catch (const db::Error& e) {
+        ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
+    }
+    PartyCreditLimit = Money();
+    GridHasFocus = false;
+    PartyListActive = false;
+    LastSavedTranNo = 0;
+    NewRecord();
+    if (m_parent.LOpen) {
+        LastSavedTranNo = m_parent.LedgerRef;
+        EditingRecord();
+    }
+}
+
+void EntryForm::refreshDocuments()
+{
+    m_docs = yearDocuments(m_parent.KLVXconn, kind(), m_parent.FYID);
+}
+
+void EntryForm::NewRecord()
+{
+    AddMode = true;
+    m_loaded.reset();
+    Lines->setLines({}, kind().blankRows);
+    refreshDocuments();
+    // The serial is the year's highest plus one, and the browse position its last document.
+    m_pos = int(m_docs.size()) - 1;
+    DocNo->setText(QString::number(nextDocNo(m_parent.KLVXconn, kind(), m_parent.FYID)));
+    TranNo->setText(m_pos >= 0 ? QString::number(m_docs[std::size_t(m_pos)].tranNo) : QString());
+    TrDate->setDate(text::Clock::today());
+    for (QLineEdit* b : {D1, D1Dt, D2, D2Dt})
+        b->clear();
+    IncomeCode->setText(QString::number(kind().defaultAccount));
+    for (QLineEdit* b : {PartyCodeTxt, PartyNameTxt, PartyAddress, PartyTel, Terms})
+        b->clear();
+    const int location = LocationList->findData(qlonglong(m_parent.SLocation));
+    LocationList->setCurrentIndex(location);
+    if (location < 0)
+        LocationList->setEditText(QString());
+    EmpList->setCurrentIndex(-1);
+    EmpList->setEditText(QString());
+    Desc->clear();
+    CancelOption->setChecked(false);
+    CancelOption_Click();
+    for (QLineEdit* b : {Discount, Carriage, Received})
+        b->setText(QStringLiteral("0.00"));
+    TotalValue();
+    Grid->setEnabled(true);
+    setRecordButtonsEnabled(true);
+}
+
+void EntryForm::EditingRecord()
+{
+    std::optional<LoadedDocument> doc;
+    try {
+        doc = readDocument(m_parent.KLVXconn, kind(), m_parent.FYID, m_parent.LedgerRef);
+    } catch (const db::Error&) {
+        return; // a failed read leaves the form on the document shown
+    }
+    if (!doc) {
+        ui::messageBox(NotFoundText, RecordNotFound, ui::Icon::Information);
+        return;
+    }
+    refreshDocuments();
+    m_pos = -1;
+    for (std::size_t i = 0; i < m_docs.size(); ++i)
+        if (m_docs[i].tranNo == doc->tranNo)
+            m_pos = int(i);
+    AddMode = false;
+    Lines->setLines(doc->lines, kind().blankRows);
+    showHeader(*doc);
+    m_loaded = std::move(doc);
+    TotalValue();
+    Grid->setEnabled(true);
+    m_parent.LOpen = false;
+}
+
+void EntryForm::showHeader(const LoadedDocument& doc)
+{
+    const DocumentHeader& h = doc.header;
+    TranNo->setText(QString::number(doc.tranNo));
+    DocNo->setText(QString::number(h.docNo));
+    TrDate->setDate(h.tranDate);
+    D1->setText(h.d1);
+    D1Dt->setText(h.d1Date);
+    D2->setText(h.d2);
+    D2Dt->setText(h.d2Date);
+    IncomeCode->setText(QString::number(h.partyCode));
+    PartyCodeTxt->setText(QString::number(h.partyCode2));
+    // The saved names, address and terms, not the chart's current ones.
+    PartyNameTxt->setText(h.texts[0]);
+    PartyAddress->setText(h.texts[1]);
+    PartyTel->setText(h.texts[2]);
+    Terms->setText(h.nature);
+    const int location = LocationList->findData(qlonglong(h.locationTo));
+    LocationList->setCurrentIndex(location);
+    if (location < 0)
+        LocationList->setEditText(QString());
+    const int emp = h.empId == 0 ? -1 : EmpList->findData(qlonglong(h.empId));
+    EmpList->setCurrentIndex(emp);
+    if (emp < 0)
+        EmpList->setEditText(QString());
+    Desc->setText(h.desc);
+    const QSignalBlocker b1(Discount), b2(Carriage), b3(Received);
+    Discount->setText(text::formatNumber(h.discount, u"#0.00; (#0.00)"));
+    Carriage->setText(text::formatNumber(h.carriage, u"#0.00; (#0.00)"));
+    Received->setText(text::formatNumber(h.received, u"#0.00; (#0.00)"));
+    CancelOption->setChecked(h.cancel);
+    CancelOption_Click();
+}
+
+void EntryForm::TotalValue()
+{
+    if (m_inTotals)
+        return;
+    m_inTotals = true;
+    const bool walkIn = text::isNumeric(PartyCodeTxt->text()) &&
+                        text::numericValue(PartyCodeTxt->text()).value_or(0) == double(kind().walkInParty);
+    const QSignalBlocker b1(Discount), b2(Carriage), b3(Received);
+    if (!text::isNumeric(Discount->text()))
+        Discount->setText(QStringLiteral("0.00"));
+    if (!text::isNumeric(Carriage->text()))
+        Carriage->setText(QStringLiteral("0.00"));
+    if (!text::isNumeric(Received->text()))
+        Received->setText(QStringLiteral("0.00"));
+    const Totals t = computeTotals(Lines->lines(), boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), walkIn);
+    TCtn->setText(text::formatNumber(t.sums.crtn, CartonsFormat));
+    TCtn2->setText(text::formatNumber(t.sums.crtnPcs, AmountFormat));
+    TBonus->setText(text::formatNumber(t.sums.bonus, CartonsFormat));
+    TBonus2->setText(text::formatNumber(t.sums.bonusPcs, AmountFormat));
+    TQty->setText(text::formatNumber(t.sums.quantity, AmountFormat));
+    GrTot->setText(amountText(t.sums.gross));
+    Disc->setText(amountText(t.sums.disc));
+    TExc->setText(amountText(t.sums.net));
+    GTotal->setText(amountText(t.grossTotal));
+    NetTotal->setText(amountText(t.netTotal));
+    AmtWords->setText(amountInWordsCaption(m_parent.CurrencyName, t.netTotal));
+    if (walkIn)
+        Received->setText(NetTotal->text());
+    Balance->setText(amountText(t.balance));
+    m_inTotals = false;
+}
+
+InvoiceEntry EntryForm::gatherEntry() const
+{
+    InvoiceEntry e;
+    e.docNo = DocNo->text();
+    e.date = TrDate->date();
+    e.terms = Terms->text();
+    e.desc = Desc->text();
+    e.d1 = D1->text();
+    e.d1Date = D1Dt->text();
+    e.d2 = D2->text();
+    e.d2Date = D2Dt->text();
+    e.accountCode = IncomeCode->text();
+    e.accountName = IncomeAcc->text();
+    e.partyCode = PartyCodeTxt->text();
+    e.partyName = PartyNameTxt->text();
+    e.partyAddress = PartyAddress->text();
+    e.partyTel = PartyTel->text();
+    e.locationId = listValue(LocationList);
+    e.empId = EmpList->currentText().isEmpty() ? std::optional<qint64>(0) : listValue(EmpList);
+    e.cancel = CancelOption->isChecked();
+    e.lines = Lines->lines();
+    const bool walkIn = PartyCodeTxt->text() == QString::number(kind().walkInParty);
+    e.totals = computeTotals(e.lines, boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), walkIn);
+    e.partyCreditLimit = PartyCreditLimit;
+    return e;
+}
+
+bool EntryForm::ValidateRecord()
+{
+    if (!Grid->commitOpenEditor())
+        return false;
+    TotalValue();
+    const InvoiceEntry entry = gatherEntry();
+    std::optional<SavedDocument> saved;
+    if (!AddMode && m_loaded)
+        saved = SavedDocument{m_loaded->tranNo, m_loaded->header.docNo, m_loaded->header.partyCode2,
+                              m_loaded->header.balance, m_loaded->header.cancel};
+    SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
+    Validation v;
+    try {
+        v = validateInvoice(m_parent.KLVXconn, kind(), session, entry, saved);
+    } catch (const db::Error& e) {
+        v = Validation{Validation::Verdict::Refuse, e.message(), false};
+    }
+    if (v.verdict == Validation::Verdict::Refuse) {
+        ui::messageBox(v.message, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
+        if (v.focusDocNo)
+            DocNo->setFocus();
+        return false;
+    }
+    if (v.verdict == Validation::Verdict::AskCreditLimit &&
+        ui::messageBox(v.message, QString::fromLatin1(CreditLimitTitle), ui::Icon::Question, ui::Buttons::YesNo) !=
+            ui::Button::Yes)
+        return false;
+    if (!SaveRecord())
+        return false;
+    if (SaveMode == 0 || !afterSave)
+        NewRecord();
+    else
+        afterSave(SaveMode);
+    return true;
+}
+
+bool EntryForm::SaveRecord()
+{
+    setRecordButtonsEnabled(false);
+    Grid->setEnabled(false);
+    const InvoiceEntry entry = gatherEntry();
+    SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
+    qint64 tranNo = 0;
+    try {
+        tranNo = postDocument(m_parent.KLVXconn, kind(), invoicePosting(kind(), session, entry, text::Clock::now()),
+                              AddMode ? 0 : m_loaded->tranNo);
+    } catch (const std::exception& e) {
+        // Nothing was written: the form stays as it was, ready to save again.
+        const auto* refused = dynamic_cast<const PostingRefused*>(&e);
+        const auto* dbError = dynamic_cast<const db::Error*>(&e);
+        const QString reason = refused ? refused->reason() : dbError ? dbError->message() : QString::fromUtf8(e.what());
+        ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
+        Grid->setEnabled(true);
+        setRecordButtonsEnabled(true);
+        return false;
+    }
+    TranNo->setText(QString::number(tranNo));
+    LastSavedTranNo = tranNo;
+    PrintTranNo = tranNo;
+    return true;
+}
+
+void EntryForm::setRecordButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : m_recordButtons)
+        if (b)
+            b->setEnabled(enabled);
+}
+
+void EntryForm::addRecordButton(QPushButton* button)
+{
+    m_recordButtons.push_back(button);
+    button->setEnabled(AddBttn->isEnabled());
+}
+
+void EntryForm::PrevBttn_Click()
+{
+    refreshDocuments();
+    if (m_docs.empty())
+        return;
+    if (!m_parent.UserRightCheck(kind().browseRight))
+        return;
+    // While adding the position is still the year's last document, which Previous shows.
+    if (!AddMode)
+        m_pos = std::max(0, m_pos - 1);
+    m_pos = std::clamp(m_pos, 0, int(m_docs.size()) - 1);
+    m_parent.LedgerRef = std::int32_t(m_docs[std::size_t(m_pos)].tranNo);
+    m_parent.LOpen = true;
+    EditingRecord();
+}
+
+void EntryForm::NextBttn_Click()
+{
+    refreshDocuments();
+    if (m_docs.empty())
+        return;
+    if (!m_parent.UserRightCheck(kind().browseRight))
+        return;
+    if (AddMode) {
+        ui::messageBox(QStringLiteral("You have aleady been on the last record."), QStringLiteral("Last Record"),
+                       ui::Icon::Information);
+        return;
+    }
+    m_pos = std::clamp(m_pos + 1, 0, int(m_docs.size()) - 1);
+    m_parent.LedgerRef = std::int32_t(m_docs[std::size_t(m_pos)].tranNo);
+    m_parent.LOpen = true;
+    EditingRecord();
+}
+
+void EntryForm::AddBttn_Click()
+{
+    if (AddMode) {
+        ui::messageBox(QStringLiteral("You have already been adding a new record. To clear the changes, click on "
+                                      "CANCEL button."),
+                       QStringLiteral("Cannot Add"), ui::Icon::Information);
+        return;
+    }
+    NewRecord();
+}
+
+void EntryForm::CancelBttn_Click()
+{
+    if (AddMode)
+        NewRecord();
+    else
+        EditingRecord();
+}
+
+void EntryForm::RetBttn_Click()
+{
+    refreshDocuments();
+    if (m_docs.empty())
+        return;
+    m_parent.LedgerRef = std::int32_t(LastSavedTranNo);
+    EditingRecord();
+}
+
+void EntryForm::SaveBttn_Click()
+{
+    if (!SaveBttn->isEnabled())
+        return;
+    SaveMode = 0;
+    ValidateRecord();
+}
+
+void EntryForm::DelBttn_Click()
+{
+    if (AddMode) {
+        ui::messageBox(QStringLiteral("Select a record to be deleted."), NoRecordFound, ui::Icon::Information);
+        return;
+    }
+    refreshDocuments();
+    if (m_docs.empty() || !m_loaded) {
+        ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
+        return;
+    }
+    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
+                           QString::number(m_loaded->header.docNo) +
+                           QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
+                                          "accounts relating to this transaction."),
+                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo) != ui::Button::Yes)
+        return;
+    try {
+        deleteDocument(m_parent.KLVXconn, m_loaded->tranNo);
+    } catch (const db::Error& e) {
+        ui::messageBox(e.message(), QStringLiteral("Cannot Delete"), ui::Icon::Information);
+        return;
+    }
+    NewRecord();
+}
+
+void EntryForm::CancelOption_Click()
+{
+    QPalette p = CancelOption->palette();
+    p.setColor(QPalette::WindowText, CancelOption->isChecked() ? QColor(0xFF, 0, 0) : QColor(0x40, 0x40, 0x40));
+    CancelOption->setPalette(p);
+    QFont f = CancelOption->font();
+    f.setBold(CancelOption->isChecked());
+    CancelOption->setFont(f);
+}
+
+bool EntryForm::lookUpAccount(const QString& code)
+{
+    db::Recordset& accounts = m_parent.AccListRst;
+    if (!accounts.isOpen() || accounts.count() == 0)
+        return false;
+    return accounts.find("AccCode", code, db::Recordset::FindFrom::First);
+}
+
+void EntryForm::IncomeCode_Change()
+{
+    const QString code = IncomeCode->text();
+    if (!text::isNumeric(code)) {
+        IncomeAcc->clear();
+        return;
+    }
+    if (!m_parent.AccListRst.isOpen() || m_parent.AccListRst.count() == 0)
+        return;
+    if (lookUpAccount(code))
+        IncomeAcc->setText(m_parent.AccListRst.text("AccName"));
+    else
+        IncomeAcc->clear();
+}
+
+void EntryForm::PartyCodeTxt_Change()
+{
+    const QString code = PartyCodeTxt->text();
+    const bool listed = m_parent.AccListRst.isOpen() && m_parent.AccListRst.count() > 0;
+    if (text::isNumeric(code) && !listed)
+        return;
+    if (text::isNumeric(code) && lookUpAccount(code)) {
+        const db::Recordset& a = m_parent.AccListRst;
+        PartyNameTxt->setText(a.text("AccName"));
+        PartyAddress->setText(a.text("Address"));
+        PartyTel->setText(a.text("Phone"));
+        Terms->setText(a.text("CreditTerms"));
+        PartyCreditLimit = a.money("CreditLimit");
+        const int emp = EmpList->findData(a.integer("EmpID"));
+        EmpList->setCurrentIndex(emp);
+        if (emp < 0)
+            EmpList->setEditText(QString());
+        // The walk-in customer's buyer is named on the invoice itself.
+        PartyNameTxt->setReadOnly(text::numericValue(code).value_or(0) != double(kind().walkInParty));
+    } else {
+        for (QLineEdit* b : {PartyNameTxt, PartyAddress, PartyTel, Terms})
+            b->clear();
+        PartyCreditLimit = Money();
+        EmpList->setCurrentIndex(-1);
+        EmpList->setEditText(QString());
+    }
+    TotalValue();
+    if (partyChanged)
+        partyChanged();
+}
+
+bool EntryForm::guardCell(const QModelIndex& index)
+{
+    const EditGuard g = guardEdit(Lines->line(index.row()), index.column());
+    for (const auto& m : g.messages)
+        ui::messageBox(m.text, m.title, ui::Icon::Information);
+    if (g.allowed && index.column() == ItemCodeCol && codeCellEntered)
+        codeCellEntered(index.row());
+    return g.allowed;
+}
+
+std::optional<EntryLine> EntryForm::commitLine(int row, int column, const QString& text)
+{
+    auto next = commitCell(Lines->line(row), column, text, &m_parent.InvListRst, kind().side);
+    if (!next)
+        return std::nullopt;
+    // A line that would carry a document total beyond Money's range is refused like a limit.
+    std::vector<EntryLine> lines = Lines->lines();
+    lines[std::size_t(row)] = *next;
+    if (!computeTotals(lines, boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), false).inRange)
+        return std::nullopt;
+    return next;
+}
+
+bool EntryForm::putItem(int row, const QString& code)
+{
+    if (row < 0 || row >= Lines->rowCount())
+        return false;
+    const auto next = commitLine(row, ItemCodeCol, code);
+    if (!next)
+        return false;
+    Lines->setLine(row, *next);
+    TotalValue();
+    return true;
+}
+
+void EntryForm::amountBoxLostFocus(QLineEdit* box)
+{
+    if (box == Carriage) {
+        if (text::isNumeric(Carriage->text())) {
+            Carriage->setText(text::formatIfNumeric(Carriage->text(), u"#0.00; (#0.00)"));
+        } else {
+            Carriage->setText(QStringLiteral("0.00"));
+            ui::messageBox(QStringLiteral("Carriage must be a numeric figure."), QStringLiteral("Numeric Carriage"),
+                           ui::Icon::Information);
+        }
+        return;
+    }
+    box->setText(text::formatIfNumeric(box->text(), AmountFormat));
+}
+
+bool EntryForm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto typed = text::typedKey(key->key(), key->modifiers(), key->text());
+        if (!typed)
+            return false;
+        bool accepted = true;
+        if (box == DocNo)
+            accepted = text::digitsOnlyAccepts(box->text(), *typed, 8) &&
+                       (*typed == text::Backspace || box->text().size() < 8 || box->hasSelectedText());
+        else
+            accepted = text::amountBoxAccepts(box->text(), *typed,
+                                              box == Carriage ? text::MinusSign::Accepted : text::MinusSign::Refused);
+        return !accepted;
+    }
+    if (event->type() == QEvent::FocusIn && box == Carriage) {
+        Carriage->setText(text::formatIfNumeric(Carriage->text(), u"#0.00"));
+        QMetaObject::invokeMethod(Carriage, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    if (event->type() == QEvent::FocusOut && box != DocNo)
+        amountBoxLostFocus(box);
+    return false;
+}
+
+void EntryForm::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_parent.LedgerRef = 0;
+    if (kind().armsDashboard)
+        shell::armDashboardRefresh(m_parent);
+}
+
+void EntryForm::closeEvent(QCloseEvent* event)
+{
+    // Unloading never asks about entries not saved.
+    Form_Unload();
+    event->accept();
+}
+
+EntryForm* ledgerRefHandOver(shell::Parent& parent, const QString& windowName, qint64 tranNo)
+{
+    parent.LedgerRef = std::int32_t(tranNo);
+    parent.LOpen = true;
+    auto* form = qobject_cast<EntryForm*>(parent.openWindow(windowName));
+    if (form)
+        form->EditingRecord();
+    return form;
+}
+
+} // namespace vouchers

@@ -1,0 +1,192 @@
+#pragma once
+// The entry-form skeleton of an item document with a party and an account (sale invoices
+// first; purchase bills, returns, orders and challans fill in their own parameters): the
+// header boxes, the 200-row lines grid with its guards and arithmetic, the totals and the
+// words, and the record life cycle (next serial, load, browse, add, cancel, retrieve,
+// save, delete, unload). Controls and handlers carry the program's names.
+//
+// Parts built elsewhere attach through the public members and hooks below: the account and
+// item lookups and the balance and stock panels (codeCellEntered, partyChanged, putItem,
+// addRecordButton), the print buttons and the conversion (afterSave, wireButton).
+
+#include "vouchers/common/DocumentKind.h"
+#include "vouchers/common/InvoiceRules.h"
+#include "vouchers/common/LinesModel.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace shell {
+class Parent;
+}
+
+namespace vouchers {
+
+// The captions and texts that differ between the forms built on the skeleton.
+struct EntryFormSpec {
+    const DocumentKind* kind = nullptr;
+    QString windowName;   // registry name: "SaleInvoicesSimple"
+    QString caption;      // window title
+    QString heading;
+    QString accountCaption = QStringLiteral("Income Account");
+    QString d1Caption = QStringLiteral("Purchase Order No.");
+    QString d2Caption = QStringLiteral("Delivery Challan No.");
+};
+
+class EntryForm : public QWidget {
+    Q_OBJECT
+public:
+    EntryForm(shell::Parent& parent, EntryFormSpec spec, QWidget* owner = nullptr);
+    ~EntryForm() override;
+
+    // --- header ---
+    QLineEdit* DocNo = nullptr;
+    QDateEdit* TrDate = nullptr;
+    QLineEdit* D1 = nullptr;
+    QLineEdit* D1Dt = nullptr;
+    QLineEdit* D2 = nullptr;
+    QLineEdit* D2Dt = nullptr;
+    QLineEdit* IncomeCode = nullptr;
+    QLineEdit* IncomeAcc = nullptr;
+    QLineEdit* PartyCodeTxt = nullptr;
+    QLineEdit* PartyNameTxt = nullptr;
+    QLineEdit* PartyAddress = nullptr;
+    QLineEdit* PartyTel = nullptr;
+    QLineEdit* Terms = nullptr;
+    QComboBox* LocationList = nullptr;
+    QComboBox* EmpList = nullptr;
+    QLineEdit* Desc = nullptr;
+    QCheckBox* CancelOption = nullptr;
+    QLineEdit* TranNo = nullptr; // hidden: the key of the document shown
+
+    // --- lines and totals ---
+    LinesGrid* Grid = nullptr;
+    LinesModel* Lines = nullptr;
+    QLineEdit* TCtn = nullptr;
+    QLineEdit* TCtn2 = nullptr;
+    QLineEdit* TBonus = nullptr;
+    QLineEdit* TBonus2 = nullptr;
+    QLineEdit* TQty = nullptr; // hidden
+    QLineEdit* GrTot = nullptr;
+    QLineEdit* Disc = nullptr;
+    QLineEdit* TExc = nullptr;
+    QLineEdit* Discount = nullptr;
+    QLineEdit* GTotal = nullptr;
+    QLineEdit* Carriage = nullptr;
+    QLineEdit* NetTotal = nullptr;
+    QLineEdit* Received = nullptr;
+    QLineEdit* Balance = nullptr;
+    QLabel* AmtWords = nullptr;
+
+    // --- buttons ---
+    QPushButton* PrevBttn = nullptr;
+    QPushButton* NextBttn = nullptr;
+    QPushButton* AddBttn = nullptr;
+    QPushButton* CancelBttn = nullptr;
+    QPushButton* RetBttn = nullptr;
+    QPushButton* SaveBttn = nullptr;
+    QPushButton* DelBttn = nullptr;
+    QPushButton* EditBttn = nullptr;     // Find
+    QPushButton* SetBttn = nullptr;      // Print Settings
+    std::array<QPushButton*, 2> PrintBill{}; // 0 Print, 1 Voucher
+    QPushButton* ConvertBttn2 = nullptr;
+
+    // --- form variables ---
+    bool AddMode = true;
+    int SaveMode = 0;
+    qint64 LastSavedTranNo = 0;
+    qint64 PrintTranNo = 0;
+    bool GridHasFocus = false;
+    bool PartyListActive = false;
+    text::Money PartyCreditLimit;
+
+    const DocumentKind& kind() const { return *m_spec.kind; }
+    const EntryFormSpec& spec() const { return m_spec; }
+    shell::Parent& parentWindow() const { return m_parent; }
+
+    // --- hooks for the parts that attach later ---
+    // Buttons of other parts that NewRecord enables and a save disables with the form's own.
+    void addRecordButton(QPushButton* button);
+    // A button built here but wired elsewhere takes part from now on (until then it stays
+    // disabled).
+    void wireButton(QPushButton* button) { addRecordButton(button); }
+    // Called after a successful save with the save mode; mode 0 is handled here (a new
+    // document). Another part handles 1, 2 and 4 and ends in NewRecord or a timer of its own.
+    std::function<void(int saveMode)> afterSave;
+    // The customer's code box changed and the customer block was filled or cleared.
+    std::function<void()> partyChanged;
+    // The code cell of `row` is being edited / its text changed / the code column was left.
+    std::function<void(int row)> codeCellEntered;
+    std::function<void(const QString& text)> codeCellTyped;
+    std::function<void()> codeColumnLeft;
+    // Puts the item `code` into `row` as a typed code would (the item list's pick).
+    bool putItem(int row, const QString& code);
+
+    // The document as the form holds it (what a save would check and write).
+    InvoiceEntry gatherEntry() const;
+    // The document last loaded (nullopt while adding).
+    const std::optional<LoadedDocument>& loaded() const { return m_loaded; }
+
+public slots:
+    void Form_Load();
+    // Shows the saved document whose TranNo is Parent.LedgerRef.
+    void EditingRecord();
+    void NewRecord();
+    void TotalValue();
+    void PrevBttn_Click();
+    void NextBttn_Click();
+    void AddBttn_Click();
+    void CancelBttn_Click();
+    void RetBttn_Click();
+    void SaveBttn_Click();
+    void DelBttn_Click();
+    void CancelOption_Click();
+
+protected:
+    // The save: checks, the credit question, the posting. Returns whether it saved.
+    bool ValidateRecord();
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void Form_Unload();
+    bool SaveRecord();
+    void refreshDocuments();
+    void setRecordButtonsEnabled(bool enabled);
+    void showHeader(const LoadedDocument& doc);
+    void IncomeCode_Change();
+    void PartyCodeTxt_Change();
+    std::optional<EntryLine> commitLine(int row, int column, const QString& text);
+    bool guardCell(const QModelIndex& index);
+    void amountBoxLostFocus(QLineEdit* box);
+    bool lookUpAccount(const QString& code);
+
+    shell::Parent& m_parent;
+    EntryFormSpec m_spec;
+    std::vector<DocumentRef> m_docs; // the year's documents of the kind, by serial
+    int m_pos = -1;                  // the current one; -1 none
+    std::optional<LoadedDocument> m_loaded;
+    std::vector<QPushButton*> m_recordButtons;
+    bool m_inTotals = false;
+    bool m_unloaded = false;
+};
+
+// LedgerRefHandOver: shows the saved document `tranNo` in the entry form registered as
+// `windowName` (opening it when needed). Returns the form, nullptr when none is registered.
+EntryForm* ledgerRefHandOver(shell::Parent& parent, const QString& windowName, qint64 tranNo);
+
+} // namespace vouchers

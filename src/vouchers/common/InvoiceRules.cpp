@@ -1,0 +1,353 @@
+#include "vouchers/common/InvoiceRules.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+#include "platform/text/AmountInput.h"
+#include "platform/text/Format.h"
+#include "platform/text/Words.h"
+
+#include <cmath>
+
+namespace vouchers {
+
+namespace {
+
+using text::Money;
+using text::Rounding;
+
+// A serial the user may save under: whole digits only (a pasted "1.5" or "(5)" is not one).
+std::optional<qint64> serialOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return std::nullopt;
+    for (QChar c : t)
+        if (!c.isDigit() || c.unicode() > 127)
+            return std::nullopt;
+    return t.toLongLong();
+}
+
+// The leading number of a total's box: a negative amount shows in parentheses and reads 0.
+Money leading(Money shown)
+{
+    return shown.isNegative() ? Money() : shown;
+}
+
+qint64 codeOf(const QString& text)
+{
+    return qint64(std::trunc(text::leadingNumber(text)));
+}
+
+// Whole days of the credit days as typed; nullopt when the due date would leave the years
+// the program's dates hold.
+std::optional<QDate> dueDateOf(const QDate& date, const QString& terms)
+{
+    const double days = std::trunc(text::leadingNumber(terms));
+    if (!std::isfinite(days) || std::fabs(days) > 4000000)
+        return std::nullopt;
+    const QDate due = date.addDays(qint64(days));
+    if (!due.isValid() || due.year() < 1900 || due.year() > 9999)
+        return std::nullopt;
+    return due;
+}
+
+Money quantityColumn(double q, int decimals)
+{
+    // Fixed-point quantity columns hold the total as its box shows it.
+    return Money::fromDouble(q, Rounding::HalfAwayFromZero, decimals);
+}
+
+QString amountText(Money m)
+{
+    return text::formatNumber(m, u"0.00");
+}
+
+} // namespace
+
+qint64 nextDocNo(db::Connection& conn, const DocumentKind& kind, int fyid)
+{
+    const QVariant top = conn.scalar(QStringLiteral("SELECT MAX(DocNo) FROM Transactions WHERE TranType = ? AND fyid = ?"),
+                                     {kind.tranType, fyid});
+    return top.isNull() ? 1 : db::value::toInteger(top) + 1;
+}
+
+std::vector<DocumentRef> yearDocuments(db::Connection& conn, const DocumentKind& kind, int fyid)
+{
+    std::vector<DocumentRef> out;
+    const auto rs = conn.select(QStringLiteral("SELECT TranNo, DocNo FROM Transactions WHERE TranType = ? AND fyid = ? "
+                                               "ORDER BY DocNo, TranNo"),
+                                {kind.tranType, fyid});
+    out.reserve(rs.rows.size());
+    for (const auto& row : rs.rows)
+        out.push_back({db::value::toInteger(row.at(0)), db::value::toInteger(row.at(1))});
+    return out;
+}
+
+Money accountBalance(db::Connection& conn, qint64 accCode, int fyid)
+{
+    const QVariant v = conn.scalar(
+        QStringLiteral("SELECT SUM(IFNULL(SubTransactions.Debit, 0) - IFNULL(SubTransactions.Credit, 0)) "
+                       "FROM Transactions INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
+                       "WHERE SubTransactions.AccCode = ? AND Transactions.fyid = ? AND Transactions.Cancel = 0"),
+        {accCode, fyid});
+    return db::value::toMoney(v);
+}
+
+Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
+                           const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)
+{
+    const auto refuse = [](const QString& message, bool focus = false) {
+        return Validation{Validation::Verdict::Refuse, message, focus};
+    };
+    const std::optional<qint64> serial = serialOf(entry.docNo);
+
+    // 1. The serial is unique within the kind and year.
+    if (serial) {
+        const bool taken = !conn.select(QStringLiteral("SELECT DocNo FROM Transactions WHERE DocNo = ? AND TranType = ? "
+                                                       "AND fyid = ? LIMIT 1"),
+                                        {*serial, kind.tranType, session.fyid})
+                                .rows.empty();
+        if (taken && (!saved || *serial != saved->docNo))
+            return refuse(QStringLiteral("This Serial No. already exists in ") + kind.kindName +
+                              QStringLiteral(". Saving this would create duplicate values."),
+                          true);
+    }
+    if (entry.date < session.fyStart)
+        return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));
+    if (entry.date > session.fyEnd)
+        return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."));
+    if (!serial)
+        return refuse(QStringLiteral("Serial number must be a numeric figure."));
+    if (entry.accountName.isEmpty())
+        return refuse(QStringLiteral("Select a correct income account."));
+    if (entry.partyName.isEmpty())
+        return refuse(QStringLiteral("Select a correct customer. You may select Account Code '12001001' for a "
+                                     "Walk-in (Cash) Customer."));
+    if (entry.partyCode == QString::number(kind.walkInParty) && !entry.totals.balance.isZero())
+        return refuse(QStringLiteral("Select a correct customer to give debit for balance amount. Debit cannot be "
+                                     "given to a Walk-in (Cash) Customer."));
+    if (!entry.locationId)
+        return refuse(QStringLiteral("Select a correct location of inventory."));
+    if (!entry.empId)
+        return refuse(QStringLiteral("Select a correct employee or leave it blank if you do not want to save an "
+                                     "employee reference."));
+    if (!text::isNumeric(entry.terms) || !dueDateOf(entry.date, entry.terms))
+        return refuse(QStringLiteral("Credit days must be a numeric figure."));
+    if (leading(entry.totals.netTotal) < leading(entry.totals.received))
+        return refuse(QStringLiteral("Amount received cannot be greater then the total receivable."));
+    if (!entry.totals.inRange)
+        return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
+
+    // 12. The credit limit, asked about rather than refused.
+    if (!entry.totals.balance.isZero() && entry.partyCreditLimit > Money()) {
+        const qint64 party = codeOf(entry.partyCode);
+        Money projected = accountBalance(conn, party, session.fyid) + entry.totals.balance;
+        // The balance of the year already holds the saved invoice's own balance, when it
+        // counts for this customer.
+        if (saved && saved->partyCode == party && !saved->cancelled)
+            projected -= saved->balance;
+        if (projected > entry.partyCreditLimit)
+            return Validation{Validation::Verdict::AskCreditLimit,
+                              QStringLiteral("This will increase the balance of party from assigned credit limit. "
+                                             "Do you want to continue?"),
+                              false};
+    }
+    return {};
+}
+
+QString itemsDescription(const std::vector<EntryLine>& lines, const QString& currencySymbol)
+{
+    QString out;
+    for (const EntryLine& l : lines) {
+        if (l.isBlank())
+            continue;
+        out += QLatin1Char('(') + l.cell[ItemNameCol] + QStringLiteral(" - (") +
+               text::formatNumber(cellValue(l, CrtnCol), u"#0.0000; (#0.0000)") + QLatin1Char('+') +
+               text::formatNumber(cellValue(l, BonusCol), u"#0.0000; (#0.0000)") + QLatin1Char(')') +
+               l.cell[UnitCol] + QStringLiteral(" @") + currencySymbol + text::plainNumber(cellAmount(l, RateCol)) +
+               QStringLiteral(" =") + currencySymbol + text::plainNumber(cellAmount(l, ItemValueCol)) +
+               QStringLiteral(") ");
+    }
+    return out;
+}
+
+PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& session, const InvoiceEntry& entry,
+                              const QDateTime& now)
+{
+    PostedDocument doc;
+    const Totals& t = entry.totals;
+    const qint64 serial = serialOf(entry.docNo).value_or(0);
+    const qint64 party = codeOf(entry.partyCode);
+    const qint64 account = codeOf(entry.accountCode);
+
+    DocumentHeader& h = doc.header;
+    h.docNo = serial;
+    h.tranDate = entry.date;
+    h.dueDate = dueDateOf(entry.date, entry.terms).value_or(entry.date);
+    h.nature = entry.terms;
+    h.empId = entry.empId.value_or(0);
+    h.desc = entry.desc;
+    h.tranType = kind.tranType;
+    h.d1 = entry.d1;
+    h.d1Date = entry.d1Date;
+    h.d2 = entry.d2;
+    h.d2Date = entry.d2Date;
+    h.partyCode = account;
+    h.partyCode2 = party;
+    h.texts[0] = entry.partyName;
+    h.texts[1] = entry.partyAddress;
+    h.texts[2] = entry.partyTel;
+    h.discount = t.discount;
+    h.tax1 = quantityColumn(t.sums.quantity, 2);
+    h.tax2 = quantityColumn(t.sums.crtn, 4);
+    h.additionalTax = quantityColumn(t.sums.bonus, 4);
+    h.carriage = t.carriage;
+    h.trAmount = t.netTotal;
+    h.received = t.received;
+    h.balance = t.balance;
+    h.wordsAmt = text::amountInWordsOnly(leading(t.netTotal));
+    h.locationFrom = h.locationTo = entry.locationId.value_or(0);
+    h.fyid = session.fyid;
+    h.user = session.user;
+    h.time = now;
+    h.cancel = entry.cancel;
+
+    for (const EntryLine& l : entry.lines) {
+        if (l.isBlank())
+            continue;
+        StockLine s;
+        s.flowId = l.flowId;
+        s.itemCode = l.cell[ItemCodeCol];
+        s.itemName = l.cell[ItemNameCol];
+        s.crtn = cellValue(l, CrtnCol);
+        s.crtnPcs = cellValue(l, CrtnPcsCol);
+        s.bonus = cellValue(l, BonusCol);
+        s.bonusPcs = cellValue(l, BonusPcsCol);
+        s.quantity = cellValue(l, QuantityCol);
+        s.unit = l.cell[UnitCol];
+        s.rate = cellAmount(l, RateCol);
+        s.grossAmt = cellAmount(l, GrossAmtCol);
+        s.discRate = cellValue(l, DiscRateCol);
+        s.discAmt = cellAmount(l, DiscAmtCol).rounded(2, Rounding::HalfAwayFromZero);
+        s.itemValue = cellAmount(l, ItemValueCol);
+        s.schemeQty = cellValue(l, SchemeQtyCol);
+        s.foc = cellValue(l, FocCol);
+        s.packPcs = cellValue(l, PackPcsCol);
+        s.packing = l.cell[PackingCol];
+        doc.lines.push_back(s);
+    }
+
+    const QString items = itemsDescription(entry.lines, session.currencySymbol);
+    const QString remarks = entry.partyName + QStringLiteral(" - ") + entry.desc;
+    auto& ledger = doc.ledger;
+    ledger.push_back({party, entry.partyName, items, true, t.netTotal});
+    ledger.push_back({account, entry.accountName, entry.partyName + QStringLiteral(" - ") + items, false, t.sums.gross});
+    if (leading(t.received) > Money()) {
+        ledger.push_back({CashInHandAccount, QStringLiteral("Cash in Hand"),
+                          entry.partyName + QStringLiteral(" - Invoice No ") + QString::number(serial), true,
+                          t.received});
+        ledger.push_back({party, entry.partyName, QStringLiteral("Amount Received"), false, t.received});
+    }
+    const Money d = t.discount + t.sums.disc;
+    if (d > Money())
+        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, true, d});
+    else if (d < Money())
+        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, false, -d});
+    if (t.carriage > Money())
+        ledger.push_back({CarriageOutwardsAccount, QStringLiteral("Carriage & Freight Outwards"), remarks, false,
+                          t.carriage});
+    else if (t.carriage < Money())
+        ledger.push_back({CarriageOutwardsAccount, QStringLiteral("Carriage & Freight Outwards"), remarks, true,
+                          -t.carriage});
+
+    AgingLine a;
+    a.docNo = a.docNo2 = serial;
+    a.tranDate = a.tranDate2 = entry.date;
+    a.partyCode = party;
+    a.tranType = kind.tranType;
+    a.trAmount = t.netTotal;
+    a.payment = t.received;
+    a.totPayment = t.received;
+    a.fyid = session.fyid;
+    doc.aging.push_back(a);
+    return doc;
+}
+
+std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentKind& kind, int fyid, qint64 tranNo)
+{
+    const auto head = conn.select(QStringLiteral("SELECT * FROM Transactions WHERE TranNo = ? AND TranType = ? AND fyid = ?"),
+                                  {tranNo, kind.tranType, fyid});
+    if (head.rows.empty())
+        return std::nullopt;
+    const db::Columns cols(head.columns);
+    const db::Record r(cols, head.rows.front());
+    LoadedDocument out;
+    out.tranNo = tranNo;
+    DocumentHeader& h = out.header;
+    h.docNo = r.integer("DocNo");
+    h.tranDate = r.date("TranDate");
+    h.dueDate = r.date("DueDate");
+    h.nature = r.text("Nature");
+    h.empId = r.integer("EmpID");
+    h.desc = r.text("Desc");
+    h.tranType = int(r.integer("TranType"));
+    h.d1 = r.text("D1");
+    h.d1Date = r.text("D1Date");
+    h.d2 = r.text("D2");
+    h.d2Date = r.text("D2Date");
+    h.partyCode = r.integer("partycode");
+    h.partyCode2 = r.integer("partycode2");
+    for (int i = 0; i < 12; ++i)
+        h.texts[std::size_t(i)] = r.text(QStringLiteral("text%1").arg(i + 1));
+    h.numeric1 = r.money("Numeric1");
+    h.numeric2 = r.money("Numeric2");
+    h.discount = r.money("Discount");
+    h.tax1 = r.money("Tax1");
+    h.tax2 = r.money("Tax2");
+    h.additionalTax = r.money("AdditionalTax");
+    h.carriage = r.money("carriage");
+    h.trAmount = r.money("tramount");
+    h.received = r.money("Received");
+    h.balance = r.money("Balance");
+    h.wordsAmt = r.text("WordsAmt");
+    h.locationFrom = r.integer("LocationFrom");
+    h.locationTo = r.integer("LocationTo");
+    h.fyid = int(r.integer("fyid"));
+    h.user = int(r.integer("UserEdited"));
+    h.cancel = r.boolean("Cancel");
+
+    const bool in = kind.stock == StockDirection::In;
+    const auto lines = conn.select(QStringLiteral("SELECT * FROM StockFlow WHERE TranNo = ? ORDER BY Serial, FlowId"),
+                                   {tranNo});
+    const db::Columns lc(lines.columns);
+    for (const auto& values : lines.rows) {
+        const db::Record l(lc, values);
+        EntryLine e;
+        e.flowId = l.integer("FlowId");
+        e.cell[ItemCodeCol] = l.text("ItemCode");
+        e.cell[ItemNameCol] = l.text("ItemName");
+        e.cell[CrtnCol] = text::plainNumber(l.real("Crtn"));
+        e.cell[CrtnPcsCol] = text::plainNumber(l.real("CrtnPcs"));
+        e.cell[BonusCol] = text::plainNumber(l.real("Bonus"));
+        e.cell[BonusPcsCol] = text::plainNumber(l.real("BonusPcs"));
+        e.cell[QuantityCol] = text::plainNumber(l.real(in ? "StockIn" : "StockOut"));
+        e.cell[UnitCol] = l.text("Unit");
+        e.cell[RateCol] = text::plainNumber(l.money("Rate"));
+        e.cell[GrossAmtCol] = amountText(l.money("GrossAmt"));
+        const double discRate = l.real("DiscRate");
+        const Money discAmt = l.money("DiscAmt");
+        // A discount typed as an amount was saved with no rate: show the rate empty again,
+        // so that recomputing the line keeps the amount.
+        e.cell[DiscRateCol] = discRate == 0 && !discAmt.isZero() ? QString() : text::plainNumber(discRate);
+        e.cell[DiscAmtCol] = amountText(discAmt);
+        e.cell[ItemValueCol] = amountText(l.money("ItemValue"));
+        e.cell[SchemeQtyCol] = text::plainNumber(l.real("SchemeQty"));
+        e.cell[FocCol] = text::plainNumber(l.real("FOC"));
+        e.cell[PackPcsCol] = text::plainNumber(l.real("PackPcs"));
+        e.cell[PackingCol] = l.text("Packing");
+        out.lines.push_back(e);
+    }
+    return out;
+}
+
+} // namespace vouchers

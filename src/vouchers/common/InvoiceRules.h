@@ -1,0 +1,108 @@
+#pragma once
+// The rules of an invoice-like document (party, account, location, item lines, discount,
+// carriage, amount settled at once), without windows: the next serial, the checks before
+// saving, what a save posts, and a saved document read back into plain values. The sale
+// invoice is the first kind that uses them.
+
+#include "platform/text/Money.h"
+#include "vouchers/common/DocumentKind.h"
+#include "vouchers/common/DocumentTotals.h"
+#include "vouchers/common/LineArithmetic.h"
+#include "vouchers/common/Posting.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace vouchers {
+
+// The highest serial of the kind in the year plus one (1 in an empty year).
+qint64 nextDocNo(db::Connection& conn, const DocumentKind& kind, int fyid);
+
+// The year's documents of the kind in serial order (the form's browse order).
+struct DocumentRef {
+    qint64 tranNo = 0;
+    qint64 docNo = 0;
+};
+std::vector<DocumentRef> yearDocuments(db::Connection& conn, const DocumentKind& kind, int fyid);
+
+// An account's balance for the year: its debits less its credits over documents that are
+// not cancelled.
+text::Money accountBalance(db::Connection& conn, qint64 accCode, int fyid);
+
+// What the form holds when the user saves: the header boxes as typed, the lists' bound
+// values, the lines and the totals.
+struct InvoiceEntry {
+    QString docNo;
+    QDate date;
+    QString terms; // credit days as typed
+    QString desc;
+    QString d1, d1Date, d2, d2Date;
+    QString accountCode, accountName; // the income (or expense) account
+    QString partyCode, partyName, partyAddress, partyTel;
+    std::optional<qint64> locationId; // nullopt: the list's text names no location
+    std::optional<qint64> empId;      // 0: none; nullopt: the text names no employee
+    bool cancel = false;
+    std::vector<EntryLine> lines;
+    Totals totals;
+    text::Money partyCreditLimit; // 0 or less: no limit
+};
+
+// The document open in the form, as it was last saved (for an edit).
+struct SavedDocument {
+    qint64 tranNo = 0;
+    qint64 docNo = 0;
+    qint64 partyCode = 0;
+    text::Money balance;
+    bool cancelled = false;
+};
+
+struct SessionValues {
+    int fyid = 0;
+    QDate fyStart;
+    QDate fyEnd;
+    int user = 0;
+    QString currencySymbol;
+};
+
+// The outcome of the checks before saving.
+struct Validation {
+    enum class Verdict { Save, Refuse, AskCreditLimit };
+    Verdict verdict = Verdict::Save;
+    QString message;
+    bool focusDocNo = false;
+};
+inline constexpr char CannotSaveTitle[] = "Cannot Save";
+inline constexpr char CreditLimitTitle[] = "Credit Limit Increase";
+
+// Every check in order; the first refusal wins. A saved document (`saved`) means an edit.
+// Ends with the credit-limit question when the projected balance passes the limit.
+Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
+                           const InvoiceEntry& entry, const std::optional<SavedDocument>& saved);
+
+// The items description of the ledger lines: one group per line,
+// "(Soap Bar - (5.0000+1.0000)Ctn @$250 =$1250) ".
+QString itemsDescription(const std::vector<EntryLine>& lines, const QString& currencySymbol);
+
+// The whole document a save writes: header, lines (blank rows dropped), ledger lines and
+// the aging row. `now` stamps the header.
+PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& session, const InvoiceEntry& entry,
+                              const QDateTime& now);
+
+// A saved document read back: the header and its lines in line order, each value as the
+// form shows it (a missing value as "" or 0). nullopt when there is no such document of the
+// kind in the year.
+struct LoadedDocument {
+    qint64 tranNo = 0;
+    DocumentHeader header;
+    std::vector<EntryLine> lines;
+};
+std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentKind& kind, int fyid, qint64 tranNo);
+
+} // namespace vouchers

@@ -1,0 +1,403 @@
+#include "vouchers/common/LineArithmetic.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/text/AmountInput.h"
+#include "platform/text/Format.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vouchers {
+
+namespace {
+
+using text::Money;
+using text::Rounding;
+
+struct ColumnInfo {
+    const char* caption;
+    const char* format;
+};
+
+const ColumnInfo Columns[LineColumnCount] = {
+    {"      Item Code", ""},
+    {"  Description", ""},
+    {" Qty (Crtns)", "0.0000"},
+    {"  Qty (Pcs)", "0.00"},
+    {"FOC (Ctns)", "0.0000"},
+    {" FOC (Pcs)", "0.00"},
+    {"     Quantity", "0.00"},
+    {"  Unit", ""},
+    {"      Rate", "0.000"},
+    {"     Gross Amount", "0.00"},
+    {"Disc %", ""},
+    {"  Discount", "0.00"},
+    {"      Net Amount", "0.00"},
+    {"SchemeQty", "0.00"},
+    {"FOC", "0.00"},
+    {"PackPcs", "0.00"},
+    {"                           Packing Detail", ""},
+};
+
+constexpr std::int64_t MaxRaw = std::numeric_limits<std::int64_t>::max();
+
+bool saturated(Money m)
+{
+    return m.abs().raw() >= MaxRaw;
+}
+
+// A number exactly as its 15 significant digits show it: n × 10^-scale.
+struct Exact {
+    __int128 n = 0;
+    int scale = 0;
+};
+
+Exact exactOf(double v)
+{
+    Exact e;
+    if (!std::isfinite(v) || v == 0)
+        return e;
+    QString s = QString::number(v, 'g', 15);
+    int exponent = 0;
+    if (const qsizetype ePos = s.indexOf(u'e'); ePos >= 0) {
+        exponent = s.mid(ePos + 1).toInt();
+        s.truncate(ePos);
+    }
+    const bool negative = s.startsWith(u'-');
+    if (negative)
+        s.remove(0, 1);
+    if (const qsizetype point = s.indexOf(u'.'); point >= 0) {
+        e.scale = int(s.size() - point - 1);
+        s.remove(point, 1);
+    }
+    for (QChar c : s)
+        e.n = e.n * 10 + (c.unicode() - u'0');
+    e.scale -= exponent;
+    while (e.scale < 0) {
+        e.n *= 10;
+        ++e.scale;
+    }
+    if (negative)
+        e.n = -e.n;
+    return e;
+}
+
+__int128 pow10(int k)
+{
+    __int128 r = 1;
+    while (k-- > 0)
+        r *= 10;
+    return r;
+}
+
+QString plain(double v)
+{
+    return text::plainNumber(v);
+}
+
+// A quantity rounded as a format shows it ("0.00" rounds halves away from zero).
+double roundedQuantity(double v, const char* format)
+{
+    return text::numericValue(text::formatNumber(v, QString::fromLatin1(format))).value_or(0);
+}
+
+QString fieldText(const db::Record& r, const char* column)
+{
+    const int i = r.columnIndex(column);
+    if (i < 0 || r.isNull(i))
+        return QString();
+    return r.text(i);
+}
+
+QString fieldNumber(const db::Record& r, const char* column)
+{
+    const int i = r.columnIndex(column);
+    if (i < 0 || r.isNull(i))
+        return QString();
+    return plain(r.real(i));
+}
+
+QString fieldAmount(const db::Record& r, const char* column)
+{
+    const int i = r.columnIndex(column);
+    if (i < 0 || r.isNull(i))
+        return QString();
+    return text::plainNumber(r.money(i));
+}
+
+const char* const RefusalMessages[LineColumnCount] = {
+    nullptr,
+    "Select inventory item before entering description. If you want to enter a service, then give 'Service' in Item Code Column.",
+    "Select inventory item before entering carton quantity. If you want to enter a service, then give 'Service' in Item Code Column.",
+    "Select inventory item before entering pieces quantity. If you want to enter a service, then give 'Service' in Item Code Column.",
+    "Select inventory item before entering FOC carton quantity. If you want to enter a service, then give 'Service' in Item Code Column.",
+    "Select inventory item before entering FOC pieces quantity. If you want to enter a service, then give 'Service' in Item Code Column.",
+    nullptr,
+    nullptr,
+    "Select inventory item before entering rate. If you want to enter a service, then give 'Service' in Item Code Column.",
+    nullptr,
+    "Select inventory item before entering discount rate. If you want to enter a service, then give 'Service' in Item Code Column.",
+    "Select inventory item before entering discount amount. If you want to enter a service, then give 'Service' in Item Code Column.",
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    "Select inventory item before entering packing details. If you want to enter a service, then give 'Service' in Item Code Column.",
+};
+
+// A quantity or rate as typed: a number not above the limit (negative numbers pass).
+bool withinLimit(const QString& text)
+{
+    const auto v = text::numericValue(text);
+    return v && *v <= LineValueLimit;
+}
+
+} // namespace
+
+QString lineColumnCaption(int column)
+{
+    return column >= 0 && column < LineColumnCount ? QString::fromLatin1(Columns[column].caption) : QString();
+}
+
+QString lineColumnFormat(int column)
+{
+    return column >= 0 && column < LineColumnCount ? QString::fromLatin1(Columns[column].format) : QString();
+}
+
+double cellValue(const EntryLine& line, int column)
+{
+    return text::numericValue(line.cell[std::size_t(column)]).value_or(0);
+}
+
+Money cellAmount(const EntryLine& line, int column)
+{
+    return text::numericAmount(line.cell[std::size_t(column)]).value_or(Money());
+}
+
+bool findItemCode(db::Recordset& items, const QString& typed)
+{
+    if (!items.isOpen())
+        return false;
+    QString code = typed;
+    const bool prefix = code.endsWith(u'*') || code.endsWith(u'%');
+    if (prefix)
+        code.chop(1);
+    if (!prefix && code.isEmpty())
+        return false;
+    return items.find(
+        [&](const db::Record& r) {
+            const QString itemCode = r.text("ItemCode");
+            return prefix ? itemCode.startsWith(code, Qt::CaseInsensitive)
+                          : itemCode.compare(code, Qt::CaseInsensitive) == 0;
+        },
+        db::Recordset::FindFrom::First);
+}
+
+void fillItem(EntryLine& line, const db::Record& item, TradeSide side)
+{
+    const bool sale = side == TradeSide::Sale;
+    line.cell[ItemCodeCol] = fieldText(item, "ItemCode");
+    line.cell[ItemNameCol] = fieldText(item, "ItemNameFull");
+    for (int c : {CrtnCol, CrtnPcsCol, BonusCol, BonusPcsCol})
+        line.cell[std::size_t(c)] = QStringLiteral("0.00");
+    line.cell[UnitCol] = fieldText(item, "Unit");
+    line.cell[RateCol] = fieldAmount(item, sale ? "SellingPrice" : "PurchasePrice");
+    line.cell[DiscRateCol] = fieldNumber(item, sale ? "DiscRateS" : "DiscRateP");
+    line.cell[SchemeQtyCol] = fieldNumber(item, sale ? "PromoSPcs" : "PromoPPcs");
+    line.cell[FocCol] = fieldNumber(item, sale ? "PromoSFOC" : "PromoPFOC");
+    line.cell[PackPcsCol] = fieldNumber(item, "PackPcs");
+    line.cell[PackingCol] = fieldText(item, "Packing");
+}
+
+double freePieces(double pieces, double schemeQty, double schemeFree)
+{
+    if (!(schemeQty > 0) || !std::isfinite(pieces) || !std::isfinite(schemeFree))
+        return 0;
+    const Exact p = exactOf(pieces);
+    const Exact f = exactOf(schemeFree);
+    const Exact s = exactOf(schemeQty);
+    // trunc((p × f) ÷ s): numerator p.n·f.n·10^s.scale, denominator s.n·10^(p.scale+f.scale).
+    const int numScale = s.scale;
+    const int denScale = p.scale + f.scale;
+    __int128 num = p.n * f.n;
+    __int128 den = s.n;
+    const int shift = std::min(numScale, denScale);
+    const int numPow = numScale - shift;
+    const int denPow = denScale - shift;
+    // The magnitudes a grid holds (15 significant digits each) keep these within 128 bits;
+    // should they not, the quotient is worked out in long double.
+    const auto fits = [](__int128 a, int pow) {
+        return fabsl((long double)a) * powl(10.0L, pow) < 1e37L;
+    };
+    if (!fits(num, numPow) || !fits(den, denPow))
+        return double(truncl((long double)num * powl(10.0L, numPow) / ((long double)den * powl(10.0L, denPow))));
+    num *= pow10(numPow);
+    den *= pow10(denPow);
+    return double(num / den); // integer division truncates toward zero
+}
+
+void calcLineValue(EntryLine& line)
+{
+    const double cartons = cellValue(line, CrtnCol);
+    const double free = cellValue(line, BonusCol);
+    line.cell[QuantityCol] = plain(roundedQuantity(cartons + free, "0.00"));
+    const Money rate = cellAmount(line, RateCol);
+    const Money gross = rate.times(cartons, Rounding::HalfToEven, 0);
+    line.cell[GrossAmtCol] = text::formatNumber(gross, u"0.00");
+    if (text::isNumeric(line.cell[DiscRateCol])) {
+        const Money disc = gross.percent(cellValue(line, DiscRateCol), Rounding::HalfAwayFromZero, 2);
+        line.cell[DiscAmtCol] = text::formatNumber(disc, u"0.00");
+    }
+    // A typed discount counts to the cent, as it is posted.
+    const Money disc = cellAmount(line, DiscAmtCol).rounded(2, Rounding::HalfAwayFromZero);
+    line.cell[ItemValueCol] = text::formatNumber(gross - disc, u"0.00");
+}
+
+void calcFromCrtn(EntryLine& line)
+{
+    const double packPcs = cellValue(line, PackPcsCol);
+    const double pieces = cellValue(line, CrtnCol) * packPcs;
+    line.cell[CrtnPcsCol] = plain(pieces);
+    const double freePcs =
+        freePieces(cellValue(line, CrtnPcsCol), cellValue(line, SchemeQtyCol), cellValue(line, FocCol));
+    line.cell[BonusPcsCol] = text::formatNumber(freePcs, u"0.0000");
+    line.cell[BonusCol] = plain(packPcs != 0 ? cellValue(line, BonusPcsCol) / packPcs : 0);
+    calcLineValue(line);
+}
+
+void calcFromCrtnPcs(EntryLine& line)
+{
+    const double packPcs = cellValue(line, PackPcsCol);
+    line.cell[CrtnCol] = plain(packPcs != 0 ? cellValue(line, CrtnPcsCol) / packPcs : 0);
+    const double freePcs =
+        freePieces(cellValue(line, CrtnPcsCol), cellValue(line, SchemeQtyCol), cellValue(line, FocCol));
+    line.cell[BonusPcsCol] = text::formatNumber(freePcs, u"0.0000");
+    line.cell[BonusCol] = plain(packPcs != 0 ? cellValue(line, BonusPcsCol) / packPcs : 0);
+    calcLineValue(line);
+}
+
+void calcFromBonus(EntryLine& line)
+{
+    line.cell[BonusPcsCol] = plain(cellValue(line, BonusCol) * cellValue(line, PackPcsCol));
+    calcLineValue(line);
+}
+
+void calcFromBonusPcs(EntryLine& line)
+{
+    const double packPcs = cellValue(line, PackPcsCol);
+    line.cell[BonusCol] = plain(packPcs != 0 ? cellValue(line, BonusPcsCol) / packPcs : 0);
+    calcLineValue(line);
+}
+
+bool lineOutOfRange(const EntryLine& line)
+{
+    const Money gross = cellAmount(line, RateCol).times(cellValue(line, CrtnCol), Rounding::HalfToEven, 0);
+    return saturated(gross) || saturated(cellAmount(line, DiscAmtCol)) || saturated(cellAmount(line, ItemValueCol));
+}
+
+EditGuard guardEdit(const EntryLine& line, int column)
+{
+    EditGuard g;
+    const bool noItem = line.cell[ItemCodeCol].isEmpty();
+    const auto refuseWithItemMessage = [&] {
+        g.allowed = false;
+        g.messages.push_back({QStringLiteral("Select Inventory Item"), QString::fromLatin1(RefusalMessages[column])});
+    };
+    switch (column) {
+    case ItemCodeCol:
+        break;
+    case ItemNameCol:
+    case CrtnCol:
+    case CrtnPcsCol:
+    case BonusCol:
+    case BonusPcsCol:
+    case RateCol:
+    case DiscRateCol:
+    case PackingCol:
+        if (noItem)
+            refuseWithItemMessage();
+        break;
+    case DiscAmtCol:
+        if (noItem)
+            refuseWithItemMessage();
+        if (!line.cell[DiscRateCol].isEmpty()) {
+            g.allowed = false;
+            g.messages.push_back(
+                {QStringLiteral("Discount Error"),
+                 QStringLiteral("You cannot enter discount amount, if you have already given discount rate in "
+                                "percent. If you want to give discount amount manually then clear discount rate.")});
+        }
+        break;
+    default:
+        g.allowed = false;
+        break;
+    }
+    return g;
+}
+
+std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QString& typed,
+                                    db::Recordset* items, TradeSide side)
+{
+    EntryLine next = line;
+    switch (column) {
+    case ItemCodeCol:
+        if (!items || !findItemCode(*items, typed))
+            return std::nullopt;
+        fillItem(next, items->record(), side);
+        calcLineValue(next);
+        break;
+    case ItemNameCol:
+    case PackingCol:
+        if (typed.size() > LineTextLimit)
+            return std::nullopt;
+        next.cell[std::size_t(column)] = typed;
+        calcLineValue(next);
+        break;
+    case CrtnCol:
+    case CrtnPcsCol:
+    case BonusCol:
+    case BonusPcsCol:
+        if (!withinLimit(typed))
+            return std::nullopt;
+        next.cell[std::size_t(column)] = typed;
+        if (column == CrtnCol)
+            calcFromCrtn(next);
+        else if (column == CrtnPcsCol)
+            calcFromCrtnPcs(next);
+        else if (column == BonusCol)
+            calcFromBonus(next);
+        else
+            calcFromBonusPcs(next);
+        break;
+    case RateCol:
+        if (!withinLimit(typed))
+            return std::nullopt;
+        next.cell[RateCol] = typed;
+        calcLineValue(next);
+        break;
+    case DiscRateCol:
+        if (!typed.isEmpty()) {
+            const auto v = text::numericValue(typed);
+            if (!v || *v > 100)
+                return std::nullopt;
+        }
+        next.cell[DiscRateCol] = typed;
+        calcLineValue(next);
+        break;
+    case DiscAmtCol: {
+        const auto v = text::numericAmount(typed);
+        if (!v || cellAmount(line, GrossAmtCol) < v->rounded(2, Rounding::HalfAwayFromZero))
+            return std::nullopt;
+        next.cell[DiscAmtCol] = typed;
+        calcLineValue(next);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (lineOutOfRange(next))
+        return std::nullopt;
+    return next;
+}
+
+} // namespace vouchers

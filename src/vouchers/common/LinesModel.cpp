@@ -1,0 +1,198 @@
+#include "vouchers/common/LinesModel.h"
+
+#include "platform/text/AmountInput.h"
+#include "platform/text/Format.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace vouchers {
+
+LinesModel::LinesModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void LinesModel::setLines(std::vector<EntryLine> lines, int rows)
+{
+    beginResetModel();
+    m_lines = std::move(lines);
+    if (int(m_lines.size()) < rows)
+        m_lines.resize(std::size_t(rows));
+    endResetModel();
+}
+
+void LinesModel::setLine(int row, const EntryLine& line)
+{
+    m_lines.at(std::size_t(row)) = line;
+    emit dataChanged(index(row, 0), index(row, LineColumnCount - 1));
+}
+
+int LinesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+int LinesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : LineColumnCount;
+}
+
+QVariant LinesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const QString& text = m_lines.at(std::size_t(index.row())).cell.at(std::size_t(index.column()));
+    if (role == Qt::EditRole)
+        return text;
+    if (role == Qt::DisplayRole) {
+        // Display formats only change how a cell looks; the cell keeps its text.
+        const QString format = lineColumnFormat(index.column());
+        if (!format.isEmpty())
+            if (const auto v = text::numericValue(text))
+                return text::formatNumber(*v, format);
+        return text;
+    }
+    if (role == Qt::TextAlignmentRole && !lineColumnFormat(index.column()).isEmpty())
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant LinesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return lineColumnCaption(section);
+    return {};
+}
+
+Qt::ItemFlags LinesModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool LinesModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !m_commit)
+        return false;
+    const std::optional<EntryLine> next = m_commit(index.row(), index.column(), value.toString());
+    if (!next)
+        return false;
+    setLine(index.row(), *next);
+    return true;
+}
+
+bool LinesModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > int(m_lines.size()))
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    m_lines.erase(m_lines.begin() + row, m_lines.begin() + row + count);
+    endRemoveRows();
+    emit rowsDeleted();
+    return true;
+}
+
+LinesGrid::LinesGrid(QWidget* parent) : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+bool LinesGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Only a real attempt to edit asks the guard; the view also calls this on every move.
+    if (index.isValid() && trigger != QAbstractItemView::NoEditTriggers && (editTriggers() & trigger) && m_guard &&
+        state() != QAbstractItemView::EditingState && !m_guard(index))
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void LinesGrid::commitData(QWidget* editor)
+{
+    const QModelIndex index = currentIndex();
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) {
+        QTableView::commitData(editor);
+        return;
+    }
+    const QString typed = line->text();
+    // Leaving a cell unchanged commits nothing.
+    if (model()->data(index, Qt::EditRole).toString() == typed) {
+        m_refusedEditor = nullptr;
+        return;
+    }
+    m_refusedEditor = model()->setData(index, typed, Qt::EditRole) ? nullptr : editor;
+}
+
+void LinesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == m_refusedEditor && hint != QAbstractItemDelegate::RevertModelCache) {
+        // A refused value keeps the cell in edit with the typed text until it is corrected
+        // or the edit is cancelled (Esc).
+        editor->setFocus();
+        return;
+    }
+    m_refusedEditor = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+bool LinesGrid::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w->parentWidget() == viewport()) {
+                editor = w;
+                break;
+            }
+    if (!editor)
+        return true;
+    commitData(editor);
+    if (m_refusedEditor == editor)
+        return false;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void LinesGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit escapePressed();
+        return;
+    }
+    // A whole row selected from its header is deleted with Delete.
+    if (event->key() == Qt::Key_Delete && selectionModel()) {
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        if (rows.size() == 1) {
+            model()->removeRow(rows.front().row());
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void LinesGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (previous.isValid())
+        emit cellLeft(previous.row(), previous.column());
+}
+
+void LinesGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    emit focusChanged(true);
+}
+
+void LinesGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    emit focusChanged(false);
+}
+
+} // namespace vouchers

@@ -1,0 +1,82 @@
+#pragma once
+// The entry grid of an item document: a table model over the document's lines (the lines
+// recordset held in memory until the save writes it) and the view with the grid's edit
+// guard, its refusal of a typed value (the editor stays open on the refused text) and the
+// keys it reacts to.
+
+#include "vouchers/common/LineArithmetic.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vouchers {
+
+class LinesModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Returns the line after the commit, or nullopt when the typed text is refused.
+    using Commit = std::function<std::optional<EntryLine>(int row, int column, const QString& text)>;
+
+    explicit LinesModel(QObject* parent = nullptr);
+
+    void setCommit(Commit commit) { m_commit = std::move(commit); }
+    // Replaces every line and pads with blank lines to `rows`.
+    void setLines(std::vector<EntryLine> lines, int rows);
+    const std::vector<EntryLine>& lines() const { return m_lines; }
+    const EntryLine& line(int row) const { return m_lines.at(std::size_t(row)); }
+    void setLine(int row, const EntryLine& line);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+
+signals:
+    // After rows were removed (the totals follow).
+    void rowsDeleted();
+
+private:
+    std::vector<EntryLine> m_lines;
+    Commit m_commit;
+};
+
+class LinesGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Returns whether the cell may be edited (showing its messages when not).
+    using Guard = std::function<bool(const QModelIndex& index)>;
+
+    explicit LinesGrid(QWidget* parent = nullptr);
+    void setGuard(Guard guard) { m_guard = std::move(guard); }
+    // Commits the cell being edited, as leaving it would. Returns false when the text is
+    // refused (the editor stays open).
+    bool commitOpenEditor();
+
+signals:
+    void escapePressed();
+    // The current cell moved; `previousColumn` is the column it left.
+    void cellLeft(int previousRow, int previousColumn);
+    void focusChanged(bool hasFocus);
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    Guard m_guard;
+    QWidget* m_refusedEditor = nullptr;
+};
+
+} // namespace vouchers

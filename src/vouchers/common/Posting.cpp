@@ -1,0 +1,204 @@
+#include "vouchers/common/Posting.h"
+
+#include "platform/db/Connection.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace vouchers {
+
+namespace {
+
+using text::Money;
+
+QVariant money(Money m)
+{
+    return QVariant::fromValue(m);
+}
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+// The 44 columns and their values, in the order every document writes them.
+void headerColumns(const DocumentHeader& h, bool adding, QStringList& names, db::Params& values)
+{
+    const auto put = [&](const char* name, const QVariant& v) {
+        names << QString::fromLatin1(name);
+        values << v;
+    };
+    put("DocNo", h.docNo);
+    put("TranDate", dateOrNull(h.tranDate));
+    put("DueDate", dateOrNull(h.dueDate));
+    put("Nature", h.nature);
+    put("EmpID", h.empId);
+    put("\"Desc\"", h.desc);
+    put("TranType", h.tranType);
+    put("D1", h.d1);
+    put("D1Date", h.d1Date);
+    put("D2", h.d2);
+    put("D2Date", h.d2Date);
+    put("partycode", h.partyCode);
+    put("partycode2", h.partyCode2);
+    for (int i = 0; i < 12; ++i) {
+        names << QStringLiteral("text%1").arg(i + 1);
+        values << h.texts[std::size_t(i)];
+    }
+    put("Numeric1", money(h.numeric1));
+    put("Numeric2", money(h.numeric2));
+    put("Discount", money(h.discount));
+    put("Tax1", money(h.tax1));
+    put("Tax2", money(h.tax2));
+    put("AdditionalTax", money(h.additionalTax));
+    put("carriage", money(h.carriage));
+    put("tramount", money(h.trAmount));
+    put("Received", money(h.received));
+    put("Balance", money(h.balance));
+    put("WordsAmt", h.wordsAmt);
+    put("LocationFrom", h.locationFrom);
+    put("LocationTo", h.locationTo);
+    put("fyid", h.fyid);
+    if (adding) {
+        put("UserAdded", h.user);
+        put("TimeAdded", h.time);
+    }
+    put("UserEdited", h.user);
+    put("TimeEdited", h.time);
+    put("Cancel", h.cancel);
+}
+
+QString placeholders(int n)
+{
+    QStringList q;
+    for (int i = 0; i < n; ++i)
+        q << QStringLiteral("?");
+    return q.join(QStringLiteral(", "));
+}
+
+void writeLines(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 tranNo)
+{
+    QSet<qint64> existing;
+    for (const auto& row : conn.select(QStringLiteral("SELECT FlowId FROM StockFlow WHERE TranNo = ?"), {tranNo}).rows)
+        existing.insert(row.at(0).toLongLong());
+
+    const bool in = kind.stock == StockDirection::In;
+    QSet<qint64> kept;
+    int serial = 0;
+    for (const StockLine& l : doc.lines) {
+        ++serial;
+        const QVariant qty = l.quantity;
+        db::Params v{tranNo, serial, l.itemCode, l.itemName, l.crtn, l.crtnPcs, l.bonus, l.bonusPcs,
+                     in ? qty : QVariant(), in ? QVariant() : qty, l.unit, money(l.rate), money(l.grossAmt),
+                     l.discRate, money(l.discAmt), money(l.itemValue), l.schemeQty, l.foc, l.packPcs, l.packing,
+                     doc.header.locationTo};
+        if (l.flowId != 0 && existing.contains(l.flowId) && !kept.contains(l.flowId)) {
+            kept.insert(l.flowId);
+            v << l.flowId;
+            conn.execute(QStringLiteral(
+                             "UPDATE StockFlow SET TranNo = ?, Serial = ?, ItemCode = ?, ItemName = ?, Crtn = ?, "
+                             "CrtnPcs = ?, Bonus = ?, BonusPcs = ?, StockIn = ?, StockOut = ?, Unit = ?, Rate = ?, "
+                             "GrossAmt = ?, DiscRate = ?, DiscAmt = ?, ItemValue = ?, SchemeQty = ?, FOC = ?, "
+                             "PackPcs = ?, Packing = ?, LocationID = ? WHERE FlowId = ?"),
+                         v);
+        } else {
+            conn.execute(QStringLiteral(
+                             "INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, Crtn, CrtnPcs, Bonus, "
+                             "BonusPcs, StockIn, StockOut, Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, "
+                             "SchemeQty, FOC, PackPcs, Packing, LocationID) VALUES (") +
+                             placeholders(21) + QStringLiteral(")"),
+                         v);
+        }
+    }
+    for (qint64 id : existing)
+        if (!kept.contains(id))
+            conn.execute(QStringLiteral("DELETE FROM StockFlow WHERE FlowId = ?"), {id});
+}
+
+void writeLedger(db::Connection& conn, const std::vector<LedgerLine>& lines, qint64 tranNo)
+{
+    conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ?"), {tranNo});
+    for (const LedgerLine& l : lines) {
+        conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {tranNo, l.accCode, l.accName, l.desc, l.debit ? money(l.amount) : QVariant(),
+                      l.debit ? QVariant() : money(l.amount)});
+    }
+}
+
+void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 tranNo)
+{
+    if (kind.aging == AgingLedger::None)
+        return;
+    const bool payables = kind.aging == AgingLedger::Payables;
+    const QString table = payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr");
+    conn.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE TranNo = ?"), {tranNo});
+    if (doc.header.cancel)
+        return;
+    for (const AgingLine& a : doc.aging) {
+        QString columns = QStringLiteral("TranNo, DocNo, TranDate, DocNo2, TranDate2, PartyCode, TranType, TrAmount, "
+                                         "\"Return\", Payment, WHTaxRt, WHTax, Discount, AdvAdj, TotPayment, FYID");
+        db::Params v{tranNo, a.docNo, dateOrNull(a.tranDate), a.docNo2, dateOrNull(a.tranDate2), a.partyCode,
+                     a.tranType, money(a.trAmount), money(a.returned), money(a.payment), a.whTaxRate,
+                     money(a.whTax), money(a.discount), money(a.advAdj), money(a.totPayment), a.fyid};
+        if (payables) {
+            columns += QStringLiteral(", VendorInvNo");
+            v << a.vendorInvNo;
+        }
+        conn.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns +
+                         QStringLiteral(") VALUES (") + placeholders(int(v.size())) + QStringLiteral(")"),
+                     v);
+    }
+}
+
+} // namespace
+
+LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines)
+{
+    LedgerTotals t;
+    for (const LedgerLine& l : lines)
+        (l.debit ? t.debit : t.credit) += l.amount;
+    return t;
+}
+
+qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo)
+{
+    const LedgerTotals totals = ledgerTotals(doc.ledger);
+    if (totals.debit != totals.credit)
+        throw PostingRefused(QStringLiteral("The ledger entries of this transaction do not balance."));
+
+    db::Transaction work(conn);
+    const bool adding = editTranNo == 0;
+    QStringList names;
+    db::Params values;
+    headerColumns(doc.header, adding, names, values);
+    qint64 tranNo = editTranNo;
+    if (adding) {
+        conn.execute(QStringLiteral("INSERT INTO Transactions (") + names.join(QStringLiteral(", ")) +
+                         QStringLiteral(") VALUES (") + placeholders(int(values.size())) + QStringLiteral(")"),
+                     values);
+        tranNo = conn.lastInsertId();
+    } else {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        values << editTranNo;
+        const int changed = conn.execute(QStringLiteral("UPDATE Transactions SET ") + sets.join(QStringLiteral(", ")) +
+                                             QStringLiteral(" WHERE TranNo = ?"),
+                                         values);
+        if (changed != 1)
+            throw PostingRefused(QStringLiteral("This transaction no longer exists. It may have been deleted."));
+    }
+    writeLines(conn, kind, doc, tranNo);
+    writeLedger(conn, doc.ledger, tranNo);
+    writeAging(conn, kind, doc, tranNo);
+    work.commit();
+    return tranNo;
+}
+
+void deleteDocument(db::Connection& conn, qint64 tranNo)
+{
+    conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
+}
+
+} // namespace vouchers

@@ -1,0 +1,127 @@
+#pragma once
+// The one posting service of the document kit: a document in plain values becomes its
+// Transactions row, its item lines numbered 1..n, its ledger lines and its aging rows, in
+// one db::Transaction. An edit rewrites the header (keeping who added it and when), changes
+// the item lines in place, and rewrites the ledger lines and the document's own aging rows.
+// A document whose ledger lines do not balance is refused before anything is written.
+
+#include "platform/text/Money.h"
+#include "vouchers/common/DocumentKind.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace vouchers {
+
+// The 44 columns every document writes (TranNo aside).
+struct DocumentHeader {
+    qint64 docNo = 0;
+    QDate tranDate;
+    QDate dueDate;
+    QString nature;
+    qint64 empId = 0;
+    QString desc;
+    int tranType = 0;
+    QString d1, d1Date, d2, d2Date;
+    qint64 partyCode = 0;
+    qint64 partyCode2 = 0;
+    std::array<QString, 12> texts; // text1 .. text12
+    // Numeric1, Numeric2, Tax1, Tax2 and AdditionalTax are fixed-point columns (four
+    // decimals) that hold amounts or quantities by kind.
+    text::Money numeric1, numeric2;
+    text::Money discount;
+    text::Money tax1, tax2, additionalTax;
+    text::Money carriage;
+    text::Money trAmount;
+    text::Money received;
+    text::Money balance;
+    QString wordsAmt;
+    qint64 locationFrom = 0;
+    qint64 locationTo = 0;
+    int fyid = 0;
+    int user = 0;       // UserAdded on adding, UserEdited always
+    QDateTime time;     // TimeAdded on adding, TimeEdited always
+    bool cancel = false;
+};
+
+// One StockFlow row. Serial, TranNo and LocationID are set by the service.
+struct StockLine {
+    qint64 flowId = 0; // the row being kept on an edit; 0 for a new line
+    QString itemCode;
+    QString itemName;
+    double crtn = 0, crtnPcs = 0, bonus = 0, bonusPcs = 0;
+    double quantity = 0; // StockIn or StockOut by the kind's direction
+    QString unit;
+    text::Money rate;
+    text::Money grossAmt;
+    double discRate = 0;
+    text::Money discAmt;
+    text::Money itemValue;
+    double schemeQty = 0, foc = 0, packPcs = 0;
+    QString packing;
+};
+
+struct LedgerLine {
+    qint64 accCode = 0;
+    QString accName;
+    QString desc;
+    bool debit = true;
+    text::Money amount;
+};
+
+// One row of the kind's aging ledger (AgingDr or AgingCr); TranNo is set by the service.
+struct AgingLine {
+    qint64 docNo = 0;
+    QDate tranDate;
+    qint64 docNo2 = 0;
+    QDate tranDate2;
+    qint64 partyCode = 0;
+    int tranType = 0;
+    text::Money trAmount, returned, payment;
+    double whTaxRate = 0;
+    text::Money whTax, discount, advAdj, totPayment;
+    int fyid = 0;
+    QString vendorInvNo; // AgingCr only
+};
+
+struct PostedDocument {
+    DocumentHeader header;
+    std::vector<StockLine> lines;
+    std::vector<LedgerLine> ledger;
+    std::vector<AgingLine> aging; // written only while the document is not cancelled
+};
+
+// A document the service will not write (unbalanced ledger lines, a vanished document on
+// an edit). The text is shown after "Cannot Save".
+class PostingRefused : public std::runtime_error {
+public:
+    explicit PostingRefused(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+    QString reason() const { return QString::fromStdString(what()); }
+};
+
+// Writes `doc` of `kind`: a new document when `editTranNo` is 0, else rewrites that one.
+// Returns its TranNo. Throws PostingRefused or db::Error; either way nothing is written.
+qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
+                    qint64 editTranNo = 0);
+
+// Deletes a document; its lines, ledger lines and aging rows go with it (cascade).
+void deleteDocument(db::Connection& conn, qint64 tranNo);
+
+// The debits and credits of a set of ledger lines.
+struct LedgerTotals {
+    text::Money debit;
+    text::Money credit;
+};
+LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines);
+
+} // namespace vouchers

@@ -1,0 +1,86 @@
+// The sale invoice form driven as a user drives it: typing, saving, browsing, loading.
+
+#include "SaleInvoiceFixture.h"
+
+namespace {
+
+using namespace vouchers;
+
+TEST_F(SaleInvoiceTest, MenuOpensTheFormWithTheNextSerialAndDefaults)
+{
+    EXPECT_TRUE(parent->menuItem(QStringLiteral("SalMod"), 55)->isEnabled());
+    db.addDocument(32, 7, QDate(2026, 8, 1));
+    auto* f = openForm();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->DocNo->text(), "8");
+    EXPECT_EQ(f->TrDate->date(), QDate(2026, 12, 12));
+    EXPECT_EQ(f->IncomeCode->text(), "40001001");
+    EXPECT_EQ(f->IncomeAcc->text(), "Sales");
+    EXPECT_EQ(f->LocationList->currentText(), "Main Store");
+    EXPECT_EQ(f->EmpList->currentText(), "");
+    EXPECT_EQ(f->Lines->rowCount(), 200);
+    for (QLineEdit* b : {f->Discount, f->Carriage, f->Received, f->NetTotal, f->Balance})
+        EXPECT_EQ(b->text(), "0.00") << b->objectName().toStdString();
+    EXPECT_EQ(f->TCtn->text(), "0.0000");
+    EXPECT_EQ(f->AmtWords->text(), "Rupees zero and 00/100 only.");
+    EXPECT_TRUE(f->AddMode);
+    for (QPushButton* b : {f->EditBttn, f->SetBttn, f->PrintBill[0], f->PrintBill[1], f->ConvertBttn2})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (QPushButton* b : {f->AddBttn, f->SaveBttn, f->CancelBttn, f->DelBttn, f->RetBttn})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(SaleInvoiceTest, WorkedExampleTypedSavedAndLoadedBack)
+{
+    auto* f = openForm();
+    ASSERT_TRUE(f);
+    enterWorkedInvoice(f);
+    EXPECT_EQ(f->PartyNameTxt->text(), "Retail Mart");
+    EXPECT_EQ(f->PartyAddress->text(), "12 Mall Road");
+    EXPECT_EQ(f->Terms->text(), "30");
+    EXPECT_EQ(f->EmpList->currentText(), "Office Sales");
+    EXPECT_EQ(cell(f, 0, ItemCodeCol), "SOAP01");
+    EXPECT_EQ(cell(f, 0, QuantityCol), "3.67");
+    EXPECT_EQ(f->GrTot->text(), "1680.00");
+    EXPECT_EQ(f->Disc->text(), "84.00");
+    EXPECT_EQ(f->TExc->text(), "1596.00");
+    EXPECT_EQ(f->TCtn->text(), "3.5000");
+    EXPECT_EQ(f->TBonus->text(), "0.1667");
+    EXPECT_EQ(f->GTotal->text(), "1590.00");
+    EXPECT_EQ(f->NetTotal->text(), "1620.00");
+    EXPECT_EQ(f->Balance->text(), "620.00");
+    EXPECT_EQ(f->AmtWords->text(), "Rupees one thousand, six hundred twenty and 00/100 only.");
+
+    f->SaveBttn->click();
+    EXPECT_EQ(svc.messages().size(), 0) << lastMessage().toStdString();
+    ASSERT_EQ(invoices(), 1);
+    const qint64 tranNo = count("SELECT TranNo FROM Transactions WHERE TranType = 32");
+    EXPECT_EQ(count("SELECT SUM(Debit) FROM SubTransactions WHERE TranNo = ?", {tranNo}), 27100000);
+    EXPECT_EQ(count("SELECT SUM(Credit) FROM SubTransactions WHERE TranNo = ?", {tranNo}), 27100000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SubTransactions WHERE TranNo = ?", {tranNo}), 6);
+    EXPECT_EQ(count("SELECT SUM(TrAmount - TotPayment) FROM AgingDr WHERE TranNo = ?", {tranNo}), 6200000);
+    EXPECT_EQ(count("SELECT EmpID FROM Transactions WHERE TranNo = ?", {tranNo}), 2);
+    EXPECT_EQ(db.conn().scalar("SELECT StockOut FROM StockFlow WHERE TranNo = ?", {tranNo}).toDouble(), 3.67);
+
+    // The form is ready for the next invoice; Previous shows the saved one.
+    EXPECT_TRUE(f->AddMode);
+    EXPECT_EQ(f->DocNo->text(), "2");
+    EXPECT_EQ(f->PartyCodeTxt->text(), "");
+    EXPECT_EQ(f->LastSavedTranNo, tranNo);
+    f->PrevBttn->click();
+    EXPECT_FALSE(f->AddMode);
+    EXPECT_EQ(f->DocNo->text(), "1");
+    EXPECT_EQ(f->PartyCodeTxt->text(), QString::number(customer));
+    EXPECT_EQ(f->PartyNameTxt->text(), "Retail Mart");
+    EXPECT_EQ(f->Discount->text(), "6.00");
+    EXPECT_EQ(f->Carriage->text(), "30.00");
+    EXPECT_EQ(f->Received->text(), "1000.00");
+    EXPECT_EQ(f->NetTotal->text(), "1620.00");
+    EXPECT_EQ(f->Balance->text(), "620.00");
+    EXPECT_EQ(cell(f, 0, CrtnCol), "3.5");
+    EXPECT_EQ(cell(f, 0, ItemValueCol), "1596.00");
+    EXPECT_TRUE(f->Lines->line(1).isBlank());
+    EXPECT_EQ(f->Lines->rowCount(), 200);
+}
+
+} // namespace
