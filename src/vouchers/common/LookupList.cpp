@@ -3,10 +3,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
+#include "platform/ui/RecordsetModel.h"
 #include "shell/Parent.h"
 
 #include <QAbstractItemView>
-#include <QAbstractListModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -21,39 +21,6 @@ int twipsToPixels(int twips)
     return (twips + 7) / 15;
 }
 
-// The display column of a recordset's rows, read as the list shows them (a chart or a
-// catalogue of thousands of rows is not copied on every key).
-class RecordsetColumnModel : public QAbstractListModel {
-public:
-    explicit RecordsetColumnModel(QObject* parent) : QAbstractListModel(parent) {}
-
-    void reset(const db::Recordset& rs, const QString& column)
-    {
-        beginResetModel();
-        m_rows = rs.isOpen() ? rs.clone() : db::Recordset();
-        m_column = m_rows.isOpen() ? m_rows.columnIndex(column) : -1;
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() || !m_rows.isOpen() ? 0 : m_rows.count();
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole || m_column < 0 || !index.isValid())
-            return {};
-        if (!m_rows.seek(index.row()))
-            return {};
-        return m_rows.text(m_column);
-    }
-
-private:
-    mutable db::Recordset m_rows;
-    int m_column = -1;
-};
-
 // ---- LookupList -----------------------------------------------------------------------
 
 LookupList::LookupList(QWidget& host, db::Connection& conn, const QString& listName, const QString& codeBoxName,
@@ -62,7 +29,6 @@ LookupList::LookupList(QWidget& host, db::Connection& conn, const QString& listN
     , hideTimer(200)
     , m_host(host)
     , m_conn(conn)
-    , m_displayColumn(displayColumn)
 {
     list = new QListView(&host);
     list->setObjectName(listName);
@@ -75,7 +41,10 @@ LookupList::LookupList(QWidget& host, db::Connection& conn, const QString& listN
     m_widthTwips = sizeTwips.width();
     m_heightPx = twipsToPixels(sizeTwips.height());
     list->hide();
-    m_model = new RecordsetColumnModel(this);
+    // The list reads the control's rows through a cursor of its own, as they are shown: a
+    // chart or a catalogue of thousands of rows is not copied on every key.
+    m_model = new ui::RecordsetModel(codes.recordset(), {{QString(), displayColumn, {}, Qt::AlignLeft | Qt::AlignVCenter}},
+                                     this);
     list->setModel(m_model);
     connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) {
@@ -107,7 +76,7 @@ bool LookupList::requery(const LookupQuery& query)
         // As typed text never reaches the SQL, this is a database fault: keep the rows shown.
         return false;
     }
-    m_model->reset(codes.recordset(), m_displayColumn);
+    m_model->reset();
     return true;
 }
 

@@ -39,9 +39,11 @@ namespace shell {
 class Parent;
 }
 
-namespace vouchers {
+namespace ui {
+class RecordsetModel;
+}
 
-class RecordsetColumnModel;
+namespace vouchers {
 
 // The forms are drawn in twips; 15 to the pixel on a 96-dpi screen.
 int twipsToPixels(int twips);
@@ -95,8 +97,7 @@ private:
 
     QWidget& m_host;
     db::Connection& m_conn;
-    RecordsetColumnModel* m_model = nullptr;
-    QString m_displayColumn;
+    ui::RecordsetModel* m_model = nullptr;
     int m_widthTwips = 0;
     int m_heightPx = 0;
 };
