@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -179,12 +180,29 @@ void setChain(QWidget* window)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+bool takesTabNow(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+}
+
 class TabOrderKeeper : public QObject {
 public:
     explicit TabOrderKeeper(QWidget* window) : QObject(window), m_window(window)
     {
         setObjectName(QStringLiteral("TabOrderKeeper"));
         window->installEventFilter(this);
+    }
+
+    // Tab leaves a date box at once, as it leaves any other box: its day, month and year are
+    // reached by the arrow keys. (Left to itself, Tab walks the parts of the date first, and
+    // stays in a box that shows no date.)
+    void watchDateBoxes()
+    {
+        for (QDateTimeEdit* box : m_window->findChildren<QDateTimeEdit*>()) {
+            box->installEventFilter(this);
+            for (QLineEdit* inner : box->findChildren<QLineEdit*>())
+                inner->installEventFilter(this);
+        }
     }
 
     void watchTextBoxes()
@@ -200,10 +218,38 @@ protected:
     {
         if (watched == m_window && event->type() == QEvent::Show) {
             watchTextBoxes();
+            watchDateBoxes();
             setChain(m_window);
         } else if (event->type() == QEvent::ReadOnlyChange) {
             if (auto* box = qobject_cast<QLineEdit*>(watched))
                 applyReadOnly(box);
+        } else if (event->type() == QEvent::KeyPress) {
+            return leaveDateBox(watched, static_cast<QKeyEvent*>(event));
+        }
+        return false;
+    }
+
+    bool leaveDateBox(QObject* watched, const QKeyEvent* key)
+    {
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (key->key() != Qt::Key_Tab && !back)
+            return false;
+        QObject* o = watched;
+        while (o && !qobject_cast<QDateTimeEdit*>(o))
+            o = o->parent();
+        auto* box = static_cast<QWidget*>(o);
+        const QList<QWidget*> order = screenOrder(m_window);
+        const qsizetype at = order.indexOf(box);
+        if (!box || at < 0)
+            return false;
+        for (qsizetype step = 1; step < order.size(); ++step) {
+            QWidget* next = order[(at + (back ? order.size() - step : step)) % order.size()];
+            if (takesTabNow(next)) {
+                next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
         }
         return false;
     }
@@ -256,6 +302,7 @@ void tabOrderFromScreen(QWidget* window)
     if (!keeper)
         keeper = new TabOrderKeeper(window);
     keeper->watchTextBoxes();
+    keeper->watchDateBoxes();
     setChain(window);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ui/TabOrder.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -156,11 +157,29 @@ void threeColumns(QWidget* f)
     }
 }
 
+void dateBoxes(QWidget* f)
+{
+    // Tab leaves a date box at once, the empty one (no date shown) included.
+    auto* layout = new QVBoxLayout(f);
+    auto* empty = named(new QDateEdit(f), "LeftOn");
+    empty->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    empty->setMinimumDate(QDate(1900, 1, 1));
+    empty->setSpecialValueText(QStringLiteral(" "));
+    empty->setDate(empty->minimumDate());
+    auto* dated = named(new QDateEdit(QDate(2026, 7, 1), f), "JoinedOn");
+    dated->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    layout->addWidget(named(new QLineEdit(f), "Name"));
+    layout->addWidget(empty);
+    layout->addWidget(dated);
+    layout->addWidget(named(new QPushButton(QStringLiteral("Save"), f), "SaveBttn"));
+}
+
 TEST(TabOrderTest, shapesFollowTheScreen)
 {
     const Shape shapes[] = {
         {"two panels", twoPanels, "PurPrice, PurDisc, SalePrice, SaleDisc, OkBttn"},
         {"rows of pairs", rowsOfPairs, "Phone, Fax, Mail, Web"},
+        {"date boxes", dateBoxes, "Name, LeftOn, JoinedOn, SaveBttn"},
         {"three columns", threeColumns, "C0R0, C0R1, C0R2, C1R0, C1R1, C1R2, C2R0, C2R1, C2R2"},
     };
     for (const Shape& shape : shapes) {
