@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -205,6 +206,18 @@ public:
         }
     }
 
+    // Sets the chain from the screen, and again soon after a control or a panel hidden until
+    // now is shown: a hidden control has no place on the screen to be put in order by.
+    void watch()
+    {
+        for (QWidget* w : m_window->findChildren<QWidget*>())
+            if (!w->isWindow())
+                w->installEventFilter(this); // installing twice keeps one filter
+        watchTextBoxes();
+        watchDateBoxes();
+        setChain(m_window);
+    }
+
     void watchTextBoxes()
     {
         for (QLineEdit* box : textBoxes(m_window)) {
@@ -217,9 +230,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_window && event->type() == QEvent::Show) {
-            watchTextBoxes();
-            watchDateBoxes();
-            setChain(m_window);
+            watch();
+        } else if (event->type() == QEvent::ShowToParent && watched != m_window) {
+            // After the layouts have placed it (their requests are already queued).
+            if (!m_pending) {
+                m_pending = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_pending = false;
+                    setChain(m_window);
+                });
+            }
         } else if (event->type() == QEvent::ReadOnlyChange) {
             if (auto* box = qobject_cast<QLineEdit*>(watched))
                 applyReadOnly(box);
@@ -256,6 +276,7 @@ protected:
 
 private:
     QWidget* m_window;
+    bool m_pending = false;
 };
 
 class KeyAction : public QObject {
@@ -301,9 +322,7 @@ void tabOrderFromScreen(QWidget* window)
     auto* keeper = window->findChild<TabOrderKeeper*>(QStringLiteral("TabOrderKeeper"), Qt::FindDirectChildrenOnly);
     if (!keeper)
         keeper = new TabOrderKeeper(window);
-    keeper->watchTextBoxes();
-    keeper->watchDateBoxes();
-    setChain(window);
+    keeper->watch();
 }
 
 void onKeys(QWidget* widget, std::initializer_list<int> keys, std::function<void()> action)

@@ -9,8 +9,8 @@
 //
 //   ui::tabOrderFromScreen(this);   // once, at the end of the window's construction
 //
-// The chain is set at once and again each time the window is shown, when the layouts have
-// given every control its final place.
+// The chain is set at once, again each time the window is shown (when the layouts have given
+// every control its final place), and again when a control hidden until then is shown.
 //
 // Key actions:
 //

@@ -204,6 +204,27 @@ TEST(TabOrderTest, chainIsSetAgainWhenTheWindowShows)
     EXPECT_EQ(walk.order(), "Phone, Fax, Mail, Web") << walk.describe();
 }
 
+TEST(TabOrderTest, controlShownLaterTakesItsPlaceOnTheScreen)
+{
+    // A link under the first box, hidden until a choice makes it useful, was created last.
+    QWidget form;
+    rowsOfPairs(&form);
+    auto* layout = static_cast<QGridLayout*>(form.layout());
+    auto* details = named(new QPushButton(QStringLiteral("Details"), &form), "DetailLbl");
+    details->hide();
+    layout->addWidget(details, 2, 0, 1, 4);
+    layout->addWidget(named(new QPushButton(QStringLiteral("Save"), &form), "SaveBttn"), 3, 3);
+    ui::tabOrderFromScreen(&form);
+    fixtures::TabWalk walk = fixtures::walkTabChain(&form);
+    EXPECT_EQ(walk.order(), "Phone, Fax, Mail, Web, SaveBttn");
+
+    details->show();
+    QApplication::processEvents();
+    walk = fixtures::walkTabChain(&form);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
+    EXPECT_EQ(walk.order(), "Phone, Fax, Mail, Web, DetailLbl, SaveBttn");
+}
+
 TEST(TabOrderTest, walkReportsAControlThatKeepsTab)
 {
     QWidget form;
