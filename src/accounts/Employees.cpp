@@ -6,6 +6,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QCheckBox>
@@ -161,6 +162,7 @@ Employees::Employees(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_
     connect(DelBttn, &QPushButton::clicked, this, &Employees::DelBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 Employees::~Employees()

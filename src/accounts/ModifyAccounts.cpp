@@ -3,6 +3,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QComboBox>
@@ -112,6 +113,7 @@ ModifyAccounts::ModifyAccounts(shell::Parent& parent, QWidget* owner)
 
     finishSetup();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void ModifyAccounts::Form_Load()

@@ -2,6 +2,7 @@
 
 #include "accounts/RegionListCascade.h"
 #include "shell/Parent.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -122,6 +123,7 @@ ModifyCustomers::ModifyCustomers(shell::Parent& parent, QWidget* owner)
     finishSetup();
     loadLists();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void ModifyCustomers::loadLists()
@@ -274,6 +276,7 @@ ModifySuppliers::ModifySuppliers(shell::Parent& parent, QWidget* owner)
     resize(820, 660);
     finishSetup();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 // ---- banks -------------------------------------------------------------------------------
@@ -310,6 +313,7 @@ ModifyBanks::ModifyBanks(shell::Parent& parent, QWidget* owner)
     resize(820, 660);
     finishSetup();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 QWidget* ModifyBanks::newAccountFocus() const

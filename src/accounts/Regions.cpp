@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QCloseEvent>
@@ -124,6 +125,7 @@ Regions::Regions(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
     connect(DelBttn2, &QPushButton::clicked, this, &Regions::DelBttn2_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 Regions::~Regions() = default;

@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ Sectors::Sectors(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
     connect(DelBttn, &QPushButton::clicked, this, &Sectors::DelBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 Sectors::~Sectors() = default;

@@ -10,6 +10,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 
@@ -120,6 +121,7 @@ ModifyInventory::ModifyInventory(shell::Parent& parent, QWidget* owner)
     setWindowTitle(QStringLiteral("Chart of Inventory"));
     buildForm();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 ModifyInventory::~ModifyInventory()

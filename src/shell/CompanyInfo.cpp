@@ -4,6 +4,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
 
@@ -67,8 +68,10 @@ CompanyInfo::CompanyInfo(Parent& parent, QWidget* owner)
     NoLogoBttn = new QPushButton(QStringLiteral("Remove Logo"), this);
     SaveBttn = new QPushButton(QStringLiteral("Save"), this);
     CancelBttn = new QPushButton(QStringLiteral("Cancel"), this);
+    // Enter in a box saves; Enter on a focused button presses that button.
     for (QPushButton* b : {NewBttn, NoLogoBttn, SaveBttn, CancelBttn})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
+    SaveBttn->setDefault(true);
 
     auto* logoBox = new QGroupBox(QStringLiteral("Company Logo"), this);
     auto* logoLayout = new QVBoxLayout(logoBox);
@@ -101,6 +104,7 @@ CompanyInfo::CompanyInfo(Parent& parent, QWidget* owner)
     connect(NewBttn, &QPushButton::clicked, this, &CompanyInfo::NewBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void CompanyInfo::Form_Load()

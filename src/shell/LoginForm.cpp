@@ -3,6 +3,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 #include "shell/Passwords.h"
 #include "shell/ShellRules.h"
@@ -95,6 +96,7 @@ LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget
     connect(SetDefault, &QPushButton::clicked, this, &LoginForm::SetDefault_Click);
     connect(UserCombo, &QComboBox::currentIndexChanged, this, [this] { UserCombo_Change(); });
     connect(FYear, &QComboBox::currentIndexChanged, this, [this] { FYear_Change(); });
+    ui::tabOrderFromScreen(this);
 }
 
 LoginForm::~LoginForm()
