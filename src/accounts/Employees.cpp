@@ -269,7 +269,7 @@ void Employees::EmpDeptt_GotFocus()
 
 bool Employees::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == EmpDeptt || watched == EmpDeptt->lineEdit()) && event->type() == QEvent::FocusIn)
+    if ((watched == EmpDeptt || watched == EmpDeptt->lineEdit()) && ui::refillOnFocus(event))
         EmpDeptt_GotFocus();
     return QDialog::eventFilter(watched, event);
 }
@@ -336,7 +336,7 @@ void Employees::DelBttn_Click()
                QStringLiteral("Cannot Delete"));
         return;
     }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this employee?"),
+    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this employee, ") + rs.text("EmpName") + QLatin1Char('?'),
                        QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
         != ui::Button::Yes)
         return;

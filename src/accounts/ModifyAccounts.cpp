@@ -315,7 +315,7 @@ void ModifyAccounts::DelBttn_Click()
             refuse(*refusal);
             return;
         }
-        if (ui::messageBox(mainTypeDeleteQuestion(), DeleteConfirmationTitle, ui::Icon::None, ui::Buttons::YesNo) !=
+        if (ui::messageBox(mainTypeDeleteQuestion(m_mainTypes[std::size_t(m_mainPos)].Type), DeleteConfirmationTitle, ui::Icon::None, ui::Buttons::YesNo) !=
             ui::Button::Yes)
             return;
         deleteMainType(m_parent.KLVXconn, code.value_or(0));

@@ -1,6 +1,7 @@
 #include "accounts/PartyForms.h"
 
 #include "accounts/RegionListCascade.h"
+#include "platform/ui/InputIdioms.h"
 #include "shell/Parent.h"
 #include "platform/ui/TabOrder.h"
 
@@ -202,7 +203,7 @@ void ModifyCustomers::focusFor(Focus focus)
 
 bool ModifyCustomers::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
+    if (ui::refillOnFocus(event)) {
         if (watched == RegionList1)
             RegionList1_GotFocus();
         else if (watched == RegionList2)

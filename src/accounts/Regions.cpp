@@ -264,7 +264,8 @@ void Regions::DelBttn_Click()
                QStringLiteral("Cannot Delete"));
         return;
     }
-    if (!ask(QStringLiteral("Are you sure, you want to delete this selected region?")))
+    if (!ask(QStringLiteral("Are you sure, you want to delete this selected region, ") + rs.text("Region1Name")
+             + QLatin1Char('?')))
         return;
     try {
         rs.remove();

@@ -169,7 +169,8 @@ void Sectors::DelBttn_Click()
                QStringLiteral("Cannot Delete"));
         return;
     }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this sector?"),
+    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this sector, ") + Locations->recordset().text("SectorName")
+                           + QLatin1Char('?'),
                        QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
         != ui::Button::Yes)
         return;

@@ -1,6 +1,7 @@
 #include "shell/CompanyInfo.h"
 
 #include "platform/db/Connection.h"
+#include "platform/files/PictureFiles.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
@@ -154,8 +155,11 @@ void CompanyInfo::CancelBttn_Click()
 
 void CompanyInfo::NoLogoBttn_Click()
 {
-    if (removeLogo(QDir::currentPath()))
-        showLogo();
+    const QString why = removeLogo(QDir::currentPath());
+    if (!why.isEmpty())
+        ui::messageBox(why, files::cannotRemovePictureTitle(), ui::Icon::Information);
+    // The window shows what the folder holds, whatever happened.
+    showLogo();
 }
 
 void CompanyInfo::NewBttn_Click()
@@ -167,8 +171,10 @@ void CompanyInfo::NewBttn_Click()
     if (chosen.isEmpty())
         return;
     // A failed copy keeps the earlier logo; the window then shows whatever the folder holds.
-    replaceLogo(programFolder, chosen);
+    const QString why = replaceLogo(programFolder, chosen);
     QDir::setCurrent(programFolder);
+    if (!why.isEmpty())
+        ui::messageBox(why, files::cannotSetPictureTitle(), ui::Icon::Information);
     showLogo();
 }
 

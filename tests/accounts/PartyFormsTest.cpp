@@ -6,6 +6,7 @@
 #include "accounts/RegionListCascade.h"
 #include "platform/report/PreviewDialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -675,3 +676,93 @@ TEST_F(PartyFormsTest, TheSubTypeChartPrintsOnlyTheShownType)
 }
 
 } // namespace
+
+// ---- pick lists chosen by mouse and by keyboard -----------------------------------------
+
+namespace {
+
+// Opens the pop-up of `list` by a click on its arrow, then clicks the entry at `row`.
+void mousePick(QComboBox* list, int row)
+{
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 6, list->height() / 2));
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(view->isVisible()) << list->objectName().toStdString();
+    const QModelIndex at = view->model()->index(row, list->modelColumn(), view->rootIndex());
+    view->scrollTo(at);
+    const QPoint spot = view->visualRect(at).center();
+    // The pop-up takes a release only once the pointer has moved in it, as a hand does.
+    QTest::mouseMove(view->viewport(), spot - QPoint(0, 1));
+    QTest::mouseMove(view->viewport(), spot);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, spot);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, spot);
+    QApplication::processEvents();
+}
+
+// Alt+Down opens the pop-up; arrows walk to `row`; Enter takes it.
+void keyboardPick(QComboBox* list, int row)
+{
+    list->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(view->isVisible()) << list->objectName().toStdString();
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(PartyFormsTest, APickedEntryIsKeptAndStoredByItsIdAmongEqualNames)
+{
+    // Two of each name: the second one of each is chosen and must be the one stored.
+    db.conn().execute("INSERT INTO Regions1 (Region1ID, Region1Name) VALUES (20, 'North'), (21, 'North')");
+    db.conn().execute("INSERT INTO Regions2 (Region2ID, Region2Name, Region1ID) VALUES "
+                      "(30, 'Hills', 21), (31, 'Hills', 21), (32, 'Hills', 20)");
+    db.conn().execute("INSERT INTO bizsectors (SectorID, SectorName) VALUES (40, 'Pharma'), (41, 'Pharma')");
+    db.conn().execute("INSERT INTO Employees (EmpID, EmpName) VALUES (50, 'Ali'), (51, 'Ali')");
+    struct Way {
+        const char* name;
+        std::function<void(QComboBox*, int)> pick;
+    };
+    const std::vector<Way> ways{{"mouse", mousePick}, {"Alt+Down", keyboardPick}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        db.conn().execute("DELETE FROM AccLevel3 WHERE AccCode = 12001002");
+        ModifyCustomers f(*parent);
+        showActive(f);
+        f.AddBttn3_Click();
+        type(f.AccCodeTxt, "Hill Stores");
+        // Entries are sorted by name: "General", "North"(20), "North"(21).
+        way.pick(f.RegionList1, 2);
+        EXPECT_EQ(f.RegionList1->currentText(), "North");
+        EXPECT_EQ(f.RegionList1->currentData().toLongLong(), 21);
+        EXPECT_EQ(entries(f.RegionList2), (QStringList{"Hills", "Hills"}));
+        way.pick(f.RegionList2, 1);
+        way.pick(f.SectorList, 2); // "General", "Pharma"(40), "Pharma"(41)
+        way.pick(f.EmpList, 1);    // "Ali"(50), "Ali"(51), ...
+        for (QComboBox* list : {f.RegionList1, f.RegionList2, f.SectorList, f.EmpList})
+            EXPECT_FALSE(list->currentText().isEmpty()) << list->objectName().toStdString();
+        // Each list read again on focus keeps the entry chosen.
+        for (QComboBox* list : {f.SectorList, f.RegionList1, f.EmpList, f.RegionList2}) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(list, &in);
+        }
+        f.SaveBttn3_Click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        const auto r = db.conn().select(
+            "SELECT Region1ID, Region2ID, SectorID, EmpID FROM AccLevel3 WHERE AccCode = 12001002");
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0].toLongLong(), 21);
+        EXPECT_EQ(r.rows[0][1].toLongLong(), 31);
+        EXPECT_EQ(r.rows[0][2].toLongLong(), 41);
+        EXPECT_EQ(r.rows[0][3].toLongLong(), 51);
+        // Shown again, the customer's own entries are the current ones.
+        f.CancelBttn3_Click();
+        EXPECT_EQ(f.EmpList->currentData().toLongLong(), 51);
+        EXPECT_EQ(f.RegionList2->currentData().toLongLong(), 31);
+        svc.clearRecords();
+    }
+}

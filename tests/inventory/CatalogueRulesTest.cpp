@@ -398,38 +398,49 @@ TEST(ItemPictures, PathRuleAndPlaceholder)
     EXPECT_EQ(noPicturePath(), "Pics/NoPic.jpg");
     EXPECT_EQ(shownPicturePath("8901234"), "Pics/NoPic.jpg");
 
-    const QString source = writeFile(db.folder() + "/chosen.jpg", "picture-bytes");
-    ASSERT_TRUE(setItemPicture("8901234", source));
+    const QByteArray picture = pictureBytes();
+    const QString source = writeFile(db.folder() + "/chosen.jpg", picture);
+    ASSERT_EQ(setItemPicture("8901234", source), "");
     EXPECT_EQ(shownPicturePath("8901234"), "Pics/8901234.jpg");
-    EXPECT_EQ(readFile("Pics/8901234.jpg"), "picture-bytes");
+    EXPECT_EQ(readFile("Pics/8901234.jpg"), picture);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir("Pics").entryList(QDir::Files), QStringList{"8901234.jpg"});
 
-    EXPECT_FALSE(setItemPicture("8901234", db.folder() + "/missing.jpg"));
-    EXPECT_EQ(readFile("Pics/8901234.jpg"), "picture-bytes");
+    EXPECT_EQ(setItemPicture("8901234", db.folder() + "/missing.jpg"),
+              QDir::toNativeSeparators(db.folder() + "/missing.jpg") + " cannot be read: No such file or directory");
+    EXPECT_EQ(readFile("Pics/8901234.jpg"), picture);
+    // A file that is not a picture leaves the old one as it was.
+    EXPECT_EQ(setItemPicture("8901234", writeFile(db.folder() + "/notes.jpg", "just some text")),
+              "The file chosen is not a picture.");
+    EXPECT_EQ(readFile("Pics/8901234.jpg"), picture);
 
-    ASSERT_TRUE(renameItemPicture("8901234", "A010001"));
+    ASSERT_EQ(renameItemPicture("8901234", "A010001"), "");
     EXPECT_EQ(shownPicturePath("8901234"), "Pics/NoPic.jpg");
     EXPECT_EQ(shownPicturePath("A010001"), "Pics/A010001.jpg");
-    ASSERT_TRUE(removeItemPicture("A010001"));
+    ASSERT_EQ(removeItemPicture("A010001"), "");
     EXPECT_FALSE(QFileInfo::exists("Pics/A010001.jpg"));
-    EXPECT_TRUE(removeItemPicture("A010001"));
+    EXPECT_EQ(removeItemPicture("A010001"), ""); // nothing there: nothing to do
 }
 
 TEST_F(ItemRules, DeletingAnItemDeletesItsPictureAndAnEditFollowsTheCode)
 {
     ScopedCurrentDir cd(db.folder());
-    const QString source = writeFile(db.folder() + "/chosen.jpg", "pen");
-    ASSERT_TRUE(setItemPicture(pen, source));
+    const QString source = writeFile(db.folder() + "/chosen.jpg", pictureBytes());
+    ASSERT_EQ(setItemPicture(pen, source), "");
 
     ItemEntry e = storedPen();
     e.boxes[BarCodeBox] = "5550001";
     ASSERT_FALSE(checkItem(db.conn(), e));
-    EXPECT_EQ(saveItem(db.conn(), e), "5550001");
+    QString pictureProblem = "not set";
+    EXPECT_EQ(saveItem(db.conn(), e, &pictureProblem), "5550001");
+    EXPECT_EQ(pictureProblem, "");
     EXPECT_EQ(shownPicturePath("5550001"), "Pics/5550001.jpg");
     EXPECT_EQ(shownPicturePath(pen), "Pics/NoPic.jpg");
 
-    deleteItem(db.conn(), "5550001");
+    const ItemDelete done = deleteItem(db.conn(), "5550001");
+    EXPECT_EQ(done.refused, "");
+    EXPECT_EQ(done.leftover, "");
+    EXPECT_EQ(QDir("Pics").entryList(QDir::Files), QStringList{}); // nothing left aside
     EXPECT_TRUE(db.conn().scalar("SELECT ItemCode FROM StockLevel3 WHERE ItemCode = '5550001'").isNull());
     EXPECT_FALSE(QFileInfo::exists("Pics/5550001.jpg"));
 }

@@ -257,7 +257,7 @@ TEST_F(ItemMasterTest, DeletingCategories)
     form->L1List_Click(1);
     svc.queueAnswer(ui::Button::No);
     form->DelBttn_Click();
-    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected category?");
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected category, Beta?");
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
     EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNo);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel1 WHERE CatID = 'B'"), "1");
@@ -323,7 +323,7 @@ TEST_F(ItemMasterTest, DeletingSubCategories)
     open();
     svc.queueAnswer(ui::Button::Yes);
     form->DelBttn2_Click();
-    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected sub category?");
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected sub category, Pens?");
     svc.queueAnswer(ui::Button::Yes);
     form->DelBttn2_Click();
     EXPECT_EQ(form->L2List->count(), 0);
@@ -496,7 +496,7 @@ TEST_F(ItemMasterTest, DeletingAnItemAsksAndRemovesItsPicture)
 {
     ScopedCurrentDir cd(db.folder());
     form->L3List_Click(1);
-    ASSERT_TRUE(setItemPicture(pen, writeFile(db.folder() + "/pen.jpg", "pen")));
+    ASSERT_EQ(setItemPicture(pen, writeFile(db.folder() + "/pen.jpg", pictureBytes())), "");
     svc.queueAnswer(ui::Button::No);
     form->DelBttn3_Click();
     EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected inventory item, Blue Pen?");
@@ -513,12 +513,13 @@ TEST_F(ItemMasterTest, DeletingAnItemAsksAndRemovesItsPicture)
 TEST_F(ItemMasterTest, PicturesAreFiledUnderTheItemCode)
 {
     ScopedCurrentDir cd(db.folder());
-    const QString chosen = writeFile(db.folder() + "/chosen.jpg", "bytes");
+    const QByteArray picture = pictureBytes();
+    const QString chosen = writeFile(db.folder() + "/chosen.jpg", picture);
     // The barcoded item: its picture is named after its barcode, which documents use.
     svc.queueOpenFileName(chosen);
     form->NewPic_Click();
     EXPECT_EQ(svc.fileDialogsShown(), QStringList{"Select Picture (.jpg Pictures Files Only)"});
-    EXPECT_EQ(readFile("Pics/8901234.jpg"), "bytes");
+    EXPECT_EQ(readFile("Pics/8901234.jpg"), picture);
     EXPECT_EQ(form->shownPicture(), "Pics/8901234.jpg");
 
     // A dialog cancelled changes nothing.
@@ -537,7 +538,7 @@ TEST_F(ItemMasterTest, PicturesAreFiledUnderTheItemCode)
     form->NewPic_Click();
     EXPECT_FALSE(QFileInfo::exists("Pics/777.jpg"));
     form->SaveBttn3_Click();
-    EXPECT_EQ(readFile("Pics/777.jpg"), "bytes");
+    EXPECT_EQ(readFile("Pics/777.jpg"), picture);
     EXPECT_EQ(form->shownPicture(), "Pics/777.jpg");
 
     // ... and dropped with it when the addition is cancelled.
