@@ -14,6 +14,17 @@ Error::Error(const QString& message, int sqliteCode)
 {
 }
 
+bool Error::isBusy() const
+{
+    const int primary = m_code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool Error::isNotADatabase() const
+{
+    return (m_code & 0xff) == SQLITE_NOTADB;
+}
+
 // A prepared statement that is finalized when it goes out of scope.
 class Connection::Statement {
 public:
@@ -107,7 +118,7 @@ Connection::~Connection()
 void Connection::open(const QString& path, OpenMode mode)
 {
     close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     if (mode == OpenMode::OpenOrCreate)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
@@ -121,16 +132,25 @@ void Connection::open(const QString& path, OpenMode mode)
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
-    executeScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
-                                 "PRAGMA synchronous=NORMAL;"));
+    if (mode == OpenMode::ReadOnly)
+        return;
+    try {
+        executeScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
+                                     "PRAGMA synchronous=NORMAL;"));
+    } catch (...) {
+        close(); // an open that failed leaves no half-set connection behind
+        throw;
+    }
 }
 
 void Connection::close()
 {
     if (m_db) {
+        // Closing rolls back whatever is still open; the guards and listeners follow.
+        if (!m_guards.empty())
+            endGuards(1);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        m_savepointDepth = 0;
     }
 }
 
@@ -263,21 +283,55 @@ QStringList Connection::tableColumns(const QString& table)
     return names;
 }
 
+void Connection::enlist(const std::weak_ptr<TransactionListener>& listener)
+{
+    if (m_guards.empty())
+        return;
+    for (const auto& known : m_listeners) {
+        if (!known.owner_before(listener) && !listener.owner_before(known))
+            return;
+    }
+    m_listeners.push_back(listener);
+}
+
+void Connection::notify(const std::function<void(TransactionListener&)>& tell)
+{
+    // A listener's reaction touches only its own memory, so the list cannot change meanwhile;
+    // iterate over a copy all the same.
+    const auto listeners = m_listeners;
+    for (const auto& weak : listeners) {
+        if (const auto listener = weak.lock())
+            tell(*listener);
+    }
+    std::erase_if(m_listeners, [](const std::weak_ptr<TransactionListener>& w) { return w.expired(); });
+}
+
+void Connection::endGuards(int level)
+{
+    for (std::size_t i = std::size_t(level - 1); i < m_guards.size(); ++i)
+        m_guards[i]->m_state = Transaction::State::Ended;
+    m_guards.resize(std::size_t(level - 1));
+    notify([level](TransactionListener& l) { l.rolledBack(level); });
+    if (level == 1)
+        m_listeners.clear();
+}
+
 Transaction::Transaction(Connection& conn) : m_conn(conn)
 {
-    if (conn.inTransaction()) {
-        const QString name = QStringLiteral("sp%1").arg(conn.m_savepointDepth + 1);
+    m_level = conn.transactionLevel() + 1;
+    if (!conn.m_guards.empty() || conn.inTransaction()) {
+        const QString name = QStringLiteral("sp%1").arg(m_level);
         conn.executeScript(QStringLiteral("SAVEPOINT ") + name);
-        ++conn.m_savepointDepth;
         m_savepoint = name;
     } else {
         conn.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
     }
+    conn.m_guards.push_back(this);
 }
 
 Transaction::~Transaction()
 {
-    if (m_active) {
+    if (m_state == State::Active) {
         try {
             rollback();
         } catch (...) {
@@ -288,30 +342,59 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (!m_active)
+    if (m_state == State::Committed || m_state == State::RolledBack)
         return;
-    if (m_savepoint.isEmpty()) {
-        m_conn.executeScript(QStringLiteral("COMMIT"));
-    } else {
-        m_conn.executeScript(QStringLiteral("RELEASE ") + m_savepoint);
-        --m_conn.m_savepointDepth;
+    if (m_state == State::Ended)
+        throw Error(QStringLiteral("The transaction was already rolled back around it: nothing was saved"));
+    if (m_conn.m_guards.empty() || m_conn.m_guards.back() != this)
+        throw Error(QStringLiteral("A transaction cannot commit while a transaction inside it is still open"));
+    try {
+        m_conn.executeScript(m_savepoint.isEmpty() ? QStringLiteral("COMMIT")
+                                                   : QStringLiteral("RELEASE ") + m_savepoint);
+    } catch (const Error&) {
+        // SQLite may have ended the whole transaction itself (a full disk, say): then every
+        // guard is over and memory must follow. Otherwise the guard stays open to roll back.
+        if (!m_conn.inTransaction())
+            m_conn.endGuards(1);
+        throw;
     }
-    m_active = false;
+    m_state = State::Committed;
+    m_conn.m_guards.pop_back();
+    if (m_conn.m_guards.empty()) {
+        m_conn.notify([](TransactionListener& l) { l.committed(); });
+        m_conn.m_listeners.clear();
+    } else {
+        const int level = m_level;
+        m_conn.notify([level](TransactionListener& l) { l.savepointReleased(level); });
+    }
 }
 
 void Transaction::rollback()
 {
-    if (!m_active)
+    if (m_state != State::Active)
         return;
-    m_active = false;
-    if (m_savepoint.isEmpty()) {
-        if (m_conn.inTransaction())
-            m_conn.executeScript(QStringLiteral("ROLLBACK"));
-    } else {
-        --m_conn.m_savepointDepth;
-        m_conn.executeScript(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral("; RELEASE ")
-                             + m_savepoint);
+    bool failed = false;
+    QString message;
+    int code = 0;
+    try {
+        if (m_savepoint.isEmpty()) {
+            if (m_conn.inTransaction())
+                m_conn.executeScript(QStringLiteral("ROLLBACK"));
+        } else {
+            m_conn.executeScript(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral("; RELEASE ")
+                                 + m_savepoint);
+        }
+    } catch (const Error& e) {
+        failed = true;
+        message = e.message();
+        code = e.sqliteCode();
     }
+    // When SQLite has already rolled everything back, every guard is over.
+    const bool wholeTransactionGone = !m_conn.inTransaction();
+    m_conn.endGuards(wholeTransactionGone ? 1 : m_level);
+    m_state = State::RolledBack;
+    if (failed && !wholeTransactionGone)
+        throw Error(message, code);
 }
 
 } // namespace db

@@ -16,11 +16,18 @@ struct sqlite3_stmt;
 
 namespace db {
 
+class Transaction;
+
 // A failed open, prepare or step. what() carries SQLite's own message.
 class Error : public std::runtime_error {
 public:
     Error(const QString& message, int sqliteCode = 0);
     int sqliteCode() const { return m_code; }
+    // Another connection holds the lock that was needed (SQLITE_BUSY or SQLITE_LOCKED, after
+    // the busy timeout).
+    bool isBusy() const;
+    // The file is not an SQLite database (SQLITE_NOTADB).
+    bool isNotADatabase() const;
     QString message() const { return QString::fromUtf8(what()); }
 
 private:
@@ -33,6 +40,21 @@ private:
 // its integer count of ten-thousandths).
 using Params = QVariantList;
 
+// Something that keeps state in memory beside what it writes (a recordset's rows, say) and
+// must follow the database when a transaction ends. Levels count open guards: 1 is the
+// outermost. Listeners are held weakly: one that is destroyed is simply not told.
+class TransactionListener {
+public:
+    virtual ~TransactionListener() = default;
+    // The savepoint at `level` was released: its work now belongs to the guard at level - 1
+    // and may still be undone with it.
+    virtual void savepointReleased(int level) = 0;
+    // The guard at `level` rolled back, and with it every level inside it.
+    virtual void rolledBack(int level) = 0;
+    // The outermost guard committed: everything written is durable.
+    virtual void committed() = 0;
+};
+
 // The rows of a query, read in full. Values are: null QVariant, qlonglong, double,
 // QString or QByteArray.
 struct ResultSet {
@@ -42,7 +64,13 @@ struct ResultSet {
 
 class Connection {
 public:
-    enum class OpenMode { OpenExisting, OpenOrCreate };
+    enum class OpenMode {
+        OpenExisting,
+        OpenOrCreate,
+        // Reads an existing file without changing it: no journal mode is set, nothing is
+        // written (to look at a file before it is taken for the program's database).
+        ReadOnly,
+    };
 
     Connection();
     explicit Connection(const QString& path, OpenMode mode = OpenMode::OpenExisting);
@@ -51,7 +79,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens the file with foreign keys on, WAL journal, synchronous NORMAL and a busy
-    // timeout. Throws db::Error when the file cannot be opened.
+    // timeout (ReadOnly: the busy timeout only). Throws db::Error when the file cannot be
+    // opened.
     void open(const QString& path, OpenMode mode = OpenMode::OpenExisting);
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -73,6 +102,11 @@ public:
 
     qint64 lastInsertId() const;
     bool inTransaction() const;
+    // How many Transaction guards are open (0 outside any; 1 inside the outermost only).
+    int transactionLevel() const { return int(m_guards.size()); }
+    // Asks to be told how the open transaction ends (once per transaction: a listener
+    // enlisted again before the end is told once). Outside a transaction it does nothing.
+    void enlist(const std::weak_ptr<TransactionListener>& listener);
     // The column names of a table, in table order (empty when the table does not exist).
     QStringList tableColumns(const QString& table);
 
@@ -84,14 +118,22 @@ private:
     Statement prepare(const QString& sql, const Params& params);
     [[noreturn]] void fail(const QString& context, int code) const;
 
+    // Closes the guards from `level` up (level 1: all of them) after their work was undone,
+    // and tells the listeners.
+    void endGuards(int level);
+    void notify(const std::function<void(TransactionListener&)>& tell);
+
     sqlite3* m_db = nullptr;
     QString m_path;
-    int m_savepointDepth = 0;
+    std::vector<Transaction*> m_guards; // open guards, outermost first
+    std::vector<std::weak_ptr<TransactionListener>> m_listeners;
 };
 
 // Unit of work: begins on construction, rolls back in the destructor unless commit() ran.
 // Nested guards become savepoints, so a batch written inside a document save is part of
-// that save's one transaction.
+// that save's one transaction. Work is durable only when the outermost guard commits; a
+// rollback at any level undoes the work of that level and of every level inside it, in the
+// database and in the listeners' memory.
 class Transaction {
 public:
     explicit Transaction(Connection& conn);
@@ -99,14 +141,26 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Commits (the outermost guard) or releases its savepoint into the guard around it.
+    // Only the innermost open guard may commit: committing one with a guard still open inside
+    // it is a programming error and throws db::Error, changing nothing. Committing a guard
+    // that an outer rollback has already ended throws too (its work is gone). Committing
+    // twice, or after its own rollback(), does nothing.
     void commit();
+    // Undoes the work of this guard and of any guard still open inside it.
     void rollback();
-    bool isActive() const { return m_active; }
+    bool isActive() const { return m_state == State::Active; }
+    // 1 for the outermost guard.
+    int level() const { return m_level; }
 
 private:
+    friend class Connection;
+    enum class State { Active, Committed, RolledBack, Ended };
+
     Connection& m_conn;
     QString m_savepoint; // empty for the outermost guard
-    bool m_active = true;
+    int m_level = 0;
+    State m_state = State::Active;
 };
 
 } // namespace db

@@ -1,6 +1,8 @@
 #include "platform/db/Recordset.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace db {
@@ -38,7 +40,32 @@ struct Recordset::Row {
     bool gone = false; // deleted and written, or a new row dropped before it was written
 };
 
-struct Recordset::Data {
+namespace {
+
+// A row as it stood when a transaction level first touched it.
+struct SavedRow {
+    std::vector<QVariant> values;
+    std::optional<RowEdit> edit;
+    RowStatus status = RowStatus::Unchanged;
+    bool gone = false;
+};
+
+// What one transaction level changed in memory: the rows it touched as they were before, and
+// how many rows there were (rows added since then disappear if the level rolls back).
+struct Journal {
+    int level = 0;
+    std::size_t rowCount = 0;
+    std::unordered_map<int, SavedRow> saved;
+};
+
+} // namespace
+
+// Everything a recordset changes in memory while a transaction is open (values set, rows
+// added or removed, rows marked written with the keys the database gave them) is journaled
+// per transaction level, so that a rollback puts the rows back as they were when that level
+// began and a retry writes each row once. The journal is dropped when the outermost guard
+// commits.
+struct Recordset::Data : TransactionListener {
     Connection* conn = nullptr;
     QString sql;
     Params params;
@@ -51,7 +78,89 @@ struct Recordset::Data {
     WriteMode mode = WriteMode::Immediate;
     std::vector<int> keyIndex;      // query column of each key column
     std::vector<char> baseColumn;   // per query column: written to the table
+
+    std::vector<Journal> journals; // innermost level last
+    std::weak_ptr<Data> self;
+
+    // Call before changing row `id` in memory (or, with id -1, before adding a row).
+    void journal(int id);
+    void savepointReleased(int level) override;
+    void rolledBack(int level) override;
+    void committed() override { journals.clear(); }
 };
+
+void Recordset::Data::journal(int id)
+{
+    const int level = conn ? conn->transactionLevel() : 0;
+    if (level == 0)
+        return;
+    if (journals.empty() || journals.back().level < level) {
+        Journal j;
+        j.level = level;
+        j.rowCount = rows.size();
+        journals.push_back(std::move(j));
+        conn->enlist(self);
+    }
+    Journal& j = journals.back();
+    if (id < 0 || std::size_t(id) >= j.rowCount || j.saved.contains(id))
+        return;
+    const Row& row = rows[std::size_t(id)];
+    SavedRow saved{row.values, std::nullopt, row.status, row.gone};
+    if (row.edit)
+        saved.edit = *row.edit;
+    j.saved.emplace(id, std::move(saved));
+}
+
+void Recordset::Data::savepointReleased(int level)
+{
+    if (journals.empty() || journals.back().level != level)
+        return;
+    Journal inner = std::move(journals.back());
+    journals.pop_back();
+    if (journals.empty() || journals.back().level < level - 1) {
+        // Nothing was changed at the level around it yet: the journal simply moves out.
+        inner.level = level - 1;
+        if (inner.level > 0)
+            journals.push_back(std::move(inner));
+        return;
+    }
+    Journal& outer = journals.back();
+    for (auto& [id, saved] : inner.saved) {
+        if (std::size_t(id) < outer.rowCount && !outer.saved.contains(id))
+            outer.saved.emplace(id, std::move(saved));
+    }
+}
+
+void Recordset::Data::rolledBack(int level)
+{
+    bool membershipChanged = false;
+    while (!journals.empty() && journals.back().level >= level) {
+        Journal& j = journals.back();
+        for (std::size_t id = j.rowCount; id < rows.size(); ++id) {
+            Row& row = rows[id];
+            if (!row.gone)
+                membershipChanged = true;
+            row.gone = true;
+            row.edit.reset();
+            row.status = RowStatus::Unchanged;
+        }
+        for (auto& [id, saved] : j.saved) {
+            Row& row = rows[std::size_t(id)];
+            const bool wasShown = !row.gone && row.status != RowStatus::Deleted;
+            const bool shown = !saved.gone && saved.status != RowStatus::Deleted;
+            if (wasShown != shown)
+                membershipChanged = true;
+            row.values = std::move(saved.values);
+            row.edit = saved.edit ? std::make_unique<RowEdit>(std::move(*saved.edit)) : nullptr;
+            row.status = saved.status;
+            row.gone = saved.gone;
+        }
+        journals.pop_back();
+    }
+    // Cursors rebuild their views only when rows came back or went away.
+    if (membershipChanged)
+        ++generation;
+}
 
 struct Recordset::Written {
     qint64 rowid = 0;
@@ -71,6 +180,7 @@ Recordset::Recordset(std::shared_ptr<Data> data) : m_data(std::move(data))
 std::shared_ptr<Recordset::Data> Recordset::load(Connection& conn, const QString& sql, const Params& params)
 {
     auto data = std::make_shared<Data>();
+    data->self = data;
     data->conn = &conn;
     data->sql = sql;
     data->params = params;
@@ -506,6 +616,7 @@ void Recordset::setValue(int column, const QVariant& value)
     if (sameStoredValue(v, row.values[c]))
         return; // the same value again is no change to write
     if (m_data->editable) {
+        m_data->journal(currentRowId());
         if (!row.edit) {
             row.edit = std::make_unique<RowEdit>();
             row.edit->original = row.values;
@@ -531,6 +642,7 @@ void Recordset::addNew()
 {
     requireEditable();
     sync();
+    m_data->journal(-1);
     Row row;
     row.values.assign(std::size_t(m_data->columns.count()), QVariant());
     row.edit = std::make_unique<RowEdit>();
@@ -563,6 +675,7 @@ void Recordset::cancelUpdate()
 {
     requireEditable();
     Row& row = currentRow();
+    m_data->journal(currentRowId());
     switch (row.status) {
     case RowStatus::New:
         row.gone = true;
@@ -585,14 +698,17 @@ void Recordset::remove()
     const int id = currentRowId();
     Row& row = m_data->rows[std::size_t(id)];
     if (row.status == RowStatus::New) {
+        m_data->journal(id);
         row.gone = true;
         row.edit.reset();
     } else if (m_data->mode == WriteMode::Immediate) {
         writeDelete(id);
+        m_data->journal(id);
         row.gone = true;
         row.edit.reset();
         row.status = RowStatus::Unchanged;
     } else {
+        m_data->journal(id);
         row.status = RowStatus::Deleted;
     }
     dropFromView();
@@ -609,9 +725,12 @@ bool Recordset::hasPendingChanges() const
 void Recordset::cancelBatch()
 {
     requireEditable();
-    for (Row& row : m_data->rows) {
+    for (int id = 0; id < int(m_data->rows.size()); ++id) {
+        Row& row = m_data->rows[std::size_t(id)];
         if (row.gone)
             continue;
+        if (row.status != RowStatus::Unchanged)
+            m_data->journal(id);
         switch (row.status) {
         case RowStatus::New:
             row.gone = true;
@@ -659,8 +778,10 @@ void Recordset::updateBatch()
         }
         tx.commit();
     }
-    // Only now that the transaction has committed does memory follow the database.
+    // Only now that the transaction has committed does memory follow the database. Inside
+    // a save's transaction the rows are journaled, to come back if the save rolls back.
     for (int id : settled) {
+        d.journal(id);
         Row& row = d.rows[std::size_t(id)];
         if (row.status == RowStatus::Deleted)
             row.gone = true;
@@ -668,6 +789,7 @@ void Recordset::updateBatch()
         row.edit.reset();
     }
     for (auto& [id, written] : inserted) {
+        d.journal(id);
         Row& row = d.rows[std::size_t(id)];
         for (std::size_t c = 0; c < row.values.size(); ++c) {
             if (d.baseColumn[c])
@@ -684,6 +806,7 @@ void Recordset::writeRow(int id)
     switch (row.status) {
     case RowStatus::New: {
         Written written = writeInsert(id);
+        m_data->journal(id);
         for (std::size_t c = 0; c < row.values.size(); ++c) {
             if (m_data->baseColumn[c])
                 row.values[c] = written.readBack[c];
@@ -692,6 +815,7 @@ void Recordset::writeRow(int id)
     }
     case RowStatus::Modified:
         writeUpdate(id);
+        m_data->journal(id);
         break;
     default:
         return;

@@ -7,6 +7,12 @@
 // as pending changes until updateBatch() writes them all in one transaction
 // (WriteMode::Batch).
 //
+// Inside a db::Transaction, every change a recordset makes to its rows in memory (values
+// set, rows added or removed, rows marked written with the keys the database gave them) is
+// undone when that transaction, or the savepoint it was made in, rolls back: the rows are as
+// they were when it began, so a retried save writes each row once and no row keeps a key
+// that the database took back. The changes settle when the outermost guard commits.
+//
 // Position: a recordset stands on one of its visible rows, before the first (isBof) or after
 // the last (isEof); an empty one is both. Reading or writing a field without a current row
 // throws db::Error.

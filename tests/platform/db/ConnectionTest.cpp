@@ -110,4 +110,46 @@ TEST_F(ConnectionTest, MoneySummedInSqlIsExact)
     EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT SUM(Amount) FROM Lines WHERE 0")).isNull());
 }
 
+TEST_F(ConnectionTest, OnlyTheInnermostOpenGuardMayCommit)
+{
+    db::Transaction outer(conn);
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1)"));
+    db::Transaction inner(conn);
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (2)"));
+    EXPECT_EQ(conn.transactionLevel(), 2);
+    EXPECT_THROW(outer.commit(), db::Error);
+    // The refused commit changed nothing: both guards are open and the inner one rolls back.
+    EXPECT_TRUE(outer.isActive());
+    EXPECT_TRUE(inner.isActive());
+    EXPECT_TRUE(conn.inTransaction());
+    inner.rollback();
+    EXPECT_EQ(count(QStringLiteral("Docs")), 1);
+    outer.commit();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(conn.transactionLevel(), 0);
+    const db::ResultSet rs = conn.select(QStringLiteral("SELECT DocNo FROM Docs"));
+    ASSERT_EQ(rs.rows.size(), 1u);
+    EXPECT_EQ(rs.rows[0][0].toLongLong(), 1);
+}
+
+TEST_F(ConnectionTest, AnOuterRollbackEndsTheGuardsInsideItAndTheirCommitIsRefused)
+{
+    db::Transaction outer(conn);
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1)"));
+    db::Transaction inner(conn);
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (2)"));
+    outer.rollback();
+    EXPECT_FALSE(inner.isActive());
+    EXPECT_FALSE(conn.inTransaction());
+    // Reporting success here would claim a save whose work is gone.
+    EXPECT_THROW(inner.commit(), db::Error);
+    EXPECT_EQ(count(QStringLiteral("Docs")), 0);
+    // The connection starts afresh: a new guard is the outermost again.
+    db::Transaction next(conn);
+    EXPECT_EQ(next.level(), 1);
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (3)"));
+    next.commit();
+    EXPECT_EQ(count(QStringLiteral("Docs")), 1);
+}
+
 } // namespace
