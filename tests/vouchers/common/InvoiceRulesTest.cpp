@@ -6,6 +6,7 @@
 #include "platform/text/Format.h"
 #include "shell/ShellRules.h"
 #include "vouchers/common/InvoiceRules.h"
+#include "vouchers/common/PanelRules.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST_F(InvoiceRulesTest, WorkedExampleLineTotalsLedgerAgingAndStock)
     EXPECT_EQ(h[23].toString(), "2026-12-12 10:30:00");
     EXPECT_EQ(h[24].toInt(), 0);
     EXPECT_EQ(h[25].toString(), "");
-    EXPECT_EQ(accountBalance(db.conn(), customer, 1), amt("620"));
+    EXPECT_EQ(accountYearBalance(db.conn(), customer, 1), amt("620"));
 }
 
 TEST_F(InvoiceRulesTest, EditRewritesChildrenInPlaceThenCancelAndDelete)
@@ -249,7 +250,7 @@ TEST_F(InvoiceRulesTest, EditRewritesChildrenInPlaceThenCancelAndDelete)
     EXPECT_EQ(count("SELECT COUNT(*) FROM StockFlow WHERE TranNo = ?", {tranNo}), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SubTransactions WHERE TranNo = ?", {tranNo}), 5);
     EXPECT_EQ(count("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?", {tranNo}), 0);
-    EXPECT_EQ(accountBalance(db.conn(), 40001001, 1), Money());
+    EXPECT_EQ(accountYearBalance(db.conn(), 40001001, 1), std::nullopt);
 
     deleteDocument(db.conn(), tranNo);
     for (const char* table : {"Transactions", "StockFlow", "SubTransactions", "AgingDr"})
