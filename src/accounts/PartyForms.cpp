@@ -1,8 +1,8 @@
 #include "accounts/PartyForms.h"
 
 #include "accounts/RegionListCascade.h"
-#include "shell/Parent.h"
 #include "platform/ui/TabOrder.h"
+#include "shell/Parent.h"
 
 #include <QComboBox>
 #include <QEvent>
