@@ -2,8 +2,8 @@
 
 #include "accounts/RegionListCascade.h"
 #include "platform/ui/InputIdioms.h"
-#include "shell/Parent.h"
 #include "platform/ui/TabOrder.h"
+#include "shell/Parent.h"
 
 #include <QComboBox>
 #include <QEvent>
