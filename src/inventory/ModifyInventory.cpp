@@ -1151,7 +1151,7 @@ bool ModifyInventory::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 bool ModifyInventory::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && !ui::popupOpen()) {
+    if (event->type() == QEvent::KeyPress && !ui::keyForPopup(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(key->key(), key->modifiers()))
             return true;

@@ -439,6 +439,47 @@ TEST_F(BulkSettingsTest, EnterCommitsACellAndMovesOnAsAUserTypes)
     EXPECT_EQ(db.conn().scalar("SELECT ReorderLevel FROM StockLevel3 WHERE ItemCode = ?", {black}).toDouble(), 0.0);
 }
 
+TEST_F(BulkSettingsTest, ASecondEscWithChangesNotSavedAsksBeforeTheyAreDropped)
+{
+    InvReorderSettings form(*parent);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.Grid->setFocus();
+    form.Grid->setCurrentCell(0, 3);
+    QTest::keyClick(form.Grid, '1'); // starts editing the cell
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(form.cellText(0, 3), "12.00");
+    // The first Esc leaves the cell being typed in; the second would close the dialog.
+    form.Grid->setCurrentCell(1, 3);
+    QTest::keyClicks(form.Grid, "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_TRUE(form.isVisible());
+    svc.queueAnswer(ui::Button::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
+    EXPECT_EQ(svc.lastMessage().title, "Re-Order Quantity Level Settings");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.cellText(0, 3), "12.00");
+    svc.queueAnswer(ui::Button::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM StockLevel3 WHERE ReorderLevel <> 0"), 0);
+
+    // With nothing pending Esc closes at once.
+    InvReorderSettings again(*parent);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    again.activateWindow();
+    again.Grid->setFocus();
+    QTest::keyClick(again.Grid, Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(svc.messages().size(), 2);
+}
+
 // --- Enter as Tab -----------------------------------------------------------------------------
 
 TEST(GridEnterAsTabTest, EnterMovesCellToCellAndOtherKeysGiveTabBackToTheForm)
