@@ -10,6 +10,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
+#include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -422,18 +423,13 @@ void ModifyInventory::requeryItems(const QString& subCatId)
 
 void ModifyInventory::requeryBrands()
 {
-    const std::optional<int> shown = chosenBrand();
-    const QString typed = BrandList->currentText();
     BrandRst = db::Recordset::open(m_parent.KLVXconn, QStringLiteral("SELECT * FROM Brands ORDER BY BrandName"));
-    const QSignalBlocker quiet(BrandList);
-    BrandList->clear();
+    std::vector<ui::PickEntry> brands;
     for (bool on = BrandRst.first(); on; on = BrandRst.next())
-        BrandList->addItem(BrandRst.text("BrandName"), BrandRst.integer("BrandID"));
+        brands.push_back({BrandRst.integer("BrandID"), BrandRst.text("BrandName")});
     BrandRst.first();
-    if (shown)
-        selectBrand(*shown);
-    else
-        BrandList->setEditText(typed);
+    // The brand picked (or the text typed) stays.
+    ui::fillPickList(BrandList, brands);
 }
 
 void ModifyInventory::fillList(QListWidget* list, db::Recordset& rs, const char* column)
@@ -529,19 +525,14 @@ bool ModifyInventory::itemEdited() const
 
 void ModifyInventory::selectBrand(int brandId)
 {
-    const int index = BrandList->findData(qlonglong(brandId));
-    BrandList->setCurrentIndex(index);
-    if (index < 0)
-        BrandList->setEditText(QString());
+    ui::setPickListValue(BrandList, brandId);
 }
 
 std::optional<int> ModifyInventory::chosenBrand() const
 {
-    // The typed text must name a brand of the list.
-    const int index = BrandList->findText(BrandList->currentText(), Qt::MatchFixedString);
-    if (BrandList->currentText().isEmpty() || index < 0)
-        return std::nullopt;
-    return int(BrandList->itemData(index).toLongLong());
+    // The brand picked, or the first one the typed text names.
+    const std::optional<qint64> id = ui::pickListValue(BrandList);
+    return id ? std::optional<int>(int(*id)) : std::nullopt;
 }
 
 void ModifyInventory::showPicture(const QString& path)

@@ -16,6 +16,7 @@
 #include "shell/ShellRules.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QComboBox>
@@ -778,6 +779,32 @@ TEST_F(ItemMasterTest, EscOnTheOpenBrandListClosesOnlyTheList)
     // With no list open, Esc cancels the new item, as before.
     QTest::keyClick(form->InvTxt[NameBox], Qt::Key_Escape);
     EXPECT_FALSE(form->AddMode3);
+}
+
+TEST_F(ItemMasterTest, ABrandPickedAmongEqualNamesIsStoredByItsNumber)
+{
+    db.conn().execute("INSERT INTO Brands (BrandID, BrandName) VALUES (5, 'Lipton'), (6, 'Lipton')");
+    open();
+    form->show();
+    form->activateWindow();
+    form->L3List_Click(1);
+    ASSERT_EQ(form->ITCode->text(), pen);
+    form->BrandList->setFocus();
+    const int second = form->BrandList->findData(qlonglong(6));
+    ASSERT_EQ(form->BrandList->itemText(second), "Lipton");
+    QTest::keyClick(form->BrandList, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(form->BrandList->view()->isVisible());
+    QTest::keyClick(form->BrandList->view(), Qt::Key_Home);
+    for (int i = 0; i < second; ++i)
+        QTest::keyClick(form->BrandList->view(), Qt::Key_Down);
+    QTest::keyClick(form->BrandList->view(), Qt::Key_Return);
+    EXPECT_EQ(form->BrandList->currentText(), "Lipton");
+    // Read again on focus, the pick stays.
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(form->BrandList, &in);
+    form->SaveBttn3_Click();
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(stored("SELECT BrandID FROM StockLevel3 WHERE ItemCode = ?", {pen}), "6");
 }
 
 TEST_F(ItemMasterTest, ShortcutsActOnTheItemPanel)
