@@ -644,6 +644,9 @@ void ModifyInventory::L3List_Click(int position)
 
 void ModifyInventory::showItem(const QString& catId, const QString& subCatId, const QString& itemCode)
 {
+    // The item found would be shown over a change not saved.
+    if (itemEdited() && !ui::discardChanges(windowTitle()))
+        return;
     try {
         requeryCategories();
     } catch (const db::Error& e) {

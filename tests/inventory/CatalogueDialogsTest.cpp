@@ -161,6 +161,30 @@ TEST_F(LocationsTest, ListClickMovesTheBoxesAndTheBoxesSelectTheirWholeText)
     EXPECT_TRUE(list->isEnabled()) << "gaining the focus is not typing";
 }
 
+TEST_F(LocationsTest, LocationsAndBrandsFollowTheKeysOfTheirList)
+{
+    db.conn().execute("INSERT INTO StockLocation (LocationID, LocationName, Description) VALUES (2, 'Annex', 'Upstairs')");
+    db.conn().execute("INSERT INTO Brands (BrandID, BrandName) VALUES (2, 'Lipton'), (3, 'Lays')");
+    InvLocations locations(*parent);
+    InvBrands brands(*parent);
+    for (LocationsBrandsForm* form : {static_cast<LocationsBrandsForm*>(&locations), static_cast<LocationsBrandsForm*>(&brands)}) {
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QListWidget* list = form->LocList;
+        list->setFocus();
+        for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(list, key);
+            ASSERT_NE(list->currentItem(), nullptr);
+            EXPECT_EQ(form->LocName->text(), list->currentItem()->text());
+        }
+        QTest::keyClick(list, Qt::Key_End);
+        EXPECT_EQ(form->LID->text(), form == &locations ? "1" : "2"); // Main Store; Lipton
+        form->hide();
+    }
+}
+
 using BrandsTest = CatalogueWindowTest;
 
 TEST_F(BrandsTest, BrandIsAddedWithTheDatabasesNumberAndNoneIsNeverListed)

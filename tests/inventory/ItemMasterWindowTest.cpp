@@ -1061,6 +1061,22 @@ TEST_F(FinderTest, HeadingsSortByCodeNameOrCategory)
     EXPECT_EQ(gridColumn(finder->InvGrid, 0), (QStringList{"8901234", pen, pad, lead}));
 }
 
+TEST_F(FinderTest, TheHandBackAsksBeforeAnEditedItemIsLeft)
+{
+    form->L3List_Click(1);
+    form->InvTxt[DescriptionBox]->setText("typed, not saved");
+    finder->InvGrid->setCurrentCell(3, 0);
+    svc.queueAnswer(ui::Button::No);
+    finder->InvGrid_DblClick();
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
+    EXPECT_EQ(form->ITCode->text(), pen);
+    EXPECT_EQ(form->InvTxt[DescriptionBox]->text(), "typed, not saved");
+    svc.queueAnswer(ui::Button::Yes);
+    finder->InvGrid_DblClick();
+    EXPECT_EQ(form->ITCode->text(), lead);
+    EXPECT_EQ(stored("SELECT Description FROM StockLevel3 WHERE ItemCode = ?", {pen}), "");
+}
+
 TEST_F(FinderTest, DoubleClickMovesTheItemMasterToTheItemAndCloses)
 {
     finder->show();
