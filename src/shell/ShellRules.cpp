@@ -142,9 +142,9 @@ QString accountListQuery()
     return QStringLiteral("SELECT * FROM AccLevel3 ORDER BY AccCode");
 }
 
-QString itemListQuery()
+QString itemListQuery(const QString& extraCondition)
 {
-    return QStringLiteral(
+    QString sql = QStringLiteral(
         "SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
         "CASE WHEN Brands.BrandName = 'None' THEN StockLevel3.ItemName "
         "ELSE IFNULL(StockLevel3.ItemName,'') || '  (' || IFNULL(Brands.BrandName,'') || ')' END AS ItemNameFull, "
@@ -158,7 +158,10 @@ QString itemListQuery()
         "FROM StockLevel1 INNER JOIN StockLevel2 ON StockLevel1.CatID = StockLevel2.CatID "
         "INNER JOIN StockLevel3 ON StockLevel2.SubCatID = StockLevel3.SubCatID "
         "INNER JOIN Brands ON StockLevel3.BrandID = Brands.BrandID "
-        "WHERE StockLevel3.Status = 0 ORDER BY StockLevel3.ItemCode");
+        "WHERE StockLevel3.Status = 0");
+    if (!extraCondition.isEmpty())
+        sql += QStringLiteral(" AND (") + extraCondition + QLatin1Char(')');
+    return sql + QStringLiteral(" ORDER BY StockLevel3.ItemCode");
 }
 
 } // namespace shell

@@ -43,8 +43,9 @@ int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, con
 // deleted.
 void startUpMaintenance(db::Connection& conn);
 
-// Queries of the two shared lists.
+// Queries of the two shared lists. The item list can be narrowed by `extraCondition` (added
+// to the active-item test with AND; its parameters are the query's only ones).
 QString accountListQuery();
-QString itemListQuery();
+QString itemListQuery(const QString& extraCondition = {});
 
 } // namespace shell

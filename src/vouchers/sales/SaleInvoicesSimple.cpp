@@ -2,6 +2,8 @@
 
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
+#include "vouchers/common/FindForm.h"
+#include "vouchers/common/FindRules.h"
 #include "vouchers/common/PrintHandOver.h"
 #include "vouchers/sales/InvoicePrint.h"
 #include "vouchers/sales/InvoicePrintRules.h"
@@ -28,6 +30,8 @@ EntryFormSpec saleInvoiceSpec()
 SaleInvoicesSimple::SaleInvoicesSimple(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, saleInvoiceSpec(), owner)
 {
+    connect(EditBttn, &QPushButton::clicked, this, &SaleInvoicesSimple::EditBttn_Click);
+    wireButton(EditBttn);
     PrintTimer.setWork([this] { PrintTimer_Timer(); });
     // The print buttons take part in the save like Save itself: off while it runs.
     for (int index : {0, 1}) {
@@ -37,6 +41,13 @@ SaleInvoicesSimple::SaleInvoicesSimple(shell::Parent& parent, QWidget* owner)
     SetBttn->setEnabled(true);
     connect(SetBttn, &QPushButton::clicked, this, &SaleInvoicesSimple::SetBttn_Click);
     afterSave = [this](int saveMode) { printAfterSave(saveMode); };
+}
+
+void SaleInvoicesSimple::EditBttn_Click()
+{
+    FindForm find(parentWindow(), saleInvoiceFind(), this);
+    find.setObjectName(QStringLiteral("FindSalesSimple"));
+    ui::service().showModal(find);
 }
 
 void SaleInvoicesSimple::PrintBill_Click(int index)

@@ -17,6 +17,8 @@ public:
     ui::DeferredTimer PrintTimer{1000};
 
 public slots:
+    // Find: the sale invoices' find form, modal.
+    void EditBttn_Click();
     // 0 "Print": save, then the invoice layout of the print settings; 1 "Voucher": save,
     // then the accounting voucher.
     void PrintBill_Click(int index);

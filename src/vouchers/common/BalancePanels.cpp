@@ -1,0 +1,177 @@
+#include "vouchers/common/BalancePanels.h"
+
+#include "inventory/ItemPictures.h"
+#include "platform/db/DataControl.h"
+#include "platform/text/Format.h"
+#include "shell/Parent.h"
+#include "vouchers/common/LookupList.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTableWidget>
+
+namespace vouchers {
+
+void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, QLineEdit* balanceBox,
+                        text::Money& balanceValue)
+{
+    const std::optional<AccountBalance> b = shownAccountBalance(conn, code->text(), fyId);
+    if (!b) {
+        balanceBox->setText(NoBalanceText);
+        return;
+    }
+    balanceBox->setText(b->text);
+    balanceValue = b->value;
+}
+
+void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate)
+{
+    if (const std::optional<QString> date = saleOrderDate(conn, orderNo->text(), fyId))
+        orderDate->setText(*date);
+}
+
+namespace {
+
+QLabel* panelLabel(const QString& name, const QString& text, QWidget* owner)
+{
+    auto* l = new QLabel(text, owner);
+    l->setObjectName(name);
+    return l;
+}
+
+constexpr int HistoryColumns = 6;
+
+} // namespace
+
+StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* owner)
+    : QFrame(owner)
+    , m_parent(parent)
+    , m_sources(sources)
+{
+    setObjectName(QStringLiteral("StockBox"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    resize(twipsToPixels(6600), twipsToPixels(4110));
+
+    ItemPic = panelLabel(QStringLiteral("ItemPic"), {}, this);
+    ItemPic->setFixedSize(96, 96);
+    ItemPic->setAlignment(Qt::AlignCenter);
+    ItemPic->setFrameShape(QFrame::Box);
+    PriceLbl = panelLabel(QStringLiteral("PriceLbl"), sources.priceCaption + parent.CurrencySymbol + QLatin1Char(':'),
+                          this);
+    PrLbl = panelLabel(QStringLiteral("PrLbl"), {}, this);
+    Label10 = panelLabel(QStringLiteral("Label10"), QStringLiteral("Category:"), this);
+    CatLbl = panelLabel(QStringLiteral("CatLbl"), {}, this);
+    ItemUnit = panelLabel(QStringLiteral("ItemUnit"), {}, this);
+    ItemUnit->hide();
+    Label7 = panelLabel(QStringLiteral("Label7"), QStringLiteral("Balance:"), this);
+    StockBalance = panelLabel(QStringLiteral("StockBalance"), {}, this);
+    Label9 = panelLabel(QStringLiteral("Label9"), QStringLiteral("History:"), this);
+    HisParty = panelLabel(QStringLiteral("HisParty"), {}, this);
+    LastLbl = panelLabel(QStringLiteral("LastLbl"), QStringLiteral("Last Price ") + parent.CurrencySymbol
+                                                        + QLatin1Char(':'), this);
+    LPLbl = panelLabel(QStringLiteral("LPLbl"), {}, this);
+
+    DetailGrid = new QTableWidget(0, HistoryColumns, this);
+    DetailGrid->setObjectName(QStringLiteral("DetailGrid"));
+    DetailGrid->setHorizontalHeaderLabels(sources.historyCaptions);
+    DetailGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DetailGrid->setFocusPolicy(Qt::NoFocus);
+    DetailGrid->verticalHeader()->hide();
+    DetailGrid->horizontalHeader()->setStretchLastSection(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->addWidget(ItemPic, 0, 0, 4, 1);
+    grid->addWidget(PriceLbl, 0, 1);
+    grid->addWidget(PrLbl, 0, 2);
+    grid->addWidget(Label10, 1, 1);
+    grid->addWidget(CatLbl, 1, 2);
+    grid->addWidget(Label7, 2, 1);
+    grid->addWidget(StockBalance, 2, 2);
+    grid->addWidget(Label9, 3, 1);
+    grid->addWidget(HisParty, 3, 2);
+    grid->addWidget(DetailGrid, 4, 0, 1, 3);
+    grid->addWidget(LastLbl, 5, 1);
+    grid->addWidget(LPLbl, 5, 2);
+    grid->setColumnStretch(2, 1);
+
+    // The labels follow every move of the item list; the picture and the queries follow a
+    // change of the code only.
+    connect(sources.items, &db::DataControl::currentRowChanged, this, [this] { showRow(); });
+    connect(sources.itemCode, &QLineEdit::textChanged, this, [this] { InvCodeTxt_Change(); });
+    // The item list already stands on its first row: show it, as its code's arrival would.
+    InvCodeTxt_Change();
+    hide();
+}
+
+void StockPanel::showRow()
+{
+    const db::Recordset& rs = m_sources.items->recordset();
+    if (!rs.isOpen() || !rs.hasRow()) {
+        PrLbl->clear();
+        CatLbl->clear();
+        ItemUnit->clear();
+        return;
+    }
+    PrLbl->setText(text::formatNumber(rs.money(m_sources.priceColumn), u"#,##0.00;(#,##0.00)"));
+    CatLbl->setText(rs.text("ItemCategory"));
+    ItemUnit->setText(rs.text("Unit"));
+}
+
+void StockPanel::InvCodeTxt_Change()
+{
+    // The code box changes before the data control reports its move: read the row first.
+    showRow();
+    const QString path = inventory::shownPicturePath(m_sources.itemCode->text());
+    const QPixmap picture(path);
+    if (picture.isNull()) {
+        ItemPic->clear();
+        m_picturePath.clear();
+    } else {
+        ItemPic->setPixmap(picture.scaled(ItemPic->size() - QSize(2, 2), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_picturePath = path;
+    }
+    ShowItemStock();
+}
+
+void StockPanel::ShowItemStock()
+{
+    const QString code = m_sources.itemCode->text();
+    db::Connection& conn = m_parent.KLVXconn;
+    StockBalance->setText(stockBalanceText(conn, code, ItemUnit->text(), m_parent.FYID, m_parent.InvMove));
+
+    std::optional<qint64> party;
+    const bool hasParty = m_sources.partyCode && !m_sources.partyCode->text().isEmpty();
+    if (hasParty) {
+        // A party code that is no number names no party: its history is empty.
+        bool ok = false;
+        const qint64 c = m_sources.partyCode->text().toLongLong(&ok);
+        party = ok ? c : -1;
+    }
+    HisParty->setText(historyPartyText(hasParty, hasParty && m_sources.partyName ? m_sources.partyName->text() : QString()));
+
+    const std::vector<HistoryLine> lines = itemHistory(conn, code, party, m_parent.FYID, m_sources.history);
+    DetailGrid->setRowCount(int(lines.size()));
+    const auto put = [this](int row, int column, const QString& text, bool number) {
+        auto* cell = new QTableWidgetItem(text);
+        if (number)
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        DetailGrid->setItem(row, column, cell);
+    };
+    for (int r = 0; r < int(lines.size()); ++r) {
+        const HistoryLine& l = lines.at(std::size_t(r));
+        put(r, 0, QString::number(l.docNo), false);
+        put(r, 1, text::formatDate(l.tranDate, u"dd/MM/yyyy"), false);
+        put(r, 2, l.party, false);
+        put(r, 3, text::formatNumber(l.quantity, u"0.00;(0.00)"), true);
+        put(r, 4, text::formatNumber(l.rate, u"0.00;(0.00)"), true);
+        put(r, 5, text::formatNumber(l.grossAmt, u"0.00;(0.00)"), true);
+    }
+    LPLbl->setText(lines.empty() ? QString() : text::formatNumber(lines.front().rate, u"#,##0.00;(#,##0.00)"));
+}
+
+} // namespace vouchers

@@ -1,0 +1,84 @@
+#pragma once
+// What a document form shows beside the entry: the party's balance of the year, the stock
+// panel of the item the item list points at (picture, price, category, stock balance, the
+// last sales) and the date of the customer's order.
+
+#include "platform/text/Money.h"
+#include "vouchers/common/PanelRules.h"
+
+#include <QFrame>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace db {
+class Connection;
+class DataControl;
+} // namespace db
+
+namespace shell {
+class Parent;
+}
+
+namespace vouchers {
+
+// ShowAccountBalance: the balance of the account in `code` into `balanceBox`, and its signed
+// value into `balanceValue` (left as it was when the box holds no code).
+void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, QLineEdit* balanceBox,
+                        text::Money& balanceValue);
+
+// D1_LostFocus: when the customer's order number names a sale order of the year, its date
+// goes into `orderDate`; otherwise the box keeps what it has.
+void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate);
+
+// The stock panel (StockBox) of an item lookup: follows the item list's current row.
+class StockPanel : public QFrame {
+    Q_OBJECT
+public:
+    // What the panel reads beside the item list.
+    struct Sources {
+        db::DataControl* items = nullptr;      // the item list's data control (InvCodes)
+        QLineEdit* itemCode = nullptr;         // its bound code box (InvCodeTxt)
+        QLineEdit* partyCode = nullptr;        // whose history; may be null
+        QLineEdit* partyName = nullptr;
+        QString priceColumn = QStringLiteral("SellingPrice");
+        QString priceCaption = QStringLiteral("Sale Price ");
+        HistoryKind history;
+        QStringList historyCaptions{QStringLiteral("Inv. No."), QStringLiteral("Date"), QStringLiteral("Customer"),
+                                    QStringLiteral("Quantity"), QStringLiteral("Rate"), QStringLiteral("Amount")};
+    };
+
+    StockPanel(shell::Parent& parent, const Sources& sources, QWidget* owner);
+
+    QLabel* ItemPic = nullptr;
+    QLabel* PriceLbl = nullptr;
+    QLabel* PrLbl = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* CatLbl = nullptr;
+    QLabel* ItemUnit = nullptr; // hidden
+    QLabel* Label7 = nullptr;
+    QLabel* StockBalance = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* HisParty = nullptr;
+    QTableWidget* DetailGrid = nullptr;
+    QLabel* LastLbl = nullptr;
+    QLabel* LPLbl = nullptr;
+
+    // The picture file shown for the current item (empty when none could be loaded).
+    QString picturePath() const { return m_picturePath; }
+
+    // The code box changed: the picture, then the stock and the history.
+    void InvCodeTxt_Change();
+    void ShowItemStock();
+
+private:
+    void showRow();
+
+    shell::Parent& m_parent;
+    Sources m_sources;
+    QString m_picturePath;
+};
+
+} // namespace vouchers

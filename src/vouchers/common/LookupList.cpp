@@ -1,0 +1,519 @@
+#include "vouchers/common/LookupList.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/InputIdioms.h"
+#include "platform/ui/RecordsetModel.h"
+#include "shell/Parent.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+namespace vouchers {
+
+int twipsToPixels(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+// ---- LookupList -----------------------------------------------------------------------
+
+LookupList::LookupList(QWidget& host, db::Connection& conn, const QString& listName, const QString& codeBoxName,
+                       const QString& displayColumn, const QString& codeColumn, QSize sizeTwips)
+    : QObject(&host)
+    , hideTimer(200)
+    , m_host(host)
+    , m_conn(conn)
+{
+    list = new QListView(&host);
+    list->setObjectName(listName);
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Reached by Down from its box or by the mouse, never by Tab.
+    list->setFocusPolicy(Qt::ClickFocus);
+    list->resize(twipsToPixels(sizeTwips.width()), twipsToPixels(sizeTwips.height()));
+    m_widthTwips = sizeTwips.width();
+    m_heightPx = twipsToPixels(sizeTwips.height());
+    list->hide();
+    // The list reads the control's rows through a cursor of its own, as they are shown: a
+    // chart or a catalogue of thousands of rows is not copied on every key.
+    m_model = new ui::RecordsetModel(codes.recordset(), {{QString(), displayColumn, {}, Qt::AlignLeft | Qt::AlignVCenter}},
+                                     this);
+    list->setModel(m_model);
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now) {
+                if (now.isValid())
+                    highlighted(now.row());
+            });
+    // A double-click counts wherever it lands, an empty list included.
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+
+    boundCode = new QLineEdit(&host);
+    boundCode->setObjectName(codeBoxName);
+    boundCode->hide();
+    codes.bind(boundCode, codeColumn);
+
+    hideTimer.setWork([this] { tick(); });
+}
+
+LookupList::~LookupList() = default;
+
+bool LookupList::requery(const LookupQuery& query)
+{
+    try {
+        if (codes.recordset().isOpen())
+            codes.requery(query.sql, query.params);
+        else
+            codes.setRecordset(db::Recordset::open(m_conn, query.sql, query.params));
+    } catch (const db::Error&) {
+        // As typed text never reaches the SQL, this is a database fault: keep the rows shown.
+        return false;
+    }
+    m_model->reset();
+    return true;
+}
+
+int LookupList::rowCount() const
+{
+    return codes.recordset().isOpen() ? codes.recordset().count() : 0;
+}
+
+bool LookupList::hasHighlight() const
+{
+    const QModelIndex i = list->currentIndex();
+    return i.isValid() && i.row() < rowCount();
+}
+
+void LookupList::enter()
+{
+    list->setFocus(Qt::OtherFocusReason);
+    const db::Recordset& rs = codes.recordset();
+    if (rs.isOpen() && rs.hasRow()) {
+        const QModelIndex i = m_model->index(rs.at(), 0);
+        list->setCurrentIndex(i);
+        list->scrollTo(i);
+    }
+}
+
+void LookupList::placeUnder(QWidget* box, int widthTwips)
+{
+    placeUnder(box, box->rect(), widthTwips);
+}
+
+void LookupList::placeUnder(QWidget* box, const QRect& area, int widthTwips)
+{
+    const QPoint at = box->mapTo(&m_host, area.bottomLeft() + QPoint(0, 1));
+    list->setGeometry(at.x(), at.y(), twipsToPixels(widthTwips < 0 ? m_widthTwips : widthTwips), m_heightPx);
+    if (companion)
+        companion->move(list->geometry().right() + 1, at.y());
+}
+
+void LookupList::showList()
+{
+    list->show();
+    list->raise();
+    if (companion) {
+        companion->show();
+        companion->raise();
+    }
+}
+
+void LookupList::hideList()
+{
+    list->hide();
+    if (companion)
+        companion->hide();
+}
+
+bool LookupList::isShown() const
+{
+    return !list->isHidden();
+}
+
+void LookupList::highlighted(int row)
+{
+    // The control follows the highlight, so a pick reads the highlighted row.
+    const db::Recordset& rs = codes.recordset();
+    if (rs.isOpen() && rs.at() != row)
+        codes.seek(row);
+}
+
+void LookupList::tick()
+{
+    if (active)
+        hideTimer.arm(); // keep looking every 200 ms
+    else
+        hideList();
+}
+
+bool LookupList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // After the press has moved the highlight, so the pick reads the row clicked.
+        if (onListDoubleClick)
+            onListDoubleClick();
+        return true;
+    }
+    // A list being destroyed (its own part already gone) clears its focus: nothing to do then.
+    if (watched != list || !qobject_cast<QListView*>(watched))
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        active = true;
+        break;
+    case QEvent::FocusOut:
+        active = false;
+        hideList();
+        if (onListFocusOut)
+            onListFocusOut();
+        break;
+    case QEvent::KeyPress:
+        if (onListKey)
+            return onListKey(static_cast<QKeyEvent*>(event)->key());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// ---- AccountLookup ----------------------------------------------------------------------
+
+AccountLookup::AccountLookup(QWidget& host, db::Connection& conn, const db::Recordset& accounts, Layout layout,
+                             const QString& listName, const QString& codeBoxName, QSize listSizeTwips,
+                             const QList<AccountBox>& boxes)
+    : QObject(&host)
+    , m_layout(layout)
+    , m_accounts(accounts)
+    , m_boxes(boxes)
+    , m_list(host, conn, listName, codeBoxName, QStringLiteral("Account"), QStringLiteral("AccCode"), listSizeTwips)
+{
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        QLineEdit* code = m_boxes.at(i).code;
+        code->setMaxLength(8);
+        ui::selectAllOnFocus(code);
+        code->installEventFilter(this);
+        connect(code, &QLineEdit::textChanged, this, [this, i] {
+            if (m_boxes.at(i).changed)
+                m_boxes.at(i).changed();
+            else
+                showName(i);
+        });
+    }
+    if (!m_boxes.isEmpty()) {
+        m_list.placeUnder(m_boxes.front().code, m_boxes.front().listWidthTwips);
+        m_list.requery(accountLookupQuery(m_boxes.front().level1Ids));
+    }
+    m_list.onListKey = [this](int key) { return listKeyDown(key); };
+    m_list.onListDoubleClick = [this] { listDoubleClick(); };
+}
+
+void AccountLookup::showName(int index)
+{
+    const AccountBox& b = m_boxes.at(index);
+    const AccountSearch s = findAccount(m_accounts, b.code->text());
+    switch (s.outcome) {
+    case AccountSearch::NoList:
+        break;
+    case AccountSearch::Found:
+        b.name->setText(s.account.name);
+        break;
+    case AccountSearch::NotFound:
+    case AccountSearch::NotNumeric:
+        b.name->clear();
+        break;
+    }
+}
+
+int AccountLookup::boxOf(QObject* watched) const
+{
+    for (int i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes.at(i).code == watched)
+            return i;
+    return -1;
+}
+
+bool AccountLookup::eventFilter(QObject* watched, QEvent* event)
+{
+    const int i = boxOf(watched);
+    // A box being destroyed (its own part already gone) clears its focus: nothing to do then.
+    if (i < 0 || !qobject_cast<QLineEdit*>(watched))
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        codeFocusIn(i);
+        break;
+    case QEvent::FocusOut:
+        codeFocusOut(i);
+        break;
+    case QEvent::KeyPress:
+        return codeKeyDown(i, static_cast<QKeyEvent*>(event)->key());
+    case QEvent::KeyRelease:
+        codeKeyUp(i);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void AccountLookup::codeFocusIn(int index)
+{
+    const AccountBox& b = m_boxes.at(index);
+    m_list.active = true;
+    if (m_layout == Layout::SharedList) {
+        m_list.placeUnder(b.code, b.listWidthTwips);
+        m_target = index;
+        m_list.requery(accountLookupQuery(b.level1Ids));
+    }
+}
+
+void AccountLookup::codeFocusOut(int index)
+{
+    const AccountBox& b = m_boxes.at(index);
+    if (!keepsCodeOnLeave(findAccount(m_accounts, b.code->text())))
+        b.code->clear();
+    m_list.active = false;
+    m_list.hideTimer.arm();
+}
+
+bool AccountLookup::codeKeyDown(int index, int key)
+{
+    const AccountBox& b = m_boxes.at(index);
+    switch (key) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (m_list.isShown())
+            m_list.enter();
+        return true;
+    case Qt::Key_Escape:
+        b.code->clear();
+        m_list.hideList();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        b.name->setFocus(Qt::OtherFocusReason);
+        m_list.hideList();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void AccountLookup::codeKeyUp(int index)
+{
+    const AccountBox& b = m_boxes.at(index);
+    const QString text = b.code->text();
+    if (!text.isEmpty())
+        m_list.showList();
+    else
+        m_list.hideList();
+    m_list.requery(accountLookupQuery(b.level1Ids, text));
+}
+
+bool AccountLookup::listKeyDown(int key)
+{
+    const AccountBox& b = m_boxes.at(m_target);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (m_list.hasHighlight())
+            b.code->setText(m_list.codes.recordset().text("AccCode"));
+        b.name->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Escape:
+        b.code->clear();
+        b.code->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void AccountLookup::listDoubleClick()
+{
+    const AccountBox& b = m_boxes.at(m_target);
+    const db::Recordset& rs = m_list.codes.recordset();
+    if (m_list.rowCount() < 1 || !rs.hasRow())
+        b.code->clear();
+    else
+        b.code->setText(rs.text("AccCode"));
+    b.code->setFocus(Qt::OtherFocusReason);
+}
+
+OneBoxLookup::OneBoxLookup(QWidget& host, db::Connection& conn, const db::Recordset& accounts,
+                           const QString& listName, const QString& codeBoxName, QSize listSizeTwips,
+                           const AccountBox& box)
+    : AccountLookup(host, conn, accounts, Layout::OneBox, listName, codeBoxName, listSizeTwips, {box})
+{
+}
+
+SharedListLookup::SharedListLookup(QWidget& host, db::Connection& conn, const db::Recordset& accounts,
+                                   const QString& listName, const QString& codeBoxName,
+                                   const QList<AccountBox>& boxes, QSize listSizeTwips)
+    : AccountLookup(host, conn, accounts, Layout::SharedList, listName, codeBoxName, listSizeTwips, boxes)
+{
+}
+
+// ---- the customer block -------------------------------------------------------------------
+
+void selectEmployee(QComboBox* list, qint64 empId)
+{
+    if (!list)
+        return;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemData(i).toLongLong() == empId) {
+            list->setCurrentIndex(i);
+            return;
+        }
+    }
+    list->setCurrentIndex(-1);
+}
+
+void fillCustomer(const CustomerBoxes& boxes, const AccountSearch& search, text::Money& creditLimit)
+{
+    const std::optional<CustomerBlock> block = customerFill(search);
+    if (!block)
+        return;
+    boxes.name->setText(block->name);
+    boxes.address->setText(block->address);
+    boxes.phone->setText(block->phone);
+    boxes.terms->setText(block->terms);
+    creditLimit = block->creditLimit;
+    selectEmployee(boxes.employee, block->empId);
+    if (block->nameReadOnly)
+        boxes.name->setReadOnly(*block->nameReadOnly);
+}
+
+// ---- ItemLookup -------------------------------------------------------------------------
+
+ItemLookup::ItemLookup(QWidget& host, db::Connection& conn, const QString& listName, const QString& codeBoxName,
+                       QSize listSizeTwips)
+    : QObject(&host)
+    , m_list(host, conn, listName, codeBoxName, QStringLiteral("InvItem"), QStringLiteral("ItemCode"), listSizeTwips)
+{
+    // A pick and the stock panel read every column of the current row from the start.
+    m_list.requery(itemLookupQuery());
+}
+
+bool ItemLookup::requery(const QString& typed)
+{
+    return m_list.requery(itemLookupQuery(typed));
+}
+
+bool ItemLookup::hasCurrent() const
+{
+    const db::Recordset& rs = m_list.codes.recordset();
+    return rs.isOpen() && rs.hasRow();
+}
+
+GridColumnLookup::GridColumnLookup(QWidget& host, db::Connection& conn, QAbstractItemView& grid, QWidget* stockBox,
+                                   QSize listSizeTwips, const QString& listName, const QString& codeBoxName)
+    : ItemLookup(host, conn, listName, codeBoxName, listSizeTwips)
+    , m_grid(&grid)
+{
+    m_list.companion = stockBox;
+    if (stockBox)
+        stockBox->hide();
+    m_list.onListKey = [this](int key) { return listKeyDown(key); };
+    m_list.onListDoubleClick = [this] {
+        if (m_list.rowCount() >= 1)
+            pick();
+        if (m_grid)
+            m_grid->setFocus(Qt::OtherFocusReason);
+    };
+    connect(qApp, &QApplication::focusChanged, this, &GridColumnLookup::focusMoved);
+}
+
+bool GridColumnLookup::within(QWidget* w) const
+{
+    return w && m_grid && (w == m_grid || m_grid->isAncestorOf(w));
+}
+
+void GridColumnLookup::focusMoved(QWidget* from, QWidget* to)
+{
+    // The grid's focus includes its cell editors; the list keeps the flag up too (its own
+    // focus events run before this).
+    if (within(to) || (to && to == m_list.list)) {
+        m_list.active = true;
+    } else if (within(from)) {
+        m_list.active = false;
+        m_list.hideTimer.arm();
+    }
+}
+
+void GridColumnLookup::showUnder(const QRect& cellInViewport)
+{
+    if (!m_grid)
+        return;
+    m_list.placeUnder(m_grid->viewport(), cellInViewport);
+    m_list.showList();
+}
+
+bool GridColumnLookup::enterList()
+{
+    if (!m_list.isShown())
+        return false;
+    m_list.enter();
+    return true;
+}
+
+void GridColumnLookup::leaveCode()
+{
+    m_list.hideList();
+    if (m_list.active)
+        requery(QString());
+}
+
+bool GridColumnLookup::listKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (m_list.hasHighlight())
+            pick();
+        if (m_grid)
+            m_grid->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Escape:
+        if (m_grid)
+            m_grid->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GridColumnLookup::pick()
+{
+    if (hasCurrent() && fill)
+        fill(m_list.codes.recordset().record());
+}
+
+// ---- the master forms ---------------------------------------------------------------------
+
+void openMasterForm(shell::Parent& parent, const MasterFormButton& button)
+{
+    if (!parent.UserRightCheck(button.right))
+        return;
+    parent.openWindow(button.window);
+}
+
+QPushButton* masterFormButton(shell::Parent& parent, const MasterFormButton& button, QWidget* owner)
+{
+    QPushButton* b = ui::formButton(button.caption, button.objectName, owner);
+    QObject::connect(b, &QPushButton::clicked, owner, [&parent, button] { openMasterForm(parent, button); });
+    b->setEnabled(parent.windows().isRegistered(button.window));
+    return b;
+}
+
+} // namespace vouchers

@@ -1,0 +1,106 @@
+#include "vouchers/common/PanelRules.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+#include "platform/text/Format.h"
+#include "shell/StockBalance.h"
+#include "vouchers/common/LookupRules.h"
+
+namespace vouchers {
+
+namespace val = db::value;
+
+std::optional<text::Money> accountYearBalance(db::Connection& conn, qint64 accCode, int fyId)
+{
+    // One sum over the account's lines (indexed by AccCode); no line gives NULL.
+    const QVariant v = conn.scalar(
+        QStringLiteral("SELECT SUM(IFNULL(SubTransactions.Debit, 0) - IFNULL(SubTransactions.Credit, 0)) "
+                       "FROM Transactions INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
+                       "WHERE SubTransactions.AccCode = ? AND Transactions.Cancel = 0 AND Transactions.FYID = ?"),
+        {accCode, fyId});
+    if (val::isNull(v))
+        return std::nullopt;
+    return val::toMoney(v);
+}
+
+QString balanceText(const std::optional<text::Money>& balance)
+{
+    if (!balance)
+        return NoBalanceText;
+    return balance->abs().toPlainString(2, text::Rounding::HalfAwayFromZero)
+        + (*balance > text::Money() ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+}
+
+std::optional<AccountBalance> shownAccountBalance(db::Connection& conn, const QString& codeText, int fyId)
+{
+    if (classifyCode(codeText) != CodeText::Code)
+        return std::nullopt;
+    const std::optional<text::Money> balance = accountYearBalance(conn, codeText.toLongLong(), fyId);
+    return AccountBalance{balance.value_or(text::Money()), balanceText(balance)};
+}
+
+QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QString& unit, int fyId,
+                         const QString& invMove)
+{
+    const std::optional<double> balance = shell::stockBalance(conn, itemCode, fyId, invMove);
+    return (balance ? text::plainNumber(*balance) : QStringLiteral("0")) + QLatin1Char(' ') + unit;
+}
+
+std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCode, std::optional<qint64> partyCode,
+                                     int fyId, const HistoryKind& kind)
+{
+    db::Params params{itemCode, kind.tranType, fyId};
+    QString partyCondition;
+    if (partyCode) {
+        partyCondition = QStringLiteral(" AND Transactions.") + kind.partyColumn + QStringLiteral(" = ?");
+        params << *partyCode;
+    }
+    params << kind.rows;
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, Transactions.text1, "
+                       "StockFlow.")
+            + kind.quantityColumn
+            + QStringLiteral(", StockFlow.Unit, StockFlow.Rate, StockFlow.GrossAmt "
+                             "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
+                             "WHERE StockFlow.ItemCode = ? AND Transactions.TranType = ? "
+                             "AND Transactions.Cancel = 0 AND Transactions.FYID = ?")
+            + partyCondition
+            + QStringLiteral(" ORDER BY Transactions.TranDate DESC, Transactions.DocNo, StockFlow.Serial, "
+                             "StockFlow.FlowId LIMIT ?"),
+        params);
+    std::vector<HistoryLine> lines;
+    lines.reserve(rs.rows.size());
+    for (const auto& row : rs.rows) {
+        HistoryLine l;
+        l.tranNo = val::toInteger(row.at(0));
+        l.docNo = val::toInteger(row.at(1));
+        l.tranDate = val::toDate(row.at(2));
+        l.party = val::toText(row.at(3));
+        l.quantity = val::toReal(row.at(4));
+        l.unit = val::toText(row.at(5));
+        l.rate = val::toMoney(row.at(6));
+        l.grossAmt = val::toMoney(row.at(7));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+QString historyPartyText(bool hasParty, const QString& partyName)
+{
+    return hasParty ? partyName : QStringLiteral("All Parties");
+}
+
+std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId)
+{
+    if (orderNo.isEmpty())
+        return std::nullopt;
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT TranDate FROM Transactions WHERE D1 = ? COLLATE NOCASE AND TranType = 93 "
+                       "AND fyid = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1"),
+        {orderNo, fyId});
+    if (rs.rows.empty())
+        return std::nullopt;
+    return text::formatDate(val::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");
+}
+
+} // namespace vouchers

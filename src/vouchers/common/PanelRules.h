@@ -1,0 +1,75 @@
+#pragma once
+// What the document forms show beside the entry, without widgets: an account's balance of the
+// year, an item's stock balance and its last sales, and the date of a customer's order.
+
+#include "platform/text/Money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace vouchers {
+
+// An account's balance of one year: debits less credits over its ledger lines in the year's
+// documents that are not cancelled; nullopt when it has no such line.
+std::optional<text::Money> accountYearBalance(db::Connection& conn, qint64 accCode, int fyId);
+// The balance as the balance box shows it: the absolute amount with two decimals and no
+// thousands separator, then " Dr" when the debits exceed the credits, else " Cr" (a balance of
+// exactly zero reads "0.00 Cr"); "0.00" alone for an account without lines.
+QString balanceText(const std::optional<text::Money>& balance);
+
+struct AccountBalance {
+    text::Money value; // signed, debits less credits
+    QString text;      // as the balance box shows it
+};
+// The balance of the account a code box names, as shown and as kept (0 without lines).
+// nullopt when `codeText` is no account code (empty, letters, not a plain digit string): the
+// box shows "0.00" and the kept value stays.
+std::optional<AccountBalance> shownAccountBalance(db::Connection& conn, const QString& codeText, int fyId);
+// The box's text when there is no code.
+inline const QString NoBalanceText = QStringLiteral("0.00");
+
+// The stock panel's balance line: the item's balance of the year (every location, the
+// document kinds of `invMove`) as a plain number, a blank and the unit; "0 " and the unit for
+// an item without counted lines.
+QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QString& unit, int fyId,
+                         const QString& invMove);
+
+// Which documents an item's history lists.
+struct HistoryKind {
+    int tranType = 32;                        // sale invoices
+    int rows = 4;                             // how many lines
+    QString partyColumn = QStringLiteral("partycode2"); // the column naming the document's party
+    QString quantityColumn = QStringLiteral("StockOut"); // the line's quantity
+};
+// One line of an item's history.
+struct HistoryLine {
+    qint64 tranNo = 0;
+    qint64 docNo = 0;
+    QDate tranDate;
+    QString party; // the name on the document (text1)
+    double quantity = 0;
+    QString unit;
+    text::Money rate;
+    text::Money grossAmt;
+};
+// The newest lines of the item on documents of the kind in the year that are not cancelled,
+// newest date first and, within a date, the lower document number first (two lines of one
+// document both count). `partyCode` limits them to that party's documents.
+std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCode, std::optional<qint64> partyCode,
+                                     int fyId, const HistoryKind& kind = {});
+// Whose history the panel shows: the party's name, or "All Parties" without a party.
+QString historyPartyText(bool hasParty, const QString& partyName);
+
+// The date of the customer's order `orderNo`: the first non-cancelled sale order (kind 93) of
+// the year whose order reference is the typed number, regardless of case, as "dd-MM-yyyy";
+// nullopt when there is none (or nothing was typed).
+std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId);
+
+} // namespace vouchers

@@ -1,0 +1,330 @@
+// The lookups driven as a user drives them: typing, Down, Enter, Tab, Esc, the mouse.
+#include "LookupHost.h"
+
+using text::Money;
+using voucherstest::HostForm;
+
+namespace {
+
+const QStringList AllCustomers{"12001001  Walk-in Customer", "12001002  Ali 120% Traders", "12001003  Bano's Store"};
+
+class AccountLookupTest : public voucherstest::LookupTest {
+protected:
+    void SetUp() override
+    {
+        LookupTest::SetUp();
+        ali = db.addAccount(12001, QStringLiteral("Ali 120% Traders"));
+        bano = db.addAccount(12001, QStringLiteral("Bano's Store"));
+        vendor = db.addAccount(21001, QStringLiteral("Vendor One"));
+        db.conn().execute(QStringLiteral("UPDATE AccLevel3 SET Address = 'Mall Road', Phone = '042-111', "
+                                         "CreditTerms = 30, CreditLimit = ?, EmpID = 1 WHERE AccCode = ?"),
+                          {QVariant::fromValue(Money::units(15000)), bano});
+        db.conn().execute(QStringLiteral("UPDATE AccLevel3 SET Address = 'Port', Phone = '021-9', CreditTerms = 7, "
+                                         "EmpID = 2 WHERE AccCode = ?"),
+                          {vendor});
+        const qint64 t = db.addDocument(32, 1, QDate(2026, 9, 1));
+        db.addDebit(t, bano, Money::units(1250));
+        open();
+    }
+
+    qint64 ali = 0, bano = 0, vendor = 0;
+};
+
+TEST_F(AccountLookupTest, TypingFiltersTheListAndClearingHidesIt)
+{
+    HostForm& f = *form;
+    focus(f.PartyCodeTxt);
+    EXPECT_TRUE(f.partyList()->isHidden());
+    type(QStringLiteral("120"));
+    EXPECT_FALSE(f.partyList()->isHidden());
+    EXPECT_EQ(HostForm::rows(f.partyList()), AllCustomers);
+    type(QStringLiteral("%"));
+    EXPECT_EQ(HostForm::rows(f.partyList()), QStringList{"12001002  Ali 120% Traders"});
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Backspace);
+    EXPECT_TRUE(f.partyList()->isHidden());
+    EXPECT_EQ(HostForm::rows(f.partyList()), AllCustomers);
+    // A quote is an ordinary character.
+    type(QStringLiteral("o's"));
+    EXPECT_EQ(HostForm::rows(f.partyList()), QStringList{"12001003  Bano's Store"});
+}
+
+TEST_F(AccountLookupTest, DownEnterPicksTheHighlightedCustomerAndFillsTheBlock)
+{
+    HostForm& f = *form;
+    focus(f.PartyCodeTxt);
+    type(QStringLiteral("store"));
+    key(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), f.partyList());
+    // Leaving the box for the list removed the letters; the list stays up.
+    EXPECT_EQ(f.PartyCodeTxt->text(), "");
+    EXPECT_FALSE(f.partyList()->isHidden());
+    EXPECT_EQ(f.partyList()->currentIndex().row(), 0);
+    key(Qt::Key_Return);
+    EXPECT_EQ(f.PartyCodeTxt->text(), QString::number(bano));
+    EXPECT_EQ(QApplication::focusWidget(), f.PartyNameTxt);
+    EXPECT_TRUE(f.partyList()->isHidden());
+    EXPECT_EQ(f.PartyNameTxt->text(), "Bano's Store");
+    EXPECT_EQ(f.PartyAddress->text(), "Mall Road");
+    EXPECT_EQ(f.PartyTel->text(), "042-111");
+    EXPECT_EQ(f.Terms->text(), "30");
+    EXPECT_EQ(f.EmpList->currentText(), "Proprietor");
+    EXPECT_EQ(f.PartyCreditLimit, Money::units(15000));
+    EXPECT_EQ(f.PartyBal->text(), "1250.00 Dr");
+    EXPECT_EQ(f.PartyBalanceValue, Money::units(1250));
+    EXPECT_TRUE(f.PartyNameTxt->isReadOnly());
+}
+
+TEST_F(AccountLookupTest, ArrowsMoveTheHighlightAndTabTakesTheCode)
+{
+    HostForm& f = *form;
+    focus(f.PartyCodeTxt);
+    type(QStringLiteral("1200"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(f.partyList()->currentIndex().row(), 2);
+    EXPECT_EQ(f.lookup->lookup().boundCode->text(), QString::number(bano));
+    key(Qt::Key_Up);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(f.PartyCodeTxt->text(), QString::number(ali));
+    EXPECT_EQ(f.PartyNameTxt->text(), "Ali 120% Traders");
+    EXPECT_EQ(QApplication::focusWidget(), f.PartyNameTxt);
+    EXPECT_EQ(f.PartyBal->text(), "0.00");
+}
+
+TEST_F(AccountLookupTest, EscapeClearsTheBoxFromTheBoxAndFromTheList)
+{
+    HostForm& f = *form;
+    focus(f.PartyCodeTxt);
+    type(QString::number(bano));
+    EXPECT_EQ(f.PartyNameTxt->text(), "Bano's Store");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(f.PartyCodeTxt->text(), "");
+    EXPECT_EQ(f.PartyNameTxt->text(), "");
+    EXPECT_EQ(f.PartyAddress->text(), "");
+    EXPECT_EQ(f.PartyCreditLimit, Money());
+    EXPECT_EQ(f.EmpList->currentIndex(), -1);
+    EXPECT_TRUE(f.partyList()->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), f.PartyCodeTxt);
+
+    type(QStringLiteral("ali"));
+    key(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), f.partyList());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(f.PartyCodeTxt->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), f.PartyCodeTxt);
+}
+
+TEST_F(AccountLookupTest, EnterInTheBoxGoesToTheNameAndOtherMainTypesAreNamed)
+{
+    HostForm& f = *form;
+    focus(f.PartyCodeTxt);
+    type(QString::number(vendor));
+    // The customer list never offered the vendor, but the code names him.
+    EXPECT_TRUE(HostForm::rows(f.partyList()).isEmpty());
+    EXPECT_EQ(f.PartyNameTxt->text(), "Vendor One");
+    EXPECT_EQ(f.PartyAddress->text(), "Port");
+    EXPECT_EQ(f.Terms->text(), "7");
+    EXPECT_EQ(f.EmpList->currentText(), "Office Sales");
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.PartyNameTxt);
+    EXPECT_TRUE(f.partyList()->isHidden());
+    EXPECT_EQ(f.PartyCodeTxt->text(), QString::number(vendor));
+}
+
+TEST_F(AccountLookupTest, WalkInCustomerUnlocksTheNameAndLeavingWithLettersClearsTheBlock)
+{
+    HostForm& f = *form;
+    focus(f.PartyCodeTxt);
+    type(QStringLiteral("12001001"));
+    EXPECT_FALSE(f.PartyNameTxt->isReadOnly());
+    EXPECT_EQ(f.PartyNameTxt->text(), "Walk-in Customer");
+    f.PartyCodeTxt->selectAll();
+    type(QString::number(bano));
+    EXPECT_TRUE(f.PartyNameTxt->isReadOnly());
+
+    // A code that names nothing clears the block but leaves the name's state.
+    f.PartyCodeTxt->setText(QStringLiteral("12001001"));
+    f.PartyCodeTxt->setText(QStringLiteral("99999999"));
+    EXPECT_EQ(f.PartyNameTxt->text(), "");
+    EXPECT_FALSE(f.PartyNameTxt->isReadOnly());
+
+    // Letters clear and lock; leaving the box removes them.
+    f.PartyCodeTxt->selectAll();
+    type(QStringLiteral("Ba"));
+    EXPECT_TRUE(f.PartyNameTxt->isReadOnly());
+    focus(f.Desc);
+    EXPECT_EQ(f.PartyCodeTxt->text(), "");
+    EXPECT_EQ(f.PartyNameTxt->text(), "");
+    EXPECT_EQ(f.PartyBal->text(), "0.00");
+
+    // A number that names no account is removed as well.
+    focus(f.PartyCodeTxt);
+    type(QStringLiteral("99999999"));
+    focus(f.Desc);
+    EXPECT_EQ(f.PartyCodeTxt->text(), "");
+}
+
+TEST_F(AccountLookupTest, TheSharedListFollowsTheBoxThatGetsTheFocus)
+{
+    HostForm& f = *form;
+    focus(f.PartyCodeTxt);
+    type(QStringLiteral("1"));
+    EXPECT_EQ(f.lookup->target(), 0);
+    const QRect underCustomer = f.partyList()->geometry();
+    key(Qt::Key_Backspace);
+    type(QString::number(ali));
+    key(Qt::Key_Tab); // to the name box, then on to the income box
+    focus(f.IncomeCode);
+    EXPECT_EQ(f.lookup->target(), 1);
+    EXPECT_NE(f.partyList()->geometry().topLeft(), underCustomer.topLeft());
+    EXPECT_EQ(f.partyList()->width(), 400); // 6000 twips
+    type(QStringLiteral("4000100"));
+    EXPECT_FALSE(f.partyList()->isHidden());
+    EXPECT_EQ(HostForm::rows(f.partyList()),
+              (QStringList{"40001001  Sales", "40001002  Sale Returns", "40001003  Discount Earned"}));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(f.IncomeCode->text(), "40001002");
+    EXPECT_EQ(f.IncomeAcc->text(), "Sale Returns");
+    EXPECT_EQ(QApplication::focusWidget(), f.IncomeAcc);
+    // The customer stayed as picked.
+    EXPECT_EQ(f.PartyCodeTxt->text(), QString::number(ali));
+}
+
+TEST_F(AccountLookupTest, MousePicksAndADoubleClickOnAnEmptyListClearsTheBox)
+{
+    HostForm& f = *form;
+    focus(f.PartyCodeTxt);
+    type(QStringLiteral("120"));
+    QListView* list = f.partyList();
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(f.lookup->lookup().boundCode->text(), QString::number(ali));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(f.PartyCodeTxt->text(), QString::number(ali));
+    EXPECT_EQ(f.PartyNameTxt->text(), "Ali 120% Traders");
+    // The focus goes back to the code box, not to the name.
+    EXPECT_EQ(QApplication::focusWidget(), f.PartyCodeTxt);
+
+    f.PartyCodeTxt->selectAll();
+    type(QStringLiteral("zz"));
+    ASSERT_EQ(list->model()->rowCount(), 0);
+    list->setFocus();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(f.PartyCodeTxt->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), f.PartyCodeTxt);
+}
+
+TEST_F(AccountLookupTest, TheHideTimerWaitsWhileTheBoxOrListHasTheFocus)
+{
+    HostForm& f = *form;
+    vouchers::LookupList& l = f.lookup->lookup();
+    focus(f.PartyCodeTxt);
+    type(QStringLiteral("1"));
+    key(Qt::Key_Down); // box to list: the box's leaving arms the timer
+    ASSERT_EQ(QApplication::focusWidget(), f.partyList());
+    EXPECT_TRUE(l.active);
+    ASSERT_TRUE(l.hideTimer.isArmed());
+    l.hideTimer.fireNow();
+    EXPECT_FALSE(f.partyList()->isHidden());
+    EXPECT_TRUE(l.hideTimer.isArmed()); // still looking
+    // Back to the box, then away to a box of no lookup: the next tick hides the list.
+    key(Qt::Key_Escape);
+    type(QStringLiteral("1"));
+    f.Desc->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(l.active);
+    EXPECT_FALSE(f.partyList()->isHidden());
+    l.hideTimer.fireNow();
+    EXPECT_TRUE(f.partyList()->isHidden());
+    EXPECT_FALSE(l.hideTimer.isArmed());
+}
+
+TEST_F(AccountLookupTest, NewCustomerAndNewItemOpenTheMasterFormsWithTheirRights)
+{
+    auto* ca = vouchers::masterFormButton(*parent, vouchers::NewCustomerButton, form.get());
+    auto* ci = vouchers::masterFormButton(*parent, vouchers::NewItemButton, form.get());
+    EXPECT_EQ(ca->objectName(), "CA");
+    EXPECT_EQ(ca->text(), "New Customer");
+    EXPECT_EQ(ci->objectName(), "CI");
+    EXPECT_EQ(ci->text(), "New Item");
+    ca->click();
+    ci->click();
+    EXPECT_EQ(svc.modalsShown(), (QStringList{"ModifyCustomers", "ModifyInventory"}));
+    EXPECT_TRUE(svc.messages().isEmpty());
+
+    // An operator without the rights is told so and nothing opens.
+    const int op = db.addUser(QStringLiteral("clerk"));
+    db.setRightWithheld(12, op, true);
+    db.setRightWithheld(22, op, true);
+    parent->KLVXUser = std::uint8_t(op);
+    svc.clearRecords();
+    ca->click();
+    ci->click();
+    EXPECT_TRUE(svc.modalsShown().isEmpty());
+    ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.messages().at(0).title, "Not Allowed");
+    EXPECT_TRUE(svc.messages().at(0).text.startsWith("You do not have access to "));
+    EXPECT_EQ(svc.messages().at(1).title, "Not Allowed");
+}
+
+TEST_F(AccountLookupTest, OneBoxLookupKeepsItsListInPlaceWithItsOwnQuery)
+{
+    QWidget host;
+    auto* g = new QGridLayout(&host);
+    auto* code = new QLineEdit(&host);
+    auto* name = new QLineEdit(&host);
+    auto* other = new QLineEdit(&host);
+    g->addWidget(code, 0, 0);
+    g->addWidget(name, 0, 1);
+    g->addWidget(other, 1, 0);
+    vouchers::OneBoxLookup one(host, parent->KLVXconn, parent->AccListRst, QStringLiteral("VendorList"),
+                               QStringLiteral("VendorCodeTxt"), QSize(6000, 2000), {code, name, {210}, 6000, {}});
+    host.resize(600, 400);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    QListView* list = one.lookup().list;
+    EXPECT_EQ(list->objectName(), "VendorList");
+    EXPECT_EQ(list->size(), QSize(400, 133)); // 6000 x 2000 twips
+
+    focus(code);
+    type(QStringLiteral("vendor"));
+    EXPECT_EQ(HostForm::rows(list), (QStringList{"21001001  Cash Vendor", "21001002  Vendor One"}));
+    const QRect placed = list->geometry();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(code->text(), QString::number(vendor));
+    EXPECT_EQ(name->text(), "Vendor One");
+    EXPECT_EQ(QApplication::focusWidget(), name);
+
+    // Coming back neither moves the list nor resets its rows.
+    focus(other);
+    focus(code);
+    EXPECT_EQ(list->geometry(), placed);
+    EXPECT_EQ(HostForm::rows(list), (QStringList{"21001001  Cash Vendor", "21001002  Vendor One"}));
+    // Letters typed over the code clear the name at once.
+    code->selectAll();
+    type(QStringLiteral("x"));
+    EXPECT_EQ(name->text(), "");
+}
+
+TEST_F(AccountLookupTest, WithoutTheSharedAccountListCodesStayUnnamed)
+{
+    parent->AccListRst.close();
+    HostForm& f = *form;
+    f.PartyNameTxt->setText(QStringLiteral("kept"));
+    focus(f.PartyCodeTxt);
+    type(QString::number(bano));
+    EXPECT_EQ(f.PartyNameTxt->text(), "kept");
+    focus(f.Desc);
+    EXPECT_EQ(f.PartyCodeTxt->text(), QString::number(bano));
+    // The balance reads the book itself.
+    EXPECT_EQ(f.PartyBal->text(), "1250.00 Dr");
+}
+
+} // namespace

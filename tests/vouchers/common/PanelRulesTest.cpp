@@ -1,0 +1,180 @@
+// Balances, stock, history and order dates, without widgets.
+#include "fixtures/TestDatabase.h"
+#include "shell/ShellRules.h"
+#include "vouchers/common/PanelRules.h"
+
+#include <gtest/gtest.h>
+
+using text::Money;
+
+namespace {
+
+class PanelRulesTest : public ::testing::Test {
+protected:
+    fixtures::TestDatabase db;
+
+    qint64 document(int type, qint64 docNo, const QDate& date, qint64 party = 0, const QString& name = {},
+                    bool cancelled = false, int fyid = 1)
+    {
+        fixtures::Document d;
+        d.tranType = type;
+        d.docNo = docNo;
+        d.date = date;
+        d.partyCode = party;
+        d.partyCode2 = party;
+        d.text1 = name;
+        d.cancelled = cancelled;
+        d.fyid = fyid;
+        return db.addDocument(d);
+    }
+};
+
+TEST_F(PanelRulesTest, AccountBalanceOfTheYearWithItsSide)
+{
+    const qint64 a = db.addAccount(12001, QStringLiteral("Debtor"));
+    const qint64 b = db.addAccount(12001, QStringLiteral("Settled"));
+    const qint64 c = db.addAccount(12001, QStringLiteral("Quiet"));
+    const qint64 d = db.addAccount(12001, QStringLiteral("Advance"));
+    const qint64 e = db.addAccount(12001, QStringLiteral("Big"));
+    const QDate day(2026, 9, 1);
+
+    qint64 t = document(32, 1, day);
+    db.addDebit(t, a, Money::units(1000));
+    db.addDebit(t, a, Money::units(250));
+    db.addDebit(t, b, Money::units(500));
+    db.addDebit(t, d, Money::units(100));
+    db.addDebit(t, e, Money::cents(123456789));
+    t = document(38, 1, day);
+    db.addCredit(t, b, Money::units(500));
+    db.addCredit(t, d, Money::fromRaw(2500050)); // 250.005
+    // Neither a cancelled document nor another year counts.
+    t = document(32, 2, day, 0, {}, true);
+    db.addDebit(t, a, Money::units(9999));
+    db.addCredit(t, c, Money::units(77));
+    t = document(32, 3, day, 0, {}, false, 2);
+    db.addDebit(t, a, Money::units(8888));
+    db.addDebit(t, c, Money::units(66));
+
+    struct Case {
+        qint64 code;
+        QString text;
+        Money value;
+    };
+    const QList<Case> cases{
+        {a, "1250.00 Dr", Money::units(1250)},
+        {b, "0.00 Cr", Money()},                   // debits equal the credits
+        {c, "0.00", Money()},                      // no line in the year
+        {d, "150.01 Cr", -Money::fromRaw(1500050)}, // rounded half away from zero
+        {e, "1234567.89 Dr", Money::cents(123456789)}, // no thousands separator
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.code);
+        const auto bal = vouchers::shownAccountBalance(db.conn(), QString::number(k.code), 1);
+        ASSERT_TRUE(bal.has_value());
+        EXPECT_EQ(bal->text, k.text);
+        EXPECT_EQ(bal->value, k.value);
+    }
+    for (const QString& none : {QString(), QStringLiteral("abc"), QStringLiteral("1e3"), QStringLiteral("-12")})
+        EXPECT_FALSE(vouchers::shownAccountBalance(db.conn(), none, 1).has_value()) << none.toStdString();
+}
+
+TEST_F(PanelRulesTest, StockBalanceCountsTheMovingKindsOfTheYear)
+{
+    const QString item = db.addItem(QStringLiteral("S1"), QStringLiteral("Soap"), 6, Money::units(400), Money::units(480));
+    const QString idle = db.addItem(QStringLiteral("S2"), QStringLiteral("Idle"), 6, Money::units(1), Money::units(2));
+    const QDate day(2026, 9, 1);
+    db.addStockIn(document(22, 1, day), item, 10, Money::units(400));
+    db.addStockOut(document(32, 1, day), item, 3.5, Money::units(480));
+    db.addStockOut(document(32, 2, day, 0, {}, true), item, 2, Money::units(480)); // cancelled
+    db.addStockOut(document(94, 1, day), item, 1, Money()); // a challan: sale invoices move stock here
+    db.addStockIn(document(22, 2, day, 0, {}, false, 2), item, 50, Money::units(400)); // another year
+
+    const QString invoicesMove = shell::invMoveFilter(22);
+    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), item, QStringLiteral("Crtns"), 1, invoicesMove), "6.5 Crtns");
+    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), QStringLiteral("s1"), QStringLiteral("Crtns"), 1, invoicesMove),
+              "6.5 Crtns");
+    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), item, QStringLiteral("Crtns"), 1, shell::invMoveFilter(23)),
+              "9 Crtns");
+    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), idle, QStringLiteral("Pcs"), 1, invoicesMove), "0 Pcs");
+}
+
+TEST_F(PanelRulesTest, HistoryListsTheNewestSaleLinesOfTheYear)
+{
+    const qint64 ali = db.addAccount(12001, QStringLiteral("Ali"));
+    const qint64 bano = db.addAccount(12001, QStringLiteral("Bano"));
+    const QString item = db.addItem(QStringLiteral("S1"), QStringLiteral("Soap"), 6, Money::units(400), Money::units(480));
+    const QString other = db.addItem(QStringLiteral("S2"), QStringLiteral("Tea"), 6, Money::units(4), Money::units(5));
+
+    qint64 t = document(32, 7, QDate(2026, 10, 5), ali, QStringLiteral("Ali"));
+    db.addStockOut(t, item, 2, Money::units(470));
+    db.addStockOut(t, item, 1, Money::units(475)); // two lines of one invoice both count
+    t = document(32, 5, QDate(2026, 10, 5), bano, QStringLiteral("Bano"));
+    db.addStockOut(t, item, 4, Money::units(480));
+    db.addStockOut(t, other, 9, Money::units(5));
+    t = document(32, 9, QDate(2026, 11, 1), ali, QStringLiteral("Ali"));
+    db.addStockOut(t, item, 1.5, Money::cents(48050));
+    t = document(32, 3, QDate(2026, 8, 1), ali, QStringLiteral("Ali"));
+    db.addStockOut(t, item, 6, Money::units(460));
+    db.addStockOut(document(32, 10, QDate(2026, 12, 1), ali, QStringLiteral("Ali"), true), item, 1, Money::units(1));
+    db.addStockOut(document(93, 11, QDate(2026, 12, 1), ali, QStringLiteral("Ali")), item, 1, Money::units(2));
+    db.addStockOut(document(32, 12, QDate(2026, 12, 1), ali, QStringLiteral("Ali"), false, 2), item, 1, Money::units(3));
+
+    const auto shown = [](const std::vector<vouchers::HistoryLine>& lines) {
+        QStringList out;
+        for (const auto& l : lines)
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(l.docNo)
+                       .arg(l.tranDate.toString(Qt::ISODate), l.party)
+                       .arg(l.quantity)
+                       .arg(l.rate.toPlainString(2), l.grossAmt.toPlainString(2));
+        return out;
+    };
+    EXPECT_EQ(shown(vouchers::itemHistory(db.conn(), item, std::nullopt, 1)),
+              (QStringList{"9|2026-11-01|Ali|1.5|480.50|720.75", "5|2026-10-05|Bano|4|480.00|1920.00",
+                           "7|2026-10-05|Ali|2|470.00|940.00", "7|2026-10-05|Ali|1|475.00|475.00"}));
+    EXPECT_EQ(shown(vouchers::itemHistory(db.conn(), item, bano, 1)),
+              (QStringList{"5|2026-10-05|Bano|4|480.00|1920.00"}));
+    vouchers::HistoryKind six;
+    six.rows = 6;
+    EXPECT_EQ(shown(vouchers::itemHistory(db.conn(), item, ali, 1, six)),
+              (QStringList{"9|2026-11-01|Ali|1.5|480.50|720.75", "7|2026-10-05|Ali|2|470.00|940.00",
+                           "7|2026-10-05|Ali|1|475.00|475.00", "3|2026-08-01|Ali|6|460.00|2760.00"}));
+    EXPECT_TRUE(vouchers::itemHistory(db.conn(), QStringLiteral("S9"), std::nullopt, 1).empty());
+    EXPECT_EQ(vouchers::historyPartyText(true, QStringLiteral("Ali")), "Ali");
+    EXPECT_EQ(vouchers::historyPartyText(false, QStringLiteral("Ali")), "All Parties");
+}
+
+TEST_F(PanelRulesTest, OrderDateComesFromTheYearsLiveSaleOrder)
+{
+    fixtures::Document order;
+    order.tranType = 93;
+    order.d1 = QStringLiteral("PO-7");
+    order.date = QDate(2026, 11, 3);
+    db.addDocument(order);
+    order.d1 = QStringLiteral("PO-8");
+    order.cancelled = true;
+    db.addDocument(order);
+    order.d1 = QStringLiteral("PO-9");
+    order.cancelled = false;
+    order.fyid = 2;
+    db.addDocument(order);
+    order.d1 = QStringLiteral("INV-1");
+    order.fyid = 1;
+    order.tranType = 32; // not an order
+    db.addDocument(order);
+
+    const QList<std::pair<QString, std::optional<QString>>> cases{
+        {"PO-7", QStringLiteral("03-11-2026")},
+        {"po-7", QStringLiteral("03-11-2026")},
+        {"PO-%", std::nullopt},
+        {"PO-_", std::nullopt},
+        {"PO-8", std::nullopt},
+        {"PO-9", std::nullopt},
+        {"INV-1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [typed, expected] : cases)
+        EXPECT_EQ(vouchers::saleOrderDate(db.conn(), typed, 1), expected) << typed.toStdString();
+}
+
+} // namespace
