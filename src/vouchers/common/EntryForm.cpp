@@ -387,6 +387,8 @@ void EntryForm::NewRecord()
     IncomeCode->setText(QString::number(kind().defaultAccount));
     for (QLineEdit* b : {PartyCodeTxt, PartyNameTxt, PartyAddress, PartyTel, Terms})
         b->clear();
+    // A code box that was empty already reports no change: show the empty balance anyway.
+    ShowAccountBalance();
     const int location = LocationList->findData(qlonglong(m_parent.SLocation));
     LocationList->setCurrentIndex(location);
     if (location < 0)
