@@ -10,6 +10,8 @@
 #include "platform/ui/Service.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
+#include "vouchers/common/BalancePanels.h"
+#include "vouchers/common/LookupList.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -166,6 +168,17 @@ void EntryForm::buildForm()
     TranNo = box(QStringLiteral("TranNo"), 20);
     TranNo->setVisible(false);
 
+    label(QStringLiteral("Balance"), 5, 0);
+    PartyBal = box(QStringLiteral("PartyBal"), 50);
+    PartyBal->setReadOnly(true);
+    PartyBal->setFocusPolicy(Qt::NoFocus);
+    PartyBal->setAlignment(Qt::AlignRight);
+    header->addWidget(PartyBal, 5, 1);
+    CA = masterFormButton(m_parent, NewCustomerButton, this);
+    header->addWidget(CA, 5, 2);
+    CI = masterFormButton(m_parent, NewItemButton, this);
+    header->addWidget(CI, 5, 3);
+
     Lines = new LinesModel(this);
     Grid = new LinesGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -282,8 +295,6 @@ void EntryForm::buildForm()
     save->setContext(Qt::WidgetWithChildrenShortcut);
     connect(save, &QShortcut::activated, this, &EntryForm::SaveBttn_Click);
 
-    connect(IncomeCode, &QLineEdit::textChanged, this, &EntryForm::IncomeCode_Change);
-    connect(PartyCodeTxt, &QLineEdit::textChanged, this, &EntryForm::PartyCodeTxt_Change);
     for (QLineEdit* b : {Discount, Carriage, Received}) {
         connect(b, &QLineEdit::textChanged, this, &EntryForm::TotalValue);
         b->installEventFilter(this);
@@ -313,6 +324,48 @@ void EntryForm::buildForm()
             codeColumnLeft();
     });
     ui::GridEnterAsTab::install(Grid);
+    buildLookups();
+}
+
+void EntryForm::buildLookups()
+{
+    // The code boxes look their names up on every change (the customer's fills the customer
+    // block and shows the balance); the list under them offers the kind's main types.
+    AccountLists = new SharedListLookup(
+        *this, m_parent.KLVXconn, m_parent.AccListRst, QStringLiteral("PartyList"), QStringLiteral("AccCodeTxt"),
+        {{PartyCodeTxt, PartyNameTxt, {kind().partyMainType}, 6480, [this] { PartyCodeTxt_Change(); }},
+         {IncomeCode, IncomeAcc, {kind().accountMainType}, 6000, {}}});
+
+    ItemList = new GridColumnLookup(*this, m_parent.KLVXconn, *Grid, nullptr, ItemCodeCol);
+    StockPanel::Sources sources;
+    sources.items = &ItemList->lookup().codes;
+    sources.itemCode = ItemList->lookup().boundCode;
+    sources.partyCode = PartyCodeTxt;
+    sources.partyName = PartyNameTxt;
+    if (kind().side == TradeSide::Purchase) {
+        sources.priceColumn = QStringLiteral("PurchasePrice");
+        sources.priceCaption = QStringLiteral("Purchase Price ");
+    }
+    sources.history.tranType = kind().tranType;
+    sources.history.quantityColumn =
+        kind().stock == StockDirection::In ? QStringLiteral("StockIn") : QStringLiteral("StockOut");
+    StockBox = new StockPanel(m_parent, sources, this);
+    ItemList->lookup().companion = StockBox;
+    // The pick fills the line from the list's row and recomputes it, as a typed code does.
+    ItemList->fill = [this](const db::Record& item) {
+        const int row = Grid->currentIndex().row();
+        if (row < 0 || row >= Lines->rowCount())
+            return;
+        EntryLine line = Lines->line(row);
+        fillItem(line, item, kind().side);
+        calcLineValue(line);
+        Lines->setLine(row, line);
+        TotalValue();
+    };
+    codeCellEntered = [this](int row) { ItemList->showUnder(Grid->visualRect(Lines->index(row, ItemCodeCol))); };
+    codeColumnLeft = [this] { ItemList->leaveCode(); };
+
+    watchOrderDate(m_parent, D1, D1Dt);
 }
 
 void EntryForm::Form_Load()
@@ -333,6 +386,7 @@ void EntryForm::Form_Load()
         ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
     PartyCreditLimit = Money();
+    PartyBalanceValue = Money();
     GridHasFocus = false;
     PartyListActive = false;
     LastSavedTranNo = 0;
@@ -374,6 +428,8 @@ void EntryForm::NewRecord()
     IncomeCode->setText(QString::number(kind().defaultAccount));
     for (QLineEdit* b : {PartyCodeTxt, PartyNameTxt, PartyAddress, PartyTel, Terms})
         b->clear();
+    // A code box that was empty already reports no change: show the empty balance anyway.
+    ShowAccountBalance();
     const int location = LocationList->findData(qlonglong(m_parent.SLocation));
     LocationList->setCurrentIndex(location);
     if (location < 0)
@@ -429,6 +485,7 @@ void EntryForm::showHeader(const LoadedDocument& doc)
     PartyAddress->setText(h.texts[1]);
     PartyTel->setText(h.texts[2]);
     Terms->setText(h.nature);
+    ShowAccountBalance();
     const int location = LocationList->findData(qlonglong(h.locationTo));
     LocationList->setCurrentIndex(location);
     if (location < 0)
@@ -681,58 +738,19 @@ void EntryForm::CancelOption_Click()
     CancelOption->setFont(f);
 }
 
-bool EntryForm::lookUpAccount(const QString& code)
-{
-    db::Recordset& accounts = m_parent.AccListRst;
-    if (!accounts.isOpen() || accounts.count() == 0)
-        return false;
-    return accounts.find("AccCode", code, db::Recordset::FindFrom::First);
-}
-
-void EntryForm::IncomeCode_Change()
-{
-    const QString code = IncomeCode->text();
-    if (!text::isNumeric(code)) {
-        IncomeAcc->clear();
-        return;
-    }
-    if (!m_parent.AccListRst.isOpen() || m_parent.AccListRst.count() == 0)
-        return;
-    if (lookUpAccount(code))
-        IncomeAcc->setText(m_parent.AccListRst.text("AccName"));
-    else
-        IncomeAcc->clear();
-}
-
 void EntryForm::PartyCodeTxt_Change()
 {
-    const QString code = PartyCodeTxt->text();
-    const bool listed = m_parent.AccListRst.isOpen() && m_parent.AccListRst.count() > 0;
-    if (text::isNumeric(code) && !listed)
-        return;
-    if (text::isNumeric(code) && lookUpAccount(code)) {
-        const db::Recordset& a = m_parent.AccListRst;
-        PartyNameTxt->setText(a.text("AccName"));
-        PartyAddress->setText(a.text("Address"));
-        PartyTel->setText(a.text("Phone"));
-        Terms->setText(a.text("CreditTerms"));
-        PartyCreditLimit = a.money("CreditLimit");
-        const int emp = EmpList->findData(a.integer("EmpID"));
-        EmpList->setCurrentIndex(emp);
-        if (emp < 0)
-            EmpList->setEditText(QString());
-        // The walk-in customer's buyer is named on the invoice itself.
-        PartyNameTxt->setReadOnly(text::numericValue(code).value_or(0) != double(kind().walkInParty));
-    } else {
-        for (QLineEdit* b : {PartyNameTxt, PartyAddress, PartyTel, Terms})
-            b->clear();
-        PartyCreditLimit = Money();
-        EmpList->setCurrentIndex(-1);
-        EmpList->setEditText(QString());
-    }
+    fillCustomer({PartyNameTxt, PartyAddress, PartyTel, Terms, EmpList},
+                 findAccount(m_parent.AccListRst, PartyCodeTxt->text()), kind().walkInParty, PartyCreditLimit);
+    ShowAccountBalance();
     TotalValue();
     if (partyChanged)
         partyChanged();
+}
+
+void EntryForm::ShowAccountBalance()
+{
+    vouchers::ShowAccountBalance(m_parent.KLVXconn, m_parent.FYID, PartyCodeTxt, PartyBal, PartyBalanceValue);
 }
 
 bool EntryForm::guardCell(const QModelIndex& index)
