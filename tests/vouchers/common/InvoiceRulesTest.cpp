@@ -257,6 +257,26 @@ TEST_F(InvoiceRulesTest, EditRewritesChildrenInPlaceThenCancelAndDelete)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TranNo = ?").arg(table), {tranNo}), 0) << table;
 }
 
+TEST_F(InvoiceRulesTest, LinesBetweenBlankRowsAreNumberedInGridOrder)
+{
+    InvoiceEntry e = workedInvoice();
+    e.lines.assign(200, EntryLine{});
+    e.lines[0] = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("1")}});
+    e.lines[2] = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("2")}});
+    e.lines[197] = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("3")}});
+    e.totals = computeTotals(e.lines, Money(), Money(), Money(), false);
+    const qint64 tranNo = post(e);
+    const auto rows =
+        db.conn().select("SELECT Serial, Crtn, TranNo, LocationID FROM StockFlow WHERE TranNo = ? ORDER BY FlowId", {tranNo});
+    ASSERT_EQ(rows.rows.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows.rows[std::size_t(i)][0].toInt(), i + 1);
+        EXPECT_EQ(rows.rows[std::size_t(i)][1].toDouble(), i + 1);
+        EXPECT_EQ(rows.rows[std::size_t(i)][2].toLongLong(), tranNo);
+        EXPECT_EQ(rows.rows[std::size_t(i)][3].toInt(), 1);
+    }
+}
+
 TEST_F(InvoiceRulesTest, DeletingOrRekeyingKeepsOtherDocumentsSettlements)
 {
     const qint64 tranNo = post(workedInvoice());
