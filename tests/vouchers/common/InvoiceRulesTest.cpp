@@ -277,6 +277,27 @@ TEST_F(InvoiceRulesTest, LinesBetweenBlankRowsAreNumberedInGridOrder)
     }
 }
 
+TEST_F(InvoiceRulesTest, ATypedDiscountAmountSurvivesReadingBack)
+{
+    InvoiceEntry e = workedInvoice();
+    e.lines = {typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("1")},
+                                                 {DiscRateCol, QString()},
+                                                 {DiscAmtCol, QStringLiteral("30")}}),
+               typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("1")}, {DiscRateCol, QStringLiteral("0")}})};
+    e.totals = computeTotals(e.lines, Money(), Money(), Money(), false);
+    const auto loaded = readDocument(db.conn(), saleInvoiceKind(), 1, post(e));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->lines.size(), 2u);
+    EXPECT_EQ(loaded->lines[0].cell[DiscRateCol], "");
+    EXPECT_EQ(loaded->lines[0].cell[DiscAmtCol], "30.00");
+    EXPECT_EQ(loaded->lines[1].cell[DiscRateCol], "0");
+    // Recomputing the loaded line keeps the amount, as it did before the save.
+    const auto again = commitCell(loaded->lines[0], CrtnCol, QStringLiteral("2"), &items, TradeSide::Sale);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->cell[DiscAmtCol], "30.00");
+    EXPECT_EQ(again->cell[ItemValueCol], "930.00");
+}
+
 TEST_F(InvoiceRulesTest, DeletingOrRekeyingKeepsOtherDocumentsSettlements)
 {
     const qint64 tranNo = post(workedInvoice());
