@@ -37,10 +37,6 @@ std::optional<DocumentRef> lastDocument(db::Connection& conn, const DocumentKind
 std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const DocumentKind& kind, int fyid,
                                             const DocumentRef& from, bool forward);
 
-// An account's balance for the year: its debits less its credits over documents that are
-// not cancelled.
-text::Money accountBalance(db::Connection& conn, qint64 accCode, int fyid);
-
 // What the form holds when the user saves: the header boxes as typed, the lists' bound
 // values, the lines and the totals.
 struct InvoiceEntry {
