@@ -5,12 +5,12 @@
 #include "db/Database.h"
 #include "inventory/InventoryWindows.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Application.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 
@@ -19,10 +19,11 @@
 
 namespace {
 
+const QString ProgramName = QStringLiteral("TARVO Accounting for Voridizozova");
+
 int startFailed(const QString& reason)
 {
-    QMessageBox::critical(nullptr, QStringLiteral("TARVO Accounting for Voridizozova"),
-                          QStringLiteral("The database could not be opened.\n") + reason);
+    QMessageBox::critical(nullptr, ProgramName, QStringLiteral("The database could not be opened.\n") + reason);
     return 1;
 }
 
@@ -30,13 +31,18 @@ int startFailed(const QString& reason)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TARVO Accounting for Voridizozova"));
+    // Catches what an event handler throws, so that no database error ends the program.
+    ui::Application app(argc, argv);
+    QApplication::setApplicationName(ProgramName);
 
     const QString path = appdb::databasePath(QDir::currentPath());
     try {
         db::Connection conn;
         appdb::openOrCreate(conn, path);
+    } catch (const appdb::OpenRefused& e) {
+        // Not our file, or held by another program: the reason says all.
+        QMessageBox::critical(nullptr, ProgramName, QString::fromUtf8(e.what()));
+        return 1;
     } catch (const std::exception& e) {
         return startFailed(QString::fromUtf8(e.what()));
     }

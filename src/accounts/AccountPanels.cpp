@@ -151,7 +151,7 @@ void AccountPanels::finishSetup()
 
 bool AccountPanels::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && !ui::popupOpen()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(key->key(), key->modifiers()))
             return true;
@@ -392,7 +392,7 @@ void AccountPanels::DelBttn2_Click()
             refuse(*refusal);
             return;
         }
-        if (ui::messageBox(subTypeDeleteQuestion(), DeleteConfirmationTitle, ui::Icon::None, ui::Buttons::YesNo) !=
+        if (ui::messageBox(subTypeDeleteQuestion(m_subTypes[std::size_t(m_subPos)].L2AccName), DeleteConfirmationTitle, ui::Icon::None, ui::Buttons::YesNo) !=
             ui::Button::Yes)
             return;
         deleteSubType(m_parent.KLVXconn, code.value_or(0));

@@ -483,14 +483,14 @@ std::optional<Refusal> checkAccountDelete(db::Connection& conn, ChartForm form, 
     return std::nullopt;
 }
 
-QString mainTypeDeleteQuestion()
+QString mainTypeDeleteQuestion(const QString& name)
 {
-    return s("Are you sure, you want to delete this selected main account type?");
+    return s("Are you sure, you want to delete this selected main account type, ") + name + u'?';
 }
 
-QString subTypeDeleteQuestion()
+QString subTypeDeleteQuestion(const QString& name)
 {
-    return s("Are you sure, you want to delete this selected sub account type?");
+    return s("Are you sure, you want to delete this selected sub account type, ") + name + u'?';
 }
 
 QString accountDeleteQuestion(ChartForm form, const QString& storedName)

@@ -161,8 +161,8 @@ std::optional<Refusal> checkAccountDelete(db::Connection& conn, ChartForm form, 
                                           qint64 accCode, const QString& storedName, bool isDefault);
 
 // The Yes/No questions before a delete.
-QString mainTypeDeleteQuestion();
-QString subTypeDeleteQuestion();
+QString mainTypeDeleteQuestion(const QString& name);
+QString subTypeDeleteQuestion(const QString& name);
 QString accountDeleteQuestion(ChartForm form, const QString& storedName);
 inline const QString DeleteConfirmationTitle = QStringLiteral("Delete Confirmation");
 inline const QString CannotSaveTitle = QStringLiteral("Cannot Save");

@@ -3,6 +3,7 @@
 #include "accounts/ChartQueries.h"
 #include "accounts/SearchBoxFilter.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QEvent>
@@ -74,8 +75,13 @@ ChartofAccounts::ChartofAccounts(shell::Parent& parent, ChartFinderTarget* targe
         }
     });
     connect(InvGrid, &QTableWidget::cellDoubleClicked, this, [this] { InvGrid_DblClick(); });
+    // Enter hands back the highlighted account, from the list or from the search box.
+    ui::onKeys(InvGrid, {Qt::Key_Return, Qt::Key_Enter}, [this] { InvGrid_DblClick(); });
+    ui::onKeys(SearchBox, {Qt::Key_Return, Qt::Key_Enter}, [this] { InvGrid_DblClick(); });
+    InvGrid->setTabKeyNavigation(false);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 ChartofAccounts::~ChartofAccounts()

@@ -6,6 +6,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QCheckBox>
@@ -161,6 +162,7 @@ Employees::Employees(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_
     connect(DelBttn, &QPushButton::clicked, this, &Employees::DelBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 Employees::~Employees()
@@ -267,7 +269,7 @@ void Employees::EmpDeptt_GotFocus()
 
 bool Employees::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == EmpDeptt || watched == EmpDeptt->lineEdit()) && event->type() == QEvent::FocusIn)
+    if ((watched == EmpDeptt || watched == EmpDeptt->lineEdit()) && ui::refillOnFocus(event))
         EmpDeptt_GotFocus();
     return QDialog::eventFilter(watched, event);
 }
@@ -334,7 +336,7 @@ void Employees::DelBttn_Click()
                QStringLiteral("Cannot Delete"));
         return;
     }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this employee?"),
+    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this employee, ") + rs.text("EmpName") + QLatin1Char('?'),
                        QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
         != ui::Button::Yes)
         return;

@@ -3,6 +3,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QComboBox>
@@ -112,6 +113,7 @@ ModifyAccounts::ModifyAccounts(shell::Parent& parent, QWidget* owner)
 
     finishSetup();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void ModifyAccounts::Form_Load()
@@ -313,7 +315,7 @@ void ModifyAccounts::DelBttn_Click()
             refuse(*refusal);
             return;
         }
-        if (ui::messageBox(mainTypeDeleteQuestion(), DeleteConfirmationTitle, ui::Icon::None, ui::Buttons::YesNo) !=
+        if (ui::messageBox(mainTypeDeleteQuestion(m_mainTypes[std::size_t(m_mainPos)].Type), DeleteConfirmationTitle, ui::Icon::None, ui::Buttons::YesNo) !=
             ui::Button::Yes)
             return;
         deleteMainType(m_parent.KLVXconn, code.value_or(0));

@@ -1,7 +1,9 @@
 #include "accounts/PartyForms.h"
 
 #include "accounts/RegionListCascade.h"
+#include "platform/ui/InputIdioms.h"
 #include "shell/Parent.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -122,6 +124,7 @@ ModifyCustomers::ModifyCustomers(shell::Parent& parent, QWidget* owner)
     finishSetup();
     loadLists();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void ModifyCustomers::loadLists()
@@ -200,7 +203,7 @@ void ModifyCustomers::focusFor(Focus focus)
 
 bool ModifyCustomers::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
+    if (ui::refillOnFocus(event)) {
         if (watched == RegionList1)
             RegionList1_GotFocus();
         else if (watched == RegionList2)
@@ -274,6 +277,7 @@ ModifySuppliers::ModifySuppliers(shell::Parent& parent, QWidget* owner)
     resize(820, 660);
     finishSetup();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 // ---- banks -------------------------------------------------------------------------------
@@ -310,6 +314,7 @@ ModifyBanks::ModifyBanks(shell::Parent& parent, QWidget* owner)
     resize(820, 660);
     finishSetup();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 QWidget* ModifyBanks::newAccountFocus() const

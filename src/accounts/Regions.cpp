@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QCloseEvent>
@@ -124,6 +125,7 @@ Regions::Regions(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
     connect(DelBttn2, &QPushButton::clicked, this, &Regions::DelBttn2_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 Regions::~Regions() = default;
@@ -262,7 +264,8 @@ void Regions::DelBttn_Click()
                QStringLiteral("Cannot Delete"));
         return;
     }
-    if (!ask(QStringLiteral("Are you sure, you want to delete this selected region?")))
+    if (!ask(QStringLiteral("Are you sure, you want to delete this selected region, ") + rs.text("Region1Name")
+             + QLatin1Char('?')))
         return;
     try {
         rs.remove();

@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ Sectors::Sectors(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
     connect(DelBttn, &QPushButton::clicked, this, &Sectors::DelBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 Sectors::~Sectors() = default;
@@ -167,7 +169,8 @@ void Sectors::DelBttn_Click()
                QStringLiteral("Cannot Delete"));
         return;
     }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this sector?"),
+    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this sector, ") + Locations->recordset().text("SectorName")
+                           + QLatin1Char('?'),
                        QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
         != ui::Button::Yes)
         return;

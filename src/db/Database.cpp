@@ -120,11 +120,49 @@ void createDatabase(const QString& path, const QDateTime& createdAt)
     removeDatabaseFiles(building);
 }
 
+void checkProgramDatabase(const QString& path)
+{
+    {
+        // An SQLite file begins with its format string; an empty file or any other file does
+        // not, and SQLite would turn the first into a new database on the first write.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(
+                QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()).toStdString());
+        static const QByteArray sqliteHeader("SQLite format 3\0", 16);
+        if (file.read(sqliteHeader.size()) != sqliteHeader)
+            throw OpenRefused(NotOurDatabaseMessage);
+    }
+    try {
+        db::Connection look(path, db::Connection::OpenMode::ReadOnly);
+        // Tables every database of this program has had from the start.
+        const qint64 found = look.scalar(QStringLiteral(
+            "SELECT COUNT(DISTINCT lower(name)) FROM sqlite_master WHERE type = 'table' AND lower(name) IN "
+            "('users', 'userrights', 'businessinfo', 'financialyear', 'transactions', 'subtransactions', "
+            "'acclevel3', 'trantype', 'stocklevel3')")).toLongLong();
+        if (found != 9)
+            throw OpenRefused(NotOurDatabaseMessage);
+    } catch (const db::Error& e) {
+        if (e.isBusy())
+            throw OpenRefused(DatabaseInUseMessage);
+        if (e.isNotADatabase()) // an SQLite header over other bytes
+            throw OpenRefused(NotOurDatabaseMessage);
+        throw;
+    }
+}
+
 void openOrCreate(db::Connection& conn, const QString& path)
 {
     if (!QFileInfo::exists(path))
         createDatabase(path, text::Clock::now());
-    conn.open(path, db::Connection::OpenMode::OpenExisting);
+    checkProgramDatabase(path);
+    try {
+        conn.open(path, db::Connection::OpenMode::OpenExisting);
+    } catch (const db::Error& e) {
+        if (e.isBusy())
+            throw OpenRefused(DatabaseInUseMessage);
+        throw;
+    }
 }
 
 } // namespace appdb

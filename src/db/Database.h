@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <stdexcept>
+
 namespace db {
 class Connection;
 }
@@ -45,8 +47,25 @@ void writeDeliveredRows(db::Connection& conn, const QDate& today);
 // error is rethrown. Throws std::runtime_error when `path` already exists.
 void createDatabase(const QString& path, const QDateTime& createdAt);
 
+// Why the database file cannot be used; the text is the whole message for the user.
+class OpenRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* NotOurDatabaseMessage =
+    "The file Uninstall/Uninstall.db is not a database of this program.";
+inline constexpr const char* DatabaseInUseMessage = "The database is in use. Try again in a moment.";
+
+// Looks at an existing file without changing it (no journal mode set, nothing written):
+// throws OpenRefused(NotOurDatabaseMessage) for an empty file, a file that is not SQLite or
+// an SQLite file without this program's tables, and OpenRefused(DatabaseInUseMessage) when
+// another program holds it locked. Other failures (a damaged file) throw db::Error.
+void checkProgramDatabase(const QString& path);
+
 // Opens the database at `path` on `conn`, first creating it (dated text::Clock::now())
-// when the file is missing. An existing file is opened as it is.
+// when the file is missing. An existing file is checked first (checkProgramDatabase) and
+// then opened as it is; a file that is refused is left byte for byte as it was.
 void openOrCreate(db::Connection& conn, const QString& path);
 
 } // namespace appdb

@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QButtonGroup>
@@ -288,6 +289,7 @@ InvPrices::InvPrices(shell::Parent& parent, QWidget* owner)
     ui::GridEnterAsTab::install(Grid);
     Grid->setColumnWidth(1, 300);
     ItemOpt_Click(0);
+    ui::tabOrderFromScreen(this);
 }
 
 QString InvPrices::displayText(int column) const
@@ -328,6 +330,7 @@ InvReorderSettings::InvReorderSettings(shell::Parent& parent, QWidget* owner)
     Grid->setColumnWidth(1, 300);
     Grid->setColumnWidth(3, 180);
     ItemOpt_Click(0);
+    ui::tabOrderFromScreen(this);
 }
 
 QString InvReorderSettings::displayText(int column) const
@@ -370,6 +373,7 @@ InvValuation::InvValuation(shell::Parent& parent, QWidget* owner)
     Grid->setColumnWidth(1, 320);
     Grid->setColumnWidth(2, 200);
     ItemOpt_Click(0);
+    ui::tabOrderFromScreen(this);
 }
 
 QString InvValuation::displayText(int column) const

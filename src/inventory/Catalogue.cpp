@@ -5,7 +5,6 @@
 #include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
 
-#include <QDebug>
 
 namespace inventory {
 
@@ -199,7 +198,11 @@ std::optional<Refusal> checkItem(db::Connection& conn, const ItemEntry& e)
     if (b[AutoCodeBox].isEmpty())
         return refuse("Enter item code to save.", AutoCodeBox);
 
-    const QString code = itemCodeFor(b[AutoCodeBox], b[BarCodeBox]);
+    const QString code = itemCodeFor(b[AutoCodeBox].trimmed(), b[BarCodeBox].trimmed());
+    // The code names the item's picture file: it must name one inside Pics/.
+    if (!itemCodeNamesAFile(code))
+        return Refusal{messages::BadItemCode,
+                       itemBoxName(b[BarCodeBox].trimmed().isEmpty() ? AutoCodeBox : BarCodeBox)};
     // No save takes a code that another item has: a new item none that is stored, an edited
     // item none but its own.
     const bool taken = e.adding
@@ -261,17 +264,19 @@ std::optional<Refusal> checkItem(db::Connection& conn, const ItemEntry& e)
     return std::nullopt;
 }
 
-QString saveItem(db::Connection& conn, const ItemEntry& e)
+QString saveItem(db::Connection& conn, const ItemEntry& e, QString* pictureProblem)
 {
     const auto& b = e.boxes;
-    const QString code = itemCodeFor(b[AutoCodeBox], b[BarCodeBox]);
+    const QString autoCode = b[AutoCodeBox].trimmed();
+    const QString barCode = b[BarCodeBox].trimmed();
+    const QString code = itemCodeFor(autoCode, barCode);
     auto real = [&b](int box) { return text::numericValue(b[box]).value_or(0.0); };
     auto amount = [&b](int box) { return QVariant::fromValue(text::numericAmount(b[box]).value_or(text::Money())); };
 
     const db::Params values = {
         code,
-        b[AutoCodeBox],
-        b[BarCodeBox],
+        autoCode,
+        barCode,
         b[NameBox],
         b[DescriptionBox],
         *e.brandId,
@@ -317,8 +322,11 @@ QString saveItem(db::Connection& conn, const ItemEntry& e)
     if (conn.execute(QStringLiteral("UPDATE StockLevel3 SET ") + sets + QStringLiteral(" WHERE ItemCode = ?"), params)
         == 0)
         throw db::Error(QStringLiteral("The item %1 is no longer in the catalogue.").arg(e.storedCode));
-    if (code != e.storedCode && !renameItemPicture(e.storedCode, code))
-        qWarning() << "The picture of item" << e.storedCode << "could not be renamed to" << code;
+    if (code != e.storedCode) {
+        const QString why = renameItemPicture(e.storedCode, code);
+        if (pictureProblem)
+            *pictureProblem = why;
+    }
     return code;
 }
 
@@ -327,11 +335,24 @@ bool itemHasStockLines(db::Connection& conn, const QString& itemCode)
     return exists(conn, QStringLiteral("SELECT FlowId FROM StockFlow WHERE ItemCode = ? LIMIT 1"), {itemCode});
 }
 
-void deleteItem(db::Connection& conn, const QString& itemCode)
+ItemDelete deleteItem(db::Connection& conn, const QString& itemCode)
 {
-    conn.execute(QStringLiteral("DELETE FROM StockLevel3 WHERE ItemCode = ?"), {itemCode});
-    if (!removeItemPicture(itemCode))
-        qWarning() << "The picture of the deleted item" << itemCode << "could not be removed";
+    ItemDelete result;
+    PictureAside picture;
+    result.refused = picture.take(itemCode);
+    if (!result.refused.isEmpty())
+        return result;
+    try {
+        conn.execute(QStringLiteral("DELETE FROM StockLevel3 WHERE ItemCode = ?"), {itemCode});
+    } catch (const db::Error& e) {
+        // The item stays, and so does its picture; one that cannot be put back is named in
+        // the reason given.
+        if (const QString why = picture.restore(); !why.isEmpty())
+            throw db::Error(e.message() + QLatin1Char('\n') + why, e.sqliteCode());
+        throw;
+    }
+    result.leftover = picture.discard();
+    return result;
 }
 
 } // namespace inventory

@@ -142,15 +142,23 @@ struct ItemEntry {
 // name it keeps its code.
 std::optional<Refusal> checkItem(db::Connection& conn, const ItemEntry& entry);
 // Writes all 24 columns (a new row while adding, else the row stored under `storedCode`) and
-// returns the item code saved. When an existing item's code changes, its picture file
-// follows it. Throws db::Error when the row cannot be written; nothing is then changed.
-QString saveItem(db::Connection& conn, const ItemEntry& entry);
+// returns the item code saved. Item codes are stored without blanks at either end. When an
+// existing item's code changes, its picture file follows it; when it cannot, the reason is
+// put in `pictureProblem` (the item is saved all the same). Throws db::Error when the row
+// cannot be written; nothing is then changed.
+QString saveItem(db::Connection& conn, const ItemEntry& entry, QString* pictureProblem = nullptr);
 
 // Whether any stock line (of any document, cancelled or not) names the item.
 bool itemHasStockLines(db::Connection& conn, const QString& itemCode);
+// What an item delete did with the item's picture file.
+struct ItemDelete {
+    QString refused;  // the picture could not be moved aside: nothing was deleted
+    QString leftover; // the item is deleted, but its picture, moved aside, could not be removed
+};
 // Deletes the item and its picture file, so that a later item given the same code starts
-// without one.
-void deleteItem(db::Connection& conn, const QString& itemCode);
+// without one. The picture is moved aside first and put back when the row cannot be deleted
+// (db::Error is then thrown on).
+ItemDelete deleteItem(db::Connection& conn, const QString& itemCode);
 
 // The checks' messages, for the windows and the tests.
 namespace messages {
@@ -164,6 +172,8 @@ inline const QString SubCategoryExists =
     QStringLiteral("A sub category is already present with the same code. Give a different code.");
 inline const QString ItemExists =
     QStringLiteral("An item is already present with the same item code. Give a different item code.");
+inline const QString BadItemCode =
+    QStringLiteral("Item code cannot contain / \\ : * ? \" < > | or blanks at either end.");
 QString itemHasLedgerEntries(const QString& itemName);
 QString itemCodeLocked(const QString& itemName, const QString& storedCode);
 } // namespace messages

@@ -5,6 +5,7 @@
 #include "inventory/RecordsetGrid.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QHBoxLayout>
@@ -67,11 +68,15 @@ ChartofInventory::ChartofInventory(shell::Parent& parent, ModifyInventory& maste
     connect(RefBttn, &QPushButton::clicked, this, &ChartofInventory::RefBttn_Click);
     connect(InvGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &ChartofInventory::InvGrid_HeadClick);
     connect(InvGrid, &QTableWidget::cellDoubleClicked, this, &ChartofInventory::InvGrid_DblClick);
+    // Enter hands back the highlighted item, from the list or from the search box.
+    ui::onKeys(InvGrid, {Qt::Key_Return, Qt::Key_Enter}, [this] { InvGrid_DblClick(); });
+    ui::onKeys(SearchBox, {Qt::Key_Return, Qt::Key_Enter}, [this] { InvGrid_DblClick(); });
     connect(InvGrid, &QTableWidget::currentCellChanged, this, [this](int row) { rowChanged(row); });
 
     refreshLevel3();
     InvGrid->resizeColumnsToContents();
     InvGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ui::tabOrderFromScreen(this);
 }
 
 ChartofInventory::~ChartofInventory()

@@ -4,6 +4,7 @@
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QHBoxLayout>
@@ -67,6 +68,7 @@ InvBelowReorder::InvBelowReorder(shell::Parent& parent, QWidget* owner)
 
     resize(840, 520);
     AllBttn_Click();
+    ui::tabOrderFromScreen(this);
 }
 
 void InvBelowReorder::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QCloseEvent>
@@ -184,6 +185,7 @@ InvLocations::InvLocations(shell::Parent& parent, QWidget* owner)
                                  messages::GiveLocationName},
                           owner)
 {
+    ui::tabOrderFromScreen(this);
 }
 
 void InvLocations::initNewRow()
@@ -202,6 +204,7 @@ InvBrands::InvBrands(shell::Parent& parent, QWidget* owner)
     PrintBttn = ui::formButton(QStringLiteral("Price Lists"), QStringLiteral("PrintBttn"), this);
     static_cast<QHBoxLayout*>(m_buttons->layout())->addWidget(PrintBttn);
     connect(PrintBttn, &QPushButton::clicked, this, &InvBrands::PrintBttn_Click);
+    ui::tabOrderFromScreen(this);
 }
 
 void InvBrands::PrintBttn_Click()

@@ -5,11 +5,13 @@
 #include "inventory/ChartofInventory.h"
 #include "inventory/ItemPictures.h"
 #include "platform/db/Value.h"
+#include "platform/files/PictureFiles.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 
@@ -120,6 +122,7 @@ ModifyInventory::ModifyInventory(shell::Parent& parent, QWidget* owner)
     setWindowTitle(QStringLiteral("Chart of Inventory"));
     buildForm();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 ModifyInventory::~ModifyInventory()
@@ -354,6 +357,8 @@ void ModifyInventory::buildForm()
 
 void ModifyInventory::Form_Load()
 {
+    // The placeholder goes where the program runs; where it cannot, the built-in one is shown.
+    installNoPicture();
     try {
         requeryBrands();
         requeryCategories();
@@ -505,7 +510,23 @@ void ModifyInventory::showItemRow()
     CostOpt_Click(method);
     const QSignalBlocker quiet(L3List);
     L3List->setCurrentRow(on ? InvRst.at() : -1);
+    m_itemAsShown = itemOnScreen();
     refreshPicture();
+}
+
+QStringList ModifyInventory::itemOnScreen() const
+{
+    QStringList values;
+    for (auto it = InvTxt.cbegin(); it != InvTxt.cend(); ++it)
+        values << it.value()->text();
+    values << BrandList->currentText() << QString::number(CostOpt[0]->isChecked())
+           << QString::number(StatusOpt->isChecked());
+    return values;
+}
+
+bool ModifyInventory::itemEdited() const
+{
+    return !AddMode3 && InvRst.hasRow() && itemOnScreen() != m_itemAsShown;
 }
 
 void ModifyInventory::selectBrand(int brandId)
@@ -528,7 +549,10 @@ std::optional<int> ModifyInventory::chosenBrand() const
 void ModifyInventory::showPicture(const QString& path)
 {
     m_shownPicture = path;
-    const QPixmap picture(path);
+    QPixmap picture(path);
+    // A folder without the placeholder (or with a damaged one) shows the program's own.
+    if (picture.isNull() && path == noPicturePath())
+        picture.load(builtInNoPicture());
     if (picture.isNull())
         ItemPic->clear();
     else
@@ -619,6 +643,12 @@ void ModifyInventory::L2List_Click(int position)
 
 void ModifyInventory::L3List_Click(int position)
 {
+    // Another item shown would drop what was typed over this one.
+    if (position != InvRst.at() && itemEdited() && !ui::discardChanges(windowTitle())) {
+        const QSignalBlocker quiet(L3List);
+        L3List->setCurrentRow(InvRst.at());
+        return;
+    }
     if (InvRst.seek(position))
         showItemRow();
 }
@@ -758,7 +788,8 @@ void ModifyInventory::DelBttn_Click()
                            messages::CannotDelete, ui::Icon::Information);
             return;
         }
-        if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this selected category?"),
+        if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this selected category, ") + CatRst.text("CatName")
+                               + QLatin1Char('?'),
                            messages::DeleteConfirmation, ui::Icon::None, ui::Buttons::YesNo)
             != ui::Button::Yes)
             return;
@@ -873,7 +904,8 @@ void ModifyInventory::DelBttn2_Click()
                            messages::CannotDelete, ui::Icon::Information);
             return;
         }
-        if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this selected sub category?"),
+        if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this selected sub category, ")
+                               + SubCatRst.text("SubCatName") + QLatin1Char('?'),
                            messages::DeleteConfirmation, ui::Icon::None, ui::Buttons::YesNo)
             != ui::Button::Yes)
             return;
@@ -948,12 +980,13 @@ void ModifyInventory::SaveBttn3_Click()
     entry.storedCode = AddMode3 ? QString() : ITCode->text();
 
     QString saved;
+    QString pictureProblem;
     try {
         if (const auto refusal = checkItem(m_parent.KLVXconn, entry)) {
             refuse(*refusal);
             return;
         }
-        saved = saveItem(m_parent.KLVXconn, entry);
+        saved = saveItem(m_parent.KLVXconn, entry, &pictureProblem);
     } catch (const db::Error& e) {
         failed(messages::CannotSave, e.message());
         return;
@@ -962,8 +995,10 @@ void ModifyInventory::SaveBttn3_Click()
     ITCode->setText(saved);
     // A picture chosen for the new item is stored under the code it was saved with.
     if (AddMode3 && !m_pendingPicture.isEmpty())
-        setItemPicture(saved, m_pendingPicture);
+        pictureProblem = setItemPicture(saved, m_pendingPicture);
     m_pendingPicture.clear();
+    if (!pictureProblem.isEmpty())
+        failed(files::cannotSetPictureTitle(), pictureProblem);
     AddMode3 = false;
     try {
         requeryItems(SubCatCode->text());
@@ -1015,10 +1050,17 @@ void ModifyInventory::DelBttn3_Click()
                            messages::DeleteConfirmation, ui::Icon::None, ui::Buttons::YesNo)
             != ui::Button::Yes)
             return;
-        deleteItem(m_parent.KLVXconn, code);
+        const ItemDelete done = deleteItem(m_parent.KLVXconn, code);
+        if (!done.refused.isEmpty()) {
+            failed(messages::CannotDelete, done.refused);
+            return;
+        }
+        if (!done.leftover.isEmpty())
+            failed(files::cannotRemovePictureTitle(), done.leftover);
         requeryItems(SubCatCode->text());
     } catch (const db::Error& e) {
         failed(messages::CannotDelete, e.message());
+        refreshPicture();
         return;
     }
     showItemRow();
@@ -1053,21 +1095,31 @@ void ModifyInventory::NewPic_Click()
         return;
     if (AddMode3) {
         // Stored when the item is saved; dropped with it on Cancel.
+        if (!files::readsAsPicture(chosen)) {
+            failed(files::cannotSetPictureTitle(), files::notAPictureMessage());
+            return;
+        }
         m_pendingPicture = chosen;
         refreshPicture();
         return;
     }
-    setItemPicture(ITCode->text(), chosen);
+    const QString why = setItemPicture(ITCode->text(), chosen);
+    if (!why.isEmpty())
+        failed(files::cannotSetPictureTitle(), why);
     refreshPicture();
 }
 
 void ModifyInventory::RemPic_Click()
 {
-    if (AddMode3)
+    if (AddMode3) {
         m_pendingPicture.clear();
-    else if (!ITCode->text().isEmpty())
-        removeItemPicture(ITCode->text());
-    showPicture(noPicturePath());
+    } else if (!ITCode->text().isEmpty()) {
+        const QString why = removeItemPicture(ITCode->text());
+        if (!why.isEmpty())
+            failed(files::cannotRemovePictureTitle(), why);
+    }
+    // What is on disk, whatever happened.
+    refreshPicture();
 }
 
 void ModifyInventory::PrintBttn_Click(int index)
@@ -1101,7 +1153,7 @@ bool ModifyInventory::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 bool ModifyInventory::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && !ui::popupOpen()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(key->key(), key->modifiers()))
             return true;
@@ -1113,7 +1165,7 @@ bool ModifyInventory::eventFilter(QObject* watched, QEvent* event)
             if (typed && !text::decimalBoxAccepts(numeric->text(), *typed, NumericBoxLength))
                 return true;
         }
-    } else if (event->type() == QEvent::FocusIn && watched == BrandList && !m_loading) {
+    } else if (ui::refillOnFocus(event) && watched == BrandList && !m_loading) {
         try {
             requeryBrands();
         } catch (const db::Error&) {

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QStringList>
 
 #include <optional>
 
@@ -133,6 +134,9 @@ protected:
     void done(int result) override;
 
 private:
+    // The item panel's values as they stand, and whether they differ from the item shown.
+    QStringList itemOnScreen() const;
+    bool itemEdited() const;
     void buildForm();
     void Form_Load();
     void Form_Unload();
@@ -168,6 +172,7 @@ private:
     shell::Parent& m_parent;
     QString m_shownPicture;
     QString m_pendingPicture; // chosen while a new item is pending; copied when it is saved
+    QStringList m_itemAsShown; // the item's values as last shown, to tell an edit from a look
     bool m_loading = true;
     bool m_unloaded = false;
 };

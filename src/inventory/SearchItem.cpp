@@ -3,6 +3,7 @@
 #include "inventory/ItemSearch.h"
 #include "inventory/RecordsetGrid.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 
@@ -25,6 +26,7 @@ SearchItem::SearchItem(shell::Parent& parent, QWidget* owner)
     layout->addWidget(ItemGrid);
     resize(980, 480);
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 SearchItem::~SearchItem()

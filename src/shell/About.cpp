@@ -1,5 +1,7 @@
 #include "shell/About.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -27,6 +29,7 @@ About::About(Parent&, QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Picture1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::tabOrderFromScreen(this);
 }
 
 } // namespace shell

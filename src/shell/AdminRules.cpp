@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
+#include "platform/files/PictureFiles.h"
 #include "shell/LoginState.h"
 #include "shell/Passwords.h"
 
@@ -188,35 +189,14 @@ QString logoPath(const QString& programFolder)
     return QDir(programFolder).filePath(QStringLiteral("mylogo.jpg"));
 }
 
-bool replaceLogo(const QString& programFolder, const QString& source)
+QString replaceLogo(const QString& programFolder, const QString& source)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(logoPath(programFolder));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 got = in.read(buffer, sizeof buffer);
-        if (got < 0) {
-            out.cancelWriting();
-            break;
-        }
-        if (got == 0)
-            break;
-        if (out.write(buffer, got) != got) {
-            out.cancelWriting();
-            break;
-        }
-    }
-    return out.commit();
+    return files::copyPicture(source, logoPath(programFolder));
 }
 
-bool removeLogo(const QString& programFolder)
+QString removeLogo(const QString& programFolder)
 {
-    QFile logo(logoPath(programFolder));
-    return logo.exists() && logo.remove();
+    return files::removeFile(logoPath(programFolder));
 }
 
 std::optional<int> chosenStockMovement(bool purchases, bool saleInvoices, bool deliveryChallans)

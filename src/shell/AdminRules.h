@@ -96,12 +96,13 @@ void applyLetterhead(LoginState& state, const CompanyDetails& details);
 
 // "mylogo.jpg" in `programFolder`.
 QString logoPath(const QString& programFolder);
-// Copies `source` unchanged into the logo file: written beside it under another name and
-// renamed over it only when complete, so a failed copy leaves the earlier logo whole.
-// Returns false when the copy failed.
-bool replaceLogo(const QString& programFolder, const QString& source);
-// Deletes the logo file; false when there was none or it could not be deleted.
-bool removeLogo(const QString& programFolder);
+// Copies `source` unchanged into the logo file once it has been read as a picture: written
+// beside it under another name and renamed over it only when complete, so a failed copy
+// leaves the earlier logo whole. Returns the reason it failed ("The file chosen is not a
+// picture." for a file that is not one); empty when done.
+QString replaceLogo(const QString& programFolder, const QString& source);
+// Deletes the logo file. Returns the reason it failed; empty when done or when there was none.
+QString removeLogo(const QString& programFolder);
 
 // --- stock-movement setting -------------------------------------------------------------------
 

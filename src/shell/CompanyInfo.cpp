@@ -1,9 +1,11 @@
 #include "shell/CompanyInfo.h"
 
 #include "platform/db/Connection.h"
+#include "platform/files/PictureFiles.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
 
@@ -67,8 +69,10 @@ CompanyInfo::CompanyInfo(Parent& parent, QWidget* owner)
     NoLogoBttn = new QPushButton(QStringLiteral("Remove Logo"), this);
     SaveBttn = new QPushButton(QStringLiteral("Save"), this);
     CancelBttn = new QPushButton(QStringLiteral("Cancel"), this);
+    // Enter in a box saves; Enter on a focused button presses that button.
     for (QPushButton* b : {NewBttn, NoLogoBttn, SaveBttn, CancelBttn})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
+    SaveBttn->setDefault(true);
 
     auto* logoBox = new QGroupBox(QStringLiteral("Company Logo"), this);
     auto* logoLayout = new QVBoxLayout(logoBox);
@@ -101,6 +105,7 @@ CompanyInfo::CompanyInfo(Parent& parent, QWidget* owner)
     connect(NewBttn, &QPushButton::clicked, this, &CompanyInfo::NewBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void CompanyInfo::Form_Load()
@@ -150,8 +155,11 @@ void CompanyInfo::CancelBttn_Click()
 
 void CompanyInfo::NoLogoBttn_Click()
 {
-    if (removeLogo(QDir::currentPath()))
-        showLogo();
+    const QString why = removeLogo(QDir::currentPath());
+    if (!why.isEmpty())
+        ui::messageBox(why, files::cannotRemovePictureTitle(), ui::Icon::Information);
+    // The window shows what the folder holds, whatever happened.
+    showLogo();
 }
 
 void CompanyInfo::NewBttn_Click()
@@ -163,8 +171,10 @@ void CompanyInfo::NewBttn_Click()
     if (chosen.isEmpty())
         return;
     // A failed copy keeps the earlier logo; the window then shows whatever the folder holds.
-    replaceLogo(programFolder, chosen);
+    const QString why = replaceLogo(programFolder, chosen);
     QDir::setCurrent(programFolder);
+    if (!why.isEmpty())
+        ui::messageBox(why, files::cannotSetPictureTitle(), ui::Icon::Information);
     showLogo();
 }
 

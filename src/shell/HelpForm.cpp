@@ -1,6 +1,7 @@
 #include "shell/HelpForm.h"
 
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
 
@@ -30,6 +31,7 @@ HelpForm::HelpForm(Parent& parent, QWidget* owner)
     resize(520, 360);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void HelpForm::Form_Load()

@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
@@ -67,6 +68,7 @@ InventorySettings::InventorySettings(Parent& parent, QWidget* owner)
     connect(CancelBttn, &QPushButton::clicked, this, &InventorySettings::CancelBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void InventorySettings::Form_Load()

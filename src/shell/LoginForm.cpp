@@ -3,6 +3,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 #include "shell/Passwords.h"
 #include "shell/ShellRules.h"
@@ -45,8 +46,7 @@ LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget
     FYear->setObjectName(QStringLiteral("FYear"));
     PWD = new QLineEdit(this);
     PWD->setObjectName(QStringLiteral("PWD"));
-    PWD->setEchoMode(QLineEdit::Password);
-    PWD->setStyleSheet(QStringLiteral("lineedit-password-character: 120;")); // masked with "x"
+    ui::maskInput(PWD, u'x');
     DBPWD = new QLineEdit(this);
     DBPWD->setObjectName(QStringLiteral("DBPWD"));
     DBPWD->setVisible(false);
@@ -96,6 +96,7 @@ LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget
     connect(SetDefault, &QPushButton::clicked, this, &LoginForm::SetDefault_Click);
     connect(UserCombo, &QComboBox::currentIndexChanged, this, [this] { UserCombo_Change(); });
     connect(FYear, &QComboBox::currentIndexChanged, this, [this] { FYear_Change(); });
+    ui::tabOrderFromScreen(this);
 }
 
 LoginForm::~LoginForm()

@@ -4,6 +4,7 @@
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/DashboardRules.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
@@ -123,8 +124,22 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab and opened with Enter, as a link is, for those who work by keyboard.
+    setFocusPolicy(Qt::StrongFocus);
     setStyleSheet(QStringLiteral("QLabel { color: #0b3d91; text-decoration: underline; }"
+                                 "QLabel:focus { background-color: #cfe0f5; }"
                                  "QLabel:disabled { color: #9a9a9a; text-decoration: none; }"));
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        if (isEnabled())
+            emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -162,6 +177,7 @@ Navigation::Navigation(Parent& parent, QWidget* widgetParent)
 
     TodayTimer.setWork([this] { RefreshDashboard(); });
     TodayTimer.arm();
+    ui::tabOrderFromScreen(this);
 }
 
 Navigation::~Navigation()
@@ -228,6 +244,7 @@ void Navigation::buildForm()
     NotesTxt = new QPlainTextEdit(this);
     NotesTxt->setObjectName(QStringLiteral("NotesTxt"));
     NotesTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    NotesTxt->setTabChangesFocus(true); // Tab moves on to Save rather than typing a tab
     SaveBttn = new QPushButton(QStringLiteral("Save"), this);
     SaveBttn->setObjectName(QStringLiteral("SaveBttn"));
     CancelBttn = new QPushButton(QStringLiteral("Cancel"), this);

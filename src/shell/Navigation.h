@@ -25,8 +25,8 @@ namespace shell {
 
 class Parent;
 
-// A label that reacts to a click, with a hand-shaped pointer. Disabled, it shows greyed and
-// ignores clicks.
+// A label that reacts to a click, with a hand-shaped pointer. It takes the focus by Tab, and
+// Enter or Space opens it as a click does. Disabled, it shows greyed and ignores both.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -37,6 +37,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class Navigation : public QWidget {

@@ -1,7 +1,9 @@
 #include "shell/Password.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
 
@@ -26,7 +28,7 @@ Password::Password(Parent& parent, QWidget* owner)
     auto passwordBox = [this](const char* name) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QLatin1String(name));
-        box->setEchoMode(QLineEdit::Password);
+        ui::maskInput(box, u'*');
         box->setMaxLength(20);
         return box;
     };
@@ -35,8 +37,9 @@ Password::Password(Parent& parent, QWidget* owner)
     NewPwd2 = passwordBox("NewPwd2");
     ChangePwd = new QPushButton(QStringLiteral("Save"), this);
     CancelBttn = new QPushButton(QStringLiteral("Cancel"), this);
-    ChangePwd->setAutoDefault(false);
-    CancelBttn->setAutoDefault(false);
+    // Enter in a box saves; Enter on a focused button presses that button.
+    ChangePwd->setDefault(true);
+    CancelBttn->setAutoDefault(true);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Software User "), this), 0, 0);
@@ -64,6 +67,7 @@ Password::Password(Parent& parent, QWidget* owner)
     connect(CancelBttn, &QPushButton::clicked, this, &Password::CancelBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void Password::Form_Load()

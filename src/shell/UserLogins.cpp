@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QGridLayout>
@@ -38,8 +39,10 @@ UserLogins::UserLogins(Parent& parent, QWidget* owner)
     SaveBttn = new QPushButton(QStringLiteral("Save"), this);
     CancelBttn = new QPushButton(QStringLiteral("Cancel"), this);
     SetPwd = new QPushButton(QStringLiteral("Reset Password"), this);
+    // Enter in the name box saves; Enter on a focused button presses that button.
     for (QPushButton* b : {AddBttn, SaveBttn, CancelBttn, SetPwd})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
+    SaveBttn->setDefault(true);
 
     auto* details = new QGridLayout;
     details->addWidget(new QLabel(QStringLiteral("Login Name"), this), 0, 0);
@@ -74,6 +77,7 @@ UserLogins::UserLogins(Parent& parent, QWidget* owner)
     connect(CancelBttn, &QPushButton::clicked, this, &UserLogins::CancelBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void UserLogins::Form_Load()

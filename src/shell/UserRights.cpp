@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QComboBox>
@@ -75,10 +76,14 @@ UserRights::UserRights(Parent& parent, QWidget* owner)
         RightsGrid->setCurrentCell(row, column);
         RightsGrid_DblClick();
     });
+    // Space or Enter on a right toggles it, as a double-click does; Tab leaves the grid.
+    ui::onKeys(RightsGrid, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}, [this] { RightsGrid_DblClick(); });
+    RightsGrid->setTabKeyNavigation(false);
     connect(SaveBttn, &QPushButton::clicked, this, &UserRights::SaveBttn_Click);
     connect(CancelBttn, &QPushButton::clicked, this, &UserRights::CancelBttn_Click);
 
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 void UserRights::Form_Load()

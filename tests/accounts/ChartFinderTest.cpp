@@ -5,10 +5,12 @@
 #include "accounts/ChartFinder.h"
 #include "accounts/SearchBoxFilter.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -187,6 +189,40 @@ TEST_F(ChartFinderTest, DoubleClickOnARowPicksThatRow)
     QTest::mouseDClick(f->InvGrid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(form.shown, QList<qint64>({14001001}));
     EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(ChartFinderTest, EnterHandsBackTheHighlightedRowByKeyboardAlone)
+{
+    // Type in the search box, Enter: the highlighted match goes back. Arrow down the list,
+    // Enter: the highlighted row goes back.
+    const int trade = db.addSubType(120, QStringLiteral("Trade Customers"));
+    const qint64 alpha = db.addAccount(trade, QStringLiteral("Alpha Mart"));
+    const qint64 beta = db.addAccount(trade, QStringLiteral("Beta Stores"));
+    struct Case {
+        const char* typed;
+        int downs;
+        qint64 expected;
+    };
+    const qint64 walkIn = 12001001; // delivered, first in code order
+    const Case cases[] = {{"beta", 0, beta}, {"", 0, walkIn}, {"", 1, alpha}, {"", 2, beta}};
+    for (const Case& c : cases) {
+        form.shown.clear();
+        const auto f = open(120);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        f->SearchBox->setFocus();
+        QTest::keyClicks(f->SearchBox, QString::fromLatin1(c.typed));
+        QWidget* at = f->SearchBox;
+        if (c.downs > 0) {
+            f->InvGrid->setFocus();
+            at = f->InvGrid;
+            for (int i = 0; i < c.downs; ++i)
+                QTest::keyClick(f->InvGrid, Qt::Key_Down);
+        }
+        QTest::keyClick(at, Qt::Key_Return);
+        EXPECT_EQ(form.shown, QList<qint64>({c.expected})) << c.typed << " " << c.downs;
+        EXPECT_EQ(f->result(), int(QDialog::Accepted));
+    }
 }
 
 TEST_F(ChartFinderTest, DoubleClickOnAnEmptyGridDoesNothingAndStaysOpen)

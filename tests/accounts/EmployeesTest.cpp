@@ -239,7 +239,7 @@ TEST_F(EmployeesTest, UnusedEmployeeIsDeletedAfterYes)
     clickRow(f->EmpList, QStringLiteral("Proprietor"));
     svc.queueAnswer(ui::Button::No);
     f->DelBttn->click();
-    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Are you sure, you want to delete this employee?"));
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Are you sure, you want to delete this employee, Proprietor?"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNo);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employees")), 2);

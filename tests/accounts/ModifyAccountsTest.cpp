@@ -149,7 +149,7 @@ TEST_F(ModifyAccountsTest, MainTypeDeleteGuards)
     svc.queueAnswer(ui::Button::No);
     f->DelBttn_Click();
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
-    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected main account type?");
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected main account type, Fixed Assets?");
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::None);
     EXPECT_EQ(count("SELECT COUNT(*) FROM AccLevel1 WHERE TypeID = 141"), 1);
     svc.queueAnswer(ui::Button::Yes);
@@ -331,7 +331,7 @@ TEST_F(ModifyAccountsTest, SubTypesAddSaveMaximumAndDelete)
     db.conn().execute("DELETE FROM AccLevel3 WHERE Level2ID = 40002");
     svc.queueAnswer(ui::Button::Yes);
     f->DelBttn2_Click();
-    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected sub account type?");
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected sub account type, Other Income?");
     EXPECT_EQ(rows(f->L2List), QStringList{"Sales"});
 
     db.conn().execute("INSERT INTO AccLevel2 (Level2ID, L2AccName, TypeID) VALUES (40099, 'Last', 400)");

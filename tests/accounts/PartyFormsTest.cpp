@@ -6,7 +6,9 @@
 #include "accounts/RegionListCascade.h"
 #include "platform/report/PreviewDialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -135,6 +137,53 @@ TEST_F(PartyFormsTest, CustomerSaveChecksInOrderWithTheirFocus)
     f.EmpList->setEditText("zahid");
     f.SaveBttn3_Click();
     EXPECT_EQ(count("SELECT EmpID FROM AccLevel3 WHERE AccCode = 12001002"), 5);
+}
+
+TEST_F(PartyFormsTest, PastedAmountsAreReadWholeAtSave)
+{
+    // Pasting skips the boxes' key filters; a comma out of place used to read as a thousands
+    // separator, storing "1,5" as 15.
+    const struct {
+        int box;
+        const char* pasted;
+        const char* message; // nullptr: saved
+        qint64 limit;
+        qint64 days;
+    } cases[] = {
+        {12, "1,5", "Cannot Save: Enter numeric credit limit.", 0, 0},
+        {12, "12,34", "Cannot Save: Enter numeric credit limit.", 0, 0},
+        {12, "1,000,0", "Cannot Save: Enter numeric credit limit.", 0, 0},
+        {13, "1,5", "Cannot Save: Enter numeric credit days.", 0, 0},
+        {12, "1,000.5", nullptr, 10005000, 0},
+        {12, "25,000", nullptr, 250000000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        svc.clearRecords();
+        ModifyCustomers f(*parent);
+        showActive(f);
+        f.AddBttn3_Click();
+        const QString code = f.AccCode->text();
+        type(f.AccCodeTxt, "Pasted");
+        auto* box = qobject_cast<QLineEdit*>(f.AccBox[c.box]);
+        ASSERT_NE(box, nullptr);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        box->setFocus();
+        box->selectAll();
+        QTest::keySequence(box, QKeySequence::Paste);
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.pasted));
+        f.SaveBttn3_Click();
+        if (c.message) {
+            EXPECT_EQ(lastMessage(), QString::fromLatin1(c.message));
+            EXPECT_TRUE(f.L3AddMode);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM AccLevel3 WHERE AccCode = " + code), 0);
+            continue;
+        }
+        const auto r = db.conn().select("SELECT CreditLimit, CreditTerms FROM AccLevel3 WHERE AccCode = ?", {code});
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0].toLongLong(), c.limit);
+        EXPECT_EQ(r.rows[0][1].toLongLong(), c.days);
+    }
 }
 
 TEST_F(PartyFormsTest, TheMainRegionRefillsTheSubRegions)
@@ -627,3 +676,93 @@ TEST_F(PartyFormsTest, TheSubTypeChartPrintsOnlyTheShownType)
 }
 
 } // namespace
+
+// ---- pick lists chosen by mouse and by keyboard -----------------------------------------
+
+namespace {
+
+// Opens the pop-up of `list` by a click on its arrow, then clicks the entry at `row`.
+void mousePick(QComboBox* list, int row)
+{
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 6, list->height() / 2));
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(view->isVisible()) << list->objectName().toStdString();
+    const QModelIndex at = view->model()->index(row, list->modelColumn(), view->rootIndex());
+    view->scrollTo(at);
+    const QPoint spot = view->visualRect(at).center();
+    // The pop-up takes a release only once the pointer has moved in it, as a hand does.
+    QTest::mouseMove(view->viewport(), spot - QPoint(0, 1));
+    QTest::mouseMove(view->viewport(), spot);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, spot);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, spot);
+    QApplication::processEvents();
+}
+
+// Alt+Down opens the pop-up; arrows walk to `row`; Enter takes it.
+void keyboardPick(QComboBox* list, int row)
+{
+    list->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(view->isVisible()) << list->objectName().toStdString();
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(PartyFormsTest, APickedEntryIsKeptAndStoredByItsIdAmongEqualNames)
+{
+    // Two of each name: the second one of each is chosen and must be the one stored.
+    db.conn().execute("INSERT INTO Regions1 (Region1ID, Region1Name) VALUES (20, 'North'), (21, 'North')");
+    db.conn().execute("INSERT INTO Regions2 (Region2ID, Region2Name, Region1ID) VALUES "
+                      "(30, 'Hills', 21), (31, 'Hills', 21), (32, 'Hills', 20)");
+    db.conn().execute("INSERT INTO bizsectors (SectorID, SectorName) VALUES (40, 'Pharma'), (41, 'Pharma')");
+    db.conn().execute("INSERT INTO Employees (EmpID, EmpName) VALUES (50, 'Ali'), (51, 'Ali')");
+    struct Way {
+        const char* name;
+        std::function<void(QComboBox*, int)> pick;
+    };
+    const std::vector<Way> ways{{"mouse", mousePick}, {"Alt+Down", keyboardPick}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        db.conn().execute("DELETE FROM AccLevel3 WHERE AccCode = 12001002");
+        ModifyCustomers f(*parent);
+        showActive(f);
+        f.AddBttn3_Click();
+        type(f.AccCodeTxt, "Hill Stores");
+        // Entries are sorted by name: "General", "North"(20), "North"(21).
+        way.pick(f.RegionList1, 2);
+        EXPECT_EQ(f.RegionList1->currentText(), "North");
+        EXPECT_EQ(f.RegionList1->currentData().toLongLong(), 21);
+        EXPECT_EQ(entries(f.RegionList2), (QStringList{"Hills", "Hills"}));
+        way.pick(f.RegionList2, 1);
+        way.pick(f.SectorList, 2); // "General", "Pharma"(40), "Pharma"(41)
+        way.pick(f.EmpList, 1);    // "Ali"(50), "Ali"(51), ...
+        for (QComboBox* list : {f.RegionList1, f.RegionList2, f.SectorList, f.EmpList})
+            EXPECT_FALSE(list->currentText().isEmpty()) << list->objectName().toStdString();
+        // Each list read again on focus keeps the entry chosen.
+        for (QComboBox* list : {f.SectorList, f.RegionList1, f.EmpList, f.RegionList2}) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(list, &in);
+        }
+        f.SaveBttn3_Click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        const auto r = db.conn().select(
+            "SELECT Region1ID, Region2ID, SectorID, EmpID FROM AccLevel3 WHERE AccCode = 12001002");
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0].toLongLong(), 21);
+        EXPECT_EQ(r.rows[0][1].toLongLong(), 31);
+        EXPECT_EQ(r.rows[0][2].toLongLong(), 41);
+        EXPECT_EQ(r.rows[0][3].toLongLong(), 51);
+        // Shown again, the customer's own entries are the current ones.
+        f.CancelBttn3_Click();
+        EXPECT_EQ(f.EmpList->currentData().toLongLong(), 51);
+        EXPECT_EQ(f.RegionList2->currentData().toLongLong(), 31);
+        svc.clearRecords();
+    }
+}

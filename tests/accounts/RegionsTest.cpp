@@ -203,7 +203,7 @@ TEST_F(RegionsTest, MainRegionWithSubRegionsCannotBeDeletedAndWithoutThemCanEven
 
     svc.queueAnswer(ui::Button::Yes);
     f->DelBttn->click();
-    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Are you sure, you want to delete this selected region?"));
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Are you sure, you want to delete this selected region, Punjab?"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::None);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Regions1 WHERE Region1ID = ?"), {punjab}), 0);

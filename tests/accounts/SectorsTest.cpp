@@ -168,7 +168,7 @@ TEST_F(SectorsTest, UnusedSectorIsDeletedAfterYesAndKeptAfterNo)
     clickRow(f->LocList, QStringLiteral("Textiles"));
     svc.queueAnswer(ui::Button::No);
     f->DelBttn->click();
-    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Are you sure, you want to delete this sector?"));
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Are you sure, you want to delete this sector, Textiles?"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::None);
     EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNo);

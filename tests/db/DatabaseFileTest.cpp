@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -116,6 +117,81 @@ TEST_F(DatabaseFile, LeftoverOfAnInterruptedBuildDoesNotGetInTheWay)
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM TranType")).toInt(), 21);
     conn.close();
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral("Uninstall.db")});
+}
+
+TEST_F(DatabaseFile, AFileThatIsNotTheProgramsDatabaseIsRefusedAndLeftByteForByte)
+{
+    const auto writeBytes = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"empty file", [&](const QString& f) { writeBytes(f, QByteArray()); }},
+        {"text file", [&](const QString& f) { writeBytes(f, QByteArray("Code,Name\n1,Ali Traders\n")); }},
+        {"SQLite header over other bytes",
+         [&](const QString& f) { writeBytes(f, QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a')); }},
+        {"another program's SQLite file (it has a Users table too)",
+         [](const QString& f) {
+             db::Connection other(f, db::Connection::OpenMode::OpenOrCreate);
+             other.executeScript(QStringLiteral("PRAGMA journal_mode=DELETE; "
+                                                "CREATE TABLE Users (UserID INTEGER PRIMARY KEY, Name TEXT); "
+                                                "INSERT INTO Users (Name) VALUES ('someone');"));
+         }},
+    };
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        c.make(path);
+        ASSERT_EQ(leftovers(), QStringList{QStringLiteral("Uninstall.db")});
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        db::Connection conn;
+        try {
+            appdb::openOrCreate(conn, path);
+            ADD_FAILURE() << "opened";
+        } catch (const appdb::OpenRefused& e) {
+            EXPECT_STREQ(e.what(), "The file Uninstall/Uninstall.db is not a database of this program.");
+        }
+        EXPECT_FALSE(conn.isOpen());
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(after.readAll() == bytes);
+        // No log beside it either: the file was not switched to another journal.
+        EXPECT_EQ(leftovers(), QStringList{QStringLiteral("Uninstall.db")});
+    }
+}
+
+TEST_F(DatabaseFile, ADatabaseLockedByAnotherProgramIsReportedAsInUse)
+{
+    {
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+    }
+    // Another program holds the file for itself while it writes.
+    db::Connection holder(path);
+    holder.executeScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                        "UPDATE businessinfo SET name = 'held';"));
+    db::Connection conn;
+    try {
+        appdb::openOrCreate(conn, path);
+        ADD_FAILURE() << "opened";
+    } catch (const appdb::OpenRefused& e) {
+        EXPECT_STREQ(e.what(), "The database is in use. Try again in a moment.");
+    }
+    EXPECT_FALSE(conn.isOpen());
+    holder.executeScript(QStringLiteral("ROLLBACK"));
+    holder.close();
+    // Once the other program lets go, the program opens its book.
+    appdb::openOrCreate(conn, path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM TranType")).toInt(), 21);
 }
 
 } // namespace

@@ -206,6 +206,49 @@ TEST_F(CataloguePrintTest, A4LabelBarsScanAsTheItemCode)
     }
 }
 
+// A code that Code 39 has no bars for prints its labels without bars (and without the code as
+// letters in their place); when the preview closes the user is told which code it was.
+TEST_F(CataloguePrintTest, LabelOfACodeWithoutBarsIsPrintedBlankAndNamed)
+{
+    const QString odd = db.addItem(QStringLiteral("ab_12"), QStringLiteral("Odd Chips"), 24, Money::units(25),
+                                   Money::units(30), chips);
+    int messagesWhilePreviewed = -1;
+    svc.setModalHandler([&](QDialog& dialog) {
+        messagesWhilePreviewed = int(svc.messages().size());
+        previews.push_back(dynamic_cast<report::PreviewDialog&>(dialog).document());
+        return int(QDialog::Accepted);
+    });
+    const QString named = QStringLiteral("These codes cannot be printed as bar codes: ab_12.");
+
+    print(SmallLabel, odd);
+    EXPECT_EQ(onlyPreviewText(), "--- page 1 ---\nab_12\nOdd Chips\nRs 30");
+    EXPECT_TRUE(previews.front().pages[0].boxes.isEmpty());
+    EXPECT_EQ(messagesWhilePreviewed, 0) << "the message follows the preview";
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, named);
+    EXPECT_EQ(svc.lastMessage().title, "Bar Codes");
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Warning);
+    EXPECT_FALSE(CIRst.isOpen());
+
+    // A sheet of 24 labels names the code once.
+    previews.clear();
+    svc.clearRecords();
+    print(A4Label, odd);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(previews.front().pages[0].boxes.isEmpty());
+    EXPECT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, named);
+
+    // A code in lower case is drawn as its capitals, with nothing to say.
+    db.conn().execute("UPDATE StockLevel3 SET ItemCode = 'ab12', ItemBarCode = 'ab12' WHERE ItemCode = ?", {odd});
+    previews.clear();
+    svc.clearRecords();
+    print(SmallLabel, QStringLiteral("ab12"));
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front().pages[0].boxes.size(), 6 * 5);
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
 TEST_F(CataloguePrintTest, LabelOfNoItemShowsAnEmptySheet)
 {
     print(SmallLabel, QString());

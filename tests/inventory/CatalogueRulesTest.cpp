@@ -295,6 +295,41 @@ TEST_F(ItemRules, ValuesAreStoredAsTheColumnsTypes)
     EXPECT_EQ(db::value::toInteger(r.rows[0][7]), 1);
 }
 
+TEST_F(ItemRules, ACommaOutOfPlaceIsNoNumberInAnyBoxAndThousandsSeparatorsAreRead)
+{
+    // A pasted "1,5" was read as 15.
+    const struct {
+        int box;
+        const char* message;
+    } boxes[] = {
+        {PurchasePriceBox, "Enter a numeric purchase price."},
+        {PurchaseDiscountBox, "Enter a numeric purchase discount."},
+        {SellingPriceBox, "Enter a numeric selling price."},
+        {PackPcsBox, "Enter a numeric quantity for pieces / packing."},
+        {ReorderBox, "Enter a numeric re-order quantity."},
+        {ValuationCostBox, "Enter a numeric valuation cost."},
+    };
+    for (const auto& b : boxes) {
+        ItemEntry e = newItem();
+        e.boxes[b.box] = "1,5";
+        const auto refusal = checkItem(db.conn(), e);
+        ASSERT_TRUE(refusal.has_value()) << b.message;
+        EXPECT_EQ(refusal->message, QString::fromUtf8(b.message));
+    }
+    ItemEntry e = newItem();
+    e.boxes[PurchasePriceBox] = "1,000";
+    e.boxes[SellingPriceBox] = "1,250.5";
+    e.boxes[ReorderBox] = "2,400";
+    ASSERT_FALSE(checkItem(db.conn(), e));
+    saveItem(db.conn(), e);
+    const db::ResultSet r = db.conn().select(
+        "SELECT PurchasePrice, SellingPrice, ReorderLevel FROM StockLevel3 WHERE ItemCode = 'A010002'");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(db::value::toMoney(r.rows[0][0]), Money::units(1000));
+    EXPECT_EQ(db::value::toMoney(r.rows[0][1]), Money::cents(125050));
+    EXPECT_DOUBLE_EQ(db::value::toReal(r.rows[0][2]), 2400);
+}
+
 TEST_F(ItemRules, BarcodeIsTheCodeAndClearingItFallsBackToTheAutoCode)
 {
     ItemEntry e = newItem("8901234");
@@ -363,38 +398,49 @@ TEST(ItemPictures, PathRuleAndPlaceholder)
     EXPECT_EQ(noPicturePath(), "Pics/NoPic.jpg");
     EXPECT_EQ(shownPicturePath("8901234"), "Pics/NoPic.jpg");
 
-    const QString source = writeFile(db.folder() + "/chosen.jpg", "picture-bytes");
-    ASSERT_TRUE(setItemPicture("8901234", source));
+    const QByteArray picture = pictureBytes();
+    const QString source = writeFile(db.folder() + "/chosen.jpg", picture);
+    ASSERT_EQ(setItemPicture("8901234", source), "");
     EXPECT_EQ(shownPicturePath("8901234"), "Pics/8901234.jpg");
-    EXPECT_EQ(readFile("Pics/8901234.jpg"), "picture-bytes");
+    EXPECT_EQ(readFile("Pics/8901234.jpg"), picture);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir("Pics").entryList(QDir::Files), QStringList{"8901234.jpg"});
 
-    EXPECT_FALSE(setItemPicture("8901234", db.folder() + "/missing.jpg"));
-    EXPECT_EQ(readFile("Pics/8901234.jpg"), "picture-bytes");
+    EXPECT_EQ(setItemPicture("8901234", db.folder() + "/missing.jpg"),
+              QDir::toNativeSeparators(db.folder() + "/missing.jpg") + " cannot be read: No such file or directory");
+    EXPECT_EQ(readFile("Pics/8901234.jpg"), picture);
+    // A file that is not a picture leaves the old one as it was.
+    EXPECT_EQ(setItemPicture("8901234", writeFile(db.folder() + "/notes.jpg", "just some text")),
+              "The file chosen is not a picture.");
+    EXPECT_EQ(readFile("Pics/8901234.jpg"), picture);
 
-    ASSERT_TRUE(renameItemPicture("8901234", "A010001"));
+    ASSERT_EQ(renameItemPicture("8901234", "A010001"), "");
     EXPECT_EQ(shownPicturePath("8901234"), "Pics/NoPic.jpg");
     EXPECT_EQ(shownPicturePath("A010001"), "Pics/A010001.jpg");
-    ASSERT_TRUE(removeItemPicture("A010001"));
+    ASSERT_EQ(removeItemPicture("A010001"), "");
     EXPECT_FALSE(QFileInfo::exists("Pics/A010001.jpg"));
-    EXPECT_TRUE(removeItemPicture("A010001"));
+    EXPECT_EQ(removeItemPicture("A010001"), ""); // nothing there: nothing to do
 }
 
 TEST_F(ItemRules, DeletingAnItemDeletesItsPictureAndAnEditFollowsTheCode)
 {
     ScopedCurrentDir cd(db.folder());
-    const QString source = writeFile(db.folder() + "/chosen.jpg", "pen");
-    ASSERT_TRUE(setItemPicture(pen, source));
+    const QString source = writeFile(db.folder() + "/chosen.jpg", pictureBytes());
+    ASSERT_EQ(setItemPicture(pen, source), "");
 
     ItemEntry e = storedPen();
     e.boxes[BarCodeBox] = "5550001";
     ASSERT_FALSE(checkItem(db.conn(), e));
-    EXPECT_EQ(saveItem(db.conn(), e), "5550001");
+    QString pictureProblem = "not set";
+    EXPECT_EQ(saveItem(db.conn(), e, &pictureProblem), "5550001");
+    EXPECT_EQ(pictureProblem, "");
     EXPECT_EQ(shownPicturePath("5550001"), "Pics/5550001.jpg");
     EXPECT_EQ(shownPicturePath(pen), "Pics/NoPic.jpg");
 
-    deleteItem(db.conn(), "5550001");
+    const ItemDelete done = deleteItem(db.conn(), "5550001");
+    EXPECT_EQ(done.refused, "");
+    EXPECT_EQ(done.leftover, "");
+    EXPECT_EQ(QDir("Pics").entryList(QDir::Files), QStringList{}); // nothing left aside
     EXPECT_TRUE(db.conn().scalar("SELECT ItemCode FROM StockLevel3 WHERE ItemCode = '5550001'").isNull());
     EXPECT_FALSE(QFileInfo::exists("Pics/5550001.jpg"));
 }

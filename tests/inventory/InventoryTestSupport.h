@@ -2,9 +2,12 @@
 // Small helpers of the catalogue tests: a working directory for picture files, files written
 // and read back.
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QString>
 
 namespace inventory {
@@ -33,6 +36,18 @@ inline QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bytes of a small real JPEG picture; each `shade` gives other bytes.
+inline QByteArray pictureBytes(int shade = 0)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(QColor(shade, 120, 60));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
 }
 
 } // namespace inventory

@@ -1,10 +1,14 @@
 // The item master, its finder and the item search, driven as a user drives them.
 #include "fixtures/TestDatabase.h"
+#include "fixtures/TabWalk.h"
+#include "inventory/BulkSettingsForms.h"
 #include "inventory/Catalogue.h"
 #include "inventory/ChartofInventory.h"
 #include "inventory/InventoryTestSupport.h"
 #include "inventory/InventoryWindows.h"
+#include "inventory/InvBelowReorder.h"
 #include "inventory/ItemPictures.h"
+#include "inventory/LocationsBrandsForms.h"
 #include "inventory/ModifyInventory.h"
 #include "inventory/SearchItem.h"
 #include "platform/db/Value.h"
@@ -30,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace inventory;
@@ -252,7 +257,7 @@ TEST_F(ItemMasterTest, DeletingCategories)
     form->L1List_Click(1);
     svc.queueAnswer(ui::Button::No);
     form->DelBttn_Click();
-    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected category?");
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected category, Beta?");
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
     EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNo);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel1 WHERE CatID = 'B'"), "1");
@@ -318,7 +323,7 @@ TEST_F(ItemMasterTest, DeletingSubCategories)
     open();
     svc.queueAnswer(ui::Button::Yes);
     form->DelBttn2_Click();
-    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected sub category?");
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected sub category, Pens?");
     svc.queueAnswer(ui::Button::Yes);
     form->DelBttn2_Click();
     EXPECT_EQ(form->L2List->count(), 0);
@@ -491,7 +496,7 @@ TEST_F(ItemMasterTest, DeletingAnItemAsksAndRemovesItsPicture)
 {
     ScopedCurrentDir cd(db.folder());
     form->L3List_Click(1);
-    ASSERT_TRUE(setItemPicture(pen, writeFile(db.folder() + "/pen.jpg", "pen")));
+    ASSERT_EQ(setItemPicture(pen, writeFile(db.folder() + "/pen.jpg", pictureBytes())), "");
     svc.queueAnswer(ui::Button::No);
     form->DelBttn3_Click();
     EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected inventory item, Blue Pen?");
@@ -508,12 +513,13 @@ TEST_F(ItemMasterTest, DeletingAnItemAsksAndRemovesItsPicture)
 TEST_F(ItemMasterTest, PicturesAreFiledUnderTheItemCode)
 {
     ScopedCurrentDir cd(db.folder());
-    const QString chosen = writeFile(db.folder() + "/chosen.jpg", "bytes");
+    const QByteArray picture = pictureBytes();
+    const QString chosen = writeFile(db.folder() + "/chosen.jpg", picture);
     // The barcoded item: its picture is named after its barcode, which documents use.
     svc.queueOpenFileName(chosen);
     form->NewPic_Click();
     EXPECT_EQ(svc.fileDialogsShown(), QStringList{"Select Picture (.jpg Pictures Files Only)"});
-    EXPECT_EQ(readFile("Pics/8901234.jpg"), "bytes");
+    EXPECT_EQ(readFile("Pics/8901234.jpg"), picture);
     EXPECT_EQ(form->shownPicture(), "Pics/8901234.jpg");
 
     // A dialog cancelled changes nothing.
@@ -532,7 +538,7 @@ TEST_F(ItemMasterTest, PicturesAreFiledUnderTheItemCode)
     form->NewPic_Click();
     EXPECT_FALSE(QFileInfo::exists("Pics/777.jpg"));
     form->SaveBttn3_Click();
-    EXPECT_EQ(readFile("Pics/777.jpg"), "bytes");
+    EXPECT_EQ(readFile("Pics/777.jpg"), picture);
     EXPECT_EQ(form->shownPicture(), "Pics/777.jpg");
 
     // ... and dropped with it when the addition is cancelled.
@@ -828,6 +834,34 @@ TEST_F(FinderTest, DoubleClickMovesTheItemMasterToTheItemAndCloses)
     EXPECT_EQ(form->ITCode->text(), pad);
 }
 
+TEST_F(FinderTest, EnterHandsBackTheHighlightedItemByKeyboardAlone)
+{
+    // Typed in the search box then Enter; or arrowed down the list then Enter.
+    struct Case {
+        const char* typed;
+        int downs;
+        QString expected;
+    };
+    const Case cases[] = {{"lead", 0, lead}, {"", 0, "8901234"}, {"", 2, pad}};
+    for (const Case& c : cases) {
+        ChartofInventory f(*parent, *form);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.SearchBox->setFocus();
+        QTest::keyClicks(f.SearchBox, QString::fromLatin1(c.typed));
+        QWidget* at = f.SearchBox;
+        if (c.downs > 0) {
+            f.InvGrid->setFocus();
+            at = f.InvGrid;
+            for (int i = 0; i < c.downs; ++i)
+                QTest::keyClick(f.InvGrid, Qt::Key_Down);
+        }
+        QTest::keyClick(at, Qt::Key_Return);
+        EXPECT_EQ(f.result(), QDialog::Accepted) << c.typed << " " << c.downs;
+        EXPECT_EQ(form->ITCode->text(), c.expected) << c.typed << " " << c.downs;
+    }
+}
+
 TEST_F(FinderTest, FindButtonOpensTheFinderModally)
 {
     QStringList shown;
@@ -889,3 +923,47 @@ TEST_F(ItemMasterTest, SearchItemListsTheDashboardsTextWithStockBalances)
 }
 
 } // namespace
+
+// --- keyboard ------------------------------------------------------------------------------------
+
+TEST_F(ItemMasterTest, EveryCatalogueWindowsTabChainFollowsTheScreen)
+{
+    struct WindowCase {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::string chain;
+    };
+    shell::Parent& p = *parent;
+    ModifyInventory& master = *form;
+    const WindowCase windows[] = {
+        {"ModifyInventory", [&p] { return std::make_unique<ModifyInventory>(p); },
+         // The categories, the sub-categories under them, then the item panel at the right.
+         "L1List, CatCodeTxt, AddBttn, SaveBttn, CancelBttn, DelBttn, PrintBttn0, PrintBttn1, L2List, SubCatCodeTxt, "
+         "AddBttn2, SaveBttn2, CancelBttn2, DelBttn2, PrintBttn2, PrintBttn3, L3List, InvTxt12, InvTxt1, BrandList, "
+         "BrandBttn, InvTxt2, InvTxt3, InvTxt6, InvTxt8, InvTxt16, InvTxt18, InvTxt17, InvTxt19, InvTxt10, InvTxt5, "
+         "CostOpt0, StatusOpt, NewPic, RemPic, AddBttn3, SaveBttn3, CancelBttn3, DelBttn3, FindBttn, PrintBttn4, "
+         "PrintBttn5, PrintBttn6, PrintBttn7"},
+        {"ChartofInventory", [&p, &master] { return std::make_unique<ChartofInventory>(p, master); },
+         "SearchBox, RefBttn, InvGrid"},
+        {"SearchItem", [&p] { return std::make_unique<SearchItem>(p); }, "ItemGrid"},
+        {"InvLocations", [&p] { return std::make_unique<InvLocations>(p); },
+         "LocList, LocName, LocDesc, AddBttn, SaveBttn, CancelBttn"},
+        {"InvBrands", [&p] { return std::make_unique<InvBrands>(p); },
+         "LocList, LocName, AddBttn, SaveBttn, CancelBttn, PrintBttn"},
+        {"InvPrices", [&p] { return std::make_unique<InvPrices>(p); },
+         "ItemOpt0, Grid, ProfitTxt, UpdateBttn, SaveBttn, CancelBttn"},
+        {"InvReorderSettings", [&p] { return std::make_unique<InvReorderSettings>(p); },
+         "ItemOpt0, Grid, SaveBttn, CancelBttn"},
+        {"InvValuation", [&p] { return std::make_unique<InvValuation>(p); },
+         "ItemOpt0, Grid, PPBttn, WABttn, SaveBttn, CancelBttn"},
+        {"InvBelowReorder", [&p] { return std::make_unique<InvBelowReorder>(p); },
+         "DetailGrid, AllBttn, NonZeroBttn, PrintBttn"},
+    };
+    form->hide();
+    for (const WindowCase& w : windows) {
+        std::unique_ptr<QWidget> window = w.open();
+        const fixtures::TabWalk walk = fixtures::walkTabChain(window.get());
+        EXPECT_EQ(walk.faultText(), "") << w.name << "\n" << walk.describe();
+        EXPECT_EQ(walk.order(), w.chain) << w.name << "\n" << walk.describe();
+    }
+}

@@ -87,6 +87,8 @@ TEST_F(LoginTest, PasswordMustMatchExactly)
     db.conn().execute(QStringLiteral("UPDATE Users SET Password = 'Secret' WHERE UserID = 1"));
     auto form = makeForm();
     ASSERT_TRUE(shell::isPasswordHash(stored(1)));
+    form->PWD->setText(QStringLiteral("Sec"));
+    EXPECT_EQ(form->PWD->displayText(), QStringLiteral("xxx")); // the login masks with "x"
 
     for (const QString& wrong : {QStringLiteral("secret"), QStringLiteral("SECRET"), QStringLiteral("Secret "),
                                  QStringLiteral(" Secret"), QString()}) {

@@ -445,6 +445,33 @@ TEST_F(NavigationTest, TroubleshootingTopicsShowTheirHelpRow)
     EXPECT_TRUE(svc.messages().isEmpty()); // no right is asked
 }
 
+TEST_F(NavigationTest, LinksAndTopicsTakeTheFocusByTabAndOpenWithEnter)
+{
+    db.addUser(QStringLiteral("Clerk"));
+    shell::Navigation* nav = login(2, {QStringLiteral("AccBalances")});
+    ASSERT_NE(nav, nullptr);
+    QApplication::setActiveWindow(parent.get());
+
+    // From the search box, Tab goes on to the first topic, then the next.
+    nav->SearchBox->setFocus();
+    QTest::keyClick(nav->SearchBox, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), nav->Trouble.value(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), nav->Trouble.value(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(parent->HelpID, 2);
+    EXPECT_EQ(svc.modalsShown().size(), 1);
+
+    // Back from the first topic to the last link, the trial balance, which Enter opens.
+    nav->Trouble.value(0)->setFocus();
+    QTest::keyClick(nav->Trouble.value(0), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), nav->ViewRep.value(10));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_NE(parent->windows().find(QStringLiteral("AccBalances")), nullptr);
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
 TEST_F(NavigationTest, NotesAreEachUsersOwnAndSavedOnlyBySave)
 {
     const int clerk = db.addUser(QStringLiteral("Clerk"));

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -473,6 +474,17 @@ TEST_F(ClosingTest, BackUpItemWithoutTheProgramSaysSoAndTheQuestionStays)
     p->menuClick(QStringLiteral("Gen"), 140); // Exit asks again
     expectQuestion();
     EXPECT_TRUE(p->isVisible());
+}
+
+// What these items start is built beside the program under exactly that name.
+TEST(BackUpProgram, IsBuiltBesideTheProgramUnderTheNameItIsStartedBy)
+{
+    const QFileInfo utility(QStringLiteral(TARVO_BACKUP_UTILITY));
+    const QFileInfo program(QStringLiteral(TARVO_PROGRAM));
+    EXPECT_EQ(utility.fileName(), QString::fromLatin1(shell::BackUpProgramFile));
+    EXPECT_EQ(utility.absolutePath(), program.absolutePath());
+    EXPECT_TRUE(utility.isFile());
+    EXPECT_TRUE(utility.isExecutable());
 }
 
 TEST_F(ParentTest, AccountListReloadsOncePerArming)

@@ -142,14 +142,30 @@ TEST_F(ShellDialogTest, ANewLogoReplacesTheOldOneWholeAndAFailedCopyKeepsIt)
     EXPECT_TRUE(form.LogoImg->isVisible());
     EXPECT_FALSE(form.LogoImg->pixmap().isNull());
 
-    // The chosen file is gone before it could be read: the earlier logo stays whole.
-    svc.queueOpenFileName(QDir(db.folder()).filePath(QStringLiteral("pics/vanished.jpg")));
+    // The chosen file is gone before it could be read: the earlier logo stays whole, and
+    // the user is told why.
+    const QString vanished = QDir(db.folder()).filePath(QStringLiteral("pics/vanished.jpg"));
+    svc.queueOpenFileName(vanished);
     form.NewBttn->click();
     EXPECT_EQ(fileBytes(logo), OnePixelGif);
     EXPECT_TRUE(form.LogoImg->isVisible());
-    EXPECT_TRUE(svc.messages().isEmpty());
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Set Picture");
+    EXPECT_EQ(svc.lastMessage().text, QDir::toNativeSeparators(vanished) + " cannot be read: No such file or directory");
     const QStringList left = QDir(db.folder()).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{"mylogo.jpg"}); // no half-written copy beside it
+
+    // A text file is no logo: refused, and the logo stays byte for byte.
+    const QString text = QDir(db.folder()).filePath(QStringLiteral("pics/readme.jpg"));
+    writeFile(text, QByteArray("This is not a picture.\n"));
+    svc.queueOpenFileName(text);
+    form.NewBttn->click();
+    ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Set Picture");
+    EXPECT_EQ(svc.lastMessage().text, "The file chosen is not a picture.");
+    EXPECT_EQ(fileBytes(logo), OnePixelGif);
+    EXPECT_TRUE(form.LogoImg->isVisible());
+    svc.clearRecords();
 
     form.NewBttn->click(); // the dialog cancelled: nothing changes
     EXPECT_EQ(fileBytes(logo), OnePixelGif);

@@ -184,6 +184,15 @@ TEST_F(ShellDialogTest, AnOperatorChangesOnlyHisOwnPasswordAfterTheChecks)
     EXPECT_EQ(form.UserCombo->currentText(), "Ali");
     EXPECT_FALSE(form.UserCombo->isEnabled());
 
+    // What is typed shows as stars, in each of the three boxes.
+    for (QLineEdit* box : {form.OldPwd, form.NewPwd, form.NewPwd2}) {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("pw4"));
+        EXPECT_EQ(box->displayText(), QStringLiteral("***")) << box->objectName().toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("pw4"));
+        box->clear();
+    }
+
     // The old password differs in letter case only: wrong.
     form.OldPwd->setText(QStringLiteral("secret"));
     form.NewPwd->setText(QStringLiteral("abc"));

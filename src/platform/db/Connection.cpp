@@ -14,6 +14,17 @@ Error::Error(const QString& message, int sqliteCode)
 {
 }
 
+bool Error::isBusy() const
+{
+    const int primary = m_code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool Error::isNotADatabase() const
+{
+    return (m_code & 0xff) == SQLITE_NOTADB;
+}
+
 // A prepared statement that is finalized when it goes out of scope.
 class Connection::Statement {
 public:
@@ -107,7 +118,7 @@ Connection::~Connection()
 void Connection::open(const QString& path, OpenMode mode)
 {
     close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     if (mode == OpenMode::OpenOrCreate)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
@@ -121,8 +132,15 @@ void Connection::open(const QString& path, OpenMode mode)
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
-    executeScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
-                                 "PRAGMA synchronous=NORMAL;"));
+    if (mode == OpenMode::ReadOnly)
+        return;
+    try {
+        executeScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
+                                     "PRAGMA synchronous=NORMAL;"));
+    } catch (...) {
+        close(); // an open that failed leaves no half-set connection behind
+        throw;
+    }
 }
 
 void Connection::close()

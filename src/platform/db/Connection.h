@@ -23,6 +23,11 @@ class Error : public std::runtime_error {
 public:
     Error(const QString& message, int sqliteCode = 0);
     int sqliteCode() const { return m_code; }
+    // Another connection holds the lock that was needed (SQLITE_BUSY or SQLITE_LOCKED, after
+    // the busy timeout).
+    bool isBusy() const;
+    // The file is not an SQLite database (SQLITE_NOTADB).
+    bool isNotADatabase() const;
     QString message() const { return QString::fromUtf8(what()); }
 
 private:
@@ -59,7 +64,13 @@ struct ResultSet {
 
 class Connection {
 public:
-    enum class OpenMode { OpenExisting, OpenOrCreate };
+    enum class OpenMode {
+        OpenExisting,
+        OpenOrCreate,
+        // Reads an existing file without changing it: no journal mode is set, nothing is
+        // written (to look at a file before it is taken for the program's database).
+        ReadOnly,
+    };
 
     Connection();
     explicit Connection(const QString& path, OpenMode mode = OpenMode::OpenExisting);
@@ -68,7 +79,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens the file with foreign keys on, WAL journal, synchronous NORMAL and a busy
-    // timeout. Throws db::Error when the file cannot be opened.
+    // timeout (ReadOnly: the busy timeout only). Throws db::Error when the file cannot be
+    // opened.
     void open(const QString& path, OpenMode mode = OpenMode::OpenExisting);
     void close();
     bool isOpen() const { return m_db != nullptr; }

@@ -1,5 +1,7 @@
 #include "platform/db/DataControl.h"
 
+#include "platform/text/AmountInput.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -41,9 +43,10 @@ QVariant parsedText(const QString& text, DataControl::Format format)
         const qlonglong i = t.toLongLong(&ok);
         if (ok)
             return i;
-        const double d = t.toDouble(&ok);
-        if (ok && std::isfinite(d))
-            return d;
+        // The whole text, read as every number box reads it ("1,000.5" yes, "1,5" no).
+        const std::optional<double> d = text::numericValue(t);
+        if (d && std::isfinite(*d))
+            return *d;
         throw Error(QStringLiteral("Not a number: \"%1\"").arg(text));
     }
     case DataControl::Format::Money: {

@@ -7,14 +7,19 @@
 
 namespace report {
 
-QVector<QRect> code39Bars(const QString& text, const QRect& rect)
+QString code39Code(const QString& text)
 {
     QString data = text.trimmed();
     if (data.startsWith(QLatin1Char('*')))
         data.remove(0, 1);
     if (data.endsWith(QLatin1Char('*')))
         data.chop(1);
-    const QByteArray bytes = data.toUpper().toLatin1();
+    return data;
+}
+
+QVector<QRect> code39Bars(const QString& text, const QRect& rect)
+{
+    const QByteArray bytes = code39Code(text).toUpper().toLatin1();
     if (bytes.isEmpty() || rect.width() <= 0)
         return {};
     std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);

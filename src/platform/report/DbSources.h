@@ -3,8 +3,8 @@
 // their chapters (hierarchical data).
 
 #include "platform/db/Recordset.h"
-#include "platform/db/Shape.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/ShapeSource.h"
 
 namespace report {
 
@@ -22,21 +22,6 @@ public:
 
 private:
     mutable db::Recordset cursor_;
-};
-
-// The rows of one level of a shape; a row's chapters are the next levels.
-class ShapeSource final : public DataSource {
-public:
-    explicit ShapeSource(db::Chapter rows);
-    explicit ShapeSource(const db::Shape& shape) : ShapeSource(shape.parent()) {}
-
-    int rowCount() const override;
-    int columnIndex(QStringView name) const override;
-    QVariant value(int row, int column) const override;
-    std::shared_ptr<const DataSource> chapter(int row, QStringView name) const override;
-
-private:
-    mutable db::Chapter rows_;
 };
 
 } // namespace report

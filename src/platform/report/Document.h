@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace report {
@@ -51,6 +52,9 @@ struct Document {
     QSize pageSize;    // twips, as printed (turned for landscape)
     Orientation orientation = Orientation::Portrait;
     QVector<Page> pages;
+    // The codes of bar-code fields that could not be drawn (their fields print blank), each
+    // once, in the order they were met.
+    QStringList undrawnCodes;
 
     int pageCount() const { return int(pages.size()); }
     // The page's text in reading order: one line per row of text (runs whose tops lie within

@@ -1,5 +1,6 @@
 #include "platform/report/Engine.h"
 
+#include "platform/db/Value.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Fonts.h"
 #include "platform/report/Formatting.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace report {
@@ -19,6 +22,23 @@ struct Built {
     QVector<int> codedTexts; // indexes of text runs holding page codes
     int height = 0;
 };
+
+// A line that must print whole (a number, a filled-in page code) made smaller until it fits
+// its run, standing on the baseline the full-size text would have; "#" marks across the run
+// where even half the size is too wide. A number is never printed with digits cut off.
+void fitWhole(TextRun& run)
+{
+    const std::optional<FontSpec> font = fittingFont(run.text, run.font, run.rect.width());
+    if (!font) {
+        run.text = overflowMarks(run.font, run.rect.width());
+        return;
+    }
+    if (font->pointSize == run.font.pointSize)
+        return;
+    const int drop = int(std::lround(ascent(run.font) - ascent(*font)));
+    run.rect = QRect(run.rect.left(), run.rect.top() + drop, run.rect.width(), lineHeight(*font));
+    run.font = *font;
+}
 
 struct RowRef {
     const DataSource* source = nullptr;
@@ -73,6 +93,7 @@ public:
         if (roll_)
             height = *std::max_element(pageHeights_.begin(), pageHeights_.end());
         doc_.pageSize = QSize(paper_.width(), height);
+        doc_.undrawnCodes = undrawn_;
         return doc_;
     }
 
@@ -109,8 +130,10 @@ private:
         int r = begin;
         while (r < end) {
             int e = r + 1;
+            // Keys compare as the database compares them: text without regard to case, numbers
+            // by value, text never equal to a number, nulls together.
             while (e < end && std::all_of(keys.begin(), keys.end(), [&](int k) {
-                       return source->value(r, k) == source->value(e, k);
+                       return db::value::compare(source->value(r, k), source->value(e, k)) == 0;
                    }))
                 ++e;
             context_.append(RowRef{source, r});
@@ -232,31 +255,39 @@ private:
             int lineHeight = 0;
             int growth = 0;
             bool coded = false;
+            bool whole = false; // a number or page codes: never wrapped or cut, but fitted
         };
         QVector<Laid> laid;
         for (const Control& c : s.controls) {
             if (!c.visible)
                 continue;
-            Laid l{&c, {}, 0, 0, false};
+            Laid l{&c, {}, 0, 0, false, false};
             const bool textual = c.kind == ControlKind::Label || c.kind == ControlKind::Field
                                  || c.kind == ControlKind::Function;
             if (textual) {
                 QString text;
+                bool number = false;
                 if (c.kind == ControlKind::Label) {
                     text = c.caption;
                     l.coded = text.contains(QLatin1String("%p")) || text.contains(QLatin1String("%P"))
                               || text.contains(QLatin1String("%d"));
                 } else if (c.kind == ControlKind::Field) {
-                    text = formatValue(fieldValue(c, s.name), c.valueKind, c.format);
+                    const Printed printed = printValue(fieldValue(c, s.name), c.valueKind, c.format);
+                    text = printed.text;
+                    number = printed.number;
                 } else {
                     text = functionText(c, scope);
+                    number = true;
                 }
                 const FontSpec font = c.fontSet ? c.font : layout_.font;
                 l.lineHeight = lineHeight(font);
                 if (isBarcodeFace(font.family)) {
                     l.lines = QStringList{text};
                 } else {
-                    l.lines = wrapText(text, font, c.rect.width());
+                    // Numbers and page codes keep their lines whole: the codes are wrapped
+                    // neither before they are filled in nor after.
+                    l.whole = number || l.coded;
+                    l.lines = l.whole ? text.split(QLatin1Char('\n')) : wrapText(text, font, c.rect.width());
                     const int needed = int(l.lines.size()) * l.lineHeight;
                     if (c.canGrow && needed > c.rect.height())
                         l.growth = needed - c.rect.height();
@@ -309,8 +340,12 @@ private:
                     b.items.boxes.append(BoxItem{r, c.backColour, c.borderColour});
                 const FontSpec font = c.fontSet ? c.font : layout_.font;
                 if (isBarcodeFace(font.family)) {
-                    for (const QRect& bar : code39Bars(l.lines.value(0), r))
+                    const QVector<QRect> bars = code39Bars(l.lines.value(0), r);
+                    for (const QRect& bar : bars)
                         b.items.boxes.append(BoxItem{bar, c.foreColour, QColor()});
+                    const QString code = code39Code(l.lines.value(0));
+                    if (bars.isEmpty() && !code.isEmpty() && !undrawn_.contains(code))
+                        undrawn_.append(code);
                     break;
                 }
                 for (int i = 0; i < l.lines.size(); ++i) {
@@ -318,8 +353,11 @@ private:
                         continue;
                     if (l.coded)
                         b.codedTexts.append(int(b.items.texts.size()));
-                    b.items.texts.append(TextRun{QRect(r.left(), r.top() + i * l.lineHeight, r.width(), l.lineHeight),
-                                                 l.lines[i], font, c.align, c.foreColour});
+                    TextRun run{QRect(r.left(), r.top() + i * l.lineHeight, r.width(), l.lineHeight), l.lines[i],
+                                font, c.align, c.foreColour};
+                    if (l.whole && !l.coded) // page codes are fitted once filled in
+                        fitWhole(run);
+                    b.items.texts.append(run);
                 }
                 break;
             }
@@ -527,15 +565,18 @@ private:
         placePageHeader();
     }
 
+    // The codes are filled in once the page count is known; the filled text is fitted to
+    // its run then, since "Page 1042 of 1042" is wider than the caption that was laid out.
     void resolvePageCodes()
     {
         const QString count = QString::number(doc_.pages.size());
         const QString date = printDate(text::Clock::today());
         for (const auto& [page, index] : coded_) {
-            QString& t = doc_.pages[page].texts[index].text;
-            t.replace(QLatin1String("%P"), count);
-            t.replace(QLatin1String("%p"), QString::number(page + 1));
-            t.replace(QLatin1String("%d"), date);
+            TextRun& run = doc_.pages[page].texts[index];
+            run.text.replace(QLatin1String("%P"), count);
+            run.text.replace(QLatin1String("%p"), QString::number(page + 1));
+            run.text.replace(QLatin1String("%d"), date);
+            fitWhole(run);
         }
     }
 
@@ -547,6 +588,7 @@ private:
     QVector<int> pageHeights_;
     QVector<QPair<int, int>> coded_;
     QVector<RowRef> context_;
+    mutable QStringList undrawn_; // noted as sections are built
     Scope reportScope_;
     int y_ = 0;
     bool pageHasBody_ = false; // anything placed below the page header

@@ -19,6 +19,14 @@ namespace report {
 // its format; a count counts the rows where its column is not null (every row when it names
 // no column).
 //
+// Numbers (money, counts, figures, sums) and labels holding page codes print whole on their
+// lines, never wrapped or cut: one too wide for its control is printed smaller (down to half
+// its size), page codes once filled in; where even that is too wide, "#" marks fill the
+// control.
+//
+// A field in the bar-code face whose code Code 39 cannot draw prints nothing; its code is
+// listed in the document's undrawnCodes.
+//
 // Throws std::invalid_argument when a field names a column that its rows do not have, or a
 // group has neither key columns nor a chapter.
 Document render(const Layout& layout, const DataSource* data);

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -53,6 +54,37 @@ int lineHeight(const FontSpec& spec)
 double textWidth(const QString& text, const FontSpec& spec)
 {
     return QFontMetricsF(qtFont(spec)).horizontalAdvance(text);
+}
+
+double ascent(const FontSpec& spec)
+{
+    return QFontMetricsF(qtFont(spec)).ascent();
+}
+
+std::optional<FontSpec> fittingFont(const QString& text, const FontSpec& spec, int width)
+{
+    const double full = textWidth(text, spec);
+    if (full <= width)
+        return spec;
+    if (width <= 0)
+        return std::nullopt;
+    // The width grows nearly in proportion to the size: start at the proportional size and
+    // step down while rounding of the glyphs still leaves it too wide.
+    FontSpec smaller = spec;
+    const double smallest = spec.pointSize / 2;
+    for (double size = std::floor(spec.pointSize * width / full * 4) / 4; size >= smallest; size -= 0.25) {
+        smaller.pointSize = size;
+        if (textWidth(text, smaller) <= width)
+            return smaller;
+    }
+    return std::nullopt;
+}
+
+QString overflowMarks(const FontSpec& spec, int width)
+{
+    const double mark = textWidth(QStringLiteral("#"), spec);
+    const int count = mark > 0 ? int(width / mark) : 1;
+    return QString(std::max(1, count), QLatin1Char('#'));
 }
 
 QStringList wrapText(const QString& text, const FontSpec& spec, int width)

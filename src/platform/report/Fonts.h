@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace report {
 
 // The installed family standing in for a layout's face ("Arial" -> "Liberation Sans").
@@ -28,6 +30,18 @@ int lineHeight(const FontSpec& spec);
 
 // Width of the text in twips.
 double textWidth(const QString& text, const FontSpec& spec);
+
+// Height above the baseline in twips.
+double ascent(const FontSpec& spec);
+
+// The font in which one line of `text` fits `width` twips: `spec` itself when it fits, else
+// the same face made smaller, in steps of a quarter point, down to half its size. nullopt
+// when the text is too wide even at half the size.
+std::optional<FontSpec> fittingFont(const QString& text, const FontSpec& spec, int width);
+
+// "#" marks across `width` twips in `spec` (at least one): what prints in place of a number
+// too wide for its field, so that no digit is dropped unseen.
+QString overflowMarks(const FontSpec& spec, int width);
 
 // Breaks the text into lines no wider than `width` twips: at line breaks, then between
 // words; a word wider than the line is broken between characters.

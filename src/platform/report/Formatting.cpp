@@ -79,41 +79,41 @@ std::optional<text::Money> moneyValue(const QVariant& value)
     return std::nullopt;
 }
 
-QString formatValue(const QVariant& value, ValueKind kind, const QString& format)
+Printed printValue(const QVariant& value, ValueKind kind, const QString& format)
 {
     if (!value.isValid() || value.isNull())
         return {};
     switch (kind) {
     case ValueKind::Money:
         if (auto m = moneyValue(value))
-            return money(*m, format);
-        return value.toString();
+            return {money(*m, format), true};
+        return {value.toString()};
     case ValueKind::Date:
         if (auto d = dateValue(value))
-            return date(*d, format);
-        return value.toString();
+            return {date(*d, format)};
+        return {value.toString()};
     case ValueKind::Auto:
         break;
     }
     if (value.metaType() == QMetaType::fromType<text::Money>())
-        return money(value.value<text::Money>(), format);
+        return {money(value.value<text::Money>(), format), true};
     if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return {value.toBool() ? QStringLiteral("True") : QStringLiteral("False")};
     if (isNumber(value))
-        return number(value.toDouble(), format);
+        return {number(value.toDouble(), format), true};
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-        return date(*dateValue(value), format);
+        return {date(*dateValue(value), format)};
     const QString s = value.toString();
     if (!format.isEmpty() && !s.isEmpty()) {
         // A number or a date kept as text prints in the format, as a typed one would.
         bool ok = false;
         const double d = s.trimmed().toDouble(&ok);
         if (ok)
-            return number(d, format);
+            return {number(d, format), true};
         if (auto asDate = dateValue(value))
-            return date(*asDate, format);
+            return {date(*asDate, format)};
     }
-    return s;
+    return {s};
 }
 
 } // namespace report

@@ -23,7 +23,13 @@ void initReportHeader(Layout& layout, const HeaderCaptions& c)
 int showPreview(const Layout& layout, const DataSource* data, QWidget* parent)
 {
     PreviewDialog preview(render(layout, data), parent);
-    return ui::service().showModal(preview);
+    const int result = ui::service().showModal(preview);
+    const QStringList undrawn = preview.document().undrawnCodes;
+    if (!undrawn.isEmpty())
+        ui::messageBox(QStringLiteral("These codes cannot be printed as bar codes: %1.")
+                           .arg(undrawn.join(QStringLiteral(", "))),
+                       layout.caption, ui::Icon::Warning);
+    return result;
 }
 
 int printReport(DataMember& member, const std::function<std::shared_ptr<const DataSource>()>& query,

@@ -60,6 +60,8 @@ struct HeaderCaptions {
 void initReportHeader(Layout& layout, const HeaderCaptions& captions);
 
 // Lays the layout out over `data` and shows the preview modally through the dialog service.
+// When it closes, names the bar codes that could not be drawn, if any ("These codes cannot be
+// printed as bar codes: ..."), so that blank labels are not taken for a printer's fault.
 // Returns the dialog's result.
 int showPreview(const Layout& layout, const DataSource* data, QWidget* parent = nullptr);
 

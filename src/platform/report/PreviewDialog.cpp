@@ -9,6 +9,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace report {
@@ -48,12 +50,25 @@ PreviewDialog::PreviewDialog(Document doc, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(view_, 1);
-    resize(900, 1000);
+    resize(fittedSize(QSize(900, 1000)));
     view_->fitToWidth();
     updatePageLabel();
 }
 
 PreviewDialog::~PreviewDialog() = default;
+
+QSize PreviewDialog::fittedSize(QSize wanted) const
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return wanted;
+    // The frame the window manager adds is not known before the window is shown: leave room
+    // for a title bar and borders as the style draws them.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QSize room = shownOn->availableGeometry().size() - QSize(2 * border, titleBar + 2 * border);
+    return wanted.boundedTo(room);
+}
 
 void PreviewDialog::zoomIn() { view_->zoomIn(); }
 void PreviewDialog::zoomOut() { view_->zoomOut(); }

@@ -39,6 +39,10 @@ private slots:
     void updatePageLabel();
 
 private:
+    // `wanted`, made smaller where needed so that the window with its frame fits the free
+    // area of its screen (the task bar and panels left out).
+    QSize fittedSize(QSize wanted) const;
+
     Document doc_;
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* view_ = nullptr;

@@ -27,8 +27,9 @@ Money leadingAmount(QStringView text);
 
 // Whether the whole text is a number, as the forms test a box before using it: blanks
 // around it, a leading sign or parentheses for a negative amount ("(12.50)" is -12.5),
-// thousands separators in the whole part, one decimal point, an exponent. The empty text,
-// "-", ".", "12abc" and "1.2.3" are not numbers.
+// thousands separators in their right places ("1,234.5"; not "1,5" or "12,34"), one decimal
+// point, an exponent. The empty text, "-", ".", "12abc" and "1.2.3" are not numbers. A
+// pasted text is read whole, so it cannot slip past the boxes' key filters.
 bool isNumeric(QStringView text);
 // The value of a numeric text (the full reading), nullopt for any other text.
 std::optional<double> numericValue(QStringView text);

@@ -154,12 +154,25 @@ std::optional<Scanned> scanNumber(QStringView text, ScanOptions options)
     }
     std::string whole;
     std::string frac;
+    auto isDigitAt = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    // Thousands separators stand only between groups: one to three digits before the first,
+    // exactly three after each ("1,000.5", "12,345,678"). Anywhere else
+    // ("1,5", "12,34", "1234,567") the comma ends the number, so that "1,5" is not read as 15.
+    bool grouped = false;
+    int groupDigits = 0;
     while (i < n) {
         const QChar c = text[i];
-        if (c >= u'0' && c <= u'9')
+        if (c >= u'0' && c <= u'9') {
             whole.push_back(char(c.unicode()));
-        else if (!(options.grouping && c == u',' && !whole.empty()))
+            ++groupDigits;
+        } else if (options.grouping && c == u',' && !whole.empty()
+                   && (grouped ? groupDigits == 3 : groupDigits <= 3) && isDigitAt(i + 1)
+                   && isDigitAt(i + 2) && isDigitAt(i + 3) && !isDigitAt(i + 4)) {
+            grouped = true;
+            groupDigits = 0;
+        } else {
             break;
+        }
         ++i;
     }
     if (i < n && text[i] == u'.') {

@@ -46,7 +46,7 @@ double toDouble(const Decimal& d);
 
 struct ScanOptions {
     bool sign = true;      // a leading "+" or "-"
-    bool grouping = false; // "," between digits of the whole part, ignored
+    bool grouping = false; // "," as a thousands separator in its right places, ignored
     bool exponent = false; // "e" or "E", optional sign, digits
 };
 

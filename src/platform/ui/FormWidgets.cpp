@@ -23,6 +23,12 @@ QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent)
     return e;
 }
 
+void maskInput(QLineEdit* box, QChar mask)
+{
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(mask.unicode()));
+}
+
 QLabel* headingLabel(const QString& text, QWidget* parent, qreal scale)
 {
     auto* heading = new QLabel(text, parent);

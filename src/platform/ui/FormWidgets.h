@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the widgets that many forms create the same way.
 
+#include <QChar>
 #include <QString>
 
 class QLabel;
@@ -15,6 +16,10 @@ QPushButton* formButton(const QString& caption, const QString& name, QWidget* pa
 
 // A named text box taking at most `maxLength` characters.
 QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent);
+
+// Hides what is typed in a password box behind `mask` ("x", "*"), whatever the style's own
+// mask character.
+void maskInput(QLineEdit* box, QChar mask);
 
 // A form's heading: the parent's font in bold, `scale` times its size.
 QLabel* headingLabel(const QString& text, QWidget* parent, qreal scale);

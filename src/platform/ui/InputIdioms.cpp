@@ -3,7 +3,9 @@
 #include "platform/db/Recordset.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -71,8 +73,68 @@ void fillMasterList(QListWidget* list, const db::Recordset& rs, QAnyStringView c
     fillMasterList(list, names, rs.hasRow() ? rs.at() : -1);
 }
 
+namespace {
+
+// Keys with which a list moves its highlight by itself: arrows, pages, Home, End and the
+// first letters of a row's text.
+bool movesHighlight(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !(key.modifiers() & chord) && !key.text().isEmpty() && key.text().at(0).isPrint();
+}
+
+// Lets the list handle a moving key itself and then reports the row it moved to, so that the
+// record shown follows the highlight. Rows set by the program are not reported: only the
+// list's own answer to the user's key is.
+class HighlightFollower : public QObject {
+public:
+    HighlightFollower(QListWidget* list, std::function<void(int)> pick)
+        : QObject(list), list_(list), pick_(std::move(pick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != list_ || busy_ || event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!movesHighlight(*key))
+            return false;
+        const int before = list_->currentRow();
+        busy_ = true;
+        QApplication::sendEvent(list_, key);
+        busy_ = false;
+        // Handled here, once: the delivery under way must not hand it to the form as well.
+        key->accept();
+        const int after = list_->currentRow();
+        if (after != before && after >= 0 && list_->isEnabled())
+            pick_(after);
+        return true;
+    }
+
+private:
+    QListWidget* list_;
+    std::function<void(int)> pick_;
+    bool busy_ = false;
+};
+
+} // namespace
+
 QMetaObject::Connection onMasterListPick(QListWidget* list, std::function<void(int position)> pick)
 {
+    list->installEventFilter(new HighlightFollower(list, pick));
     return QObject::connect(list, &QListWidget::itemClicked, list,
                             [list, pick = std::move(pick)](QListWidgetItem* item) {
                                 if (!item || !list->isEnabled())
@@ -81,6 +143,17 @@ QMetaObject::Connection onMasterListPick(QListWidget* list, std::function<void(i
                                 if (position >= 0)
                                     pick(position);
                             });
+}
+
+bool refillOnFocus(const QEvent* event)
+{
+    return event->type() == QEvent::FocusIn
+        && static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+}
+
+bool popupOpen()
+{
+    return QApplication::activePopupWidget() != nullptr;
 }
 
 } // namespace ui

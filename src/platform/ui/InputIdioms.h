@@ -5,8 +5,9 @@
 // typing replaces the old value.
 //
 // Master-list pick: a master form's list shows the rows of the form's data source in the
-// source's order; a click on a row moves the data source to that row. A click that selects no
-// row changes nothing.
+// source's order; a click on a row, or a key that moves the highlight (arrows, pages, Home,
+// End, a row's first letter), moves the data source to that row, so that the record shown is
+// always the highlighted one. A click that selects no row changes nothing.
 //
 //   ui::fillMasterList(EmpList, names);                       // row i = position i
 //   ui::fillMasterList(EmpList, Emp.recordset(), "EmpName");  // the same from a recordset
@@ -19,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QEvent;
 class QLineEdit;
 class QListWidget;
 
@@ -38,8 +40,18 @@ void fillMasterList(QListWidget* list, const QStringList& names, int current = -
 // The same with the text of `column` in each visible row of `rs`, selecting its current row.
 // The recordset does not move.
 void fillMasterList(QListWidget* list, const db::Recordset& rs, QAnyStringView column);
-// Calls `pick` with the position of the row the user clicks. Clicks beside the rows, and
-// clicks while the list is disabled, call nothing.
+// Calls `pick` with the position of the row the user clicks or moves the highlight to by key.
+// Clicks beside the rows, and clicks while the list is disabled, call nothing; rows the
+// program selects are not reported.
 QMetaObject::Connection onMasterListPick(QListWidget* list, std::function<void(int position)> pick);
+
+// True for a focus-in after which a pick list reads its entries again: focus from another
+// control or window. Focus coming back from the list's own pop-up is not: the pick under way
+// still needs the entries it was made from (refilled, the box would come back blank).
+bool refillOnFocus(const QEvent* event);
+
+// True while a pop-up (an open drop-down list) holds the keyboard. Its keys are its own: Esc
+// closes the pop-up only, so a form's key handling must leave them alone.
+bool popupOpen();
 
 } // namespace ui

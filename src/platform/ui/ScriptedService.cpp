@@ -26,7 +26,8 @@ bool offers(Buttons buttons, Button b)
     switch (buttons) {
     case Buttons::Ok: return b == Button::Ok;
     case Buttons::OkCancel: return b == Button::Ok || b == Button::Cancel;
-    case Buttons::YesNo: return b == Button::Yes || b == Button::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return b == Button::Yes || b == Button::No;
     case Buttons::YesNoCancel: return b == Button::Yes || b == Button::No || b == Button::Cancel;
     }
     return false;
@@ -34,7 +35,7 @@ bool offers(Buttons buttons, Button b)
 
 Button safeAnswer(Buttons buttons)
 {
-    return buttons == Buttons::YesNo ? Button::No : Button::Cancel;
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Button::No : Button::Cancel;
 }
 
 } // namespace
@@ -97,6 +98,12 @@ QString ScriptedService::saveFileName(QWidget*, const QString& caption, const QS
 {
     fileDialogs_ << caption;
     return saveNames_.isEmpty() ? QString() : saveNames_.dequeue();
+}
+
+QString ScriptedService::existingFolder(QWidget*, const QString& caption, const QString&)
+{
+    fileDialogs_ << caption;
+    return folderNames_.isEmpty() ? QString() : folderNames_.dequeue();
 }
 
 int ScriptedService::showModal(QDialog& dialog)

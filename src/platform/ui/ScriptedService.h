@@ -49,6 +49,8 @@ public:
     // Names returned by the next open / save dialogs; an empty queue answers "" (cancelled).
     void queueOpenFileName(const QString& path) { openNames_.enqueue(path); }
     void queueSaveFileName(const QString& path) { saveNames_.enqueue(path); }
+    // Folders returned by the next folder choices; an empty queue answers "" (cancelled).
+    void queueFolderName(const QString& path) { folderNames_.enqueue(path); }
     void setScreenWidthTwips(int twips) { screenWidth_ = twips; }
     // Called for every modal dialog instead of exec(); its return is the dialog's result.
     // The dialog is not shown: a handler that needs it visible calls show() itself.
@@ -71,7 +73,7 @@ public:
     int pendingAnswers() const { return int(answers_.size()); }
     // Each modal dialog shown: its objectName, or its window title when it has none.
     const QStringList& modalsShown() const { return modals_; }
-    // Captions of the open and save dialogs asked for, in order.
+    // Captions of the open, save and folder dialogs asked for, in order.
     const QStringList& fileDialogsShown() const { return fileDialogs_; }
     const QStringList& filesOpened() const { return filesOpened_; }
     const QList<StartedProgram>& programsStarted() const { return programs_; }
@@ -85,6 +87,7 @@ public:
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override;
+    QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     int showModal(QDialog& dialog) override;
     int screenWidthTwips() override { return screenWidth_; }
     bool openWithDefaultProgram(const QString& path) override;
@@ -94,6 +97,7 @@ private:
     QQueue<Button> answers_;
     QQueue<QString> openNames_;
     QQueue<QString> saveNames_;
+    QQueue<QString> folderNames_;
     int screenWidth_ = 19200; // 1280 pixels at 96 dpi
     ModalHandler modalHandler_;
     bool programsFail_ = false;

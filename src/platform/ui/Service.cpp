@@ -32,7 +32,8 @@ QMessageBox::StandardButtons toQt(Buttons buttons)
     switch (buttons) {
     case Buttons::Ok: return QMessageBox::Ok;
     case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
@@ -43,7 +44,8 @@ Button dismissed(Buttons buttons)
 {
     switch (buttons) {
     case Buttons::Ok: return Button::Ok;
-    case Buttons::YesNo: return Button::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return Button::No;
     case Buttons::OkCancel:
     case Buttons::YesNoCancel: return Button::Cancel;
     }
@@ -56,6 +58,8 @@ public:
                       Buttons buttons) override
     {
         QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
+        if (buttons == Buttons::YesNoDefaultNo)
+            box.setDefaultButton(QMessageBox::No);
         box.exec();
         switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return Button::Ok;
@@ -76,6 +80,11 @@ public:
                          const QString& filter) override
     {
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    }
+
+    QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
     }
 
     int showModal(QDialog& dialog) override { return dialog.exec(); }
@@ -131,6 +140,12 @@ Service* installedService()
 Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
     return service().messageBox(text, title, icon, buttons);
+}
+
+bool discardChanges(const QString& title)
+{
+    return messageBox(QStringLiteral("Discard the changes?"), title, Icon::Question, Buttons::YesNoDefaultNo)
+           == Button::Yes;
 }
 
 ScopedService::ScopedService(Service& s)

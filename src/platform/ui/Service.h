@@ -11,7 +11,8 @@ class QWidget;
 namespace ui {
 
 enum class Icon { None, Information, Warning, Critical, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: Yes and No with No the default button, for questions whose Yes loses work.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class Button { Ok, Cancel, Yes, No };
 
 class Service {
@@ -25,6 +26,8 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                  const QString& filter) = 0;
+    // A folder chosen by the user, starting at `dir`; empty text when the user cancels.
+    virtual QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) = 0;
     // Shows the dialog modally over its parent and returns its result code
     // (QDialog::Accepted / Rejected or the value passed to done()).
     virtual int showModal(QDialog& dialog) = 0;
@@ -62,5 +65,9 @@ private:
 // Shorthand for service().messageBox(...).
 Button messageBox(const QString& text, const QString& title, Icon icon = Icon::None,
                   Buttons buttons = Buttons::Ok);
+
+// Asks "Discard the changes?" before typed, unsaved entries are dropped (Yes/No, No the
+// default). True when the user answers Yes.
+bool discardChanges(const QString& title);
 
 } // namespace ui

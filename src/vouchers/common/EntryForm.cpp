@@ -27,8 +27,11 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vouchers {
 
@@ -182,22 +185,38 @@ void EntryForm::buildForm()
     Grid->setModel(Lines);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
     Grid->setMinimumHeight(220);
+    const int widths[LineColumnCount] = {80, 180, 75, 65, 70, 65, 65, 45, 65, 85, 50, 70, 85, 65, 45, 55, 150};
+    for (int c = 0; c < LineColumnCount; ++c)
+        Grid->setColumnWidth(c, widths[c]);
     outer->addWidget(Grid, 1);
 
-    auto* sums = new QHBoxLayout;
-    outer->addLayout(sums);
-    sums->addWidget(new QLabel(QStringLiteral("Totals"), this));
-    TCtn = readOnlyBox(QStringLiteral("TCtn"), this);
-    TCtn2 = readOnlyBox(QStringLiteral("TCtn2"), this);
-    TBonus = readOnlyBox(QStringLiteral("TBonus"), this);
-    TBonus2 = readOnlyBox(QStringLiteral("TBonus2"), this);
-    TQty = readOnlyBox(QStringLiteral("TQty"), this);
+    // The column totals sit under the columns they sum, following the grid's scrolling.
+    m_sumsRow = new QWidget(this);
+    m_sumsRow->setObjectName(QStringLiteral("SumsRow"));
+    TCtn = readOnlyBox(QStringLiteral("TCtn"), m_sumsRow);
+    TCtn2 = readOnlyBox(QStringLiteral("TCtn2"), m_sumsRow);
+    TBonus = readOnlyBox(QStringLiteral("TBonus"), m_sumsRow);
+    TBonus2 = readOnlyBox(QStringLiteral("TBonus2"), m_sumsRow);
+    TQty = readOnlyBox(QStringLiteral("TQty"), m_sumsRow);
     TQty->setVisible(false);
-    GrTot = readOnlyBox(QStringLiteral("GrTot"), this);
-    Disc = readOnlyBox(QStringLiteral("Disc"), this);
-    TExc = readOnlyBox(QStringLiteral("TExc"), this);
-    for (QLineEdit* b : {TCtn, TCtn2, TBonus, TBonus2, GrTot, Disc, TExc})
-        sums->addWidget(b);
+    GrTot = readOnlyBox(QStringLiteral("GrTot"), m_sumsRow);
+    Disc = readOnlyBox(QStringLiteral("Disc"), m_sumsRow);
+    TExc = readOnlyBox(QStringLiteral("TExc"), m_sumsRow);
+    m_sumsRow->setFixedHeight(TCtn->sizeHint().height());
+    outer->addWidget(m_sumsRow);
+    const auto placeSums = [this] {
+        const std::pair<QLineEdit*, int> boxes[] = {{TCtn, CrtnCol},      {TCtn2, CrtnPcsCol}, {TBonus, BonusCol},
+                                                    {TBonus2, BonusPcsCol}, {GrTot, GrossAmtCol}, {Disc, DiscAmtCol},
+                                                    {TExc, ItemValueCol}};
+        const int offset = Grid->viewport()->mapTo(this, QPoint(0, 0)).x() - m_sumsRow->x();
+        for (const auto& [b, column] : boxes)
+            b->setGeometry(offset + Grid->horizontalHeader()->sectionViewportPosition(column), 0,
+                           Grid->horizontalHeader()->sectionSize(column), m_sumsRow->height());
+    };
+    connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this, placeSums);
+    connect(Grid->horizontalHeader(), &QHeaderView::geometriesChanged, this, placeSums);
+    connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, placeSums);
+    m_placeSums = placeSums;
 
     auto* bottom = new QHBoxLayout;
     outer->addLayout(bottom);
@@ -235,6 +254,7 @@ void EntryForm::buildForm()
     }
 
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
     outer->addLayout(buttons);
     const auto button = [&](const QString& caption, const QString& name) {
         QPushButton* b = ui::formButton(caption, name, this);
@@ -245,6 +265,8 @@ void EntryForm::buildForm()
     PrevBttn->setToolTip(QStringLiteral("Previous Record"));
     NextBttn = button(QStringLiteral(">>"), QStringLiteral("NextBttn"));
     NextBttn->setToolTip(QStringLiteral("Next Record"));
+    PrevBttn->setMaximumWidth(40);
+    NextBttn->setMaximumWidth(40);
     AddBttn = button(QStringLiteral("Add"), QStringLiteral("AddBttn"));
     CancelBttn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"));
     RetBttn = button(QStringLiteral("Retrieve Last Saved"), QStringLiteral("RetBttn"));
@@ -278,6 +300,7 @@ void EntryForm::buildForm()
         b->installEventFilter(this);
     }
     DocNo->installEventFilter(this);
+    TrDate->installEventFilter(this);
     ui::selectAllOnFocus({D1, D1Dt, D2, D2Dt, Desc, Discount, DocNo, PartyAddress, PartyNameTxt, PartyTel, Received,
                           Terms, IncomeCode, PartyCodeTxt});
 
@@ -474,12 +497,11 @@ void EntryForm::TotalValue()
     const bool walkIn = text::isNumeric(PartyCodeTxt->text()) &&
                         text::numericValue(PartyCodeTxt->text()).value_or(0) == double(kind().walkInParty);
     const QSignalBlocker b1(Discount), b2(Carriage), b3(Received);
-    if (!text::isNumeric(Discount->text()))
-        Discount->setText(QStringLiteral("0.00"));
-    if (!text::isNumeric(Carriage->text()))
-        Carriage->setText(QStringLiteral("0.00"));
-    if (!text::isNumeric(Received->text()))
-        Received->setText(QStringLiteral("0.00"));
+    // A box that is not a number shows "0.00" again, except while the user is typing in it
+    // (a lone "-" or an emptied box): it counts 0 until it is left.
+    for (QLineEdit* box : {Discount, Carriage, Received})
+        if (!text::isNumeric(box->text()) && !box->hasFocus())
+            box->setText(QStringLiteral("0.00"));
     const Totals t = computeTotals(Lines->lines(), boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), walkIn);
     TCtn->setText(text::formatNumber(t.sums.crtn, CartonsFormat));
     TCtn2->setText(text::formatNumber(t.sums.crtnPcs, AmountFormat));
@@ -768,11 +790,21 @@ void EntryForm::amountBoxLostFocus(QLineEdit* box)
         }
         return;
     }
-    box->setText(text::formatIfNumeric(box->text(), AmountFormat));
+    box->setText(text::isNumeric(box->text()) ? text::formatIfNumeric(box->text(), AmountFormat)
+                                               : QStringLiteral("0.00"));
 }
 
 bool EntryForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Tab leaves the date box as it leaves every other box, instead of walking its sections.
+    if (watched == TrDate && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+        return false;
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return QWidget::eventFilter(watched, event);
@@ -807,6 +839,28 @@ void EntryForm::Form_Unload()
     m_parent.LedgerRef = 0;
     if (kind().armsDashboard)
         shell::armDashboardRefresh(m_parent);
+}
+
+void EntryForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        // The form opens at the top left corner of the main window's client area.
+        m_placed = true;
+        DocNo->setFocus();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->move(0, 0);
+            if (QWidget* area = sub->parentWidget())
+                sub->resize(std::min(area->width(), 1010), std::min(area->height(), 680));
+        }
+    }
+    m_placeSums();
+}
+
+void EntryForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_placeSums();
 }
 
 void EntryForm::closeEvent(QCloseEvent* event)

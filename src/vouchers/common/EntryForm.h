@@ -174,6 +174,8 @@ protected:
     // The save: checks, the credit question, the posting. Returns whether it saved.
     bool ValidateRecord();
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -197,6 +199,9 @@ private:
     std::optional<LoadedDocument> m_loaded;
     std::vector<QPushButton*> m_recordButtons;
     bool m_inTotals = false;
+    bool m_placed = false;
+    QWidget* m_sumsRow = nullptr;
+    std::function<void()> m_placeSums;
     bool m_unloaded = false;
 };
 

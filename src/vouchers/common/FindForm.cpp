@@ -7,7 +7,7 @@
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
-#include "vouchers/common/LedgerRefHandOver.h"
+#include "vouchers/common/EntryForm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -246,7 +246,7 @@ void FindForm::OpenSelectedRecord()
         return;
     if (!m_parent.UserRightCheck(m_kind.rightId))
         return;
-    if (handOverLedgerRef(m_parent, m_kind.entryForm, TranNo->text().toInt()))
+    if (ledgerRefHandOver(m_parent, m_kind.entryForm, TranNo->text().toLongLong()))
         close();
 }
 

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace vouchers {
 
 LinesModel::LinesModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -98,7 +100,7 @@ LinesGrid::LinesGrid(QWidget* parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 bool LinesGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -136,6 +138,16 @@ void LinesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         return;
     }
     m_refusedEditor = nullptr;
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        // Enter and Tab move to the next cell without opening it: editing starts when the
+        // user types, so passing a cell never shows its guard's message.
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const QModelIndex next =
+            moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (next.isValid())
+            setCurrentIndex(next);
+        return;
+    }
     QTableView::closeEditor(editor, hint);
 }
 
@@ -165,11 +177,13 @@ void LinesGrid::keyPressEvent(QKeyEvent* event)
         emit escapePressed();
         return;
     }
-    // A whole row selected from its header is deleted with Delete.
+    // Whole rows selected from their headers are deleted with Delete.
     if (event->key() == Qt::Key_Delete && selectionModel()) {
-        const QModelIndexList rows = selectionModel()->selectedRows();
-        if (rows.size() == 1) {
-            model()->removeRow(rows.front().row());
+        QModelIndexList rows = selectionModel()->selectedRows();
+        if (!rows.isEmpty()) {
+            std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
+            for (const QModelIndex& r : rows)
+                model()->removeRow(r.row());
             return;
         }
     }

@@ -1,5 +1,11 @@
 #include "vouchers/sales/SaleInvoicesSimple.h"
 
+#include "platform/ui/Service.h"
+#include "vouchers/common/FindForm.h"
+#include "vouchers/common/FindRules.h"
+
+#include <QPushButton>
+
 namespace vouchers {
 
 namespace {
@@ -19,6 +25,15 @@ EntryFormSpec saleInvoiceSpec()
 SaleInvoicesSimple::SaleInvoicesSimple(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, saleInvoiceSpec(), owner)
 {
+    connect(EditBttn, &QPushButton::clicked, this, &SaleInvoicesSimple::EditBttn_Click);
+    wireButton(EditBttn);
+}
+
+void SaleInvoicesSimple::EditBttn_Click()
+{
+    FindForm find(parentWindow(), saleInvoiceFind(), this);
+    find.setObjectName(QStringLiteral("FindSalesSimple"));
+    ui::service().showModal(find);
 }
 
 } // namespace vouchers

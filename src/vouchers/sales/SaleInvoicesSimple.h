@@ -10,6 +10,10 @@ class SaleInvoicesSimple : public EntryForm {
     Q_OBJECT
 public:
     explicit SaleInvoicesSimple(shell::Parent& parent, QWidget* owner = nullptr);
+
+public slots:
+    // Find: the sale invoices' find form, modal.
+    void EditBttn_Click();
 };
 
 inline constexpr char SaleInvoiceWindow[] = "SaleInvoicesSimple";

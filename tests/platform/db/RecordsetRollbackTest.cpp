@@ -282,4 +282,47 @@ TEST_F(RecordsetRollbackTest, ABatchCommittedOnItsOwnStaysWrittenWhenALaterSaveR
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Amount FROM Lines")).toLongLong(), 40000);
 }
 
+TEST_F(RecordsetRollbackTest, WhenSqliteEndsTheWholeTransactionItselfEveryLevelIsUndoneAndNoCommitClaimsSuccess)
+{
+    // Some failures (a full disk, a trigger's RAISE(ROLLBACK)) end the whole transaction at
+    // once, savepoints included.
+    conn.executeScript(QStringLiteral("CREATE TRIGGER no_bad BEFORE INSERT ON Lines WHEN NEW.ItemCode = 'BAD' "
+                                      "BEGIN SELECT RAISE(ROLLBACK, 'the disk is full'); END"));
+    Recordset header = docs();
+    Recordset grid = lines();
+    header.addNew();
+    typeLines(grid, {QStringLiteral("A100"), QStringLiteral("BAD")});
+    {
+        db::Transaction tx(conn);
+        header.setValue("DocNo", 1);
+        header.update();
+        for (bool on = grid.first(); on; on = grid.next())
+            grid.setValue("TranNo", header.integer("TranNo"));
+        try {
+            grid.updateBatch();
+            FAIL() << "no error";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("the disk is full"));
+        }
+        EXPECT_FALSE(conn.inTransaction());
+        EXPECT_FALSE(tx.isActive());
+        EXPECT_THROW(tx.commit(), db::Error); // a save that carried on would not be told it worked
+    }
+    EXPECT_EQ(conn.transactionLevel(), 0);
+    EXPECT_EQ(count(QStringLiteral("Docs")), 0);
+    EXPECT_EQ(count(QStringLiteral("Lines")), 0);
+    ASSERT_TRUE(header.first());
+    EXPECT_EQ(header.status(), RowStatus::New);
+    EXPECT_TRUE(header.isNull("TranNo"));
+    ASSERT_EQ(grid.count(), 2);
+    for (bool on = grid.first(); on; on = grid.next()) {
+        EXPECT_EQ(grid.status(), RowStatus::New);
+        EXPECT_TRUE(grid.isNull("TranNo"));
+    }
+    // The next guard begins a transaction of its own.
+    db::Transaction next(conn);
+    EXPECT_EQ(next.level(), 1);
+    EXPECT_TRUE(conn.inTransaction());
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/db/Shape.h"
 #include "platform/report/DbSources.h"
 #include "platform/report/Engine.h"
+#include "platform/report/ShapeSource.h"
 #include "platform/text/Clock.h"
 
 #include <QTemporaryDir>
@@ -96,6 +97,72 @@ TEST_F(DbSourcesTest, RecordsetPrintsItsVisibleRowsWithoutMovingTheOwner)
     const RecordsetSource data(rs);
     EXPECT_EQ(render(l, &data).pageText(0), "City Bank | 1,234.50\nTown Bank | 2.50");
     EXPECT_EQ(rs.at(), ownerAt);
+}
+
+// A shape level read from a chapter the caller keeps using: the source reads through its own
+// cursor, so the caller's chapter stays on its row.
+TEST_F(DbSourcesTest, ShapeSourceLeavesTheChapterItWasGivenWhereItStood)
+{
+    db::ShapeQuery accounts("SELECT * FROM AccLevel3 ORDER BY AccCode");
+    db::ShapeQuery subTypes("SELECT * FROM AccLevel2 ORDER BY Level2ID");
+    subTypes.append("level3", accounts, {{"Level2ID", "Level2ID"}});
+    db::Chapter rows = db::Shape::open(conn, subTypes).parent();
+    ASSERT_TRUE(rows.seek(2));
+
+    Layout l;
+    Group& g = l.addGroup("Section6", "Section7");
+    g.chapter = "level3";
+    g.header.height = 300;
+    g.header.add(Control::field("Text4", {0, 0, 4000, 300}, "l2accname"));
+    l.detail.height = 300;
+    l.detail.add(Control::field("Text2", {0, 0, 4000, 300}, "accname"));
+    const ShapeSource data(rows);
+    EXPECT_EQ(render(l, &data).pageText(0), "Banks\nCity Bank\nTown Bank\nCash\nLocal Customers\nAli Traders");
+    EXPECT_EQ(rows.at(), 2);
+    EXPECT_EQ(ShapeSource::of(db::Shape::open(conn, subTypes))->rowCount(), 3);
+}
+
+// Grouped rows of a query group as its GROUP BY does: a NOCASE column's spellings of one name
+// are one group; in a column without affinity, text "5" is not the integer 5, while 5 and
+// 5.0 are one value.
+TEST_F(DbSourcesTest, FlatGroupsAgreeWithGroupByInTheDatabase)
+{
+    conn.executeScript("CREATE TABLE Lines (Party TEXT COLLATE NOCASE, Tag, Amount INTEGER);"
+                       "INSERT INTO Lines VALUES ('Ali Traders', '5', 10000), ('ALI TRADERS', 5, 20000),"
+                       " ('Bilal', 5.0, 40000), ('ali traders', NULL, 80000), ('Bilal', NULL, 160000);");
+    struct Case {
+        const char* column;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Party", "Ali Traders | 11.00\nBilal | 20.00"},
+        {"Tag", "24.00\n5 | 6.00\n5 | 1.00"}, // nulls, numbers, then text, as SQLite orders them
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.column);
+        const QString column = QString::fromLatin1(k.column);
+        Layout l;
+        Group& g = l.addGroup("Section6", "Section7");
+        g.keyColumns = QStringList{column};
+        g.footer.height = 300;
+        g.footer.add(Control::field("Text1", {0, 0, 3000, 300}, column));
+        g.footer.add(Control::sum("Function1", {3000, 0, 2000, 300}, "Amount", "#,##0.00", ValueKind::Money));
+        l.detail.height = 0;
+        db::Recordset rs = db::Recordset::open(conn, "SELECT * FROM Lines ORDER BY " + column + ", rowid");
+        const RecordsetSource data(rs);
+        // The sums the database gives per group, in the same order.
+        QStringList expected;
+        conn.forEachRow("SELECT MIN(" + column + "), SUM(Amount) FROM Lines GROUP BY " + column + " ORDER BY "
+                            + column,
+                        {}, [&](const std::vector<QVariant>& r) {
+                            const QString sum = QString::number(r[1].toLongLong() / 10000.0, 'f', 2);
+                            expected << (r[0].isNull() ? sum : r[0].toString() + " | " + sum);
+                            return true;
+                        });
+        const QString printed = render(l, &data).pageText(0);
+        EXPECT_EQ(printed, QString::fromLatin1(k.expected));
+        EXPECT_EQ(printed, expected.join('\n'));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "SampleLayouts.h"
 
+#include "platform/report/Barcode.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Fonts.h"
 #include "platform/text/Clock.h"
@@ -348,6 +349,155 @@ TEST_F(EngineTest, RollPagesAreAsLongAsTheirContent)
 }
 
 
+// A number too wide for its field prints whole in a smaller size, on the baseline the full
+// size would have; where even half the size is too wide, "#" marks fill the field. Digits are
+// never cut off.
+TEST_F(EngineTest, NumbersTooWideForTheirFieldShrinkOrShowMarks)
+{
+    const FontSpec font{QStringLiteral("Arial"), 9};
+    struct Case {
+        const char* name;
+        int width;
+        QVariant value;
+        ValueKind kind;
+        QString printed; // empty: "#" marks
+        bool smaller;
+    };
+    const QVector<Case> cases{
+        {"a price that fits", 1584, 125000LL, ValueKind::Money, "12.50", false},
+        {"a 14-digit price", 1584, 999999999999999900LL, ValueKind::Money, "99,999,999,999,999.99", true},
+        {"a negative 12-digit price", 1584, -1234567890123400LL, ValueKind::Money, "(123,456,789,012.34)", true},
+        {"a whole number", 1000, 1234567890LL, ValueKind::Auto, "1,234,567,890.00", true},
+        {"a 14-digit price in a narrow field", 500, 999999999999999900LL, ValueKind::Money, "", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Layout l;
+        l.page.paper = Paper::A4;
+        l.page.leftMargin = l.page.topMargin = 1000;
+        l.detail.height = 300;
+        l.detail.add(Control::label(QStringLiteral("Label1"), {0, 0, 1400, 255}, QStringLiteral("Price")))
+            .withFont(font);
+        l.detail.add(Control::field(QStringLiteral("Text7"), {2000, 0, k.width, 255}, QStringLiteral("price"), Amount,
+                                    k.kind))
+            .withFont(font)
+            .aligned(Align::Right);
+        MemorySource data({"price"});
+        data.addRow({k.value});
+        const Document d = render(l, &data);
+        ASSERT_EQ(d.pages[0].texts.size(), 2);
+        const TextRun& run = d.pages[0].texts[1];
+        EXPECT_EQ(run.rect.left(), 3000);
+        EXPECT_EQ(run.rect.width(), k.width);
+        EXPECT_EQ(run.align, Align::Right);
+        EXPECT_LE(textWidth(run.text, run.font), double(k.width)) << qPrintable(run.text);
+        if (k.printed.isEmpty()) {
+            const int marks = int(k.width / textWidth(QStringLiteral("#"), font));
+            EXPECT_EQ(run.text, QString(marks, QLatin1Char('#')));
+            EXPECT_EQ(run.font.pointSize, 9);
+            continue;
+        }
+        EXPECT_EQ(d.pageText(0), "Price | " + k.printed);
+        if (!k.smaller) {
+            EXPECT_EQ(run.font.pointSize, 9);
+            EXPECT_EQ(run.rect.top(), 1000);
+            continue;
+        }
+        EXPECT_LT(run.font.pointSize, 9);
+        EXPECT_GE(run.font.pointSize, 4.5);
+        // The largest quarter-point size that fits.
+        FontSpec larger = run.font;
+        larger.pointSize += 0.25;
+        EXPECT_GT(textWidth(run.text, larger), double(k.width));
+        // Both texts stand on one baseline.
+        EXPECT_NEAR(run.rect.top() + ascent(run.font), 1000 + ascent(font), 1.0);
+    }
+}
+
+// Sums and counts are numbers too.
+TEST_F(EngineTest, AWideTotalPrintsWhole)
+{
+    Layout l;
+    l.page.paper = Paper::A4;
+    l.detail.height = 0;
+    l.reportFooter.height = 300;
+    l.reportFooter.add(Control::sum(QStringLiteral("Function1"), {0, 0, 1200, 255}, QStringLiteral("amount"), Amount,
+                                    ValueKind::Money))
+        .aligned(Align::Right);
+    MemorySource data({"amount"});
+    data.addRow({600000000000000000LL});
+    data.addRow({400000000000000000LL});
+    const Document d = render(l, &data);
+    ASSERT_EQ(d.pages[0].texts.size(), 1);
+    const TextRun& total = d.pages[0].texts[0];
+    EXPECT_EQ(total.text, "100,000,000,000,000.00");
+    EXPECT_LT(total.font.pointSize, l.font.pointSize);
+    EXPECT_LE(textWidth(total.text, total.font), 1200.0);
+}
+
+// The page codes are fitted once filled in, whether the caption itself fits its label or
+// not: "Page 1042 of 1042" prints whole, in a smaller size, on every page.
+TEST_F(EngineTest, FilledPageCodesPrintWhole)
+{
+    const QString caption = QStringLiteral("Page  %p  of  %P");
+    const int captionWidth = int(std::ceil(textWidth(caption, FontSpec{})));
+    ASSERT_GT(textWidth(QStringLiteral("Page  1042  of  1042"), FontSpec{}), double(captionWidth + 20));
+    for (const int width : {captionWidth + 20, captionWidth - 100}) {
+        SCOPED_TRACE(width);
+        Layout l;
+        l.page.paper = Paper::A5;
+        l.page.topMargin = l.page.bottomMargin = l.page.leftMargin = l.page.rightMargin = 500;
+        l.detail.height = 11906 - 1000 - 400; // a row fills a page
+        l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 2000, 300}, QStringLiteral("code")));
+        l.pageFooter.height = 400;
+        l.pageFooter.add(Control::label(QStringLiteral("Label10"), {3000, 100, width, 255}, caption))
+            .aligned(Align::Center);
+        MemorySource data({"code"});
+        for (int i = 1; i <= 1042; ++i)
+            data.addRow({QStringLiteral("R%1").arg(i)});
+        const Document d = render(l, &data);
+        ASSERT_EQ(d.pageCount(), 1042);
+        for (int page : {0, 9, 99, 1041}) {
+            const QString expected = QStringLiteral("Page  %1  of  1042").arg(page + 1);
+            EXPECT_EQ(d.pageText(page), QStringLiteral("R%1\n").arg(page + 1) + expected);
+            const auto footer = runs(d, page, expected);
+            ASSERT_EQ(footer.size(), 1);
+            EXPECT_EQ(footer[0].rect.left(), 3500);
+            EXPECT_EQ(footer[0].rect.width(), width);
+            EXPECT_LE(textWidth(expected, footer[0].font), double(width)) << page;
+        }
+        EXPECT_LT(runs(d, 1041, "Page  1042  of  1042").at(0).font.pointSize, FontSpec{}.pointSize);
+    }
+}
+
+// Consecutive rows form one group when their keys are equal as the database compares them.
+TEST_F(EngineTest, FlatGroupsCompareKeysAsTheDatabaseDoes)
+{
+    Layout l;
+    l.page.paper = Paper::A4;
+    Group& g = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    g.keyColumns = QStringList{QStringLiteral("party")};
+    g.header.height = 300;
+    g.header.add(Control::label(QStringLiteral("Label1"), {0, 0, 1000, 255}, QStringLiteral("Group")));
+    g.header.add(Control::field(QStringLiteral("Text1"), {1000, 0, 3000, 255}, QStringLiteral("party")));
+    g.header.add(Control::count(QStringLiteral("Function1"), {4000, 0, 1000, 255}, QString()));
+    l.detail.height = 0;
+
+    MemorySource data({"party"});
+    for (const QVariant& key : {QVariant("Ali Traders"), QVariant("ALI TRADERS"), QVariant("ali traders"),
+                                QVariant("Bilal"), QVariant("5"), QVariant(5LL), QVariant(5.0), QVariant(6LL),
+                                QVariant(), QVariant(), QVariant("")})
+        data.addRow({key});
+    EXPECT_EQ(render(l, &data).pageText(0), "Group | Ali Traders | 3\n"
+                                            "Group | Bilal | 1\n"
+                                            "Group | 5 | 1\n" // text "5" is not the number 5
+                                            "Group | 5 | 2\n" // 5 and 5.0 are one number
+                                            "Group | 6 | 1\n"
+                                            "Group | 2\n" // nulls group together
+                                            "Group | 1");  // empty text is not null
+}
+
+
 // A field in the bar-code face is laid out as the bars of its Code 39 symbol, filling the
 // field's rectangle, and leaves no text behind.
 TEST_F(EngineTest, BarcodeFieldBecomesCode39BarsInItsRectangle)
@@ -408,6 +558,58 @@ TEST_F(EngineTest, BarcodeFieldBecomesCode39BarsInItsRectangle)
     }
     const QString star = "010010100", a = "100001001", zero = "000110100", one = "100100001", three = "101100000";
     EXPECT_EQ(characters, (QStringList{star, a, zero, one, zero, zero, zero, three, star}));
+}
+
+// A code Code 39 has no bars for prints blank, and the document names it once; the other
+// codes print, lower-case letters as capitals.
+TEST_F(EngineTest, BarcodesThatCannotBeDrawnPrintBlankAndAreNamed)
+{
+    struct Case {
+        QString bars;
+        bool drawn;
+    };
+    const QVector<Case> cases{
+        {"*A010003*", true},
+        {"*AB'12*", false},
+        {"a010003", true}, // the same symbol as A010003
+        {"AB_12", false},
+        {"*A*1*", false},
+        {QStringView(u"*\u00c4B1*").toString(), false},
+        {"-. $/+%", true},
+        {"AB_12", false}, // named once
+        {"**", true},     // nothing to draw and nothing to name
+    };
+    Layout l;
+    l.page.paper = Paper::Roll;
+    l.page.rollWidth = 4000;
+    l.page.leftMargin = l.page.rightMargin = l.page.topMargin = l.page.bottomMargin = 0;
+    l.detail.height = 1000;
+    l.detail.add(Control::field(QStringLiteral("BarCode1"), {0, 0, 3450, 420}, QStringLiteral("bars")))
+        .withFont({QString::fromLatin1(BarcodeFace), 26.25});
+    l.detail.add(Control::field(QStringLiteral("ItemCode1"), {0, 470, 3450, 240}, QStringLiteral("code")));
+    MemorySource data({"bars", "code"});
+    for (int i = 0; i < cases.size(); ++i)
+        data.addRow({cases[i].bars, QStringLiteral("row %1").arg(i)});
+    const Document d = render(l, &data);
+
+    QVector<int> barsPerRow(cases.size());
+    for (const BoxItem& bar : d.pages[0].boxes)
+        ++barsPerRow[bar.rect.top() / 1000];
+    const QVector<QRect> a010003 = code39Bars(QStringLiteral("A010003"), QRect(0, 0, 3450, 420));
+    ASSERT_EQ(a010003.size(), 45);
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].bars.toStdString());
+        const bool nothing = code39Code(cases[i].bars).isEmpty();
+        EXPECT_EQ(barsPerRow[i] > 0, cases[i].drawn && !nothing);
+    }
+    ASSERT_EQ(d.pages[0].boxes.size(), 3 * 45); // three symbols of nine characters, five bars each
+    for (int i = 0; i < 45; ++i) {
+        EXPECT_EQ(d.pages[0].boxes[i].rect, a010003[i]);
+        EXPECT_EQ(d.pages[0].boxes[45 + i].rect, a010003[i].translated(0, 2000));
+    }
+    // Every label's other lines print, and no code prints as letters in place of its bars.
+    EXPECT_EQ(d.pageText(0), "row 0\nrow 1\nrow 2\nrow 3\nrow 4\nrow 5\nrow 6\nrow 7\nrow 8");
+    EXPECT_EQ(d.undrawnCodes, (QStringList{"AB'12", "AB_12", "A*1", QStringView(u"\u00c4B1").toString()}));
 }
 
 } // namespace

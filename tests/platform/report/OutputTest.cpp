@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -215,6 +216,22 @@ TEST_F(OutputTest, PreviewShowsThePagesAndPrintsAndSavesThem)
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[1].contains("Page 2 of 3"));
     EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// On a screen smaller than the preview's own size, the window with its frame stays inside the
+// screen's free area, and still takes most of it.
+TEST_F(OutputTest, PreviewFitsASmallScreen)
+{
+    PreviewDialog preview(statement());
+    ASSERT_NE(preview.screen(), nullptr);
+    const QRect free = preview.screen()->availableGeometry();
+    ASSERT_LT(free.height(), 1000) << "the test screen is to be smaller than the preview would be";
+    preview.show();
+    EXPECT_TRUE(free.contains(preview.frameGeometry()))
+        << preview.frameGeometry().width() << "x" << preview.frameGeometry().height() << " on " << free.width() << "x"
+        << free.height();
+    EXPECT_GE(preview.height(), free.height() - 100);
+    EXPECT_LE(preview.width(), 900);
 }
 
 TEST_F(OutputTest, HandOverOpensShowsAndReleasesTheData)

@@ -94,6 +94,39 @@ TEST(Numeric, WholeTextMustBeANumber)
         EXPECT_FALSE(text::numericValue(QString::fromLatin1(t)).has_value()) << t;
         EXPECT_FALSE(text::numericAmount(QString::fromLatin1(t)).has_value()) << t;
     }
+    // A comma is a thousands separator only in its place; "1,5" pasted into a box was read as 15.
+    const struct {
+        const char* text;
+        const char* amount; // nullptr: not a number
+    } commas[] = {
+        {"1,000.5", "1000.5"},
+        {"12,345,678", "12345678"},
+        {"-1,000", "-1000"},
+        {"(1,000)", "-1000"},
+        {"999,999.99", "999999.99"},
+        {"1,000e2", "100000"},
+        {"1,5", nullptr},
+        {"12,34", nullptr},
+        {"1,5000", nullptr},
+        {"1234,567", nullptr},
+        {"1,234,56", nullptr},
+        {"1,,000", nullptr},
+        {"1,000,", nullptr},
+        {"1,000.", "1000"},
+        {"1.000,5", nullptr},
+        {"0.1,5", nullptr},
+        {"1,00.0", nullptr},
+    };
+    for (const auto& c : commas) {
+        const QString t = QString::fromLatin1(c.text);
+        EXPECT_EQ(text::isNumeric(t), c.amount != nullptr) << c.text;
+        EXPECT_EQ(text::numericAmount(t), c.amount ? std::optional<Money>(m(c.amount)) : std::nullopt) << c.text;
+        const auto parsed = Money::parse(t);
+        if (t.startsWith(u'(') || t.contains(u'e'))
+            continue; // parse() takes plain decimals only
+        EXPECT_EQ(parsed, c.amount ? std::optional<Money>(m(c.amount)) : std::nullopt) << c.text;
+    }
+
     // A number, but not an amount money can hold.
     EXPECT_TRUE(text::isNumeric(u"1e20"));
     EXPECT_FALSE(text::numericAmount(u"1e20").has_value());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <stdexcept>
 
 using text::Money;
 using text::Rounding;
@@ -96,6 +98,39 @@ TEST(MoneyArithmetic, DecimalSumsAreExact)
     EXPECT_TRUE(m("-0.0001").isNegative());
     EXPECT_TRUE((m("1.5") - m("1.50")).isZero());
     EXPECT_DOUBLE_EQ(m("-1234.5678").toDouble(), -1234.5678);
+}
+
+TEST(MoneyArithmetic, ResultsBeyondTheRangeAreRefusedNotWrappedRound)
+{
+    const Money max = Money::fromRaw(MaxRaw);
+    const Money min = -max;
+    const Money tenThousandth = Money::fromRaw(1);
+    // Each of these wrapped round to an amount of the other sign.
+    const std::function<Money()> overflowing[] = {
+        [&] { return max + tenThousandth; },
+        [&] { return min - tenThousandth; },
+        [&] { return max - (-tenThousandth); },
+        [&] { return min + (-tenThousandth); },
+        [&] { Money t = max; t += tenThousandth; return t; },
+        [&] { Money t = min; t -= tenThousandth; return t; },
+        [&] { return max * 2; },
+        [&] { return -3 * max; },
+        [&] { return Money::units(5) * std::numeric_limits<unsigned long long>::max(); },
+        [&] { return Money::units(922337203685478LL); },
+        [&] { return Money::units(-922337203685478LL); },
+        [&] { return Money::units(std::numeric_limits<unsigned long long>::max()); },
+        [&] { return Money::cents(92233720368547759LL); },
+        [&] { return Money::fromRaw(std::numeric_limits<std::int64_t>::min()); },
+    };
+    for (std::size_t i = 0; i < std::size(overflowing); ++i)
+        EXPECT_THROW(overflowing[i](), std::overflow_error) << "case " << i;
+
+    // The edges themselves are amounts.
+    EXPECT_EQ((max - tenThousandth + tenThousandth).raw(), MaxRaw);
+    EXPECT_EQ((min + max).raw(), 0);
+    EXPECT_EQ((max * -1).raw(), -MaxRaw);
+    EXPECT_EQ(Money::units(922337203685477LL).raw(), 9223372036854770000LL);
+    EXPECT_EQ(Money::cents(-92233720368547758LL).raw(), -9223372036854775800LL);
 }
 
 struct RoundCase {
@@ -219,6 +254,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoneyScaled, testing::Values(
     ScaleCase{"1", ScaleCase::Times, 0.000000001, Rounding::HalfAwayFromZero, 4, "0"},
     ScaleCase{"900000000000000", ScaleCase::Times, 2, Rounding::HalfAwayFromZero, 2,
               "922337203685477.5807"},
+    // Withholding tax: 3.5% of 2,300.00 is exactly 80.5, which the language's Round() takes
+    // to the even 80 (a double product, 80.50000000000001, would give 81).
+    ScaleCase{"2300", ScaleCase::Percent, 3.5, Rounding::HalfToEven, 0, "80"},
+    ScaleCase{"2300", ScaleCase::Percent, 3.5, Rounding::HalfAwayFromZero, 0, "81"},
+    ScaleCase{"2500", ScaleCase::Percent, 3.5, Rounding::HalfToEven, 0, "88"},
     // Discounts by percentage.
     ScaleCase{"1000", ScaleCase::Percent, 2.5, Rounding::HalfAwayFromZero, 2, "25"},
     ScaleCase{"12.34", ScaleCase::Percent, 15, Rounding::HalfAwayFromZero, 2, "1.85"},

@@ -83,6 +83,7 @@ TEST_F(ScriptedServiceTest, FileDialogsReturnQueuedNamesThenCancel)
 {
     svc.queueOpenFileName("/tmp/logo.jpg");
     svc.queueSaveFileName("/tmp/Sale Register.xlsx");
+    svc.queueFolderName("/tmp/Copies");
 
     EXPECT_EQ(ui::service().openFileName(nullptr, "Select Logo", ".", "Pictures (*.jpg)"),
               "/tmp/logo.jpg");
@@ -90,8 +91,10 @@ TEST_F(ScriptedServiceTest, FileDialogsReturnQueuedNamesThenCancel)
               "/tmp/Sale Register.xlsx");
     EXPECT_EQ(ui::service().openFileName(nullptr, "Select Picture", ".", ""), QString());
     EXPECT_EQ(ui::service().saveFileName(nullptr, "Export again", "", ""), QString());
-    EXPECT_EQ(svc.fileDialogsShown(),
-              (QStringList{"Select Logo", "Export", "Select Picture", "Export again"}));
+    EXPECT_EQ(ui::service().existingFolder(nullptr, "Back-Up Folder", "/tmp"), "/tmp/Copies");
+    EXPECT_EQ(ui::service().existingFolder(nullptr, "Back-Up Folder", "/tmp"), QString());
+    EXPECT_EQ(svc.fileDialogsShown(), (QStringList{"Select Logo", "Export", "Select Picture", "Export again",
+                                                   "Back-Up Folder", "Back-Up Folder"}));
 }
 
 TEST_F(ScriptedServiceTest, ModalWithoutHandlerIsRecordedAndRejectedUnshown)

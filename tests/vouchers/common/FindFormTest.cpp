@@ -1,5 +1,5 @@
-// The find form of sale invoices: which documents each criterion finds, the refusals, sorting,
-// and the hand-over of the chosen document to its entry form.
+// The find form of sale invoices: which documents each criterion finds, the refusals and
+// sorting. Opening the chosen document is tested with the sale invoice form.
 
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
@@ -26,25 +26,6 @@ using text::Money;
 
 namespace {
 
-// Stands in for the entry form that receives a document: records what it was asked to load.
-class ReceivingForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit ReceivingForm(shell::Parent& parent) : m_parent(parent) {}
-    QList<qint32> loaded;
-
-public slots:
-    void EditingRecord()
-    {
-        EXPECT_TRUE(m_parent.LOpen);
-        loaded.append(m_parent.LedgerRef);
-        m_parent.LOpen = false;
-    }
-
-private:
-    shell::Parent& m_parent;
-};
-
 class FindFormTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,10 +39,6 @@ protected:
         parent->FYEnd = QDate(2027, 6, 30);
         parent->UName = QStringLiteral("Admin");
         parent->MDIForm_Load();
-        parent->registerChild(QStringLiteral("SaleInvoicesSimple"), [this] {
-            receiver = new ReceivingForm(*parent);
-            return receiver;
-        });
         // The year's invoices (kind 32) and what must never be listed.
         invoice(1, QDate(2026, 8, 1), "Ali Traders", "30", Money::units(1500));
         invoice(2, QDate(2026, 8, 3), "Bali & Co", "300", Money::fromRaw(10005000)); // 1,000.50
@@ -150,7 +127,6 @@ protected:
     ui::ScriptedService service;
     ui::ScopedService scoped{service};
     std::unique_ptr<shell::Parent> parent;
-    ReceivingForm* receiver = nullptr;
     qint64 cancelledNo4 = 0;
 
 private:
@@ -290,42 +266,4 @@ TEST_F(FindFormTest, HeaderClicksSortBySerialOrDateOnly)
     EXPECT_EQ(f->TranNo->text(), QString::number(db.conn().scalar("SELECT TranNo FROM Transactions WHERE DocNo = 1 AND TranType = 32").toLongLong()));
 }
 
-TEST_F(FindFormTest, EnterOpensTheSelectedInvoiceInTheEntryFormAndClosesTheFindForm)
-{
-    const auto f = openForm();
-    search(*f, 0, QStringLiteral("99"));
-    EXPECT_TRUE(shownSerials(*f).isEmpty());
-    f->TranGrid->setFocus();
-    QTest::keyClick(f->TranGrid, Qt::Key_Return);
-    EXPECT_EQ(receiver, nullptr); // an empty list opens nothing
-    EXPECT_TRUE(f->isVisible());
-
-    QTest::mouseClick(f->RefBttn, Qt::LeftButton);
-    f->TranGrid->setFocus();
-    QTest::keyClick(f->TranGrid, Qt::Key_Down);
-    QTest::keyClick(f->TranGrid, Qt::Key_Down);
-    EXPECT_EQ(f->TranNo->text(), QString::number(db.conn().scalar("SELECT TranNo FROM Transactions WHERE DocNo = 3 AND TranType = 32").toLongLong()));
-    QTest::keyClick(f->TranGrid, Qt::Key_Return);
-    ASSERT_NE(receiver, nullptr);
-    EXPECT_EQ(receiver->loaded, QList<qint32>({qint32(db.conn().scalar("SELECT TranNo FROM Transactions WHERE DocNo = 3 AND TranType = 32").toInt())}));
-    EXPECT_FALSE(parent->LOpen);
-    EXPECT_FALSE(f->isVisible());
-}
-
-TEST_F(FindFormTest, AUserWithoutTheRightKeepsTheFindForm)
-{
-    const int clerk = db.addUser(QStringLiteral("clerk"));
-    db.setRightWithheld(94, clerk, true);
-    parent->KLVXUser = static_cast<std::uint8_t>(clerk);
-    const auto f = openForm();
-    emit f->TranGrid->doubleClicked(f->TranGrid->model()->index(0, 0));
-    ASSERT_EQ(service.messages().size(), 1);
-    EXPECT_EQ(service.messages()[0].title, QStringLiteral("Not Allowed"));
-    EXPECT_TRUE(service.messages()[0].text.startsWith(QStringLiteral("You do not have access to ")));
-    EXPECT_EQ(receiver, nullptr);
-    EXPECT_TRUE(f->isVisible());
-}
-
 } // namespace
-
-#include "FindFormTest.moc"

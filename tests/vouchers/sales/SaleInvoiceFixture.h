@@ -73,6 +73,14 @@ protected:
     }
 
     // Typing over the whole text of a box (what typing after select-on-focus does).
+    // Makes the main window the active one, so that focus moves as on a desktop.
+    void activate()
+    {
+        parent->activateWindow();
+        QApplication::setActiveWindow(parent.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
+    }
+
     static void type(QLineEdit* box, const QString& text)
     {
         box->setFocus();

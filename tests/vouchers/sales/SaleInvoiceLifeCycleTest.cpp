@@ -212,9 +212,7 @@ TEST_F(SaleInvoiceLifeCycle, CtrlSSavesCtrlShiftSDoesNot)
 {
     auto* f = openForm();
     ASSERT_TRUE(f);
-    parent->activateWindow();
-    QApplication::setActiveWindow(parent.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
+    activate();
     type(f->PartyCodeTxt, QString::number(customer));
     ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("SOAP01")));
     f->Desc->setFocus();

@@ -1,0 +1,468 @@
+#include "backup/BackupRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace backup {
+
+Failure::Failure(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+
+namespace {
+
+const QString InUse = QStringLiteral(
+    "The database is in use. Close TARVO Accounting for Voridizozova and try again.");
+const QString NotOurs = QStringLiteral("The file is not a database of this program.");
+
+// The tables every database of this program has; a file without them is someone else's.
+const QStringList ProgramTables = {QStringLiteral("Transactions"), QStringLiteral("SubTransactions"),
+                                   QStringLiteral("Users"), QStringLiteral("userrights"),
+                                   QStringLiteral("businessinfo"), QStringLiteral("FinancialYear")};
+
+// A failed SQLite call, turned into plain words where the caller knows what it was doing.
+struct SqliteError {
+    int code;
+    QString message;
+};
+
+QString plainWords(const SqliteError& e)
+{
+    switch (e.code & 0xff) {
+    case SQLITE_NOTADB: return QStringLiteral("The file is not a database.");
+    case SQLITE_CORRUPT: return QStringLiteral("The file is damaged.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return InUse;
+    case SQLITE_CANTOPEN: return QStringLiteral("The file cannot be opened.");
+    case SQLITE_FULL: return QStringLiteral("The disk is full.");
+    case SQLITE_IOERR: return QStringLiteral("The disk could not be read or written.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return QStringLiteral("The file or its folder cannot be written.");
+    default: return e.message.endsWith(QLatin1Char('.')) ? e.message : e.message + QLatin1Char('.');
+    }
+}
+
+// One line of SQLite's integrity check in words a user can act on.
+QString plainProblem(const QString& line)
+{
+    if (line.contains(QLatin1String("missing from index")) || line.contains(QLatin1String("wrong # of entries"))
+        || line.startsWith(QLatin1String("non-unique entry in index")))
+        return QStringLiteral("An index does not match its table.");
+    if (line.contains(QLatin1String("never used")))
+        return QStringLiteral("Some space in the file is lost.");
+    if (line.startsWith(QLatin1String("NULL value in")) || line.startsWith(QLatin1String("CHECK constraint failed")))
+        return QStringLiteral("Some rows break the rules of their table.");
+    return QStringLiteral("The file is damaged.");
+}
+
+// An open database file, closed when it goes out of scope. Every failure throws SqliteError.
+class Handle {
+public:
+    Handle(const QString& path, bool create)
+    {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const SqliteError error{rc, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc))};
+            sqlite3_close(m_db);
+            throw error;
+        }
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~Handle() { sqlite3_close(m_db); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    sqlite3* get() const { return m_db; }
+
+    // Runs one statement with an optional text parameter; returns the first column of each row.
+    QStringList run(const char* sql, const QString& parameter = {})
+    {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc);
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
+        if (sqlite3_bind_parameter_count(stmt) > 0) {
+            const QByteArray text = parameter.toUtf8();
+            sqlite3_bind_text(stmt, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        QStringList rows;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            rows << QString::fromUtf8(text ? text : "");
+        }
+        if (rc != SQLITE_DONE)
+            fail(rc);
+        return rows;
+    }
+
+    [[noreturn]] void fail(int rc) const { throw SqliteError{rc, QString::fromUtf8(sqlite3_errmsg(m_db))}; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+void removeFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Puts `from` in place of `to` in one step (a file already at `to` is replaced atomically).
+void renameOver(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw Failure(QStringLiteral("The file %1 could not be put in place.").arg(QDir::toNativeSeparators(to)));
+}
+
+Check checkOpen(Handle& h)
+{
+    Check result;
+    for (const QString& line : h.run("PRAGMA integrity_check(100)")) {
+        if (line == QLatin1String("ok"))
+            continue;
+        const QString plain = plainProblem(line);
+        if (!result.problems.contains(plain))
+            result.problems << plain;
+    }
+    QSet<QString> tables;
+    for (const QString& name : h.run("SELECT name FROM sqlite_master WHERE type = 'table'"))
+        tables.insert(name.toLower());
+    for (const QString& table : ProgramTables) {
+        if (!tables.contains(table.toLower())) {
+            result.problems << NotOurs;
+            break;
+        }
+    }
+    return result;
+}
+
+// Copies the database open on `src` to `target` through a temporary file that is checked
+// before it is renamed into place. The caller holds the read snapshot the copy is taken from.
+void copyDatabase(Handle& src, const QString& target, const Progress& progress, int stepPages)
+{
+    const QString temp = target + QStringLiteral(".part");
+    removeFiles(temp);
+    try {
+        {
+            Handle dst(temp, true);
+            sqlite3_backup* copy = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
+            if (!copy)
+                dst.fail(sqlite3_errcode(dst.get()));
+            int rc = SQLITE_OK;
+            int busyTries = 0;
+            do {
+                rc = sqlite3_backup_step(copy, stepPages > 0 ? stepPages : -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                    if (++busyTries > 250)
+                        break;
+                    sqlite3_sleep(20);
+                } else if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
+                    const int total = sqlite3_backup_pagecount(copy);
+                    progress(total - sqlite3_backup_remaining(copy), total);
+                }
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            const int finished = sqlite3_backup_finish(copy);
+            if (rc != SQLITE_DONE)
+                throw SqliteError{rc, QString::fromUtf8(sqlite3_errstr(rc))};
+            if (finished != SQLITE_OK)
+                dst.fail(finished);
+            Check check;
+            try {
+                check = checkOpen(dst);
+            } catch (const SqliteError& e) {
+                check.problems << plainWords(e);
+            }
+            if (!check.sound())
+                throw Failure(QStringLiteral("The copy failed its check. ") + check.problems.join(QLatin1Char(' ')));
+        }
+        renameOver(temp, target);
+    } catch (...) {
+        removeFiles(temp);
+        throw;
+    }
+}
+
+// Opens the database so that no other connection can use it until the handle is closed.
+// The program keeps its connection open for the whole run, so this fails while it runs.
+std::unique_ptr<Handle> lockExclusively(const QString& path)
+{
+    auto h = std::make_unique<Handle>(path, false);
+    sqlite3_busy_timeout(h->get(), 200);
+    try {
+        h->run("PRAGMA locking_mode=EXCLUSIVE");
+        h->run("BEGIN EXCLUSIVE");
+        h->run("COMMIT");
+    } catch (const SqliteError& e) {
+        if ((e.code & 0xff) == SQLITE_BUSY || (e.code & 0xff) == SQLITE_LOCKED)
+            throw Failure(InUse);
+        throw;
+    }
+    return h;
+}
+
+// Keeps the bytes of the locked database as they are, damage and all, as `target`.
+void keepFile(Handle& live, const QString& databasePath, const QString& target)
+{
+    live.run("PRAGMA wal_checkpoint(TRUNCATE)");
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    if (!QFile::copy(databasePath, temp)) {
+        QFile::remove(temp);
+        throw Failure(QStringLiteral("The current database could not be kept in %1.")
+                          .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath())));
+    }
+    try {
+        renameOver(temp, target);
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+}
+
+// Takes the locked database out of WAL mode, so that closing it later removes no side file
+// that a program opening the replacement could already own.
+void releaseJournal(Handle& live)
+{
+    live.run("PRAGMA journal_mode=DELETE");
+}
+
+void makeFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw Failure(QStringLiteral("The back-up folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
+}
+
+Copy copyAt(const QString& path, CopyKind kind, const QDateTime& at)
+{
+    return Copy{path, at, QFileInfo(path).size(), kind};
+}
+
+const QString StampFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
+
+} // namespace
+
+QString defaultFolder(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("Backups"));
+}
+
+Settings readSettings(const QString& iniPath, const QString& programFolder)
+{
+    const QSettings ini(iniPath, QSettings::IniFormat);
+    Settings s;
+    s.folder = ini.value(QStringLiteral("BackupFolder")).toString().trimmed();
+    if (s.folder.isEmpty())
+        s.folder = defaultFolder(programFolder);
+    bool ok = false;
+    const int keep = ini.value(QStringLiteral("KeepCopies")).toInt(&ok);
+    s.keep = ok && keep > 0 ? keep : DefaultKeptCopies;
+    return s;
+}
+
+void writeSettings(const QString& iniPath, const Settings& settings)
+{
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("BackupFolder"), settings.folder);
+    ini.setValue(QStringLiteral("KeepCopies"), settings.keep);
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        throw Failure(QStringLiteral("The settings could not be saved in %1.").arg(QDir::toNativeSeparators(iniPath)));
+}
+
+Check checkFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return Check{{QStringLiteral("The file was not found.")}};
+    try {
+        Handle h(path, false);
+        return checkOpen(h);
+    } catch (const SqliteError& e) {
+        return Check{{plainWords(e)}};
+    }
+}
+
+QString copyFileName(CopyKind kind, const QDateTime& at)
+{
+    QString prefix = QStringLiteral("Uninstall-");
+    if (kind == CopyKind::BeforeRestore)
+        prefix += QStringLiteral("before-restore-");
+    else if (kind == CopyKind::BeforeRepair)
+        prefix += QStringLiteral("before-repair-");
+    return prefix + at.toString(StampFormat) + QStringLiteral(".db");
+}
+
+QList<Copy> listCopies(const QString& folder)
+{
+    static const QRegularExpression name(
+        QStringLiteral("^Uninstall-(before-restore-|before-repair-)?(\\d{4}-\\d{2}-\\d{2}-\\d{6})\\.db$"));
+    QList<Copy> copies;
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("Uninstall-*.db")}, QDir::Files);
+    for (const QFileInfo& file : files) {
+        const QRegularExpressionMatch m = name.match(file.fileName());
+        if (!m.hasMatch())
+            continue;
+        const QDateTime at = QDateTime::fromString(m.captured(2), StampFormat);
+        if (!at.isValid())
+            continue;
+        const CopyKind kind = m.captured(1).isEmpty()                        ? CopyKind::Regular
+                              : m.captured(1) == QLatin1String("before-restore-") ? CopyKind::BeforeRestore
+                                                                                : CopyKind::BeforeRepair;
+        copies << Copy{file.absoluteFilePath(), at, file.size(), kind};
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.takenAt != b.takenAt ? a.takenAt > b.takenAt : a.path < b.path;
+    });
+    return copies;
+}
+
+QString sizeText(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+Copy backUp(const QString& databasePath, const QString& folder, const QDateTime& at, const Progress& progress,
+            int stepPages)
+{
+    if (!QFileInfo(databasePath).isFile())
+        throw Failure(QStringLiteral("The database %1 was not found.").arg(QDir::toNativeSeparators(databasePath)));
+    makeFolder(folder);
+    const QString target = QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at));
+    try {
+        Handle src(databasePath, false);
+        // One read snapshot for every step: the program's writes meanwhile neither reach the
+        // copy nor restart it, and the program is not held up.
+        src.run("BEGIN");
+        src.run("SELECT count(*) FROM sqlite_master");
+        copyDatabase(src, target, progress, stepPages);
+        src.run("COMMIT");
+    } catch (const SqliteError& e) {
+        throw Failure(QStringLiteral("The copy could not be made. ") + plainWords(e));
+    }
+    return copyAt(target, CopyKind::Regular, at);
+}
+
+QStringList prune(const QString& folder, int keep)
+{
+    QStringList removed;
+    int regular = 0;
+    for (const Copy& copy : listCopies(folder)) {
+        if (copy.kind != CopyKind::Regular || ++regular <= keep)
+            continue;
+        if (QFile::remove(copy.path))
+            removed << copy.path;
+    }
+    return removed;
+}
+
+Copy backUpNow(const QString& databasePath, const Settings& settings, const QDateTime& at, const Progress& progress)
+{
+    const Copy copy = backUp(databasePath, settings.folder, at, progress);
+    prune(settings.folder, settings.keep);
+    return copy;
+}
+
+Copy restore(const QString& databasePath, const QString& copyPath, const QString& folder, const QDateTime& at)
+{
+    if (!QFileInfo(copyPath).isFile())
+        throw Failure(QStringLiteral("The copy %1 was not found.").arg(QDir::toNativeSeparators(copyPath)));
+    if (!QDir().mkpath(QFileInfo(databasePath).absolutePath()))
+        throw Failure(QStringLiteral("The folder of the database cannot be created."));
+    // The copy is checked where it will be put in place, so the bytes checked are the bytes used.
+    const QString staging = databasePath + QStringLiteral(".restoring");
+    removeFiles(staging);
+    if (!QFile::copy(copyPath, staging)) {
+        removeFiles(staging);
+        throw Failure(QStringLiteral("The copy cannot be read."));
+    }
+    try {
+        const Check check = checkFile(staging);
+        if (!check.sound())
+            throw Failure(QStringLiteral("The copy cannot be restored. ") + check.problems.join(QLatin1Char(' ')));
+        Copy kept;
+        std::unique_ptr<Handle> live;
+        if (QFileInfo::exists(databasePath)) {
+            live = lockExclusively(databasePath);
+            makeFolder(folder);
+            const QString target = QDir(folder).absoluteFilePath(copyFileName(CopyKind::BeforeRestore, at));
+            keepFile(*live, databasePath, target);
+            kept = copyAt(target, CopyKind::BeforeRestore, at);
+            releaseJournal(*live);
+        }
+        renameOver(staging, databasePath);
+        return kept;
+    } catch (const SqliteError& e) {
+        removeFiles(staging);
+        throw Failure(QStringLiteral("The copy could not be restored. ") + plainWords(e));
+    } catch (...) {
+        removeFiles(staging);
+        throw;
+    }
+}
+
+Compaction compact(const QString& databasePath, const QString& folder, const QDateTime& at)
+{
+    if (!QFileInfo(databasePath).isFile())
+        throw Failure(QStringLiteral("The database %1 was not found.").arg(QDir::toNativeSeparators(databasePath)));
+    const QString staging = databasePath + QStringLiteral(".compacting");
+    removeFiles(staging);
+    Compaction result;
+    try {
+        std::unique_ptr<Handle> live = lockExclusively(databasePath);
+        live->run("PRAGMA wal_checkpoint(TRUNCATE)");
+        result.sizeBefore = QFileInfo(databasePath).size();
+        try {
+            result.problems = checkOpen(*live).problems;
+            result.problems.removeAll(NotOurs);
+        } catch (const SqliteError& e) {
+            result.problems << plainWords(e);
+        }
+        try {
+            live->run("VACUUM INTO ?", staging);
+        } catch (const SqliteError& e) {
+            throw Failure(QStringLiteral("The database could not be rebuilt. ") + plainWords(e)
+                          + QStringLiteral(" Restore a back-up copy."));
+        }
+        if (!result.problems.isEmpty()) {
+            // The rebuild copies indexes as they are; build them afresh from their tables.
+            try {
+                Handle(staging, false).run("REINDEX");
+            } catch (const SqliteError& e) {
+                throw Failure(QStringLiteral("The database could not be rebuilt. ") + plainWords(e)
+                              + QStringLiteral(" Restore a back-up copy."));
+            }
+        }
+        const Check rebuilt = checkFile(staging);
+        if (!rebuilt.sound())
+            throw Failure(QStringLiteral("The rebuilt database failed its check. ")
+                          + rebuilt.problems.join(QLatin1Char(' ')) + QStringLiteral(" Restore a back-up copy."));
+        if (!result.problems.isEmpty()) {
+            makeFolder(folder);
+            result.keptAs = QDir(folder).absoluteFilePath(copyFileName(CopyKind::BeforeRepair, at));
+            keepFile(*live, databasePath, result.keptAs);
+        }
+        releaseJournal(*live);
+        renameOver(staging, databasePath);
+    } catch (const SqliteError& e) {
+        removeFiles(staging);
+        throw Failure(QStringLiteral("The database could not be compacted. ") + plainWords(e));
+    } catch (...) {
+        removeFiles(staging);
+        throw;
+    }
+    removeFiles(staging);
+    result.sizeAfter = QFileInfo(databasePath).size();
+    return result;
+}
+
+} // namespace backup

@@ -1,0 +1,109 @@
+#pragma once
+// The back-up utility's work on the program's database file, without windows: consistent
+// copies taken while the program is open and writing, the list of copies, restore,
+// compaction and the utility's settings.
+//
+// Nothing is ever half-done: a copy, a restore and a compaction each write a temporary file
+// first, check it, and rename it into place only when it is sound, so an interrupted run
+// leaves the previous files as they were. A restore and a compaction keep what they replace.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace backup {
+
+// A step that could not be done. The text is a sentence for the user saying why.
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString& reason);
+    QString reason() const { return QString::fromUtf8(what()); }
+};
+
+inline constexpr int DefaultKeptCopies = 30;
+
+// The utility's settings, kept in an INI file beside the utility.
+struct Settings {
+    QString folder; // where the copies go
+    int keep = DefaultKeptCopies; // how many regular copies are kept
+};
+
+// programFolder + "/Backups": beside the database's "Uninstall" folder.
+QString defaultFolder(const QString& programFolder);
+// The settings stored at `iniPath`; a missing file or value gives the default.
+Settings readSettings(const QString& iniPath, const QString& programFolder);
+void writeSettings(const QString& iniPath, const Settings& settings);
+
+// What a check found, in plain words; empty when the file is sound.
+struct Check {
+    QStringList problems;
+    bool sound() const { return problems.isEmpty(); }
+};
+
+// SQLite's integrity check of the whole file, and that it holds this program's tables.
+// Never throws: a file that cannot be read is reported as a problem.
+Check checkFile(const QString& path);
+
+enum class CopyKind {
+    Regular,       // "Uninstall-YYYY-MM-DD-HHMMSS.db", taken by Back up now
+    BeforeRestore, // "Uninstall-before-restore-…": the database a restore replaced
+    BeforeRepair,  // "Uninstall-before-repair-…": a damaged database that a repair replaced
+};
+
+struct Copy {
+    QString path;
+    QDateTime takenAt;
+    qint64 size = 0;
+    CopyKind kind = CopyKind::Regular;
+};
+
+QString copyFileName(CopyKind kind, const QDateTime& at);
+// The copies in `folder`, newest first; files of other names are not listed.
+QList<Copy> listCopies(const QString& folder);
+
+// "812 bytes", "1.5 KB", "12.0 MB".
+QString sizeText(qint64 bytes);
+
+// Called after each step of a copy with the pages copied so far and the pages in all.
+using Progress = std::function<void(int done, int total)>;
+
+// Copies the database at `databasePath` into `folder` (created when missing) as the regular
+// copy taken at `at`, with SQLite's online back-up inside one read snapshot, so that the copy
+// holds exactly what was committed when it began while the program keeps writing. The copy is
+// written under a temporary name, checked and then renamed. `stepPages` is the number of pages
+// copied between two progress calls.
+Copy backUp(const QString& databasePath, const QString& folder, const QDateTime& at,
+            const Progress& progress = {}, int stepPages = 256);
+
+// Deletes the oldest regular copies beyond the newest `keep`; the copies kept by a restore or
+// a repair are never deleted. Returns the paths deleted.
+QStringList prune(const QString& folder, int keep);
+
+// A copy, and only when it is sound, pruning of the older ones.
+Copy backUpNow(const QString& databasePath, const Settings& settings, const QDateTime& at,
+               const Progress& progress = {});
+
+// Puts the copy at `copyPath` in place of the database. Refused, with the database untouched,
+// when the copy fails its check or is not this program's database, or when the database is
+// open elsewhere (the program is running). The replaced database is kept in `folder` as the
+// before-restore copy taken at `at`, which is returned (empty path when there was no database).
+Copy restore(const QString& databasePath, const QString& copyPath, const QString& folder,
+             const QDateTime& at);
+
+struct Compaction {
+    QStringList problems; // what the check of the database found before it was rebuilt
+    qint64 sizeBefore = 0;
+    qint64 sizeAfter = 0;
+    QString keptAs; // where the damaged database was kept; empty when it was sound
+};
+
+// With the database closed everywhere else: checks it, rebuilds it into a new file (which
+// also repairs indexes that no longer match their tables), checks the new file and puts it in
+// place. A database that had problems is first kept in `folder` as the before-repair copy.
+Compaction compact(const QString& databasePath, const QString& folder, const QDateTime& at);
+
+} // namespace backup

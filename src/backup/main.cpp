@@ -1,0 +1,17 @@
+// The back-up utility: started by the program from its folder, without arguments, and
+// working on the database there. Its settings are kept beside the utility.
+
+#include "backup/BackupUtility.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Back-Up Utility"));
+    const QString ini = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Back-Up Utility.ini"));
+    backup::BackupUtility window(QDir::currentPath(), ini);
+    window.show();
+    return app.exec();
+}

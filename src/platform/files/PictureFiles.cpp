@@ -1,0 +1,102 @@
+#include "platform/files/PictureFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QSaveFile>
+
+namespace files {
+
+QString notAPictureMessage()
+{
+    return QStringLiteral("The file chosen is not a picture.");
+}
+
+QString cannotSetPictureTitle()
+{
+    return QStringLiteral("Cannot Set Picture");
+}
+
+QString cannotRemovePictureTitle()
+{
+    return QStringLiteral("Cannot Remove Picture");
+}
+
+bool readsAsPicture(const QString& path)
+{
+    QImageReader reader(path);
+    return !reader.read().isNull();
+}
+
+QString copyPicture(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(source), in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(source), in.errorString());
+    // The bytes read are the bytes checked and copied: the file cannot change in between.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    if (reader.read().isNull())
+        return notAPictureMessage();
+
+    const QFileInfo where(target);
+    if (!QDir().mkpath(where.absolutePath()))
+        return QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(where.absolutePath()));
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString());
+    if (out.write(bytes) != bytes.size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), why);
+    }
+    if (!out.commit())
+        return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString());
+    return {};
+}
+
+QString removeFile(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {};
+    if (!file.remove())
+        return QStringLiteral("%1 cannot be deleted: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    return {};
+}
+
+QString moveFile(const QString& from, const QString& to)
+{
+    QFile file(from);
+    if (QFileInfo::exists(to)) {
+        QFile old(to);
+        if (!old.remove())
+            return QStringLiteral("%1 cannot be replaced: %2").arg(QDir::toNativeSeparators(to), old.errorString());
+    }
+    if (!file.rename(to))
+        return QStringLiteral("%1 cannot be moved: %2").arg(QDir::toNativeSeparators(from), file.errorString());
+    return {};
+}
+
+bool insideFolder(const QString& path, const QString& folder)
+{
+    const QString dir = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    const QFileInfo file(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    if (file.fileName().isEmpty() || file.absolutePath() != dir)
+        return false;
+    // A link in the folder that leads elsewhere is outside it too.
+    if (file.exists() || file.isSymLink()) {
+        const QFileInfo real(file.canonicalFilePath());
+        return !real.filePath().isEmpty() && real.absolutePath() == QFileInfo(dir).canonicalFilePath();
+    }
+    return true;
+}
+
+} // namespace files

@@ -1,0 +1,51 @@
+#include "platform/ui/Application.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Service.h"
+
+#include <QtGlobal>
+
+#include <exception>
+
+namespace ui {
+
+namespace {
+
+bool reporting = false;
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const db::Error& e) {
+        reportEventError(QStringLiteral("Database Error"), e.message());
+    } catch (const std::exception& e) {
+        reportEventError(QStringLiteral("Error"), QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportEventError(QStringLiteral("Error"), QStringLiteral("An unexpected error stopped this action."));
+    }
+    // The event was not handled to its end.
+    return false;
+}
+
+void Application::reportEventError(const QString& title, const QString& text)
+{
+    qWarning("%s: %s", qPrintable(title), qPrintable(text));
+    if (reporting)
+        return;
+    reporting = true;
+    try {
+        messageBox(text, title, Icon::Critical);
+    } catch (...) {
+        // Showing the message failed too; it is logged above.
+    }
+    reporting = false;
+}
+
+} // namespace ui

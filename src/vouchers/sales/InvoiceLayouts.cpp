@@ -1,0 +1,871 @@
+#include "vouchers/sales/InvoiceLayouts.h"
+
+#include "platform/text/AmountInput.h"
+#include "platform/text/Format.h"
+#include "vouchers/common/DocumentHeader.h"
+
+#include <stdexcept>
+
+namespace vouchers {
+
+namespace {
+
+using report::Align;
+using report::Caption;
+using report::Control;
+using report::FontSpec;
+using report::Section;
+
+const QColor Grey(128, 128, 128);
+const QColor LightGrey(224, 224, 224);
+const QColor PaleGrey(247, 247, 247);
+const QString GroupedFormat = QStringLiteral("#,##0.00;(#,##0.00)");
+const QString PlainFormat = QStringLiteral("0.00;(0.00)");
+
+FontSpec arial(double size, bool bold = false, bool italic = false)
+{
+    return FontSpec{QStringLiteral("Arial"), size, bold, italic};
+}
+
+const FontSpec ReportFont = arial(8.25);
+const FontSpec HeadingFont = arial(8.25, true, true);
+const FontSpec CaptionFont = arial(9, false, true);
+const FontSpec ValueFont = arial(9, true);
+const FontSpec CancelFont = arial(27.75, true, true);
+
+Control greyLine(const QString& name, int left, int top, int width)
+{
+    Control c = Control::line(name, left, top, left + width, top);
+    c.foreColour = Grey;
+    return c;
+}
+
+Control bar(const QString& name, int left, int top, int width)
+{
+    return Control::box(name, {left, top, width, 45}, Grey);
+}
+
+Control frame(const QString& name, QRect rect)
+{
+    return Control::box(name, rect, QColor(), Grey);
+}
+
+// One line column: its heading in the page header, its box in the detail band and, where
+// one is printed, its sum in the totals band.
+struct Column {
+    const char* heading;
+    const char* headingName;
+    int headingLeft;
+    int headingWidth;
+    const char* boxName;
+    const char* field;
+    int boxLeft;
+    int boxWidth;
+    const char* format; // empty: general
+    Align align;
+    bool money;
+    const char* sumName = nullptr;
+    int sumLeft = 0;
+    int sumWidth = 0;
+};
+
+void addColumns(Section& headings, int headingTop, Section& detail, int detailHeight, Section* sums, int sumTop,
+                const QVector<Column>& columns, const FontSpec& sumFont)
+{
+    for (const Column& c : columns) {
+        const Align headingAlign = c.format[0] ? Align::Right : Align::Left;
+        headings.add(Control::label(QString::fromLatin1(c.headingName), {c.headingLeft, headingTop, c.headingWidth, 285},
+                                    QString::fromLatin1(c.heading)))
+            .withFont(HeadingFont)
+            .filled(LightGrey)
+            .aligned(headingAlign);
+        const QString field = QString::fromLatin1(c.field);
+        const QString format = QString::fromLatin1(c.format);
+        Control box = c.money ? Control::moneyField(QString::fromLatin1(c.boxName), {c.boxLeft, 0, c.boxWidth, detailHeight},
+                                                    field, format)
+                              : Control::field(QString::fromLatin1(c.boxName), {c.boxLeft, 0, c.boxWidth, detailHeight},
+                                               field, format);
+        box.align = c.align;
+        if (format.isEmpty())
+            box.canGrow = true;
+        detail.add(box);
+        if (c.sumName && sums)
+            sums->add(Control::sum(QString::fromLatin1(c.sumName), {c.sumLeft, sumTop, c.sumWidth, 285}, field, format,
+                                   c.money ? report::ValueKind::Money : report::ValueKind::Auto))
+                .withFont(sumFont)
+                .aligned(Align::Right);
+    }
+}
+
+// A row of a totals box: a caption and its amount, right-aligned on pale grey.
+void addTotalRow(Section& s, const QString& captionName, const QString& caption, QRect captionRect,
+                 const QString& valueName, QRect valueRect, const FontSpec& captionFont, const FontSpec& valueFont)
+{
+    s.add(Control::label(captionName, captionRect, caption)).withFont(captionFont).filled(PaleGrey).aligned(Align::Right);
+    s.add(Control::label(valueName, valueRect, {})).withFont(valueFont).filled(PaleGrey).aligned(Align::Right);
+}
+
+// ---- A4
+
+report::Layout a4Layout(bool withDiscount)
+{
+    const auto pick = [withDiscount](int invoice, int invoice0) { return withDiscount ? invoice : invoice0; };
+    const int width = pick(10368, 10080);
+
+    report::Layout l;
+    l.name = withDiscount ? QStringLiteral("Invoice") : QStringLiteral("Invoice0");
+    l.caption = QStringLiteral("Sale Invoice");
+    l.page.paper = report::Paper::A4;
+    l.page.leftMargin = pick(700, 1000);
+    l.page.rightMargin = 500;
+    l.page.topMargin = 300;
+    l.page.bottomMargin = 200;
+    l.reportWidth = pick(10371, 10095);
+    l.font = ReportFont;
+
+    l.reportHeader.name = QStringLiteral("Section6");
+    l.reportHeader.height = 0;
+
+    Section& h = l.pageHeader;
+    h.name = QStringLiteral("Section2");
+    h.height = pick(4893, 4896);
+    h.add(Control::picture(QStringLiteral("Logo"), {0, 0, pick(2592, 2580), pick(1584, 1575)}, QImage()));
+    const int coWidth = pick(7776, 7485);
+    h.add(Control::label(QStringLiteral("CoName"), {2592, 0, coWidth, 435}, {}))
+        .withFont(FontSpec{QStringLiteral("Century"), 18, true, true})
+        .aligned(Align::Right);
+    h.add(Control::label(QStringLiteral("CoAdd"), {2592, 432, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
+    h.add(Control::label(QStringLiteral("CoTel"), {2592, 672, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
+    h.add(Control::label(QStringLiteral("CoEMail"), {2592, 912, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
+    h.add(bar(QStringLiteral("HeadLine"), 0, 1584, width));
+    h.add(Control::label(QStringLiteral("VLabel"), {pick(6192, 5904), 1800, 4170, 435}, QStringLiteral("SALE INVOICE")))
+        .withFont(arial(18, true, true))
+        .aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("INo"), {0, 1872, 1155, 300}, QStringLiteral("Invoice No."))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("DocNo"), {1152, 1872, 1575, 300}, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("IDt"), {2880, 1872, 1290, 300}, QStringLiteral("Invoice Date"))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("TranDate"), {4176, 1872, 1440, 300}, {})).withFont(ValueFont);
+
+    h.add(frame(QStringLiteral("Shape4"), {0, 2448, pick(5760, 5610), 1575}));
+    const int partyCaption = pick(1152, 1155);
+    const int partyWidth = pick(4320, 4170);
+    h.add(Control::label(QStringLiteral("PartyLbl"), {144, 2592, partyCaption, 285}, QStringLiteral("To: M/s"))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("PartyName"), {1296, 2592, partyWidth, 285}, {})).withFont(ValueFont).growing();
+    h.add(Control::label(QStringLiteral("Label6"), {144, 2880, partyCaption, 300}, QStringLiteral("Address"))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("PartyAdd"), {1296, 2880, partyWidth, 720}, {})).withFont(ValueFont).growing();
+    h.add(Control::label(QStringLiteral("Label1"), {144, 3600, partyCaption, 285}, QStringLiteral("Telephone"))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("PartyTel"), {1296, 3600, partyWidth, 285}, {})).withFont(ValueFont).growing();
+
+    const int refLeft = pick(6192, 5904);
+    h.add(frame(QStringLiteral("Shape3"), {refLeft, 2448, 4170, 1575}));
+    const int refCaption = refLeft + 144;
+    const int refValue = pick(8352, 8064);
+    const struct {
+        const char* caption;
+        const char* captionText;
+        const char* value;
+        int top;
+        int height;
+    } refs[] = {
+        {"D1", "Purchase Order No.", "D1Txt", 2528, pick(285, 300)},
+        {"D2", "Purchase Order Date", "D1DtTxt", 2816, 285},
+        {"D3", "Delivery Challan No.", "D2Txt", 3104, 285},
+        {"D4", "Delivery Challan Date", "D2DtTxt", 3392, 285},
+        {"Label10", "Credit Days", "Nature", 3680, 285},
+    };
+    for (const auto& r : refs) {
+        h.add(Control::label(QString::fromLatin1(r.caption), {refCaption, r.top, 2025, r.height},
+                             QString::fromLatin1(r.captionText)))
+            .withFont(CaptionFont);
+        h.add(Control::label(QString::fromLatin1(r.value), {refValue, r.top, 2010, r.height}, {}))
+            .withFont(ValueFont)
+            .growing();
+    }
+    h.add(Control::label(QStringLiteral("CLbl"), {0, pick(3312, 3600), pick(10365, 10080), 720}, QStringLiteral("CANCELLED")))
+        .withFont(CancelFont)
+        .aligned(Align::Center);
+    h.add(bar(QStringLiteral("Shape5"), 0, 4320, width));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, width));
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 240;
+    l.pageFooter.name = QStringLiteral("Section3");
+    l.pageFooter.height = 0;
+
+    Section& f = l.reportFooter;
+    f.name = QStringLiteral("Section7");
+    f.height = pick(3459, 3453);
+
+    const char* g = "#,##0.00;(#,##0.00)";
+    const QVector<Column> columns =
+        withDiscount
+            ? QVector<Column>{
+                  {"S.No", "Label2", 0, 576, "Text1", "serial", 0, 435, "", Align::Left, false},
+                  {"Particulars", "Label13", 576, 2304, "Text18", "itemname", 432, 2448, "", Align::Left, false},
+                  {"Qty(Ctn)", "Label4", 2880, 870, "Text29", "Crtn", 2880, 870, g, Align::Right, false, "Function4", 2880, 855},
+                  {"Qty(Pcs)", "Label7", 3744, 870, "Text4", "CrtnPcs", 3744, 870, g, Align::Right, false, "Function6", 3744, 855},
+                  {"FOC(Ctn)", "Label3", 4608, 870, "Text2", "Bonus", 4608, 870, g, Align::Right, false, "Function5", 4608, 855},
+                  {"FOC(Pcs)", "Label5", 5472, 870, "Text3", "BonusPcs", 5472, 870, g, Align::Right, false, "Function7", 5472, 855},
+                  {"Rate", "Lbl5", 6336, 870, "Text30", "rate", 6336, 870, g, Align::Right, true},
+                  {"Gr. Amount", "Lbl1", 7200, 1155, "Text31", "grossamt", 7200, 1155, g, Align::Right, true, "Function1", 7056, 1290},
+                  {"Disc.", "Lbl3", 8352, 870, "Text33", "discamt", 8352, 870, g, Align::Right, true, "Function2", 8352, 870},
+                  {"Net Amount", "Lbl2", 9216, 1155, "Text36", "itemvalue", 9216, 1155, g, Align::Right, true, "Function3", 9216, 1140},
+              }
+            : QVector<Column>{
+                  {"S.No.", "Label2", 0, 576, "Text1", "serial", 0, 576, "", Align::Left, false},
+                  {"Particulars", "Label13", 576, 2736, "Text18", "itemname", 576, 2736, "", Align::Left, false},
+                  {"Qty (Crtns)", "Label4", 3312, 1005, "Text29", "Crtn", 3312, 1005, g, Align::Right, false, "Function2", 3312, 1005},
+                  {"Qty (Pcs)", "Label5", 4320, 1005, "Text2", "CrtnPcs", 4320, 1005, g, Align::Right, false, "Function4", 4320, 1005},
+                  {"FOC (Ctns)", "Label3", 5328, 1020, "Text3", "Bonus", 5328, 1005, g, Align::Right, false, "Function3", 5328, 1005},
+                  {"FOC (Pcs)", "Label7", 6336, 1020, "Text4", "BonusPcs", 6336, 1005, g, Align::Right, false, "Function5", 6336, 1005},
+                  {"Rate", "Lbl5", 7344, 1149, "Text30", "rate", 7344, 1146, g, Align::Right, true},
+                  {"Amount", "Lbl1", 8496, 1440, "Text31", "grossamt", 8496, 1440, g, Align::Right, true, "Function1", 8352, 1575},
+              };
+    addColumns(h, 4464, l.detail, 240, &f, 288, columns, ValueFont);
+
+    f.add(greyLine(QStringLiteral("Line2"), 0, 288, width));
+    f.add(Control::label(QStringLiteral("TLbl"),
+                         withDiscount ? QRect(1296, 288, 1440, 300) : QRect(1728, 288, 1440, 285),
+                         withDiscount ? QStringLiteral("Totals") : QStringLiteral("Total")))
+        .withFont(arial(9, true, true))
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+    f.add(bar(QStringLiteral("Shape1"), 0, 576, width));
+    f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1875, 285}, QStringLiteral("Amount in Words :")))
+        .withFont(arial(9, true, true));
+    f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 1152, 5040, 1155}, {})).withFont(arial(9));
+    f.add(Control::label(QStringLiteral("Label17"), {0, 2736, 2160, 285}, QStringLiteral("Authorized Signatures")))
+        .withFont(arial(9, true, true));
+    f.add(greyLine(QStringLiteral("Line17"), 2160, 3024, 2880));
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 3168, 5040, 285}, {})).withFont(arial(9, false, true));
+    f.add(frame(QStringLiteral("TBox"), {pick(6192, 5904), 864, pick(4170, 4185), 2160}));
+    const int captionLeft = pick(6336, 6048);
+    const int valueLeft = pick(8640, 8352);
+    const struct {
+        const char* caption;
+        const char* value;
+        const char* text;
+        int top;
+    } rows[] = {
+        {"TLbl1", "T1", "Additional Discount", 1008}, {"TLbl2", "T2", "Gross Total", 1296},
+        {"TLbl3", "T3", "Carriage & Freight", 1584},  {"TLbl4", "T4", "Net Total", 1872},
+        {"TLbl5", "T5", "Amount Received", 2304},     {"TLbl6", "T6", "Balance", 2592},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const auto& r = rows[i];
+        const int captionWidth = withDiscount ? (i < 4 ? 2310 : 2295) : 2295;
+        const int valueWidth = withDiscount && i == 1 ? 1575 : 1590;
+        const int height = !withDiscount && i == 1 ? 288 : 285;
+        addTotalRow(f, QString::fromLatin1(r.caption), QString::fromLatin1(r.text), {captionLeft, r.top, captionWidth, height},
+                    QString::fromLatin1(r.value), {valueLeft, r.top, valueWidth, height}, arial(9, true, true), ValueFont);
+    }
+    return l;
+}
+
+// ---- A5 landscape
+
+report::Layout a5LandscapeLayout()
+{
+    report::Layout l;
+    l.name = QStringLiteral("Invoice01");
+    l.caption = QStringLiteral("Sale Invoice");
+    l.page.paper = report::Paper::A4;
+    l.page.leftMargin = 700;
+    l.page.rightMargin = 500;
+    l.page.topMargin = 100;
+    l.page.bottomMargin = 8800; // the upper half of the sheet
+    l.reportWidth = 10380;
+    l.font = ReportFont;
+    l.reportHeader.name = QStringLiteral("Section6");
+    l.reportHeader.height = 0;
+    l.reportFooter.name = QStringLiteral("Section8");
+    l.reportFooter.height = 0;
+
+    Section& h = l.pageHeader;
+    h.name = QStringLiteral("Section2");
+    h.height = 2580;
+    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 10368, 435}, {}))
+        .withFont(FontSpec{QStringLiteral("Century"), 18, true, true})
+        .aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 672, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center);
+    h.add(bar(QStringLiteral("HeadLine"), 0, 1008, 10368));
+    h.add(Control::label(QStringLiteral("INo"), {0, 1152, 1155, 300}, QStringLiteral("Invoice No."))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("DocNo"), {1152, 1152, 1575, 300}, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("IDt"), {2880, 1152, 1290, 300}, QStringLiteral("Invoice Date"))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("TranDate"), {4176, 1152, 1440, 300}, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("VLabel"), {6912, 1152, 3450, 435}, QStringLiteral("SALE INVOICE")))
+        .withFont(arial(18, true, true))
+        .aligned(Align::Right)
+        .growing();
+    h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1584, 1155, 285}, QStringLiteral("To: M/s"))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("PartyName"), {1152, 1584, 9216, 285}, {})).withFont(ValueFont).growing();
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 1440, 10365, 720}, QStringLiteral("CANCELLED")))
+        .withFont(CancelFont)
+        .aligned(Align::Center);
+    h.add(bar(QStringLiteral("Shape5"), 0, 2016, 10365));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 2448, 10365));
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 240;
+    const char* g = "#,##0.00;(#,##0.00)";
+    addColumns(h, 2160, l.detail, 240, nullptr, 0,
+               {
+                   {"S.No", "Label2", 0, 570, "Text1", "serial", 0, 435, "", Align::Left, false},
+                   {"Particulars", "Label13", 576, 2310, "Text18", "itemname", 432, 2460, "", Align::Left, false},
+                   {"Qty(Ctn)", "Label4", 2880, 870, "Text29", "Crtn", 2880, 870, g, Align::Right, false},
+                   {"Qty(Pcs)", "Label7", 3744, 870, "Text4", "CrtnPcs", 3744, 870, g, Align::Right, false},
+                   {"FOC(Ctn)", "Label3", 4608, 870, "Text2", "Bonus", 4608, 870, g, Align::Right, false},
+                   {"FOC(Pcs)", "Label5", 5472, 870, "Text3", "BonusPcs", 5472, 870, g, Align::Right, false},
+                   {"Rate", "Lbl5", 6336, 870, "Text30", "rate", 6336, 870, g, Align::Right, true},
+                   {"Gr. Amount", "Lbl1", 7200, 1155, "Text31", "grossamt", 7200, 1155, g, Align::Right, true},
+                   {"Disc.", "Lbl3", 8352, 870, "Text33", "discamt", 8352, 870, g, Align::Right, true},
+                   {"Net Amount", "Lbl2", 9216, 1155, "Text36", "itemvalue", 9216, 1155, g, Align::Right, true},
+               },
+               ValueFont);
+
+    Section& f = l.pageFooter;
+    f.name = QStringLiteral("Section7");
+    f.height = 2301;
+    const FontSpec captionFont = arial(9, true, true);
+    f.add(greyLine(QStringLiteral("Line2"), 0, 0, 10368));
+    f.add(Control::label(QStringLiteral("TLbl"), {1296, 0, 1440, 285}, QStringLiteral("Total")))
+        .withFont(captionFont)
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+    const struct {
+        const char* name;
+        int left;
+        int width;
+    } sums[] = {{"TC", 2880, 870}, {"TCPcs", 3744, 870}, {"TB", 4608, 855}, {"TBPcs", 5472, 855},
+                {"TG", 7200, 1161}, {"TD", 8352, 876}, {"T", 9216, 1152}};
+    for (const auto& s : sums)
+        f.add(Control::label(QString::fromLatin1(s.name), {s.left, 0, s.width, 285}, {}))
+            .withFont(ValueFont)
+            .filled(PaleGrey)
+            .aligned(Align::Right);
+    f.add(bar(QStringLiteral("Shape1"), 0, 288, 10368));
+    addTotalRow(f, QStringLiteral("TLbl1"), QStringLiteral("Discount"), {6480, 576, 2295, 285}, QStringLiteral("T1"),
+                {8784, 576, 1590, 285}, captionFont, ValueFont);
+    addTotalRow(f, QStringLiteral("TLbl3"), QStringLiteral("Carriage & Freight"), {6480, 864, 2295, 285}, QStringLiteral("T3"),
+                {8784, 864, 1590, 285}, captionFont, ValueFont);
+    addTotalRow(f, QStringLiteral("TLbl4"), QStringLiteral("Net Total"), {6480, 1152, 2295, 285}, QStringLiteral("T4"),
+                {8784, 1152, 1590, 285}, captionFont, ValueFont);
+    f.add(Control::label(QStringLiteral("Label15"), {0, 576, 1875, 285}, QStringLiteral("Amount in Words :"))).withFont(captionFont);
+    f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 864, 5760, 855}, {})).withFont(arial(9));
+    f.add(greyLine(QStringLiteral("Line17"), 0, 2016, 2880));
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2016, 5040, 285}, {})).withFont(arial(9, false, true));
+    f.add(greyLine(QStringLiteral("Line3"), 7488, 2016, 2880));
+    f.add(Control::label(QStringLiteral("Label1"), {7488, 2016, 2880, 285}, QStringLiteral("Received By")))
+        .withFont(arial(9, false, true))
+        .aligned(Align::Center);
+    return l;
+}
+
+// ---- A5 portrait
+
+report::Layout a5PortraitLayout()
+{
+    report::Layout l;
+    l.name = QStringLiteral("Invoice02");
+    l.caption = QStringLiteral("Sale Invoice");
+    l.page.paper = report::Paper::A4;
+    l.page.leftMargin = 2400;
+    l.page.rightMargin = 2400;
+    l.page.topMargin = 200;
+    l.page.bottomMargin = 5500;
+    l.reportWidth = 6918;
+    l.font = ReportFont;
+    l.reportHeader.name = QStringLiteral("Section16");
+    l.reportHeader.height = 0;
+    l.reportFooter.name = QStringLiteral("Section17");
+    l.reportFooter.height = 0;
+
+    Section& h = l.pageHeader;
+    h.name = QStringLiteral("Section6");
+    h.height = 2130;
+    const FontSpec fixed = arial(8.25, false, true);
+    const FontSpec shown = arial(8.25, true);
+    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 6900, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 6900, 285}, {})).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 6900, 285}, {})).aligned(Align::Center);
+    h.add(greyLine(QStringLiteral("HeadLine"), 0, 864, 6900));
+    h.add(Control::label(QStringLiteral("INo"), {0, 1008, 570, 300}, QStringLiteral("Serial"))).withFont(fixed);
+    h.add(Control::label(QStringLiteral("DocNo"), {576, 1008, 1440, 300}, {})).withFont(shown);
+    h.add(Control::label(QStringLiteral("IDt"), {5040, 1008, 570, 300}, QStringLiteral("Date"))).withFont(fixed);
+    h.add(Control::label(QStringLiteral("TranDate"), {5616, 1008, 1290, 300}, {})).withFont(shown);
+    h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1296, 1005, 285}, QStringLiteral("To: M/s"))).withFont(fixed);
+    h.add(Control::label(QStringLiteral("PartyName"), {1008, 1296, 5895, 285}, {})).withFont(shown);
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 1008, 6915, 720}, QStringLiteral("CANCELLED")))
+        .withFont(CancelFont)
+        .aligned(Align::Center);
+    h.add(bar(QStringLiteral("Shape5"), 0, 1728, 6900));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 2050, 6900));
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 240;
+    const char* g = "#,##0.00;(#,##0.00)";
+    const char* p = "0.00;(0.00)";
+    addColumns(h, 1800, l.detail, 240, nullptr, 0,
+               {
+                   {"S.No", "Label2", 0, 420, "Text1", "serial", 0, 420, "", Align::Center, false},
+                   {"Particulars", "Label13", 432, 1305, "Text18", "itemname", 432, 2304, "", Align::Left, false},
+                   {"Quantity", "Label4", 2736, 870, "Text29", "Crtn", 2736, 870, g, Align::Right, false},
+                   {"Bonus", "Label3", 3600, 885, "Text2", "Bonus", 3600, 870, g, Align::Right, false},
+                   {"Rate", "Lbl5", 4464, 1155, "Text30", "rate", 4464, 1155, p, Align::Right, true},
+                   {"Amount", "Lbl1", 5616, 1290, "Text31", "grossamt", 5616, 1245, p, Align::Right, true},
+               },
+               ValueFont);
+
+    Section& f = l.pageFooter;
+    f.name = QStringLiteral("Section7");
+    f.height = 2445;
+    const FontSpec captionFont = arial(8.25, true, true);
+    const FontSpec amountFont = arial(8.25, true);
+    f.add(greyLine(QStringLiteral("Line2"), 0, 144, 6900));
+    f.add(Control::label(QStringLiteral("TLbl"), {1008, 144, 1590, 285}, QStringLiteral("Totals")))
+        .withFont(captionFont)
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+    f.add(Control::label(QStringLiteral("TC"), {2736, 144, 861, 285}, {})).withFont(ValueFont).filled(PaleGrey).aligned(Align::Right);
+    f.add(Control::label(QStringLiteral("TB"), {3600, 144, 864, 285}, {})).withFont(ValueFont).filled(PaleGrey).aligned(Align::Right);
+    f.add(Control::label(QStringLiteral("T"), {5328, 144, 1590, 285}, {})).withFont(ValueFont).filled(PaleGrey).aligned(Align::Right);
+    f.add(bar(QStringLiteral("Shape1"), 0, 432, 6900));
+    addTotalRow(f, QStringLiteral("TLbl1"), QStringLiteral("Discount"), {3024, 576, 2295, 285}, QStringLiteral("T1"),
+                {5328, 576, 1560, 285}, captionFont, amountFont);
+    addTotalRow(f, QStringLiteral("TLbl3"), QStringLiteral("Carriage & Freight"), {3024, 864, 2295, 285}, QStringLiteral("T3"),
+                {5328, 864, 1560, 285}, captionFont, amountFont);
+    addTotalRow(f, QStringLiteral("TLbl4"), QStringLiteral("Net Total"), {3024, 1152, 2295, 285}, QStringLiteral("T4"),
+                {5328, 1152, 1560, 285}, captionFont, amountFont);
+    f.add(Control::label(QStringLiteral("Label15"), {0, 576, 1875, 285}, QStringLiteral("Amount in Words :")))
+        .withFont(arial(9, true, true));
+    f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 864, 2880, 855}, {})).withFont(arial(9));
+    f.add(greyLine(QStringLiteral("Line5"), 0, 2160, 1875));
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2160, 5040, 285}, {})).withFont(arial(9, false, true));
+    f.add(greyLine(QStringLiteral("Line4"), 5040, 2160, 1875));
+    f.add(Control::label(QStringLiteral("Label1"), {5040, 2160, 1875, 285}, QStringLiteral("Received By")))
+        .withFont(arial(9, false, true))
+        .aligned(Align::Center);
+    return l;
+}
+
+// ---- 80 mm roll
+
+// The page of the roll layouts: an 80 mm roll with the body centred on it.
+void rollPage(report::Layout& l, int bodyWidth)
+{
+    constexpr int RollWidth = 4536; // 80 mm
+    l.page.paper = report::Paper::Roll;
+    l.page.rollWidth = RollWidth;
+    l.page.leftMargin = (RollWidth - bodyWidth) / 2;
+    l.page.rightMargin = RollWidth - bodyWidth - l.page.leftMargin;
+    l.page.topMargin = 200;
+    l.page.bottomMargin = 200;
+    l.reportWidth = bodyWidth;
+    l.font = ReportFont;
+}
+
+const FontSpec RollCaption = arial(8.25, true, true);
+const FontSpec RollAmount = arial(8.25, true);
+
+report::Layout rollLayout()
+{
+    report::Layout l;
+    l.name = QStringLiteral("Invoice6");
+    l.caption = QStringLiteral("Sale Invoice");
+    rollPage(l, 3888);
+
+    Section& h = l.reportHeader;
+    h.name = QStringLiteral("Section6");
+    h.height = 2370;
+    const FontSpec fixed = arial(8.25, false, true);
+    const FontSpec shown = arial(8.25, true);
+    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3888, 288}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3888, 285}, {})).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3888, 285}, {})).aligned(Align::Center);
+    h.add(greyLine(QStringLiteral("Line3"), 0, 864, 3888));
+    h.add(Control::label(QStringLiteral("INo"), {0, 1008, 576, 300}, QStringLiteral("Serial"))).withFont(fixed);
+    h.add(Control::label(QStringLiteral("DocNo"), {576, 1008, 1440, 300}, {})).withFont(shown);
+    h.add(Control::label(QStringLiteral("IDt"), {2016, 1008, 570, 300}, QStringLiteral("Date"))).withFont(fixed);
+    h.add(Control::label(QStringLiteral("TranDate"), {2592, 1008, 1296, 300}, {})).withFont(shown);
+    h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1296, 1005, 285}, QStringLiteral("To: M/s"))).withFont(fixed);
+    h.add(Control::label(QStringLiteral("PartyName"), {1008, 1296, 2880, 285}, {})).withFont(shown);
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 1152, 3888, 720}, QStringLiteral("CANCELLED")))
+        .withFont(CancelFont)
+        .aligned(Align::Center);
+    h.add(bar(QStringLiteral("Shape5"), 0, 1728, 3888));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 2050, 3888));
+
+    l.pageHeader.height = 0;
+    l.pageFooter.height = 0;
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 285;
+    const char* p = "0.00;(0.00)";
+    addColumns(h, 1800, l.detail, 285, nullptr, 0,
+               {
+                   {"S.No", "Label2", 0, 432, "Text1", "serial", 0, 288, "", Align::Center, false},
+                   {"Particulars", "Label13", 432, 1296, "Text18", "itemname", 288, 1440, "", Align::Left, false},
+                   {"Qty", "Label3", 1728, 576, "Text29", "stockout", 1728, 570, "0;(0)", Align::Center, false},
+                   {"Rate", "Lbl5", 2304, 720, "Text30", "rate", 2304, 720, p, Align::Right, true},
+                   {"Amount", "Lbl1", 3024, 864, "Text31", "grossamt", 3024, 830, p, Align::Right, true},
+               },
+               ValueFont);
+
+    Section& f = l.reportFooter;
+    f.name = QStringLiteral("Section7");
+    f.height = 1875;
+    f.add(greyLine(QStringLiteral("Line2"), 0, 144, 3888));
+    f.add(Control::label(QStringLiteral("TLbl"), {720, 160, 1590, 285}, QStringLiteral("Totals")))
+        .withFont(RollCaption)
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+    f.add(Control::sum(QStringLiteral("Function1"), {2304, 160, 1540, 285}, QStringLiteral("grossamt"), PlainFormat,
+                       report::ValueKind::Money))
+        .withFont(RollAmount)
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+    f.add(bar(QStringLiteral("Shape1"), 0, 432, 3888));
+    addTotalRow(f, QStringLiteral("TLbl1"), QStringLiteral("Discount"), {0, 576, 2295, 285}, QStringLiteral("T1"),
+                {2304, 576, 1560, 285}, RollCaption, RollAmount);
+    addTotalRow(f, QStringLiteral("TLbl3"), QStringLiteral("Carriage & Freight"), {0, 864, 2295, 285}, QStringLiteral("T3"),
+                {2304, 864, 1560, 285}, RollCaption, RollAmount);
+    addTotalRow(f, QStringLiteral("TLbl4"), QStringLiteral("Net Total"), {0, 1152, 2295, 285}, QStringLiteral("T4"),
+                {2304, 1152, 1560, 285}, RollCaption, RollAmount);
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 1584, 3888, 285}, {})).withFont(arial(8.25, false, true));
+    return l;
+}
+
+// ---- Initialize
+
+// The three rows under a totals line that are left out when they say nothing: each row that
+// stays starts where the one above it ends.
+void collapseTotals(report::Layout& l, const QString& section, bool noDiscount, bool noCarriage, bool noNetTotal)
+{
+    const auto row = [&](const char* value, const char* caption) {
+        return std::pair<report::Control*, report::Control*>{l.control(section, QString::fromLatin1(value)),
+                                                             l.control(section, QString::fromLatin1(caption))};
+    };
+    const auto [t1, tLbl1] = row("T1", "TLbl1");
+    const auto [t3, tLbl3] = row("T3", "TLbl3");
+    const auto [t4, tLbl4] = row("T4", "TLbl4");
+    const auto hide = [](report::Control* c) {
+        c->visible = false;
+        c->rect.setHeight(0);
+    };
+    const auto follow = [](report::Control* c, const report::Control* above) {
+        c->rect.moveTop(above->rect.top() + above->rect.height());
+    };
+    if (noDiscount) {
+        hide(t1);
+        hide(tLbl1);
+    }
+    follow(t3, t1);
+    follow(tLbl3, tLbl1);
+    if (noCarriage) {
+        hide(t3);
+        hide(tLbl3);
+    }
+    follow(t4, t3);
+    follow(tLbl4, tLbl3);
+    if (noNetTotal) {
+        hide(t4);
+        hide(tLbl4);
+    }
+}
+
+text::Money leading(const QString& box)
+{
+    return text::leadingAmount(box);
+}
+
+QString formatted(const QString& box, const QString& pattern)
+{
+    return text::formatIfNumeric(box, pattern);
+}
+
+QString withSymbol(const QString& caption, const InvoiceLogin& login)
+{
+    return caption + QStringLiteral("  ") + login.currencySymbol;
+}
+
+// The parameters every invoice layout shares: the document fields of the narrow layouts,
+// the cancel mark and the prepared-by line.
+DocumentHeaderParams narrowParams(const QString& headerSection, const InvoiceBoxes& b, const InvoiceLogin& login)
+{
+    DocumentHeaderParams p;
+    p.headerSection = headerSection;
+    p.totalsSection = QStringLiteral("Section7");
+    p.fields = {{{}, QStringLiteral("DocNo"), b.DocNo},
+                {{}, QStringLiteral("TranDate"), text::formatDate(b.TrDate, u"dd-mm-yyyy")},
+                {{}, QStringLiteral("PartyName"), b.PartyNameTxt}};
+    p.cancelControl = QStringLiteral("CLbl");
+    p.cancelValue = b.CancelOption;
+    p.totalCaptions = {{{}, QStringLiteral("TLbl1"), withSymbol(QStringLiteral("Discount"), login)},
+                       {{}, QStringLiteral("TLbl3"), withSymbol(QStringLiteral("Carriage & Freight"), login)},
+                       {{}, QStringLiteral("TLbl4"), withSymbol(QStringLiteral("Net Total"), login)}};
+    p.layoutCode = login.invoiceType;
+    p.ownLetterheadTopMargin = login.invoiceTM;
+    p.printByControl = QStringLiteral("PrintByLbl");
+    p.userName = login.userName;
+    return p;
+}
+
+void initA4(report::Layout& l, bool withDiscount, const InvoiceBoxes& b, const InvoiceLogin& login)
+{
+    DocumentHeaderParams p;
+    p.headerSection = QStringLiteral("Section2");
+    p.totalsSection = QStringLiteral("Section7");
+    p.letterhead = {QStringLiteral("CoName"), QStringLiteral("CoAdd"), QStringLiteral("CoTel"), QStringLiteral("CoEMail")};
+    p.letterheadTexts = {login.bizName, login.bizAdd, login.bizTel, login.bizEMail};
+    p.logo = QStringLiteral("Logo");
+    p.headLine = QStringLiteral("HeadLine");
+    p.widthReference = QStringLiteral("CLbl");
+    p.fields = {{{}, QStringLiteral("DocNo"), b.DocNo},
+                {{}, QStringLiteral("TranDate"), text::formatDate(b.TrDate, u"dd-mm-yyyy")},
+                {{}, QStringLiteral("Nature"), b.Terms},
+                {{}, QStringLiteral("PartyName"), b.PartyNameTxt},
+                {{}, QStringLiteral("PartyAdd"), b.PartyAddress},
+                {{}, QStringLiteral("PartyTel"), b.PartyTel},
+                {{}, QStringLiteral("D1Txt"), b.D1},
+                {{}, QStringLiteral("D1DtTxt"), b.D1Dt},
+                {{}, QStringLiteral("D2Txt"), b.D2},
+                {{}, QStringLiteral("D2DtTxt"), b.D2Dt}};
+    const text::Money allDiscounts = leading(b.Discount) + leading(b.Disc);
+    const QString t1 = withDiscount ? b.Discount : text::formatNumber(allDiscounts, LabelAmountFormat);
+    p.totals = {{{}, QStringLiteral("T1"), t1},
+                {{}, QStringLiteral("T2"), b.GTotal},
+                {{}, QStringLiteral("T3"), b.Carriage},
+                {{}, QStringLiteral("T4"), b.NetTotal},
+                {{}, QStringLiteral("T5"), b.Received},
+                {{}, QStringLiteral("T6"), b.Balance}};
+    p.wordsControl = QStringLiteral("WrdsLbl");
+    p.words = b.AmtWords;
+    p.cancelControl = QStringLiteral("CLbl");
+    p.cancelValue = b.CancelOption;
+    p.totalCaptions = {
+        {{}, QStringLiteral("TLbl1"), withSymbol(withDiscount ? QStringLiteral("Additional Discount") : QStringLiteral("Discount"), login)},
+        {{}, QStringLiteral("TLbl2"), withSymbol(QStringLiteral("Gross Total"), login)},
+        {{}, QStringLiteral("TLbl3"), withSymbol(QStringLiteral("Carriage & Freight"), login)},
+        {{}, QStringLiteral("TLbl4"), withSymbol(QStringLiteral("Net Total"), login)},
+        {{}, QStringLiteral("TLbl5"), withSymbol(QStringLiteral("Amount Received"), login)},
+        {{}, QStringLiteral("TLbl6"), withSymbol(QStringLiteral("Balance"), login)}};
+    p.layoutCode = login.invoiceType;
+    p.letterheadCodes = {1, 2};
+    p.ownLetterheadCodes = {11, 12};
+    p.ownLetterheadTopMargin = login.invoiceTM;
+    p.printByControl = QStringLiteral("PrintByLbl");
+    p.userName = login.userName;
+    DocumentHeaderInit(l, p);
+
+    // Without any discount the box drops its first two rows and closes up.
+    if (!withDiscount && allDiscounts.isZero()) {
+        const QString f = QStringLiteral("Section7");
+        for (const char* name : {"TLbl1", "TLbl2", "T1", "T2"})
+            l.control(f, QString::fromLatin1(name))->visible = false;
+        for (const char* name : {"T3", "T4", "T5", "T6", "TLbl3", "TLbl4", "TLbl5", "TLbl6"}) {
+            report::Control* c = l.control(f, QString::fromLatin1(name));
+            c->rect.moveTop(c->rect.top() - 576);
+        }
+        l.control(f, QStringLiteral("TBox"))->rect.setHeight(1584);
+    }
+}
+
+void initA5Landscape(report::Layout& l, const InvoiceBoxes& b, const InvoiceLogin& login)
+{
+    DocumentHeaderParams p = narrowParams(QStringLiteral("Section2"), b, login);
+    const QString f = QStringLiteral("Section7");
+    p.totals = {{f, QStringLiteral("TC"), b.TCtn},    {f, QStringLiteral("TCPcs"), b.TCtn2},
+                {f, QStringLiteral("TB"), b.TBonus},  {f, QStringLiteral("TBPcs"), b.TBonus2},
+                {f, QStringLiteral("TG"), b.GrTot},   {f, QStringLiteral("TD"), b.Disc},
+                {f, QStringLiteral("T"), b.TExc},     {f, QStringLiteral("T3"), b.Carriage},
+                {f, QStringLiteral("T4"), b.NetTotal}};
+    // A positive discount prints in parentheses: it is taken off.
+    p.fields.append({f, QStringLiteral("T1"), formatted(b.Discount, QStringLiteral("(#,##0.00); #,##0.00"))});
+    p.wordsControl = QStringLiteral("WrdsLbl");
+    p.words = b.AmtWords;
+    p.letterhead = {QStringLiteral("CoName"), QStringLiteral("CoAdd"), QStringLiteral("CoTel")};
+    p.letterheadTexts = {login.bizName, login.bizAdd, login.bizTel};
+    p.headLine = QStringLiteral("HeadLine");
+    p.letterheadCodes = {3};
+    p.ownLetterheadCodes = {13};
+    DocumentHeaderInit(l, p);
+    collapseTotals(l, f, leading(b.Discount).isZero(), leading(b.Carriage).isZero(),
+                   leading(b.NetTotal) == leading(b.TExc));
+}
+
+void initA5Portrait(report::Layout& l, const InvoiceBoxes& b, const InvoiceLogin& login)
+{
+    DocumentHeaderParams p = narrowParams(QStringLiteral("Section6"), b, login);
+    const QString f = QStringLiteral("Section7");
+    // The company lines print whatever the mode; own letterhead then hides them.
+    p.fields.append({{}, QStringLiteral("CoName"), login.bizName});
+    p.fields.append({{}, QStringLiteral("CoAdd"), login.bizAdd});
+    p.fields.append({{}, QStringLiteral("CoTel"), login.bizTel});
+    p.totals = {{f, QStringLiteral("TC"), b.TCtn}, {f, QStringLiteral("TB"), b.TBonus}, {f, QStringLiteral("T"), b.GrTot}};
+    const text::Money allDiscounts = leading(b.Discount) + leading(b.Disc);
+    p.fields.append({f, QStringLiteral("T1"), text::formatNumber(allDiscounts, u"(0.00); 0.00")});
+    p.fields.append({f, QStringLiteral("T3"), formatted(b.Carriage, QStringLiteral("0.00; (0.00)"))});
+    p.fields.append({f, QStringLiteral("T4"), formatted(b.NetTotal, QStringLiteral("0.00; (0.00)"))});
+    p.wordsControl = QStringLiteral("WrdsLbl");
+    p.words = b.AmtWords;
+    p.letterhead = {QStringLiteral("CoName"), QStringLiteral("CoAdd"), QStringLiteral("CoTel")};
+    p.letterheadTexts = {login.bizName, login.bizAdd, login.bizTel};
+    p.headLine = QStringLiteral("HeadLine");
+    p.letterheadCodes = {4};
+    p.ownLetterheadCodes = {14};
+    DocumentHeaderInit(l, p);
+    collapseTotals(l, f, allDiscounts.isZero(), leading(b.Carriage).isZero(), leading(b.NetTotal) == leading(b.GrTot));
+}
+
+void initRoll(report::Layout& l, const InvoiceBoxes& b, const InvoiceLogin& login)
+{
+    // The roll always prints the company block and keeps its margins.
+    DocumentHeaderParams p = narrowParams(QStringLiteral("Section6"), b, login);
+    const QString f = QStringLiteral("Section7");
+    p.fields.append({{}, QStringLiteral("CoName"), login.bizName});
+    p.fields.append({{}, QStringLiteral("CoAdd"), login.bizAdd});
+    p.fields.append({{}, QStringLiteral("CoTel"), login.bizTel});
+    const text::Money allDiscounts = leading(b.Discount) + leading(b.Disc);
+    p.fields.append({f, QStringLiteral("T1"), text::formatNumber(allDiscounts, u"(0.00); 0.00")});
+    p.fields.append({f, QStringLiteral("T3"), formatted(b.Carriage, QStringLiteral("0.00; (0.00)"))});
+    p.fields.append({f, QStringLiteral("T4"), formatted(b.NetTotal, QStringLiteral("0.00; (0.00)"))});
+    p.totalCaptions.append({{}, QStringLiteral("TLbl"), withSymbol(QStringLiteral("Totals"), login)});
+    p.layoutCode = 0;
+    DocumentHeaderInit(l, p);
+    collapseTotals(l, f, allDiscounts.isZero(), leading(b.Carriage).isZero(), leading(b.NetTotal) == leading(b.GrTot));
+    const report::Control* t4 = l.control(f, QStringLiteral("T4"));
+    l.control(f, QStringLiteral("PrintByLbl"))->rect.moveTop(t4->rect.top() + t4->rect.height() + 144);
+}
+
+} // namespace
+
+report::Layout invoiceLayout(InvoiceLayoutKind kind)
+{
+    switch (kind) {
+    case InvoiceLayoutKind::Invoice: return a4Layout(true);
+    case InvoiceLayoutKind::Invoice0: return a4Layout(false);
+    case InvoiceLayoutKind::Invoice01: return a5LandscapeLayout();
+    case InvoiceLayoutKind::Invoice02: return a5PortraitLayout();
+    case InvoiceLayoutKind::Invoice6: return rollLayout();
+    case InvoiceLayoutKind::None: break;
+    }
+    throw std::invalid_argument("invoiceLayout: no layout for this layout code");
+}
+
+report::Layout invoice60Layout()
+{
+    report::Layout l;
+    l.name = QStringLiteral("Invoice60");
+    l.caption = QStringLiteral("Invoice");
+    rollPage(l, 3900);
+    l.reportHeader.height = 0;
+    l.pageHeader.height = 0;
+    l.pageFooter.height = 0;
+    l.reportFooter.height = 0;
+
+    report::Group& invoice = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    invoice.chapter = QStringLiteral("childcmd");
+    Section& h = invoice.header;
+    h.height = 2145;
+    const FontSpec fixed = arial(8.25, false, true);
+    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3885, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3885, 285}, {})).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3885, 285}, {})).aligned(Align::Center);
+    h.add(greyLine(QStringLiteral("Line1"), 0, 864, 3885));
+    h.add(Control::label(QStringLiteral("Label9"), {0, 1008, 570, 300}, QStringLiteral("Serial"))).withFont(fixed);
+    h.add(Control::field(QStringLiteral("Text4"), {720, 1008, 1005, 285}, QStringLiteral("DocNo")))
+        .withFont(RollAmount)
+        .aligned(Align::Center)
+        .growing();
+    h.add(Control::label(QStringLiteral("Label8"), {2016, 1008, 570, 300}, QStringLiteral("Date"))).withFont(fixed);
+    h.add(Control::field(QStringLiteral("Text5"), {2592, 1008, 1290, 285}, QStringLiteral("TranDate"), {},
+                         report::ValueKind::Date))
+        .withFont(RollAmount)
+        .aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("Label10"), {0, 1296, 720, 285}, QStringLiteral("To: M/s"))).withFont(fixed);
+    h.add(Control::field(QStringLiteral("Text6"), {720, 1296, 3168, 285}, QStringLiteral("Text1"))).withFont(RollAmount).growing();
+    h.add(Control::field(QStringLiteral("Text11"), {0, 1296, 3885, 720}, QStringLiteral("cstatus")))
+        .withFont(arial(26.25, true, true))
+        .aligned(Align::Center);
+    h.add(bar(QStringLiteral("Shape5"), 0, 1728, 3885));
+    h.add(greyLine(QStringLiteral("Line3"), 0, 2050, 3885));
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 285;
+    const char* p = "0.00;(0.00)";
+    addColumns(h, 1800, l.detail, 285, nullptr, 0,
+               {
+                   {"S.No", "Label2", 0, 432, "Text1", "serial", 0, 285, "", Align::Center, false},
+                   {"Particulars", "Label13", 432, 1296, "Text18", "itemname", 288, 1440, "", Align::Left, false},
+                   {"Qty", "Label3", 1728, 576, "Text29", "stockout", 1728, 570, "0;(0)", Align::Center, false},
+                   {"Rate", "Lbl5", 2304, 720, "Text30", "rate", 2304, 720, p, Align::Right, true},
+                   {"Amount", "Lbl1", 3024, 870, "Text31", "grossamt", 3024, 840, p, Align::Right, true},
+               },
+               ValueFont);
+
+    Section& f = invoice.footer;
+    f.height = 2160;
+    f.forcePageBreak = report::BreakAfter;
+    f.add(greyLine(QStringLiteral("Line2"), 0, 144, 3885));
+    f.add(Control::label(QStringLiteral("TLbl"), {720, 160, 1590, 285}, QStringLiteral("Totals")))
+        .withFont(RollCaption)
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+    f.add(Control::sum(QStringLiteral("Function1"), {2304, 160, 1545, 285}, QStringLiteral("grossamt"), PlainFormat,
+                       report::ValueKind::Money))
+        .withFont(RollAmount)
+        .aligned(Align::Right);
+    f.add(bar(QStringLiteral("Shape1"), 0, 432, 3885));
+    f.add(Control::label(QStringLiteral("TLbl2"), {0, 576, 2295, 285}, {})).withFont(RollCaption).filled(PaleGrey).aligned(Align::Right);
+    f.add(Control::sum(QStringLiteral("Function2"), {2304, 576, 1545, 285}, QStringLiteral("DiscAmt"), PlainFormat,
+                       report::ValueKind::Money))
+        .withFont(RollAmount)
+        .aligned(Align::Right);
+    const struct {
+        const char* caption;
+        const char* value;
+        const char* field;
+        int top;
+    } rows[] = {{"TLbl1", "Text8", "Discount", 864}, {"TLbl3", "Text9", "Carriage", 1152}, {"TLbl4", "Text10", "TrAmount", 1440}};
+    for (const auto& r : rows) {
+        f.add(Control::label(QString::fromLatin1(r.caption), {0, r.top, 2295, 285}, {}))
+            .withFont(RollCaption)
+            .filled(PaleGrey)
+            .aligned(Align::Right);
+        f.add(Control::moneyField(QString::fromLatin1(r.value), {2304, r.top, 1590, 285}, QString::fromLatin1(r.field),
+                                  QStringLiteral("0.00")))
+            .withFont(RollAmount)
+            .aligned(Align::Right);
+    }
+    f.add(Control::label(QStringLiteral("FromLbl"), {0, 1872, 3885, 285}, {})).withFont(arial(8.25, false, true));
+    return l;
+}
+
+void initInvoiceLayout(report::Layout& layout, InvoiceLayoutKind kind, const InvoiceBoxes& boxes, const InvoiceLogin& login)
+{
+    switch (kind) {
+    case InvoiceLayoutKind::Invoice: initA4(layout, true, boxes, login); return;
+    case InvoiceLayoutKind::Invoice0: initA4(layout, false, boxes, login); return;
+    case InvoiceLayoutKind::Invoice01: initA5Landscape(layout, boxes, login); return;
+    case InvoiceLayoutKind::Invoice02: initA5Portrait(layout, boxes, login); return;
+    case InvoiceLayoutKind::Invoice6: initRoll(layout, boxes, login); return;
+    case InvoiceLayoutKind::None: break;
+    }
+    throw std::invalid_argument("initInvoiceLayout: no layout for this layout code");
+}
+
+void initInvoice60Layout(report::Layout& l, const InvoiceLogin& login)
+{
+    const QString h = QStringLiteral("Section6");
+    const QString f = QStringLiteral("Section7");
+    l.setCaption(h, QStringLiteral("CoName"), login.bizName);
+    l.setCaption(h, QStringLiteral("CoAdd"), login.bizAdd);
+    l.setCaption(h, QStringLiteral("CoTel"), login.bizTel);
+    l.setCaption(f, QStringLiteral("TLbl2"), withSymbol(QStringLiteral("Trade Discount"), login));
+    l.setCaption(f, QStringLiteral("TLbl1"), withSymbol(QStringLiteral("Additional Discount"), login));
+    l.setCaption(f, QStringLiteral("TLbl3"), withSymbol(QStringLiteral("Carriage & Freight"), login));
+    l.setCaption(f, QStringLiteral("TLbl4"), withSymbol(QStringLiteral("Net Total"), login));
+    l.setCaption(f, QStringLiteral("FromLbl"), QStringLiteral("Printed By:   ") + login.bizName);
+}
+
+} // namespace vouchers

@@ -1,0 +1,436 @@
+// Copies, checks, restore, compaction, pruning and settings of the back-up utility.
+
+#include "BackupTestSupport.h"
+
+#include "backup/BackupRules.h"
+#include "platform/text/Clock.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace backuptest;
+
+namespace {
+
+const QDateTime Noon(QDate(2026, 12, 12), QTime(12, 0));
+const QString InUse = QStringLiteral("The database is in use. Close TARVO Accounting for Voridizozova and try again.");
+
+QString failureOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const backup::Failure& f) {
+        return f.reason();
+    }
+    return QStringLiteral("(no failure)");
+}
+
+class BackupRules : public BookTest {};
+
+// ---------------------------------------------------------------- copies
+
+TEST_F(BackupRules, CopyTakenWhileAnotherConnectionWritesIsSoundAndHoldsEveryCommittedRow)
+{
+    addEmployees(1500, 1000); // about 1.5 MB: a few hundred steps of 4 pages
+    book.conn().executeScript(QStringLiteral("CREATE TABLE LoopTally (n INTEGER NOT NULL); "
+                                             "INSERT INTO LoopTally VALUES (0);"));
+
+    // The program writing in a loop, each row with its tally in one transaction.
+    std::atomic<int> committed{0};
+    std::atomic<bool> stop{false};
+    std::string writerError;
+    std::thread writer([&] {
+        try {
+            db::Connection conn(database);
+            while (!stop) {
+                db::Transaction tx(conn);
+                const int n = committed + 1;
+                conn.execute(QStringLiteral("INSERT INTO Employees (EmpName, Remarks) VALUES (?, ?)"),
+                             {QStringLiteral("Loop %1").arg(n), QString::number(n)});
+                conn.execute(QStringLiteral("UPDATE LoopTally SET n = n + 1"));
+                tx.commit();
+                committed = n;
+            }
+        } catch (const std::exception& e) {
+            writerError = e.what();
+        }
+    });
+    const auto waitFor = [&](int rows) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (committed < rows && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    waitFor(5);
+    const int before = committed;
+
+    int steps = 0;
+    int writtenDuringCopy = 0;
+    int lastDone = -1;
+    int lastTotal = 0;
+    const backup::Copy copy = backup::backUp(database, folder, Noon, [&](int done, int total) {
+        if (steps++ == 0) {
+            // The writer goes on while the copy is under way.
+            const int at = committed;
+            waitFor(at + 5);
+            writtenDuringCopy = committed - at;
+        }
+        EXPECT_GT(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    }, 4);
+    stop = true;
+    writer.join();
+    ASSERT_EQ(writerError, std::string());
+
+    EXPECT_EQ(copy.path, QDir(folder).filePath(QStringLiteral("Uninstall-2026-12-12-120000.db")));
+    EXPECT_EQ(copy.kind, backup::CopyKind::Regular);
+    EXPECT_EQ(copy.size, QFileInfo(copy.path).size());
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Uninstall-2026-12-12-120000.db")});
+    EXPECT_GT(steps, 50);
+    EXPECT_GE(writtenDuringCopy, 5);
+    EXPECT_EQ(lastDone, lastTotal);
+
+    ASSERT_TRUE(backup::checkFile(copy.path).sound());
+    db::Connection inCopy(copy.path);
+    const int loopRows = inCopy.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName LIKE 'Loop %'")).toInt();
+    EXPECT_GE(loopRows, before);
+    EXPECT_LT(loopRows, committed.load()); // what came after the copy began is not in it
+    // One moment of the book: every row up to it, each with its tally, and nothing after.
+    EXPECT_EQ(inCopy.scalar(QStringLiteral("SELECT n FROM LoopTally")).toInt(), loopRows);
+    EXPECT_EQ(inCopy.scalar(QStringLiteral("SELECT MAX(CAST(Remarks AS INTEGER)) FROM Employees WHERE EmpName LIKE 'Loop %'")).toInt(),
+              loopRows);
+    EXPECT_EQ(inCopy.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName LIKE 'Employee %'")).toInt(), 1500);
+}
+
+TEST_F(BackupRules, CopyOfAMissingDatabaseSaysSoAndLeavesNothing)
+{
+    const QString missing = QDir(book.folder()).filePath(QStringLiteral("Elsewhere/Uninstall.db"));
+    EXPECT_EQ(failureOf([&] { backup::backUp(missing, folder, Noon); }),
+              QStringLiteral("The database %1 was not found.").arg(missing));
+    EXPECT_EQ(filesIn(folder), QStringList());
+}
+
+// ---------------------------------------------------------------- restore
+
+TEST_F(BackupRules, RestorePutsTheCopyInPlaceAndKeepsTheDatabaseItReplaced)
+{
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('After the copy')"));
+    book.conn().close(); // the program is closed
+
+    const QDateTime later(QDate(2026, 12, 12), QTime(13, 5, 9));
+    const backup::Copy kept = backup::restore(database, copy.path, folder, later);
+
+    EXPECT_EQ(kept.path, QDir(folder).filePath(QStringLiteral("Uninstall-before-restore-2026-12-12-130509.db")));
+    EXPECT_EQ(kept.kind, backup::CopyKind::BeforeRestore);
+    const QString countAfter = QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'After the copy'");
+    EXPECT_EQ(valueIn(kept.path, countAfter).toInt(), 1);
+    EXPECT_EQ(valueIn(database, countAfter).toInt(), 0);
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+
+    const QList<backup::Copy> copies = backup::listCopies(folder);
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_EQ(copies.at(0).path, kept.path);
+    EXPECT_EQ(copies.at(1).path, copy.path);
+}
+
+TEST_F(BackupRules, RestoreAfterTheProgramDiedKeepsWhatItsJournalHeldAndLeavesNoJournalBehind)
+{
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    book.conn().execute(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('Only in the journal')"));
+    // The program dies: its files stay on disk as they are, the last row in the journal only.
+    const QString wal = database + QStringLiteral("-wal");
+    const QByteArray file = bytesOf(database);
+    const QByteArray journal = bytesOf(wal);
+    ASSERT_GT(journal.size(), 0);
+    book.conn().close();
+    for (const auto& [path, bytes] : {std::pair{database, file}, std::pair{wal, journal}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+
+    const backup::Copy kept = backup::restore(database, copy.path, folder, Noon.addSecs(60));
+
+    const QString journalRow = QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'Only in the journal'");
+    EXPECT_EQ(valueIn(kept.path, journalRow).toInt(), 1);
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    EXPECT_EQ(valueIn(database, journalRow).toInt(), 0);
+}
+
+struct Damage {
+    const char* what;
+    qint64 offset; // -1: the page of the Employees table
+    int count;
+    const char* refusal;
+};
+
+class DamagedCopy : public BackupRules, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedCopy, IsRefusedAndTheDatabaseIsUntouched)
+{
+    const Damage damage = GetParam();
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    overwrite(copy.path, damage.offset < 0 ? employeesPageOffset(copy.path) : damage.offset, damage.count);
+    book.conn().close(); // not in use: the refusal is the copy's
+    const QByteArray before = bytesOf(database);
+    ASSERT_FALSE(before.isEmpty());
+
+    EXPECT_EQ(failureOf([&] { backup::restore(database, copy.path, folder, Noon.addSecs(60)); }),
+              QString::fromUtf8(damage.refusal));
+
+    EXPECT_EQ(bytesOf(database), before);
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Uninstall-2026-12-12-120000.db")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedCopy,
+    ::testing::Values(Damage{"header", 0, 100, "The copy cannot be restored. The file is not a database."},
+                      Damage{"rows", -1, 4096, "The copy cannot be restored. The file is damaged."}));
+
+TEST_F(BackupRules, RestoreOfAnotherProgramsDatabaseIsRefused)
+{
+    const QString other = QDir(book.folder()).filePath(QStringLiteral("other.db"));
+    {
+        db::Connection conn(other, db::Connection::OpenMode::OpenOrCreate);
+        conn.execute(QStringLiteral("CREATE TABLE Notes (Body TEXT)"));
+    }
+    book.conn().close();
+    const QByteArray before = bytesOf(database);
+    EXPECT_EQ(failureOf([&] { backup::restore(database, other, folder, Noon); }),
+              QStringLiteral("The copy cannot be restored. The file is not a database of this program."));
+    EXPECT_EQ(bytesOf(database), before);
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+}
+
+TEST_F(BackupRules, RestoreAndCompactionAreRefusedWhileTheDatabaseIsOpenElsewhere)
+{
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('Still here')"));
+    // The book's connection stays open, as the program's does while it runs.
+    const QByteArray before = bytesOf(database);
+    const QByteArray walBefore = bytesOf(database + QStringLiteral("-wal"));
+
+    EXPECT_EQ(failureOf([&] { backup::restore(database, copy.path, folder, Noon.addSecs(60)); }), InUse);
+    EXPECT_EQ(failureOf([&] { backup::compact(database, folder, Noon.addSecs(60)); }), InUse);
+
+    EXPECT_EQ(bytesOf(database), before);
+    EXPECT_EQ(bytesOf(database + QStringLiteral("-wal")), walBefore);
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Uninstall-2026-12-12-120000.db")});
+    EXPECT_EQ(book.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'Still here'")).toInt(), 1);
+    book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('Writes go on')"));
+}
+
+// ---------------------------------------------------------------- compaction
+
+TEST_F(BackupRules, CompactionShrinksAFileWithDeletedRowsAndKeepsEveryRow)
+{
+    addEmployees(3000, 400);
+    book.conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmpID % 3 <> 0"));
+    const QString summary = QStringLiteral(
+        "SELECT COUNT(*) || ' ' || SUM(EmpID) || ' ' || SUM(LENGTH(Remarks)) || ' ' || "
+        "SUM(unicode(Remarks)) FROM Employees");
+    const QString rowsBefore = book.conn().scalar(summary).toString();
+    book.conn().close();
+    const qint64 sizeBefore = QFileInfo(database).size();
+
+    const backup::Compaction result = backup::compact(database, folder, Noon);
+
+    EXPECT_EQ(result.problems, QStringList());
+    EXPECT_EQ(result.keptAs, QString());
+    EXPECT_EQ(result.sizeBefore, sizeBefore);
+    EXPECT_EQ(result.sizeAfter, QFileInfo(database).size());
+    EXPECT_LT(result.sizeAfter, sizeBefore / 2);
+    EXPECT_EQ(valueIn(database, summary).toString(), rowsBefore);
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM Employees")).toInt(), 1000);
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+    EXPECT_EQ(filesIn(folder), QStringList());
+}
+
+struct Breakage {
+    const char* what;
+    const char* schemaEdit; // run with writable_schema on
+    const char* problem;
+};
+
+class RepairedDatabase : public BackupRules, public ::testing::WithParamInterface<Breakage> {};
+
+TEST_P(RepairedDatabase, IsReportedRebuiltAndKeptAsItWas)
+{
+    addEmployees(400, 50);
+    book.conn().execute(QStringLiteral("CREATE INDEX Employees_Remarks ON Employees (Remarks)"));
+    book.conn().executeScript(QStringLiteral("PRAGMA writable_schema=ON; ") + QString::fromUtf8(GetParam().schemaEdit)
+                              + QStringLiteral("; PRAGMA writable_schema=OFF;"));
+    book.conn().close();
+    ASSERT_FALSE(backup::checkFile(database).sound());
+    const QByteArray damaged = bytesOf(database);
+    const QString rows = QStringLiteral("SELECT COUNT(*) || ' ' || SUM(EmpID) FROM Employees");
+    const QString rowsBefore = valueIn(database, rows).toString();
+
+    const backup::Compaction result = backup::compact(database, folder, Noon);
+
+    EXPECT_EQ(result.problems, QStringList{QString::fromUtf8(GetParam().problem)});
+    EXPECT_EQ(result.keptAs, QDir(folder).filePath(QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db")));
+    EXPECT_EQ(bytesOf(result.keptAs), damaged);
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    EXPECT_EQ(valueIn(database, rows).toString(), rowsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepairedDatabase,
+    ::testing::Values(
+        Breakage{"index pages no longer named", "DELETE FROM sqlite_master WHERE name = 'Employees_Remarks'",
+                 "Some space in the file is lost."},
+        Breakage{"index out of step with its table",
+                 "UPDATE sqlite_master SET sql = 'CREATE INDEX Employees_Remarks ON Employees (EmpName)' "
+                 "WHERE name = 'Employees_Remarks'",
+                 "An index does not match its table."}));
+
+TEST_F(BackupRules, CompactionThatCannotReadTheDatabaseLeavesItAsItWas)
+{
+    addEmployees(400, 50);
+    book.conn().close();
+    overwrite(database, employeesPageOffset(database), 4096);
+    const QByteArray before = bytesOf(database);
+
+    const QString reason = failureOf([&] { backup::compact(database, folder, Noon); });
+
+    EXPECT_EQ(reason, QStringLiteral("The database could not be rebuilt. The file is damaged. Restore a back-up copy."));
+    EXPECT_EQ(filesIn(folder), QStringList());
+    EXPECT_EQ(bytesOf(database), before);
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+}
+
+// ---------------------------------------------------------------- pruning
+
+// Older regular copies (one per day before the book's day) and one before-restore copy.
+void placeOldCopies(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    for (int day = 1; day <= count; ++day) {
+        QFile f(QDir(folder).filePath(backup::copyFileName(backup::CopyKind::Regular, Noon.addDays(-day))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an older copy");
+    }
+    QFile kept(QDir(folder).filePath(backup::copyFileName(backup::CopyKind::BeforeRestore, Noon.addDays(-400))));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+}
+
+struct Keeping {
+    int existing;
+    int keep;
+    int deleted; // the oldest regular copies that go
+};
+
+class Pruning : public BackupRules, public ::testing::WithParamInterface<Keeping> {};
+
+TEST_P(Pruning, FollowsASoundNewCopyAndSparesTheRestoreCopies)
+{
+    const Keeping k = GetParam();
+    placeOldCopies(folder, k.existing);
+
+    const backup::Copy copy = backup::backUpNow(database, backup::Settings{folder, k.keep}, Noon);
+
+    const QList<backup::Copy> copies = backup::listCopies(folder);
+    QList<backup::Copy> regular;
+    for (const backup::Copy& c : copies)
+        if (c.kind == backup::CopyKind::Regular)
+            regular << c;
+    ASSERT_EQ(regular.size(), k.existing + 1 - k.deleted);
+    EXPECT_EQ(regular.first().path, copy.path);
+    EXPECT_EQ(regular.last().takenAt, Noon.addDays(-(k.existing - k.deleted)));
+    EXPECT_EQ(copies.last().kind, backup::CopyKind::BeforeRestore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Pruning,
+                         ::testing::Values(Keeping{31, backup::DefaultKeptCopies, 2}, Keeping{29, 30, 0},
+                                           Keeping{5, 3, 3}));
+
+TEST_F(BackupRules, NoPruningWhenTheNewCopyIsNotSound)
+{
+    placeOldCopies(folder, 31);
+    addEmployees(50, 50);
+    book.conn().close();
+    overwrite(database, employeesPageOffset(database), 4096);
+    const QStringList before = filesIn(folder);
+
+    EXPECT_EQ(failureOf([&] { backup::backUpNow(database, backup::Settings{folder, 30}, Noon); }),
+              QStringLiteral("The copy failed its check. The file is damaged."));
+    EXPECT_EQ(filesIn(folder), before);
+}
+
+// ---------------------------------------------------------------- list, names, settings
+
+TEST_F(BackupRules, CopiesAreListedNewestFirstAndOtherFilesAreLeftOut)
+{
+    QDir().mkpath(folder);
+    const QStringList names = {QStringLiteral("Uninstall-2026-12-10-090000.db"),
+                               QStringLiteral("Uninstall-before-restore-2026-12-11-170000.db"),
+                               QStringLiteral("Uninstall-2026-12-11-083015.db"),
+                               QStringLiteral("Uninstall-before-repair-2026-11-30-100000.db"),
+                               QStringLiteral("Uninstall-2026-12-11-083015.db.part"),
+                               QStringLiteral("Uninstall-2026-13-40-999999.db"),
+                               QStringLiteral("notes.txt")};
+    for (const QString& name : names) {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.toUtf8());
+    }
+    const QList<backup::Copy> copies = backup::listCopies(folder);
+    ASSERT_EQ(copies.size(), 4);
+    const QList<std::pair<QString, backup::CopyKind>> expected = {
+        {QStringLiteral("Uninstall-before-restore-2026-12-11-170000.db"), backup::CopyKind::BeforeRestore},
+        {QStringLiteral("Uninstall-2026-12-11-083015.db"), backup::CopyKind::Regular},
+        {QStringLiteral("Uninstall-2026-12-10-090000.db"), backup::CopyKind::Regular},
+        {QStringLiteral("Uninstall-before-repair-2026-11-30-100000.db"), backup::CopyKind::BeforeRepair}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(QFileInfo(copies.at(i).path).fileName(), expected.at(i).first);
+        EXPECT_EQ(copies.at(i).kind, expected.at(i).second);
+        EXPECT_EQ(copies.at(i).size, expected.at(i).first.size());
+    }
+    EXPECT_EQ(copies.at(1).takenAt, QDateTime(QDate(2026, 12, 11), QTime(8, 30, 15)));
+}
+
+TEST(BackupSizes, AreShownInBytesKilobytesAndMegabytes)
+{
+    const QList<std::pair<qint64, QString>> cases = {
+        {0, QStringLiteral("0 bytes")},     {812, QStringLiteral("812 bytes")},
+        {1536, QStringLiteral("1.5 kB")},   {4096 * 1000, QStringLiteral("3.9 MB")},
+        {12LL * 1024 * 1024, QStringLiteral("12.0 MB")}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(backup::sizeText(bytes), text) << bytes;
+}
+
+TEST(BackupSettings, DefaultBesideTheDatabaseAndKeptInTheIniFile)
+{
+    QTemporaryDir dir;
+    const QString ini = QDir(dir.path()).filePath(QStringLiteral("Back-Up Utility.ini"));
+    const backup::Settings fresh = backup::readSettings(ini, QStringLiteral("/opt/tarvo"));
+    EXPECT_EQ(fresh.folder, QStringLiteral("/opt/tarvo/Backups"));
+    EXPECT_EQ(fresh.keep, 30);
+
+    backup::writeSettings(ini, backup::Settings{QStringLiteral("/media/usb/Books"), 12});
+    const backup::Settings stored = backup::readSettings(ini, QStringLiteral("/opt/tarvo"));
+    EXPECT_EQ(stored.folder, QStringLiteral("/media/usb/Books"));
+    EXPECT_EQ(stored.keep, 12);
+
+    // A hand-edited file with a count that makes no sense keeps the default.
+    for (const char* keep : {"0", "-4", "many"}) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[General]\nBackupFolder=/media/usb/Books\nKeepCopies=") + keep + "\n");
+        f.close();
+        EXPECT_EQ(backup::readSettings(ini, QStringLiteral("/opt/tarvo")).keep, 30) << keep;
+    }
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// What the back-up tests share: a book in a temporary program folder, its back-up folder,
+// and ways to read and damage database files.
+
+#include "fixtures/TestDatabase.h"
+#include "platform/db/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QVariant>
+
+namespace backuptest {
+
+inline QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Overwrites `count` bytes at `offset` with `fill`, as a failing disk or a stray program would.
+inline void overwrite(const QString& path, qint64 offset, int count, char fill = 'x')
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(offset));
+    ASSERT_EQ(f.write(QByteArray(count, fill)), count);
+}
+
+// One value read from the database at `path` by a connection of its own.
+inline QVariant valueIn(const QString& path, const QString& sql)
+{
+    db::Connection conn(path);
+    return conn.scalar(sql);
+}
+
+// The page of the Employees table's root, where its rows live while the table is small.
+inline qint64 employeesPageOffset(const QString& path)
+{
+    db::Connection conn(path);
+    const qint64 page = conn.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Employees'")).toLongLong();
+    const qint64 size = conn.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    return (page - 1) * size;
+}
+
+class BookTest : public ::testing::Test {
+protected:
+    // Files in a folder, by name.
+    static QStringList filesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // Writes `count` employees whose remarks are `width` characters long, in one transaction.
+    void addEmployees(int count, int width)
+    {
+        db::Transaction tx(book.conn());
+        for (int i = 1; i <= count; ++i)
+            book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName, Remarks) VALUES (?, ?)"),
+                                {QStringLiteral("Employee %1").arg(i), QString(width, QChar(u'a' + i % 26))});
+        tx.commit();
+    }
+
+    fixtures::TestDatabase book;
+    QString database = book.path();
+    QString uninstall = QFileInfo(book.path()).absolutePath();
+    QString folder = QDir(book.folder()).filePath(QStringLiteral("Backups"));
+};
+
+} // namespace backuptest

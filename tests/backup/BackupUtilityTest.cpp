@@ -1,0 +1,217 @@
+// The back-up utility's window, driven as a user would.
+
+#include "BackupTestSupport.h"
+
+#include "backup/BackupUtility.h"
+#include "platform/text/Clock.h"
+#include "platform/ui/ScriptedService.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace backuptest;
+
+namespace {
+
+class BackupWindow : public BookTest {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QStringList row(int i) const
+    {
+        const QTreeWidgetItem* item = window.CopiesList->topLevelItem(i);
+        return item ? QStringList{item->text(0), item->text(1), item->text(2)} : QStringList();
+    }
+
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    QString ini = QDir(book.folder()).filePath(QStringLiteral("Back-Up Utility.ini"));
+    backup::BackupUtility window{book.folder(), ini};
+};
+
+TEST_F(BackupWindow, EnterBacksUpNowAndSaysWhereTheCopyIsAndHowLarge)
+{
+    EXPECT_EQ(window.DatabaseLbl->text(), database);
+    EXPECT_EQ(window.FolderTxt->text(), folder);
+    EXPECT_EQ(window.CopiesList->topLevelItemCount(), 0);
+    EXPECT_FALSE(window.RestoreBttn->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), window.BackUpBttn);
+
+    QTest::keyClick(&window, Qt::Key_Return);
+
+    const QString copy = QDir(folder).filePath(QStringLiteral("Uninstall-2026-12-12-120000.db"));
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(backup::checkFile(copy).sound());
+    const QString size = backup::sizeText(QFileInfo(copy).size());
+    EXPECT_EQ(window.StatusLbl->text(), QStringLiteral("The copy is in %1 (%2).").arg(copy, size));
+    EXPECT_GT(window.CopyProgress->maximum(), 1);
+    EXPECT_EQ(window.CopyProgress->value(), window.CopyProgress->maximum());
+    ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0), (QStringList{QStringLiteral("Dec 12, 2026 12:00:00"), size,
+                                   QStringLiteral("Uninstall-2026-12-12-120000.db")}));
+    EXPECT_TRUE(window.RestoreBttn->isEnabled());
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), window.BackUpBttn);
+}
+
+TEST_F(BackupWindow, FailedCopySaysWhyAndListsNothing)
+{
+    book.conn().close();
+    QFile::remove(database);
+
+    window.BackUpBttn->click();
+
+    EXPECT_EQ(window.StatusLbl->text(), QStringLiteral("No copy was made."));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Back-Up"));
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The database %1 was not found.").arg(database));
+    EXPECT_EQ(window.CopiesList->topLevelItemCount(), 0);
+    EXPECT_TRUE(window.BackUpBttn->isEnabled());
+}
+
+TEST_F(BackupWindow, RestoreIsRefusedWhileTheProgramIsOpenThenDoneWhenItIsClosed)
+{
+    window.BackUpBttn->click();
+    book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('After the copy')"));
+    text::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(17, 30)));
+
+    const QString question = QStringLiteral("Replace the database with the copy taken Dec 12, 2026 12:00:00?\n"
+                                            "The database as it is now is kept in the back-up folder.");
+    svc.queueAnswer(ui::Button::Yes);
+    window.RestoreBttn->click();
+    ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.messages().at(0).text, question);
+    EXPECT_EQ(svc.messages().at(1).title, QStringLiteral("Restore"));
+    EXPECT_EQ(svc.messages().at(1).icon, ui::Icon::Critical);
+    EXPECT_EQ(svc.messages().at(1).text,
+              QStringLiteral("The database is in use. Close TARVO Accounting for Voridizozova and try again."));
+    EXPECT_EQ(window.CopiesList->topLevelItemCount(), 1);
+
+    // No: nothing happens.
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::No);
+    window.RestoreBttn->click();
+    EXPECT_EQ(svc.messageTitles(), QStringList{QStringLiteral("Restore")});
+
+    book.conn().close();
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
+    window.RestoreBttn->click();
+    const QString kept = QDir(folder).filePath(QStringLiteral("Uninstall-before-restore-2026-12-12-173000.db"));
+    ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The database was restored from the copy taken Dec 12, 2026 12:00:00.\n"
+                             "The database it replaced is kept as %1.")
+                  .arg(kept));
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'After the copy'")).toInt(), 0);
+    ASSERT_EQ(window.CopiesList->topLevelItemCount(), 2);
+    EXPECT_EQ(row(0).at(2), QStringLiteral("Uninstall-before-restore-2026-12-12-173000.db"));
+    EXPECT_EQ(row(1).at(2), QStringLiteral("Uninstall-2026-12-12-120000.db"));
+}
+
+TEST_F(BackupWindow, RestoreTakesTheChosenRow)
+{
+    window.BackUpBttn->click();
+    book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('In the second copy')"));
+    text::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(12, 30)));
+    window.BackUpBttn->click();
+    book.conn().close();
+    ASSERT_EQ(window.CopiesList->topLevelItemCount(), 2);
+
+    // By keyboard: into the list, down to the older copy, on to Restore.
+    window.CopiesList->setFocus();
+    QTest::keyClick(window.CopiesList, Qt::Key_Down);
+    EXPECT_EQ(window.CopiesList->currentItem()->text(2), QStringLiteral("Uninstall-2026-12-12-120000.db"));
+    QTest::keyClick(window.CopiesList, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window.RestoreBttn);
+    svc.queueAnswer(ui::Button::Yes);
+    QTest::keyClick(window.RestoreBttn, Qt::Key_Space);
+
+    EXPECT_EQ(svc.messages().at(0).text.section(QLatin1Char('\n'), 0, 0),
+              QStringLiteral("Replace the database with the copy taken Dec 12, 2026 12:00:00?"));
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'In the second copy'")).toInt(), 0);
+}
+
+TEST_F(BackupWindow, ChangedFolderIsKeptInTheIniFileAndUsedForCopies)
+{
+    const QString other = QDir(book.folder()).filePath(QStringLiteral("Elsewhere"));
+    QDir().mkpath(other);
+    svc.queueFolderName(other);
+    window.FolderBttn->click();
+
+    EXPECT_EQ(svc.fileDialogsShown(), QStringList{QStringLiteral("Back-Up Folder")});
+    EXPECT_EQ(window.FolderTxt->text(), other);
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("BackupFolder")).toString(), other);
+    window.BackUpBttn->click();
+    EXPECT_TRUE(QFileInfo::exists(QDir(other).filePath(QStringLiteral("Uninstall-2026-12-12-120000.db"))));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    // Cancelling the choice keeps the folder.
+    window.FolderBttn->click();
+    EXPECT_EQ(window.FolderTxt->text(), other);
+
+    backup::BackupUtility again(book.folder(), ini);
+    EXPECT_EQ(again.FolderTxt->text(), other);
+    EXPECT_EQ(again.CopiesList->topLevelItemCount(), 1);
+}
+
+TEST_F(BackupWindow, CompactAndRepairReportsTheSizes)
+{
+    addEmployees(1000, 400);
+    book.conn().execute(QStringLiteral("DELETE FROM Employees"));
+    book.conn().close();
+    const qint64 before = QFileInfo(database).size();
+
+    window.CompactBttn->click();
+
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Compact & Repair Data"));
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+    const qint64 after = QFileInfo(database).size();
+    EXPECT_LT(after, before);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The database passed its check. It was compacted from %1 to %2.")
+                                          .arg(backup::sizeText(before), backup::sizeText(after)));
+    EXPECT_EQ(window.StatusLbl->text(), svc.lastMessage().text);
+}
+
+TEST_F(BackupWindow, CompactAndRepairNamesTheProblemsAndWhereTheDamagedFileIsKept)
+{
+    addEmployees(200, 50);
+    book.conn().execute(QStringLiteral("CREATE INDEX Employees_Remarks ON Employees (Remarks)"));
+    book.conn().executeScript(QStringLiteral(
+        "PRAGMA writable_schema=ON; "
+        "UPDATE sqlite_master SET sql = 'CREATE INDEX Employees_Remarks ON Employees (EmpName)' "
+        "WHERE name = 'Employees_Remarks'; PRAGMA writable_schema=OFF;"));
+    book.conn().close();
+    const qint64 before = QFileInfo(database).size();
+
+    window.CompactBttn->click();
+
+    const QString kept = QDir(folder).filePath(QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db"));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The check found these problems:\n"
+                             "An index does not match its table.\n"
+                             "The database was rebuilt and passes the check now (%1, was %2).\n"
+                             "The damaged database is kept as %3.")
+                  .arg(backup::sizeText(QFileInfo(database).size()), backup::sizeText(before), kept));
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0).at(2), QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db"));
+}
+
+} // namespace
