@@ -310,6 +310,14 @@ void EntryForm::buildForm()
     connect(Lines, &LinesModel::dataChanged, this, [this] { TotalValue(); });
     Grid->setGuard([this](const QModelIndex& index) { return guardCell(index); });
     connect(Grid, &LinesGrid::escapePressed, this, &EntryForm::TotalValue);
+    connect(Grid, &LinesGrid::codeEditorOpened, this, [this](QLineEdit* editor, int row) {
+        connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (codeCellTyped)
+                codeCellTyped(text);
+        });
+        if (codeEditorOpened)
+            codeEditorOpened(editor, row);
+    });
     connect(Grid, &LinesGrid::focusChanged, this, [this](bool has) { GridHasFocus = has; });
     connect(Grid, &LinesGrid::cellLeft, this, [this](int, int previousColumn) {
         if (previousColumn == ItemCodeCol && codeColumnLeft)
@@ -389,9 +397,20 @@ void EntryForm::Form_Load()
     }
 }
 
-void EntryForm::refreshDocuments()
+bool EntryForm::hasDocuments()
 {
-    m_docs = yearDocuments(m_parent.KLVXconn, kind(), m_parent.FYID);
+    try {
+        return lastDocument(m_parent.KLVXconn, kind(), m_parent.FYID).has_value();
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void EntryForm::showDocument(const DocumentRef& doc)
+{
+    m_parent.LedgerRef = std::int32_t(doc.tranNo);
+    m_parent.LOpen = true;
+    EditingRecord();
 }
 
 void EntryForm::NewRecord()
@@ -399,11 +418,10 @@ void EntryForm::NewRecord()
     AddMode = true;
     m_loaded.reset();
     Lines->setLines({}, kind().blankRows);
-    refreshDocuments();
     // The serial is the year's highest plus one, and the browse position its last document.
-    m_pos = int(m_docs.size()) - 1;
+    m_current = lastDocument(m_parent.KLVXconn, kind(), m_parent.FYID);
     DocNo->setText(QString::number(nextDocNo(m_parent.KLVXconn, kind(), m_parent.FYID)));
-    TranNo->setText(m_pos >= 0 ? QString::number(m_docs[std::size_t(m_pos)].tranNo) : QString());
+    TranNo->setText(m_current ? QString::number(m_current->tranNo) : QString());
     TrDate->setDate(text::Clock::today());
     for (QLineEdit* b : {D1, D1Dt, D2, D2Dt})
         b->clear();
@@ -440,11 +458,7 @@ void EntryForm::EditingRecord()
         ui::messageBox(NotFoundText, RecordNotFound, ui::Icon::Information);
         return;
     }
-    refreshDocuments();
-    m_pos = -1;
-    for (std::size_t i = 0; i < m_docs.size(); ++i)
-        if (m_docs[i].tranNo == doc->tranNo)
-            m_pos = int(i);
+    m_current = DocumentRef{doc->tranNo, doc->header.docNo};
     AddMode = false;
     Lines->setLines(doc->lines, kind().blankRows);
     showHeader(*doc);
@@ -624,24 +638,22 @@ void EntryForm::addRecordButton(QPushButton* button)
 
 void EntryForm::PrevBttn_Click()
 {
-    refreshDocuments();
-    if (m_docs.empty())
+    if (!hasDocuments() || !m_current)
         return;
     if (!m_parent.UserRightCheck(kind().browseRight))
         return;
-    // While adding the position is still the year's last document, which Previous shows.
+    // While adding the position is still the year's last document, which Previous shows;
+    // on the first document it stays.
+    DocumentRef target = *m_current;
     if (!AddMode)
-        m_pos = std::max(0, m_pos - 1);
-    m_pos = std::clamp(m_pos, 0, int(m_docs.size()) - 1);
-    m_parent.LedgerRef = std::int32_t(m_docs[std::size_t(m_pos)].tranNo);
-    m_parent.LOpen = true;
-    EditingRecord();
+        if (const auto before = adjacentDocument(m_parent.KLVXconn, kind(), m_parent.FYID, *m_current, false))
+            target = *before;
+    showDocument(target);
 }
 
 void EntryForm::NextBttn_Click()
 {
-    refreshDocuments();
-    if (m_docs.empty())
+    if (!hasDocuments() || !m_current)
         return;
     if (!m_parent.UserRightCheck(kind().browseRight))
         return;
@@ -650,10 +662,10 @@ void EntryForm::NextBttn_Click()
                        ui::Icon::Information);
         return;
     }
-    m_pos = std::clamp(m_pos + 1, 0, int(m_docs.size()) - 1);
-    m_parent.LedgerRef = std::int32_t(m_docs[std::size_t(m_pos)].tranNo);
-    m_parent.LOpen = true;
-    EditingRecord();
+    DocumentRef target = *m_current;
+    if (const auto after = adjacentDocument(m_parent.KLVXconn, kind(), m_parent.FYID, *m_current, true))
+        target = *after;
+    showDocument(target);
 }
 
 void EntryForm::AddBttn_Click()
@@ -677,8 +689,7 @@ void EntryForm::CancelBttn_Click()
 
 void EntryForm::RetBttn_Click()
 {
-    refreshDocuments();
-    if (m_docs.empty())
+    if (!hasDocuments())
         return;
     m_parent.LedgerRef = std::int32_t(LastSavedTranNo);
     EditingRecord();
@@ -698,8 +709,7 @@ void EntryForm::DelBttn_Click()
         ui::messageBox(QStringLiteral("Select a record to be deleted."), NoRecordFound, ui::Icon::Information);
         return;
     }
-    refreshDocuments();
-    if (m_docs.empty() || !m_loaded) {
+    if (!hasDocuments() || !m_loaded) {
         ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
         return;
     }

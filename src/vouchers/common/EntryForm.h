@@ -145,6 +145,7 @@ public:
     std::function<void()> partyChanged;
     // The code cell of `row` is being edited / its text changed / the code column was left.
     std::function<void(int row)> codeCellEntered;
+    std::function<void(QLineEdit* editor, int row)> codeEditorOpened; // keys of the code cell
     std::function<void(const QString& text)> codeCellTyped;
     std::function<void()> codeColumnLeft;
     // Puts the item `code` into `row` as a typed code would (the item list's pick).
@@ -182,7 +183,8 @@ private:
     void buildForm();
     void Form_Unload();
     bool SaveRecord();
-    void refreshDocuments();
+    bool hasDocuments();
+    void showDocument(const DocumentRef& doc);
     void setRecordButtonsEnabled(bool enabled);
     void showHeader(const LoadedDocument& doc);
     void PartyCodeTxt_Change();
@@ -194,8 +196,9 @@ private:
 
     shell::Parent& m_parent;
     EntryFormSpec m_spec;
-    std::vector<DocumentRef> m_docs; // the year's documents of the kind, by serial
-    int m_pos = -1;                  // the current one; -1 none
+    // The header's position among the year's documents: the document shown, or while adding
+    // the year's last one (Previous shows it). nullopt in a year without documents.
+    std::optional<DocumentRef> m_current;
     std::optional<LoadedDocument> m_loaded;
     std::vector<QPushButton*> m_recordButtons;
     bool m_inTotals = false;
