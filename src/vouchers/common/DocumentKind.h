@@ -34,6 +34,9 @@ struct DocumentKind {
 
 // The sale invoice (kind 32).
 const DocumentKind& saleInvoiceKind();
+// The delivery challan (kind 94): goods out to a customer, numbered in its own series, with
+// neither ledger lines nor an open amount.
+const DocumentKind& deliveryChallanKind();
 
 // Fixed accounts the postings name.
 inline constexpr qint64 CashInHandAccount = 10001001;

@@ -358,4 +358,9 @@ std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentK
     return out;
 }
 
+std::optional<QDate> creditDueDate(const QDate& date, const QString& terms)
+{
+    return dueDateOf(date, terms);
+}
+
 } // namespace vouchers
