@@ -234,7 +234,8 @@ void EntryForm::buildForm()
         {"Net Total", NetTotal},          {"Amount Received", Received}, {"Balance", Balance}};
     int r = 0;
     for (const auto& [caption, b] : rows) {
-        panel->addWidget(new QLabel(QString::fromLatin1(caption), frame), r, 0);
+        const QString shown = b == Received ? m_spec.receivedCaption : QString::fromLatin1(caption);
+        panel->addWidget(new QLabel(shown, frame), r, 0);
         b->setParent(frame);
         b->setAlignment(Qt::AlignRight);
         panel->addWidget(b, r++, 1);
@@ -437,7 +438,7 @@ void EntryForm::TotalValue()
     if (m_inTotals)
         return;
     m_inTotals = true;
-    const bool walkIn = text::isNumeric(PartyCodeTxt->text()) &&
+    const bool walkIn = kind().save.walkInFillsPaid && text::isNumeric(PartyCodeTxt->text()) &&
                         text::numericValue(PartyCodeTxt->text()).value_or(0) == double(kind().walkInParty);
     const QSignalBlocker b1(Discount), b2(Carriage), b3(Received);
     // A box that is not a number shows "0.00" again, except while the user is typing in it
@@ -484,7 +485,8 @@ InvoiceEntry EntryForm::gatherEntry() const
     e.empId = EmpList->currentText().isEmpty() ? std::optional<qint64>(0) : listValue(EmpList);
     e.cancel = CancelOption->isChecked();
     e.lines = Lines->lines();
-    const bool walkIn = PartyCodeTxt->text() == QString::number(kind().walkInParty);
+    const bool walkIn =
+        kind().save.walkInFillsPaid && PartyCodeTxt->text() == QString::number(kind().walkInParty);
     e.totals = computeTotals(e.lines, boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), walkIn);
     e.partyCreditLimit = PartyCreditLimit;
     return e;
@@ -706,19 +708,23 @@ void EntryForm::PartyCodeTxt_Change()
         PartyAddress->setText(a.text("Address"));
         PartyTel->setText(a.text("Phone"));
         Terms->setText(a.text("CreditTerms"));
-        PartyCreditLimit = a.money("CreditLimit");
-        const int emp = EmpList->findData(a.integer("EmpID"));
-        EmpList->setCurrentIndex(emp);
-        if (emp < 0)
-            EmpList->setEditText(QString());
+        if (m_spec.partyFillsEmployee) {
+            PartyCreditLimit = a.money("CreditLimit");
+            const int emp = EmpList->findData(a.integer("EmpID"));
+            EmpList->setCurrentIndex(emp);
+            if (emp < 0)
+                EmpList->setEditText(QString());
+        }
         // The walk-in customer's buyer is named on the invoice itself.
         PartyNameTxt->setReadOnly(text::numericValue(code).value_or(0) != double(kind().walkInParty));
     } else {
         for (QLineEdit* b : {PartyNameTxt, PartyAddress, PartyTel, Terms})
             b->clear();
-        PartyCreditLimit = Money();
-        EmpList->setCurrentIndex(-1);
-        EmpList->setEditText(QString());
+        if (m_spec.partyFillsEmployee) {
+            PartyCreditLimit = Money();
+            EmpList->setCurrentIndex(-1);
+            EmpList->setEditText(QString());
+        }
     }
     TotalValue();
     if (partyChanged)

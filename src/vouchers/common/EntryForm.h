@@ -44,6 +44,8 @@ struct EntryFormSpec {
     QString accountCaption = QStringLiteral("Income Account");
     QString d1Caption = QStringLiteral("Purchase Order No.");
     QString d2Caption = QStringLiteral("Delivery Challan No.");
+    QString receivedCaption = QStringLiteral("Amount Received");
+    bool partyFillsEmployee = true; // the party's code also picks its employee and credit limit
 };
 
 class EntryForm : public QWidget {

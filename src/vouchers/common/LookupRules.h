@@ -21,6 +21,9 @@ namespace vouchers {
 // Main types of the chart that the sale invoice's lookups list.
 inline constexpr int CustomersType = 120;
 inline constexpr int IncomeAccountsType = 400;
+// ... and the purchase bill's: vendors and purchase (expense) accounts.
+inline constexpr int VendorsType = 210;
+inline constexpr int PurchaseAccountsType = 500;
 // The walk-in customer: the buyer's name is typed on the document.
 inline constexpr qint64 WalkInCustomer = 12001001;
 
