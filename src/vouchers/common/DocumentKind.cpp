@@ -16,6 +16,8 @@ const DocumentKind& saleInvoiceKind()
         k.blankRows = 200;
         k.defaultAccount = DefaultSalesAccount;
         k.walkInParty = WalkInCustomerAccount;
+        k.partyMainType = int(accounts::CustomersType);
+        k.accountMainType = IncomeAccountsMainType;
         k.armsDashboard = true;
         return k;
     }();
@@ -36,6 +38,8 @@ const DocumentKind& purchaseBillKind()
         k.blankRows = 200;
         k.defaultAccount = DefaultPurchasesAccount;
         k.walkInParty = CashVendorAccount;
+        k.partyMainType = VendorsMainType;
+        k.accountMainType = PurchaseAccountsMainType;
         k.armsDashboard = true;
         k.save.duplicateNamesKind = false;
         k.save.d1Message = QStringLiteral("Select correct vendor invoice number.");

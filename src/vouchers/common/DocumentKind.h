@@ -3,6 +3,8 @@
 // constants of its own. The sale invoice is one parameter set; purchase bills, returns,
 // orders, challans and adjustments add theirs.
 
+#include "accounts/AccountRules.h"
+
 #include <QString>
 
 namespace vouchers {
@@ -41,6 +43,8 @@ struct DocumentKind {
     int blankRows = 200;    // the lines grid is padded to this many rows
     qint64 defaultAccount = 0; // the header's account box on a new document
     qint64 walkInParty = 0;    // the party that must settle in full (0: none)
+    int partyMainType = 0;     // the chart's main type the party lookup lists (customers 120)
+    int accountMainType = 0;   // and the account lookup (income accounts 400)
     bool armsDashboard = true; // posting forms refresh the dashboard when they close
     SaveTexts save;
 };
@@ -61,5 +65,10 @@ inline constexpr qint64 CashVendorAccount = 21001001;
 inline constexpr qint64 DefaultPurchasesAccount = 50001002;
 inline constexpr qint64 CarriageInwardsAccount = 50001004;
 inline constexpr qint64 DiscountsReceivedAccount = 50001007;
+// Main type of the income accounts (the customers' is accounts::CustomersType).
+inline constexpr int IncomeAccountsMainType = 400;
+// Main types of the vendors and of the purchase and expense accounts.
+inline constexpr int VendorsMainType = 210;
+inline constexpr int PurchaseAccountsMainType = 500;
 
 } // namespace vouchers

@@ -1,30 +1,20 @@
 #pragma once
 // The purchase bill form: the document kit's entry form with the purchase bill's parameters
-// (kind 22, expense account and vendor, stock in, payables), its vendor balance, its
-// lookups and stock panel, the purchase order's date, its find form and its two prints.
+// (kind 22, expense account and vendor, stock in, payables), the purchase order's date, its
+// find form and its two prints.
 
+#include "platform/ui/DeferredTimer.h"
 #include "vouchers/common/EntryForm.h"
 
-#include <QTimer>
-
 namespace vouchers {
-
-class GridColumnLookup;
-class SharedListLookup;
-class StockPanel;
 
 class PurchaseBillsSimple : public EntryForm {
     Q_OBJECT
 public:
     explicit PurchaseBillsSimple(shell::Parent& parent, QWidget* owner = nullptr);
 
-    QLineEdit* PartyBal = nullptr;
-    QPushButton* CA = nullptr; // New Vendor
-    QPushButton* CI = nullptr; // New Item
-    QTimer PrintTimer;         // the accounting voucher, a second after a Voucher save
-    SharedListLookup* PartyList = nullptr;
-    GridColumnLookup* ItemCodeList = nullptr;
-    StockPanel* StockBox = nullptr;
+    // The accounting voucher, one second after the save that asked for it, once.
+    ui::DeferredTimer PrintTimer{1000};
 
 public slots:
     // Find: the purchase bills' find form, modal.
@@ -32,14 +22,11 @@ public slots:
     // 0 Print, 1 Voucher: save first, then print.
     void PrintBill_Click(int index);
     void PrintTimer_Timer();
+    // The purchase order's date into D2Dt.
     void D2_LostFocus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void ShowAccountBalance();
-    text::Money m_partyBalance;
 };
 
 inline constexpr char PurchaseBillWindow[] = "PurchaseBillsSimple";

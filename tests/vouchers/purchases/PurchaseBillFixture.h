@@ -4,7 +4,9 @@
 // helpers that type into the form as a user does. Printed previews are caught with their
 // page model.
 
+#include "accounts/AccountWindows.h"
 #include "fixtures/TestDatabase.h"
+#include "inventory/InventoryWindows.h"
 #include "platform/report/Document.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
@@ -57,6 +59,9 @@ protected:
         parent->BizTel = QStringLiteral("Tel: 042-1234567");
         parent->BizEMail = QStringLiteral("E-Mail: sales@tarvo.pk");
         vouchers::registerPurchaseWindows(*parent);
+        // New Vendor and New Item open the master forms.
+        accounts::registerAccountWindows(*parent);
+        inventory::registerInventoryWindows(*parent);
         parent->AccTimer.fireNow();
         parent->InvTimer.fireNow();
         svc.clearRecords();

@@ -77,6 +77,9 @@ TEST_F(PurchaseBillForm, MenuOpensANewBillWithThePurchaseDefaults)
     EXPECT_FALSE(f->SetBttn->isVisibleTo(f));
     EXPECT_FALSE(f->ConvertBttn2->isVisibleTo(f));
     EXPECT_EQ(f->CA->text(), "New Vendor");
+    svc.setModalHandler([](QDialog&) { return 0; });
+    f->CA->click();
+    EXPECT_EQ(svc.modalsShown(), QStringList({"ModifySuppliers"}));
     EXPECT_EQ(f->CI->text(), "New Item");
     for (QPushButton* b : {f->AddBttn, f->SaveBttn, f->CancelBttn, f->DelBttn, f->RetBttn, f->EditBttn, f->PrintBill[0],
                            f->PrintBill[1], f->CA, f->CI})
@@ -177,7 +180,7 @@ TEST_F(PurchaseBillForm, AccountListsOfferVendorsAndPurchaseAccountsAndTheBalanc
     auto* f = openForm();
     ASSERT_TRUE(f);
     activate();
-    auto* list = f->PartyList->lookup().list;
+    auto* list = f->AccountLists->lookup().list;
     type(f->PartyCodeTxt, QStringLiteral("Mills"));
     EXPECT_TRUE(list->isVisible());
     // Down from the box into the list (on the row of the whole code), Enter takes it.
@@ -246,7 +249,7 @@ TEST_F(PurchaseBillForm, StockPanelShowsTheBalanceAndTheLastPurchaseRate)
         QTest::keyClick(f->Grid, Qt::Key_F2);
         EXPECT_TRUE(f->StockBox->isVisible());
         // A click on the tea's row of the item list.
-        QListView* items = f->ItemCodeList->lookup().list;
+        QListView* items = f->ItemList->lookup().list;
         const QStringList rows = listRows(items);
         const int teaRow = int(rows.indexOf(QStringLiteral("TEA24  Green Tea")));
         ASSERT_GE(teaRow, 0) << rows.join(" / ").toStdString();

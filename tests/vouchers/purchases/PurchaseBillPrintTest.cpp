@@ -125,7 +125,7 @@ TEST_F(PurchaseBillPrint, VoucherPrintsASecondAfterTheSaveThenClears)
     ASSERT_EQ(bills(), 1) << lastMessage().toStdString();
     // Saved, not printed yet; the form still holds the bill.
     EXPECT_TRUE(previews.empty());
-    EXPECT_TRUE(f->PrintTimer.isActive());
+    EXPECT_TRUE(f->PrintTimer.isArmed());
     EXPECT_EQ(f->DocNo->text(), "1");
     QElapsedTimer clock;
     clock.start();
@@ -140,7 +140,7 @@ TEST_F(PurchaseBillPrint, VoucherPrintsASecondAfterTheSaveThenClears)
     EXPECT_EQ(docTypeWhileShown, std::vector<int>({22}));
     EXPECT_TRUE(f->AddMode);
     EXPECT_EQ(f->DocNo->text(), "2");
-    EXPECT_FALSE(f->PrintTimer.isActive());
+    EXPECT_FALSE(f->PrintTimer.isArmed());
 }
 
 TEST_F(PurchaseBillPrint, PrintOfABillThatFailsACheckPrintsNothing)
