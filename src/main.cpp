@@ -9,6 +9,7 @@
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
+#include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
         accounts::registerAccountWindows(*main);
         inventory::registerInventoryWindows(*main);
         vouchers::registerSalesWindows(*main);
+        vouchers::registerPurchaseWindows(*main);
         return main;
     });
     try {
