@@ -6,6 +6,7 @@
 #include "inventory/InventoryWindows.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
+#include "reports/accounts/AccountReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
         accounts::registerAccountWindows(*main);
         inventory::registerInventoryWindows(*main);
         vouchers::registerSalesWindows(*main);
+        reports::registerAccountReportWindows(*main);
         return main;
     });
     try {
