@@ -106,4 +106,8 @@ struct LoadedDocument {
 };
 std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentKind& kind, int fyid, qint64 tranNo);
 
+// The due date `date` plus the whole credit days at the start of `terms` ("30 days" gives 30,
+// a text without a number 0); nullopt when it would leave the years 1900 to 9999.
+std::optional<QDate> creditDueDate(const QDate& date, const QString& terms);
+
 } // namespace vouchers
