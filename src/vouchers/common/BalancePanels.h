@@ -32,6 +32,8 @@ void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, Q
 // D1_LostFocus: when the customer's order number names a sale order of the year, its date
 // goes into `orderDate`; otherwise the box keeps what it has.
 void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate);
+// Runs showOrderDate() whenever `orderNo` loses the focus.
+void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate);
 
 // The stock panel (StockBox) of an item lookup: follows the item list's current row.
 class StockPanel : public QFrame {

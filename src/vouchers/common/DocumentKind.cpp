@@ -16,6 +16,8 @@ const DocumentKind& saleInvoiceKind()
         k.blankRows = 200;
         k.defaultAccount = DefaultSalesAccount;
         k.walkInParty = WalkInCustomerAccount;
+        k.partyMainType = int(accounts::CustomersType);
+        k.accountMainType = IncomeAccountsMainType;
         k.armsDashboard = true;
         return k;
     }();

@@ -3,6 +3,8 @@
 // constants of its own. The sale invoice is one parameter set; purchase bills, returns,
 // orders, challans and adjustments add theirs.
 
+#include "accounts/AccountRules.h"
+
 #include <QString>
 
 namespace vouchers {
@@ -25,6 +27,8 @@ struct DocumentKind {
     int blankRows = 200;    // the lines grid is padded to this many rows
     qint64 defaultAccount = 0; // the header's account box on a new document
     qint64 walkInParty = 0;    // the party that must settle in full (0: none)
+    int partyMainType = 0;     // the chart's main type the party lookup lists (customers 120)
+    int accountMainType = 0;   // and the account lookup (income accounts 400)
     bool armsDashboard = true; // posting forms refresh the dashboard when they close
 };
 
@@ -40,5 +44,7 @@ inline constexpr qint64 WalkInCustomerAccount = 12001001;
 inline constexpr qint64 DefaultSalesAccount = 40001001;
 inline constexpr qint64 CarriageOutwardsAccount = 60001001;
 inline constexpr qint64 DiscountsGivenAccount = 60001002;
+// Main type of the income accounts (the customers' is accounts::CustomersType).
+inline constexpr int IncomeAccountsMainType = 400;
 
 } // namespace vouchers

@@ -35,6 +35,10 @@ class Parent;
 
 namespace vouchers {
 
+class GridColumnLookup;
+class SharedListLookup;
+class StockPanel;
+
 // The captions and texts that differ between the forms built on the skeleton.
 struct EntryFormSpec {
     const DocumentKind* kind = nullptr;
@@ -65,6 +69,7 @@ public:
     QLineEdit* PartyNameTxt = nullptr;
     QLineEdit* PartyAddress = nullptr;
     QLineEdit* PartyTel = nullptr;
+    QLineEdit* PartyBal = nullptr; // the customer's balance of the year
     QLineEdit* Terms = nullptr;
     QComboBox* LocationList = nullptr;
     QComboBox* EmpList = nullptr;
@@ -103,6 +108,15 @@ public:
     QPushButton* SetBttn = nullptr;      // Print Settings
     std::array<QPushButton*, 2> PrintBill{}; // 0 Print, 1 Voucher
     QPushButton* ConvertBttn2 = nullptr;
+    QPushButton* CA = nullptr; // New Customer
+    QPushButton* CI = nullptr; // New Item
+
+    // --- lookups and panels ---
+    // The customer and the income account share one list (PartyList); the item list
+    // (ItemCodeList) serves the grid's code column with the stock panel beside it.
+    SharedListLookup* AccountLists = nullptr;
+    GridColumnLookup* ItemList = nullptr;
+    StockPanel* StockBox = nullptr;
 
     // --- form variables ---
     bool AddMode = true;
@@ -112,6 +126,7 @@ public:
     bool GridHasFocus = false;
     bool PartyListActive = false;
     text::Money PartyCreditLimit;
+    text::Money PartyBalanceValue;
 
     const DocumentKind& kind() const { return *m_spec.kind; }
     const EntryFormSpec& spec() const { return m_spec; }
@@ -130,6 +145,7 @@ public:
     std::function<void()> partyChanged;
     // The code cell of `row` is being edited / its text changed / the code column was left.
     std::function<void(int row)> codeCellEntered;
+    std::function<void(QLineEdit* editor, int row)> codeEditorOpened; // keys of the code cell
     std::function<void(const QString& text)> codeCellTyped;
     std::function<void()> codeColumnLeft;
     // Puts the item `code` into `row` as a typed code would (the item list's pick).
@@ -167,20 +183,22 @@ private:
     void buildForm();
     void Form_Unload();
     bool SaveRecord();
-    void refreshDocuments();
+    bool hasDocuments();
+    void showDocument(const DocumentRef& doc);
     void setRecordButtonsEnabled(bool enabled);
     void showHeader(const LoadedDocument& doc);
-    void IncomeCode_Change();
     void PartyCodeTxt_Change();
+    void ShowAccountBalance();
+    void buildLookups();
     std::optional<EntryLine> commitLine(int row, int column, const QString& text);
     bool guardCell(const QModelIndex& index);
     void amountBoxLostFocus(QLineEdit* box);
-    bool lookUpAccount(const QString& code);
 
     shell::Parent& m_parent;
     EntryFormSpec m_spec;
-    std::vector<DocumentRef> m_docs; // the year's documents of the kind, by serial
-    int m_pos = -1;                  // the current one; -1 none
+    // The header's position among the year's documents: the document shown, or while adding
+    // the year's last one (Previous shows it). nullopt in a year without documents.
+    std::optional<DocumentRef> m_current;
     std::optional<LoadedDocument> m_loaded;
     std::vector<QPushButton*> m_recordButtons;
     bool m_inTotals = false;

@@ -71,16 +71,33 @@ qint64 nextDocNo(db::Connection& conn, const DocumentKind& kind, int fyid)
     return top.isNull() ? 1 : db::value::toInteger(top) + 1;
 }
 
-std::vector<DocumentRef> yearDocuments(db::Connection& conn, const DocumentKind& kind, int fyid)
+namespace {
+
+std::optional<DocumentRef> firstRef(const db::ResultSet& rs)
 {
-    std::vector<DocumentRef> out;
-    const auto rs = conn.select(QStringLiteral("SELECT TranNo, DocNo FROM Transactions WHERE TranType = ? AND fyid = ? "
-                                               "ORDER BY DocNo, TranNo"),
-                                {kind.tranType, fyid});
-    out.reserve(rs.rows.size());
-    for (const auto& row : rs.rows)
-        out.push_back({db::value::toInteger(row.at(0)), db::value::toInteger(row.at(1))});
-    return out;
+    if (rs.rows.empty())
+        return std::nullopt;
+    return DocumentRef{db::value::toInteger(rs.rows[0].at(0)), db::value::toInteger(rs.rows[0].at(1))};
+}
+
+} // namespace
+
+std::optional<DocumentRef> lastDocument(db::Connection& conn, const DocumentKind& kind, int fyid)
+{
+    return firstRef(conn.select(QStringLiteral("SELECT TranNo, DocNo FROM Transactions WHERE fyid = ? AND TranType = ? "
+                                               "ORDER BY DocNo DESC, TranNo DESC LIMIT 1"),
+                                {fyid, kind.tranType}));
+}
+
+std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const DocumentKind& kind, int fyid,
+                                            const DocumentRef& from, bool forward)
+{
+    const QString sql =
+        forward ? QStringLiteral("SELECT TranNo, DocNo FROM Transactions WHERE fyid = ? AND TranType = ? AND "
+                                 "(DocNo > ? OR (DocNo = ? AND TranNo > ?)) ORDER BY DocNo, TranNo LIMIT 1")
+                : QStringLiteral("SELECT TranNo, DocNo FROM Transactions WHERE fyid = ? AND TranType = ? AND "
+                                 "(DocNo < ? OR (DocNo = ? AND TranNo < ?)) ORDER BY DocNo DESC, TranNo DESC LIMIT 1");
+    return firstRef(conn.select(sql, {fyid, kind.tranType, from.docNo, from.docNo, from.tranNo}));
 }
 
 Money accountBalance(db::Connection& conn, qint64 accCode, int fyid)

@@ -25,12 +25,17 @@ namespace vouchers {
 // The highest serial of the kind in the year plus one (1 in an empty year).
 qint64 nextDocNo(db::Connection& conn, const DocumentKind& kind, int fyid);
 
-// The year's documents of the kind in serial order (the form's browse order).
+// A document in the form's browse order: by serial, then by TranNo.
 struct DocumentRef {
     qint64 tranNo = 0;
     qint64 docNo = 0;
 };
-std::vector<DocumentRef> yearDocuments(db::Connection& conn, const DocumentKind& kind, int fyid);
+// The year's last document of the kind; nullopt in a year without one.
+std::optional<DocumentRef> lastDocument(db::Connection& conn, const DocumentKind& kind, int fyid);
+// The document just before or after `from`; nullopt at either end. One indexed lookup, so
+// browsing stays quick in a year of many documents.
+std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const DocumentKind& kind, int fyid,
+                                            const DocumentRef& from, bool forward);
 
 // An account's balance for the year: its debits less its credits over documents that are
 // not cancelled.

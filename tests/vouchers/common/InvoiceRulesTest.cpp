@@ -433,9 +433,33 @@ TEST_F(InvoiceRulesTest, NextSerialIsTheYearsHighestOfTheKindPlusOne)
     other.fyid = 2;
     db.addDocument(other);
     EXPECT_EQ(nextDocNo(db.conn(), saleInvoiceKind(), 1), 8);
-    const auto docs = yearDocuments(db.conn(), saleInvoiceKind(), 1);
-    ASSERT_EQ(docs.size(), 3u);
-    EXPECT_EQ(docs[2].docNo, 7);
+}
+
+TEST_F(InvoiceRulesTest, BrowseOrderIsBySerialThenKey)
+{
+    EXPECT_FALSE(lastDocument(db.conn(), saleInvoiceKind(), 1));
+    const qint64 seven = db.addDocument(32, 7, QDate(2026, 8, 1));
+    const qint64 two = db.addDocument(32, 2, QDate(2026, 8, 1));
+    const qint64 twoAgain = db.addDocument(32, 2, QDate(2026, 8, 2)); // a duplicate from elsewhere
+    db.addDocument(35, 5, QDate(2026, 8, 1));
+    fixtures::Document other;
+    other.tranType = 32;
+    other.docNo = 9;
+    other.fyid = 2;
+    db.addDocument(other);
+    const auto last = lastDocument(db.conn(), saleInvoiceKind(), 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->tranNo, seven);
+    // Walking back from the last and forward again visits 7, 2 (later key), 2, then stops.
+    std::vector<qint64> back;
+    for (auto at = last; at; at = adjacentDocument(db.conn(), saleInvoiceKind(), 1, *at, false))
+        back.push_back(at->tranNo);
+    EXPECT_EQ(back, (std::vector<qint64>{seven, twoAgain, two}));
+    std::vector<qint64> forward;
+    for (auto at = std::optional<DocumentRef>(DocumentRef{two, 2}); at;
+         at = adjacentDocument(db.conn(), saleInvoiceKind(), 1, *at, true))
+        forward.push_back(at->tranNo);
+    EXPECT_EQ(forward, (std::vector<qint64>{two, twoAgain, seven}));
 }
 
 TEST_F(InvoiceRulesTest, EveryCheckInOrderWithItsText)
