@@ -2,7 +2,8 @@
 // The sale invoice form: the document kit's entry form with the sale invoice's parameters
 // (kind 32, income account and customer, stock out, receivables), and its printing: Print
 // and Voucher save the invoice and then print it on its layout or as its accounting voucher.
-// "Convert D.C." saves the invoice and, one second later, writes its delivery challan and opens it.
+// "Convert D.C." saves the invoice and, one second later, writes its delivery challan and
+// opens it.
 
 #include "platform/ui/DeferredTimer.h"
 #include "vouchers/common/EntryForm.h"
@@ -27,7 +28,6 @@ public slots:
     void PrintBill_Click(int index);
     void PrintTimer_Timer();
     void SetBttn_Click();
-
     // Convert D.C.: the checks, then the save that arms ConvertTimerDC.
     void ConvertButtonClick();
     // ConvertTimerDC's tick: the challan of the invoice just saved.
