@@ -5,6 +5,7 @@
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
 #include "platform/text/Words.h"
+#include "vouchers/common/PanelRules.h"
 
 #include <cmath>
 
@@ -102,12 +103,8 @@ std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const Document
 
 Money accountBalance(db::Connection& conn, qint64 accCode, int fyid)
 {
-    const QVariant v = conn.scalar(
-        QStringLiteral("SELECT SUM(IFNULL(SubTransactions.Debit, 0) - IFNULL(SubTransactions.Credit, 0)) "
-                       "FROM Transactions INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
-                       "WHERE SubTransactions.AccCode = ? AND Transactions.fyid = ? AND Transactions.Cancel = 0"),
-        {accCode, fyid});
-    return db::value::toMoney(v);
+    // The balance the party panel shows; an account without lines in the year counts 0.
+    return accountYearBalance(conn, accCode, fyid).value_or(Money());
 }
 
 Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
