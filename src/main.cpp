@@ -6,9 +6,11 @@
 #include "inventory/InventoryWindows.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
+#include "reports/accounts/AccountReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
+#include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
 #include <QDir>
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
         accounts::registerAccountWindows(*main);
         inventory::registerInventoryWindows(*main);
         vouchers::registerSalesWindows(*main);
+        vouchers::registerPurchaseWindows(*main);
+        reports::registerAccountReportWindows(*main);
         return main;
     });
     try {

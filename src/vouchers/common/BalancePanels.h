@@ -48,6 +48,7 @@ public:
         QString priceColumn = QStringLiteral("SellingPrice");
         QString priceCaption = QStringLiteral("Sale Price ");
         HistoryKind history;
+        bool showHistory = true; // false: only the last rate, no history table
         QStringList historyCaptions{QStringLiteral("Inv. No."), QStringLiteral("Date"), QStringLiteral("Customer"),
                                     QStringLiteral("Quantity"), QStringLiteral("Rate"), QStringLiteral("Amount")};
     };

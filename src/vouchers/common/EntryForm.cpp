@@ -174,7 +174,7 @@ void EntryForm::buildForm()
     PartyBal->setFocusPolicy(Qt::NoFocus);
     PartyBal->setAlignment(Qt::AlignRight);
     header->addWidget(PartyBal, 5, 1);
-    CA = masterFormButton(m_parent, NewCustomerButton, this);
+    CA = masterFormButton(m_parent, m_spec.newPartyButton, this);
     header->addWidget(CA, 5, 2);
     CI = masterFormButton(m_parent, NewItemButton, this);
     header->addWidget(CI, 5, 3);
@@ -247,7 +247,8 @@ void EntryForm::buildForm()
         {"Net Total", NetTotal},          {"Amount Received", Received}, {"Balance", Balance}};
     int r = 0;
     for (const auto& [caption, b] : rows) {
-        panel->addWidget(new QLabel(QString::fromLatin1(caption), frame), r, 0);
+        const QString shown = b == Received ? m_spec.receivedCaption : QString::fromLatin1(caption);
+        panel->addWidget(new QLabel(shown, frame), r, 0);
         b->setParent(frame);
         b->setAlignment(Qt::AlignRight);
         panel->addWidget(b, r++, 1);
@@ -345,6 +346,10 @@ void EntryForm::buildLookups()
     if (kind().side == TradeSide::Purchase) {
         sources.priceColumn = QStringLiteral("PurchasePrice");
         sources.priceCaption = QStringLiteral("Purchase Price ");
+        // The purchase side shows the item's last purchase rate alone: the newest bill.
+        sources.history.rows = 1;
+        sources.history.newestDocumentFirst = true;
+        sources.showHistory = false;
     }
     sources.history.tranType = kind().tranType;
     sources.history.quantityColumn =
@@ -365,7 +370,10 @@ void EntryForm::buildLookups()
     codeCellEntered = [this](int row) { ItemList->showUnder(Grid->visualRect(Lines->index(row, ItemCodeCol))); };
     codeColumnLeft = [this] { ItemList->leaveCode(); };
 
-    watchOrderDate(m_parent, D1, D1Dt);
+    // The customer's order number names a sale order; a purchase bill's D1 is the vendor's
+    // own invoice number.
+    if (kind().side == TradeSide::Sale)
+        watchOrderDate(m_parent, D1, D1Dt);
 }
 
 void EntryForm::Form_Load()
@@ -508,7 +516,7 @@ void EntryForm::TotalValue()
     if (m_inTotals)
         return;
     m_inTotals = true;
-    const bool walkIn = text::isNumeric(PartyCodeTxt->text()) &&
+    const bool walkIn = kind().save.walkInFillsPaid && text::isNumeric(PartyCodeTxt->text()) &&
                         text::numericValue(PartyCodeTxt->text()).value_or(0) == double(kind().walkInParty);
     const QSignalBlocker b1(Discount), b2(Carriage), b3(Received);
     // A box that is not a number shows "0.00" again, except while the user is typing in it
@@ -555,7 +563,8 @@ InvoiceEntry EntryForm::gatherEntry() const
     e.empId = EmpList->currentText().isEmpty() ? std::optional<qint64>(0) : listValue(EmpList);
     e.cancel = CancelOption->isChecked();
     e.lines = Lines->lines();
-    const bool walkIn = PartyCodeTxt->text() == QString::number(kind().walkInParty);
+    const bool walkIn =
+        kind().save.walkInFillsPaid && PartyCodeTxt->text() == QString::number(kind().walkInParty);
     e.totals = computeTotals(e.lines, boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), walkIn);
     e.partyCreditLimit = PartyCreditLimit;
     return e;
@@ -740,8 +749,11 @@ void EntryForm::CancelOption_Click()
 
 void EntryForm::PartyCodeTxt_Change()
 {
-    fillCustomer({PartyNameTxt, PartyAddress, PartyTel, Terms, EmpList},
-                 findAccount(m_parent.AccListRst, PartyCodeTxt->text()), kind().walkInParty, PartyCreditLimit);
+    // A vendor names no employee and has no credit limit on the form.
+    Money unusedLimit;
+    fillCustomer({PartyNameTxt, PartyAddress, PartyTel, Terms, m_spec.partyFillsEmployee ? EmpList : nullptr},
+                 findAccount(m_parent.AccListRst, PartyCodeTxt->text()), kind().walkInParty,
+                 m_spec.partyFillsEmployee ? PartyCreditLimit : unusedLimit);
     ShowAccountBalance();
     TotalValue();
     if (partyChanged)

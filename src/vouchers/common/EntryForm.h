@@ -12,6 +12,7 @@
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/LinesModel.h"
+#include "vouchers/common/LookupList.h"
 
 #include <QDate>
 #include <QWidget>
@@ -48,6 +49,9 @@ struct EntryFormSpec {
     QString accountCaption = QStringLiteral("Income Account");
     QString d1Caption = QStringLiteral("Purchase Order No.");
     QString d2Caption = QStringLiteral("Delivery Challan No.");
+    QString receivedCaption = QStringLiteral("Amount Received");
+    bool partyFillsEmployee = true; // the party's code also picks its employee and credit limit
+    MasterFormButton newPartyButton = NewCustomerButton; // CA
 };
 
 class EntryForm : public QWidget {

@@ -268,6 +268,8 @@ struct MasterFormButton {
 };
 inline const MasterFormButton NewCustomerButton{QStringLiteral("New Customer"), QStringLiteral("CA"), 12,
                                                 QStringLiteral("ModifyCustomers")};
+inline const MasterFormButton NewVendorButton{QStringLiteral("New Vendor"), QStringLiteral("CA"), 12,
+                                              QStringLiteral("ModifySuppliers")};
 inline const MasterFormButton NewItemButton{QStringLiteral("New Item"), QStringLiteral("CI"), 22,
                                             QStringLiteral("ModifyInventory")};
 // Runs the button's click: the rights check, then the window.
