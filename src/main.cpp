@@ -10,6 +10,7 @@
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
+#include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
 #include <QDir>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
         accounts::registerAccountWindows(*main);
         inventory::registerInventoryWindows(*main);
         vouchers::registerSalesWindows(*main);
+        vouchers::registerPurchaseWindows(*main);
         reports::registerAccountReportWindows(*main);
         return main;
     });

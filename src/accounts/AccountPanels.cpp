@@ -151,7 +151,7 @@ void AccountPanels::finishSetup()
 
 bool AccountPanels::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && !ui::popupOpen()) {
+    if (event->type() == QEvent::KeyPress && !ui::keyForPopup(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(key->key(), key->modifiers()))
             return true;
@@ -506,6 +506,9 @@ void AccountPanels::FindBttn_Click()
 
 void AccountPanels::showAccount(qint64 accCode)
 {
+    // Showing the account found would drop an addition or a change not saved.
+    if (l3Busy() && !ui::discardChanges(windowTitle()))
+        return;
     std::optional<AccountRow> row;
     try {
         row = readAccount(m_parent.KLVXconn, accCode);

@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/text/Money.h"
+#include "platform/ui/PickList.h"
 
 #include <QString>
 
@@ -86,10 +87,7 @@ struct AccountRow {
 };
 
 // A row of a pick list (regions, sectors, employees).
-struct ListEntry {
-    qint64 id = 0;
-    QString name;
-};
+using ListEntry = ui::PickEntry;
 
 std::vector<NatureRow> readNatures(db::Connection& conn);
 std::vector<MainTypeRow> readMainTypes(db::Connection& conn);

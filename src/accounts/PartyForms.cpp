@@ -2,8 +2,8 @@
 
 #include "accounts/RegionListCascade.h"
 #include "platform/ui/InputIdioms.h"
-#include "shell/Parent.h"
 #include "platform/ui/TabOrder.h"
+#include "shell/Parent.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -64,7 +64,7 @@ QComboBox* pickList(const QString& name, QWidget* owner)
 {
     auto* list = new QComboBox(owner);
     list->setObjectName(name);
-    makePickList(list);
+    ui::makePickList(list);
     return list;
 }
 
@@ -131,9 +131,9 @@ void ModifyCustomers::loadLists()
 {
     try {
         quietly([&] {
-            fillPickList(RegionList1, readMainRegions(m_parent.KLVXconn));
-            fillPickList(SectorList, readSectors(m_parent.KLVXconn));
-            fillPickList(EmpList, readEmployees(m_parent.KLVXconn));
+            ui::fillPickList(RegionList1, readMainRegions(m_parent.KLVXconn));
+            ui::fillPickList(SectorList, readSectors(m_parent.KLVXconn));
+            ui::fillPickList(EmpList, readEmployees(m_parent.KLVXconn));
         });
     } catch (const db::Error& e) {
         reportFailure(windowTitle(), e.message());
@@ -150,34 +150,34 @@ void ModifyCustomers::showAccountDetails(const AccountRow* row)
         }
         return;
     }
-    setPickListValue(RegionList1, row->Region1ID);
-    setPickListValue(RegionList2, row->Region2ID);
-    setPickListValue(SectorList, row->SectorID);
-    setPickListValue(EmpList, row->EmpID);
+    ui::setPickListValue(RegionList1, row->Region1ID);
+    ui::setPickListValue(RegionList2, row->Region2ID);
+    ui::setPickListValue(SectorList, row->SectorID);
+    ui::setPickListValue(EmpList, row->EmpID);
 }
 
 void ModifyCustomers::presetNewAccount()
 {
     PartyForm::presetNewAccount();
     // Main region, sub-region and sector 1 are the built-in rows; employee 2 the usual manager.
-    setPickListValue(RegionList1, 1);
-    setPickListValue(RegionList2, 1);
-    setPickListValue(SectorList, 1);
-    setPickListValue(EmpList, 2);
+    ui::setPickListValue(RegionList1, 1);
+    ui::setPickListValue(RegionList2, 1);
+    ui::setPickListValue(SectorList, 1);
+    ui::setPickListValue(EmpList, 2);
 }
 
 PartyListsMatch ModifyCustomers::listsMatch() const
 {
-    return {pickListValue(RegionList1).has_value(), pickListValue(RegionList2).has_value(),
-            pickListValue(SectorList).has_value(), pickListValue(EmpList).has_value()};
+    return {ui::pickListValue(RegionList1).has_value(), ui::pickListValue(RegionList2).has_value(),
+            ui::pickListValue(SectorList).has_value(), ui::pickListValue(EmpList).has_value()};
 }
 
 void ModifyCustomers::writeCustomerColumns(AccountRow& row) const
 {
-    row.EmpID = pickListValue(EmpList).value_or(0);
-    row.SectorID = pickListValue(SectorList).value_or(1);
-    row.Region1ID = pickListValue(RegionList1).value_or(1);
-    row.Region2ID = pickListValue(RegionList2).value_or(1);
+    row.EmpID = ui::pickListValue(EmpList).value_or(0);
+    row.SectorID = ui::pickListValue(SectorList).value_or(1);
+    row.Region1ID = ui::pickListValue(RegionList1).value_or(1);
+    row.Region2ID = ui::pickListValue(RegionList2).value_or(1);
 }
 
 void ModifyCustomers::focusFor(Focus focus)
@@ -219,7 +219,7 @@ bool ModifyCustomers::eventFilter(QObject* watched, QEvent* event)
 void ModifyCustomers::RegionList1_GotFocus()
 {
     try {
-        quietly([&] { fillPickList(RegionList1, readMainRegions(m_parent.KLVXconn)); });
+        quietly([&] { ui::fillPickList(RegionList1, readMainRegions(m_parent.KLVXconn)); });
     } catch (const db::Error&) {
     }
 }
@@ -235,7 +235,7 @@ void ModifyCustomers::RegionList2_GotFocus()
 void ModifyCustomers::SectorList_GotFocus()
 {
     try {
-        quietly([&] { fillPickList(SectorList, readSectors(m_parent.KLVXconn)); });
+        quietly([&] { ui::fillPickList(SectorList, readSectors(m_parent.KLVXconn)); });
     } catch (const db::Error&) {
     }
 }
@@ -243,7 +243,7 @@ void ModifyCustomers::SectorList_GotFocus()
 void ModifyCustomers::EmpList_GotFocus()
 {
     try {
-        quietly([&] { fillPickList(EmpList, readEmployees(m_parent.KLVXconn)); });
+        quietly([&] { ui::fillPickList(EmpList, readEmployees(m_parent.KLVXconn)); });
     } catch (const db::Error&) {
     }
 }

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +152,16 @@ BulkSettingsForm::BulkSettingsForm(shell::Parent& parent, BulkSetting setting, c
     CatList->setEnabled(false);
     BrandList->setEnabled(false);
     resize(760, 560);
+}
+
+void BulkSettingsForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && InvRst.hasPendingChanges()
+        && !ui::discardChanges(windowTitle())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void BulkSettingsForm::query(ItemSelection selection, const QVariant& key)

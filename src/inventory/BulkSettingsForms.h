@@ -13,6 +13,7 @@
 #include <array>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +55,9 @@ public slots:
     void CancelBttn_Click();
 
 protected:
+    // Esc closes the dialog; changes not saved are dropped only when the user agrees.
+    void keyPressEvent(QKeyEvent* event) override;
+
     BulkSettingsForm(shell::Parent& parent, BulkSetting setting, const QString& objectName, const QString& caption,
                      const QString& heading, const QStringList& headings, QWidget* owner);
 

@@ -10,6 +10,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
+#include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
@@ -424,18 +425,13 @@ void ModifyInventory::requeryItems(const QString& subCatId)
 
 void ModifyInventory::requeryBrands()
 {
-    const std::optional<int> shown = chosenBrand();
-    const QString typed = BrandList->currentText();
     BrandRst = db::Recordset::open(m_parent.KLVXconn, QStringLiteral("SELECT * FROM Brands ORDER BY BrandName"));
-    const QSignalBlocker quiet(BrandList);
-    BrandList->clear();
+    std::vector<ui::PickEntry> brands;
     for (bool on = BrandRst.first(); on; on = BrandRst.next())
-        BrandList->addItem(BrandRst.text("BrandName"), BrandRst.integer("BrandID"));
+        brands.push_back({BrandRst.integer("BrandID"), BrandRst.text("BrandName")});
     BrandRst.first();
-    if (shown)
-        selectBrand(*shown);
-    else
-        BrandList->setEditText(typed);
+    // The brand picked (or the text typed) stays.
+    ui::fillPickList(BrandList, brands);
 }
 
 void ModifyInventory::fillList(QListWidget* list, db::Recordset& rs, const char* column)
@@ -531,19 +527,14 @@ bool ModifyInventory::itemEdited() const
 
 void ModifyInventory::selectBrand(int brandId)
 {
-    const int index = BrandList->findData(qlonglong(brandId));
-    BrandList->setCurrentIndex(index);
-    if (index < 0)
-        BrandList->setEditText(QString());
+    ui::setPickListValue(BrandList, brandId);
 }
 
 std::optional<int> ModifyInventory::chosenBrand() const
 {
-    // The typed text must name a brand of the list.
-    const int index = BrandList->findText(BrandList->currentText(), Qt::MatchFixedString);
-    if (BrandList->currentText().isEmpty() || index < 0)
-        return std::nullopt;
-    return int(BrandList->itemData(index).toLongLong());
+    // The brand picked, or the first one the typed text names.
+    const std::optional<qint64> id = ui::pickListValue(BrandList);
+    return id ? std::optional<int>(int(*id)) : std::nullopt;
 }
 
 void ModifyInventory::showPicture(const QString& path)
@@ -655,6 +646,9 @@ void ModifyInventory::L3List_Click(int position)
 
 void ModifyInventory::showItem(const QString& catId, const QString& subCatId, const QString& itemCode)
 {
+    // The item found would be shown over a change not saved.
+    if (itemEdited() && !ui::discardChanges(windowTitle()))
+        return;
     try {
         requeryCategories();
     } catch (const db::Error& e) {
@@ -1153,7 +1147,7 @@ bool ModifyInventory::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 bool ModifyInventory::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && !ui::popupOpen()) {
+    if (event->type() == QEvent::KeyPress && !ui::keyForPopup(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(key->key(), key->modifiers()))
             return true;

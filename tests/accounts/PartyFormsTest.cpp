@@ -435,12 +435,25 @@ TEST_F(PartyFormsTest, FindFromTheSupplierFormListsSuppliersAndMovesToTheChosenO
     const int importers = db.addSubType(210, "Importers");
     const qint64 code = db.addAccount(importers, "Zeta Imports");
     ModifySuppliers f(*parent);
-    f.AddBttn3_Click(); // a pending addition is dropped by the hand-back
+    f.AddBttn3_Click();
+    type(f.AccCodeTxt, "Half Typed");
+    // The hand-back asks before it drops the pending addition; No keeps it as typed.
     answerFinderWith(code);
+    svc.queueAnswer(ui::Button::No);
+    f.FindBttn_Click();
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
+    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_TRUE(f.L3AddMode);
+    EXPECT_EQ(f.AccCodeTxt->text(), "Half Typed");
+    EXPECT_NE(selected(f.L2List), "Importers");
+    // Yes drops it and shows the account found.
+    answerFinderWith(code);
+    svc.queueAnswer(ui::Button::Yes);
     f.FindBttn_Click();
     EXPECT_EQ(finderType, 210);
     EXPECT_EQ(finderRows, 2);
     EXPECT_FALSE(f.L3AddMode);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AccLevel3 WHERE AccName = 'Half Typed'"), 0);
     EXPECT_EQ(selected(f.L2List), "Importers");
     EXPECT_EQ(selected(f.L3List), "Zeta Imports");
     EXPECT_TRUE(f.L2Frame->isEnabled());
@@ -765,4 +778,27 @@ TEST_F(PartyFormsTest, APickedEntryIsKeptAndStoredByItsIdAmongEqualNames)
         EXPECT_EQ(f.RegionList2->currentData().toLongLong(), 31);
         svc.clearRecords();
     }
+}
+
+TEST_F(PartyFormsTest, EscOnAnOpenListClosesOnlyTheList)
+{
+    ModifyCustomers f(*parent);
+    showActive(f);
+    f.AddBttn3_Click();
+    type(f.AccCodeTxt, "Northern Stores");
+    for (QComboBox* list : {f.RegionList1, f.SectorList, f.EmpList}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(list->view()->isVisible());
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.L3AddMode);
+        EXPECT_EQ(f.AccCodeTxt->text(), "Northern Stores");
+        EXPECT_FALSE(list->currentText().isEmpty());
+    }
+    // With no list open, Esc is the form's Cancel, as before.
+    QTest::keyClick(f.AccCodeTxt, Qt::Key_Escape);
+    EXPECT_FALSE(f.L3AddMode);
 }

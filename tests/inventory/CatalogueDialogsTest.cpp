@@ -161,6 +161,30 @@ TEST_F(LocationsTest, ListClickMovesTheBoxesAndTheBoxesSelectTheirWholeText)
     EXPECT_TRUE(list->isEnabled()) << "gaining the focus is not typing";
 }
 
+TEST_F(LocationsTest, LocationsAndBrandsFollowTheKeysOfTheirList)
+{
+    db.conn().execute("INSERT INTO StockLocation (LocationID, LocationName, Description) VALUES (2, 'Annex', 'Upstairs')");
+    db.conn().execute("INSERT INTO Brands (BrandID, BrandName) VALUES (2, 'Lipton'), (3, 'Lays')");
+    InvLocations locations(*parent);
+    InvBrands brands(*parent);
+    for (LocationsBrandsForm* form : {static_cast<LocationsBrandsForm*>(&locations), static_cast<LocationsBrandsForm*>(&brands)}) {
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QListWidget* list = form->LocList;
+        list->setFocus();
+        for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(list, key);
+            ASSERT_NE(list->currentItem(), nullptr);
+            EXPECT_EQ(form->LocName->text(), list->currentItem()->text());
+        }
+        QTest::keyClick(list, Qt::Key_End);
+        EXPECT_EQ(form->LID->text(), form == &locations ? "1" : "2"); // Main Store; Lipton
+        form->hide();
+    }
+}
+
 using BrandsTest = CatalogueWindowTest;
 
 TEST_F(BrandsTest, BrandIsAddedWithTheDatabasesNumberAndNoneIsNeverListed)
@@ -437,6 +461,47 @@ TEST_F(BulkSettingsTest, EnterCommitsACellAndMovesOnAsAUserTypes)
     form.SaveBttn_Click();
     EXPECT_EQ(db.conn().scalar("SELECT ReorderLevel FROM StockLevel3 WHERE ItemCode = ?", {green}).toDouble(), 15.0);
     EXPECT_EQ(db.conn().scalar("SELECT ReorderLevel FROM StockLevel3 WHERE ItemCode = ?", {black}).toDouble(), 0.0);
+}
+
+TEST_F(BulkSettingsTest, ASecondEscWithChangesNotSavedAsksBeforeTheyAreDropped)
+{
+    InvReorderSettings form(*parent);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.Grid->setFocus();
+    form.Grid->setCurrentCell(0, 3);
+    QTest::keyClick(form.Grid, '1'); // starts editing the cell
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(form.cellText(0, 3), "12.00");
+    // The first Esc leaves the cell being typed in; the second would close the dialog.
+    form.Grid->setCurrentCell(1, 3);
+    QTest::keyClicks(form.Grid, "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_TRUE(form.isVisible());
+    svc.queueAnswer(ui::Button::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
+    EXPECT_EQ(svc.lastMessage().title, "Re-Order Quantity Level Settings");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.cellText(0, 3), "12.00");
+    svc.queueAnswer(ui::Button::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM StockLevel3 WHERE ReorderLevel <> 0"), 0);
+
+    // With nothing pending Esc closes at once.
+    InvReorderSettings again(*parent);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    again.activateWindow();
+    again.Grid->setFocus();
+    QTest::keyClick(again.Grid, Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(svc.messages().size(), 2);
 }
 
 // --- Enter as Tab -----------------------------------------------------------------------------

@@ -19,12 +19,16 @@
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -105,6 +109,7 @@ protected:
     }
 
     fixtures::TestDatabase db;
+    ScopedCurrentDir cd{db.folder()}; // the program folder, where Pics/ is
     ui::ScriptedService svc;
     ui::ScopedService use{svc};
     std::unique_ptr<shell::Parent> parent;
@@ -550,6 +555,263 @@ TEST_F(ItemMasterTest, PicturesAreFiledUnderTheItemCode)
     EXPECT_FALSE(QFileInfo::exists("Pics/" + pendingCode + ".jpg"));
 }
 
+TEST_F(ItemMasterTest, ItemCodesThatCannotNameAPictureFileAreRefusedAndOthersAreTrimmed)
+{
+    const QString refused = "Item code cannot contain / \\ : * ? \" < > | or blanks at either end.";
+    struct Case {
+        const char* autoCode;
+        const char* barCode;
+        const char* stored; // nullptr: refused
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"A010003", "../x", nullptr, "InvTxt12"},
+        {"   ", "", nullptr, "InvTxt0"},
+        {"A010003", "a\\b", nullptr, "InvTxt12"},
+        {"A010003", "c:d", nullptr, "InvTxt12"},
+        {"A010003", "x*", nullptr, "InvTxt12"},
+        {"A010003", "q?", nullptr, "InvTxt12"},
+        {"A010003", "\"q", nullptr, "InvTxt12"},
+        {"A010003", "l<g>", nullptr, "InvTxt12"},
+        {"A010003", "p|q", nullptr, "InvTxt12"},
+        {"A010003", "t\tb", nullptr, "InvTxt12"},
+        {" A010009 ", "", "A010009", nullptr},
+        {"A010003", "   ", "A010003", nullptr}, // a blank barcode is no barcode
+        {"A010003", " 555 ", "555", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.barCode[0] ? c.barCode : c.autoCode);
+        form->AddBttn3_Click();
+        form->InvTxt[NameBox]->setText("Red Pen");
+        form->InvTxt[AutoCodeBox]->setText(c.autoCode);
+        form->InvTxt[BarCodeBox]->setText(c.barCode);
+        svc.clearRecords();
+        form->SaveBttn3_Click();
+        if (!c.stored) {
+            ASSERT_EQ(svc.messages().size(), 1);
+            EXPECT_EQ(svc.lastMessage().text, refused);
+            EXPECT_EQ(svc.lastMessage().title, "Cannot Save");
+            EXPECT_EQ(focusName(), c.focus);
+            EXPECT_TRUE(form->AddMode3);
+            EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3"), "4");
+            form->CancelBttn3_Click();
+            continue;
+        }
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        EXPECT_EQ(form->ITCode->text(), c.stored);
+        EXPECT_EQ(stored("SELECT ItemName FROM StockLevel3 WHERE ItemCode = ?", {c.stored}), "Red Pen");
+        const QString autoCode = QString::fromUtf8(c.autoCode).trimmed();
+        EXPECT_EQ(stored("SELECT ItemAutoCode || '|' || ItemBarCode FROM StockLevel3 WHERE ItemCode = ?", {c.stored}),
+                  autoCode + "|" + QString::fromUtf8(c.barCode).trimmed());
+        db.conn().execute("DELETE FROM StockLevel3 WHERE ItemCode = ?", {c.stored});
+        form->L1List_Click(0);
+    }
+    // Nothing was written beside the program folder's own files.
+    EXPECT_FALSE(QFileInfo::exists(db.folder() + "/x.jpg"));
+}
+
+TEST_F(ItemMasterTest, PictureStepsStayInsidePicsAndSayWhyTheyFailed)
+{
+    const QByteArray picture = pictureBytes(10);
+    const QByteArray logo = pictureBytes(200);
+    writeFile(db.folder() + "/mylogo.jpg", logo);
+    const QString chosen = writeFile(db.folder() + "/chosen.jpg", picture);
+    // An item stored by an older release under a code that climbs out of Pics/.
+    db.addItem("../mylogo", "Logo Thief", 1, Money::units(1), Money::units(2), a01);
+    open();
+    ASSERT_EQ(listTexts(form->L3List), (QStringList{"Logo Thief", "Ink", "Blue Pen"}));
+    form->L3List_Click(0);
+    const QString outside = "The item code \"../mylogo\" cannot name a picture file in Pics.";
+
+    svc.queueOpenFileName(chosen);
+    form->NewPic_Click();
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Set Picture");
+    EXPECT_EQ(svc.lastMessage().text, outside);
+    form->RemPic_Click();
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Remove Picture");
+    EXPECT_EQ(svc.lastMessage().text, outside);
+    EXPECT_EQ(form->shownPicture(), "Pics/NoPic.jpg");
+    svc.queueAnswer(ui::Button::Yes);
+    form->DelBttn3_Click();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = '../mylogo'"), "0");
+    EXPECT_EQ(readFile(db.folder() + "/mylogo.jpg"), logo);
+
+    // A picture that cannot be deleted (a folder stands where the file would be): said, and
+    // the picture box shows what is on disk.
+    QDir().mkpath("Pics/" + pen + ".jpg");
+    writeFile("Pics/" + pen + ".jpg/keep", "x");
+    form->L3List_Click(1);
+    ASSERT_EQ(form->ITCode->text(), pen);
+    svc.clearRecords();
+    form->RemPic_Click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Remove Picture");
+    EXPECT_TRUE(svc.lastMessage().text.startsWith("Pics/" + pen + ".jpg cannot be deleted: "))
+        << svc.lastMessage().text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists("Pics/" + pen + ".jpg/keep"));
+    EXPECT_EQ(form->shownPicture(), "Pics/NoPic.jpg");
+
+    // A delete whose picture cannot be moved aside deletes nothing.
+    form->L3List_Click(0);
+    ASSERT_EQ(form->ITCode->text(), ink);
+    ASSERT_EQ(setItemPicture(ink, chosen), "");
+    QDir().mkpath("Pics/" + ink + ".jpg.deleting");
+    writeFile("Pics/" + ink + ".jpg.deleting/keep", "x");
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
+    form->DelBttn3_Click();
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Delete");
+    EXPECT_TRUE(svc.lastMessage().text.startsWith("Pics/" + ink + ".jpg.deleting cannot be replaced: "))
+        << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = ?", {ink}), "1");
+    EXPECT_EQ(readFile("Pics/" + ink + ".jpg"), picture);
+
+    // A delete the database refuses puts the picture back.
+    ASSERT_TRUE(QDir("Pics/" + ink + ".jpg.deleting").removeRecursively());
+    db.conn().execute("CREATE TRIGGER KeepItems BEFORE DELETE ON StockLevel3 "
+                      "BEGIN SELECT RAISE(ABORT, 'items are kept'); END");
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
+    form->DelBttn3_Click();
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Delete");
+    EXPECT_TRUE(svc.lastMessage().text.contains("items are kept")) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = ?", {ink}), "1");
+    EXPECT_EQ(readFile("Pics/" + ink + ".jpg"), picture);
+    EXPECT_FALSE(QFileInfo::exists("Pics/" + ink + ".jpg.deleting"));
+    EXPECT_EQ(form->shownPicture(), "Pics/" + ink + ".jpg");
+
+    // A file that is not a picture is refused before it touches the item's picture.
+    svc.queueOpenFileName(writeFile(db.folder() + "/notes.jpg", "plain text"));
+    form->NewPic_Click();
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Set Picture");
+    EXPECT_EQ(svc.lastMessage().text, "The file chosen is not a picture.");
+    EXPECT_EQ(readFile("Pics/" + ink + ".jpg"), picture);
+    // ... also for a new item, at once.
+    form->AddBttn3_Click();
+    svc.queueOpenFileName(db.folder() + "/notes.jpg");
+    form->NewPic_Click();
+    EXPECT_EQ(svc.lastMessage().text, "The file chosen is not a picture.");
+    EXPECT_EQ(form->shownPicture(), "Pics/NoPic.jpg");
+}
+
+TEST_F(ItemMasterTest, AnItemWithoutPictureShowsOurPlainPicture)
+{
+    // The form put the placeholder where the program runs.
+    ASSERT_TRUE(QFileInfo("Pics/NoPic.jpg").isFile());
+    QFile builtIn(builtInNoPicture());
+    ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readFile("Pics/NoPic.jpg"), builtIn.readAll());
+    EXPECT_EQ(form->shownPicture(), "Pics/NoPic.jpg");
+    EXPECT_FALSE(form->ItemPic->pixmap().isNull());
+    EXPECT_EQ(QImage("Pics/NoPic.jpg").size(), QSize(240, 180));
+
+    // Where it cannot be written (Pics is a plain file here), the built-in one is shown.
+    form.reset();
+    ASSERT_TRUE(QDir("Pics").removeRecursively());
+    writeFile("Pics", "not a folder");
+    open();
+    EXPECT_EQ(form->shownPicture(), "Pics/NoPic.jpg");
+    EXPECT_FALSE(form->ItemPic->pixmap().isNull());
+}
+
+TEST_F(ItemMasterTest, TheListsFollowTheKeysAndAnEditedItemIsNotDroppedUnasked)
+{
+    form->show();
+    form->activateWindow();
+    // Categories and sub-categories: the panels follow the highlight.
+    form->L1List->setFocus();
+    QTest::keyClick(form->L1List, Qt::Key_End);
+    EXPECT_EQ(form->CatCodeTxt->text(), "Beta");
+    QTest::keyClick(form->L1List, Qt::Key_Home);
+    EXPECT_EQ(form->CatCodeTxt->text(), "Alpha");
+    QTest::keyClick(form->L2List, Qt::Key_Down);
+    EXPECT_EQ(form->SubCatCodeTxt->text(), "Paper");
+    EXPECT_EQ(listTexts(form->L3List), QStringList{"Note Pad"});
+    QTest::keyClick(form->L2List, Qt::Key_Up);
+    EXPECT_EQ(form->SubCatCodeTxt->text(), "Pens");
+
+    // Items: a look moves without a word.
+    QTest::keyClick(form->L3List, Qt::Key_End);
+    EXPECT_EQ(form->InvTxt[NameBox]->text(), "Blue Pen");
+    QTest::keyClick(form->L3List, Qt::Key_Up);
+    EXPECT_EQ(form->InvTxt[NameBox]->text(), "Ink");
+    EXPECT_TRUE(svc.messages().isEmpty());
+
+    // An edit is not dropped without the user's word: No keeps it, by click and by key.
+    QTest::keyClicks(form->InvTxt[DescriptionBox], "blue-black");
+    svc.queueAnswer(ui::Button::No);
+    QTest::mouseClick(form->L3List->viewport(), Qt::LeftButton, {},
+                      form->L3List->visualItemRect(form->L3List->item(1)).center());
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
+    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(form->InvTxt[NameBox]->text(), "Ink");
+    EXPECT_EQ(form->InvTxt[DescriptionBox]->text(), "blue-black");
+    EXPECT_EQ(form->L3List->currentRow(), 0);
+    svc.queueAnswer(ui::Button::No);
+    QTest::keyClick(form->L3List, Qt::Key_Down);
+    EXPECT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(form->InvTxt[DescriptionBox]->text(), "blue-black");
+    EXPECT_EQ(form->L3List->currentRow(), 0);
+    // Yes shows the other item; the edit is gone, not stored.
+    svc.queueAnswer(ui::Button::Yes);
+    QTest::keyClick(form->L3List, Qt::Key_Down);
+    EXPECT_EQ(form->InvTxt[NameBox]->text(), "Blue Pen");
+    EXPECT_EQ(stored("SELECT Description FROM StockLevel3 WHERE ItemCode = ?", {ink}), "");
+
+    // The walk ends on a row, and Delete removes that row.
+    QTest::keyClick(form->L3List, Qt::Key_Home);
+    QTest::keyClick(form->L3List, Qt::Key_Down);
+    svc.queueAnswer(ui::Button::Yes);
+    form->DelBttn3->click();
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected inventory item, Blue Pen?");
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = ?", {pen}), "0");
+    EXPECT_EQ(listTexts(form->L3List), QStringList{"Ink"});
+}
+
+TEST_F(ItemMasterTest, EscOnTheOpenBrandListClosesOnlyTheList)
+{
+    form->show();
+    form->activateWindow();
+    form->AddBttn3_Click();
+    QTest::keyClicks(form->InvTxt[NameBox], "Stapler");
+    form->BrandList->setFocus();
+    QTest::keyClick(form->BrandList, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(form->BrandList->view()->isVisible());
+    QTest::keyClick(form->BrandList->view(), Qt::Key_Escape);
+    EXPECT_FALSE(form->BrandList->view()->isVisible());
+    EXPECT_TRUE(form->AddMode3);
+    EXPECT_EQ(form->InvTxt[NameBox]->text(), "Stapler");
+    // With no list open, Esc cancels the new item, as before.
+    QTest::keyClick(form->InvTxt[NameBox], Qt::Key_Escape);
+    EXPECT_FALSE(form->AddMode3);
+}
+
+TEST_F(ItemMasterTest, ABrandPickedAmongEqualNamesIsStoredByItsNumber)
+{
+    db.conn().execute("INSERT INTO Brands (BrandID, BrandName) VALUES (5, 'Lipton'), (6, 'Lipton')");
+    open();
+    form->show();
+    form->activateWindow();
+    form->L3List_Click(1);
+    ASSERT_EQ(form->ITCode->text(), pen);
+    form->BrandList->setFocus();
+    const int second = form->BrandList->findData(qlonglong(6));
+    ASSERT_EQ(form->BrandList->itemText(second), "Lipton");
+    QTest::keyClick(form->BrandList, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(form->BrandList->view()->isVisible());
+    QTest::keyClick(form->BrandList->view(), Qt::Key_Home);
+    for (int i = 0; i < second; ++i)
+        QTest::keyClick(form->BrandList->view(), Qt::Key_Down);
+    QTest::keyClick(form->BrandList->view(), Qt::Key_Return);
+    EXPECT_EQ(form->BrandList->currentText(), "Lipton");
+    // Read again on focus, the pick stays.
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(form->BrandList, &in);
+    form->SaveBttn3_Click();
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(stored("SELECT BrandID FROM StockLevel3 WHERE ItemCode = ?", {pen}), "6");
+}
+
 TEST_F(ItemMasterTest, ShortcutsActOnTheItemPanel)
 {
     QTest::keyClick(form->L3List, Qt::Key_N, Qt::ControlModifier);
@@ -802,6 +1064,22 @@ TEST_F(FinderTest, HeadingsSortByCodeNameOrCategory)
     EXPECT_EQ(gridColumn(finder->InvGrid, 3), (QStringList{"Alpha", "Alpha", "Alpha", "Pencils"}));
     finder->InvGrid_HeadClick(0);
     EXPECT_EQ(gridColumn(finder->InvGrid, 0), (QStringList{"8901234", pen, pad, lead}));
+}
+
+TEST_F(FinderTest, TheHandBackAsksBeforeAnEditedItemIsLeft)
+{
+    form->L3List_Click(1);
+    form->InvTxt[DescriptionBox]->setText("typed, not saved");
+    finder->InvGrid->setCurrentCell(3, 0);
+    svc.queueAnswer(ui::Button::No);
+    finder->InvGrid_DblClick();
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
+    EXPECT_EQ(form->ITCode->text(), pen);
+    EXPECT_EQ(form->InvTxt[DescriptionBox]->text(), "typed, not saved");
+    svc.queueAnswer(ui::Button::Yes);
+    finder->InvGrid_DblClick();
+    EXPECT_EQ(form->ITCode->text(), lead);
+    EXPECT_EQ(stored("SELECT Description FROM StockLevel3 WHERE ItemCode = ?", {pen}), "");
 }
 
 TEST_F(FinderTest, DoubleClickMovesTheItemMasterToTheItemAndCloses)

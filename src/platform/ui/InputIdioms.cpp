@@ -151,9 +151,12 @@ bool refillOnFocus(const QEvent* event)
         && static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
 }
 
-bool popupOpen()
+bool keyForPopup(const QObject* watched)
 {
-    return QApplication::activePopupWidget() != nullptr;
+    if (QApplication::activePopupWidget())
+        return true;
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && widget->window()->windowType() == Qt::Popup;
 }
 
 } // namespace ui

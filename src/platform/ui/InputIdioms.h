@@ -21,6 +21,7 @@
 #include <initializer_list>
 
 class QEvent;
+class QObject;
 class QLineEdit;
 class QListWidget;
 
@@ -50,8 +51,9 @@ QMetaObject::Connection onMasterListPick(QListWidget* list, std::function<void(i
 // still needs the entries it was made from (refilled, the box would come back blank).
 bool refillOnFocus(const QEvent* event);
 
-// True while a pop-up (an open drop-down list) holds the keyboard. Its keys are its own: Esc
-// closes the pop-up only, so a form's key handling must leave them alone.
-bool popupOpen();
+// True for a key meant for a pop-up (an open drop-down list): one sent to a widget of a pop-up
+// window, or any key while a pop-up holds the keyboard. Its keys are its own: Esc closes the
+// pop-up only, so a form's key handling must leave them alone.
+bool keyForPopup(const QObject* watched);
 
 } // namespace ui

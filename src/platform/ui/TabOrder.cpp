@@ -139,14 +139,29 @@ std::vector<Unit> unitsOf(QWidget* container, QWidget* window)
     return units;
 }
 
+// The widgets of `window` itself, not those of the pop-ups and dialogs it owns.
+QList<QWidget*> ownWidgets(QWidget* window)
+{
+    QList<QWidget*> own;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        bool inner = false;
+        for (QWidget* p = w; p && p != window && !inner; p = p->parentWidget())
+            inner = p->isWindow();
+        if (!inner)
+            own << w;
+    }
+    return own;
+}
+
 // The text boxes of `window` (not the ones inside drop-downs and spin boxes, which follow
 // their owner).
 QList<QLineEdit*> textBoxes(QWidget* window)
 {
     QList<QLineEdit*> boxes;
-    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
-        QWidget* owner = box->parentWidget();
-        if (!qobject_cast<QComboBox*>(owner) && !qobject_cast<QAbstractSpinBox*>(owner))
+    for (QWidget* w : ownWidgets(window)) {
+        auto* box = qobject_cast<QLineEdit*>(w);
+        QWidget* owner = box ? box->parentWidget() : nullptr;
+        if (box && !qobject_cast<QComboBox*>(owner) && !qobject_cast<QAbstractSpinBox*>(owner))
             boxes << box;
     }
     return boxes;
@@ -194,36 +209,15 @@ public:
         window->installEventFilter(this);
     }
 
-    // Tab leaves a date box at once, as it leaves any other box: its day, month and year are
-    // reached by the arrow keys. (Left to itself, Tab walks the parts of the date first, and
-    // stays in a box that shows no date.)
-    void watchDateBoxes()
-    {
-        for (QDateTimeEdit* box : m_window->findChildren<QDateTimeEdit*>()) {
-            box->installEventFilter(this);
-            for (QLineEdit* inner : box->findChildren<QLineEdit*>())
-                inner->installEventFilter(this);
-        }
-    }
-
     // Sets the chain from the screen, and again soon after a control or a panel hidden until
     // now is shown: a hidden control has no place on the screen to be put in order by.
     void watch()
     {
-        for (QWidget* w : m_window->findChildren<QWidget*>())
-            if (!w->isWindow())
-                w->installEventFilter(this); // installing twice keeps one filter
-        watchTextBoxes();
-        watchDateBoxes();
-        setChain(m_window);
-    }
-
-    void watchTextBoxes()
-    {
-        for (QLineEdit* box : textBoxes(m_window)) {
-            box->installEventFilter(this); // installing twice keeps one filter
+        for (QWidget* w : ownWidgets(m_window))
+            w->installEventFilter(this); // installing twice keeps one filter
+        for (QLineEdit* box : textBoxes(m_window))
             applyReadOnly(box);
-        }
+        setChain(m_window);
     }
 
 protected:
@@ -249,6 +243,9 @@ protected:
         return false;
     }
 
+    // Tab leaves a date box at once, as it leaves any other box: its day, month and year are
+    // reached by the arrow keys. (Left to itself, Tab walks the parts of the date first, and
+    // stays in a box that shows no date.)
     bool leaveDateBox(QObject* watched, const QKeyEvent* key)
     {
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -256,13 +253,15 @@ protected:
         const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
         if (key->key() != Qt::Key_Tab && !back)
             return false;
-        QObject* o = watched;
-        while (o && !qobject_cast<QDateTimeEdit*>(o))
-            o = o->parent();
-        auto* box = static_cast<QWidget*>(o);
+        // The date box itself, or the text box inside it.
+        QWidget* box = qobject_cast<QDateTimeEdit*>(watched);
+        if (!box && qobject_cast<QLineEdit*>(watched))
+            box = qobject_cast<QDateTimeEdit*>(static_cast<QWidget*>(watched)->parentWidget());
+        if (!box)
+            return false;
         const QList<QWidget*> order = screenOrder(m_window);
         const qsizetype at = order.indexOf(box);
-        if (!box || at < 0)
+        if (at < 0)
             return false;
         for (qsizetype step = 1; step < order.size(); ++step) {
             QWidget* next = order[(at + (back ? order.size() - step : step)) % order.size()];

@@ -6,6 +6,7 @@
 #include "shell/Parent.h"
 #include "vouchers/common/LookupList.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +36,29 @@ void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLi
 
 namespace {
 
+class OrderDateWatch : public QObject {
+public:
+    OrderDateWatch(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate)
+        : QObject(orderNo), m_parent(parent), m_orderNo(orderNo), m_orderDate(orderDate)
+    {
+        orderNo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_orderNo && event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)
+            && m_orderDate)
+            showOrderDate(m_parent.KLVXconn, m_parent.FYID, m_orderNo, m_orderDate);
+        return false;
+    }
+
+private:
+    shell::Parent& m_parent;
+    QLineEdit* m_orderNo;
+    QPointer<QLineEdit> m_orderDate;
+};
+
 QLabel* panelLabel(const QString& name, const QString& text, QWidget* owner)
 {
     auto* l = new QLabel(text, owner);
@@ -45,6 +69,11 @@ QLabel* panelLabel(const QString& name, const QString& text, QWidget* owner)
 constexpr int HistoryColumns = 6;
 
 } // namespace
+
+void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate)
+{
+    new OrderDateWatch(parent, orderNo, orderDate);
+}
 
 StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* owner)
     : QFrame(owner)
@@ -98,6 +127,8 @@ StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* o
     grid->addWidget(LastLbl, 5, 1);
     grid->addWidget(LPLbl, 5, 2);
     grid->setColumnStretch(2, 1);
+    for (QWidget* w : {static_cast<QWidget*>(Label9), static_cast<QWidget*>(HisParty), static_cast<QWidget*>(DetailGrid)})
+        w->setVisible(sources.showHistory);
 
     // The labels follow every move of the item list; the picture and the queries follow a
     // change of the code only.

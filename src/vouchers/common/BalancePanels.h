@@ -32,6 +32,8 @@ void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, Q
 // D1_LostFocus: when the customer's order number names a sale order of the year, its date
 // goes into `orderDate`; otherwise the box keeps what it has.
 void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate);
+// Runs showOrderDate() whenever `orderNo` loses the focus.
+void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate);
 
 // The stock panel (StockBox) of an item lookup: follows the item list's current row.
 class StockPanel : public QFrame {
@@ -46,6 +48,7 @@ public:
         QString priceColumn = QStringLiteral("SellingPrice");
         QString priceCaption = QStringLiteral("Sale Price ");
         HistoryKind history;
+        bool showHistory = true; // false: only the last rate, no history table
         QStringList historyCaptions{QStringLiteral("Inv. No."), QStringLiteral("Date"), QStringLiteral("Customer"),
                                     QStringLiteral("Quantity"), QStringLiteral("Rate"), QStringLiteral("Amount")};
     };

@@ -16,7 +16,58 @@ const DocumentKind& saleInvoiceKind()
         k.blankRows = 200;
         k.defaultAccount = DefaultSalesAccount;
         k.walkInParty = WalkInCustomerAccount;
+        k.partyMainType = int(accounts::CustomersType);
+        k.accountMainType = IncomeAccountsMainType;
         k.armsDashboard = true;
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& deliveryChallanKind()
+{
+    static const DocumentKind kind = [] {
+        DocumentKind k;
+        k.tranType = 94;
+        k.kindName = QStringLiteral("Delivery Challans");
+        k.newRight = 90;
+        k.side = TradeSide::Sale;
+        k.stock = StockDirection::Out;
+        k.aging = AgingLedger::None;
+        k.blankRows = 200;
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& purchaseBillKind()
+{
+    static const DocumentKind kind = [] {
+        DocumentKind k;
+        k.tranType = 22;
+        k.kindName = QStringLiteral("Purchases");
+        k.newRight = 57;
+        k.browseRight = 58;
+        k.side = TradeSide::Purchase;
+        k.stock = StockDirection::In;
+        k.aging = AgingLedger::Payables;
+        k.blankRows = 200;
+        k.defaultAccount = DefaultPurchasesAccount;
+        k.walkInParty = CashVendorAccount;
+        k.partyMainType = VendorsMainType;
+        k.accountMainType = PurchaseAccountsMainType;
+        k.armsDashboard = true;
+        k.save.duplicateNamesKind = false;
+        k.save.d1Message = QStringLiteral("Select correct vendor invoice number.");
+        k.save.accountMessage = QStringLiteral("Select a correct expense account.");
+        k.save.partyMessage = QStringLiteral(
+            "Select a correct vendor. You may select Account Code '21001001' for a Retail / Cash Purchase.");
+        k.save.walkInMessage = QStringLiteral(
+            "Select a correct vendor to give credit for balance amount. Credit cannot be given to a Retail / Cash "
+            "Purchase Account.");
+        k.save.receivedMessage = QStringLiteral("Amount paid cannot be greater then the total payable.");
+        k.save.creditLimit = false;
+        k.save.walkInFillsPaid = false;
         return k;
     }();
     return kind;

@@ -3,6 +3,8 @@
 // constants of its own. The sale invoice is one parameter set; purchase bills, returns,
 // orders, challans and adjustments add theirs.
 
+#include "accounts/AccountRules.h"
+
 #include <QString>
 
 namespace vouchers {
@@ -13,6 +15,22 @@ enum class StockDirection { None, In, Out };
 enum class TradeSide { Sale, Purchase };
 // The ledger that holds the document's open amounts.
 enum class AgingLedger { None, Receivables, Payables };
+
+// The checks and texts of a save that differ between the sale and the purchase side. The
+// defaults are the sale invoice's.
+struct SaveTexts {
+    bool duplicateNamesKind = true; // "already exists in <kindName>."
+    QString d1Message;              // not empty: D1 must be given, else this refusal
+    QString accountMessage = QStringLiteral("Select a correct income account.");
+    QString partyMessage = QStringLiteral(
+        "Select a correct customer. You may select Account Code '12001001' for a Walk-in (Cash) Customer.");
+    QString walkInMessage = QStringLiteral(
+        "Select a correct customer to give debit for balance amount. Debit cannot be given to a Walk-in (Cash) "
+        "Customer.");
+    QString receivedMessage = QStringLiteral("Amount received cannot be greater then the total receivable.");
+    bool creditLimit = true;    // the credit-limit question after the checks
+    bool walkInFillsPaid = true; // the form fills the amount settled for the walk-in party
+};
 
 struct DocumentKind {
     int tranType = 0;
@@ -25,11 +43,20 @@ struct DocumentKind {
     int blankRows = 200;    // the lines grid is padded to this many rows
     qint64 defaultAccount = 0; // the header's account box on a new document
     qint64 walkInParty = 0;    // the party that must settle in full (0: none)
+    int partyMainType = 0;     // the chart's main type the party lookup lists (customers 120)
+    int accountMainType = 0;   // and the account lookup (income accounts 400)
     bool armsDashboard = true; // posting forms refresh the dashboard when they close
+    SaveTexts save;
 };
 
 // The sale invoice (kind 32).
 const DocumentKind& saleInvoiceKind();
+// The delivery challan (kind 94): goods out to a customer, numbered in its own series, with
+// neither ledger lines nor an open amount.
+const DocumentKind& deliveryChallanKind();
+
+// The purchase bill (kind 22).
+const DocumentKind& purchaseBillKind();
 
 // Fixed accounts the postings name.
 inline constexpr qint64 CashInHandAccount = 10001001;
@@ -37,5 +64,14 @@ inline constexpr qint64 WalkInCustomerAccount = 12001001;
 inline constexpr qint64 DefaultSalesAccount = 40001001;
 inline constexpr qint64 CarriageOutwardsAccount = 60001001;
 inline constexpr qint64 DiscountsGivenAccount = 60001002;
+inline constexpr qint64 CashVendorAccount = 21001001;
+inline constexpr qint64 DefaultPurchasesAccount = 50001002;
+inline constexpr qint64 CarriageInwardsAccount = 50001004;
+inline constexpr qint64 DiscountsReceivedAccount = 50001007;
+// Main type of the income accounts (the customers' is accounts::CustomersType).
+inline constexpr int IncomeAccountsMainType = 400;
+// Main types of the vendors and of the purchase and expense accounts.
+inline constexpr int VendorsMainType = 210;
+inline constexpr int PurchaseAccountsMainType = 500;
 
 } // namespace vouchers

@@ -10,6 +10,8 @@
 #include "platform/ui/Service.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
+#include "vouchers/common/BalancePanels.h"
+#include "vouchers/common/LookupList.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -166,6 +168,17 @@ void EntryForm::buildForm()
     TranNo = box(QStringLiteral("TranNo"), 20);
     TranNo->setVisible(false);
 
+    label(QStringLiteral("Balance"), 5, 0);
+    PartyBal = box(QStringLiteral("PartyBal"), 50);
+    PartyBal->setReadOnly(true);
+    PartyBal->setFocusPolicy(Qt::NoFocus);
+    PartyBal->setAlignment(Qt::AlignRight);
+    header->addWidget(PartyBal, 5, 1);
+    CA = masterFormButton(m_parent, m_spec.newPartyButton, this);
+    header->addWidget(CA, 5, 2);
+    CI = masterFormButton(m_parent, NewItemButton, this);
+    header->addWidget(CI, 5, 3);
+
     Lines = new LinesModel(this);
     Grid = new LinesGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -234,7 +247,8 @@ void EntryForm::buildForm()
         {"Net Total", NetTotal},          {"Amount Received", Received}, {"Balance", Balance}};
     int r = 0;
     for (const auto& [caption, b] : rows) {
-        panel->addWidget(new QLabel(QString::fromLatin1(caption), frame), r, 0);
+        const QString shown = b == Received ? m_spec.receivedCaption : QString::fromLatin1(caption);
+        panel->addWidget(new QLabel(shown, frame), r, 0);
         b->setParent(frame);
         b->setAlignment(Qt::AlignRight);
         panel->addWidget(b, r++, 1);
@@ -282,8 +296,6 @@ void EntryForm::buildForm()
     save->setContext(Qt::WidgetWithChildrenShortcut);
     connect(save, &QShortcut::activated, this, &EntryForm::SaveBttn_Click);
 
-    connect(IncomeCode, &QLineEdit::textChanged, this, &EntryForm::IncomeCode_Change);
-    connect(PartyCodeTxt, &QLineEdit::textChanged, this, &EntryForm::PartyCodeTxt_Change);
     for (QLineEdit* b : {Discount, Carriage, Received}) {
         connect(b, &QLineEdit::textChanged, this, &EntryForm::TotalValue);
         b->installEventFilter(this);
@@ -299,12 +311,69 @@ void EntryForm::buildForm()
     connect(Lines, &LinesModel::dataChanged, this, [this] { TotalValue(); });
     Grid->setGuard([this](const QModelIndex& index) { return guardCell(index); });
     connect(Grid, &LinesGrid::escapePressed, this, &EntryForm::TotalValue);
+    connect(Grid, &LinesGrid::codeEditorOpened, this, [this](QLineEdit* editor, int row) {
+        connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (codeCellTyped)
+                codeCellTyped(text);
+        });
+        if (codeEditorOpened)
+            codeEditorOpened(editor, row);
+    });
     connect(Grid, &LinesGrid::focusChanged, this, [this](bool has) { GridHasFocus = has; });
     connect(Grid, &LinesGrid::cellLeft, this, [this](int, int previousColumn) {
         if (previousColumn == ItemCodeCol && codeColumnLeft)
             codeColumnLeft();
     });
     ui::GridEnterAsTab::install(Grid);
+    buildLookups();
+}
+
+void EntryForm::buildLookups()
+{
+    // The code boxes look their names up on every change (the customer's fills the customer
+    // block and shows the balance); the list under them offers the kind's main types.
+    AccountLists = new SharedListLookup(
+        *this, m_parent.KLVXconn, m_parent.AccListRst, QStringLiteral("PartyList"), QStringLiteral("AccCodeTxt"),
+        {{PartyCodeTxt, PartyNameTxt, {kind().partyMainType}, 6480, [this] { PartyCodeTxt_Change(); }},
+         {IncomeCode, IncomeAcc, {kind().accountMainType}, 6000, {}}});
+
+    ItemList = new GridColumnLookup(*this, m_parent.KLVXconn, *Grid, nullptr, ItemCodeCol);
+    StockPanel::Sources sources;
+    sources.items = &ItemList->lookup().codes;
+    sources.itemCode = ItemList->lookup().boundCode;
+    sources.partyCode = PartyCodeTxt;
+    sources.partyName = PartyNameTxt;
+    if (kind().side == TradeSide::Purchase) {
+        sources.priceColumn = QStringLiteral("PurchasePrice");
+        sources.priceCaption = QStringLiteral("Purchase Price ");
+        // The purchase side shows the item's last purchase rate alone: the newest bill.
+        sources.history.rows = 1;
+        sources.history.newestDocumentFirst = true;
+        sources.showHistory = false;
+    }
+    sources.history.tranType = kind().tranType;
+    sources.history.quantityColumn =
+        kind().stock == StockDirection::In ? QStringLiteral("StockIn") : QStringLiteral("StockOut");
+    StockBox = new StockPanel(m_parent, sources, this);
+    ItemList->lookup().companion = StockBox;
+    // The pick fills the line from the list's row and recomputes it, as a typed code does.
+    ItemList->fill = [this](const db::Record& item) {
+        const int row = Grid->currentIndex().row();
+        if (row < 0 || row >= Lines->rowCount())
+            return;
+        EntryLine line = Lines->line(row);
+        fillItem(line, item, kind().side);
+        calcLineValue(line);
+        Lines->setLine(row, line);
+        TotalValue();
+    };
+    codeCellEntered = [this](int row) { ItemList->showUnder(Grid->visualRect(Lines->index(row, ItemCodeCol))); };
+    codeColumnLeft = [this] { ItemList->leaveCode(); };
+
+    // The customer's order number names a sale order; a purchase bill's D1 is the vendor's
+    // own invoice number.
+    if (kind().side == TradeSide::Sale)
+        watchOrderDate(m_parent, D1, D1Dt);
 }
 
 void EntryForm::Form_Load()
@@ -325,6 +394,7 @@ void EntryForm::Form_Load()
         ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
     PartyCreditLimit = Money();
+    PartyBalanceValue = Money();
     GridHasFocus = false;
     PartyListActive = false;
     LastSavedTranNo = 0;
@@ -335,9 +405,20 @@ void EntryForm::Form_Load()
     }
 }
 
-void EntryForm::refreshDocuments()
+bool EntryForm::hasDocuments()
 {
-    m_docs = yearDocuments(m_parent.KLVXconn, kind(), m_parent.FYID);
+    try {
+        return lastDocument(m_parent.KLVXconn, kind(), m_parent.FYID).has_value();
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void EntryForm::showDocument(const DocumentRef& doc)
+{
+    m_parent.LedgerRef = std::int32_t(doc.tranNo);
+    m_parent.LOpen = true;
+    EditingRecord();
 }
 
 void EntryForm::NewRecord()
@@ -345,17 +426,18 @@ void EntryForm::NewRecord()
     AddMode = true;
     m_loaded.reset();
     Lines->setLines({}, kind().blankRows);
-    refreshDocuments();
     // The serial is the year's highest plus one, and the browse position its last document.
-    m_pos = int(m_docs.size()) - 1;
+    m_current = lastDocument(m_parent.KLVXconn, kind(), m_parent.FYID);
     DocNo->setText(QString::number(nextDocNo(m_parent.KLVXconn, kind(), m_parent.FYID)));
-    TranNo->setText(m_pos >= 0 ? QString::number(m_docs[std::size_t(m_pos)].tranNo) : QString());
+    TranNo->setText(m_current ? QString::number(m_current->tranNo) : QString());
     TrDate->setDate(text::Clock::today());
     for (QLineEdit* b : {D1, D1Dt, D2, D2Dt})
         b->clear();
     IncomeCode->setText(QString::number(kind().defaultAccount));
     for (QLineEdit* b : {PartyCodeTxt, PartyNameTxt, PartyAddress, PartyTel, Terms})
         b->clear();
+    // A code box that was empty already reports no change: show the empty balance anyway.
+    ShowAccountBalance();
     const int location = LocationList->findData(qlonglong(m_parent.SLocation));
     LocationList->setCurrentIndex(location);
     if (location < 0)
@@ -384,11 +466,7 @@ void EntryForm::EditingRecord()
         ui::messageBox(NotFoundText, RecordNotFound, ui::Icon::Information);
         return;
     }
-    refreshDocuments();
-    m_pos = -1;
-    for (std::size_t i = 0; i < m_docs.size(); ++i)
-        if (m_docs[i].tranNo == doc->tranNo)
-            m_pos = int(i);
+    m_current = DocumentRef{doc->tranNo, doc->header.docNo};
     AddMode = false;
     Lines->setLines(doc->lines, kind().blankRows);
     showHeader(*doc);
@@ -415,6 +493,7 @@ void EntryForm::showHeader(const LoadedDocument& doc)
     PartyAddress->setText(h.texts[1]);
     PartyTel->setText(h.texts[2]);
     Terms->setText(h.nature);
+    ShowAccountBalance();
     const int location = LocationList->findData(qlonglong(h.locationTo));
     LocationList->setCurrentIndex(location);
     if (location < 0)
@@ -437,7 +516,7 @@ void EntryForm::TotalValue()
     if (m_inTotals)
         return;
     m_inTotals = true;
-    const bool walkIn = text::isNumeric(PartyCodeTxt->text()) &&
+    const bool walkIn = kind().save.walkInFillsPaid && text::isNumeric(PartyCodeTxt->text()) &&
                         text::numericValue(PartyCodeTxt->text()).value_or(0) == double(kind().walkInParty);
     const QSignalBlocker b1(Discount), b2(Carriage), b3(Received);
     // A box that is not a number shows "0.00" again, except while the user is typing in it
@@ -484,7 +563,8 @@ InvoiceEntry EntryForm::gatherEntry() const
     e.empId = EmpList->currentText().isEmpty() ? std::optional<qint64>(0) : listValue(EmpList);
     e.cancel = CancelOption->isChecked();
     e.lines = Lines->lines();
-    const bool walkIn = PartyCodeTxt->text() == QString::number(kind().walkInParty);
+    const bool walkIn =
+        kind().save.walkInFillsPaid && PartyCodeTxt->text() == QString::number(kind().walkInParty);
     e.totals = computeTotals(e.lines, boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), walkIn);
     e.partyCreditLimit = PartyCreditLimit;
     return e;
@@ -567,24 +647,22 @@ void EntryForm::addRecordButton(QPushButton* button)
 
 void EntryForm::PrevBttn_Click()
 {
-    refreshDocuments();
-    if (m_docs.empty())
+    if (!hasDocuments() || !m_current)
         return;
     if (!m_parent.UserRightCheck(kind().browseRight))
         return;
-    // While adding the position is still the year's last document, which Previous shows.
+    // While adding the position is still the year's last document, which Previous shows;
+    // on the first document it stays.
+    DocumentRef target = *m_current;
     if (!AddMode)
-        m_pos = std::max(0, m_pos - 1);
-    m_pos = std::clamp(m_pos, 0, int(m_docs.size()) - 1);
-    m_parent.LedgerRef = std::int32_t(m_docs[std::size_t(m_pos)].tranNo);
-    m_parent.LOpen = true;
-    EditingRecord();
+        if (const auto before = adjacentDocument(m_parent.KLVXconn, kind(), m_parent.FYID, *m_current, false))
+            target = *before;
+    showDocument(target);
 }
 
 void EntryForm::NextBttn_Click()
 {
-    refreshDocuments();
-    if (m_docs.empty())
+    if (!hasDocuments() || !m_current)
         return;
     if (!m_parent.UserRightCheck(kind().browseRight))
         return;
@@ -593,10 +671,10 @@ void EntryForm::NextBttn_Click()
                        ui::Icon::Information);
         return;
     }
-    m_pos = std::clamp(m_pos + 1, 0, int(m_docs.size()) - 1);
-    m_parent.LedgerRef = std::int32_t(m_docs[std::size_t(m_pos)].tranNo);
-    m_parent.LOpen = true;
-    EditingRecord();
+    DocumentRef target = *m_current;
+    if (const auto after = adjacentDocument(m_parent.KLVXconn, kind(), m_parent.FYID, *m_current, true))
+        target = *after;
+    showDocument(target);
 }
 
 void EntryForm::AddBttn_Click()
@@ -620,8 +698,7 @@ void EntryForm::CancelBttn_Click()
 
 void EntryForm::RetBttn_Click()
 {
-    refreshDocuments();
-    if (m_docs.empty())
+    if (!hasDocuments())
         return;
     m_parent.LedgerRef = std::int32_t(LastSavedTranNo);
     EditingRecord();
@@ -641,8 +718,7 @@ void EntryForm::DelBttn_Click()
         ui::messageBox(QStringLiteral("Select a record to be deleted."), NoRecordFound, ui::Icon::Information);
         return;
     }
-    refreshDocuments();
-    if (m_docs.empty() || !m_loaded) {
+    if (!hasDocuments() || !m_loaded) {
         ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
         return;
     }
@@ -671,58 +747,22 @@ void EntryForm::CancelOption_Click()
     CancelOption->setFont(f);
 }
 
-bool EntryForm::lookUpAccount(const QString& code)
-{
-    db::Recordset& accounts = m_parent.AccListRst;
-    if (!accounts.isOpen() || accounts.count() == 0)
-        return false;
-    return accounts.find("AccCode", code, db::Recordset::FindFrom::First);
-}
-
-void EntryForm::IncomeCode_Change()
-{
-    const QString code = IncomeCode->text();
-    if (!text::isNumeric(code)) {
-        IncomeAcc->clear();
-        return;
-    }
-    if (!m_parent.AccListRst.isOpen() || m_parent.AccListRst.count() == 0)
-        return;
-    if (lookUpAccount(code))
-        IncomeAcc->setText(m_parent.AccListRst.text("AccName"));
-    else
-        IncomeAcc->clear();
-}
-
 void EntryForm::PartyCodeTxt_Change()
 {
-    const QString code = PartyCodeTxt->text();
-    const bool listed = m_parent.AccListRst.isOpen() && m_parent.AccListRst.count() > 0;
-    if (text::isNumeric(code) && !listed)
-        return;
-    if (text::isNumeric(code) && lookUpAccount(code)) {
-        const db::Recordset& a = m_parent.AccListRst;
-        PartyNameTxt->setText(a.text("AccName"));
-        PartyAddress->setText(a.text("Address"));
-        PartyTel->setText(a.text("Phone"));
-        Terms->setText(a.text("CreditTerms"));
-        PartyCreditLimit = a.money("CreditLimit");
-        const int emp = EmpList->findData(a.integer("EmpID"));
-        EmpList->setCurrentIndex(emp);
-        if (emp < 0)
-            EmpList->setEditText(QString());
-        // The walk-in customer's buyer is named on the invoice itself.
-        PartyNameTxt->setReadOnly(text::numericValue(code).value_or(0) != double(kind().walkInParty));
-    } else {
-        for (QLineEdit* b : {PartyNameTxt, PartyAddress, PartyTel, Terms})
-            b->clear();
-        PartyCreditLimit = Money();
-        EmpList->setCurrentIndex(-1);
-        EmpList->setEditText(QString());
-    }
+    // A vendor names no employee and has no credit limit on the form.
+    Money unusedLimit;
+    fillCustomer({PartyNameTxt, PartyAddress, PartyTel, Terms, m_spec.partyFillsEmployee ? EmpList : nullptr},
+                 findAccount(m_parent.AccListRst, PartyCodeTxt->text()), kind().walkInParty,
+                 m_spec.partyFillsEmployee ? PartyCreditLimit : unusedLimit);
+    ShowAccountBalance();
     TotalValue();
     if (partyChanged)
         partyChanged();
+}
+
+void EntryForm::ShowAccountBalance()
+{
+    vouchers::ShowAccountBalance(m_parent.KLVXconn, m_parent.FYID, PartyCodeTxt, PartyBal, PartyBalanceValue);
 }
 
 bool EntryForm::guardCell(const QModelIndex& index)

@@ -12,6 +12,7 @@
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/LinesModel.h"
+#include "vouchers/common/LookupList.h"
 
 #include <QDate>
 #include <QWidget>
@@ -35,6 +36,10 @@ class Parent;
 
 namespace vouchers {
 
+class GridColumnLookup;
+class SharedListLookup;
+class StockPanel;
+
 // The captions and texts that differ between the forms built on the skeleton.
 struct EntryFormSpec {
     const DocumentKind* kind = nullptr;
@@ -44,6 +49,9 @@ struct EntryFormSpec {
     QString accountCaption = QStringLiteral("Income Account");
     QString d1Caption = QStringLiteral("Purchase Order No.");
     QString d2Caption = QStringLiteral("Delivery Challan No.");
+    QString receivedCaption = QStringLiteral("Amount Received");
+    bool partyFillsEmployee = true; // the party's code also picks its employee and credit limit
+    MasterFormButton newPartyButton = NewCustomerButton; // CA
 };
 
 class EntryForm : public QWidget {
@@ -65,6 +73,7 @@ public:
     QLineEdit* PartyNameTxt = nullptr;
     QLineEdit* PartyAddress = nullptr;
     QLineEdit* PartyTel = nullptr;
+    QLineEdit* PartyBal = nullptr; // the customer's balance of the year
     QLineEdit* Terms = nullptr;
     QComboBox* LocationList = nullptr;
     QComboBox* EmpList = nullptr;
@@ -103,6 +112,15 @@ public:
     QPushButton* SetBttn = nullptr;      // Print Settings
     std::array<QPushButton*, 2> PrintBill{}; // 0 Print, 1 Voucher
     QPushButton* ConvertBttn2 = nullptr;
+    QPushButton* CA = nullptr; // New Customer
+    QPushButton* CI = nullptr; // New Item
+
+    // --- lookups and panels ---
+    // The customer and the income account share one list (PartyList); the item list
+    // (ItemCodeList) serves the grid's code column with the stock panel beside it.
+    SharedListLookup* AccountLists = nullptr;
+    GridColumnLookup* ItemList = nullptr;
+    StockPanel* StockBox = nullptr;
 
     // --- form variables ---
     bool AddMode = true;
@@ -112,6 +130,7 @@ public:
     bool GridHasFocus = false;
     bool PartyListActive = false;
     text::Money PartyCreditLimit;
+    text::Money PartyBalanceValue;
 
     const DocumentKind& kind() const { return *m_spec.kind; }
     const EntryFormSpec& spec() const { return m_spec; }
@@ -130,6 +149,7 @@ public:
     std::function<void()> partyChanged;
     // The code cell of `row` is being edited / its text changed / the code column was left.
     std::function<void(int row)> codeCellEntered;
+    std::function<void(QLineEdit* editor, int row)> codeEditorOpened; // keys of the code cell
     std::function<void(const QString& text)> codeCellTyped;
     std::function<void()> codeColumnLeft;
     // Puts the item `code` into `row` as a typed code would (the item list's pick).
@@ -167,20 +187,22 @@ private:
     void buildForm();
     void Form_Unload();
     bool SaveRecord();
-    void refreshDocuments();
+    bool hasDocuments();
+    void showDocument(const DocumentRef& doc);
     void setRecordButtonsEnabled(bool enabled);
     void showHeader(const LoadedDocument& doc);
-    void IncomeCode_Change();
     void PartyCodeTxt_Change();
+    void ShowAccountBalance();
+    void buildLookups();
     std::optional<EntryLine> commitLine(int row, int column, const QString& text);
     bool guardCell(const QModelIndex& index);
     void amountBoxLostFocus(QLineEdit* box);
-    bool lookUpAccount(const QString& code);
 
     shell::Parent& m_parent;
     EntryFormSpec m_spec;
-    std::vector<DocumentRef> m_docs; // the year's documents of the kind, by serial
-    int m_pos = -1;                  // the current one; -1 none
+    // The header's position among the year's documents: the document shown, or while adding
+    // the year's last one (Previous shows it). nullopt in a year without documents.
+    std::optional<DocumentRef> m_current;
     std::optional<LoadedDocument> m_loaded;
     std::vector<QPushButton*> m_recordButtons;
     bool m_inTotals = false;

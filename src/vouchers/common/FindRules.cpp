@@ -78,18 +78,10 @@ QDate findStartDate(const QDate& today, const QDate& fyStart, const QDate& fyEnd
     return (today >= fyStart && today <= fyEnd) ? today : fyStart;
 }
 
-FindKind saleInvoiceFind()
+QString documentFindListQuery()
 {
-    using M = FindCriterion::Match;
-    using D = FindColumn::Display;
-    FindKind k;
-    k.caption = QStringLiteral("Find Sales");
-    k.heading = QStringLiteral("Sale Invoices");
-    k.tranType = 32;
-    k.rightId = 94;
-    k.entryForm = QStringLiteral("SaleInvoicesSimple");
     // A document whose location or users have no row is not listed; one without employee is.
-    k.listQuery = QStringLiteral(
+    return QStringLiteral(
         "SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, Transactions.Nature, "
         "Transactions.\"Desc\", Transactions.TranType, Transactions.D1, Transactions.D1Date, "
         "Transactions.D2, Transactions.D2Date, Transactions.Text1, Transactions.Text2, "
@@ -102,6 +94,19 @@ FindKind saleInvoiceFind()
         "INNER JOIN Users ON Transactions.UserAdded = Users.UserID "
         "INNER JOIN Users AS Users_1 ON Transactions.UserEdited = Users_1.UserID "
         "WHERE Transactions.TranType = ?1 AND Transactions.FYID = ?2");
+}
+
+FindKind saleInvoiceFind()
+{
+    using M = FindCriterion::Match;
+    using D = FindColumn::Display;
+    FindKind k;
+    k.caption = QStringLiteral("Find Sales");
+    k.heading = QStringLiteral("Sale Invoices");
+    k.tranType = 32;
+    k.rightId = 94;
+    k.entryForm = QStringLiteral("SaleInvoicesSimple");
+    k.listQuery = documentFindListQuery();
     k.criteria = {
         {QStringLiteral("Serial No."), M::Number, QStringLiteral("Transactions.DocNo"),
          QStringLiteral("Give serial no. to find.")},

@@ -66,6 +66,10 @@ std::optional<FindQuery> findCriterionQuery(const FindKind& kind, int fyId, int 
 // The date the date picker starts on: today inside the year, else the year's first day.
 QDate findStartDate(const QDate& today, const QDate& fyStart, const QDate& fyEnd);
 
+// The list query of the item documents (invoices, bills): header, employee, location and the
+// two users' names (UserName, UserName_1), with ?1 the kind and ?2 the year.
+QString documentFindListQuery();
+
 // Sale invoices (kind 32).
 FindKind saleInvoiceFind();
 

@@ -5,6 +5,7 @@
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
 #include "platform/text/Words.h"
+#include "vouchers/common/PanelRules.h"
 
 #include <cmath>
 
@@ -62,6 +63,62 @@ QString amountText(Money m)
     return text::formatNumber(m, u"0.00");
 }
 
+// The sale side: the customer takes the net total, the income account the gross; the amount
+// received goes from the customer to cash; discounts given and carriage outwards.
+void saleLedger(std::vector<LedgerLine>& ledger, const InvoiceEntry& entry, qint64 party, qint64 account,
+                qint64 serial, const QString& items)
+{
+    const Totals& t = entry.totals;
+    const QString remarks = entry.partyName + QStringLiteral(" - ") + entry.desc;
+    ledger.push_back({party, entry.partyName, items, true, t.netTotal});
+    ledger.push_back({account, entry.accountName, entry.partyName + QStringLiteral(" - ") + items, false, t.sums.gross});
+    if (leading(t.received) > Money()) {
+        ledger.push_back({CashInHandAccount, QStringLiteral("Cash in Hand"),
+                          entry.partyName + QStringLiteral(" - Invoice No ") + QString::number(serial), true,
+                          t.received});
+        ledger.push_back({party, entry.partyName, QStringLiteral("Amount Received"), false, t.received});
+    }
+    const Money d = t.discount + t.sums.disc;
+    if (d > Money())
+        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, true, d});
+    else if (d < Money())
+        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, false, -d});
+    if (t.carriage > Money())
+        ledger.push_back({CarriageOutwardsAccount, QStringLiteral("Carriage & Freight Outwards"), remarks, false,
+                          t.carriage});
+    else if (t.carriage < Money())
+        ledger.push_back({CarriageOutwardsAccount, QStringLiteral("Carriage & Freight Outwards"), remarks, true,
+                          -t.carriage});
+}
+
+// The purchase side: the purchase account takes the gross, the vendor the net total; the
+// amount paid goes through the vendor to cash; discounts received and carriage inwards.
+void purchaseLedger(std::vector<LedgerLine>& ledger, const InvoiceEntry& entry, qint64 party, qint64 account,
+                    qint64 serial, const QString& items)
+{
+    const Totals& t = entry.totals;
+    const QString remarks = entry.partyName + QStringLiteral(" - ") + entry.desc;
+    ledger.push_back({account, entry.accountName, entry.partyName + QStringLiteral(" - ") + items, true, t.sums.gross});
+    ledger.push_back({party, entry.partyName, items, false, t.netTotal});
+    if (leading(t.received) > Money()) {
+        ledger.push_back({party, entry.partyName, QStringLiteral("Amount Paid"), true, t.received});
+        ledger.push_back({CashInHandAccount, QStringLiteral("Cash in Hand"),
+                          entry.partyName + QStringLiteral(" - Invoice No ") + QString::number(serial), false,
+                          t.received});
+    }
+    const Money d = t.discount + t.sums.disc;
+    if (d < Money())
+        ledger.push_back({DiscountsReceivedAccount, QStringLiteral("Discounts Received"), remarks, true, -d});
+    else if (d > Money())
+        ledger.push_back({DiscountsReceivedAccount, QStringLiteral("Discounts Received"), remarks, false, d});
+    if (t.carriage > Money())
+        ledger.push_back({CarriageInwardsAccount, QStringLiteral("Carriage & Freight Inwards"), remarks, true,
+                          t.carriage});
+    else if (t.carriage < Money())
+        ledger.push_back({CarriageInwardsAccount, QStringLiteral("Carriage & Freight Inwards"), remarks, false,
+                          -t.carriage});
+}
+
 } // namespace
 
 qint64 nextDocNo(db::Connection& conn, const DocumentKind& kind, int fyid)
@@ -71,26 +128,33 @@ qint64 nextDocNo(db::Connection& conn, const DocumentKind& kind, int fyid)
     return top.isNull() ? 1 : db::value::toInteger(top) + 1;
 }
 
-std::vector<DocumentRef> yearDocuments(db::Connection& conn, const DocumentKind& kind, int fyid)
+namespace {
+
+std::optional<DocumentRef> firstRef(const db::ResultSet& rs)
 {
-    std::vector<DocumentRef> out;
-    const auto rs = conn.select(QStringLiteral("SELECT TranNo, DocNo FROM Transactions WHERE TranType = ? AND fyid = ? "
-                                               "ORDER BY DocNo, TranNo"),
-                                {kind.tranType, fyid});
-    out.reserve(rs.rows.size());
-    for (const auto& row : rs.rows)
-        out.push_back({db::value::toInteger(row.at(0)), db::value::toInteger(row.at(1))});
-    return out;
+    if (rs.rows.empty())
+        return std::nullopt;
+    return DocumentRef{db::value::toInteger(rs.rows[0].at(0)), db::value::toInteger(rs.rows[0].at(1))};
 }
 
-Money accountBalance(db::Connection& conn, qint64 accCode, int fyid)
+} // namespace
+
+std::optional<DocumentRef> lastDocument(db::Connection& conn, const DocumentKind& kind, int fyid)
 {
-    const QVariant v = conn.scalar(
-        QStringLiteral("SELECT SUM(IFNULL(SubTransactions.Debit, 0) - IFNULL(SubTransactions.Credit, 0)) "
-                       "FROM Transactions INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
-                       "WHERE SubTransactions.AccCode = ? AND Transactions.fyid = ? AND Transactions.Cancel = 0"),
-        {accCode, fyid});
-    return db::value::toMoney(v);
+    return firstRef(conn.select(QStringLiteral("SELECT TranNo, DocNo FROM Transactions WHERE fyid = ? AND TranType = ? "
+                                               "ORDER BY DocNo DESC, TranNo DESC LIMIT 1"),
+                                {fyid, kind.tranType}));
+}
+
+std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const DocumentKind& kind, int fyid,
+                                            const DocumentRef& from, bool forward)
+{
+    const QString sql =
+        forward ? QStringLiteral("SELECT TranNo, DocNo FROM Transactions WHERE fyid = ? AND TranType = ? AND "
+                                 "(DocNo > ? OR (DocNo = ? AND TranNo > ?)) ORDER BY DocNo, TranNo LIMIT 1")
+                : QStringLiteral("SELECT TranNo, DocNo FROM Transactions WHERE fyid = ? AND TranType = ? AND "
+                                 "(DocNo < ? OR (DocNo = ? AND TranNo < ?)) ORDER BY DocNo DESC, TranNo DESC LIMIT 1");
+    return firstRef(conn.select(sql, {fyid, kind.tranType, from.docNo, from.docNo, from.tranNo}));
 }
 
 Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
@@ -108,7 +172,8 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
                                         {*serial, kind.tranType, session.fyid})
                                 .rows.empty();
         if (taken && (!saved || *serial != saved->docNo))
-            return refuse(QStringLiteral("This Serial No. already exists in ") + kind.kindName +
+            return refuse(QStringLiteral("This Serial No. already exists") +
+                              (kind.save.duplicateNamesKind ? QStringLiteral(" in ") + kind.kindName : QString()) +
                               QStringLiteral(". Saving this would create duplicate values."),
                           true);
     }
@@ -118,14 +183,15 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
         return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."));
     if (!serial)
         return refuse(QStringLiteral("Serial number must be a numeric figure."));
+    const SaveTexts& texts = kind.save;
+    if (!texts.d1Message.isEmpty() && entry.d1.isEmpty())
+        return refuse(texts.d1Message);
     if (entry.accountName.isEmpty())
-        return refuse(QStringLiteral("Select a correct income account."));
+        return refuse(texts.accountMessage);
     if (entry.partyName.isEmpty())
-        return refuse(QStringLiteral("Select a correct customer. You may select Account Code '12001001' for a "
-                                     "Walk-in (Cash) Customer."));
+        return refuse(texts.partyMessage);
     if (entry.partyCode == QString::number(kind.walkInParty) && !entry.totals.balance.isZero())
-        return refuse(QStringLiteral("Select a correct customer to give debit for balance amount. Debit cannot be "
-                                     "given to a Walk-in (Cash) Customer."));
+        return refuse(texts.walkInMessage);
     if (!entry.locationId)
         return refuse(QStringLiteral("Select a correct location of inventory."));
     if (!entry.empId)
@@ -134,14 +200,14 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
     if (!text::isNumeric(entry.terms) || !dueDateOf(entry.date, entry.terms))
         return refuse(QStringLiteral("Credit days must be a numeric figure."));
     if (leading(entry.totals.netTotal) < leading(entry.totals.received))
-        return refuse(QStringLiteral("Amount received cannot be greater then the total receivable."));
+        return refuse(texts.receivedMessage);
     if (!entry.totals.inRange)
         return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
 
     // 12. The credit limit, asked about rather than refused.
-    if (!entry.totals.balance.isZero() && entry.partyCreditLimit > Money()) {
+    if (texts.creditLimit && !entry.totals.balance.isZero() && entry.partyCreditLimit > Money()) {
         const qint64 party = codeOf(entry.partyCode);
-        Money projected = accountBalance(conn, party, session.fyid) + entry.totals.balance;
+        Money projected = accountYearBalance(conn, party, session.fyid).value_or(Money()) + entry.totals.balance;
         // The balance of the year already holds the saved invoice's own balance, when it
         // counts for this customer.
         if (saved && saved->partyCode == party && !saved->cancelled)
@@ -238,27 +304,11 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     }
 
     const QString items = itemsDescription(entry.lines, session.currencySymbol);
-    const QString remarks = entry.partyName + QStringLiteral(" - ") + entry.desc;
     auto& ledger = doc.ledger;
-    ledger.push_back({party, entry.partyName, items, true, t.netTotal});
-    ledger.push_back({account, entry.accountName, entry.partyName + QStringLiteral(" - ") + items, false, t.sums.gross});
-    if (leading(t.received) > Money()) {
-        ledger.push_back({CashInHandAccount, QStringLiteral("Cash in Hand"),
-                          entry.partyName + QStringLiteral(" - Invoice No ") + QString::number(serial), true,
-                          t.received});
-        ledger.push_back({party, entry.partyName, QStringLiteral("Amount Received"), false, t.received});
-    }
-    const Money d = t.discount + t.sums.disc;
-    if (d > Money())
-        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, true, d});
-    else if (d < Money())
-        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, false, -d});
-    if (t.carriage > Money())
-        ledger.push_back({CarriageOutwardsAccount, QStringLiteral("Carriage & Freight Outwards"), remarks, false,
-                          t.carriage});
-    else if (t.carriage < Money())
-        ledger.push_back({CarriageOutwardsAccount, QStringLiteral("Carriage & Freight Outwards"), remarks, true,
-                          -t.carriage});
+    if (kind.side == TradeSide::Purchase)
+        purchaseLedger(ledger, entry, party, account, serial, items);
+    else
+        saleLedger(ledger, entry, party, account, serial, items);
 
     AgingLine a;
     a.docNo = a.docNo2 = serial;
@@ -269,6 +319,8 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     a.payment = t.received;
     a.totPayment = t.received;
     a.fyid = session.fyid;
+    if (kind.aging == AgingLedger::Payables)
+        a.vendorInvNo = entry.d1;
     doc.aging.push_back(a);
     return doc;
 }
@@ -348,6 +400,11 @@ std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentK
         out.lines.push_back(e);
     }
     return out;
+}
+
+std::optional<QDate> creditDueDate(const QDate& date, const QString& terms)
+{
+    return dueDateOf(date, terms);
 }
 
 } // namespace vouchers

@@ -25,16 +25,17 @@ namespace vouchers {
 // The highest serial of the kind in the year plus one (1 in an empty year).
 qint64 nextDocNo(db::Connection& conn, const DocumentKind& kind, int fyid);
 
-// The year's documents of the kind in serial order (the form's browse order).
+// A document in the form's browse order: by serial, then by TranNo.
 struct DocumentRef {
     qint64 tranNo = 0;
     qint64 docNo = 0;
 };
-std::vector<DocumentRef> yearDocuments(db::Connection& conn, const DocumentKind& kind, int fyid);
-
-// An account's balance for the year: its debits less its credits over documents that are
-// not cancelled.
-text::Money accountBalance(db::Connection& conn, qint64 accCode, int fyid);
+// The year's last document of the kind; nullopt in a year without one.
+std::optional<DocumentRef> lastDocument(db::Connection& conn, const DocumentKind& kind, int fyid);
+// The document just before or after `from`; nullopt at either end. One indexed lookup, so
+// browsing stays quick in a year of many documents.
+std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const DocumentKind& kind, int fyid,
+                                            const DocumentRef& from, bool forward);
 
 // What the form holds when the user saves: the header boxes as typed, the lists' bound
 // values, the lines and the totals.
@@ -104,5 +105,9 @@ struct LoadedDocument {
     std::vector<EntryLine> lines;
 };
 std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentKind& kind, int fyid, qint64 tranNo);
+
+// The due date `date` plus the whole credit days at the start of `terms` ("30 days" gives 30,
+// a text without a number 0); nullopt when it would leave the years 1900 to 9999.
+std::optional<QDate> creditDueDate(const QDate& date, const QString& terms);
 
 } // namespace vouchers

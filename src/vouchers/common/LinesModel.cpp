@@ -96,8 +96,20 @@ bool LinesModel::removeRows(int row, int count, const QModelIndex& parent)
     return true;
 }
 
+QWidget* LinesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    if (index.column() == ItemCodeCol)
+        emit codeEditorCreated(editor, index.row());
+    return editor;
+}
+
 LinesGrid::LinesGrid(QWidget* parent) : QTableView(parent)
 {
+    auto* delegate = new LinesDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &LinesDelegate::codeEditorCreated, this, &LinesGrid::codeEditorOpened);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -7,7 +7,10 @@
 #include "vouchers/common/LineArithmetic.h"
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
+
+class QLineEdit;
 
 #include <functional>
 #include <optional>
@@ -47,6 +50,17 @@ private:
     Commit m_commit;
 };
 
+// Plain text editors for every cell; the code column's editor is announced by the grid.
+class LinesDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+signals:
+    void codeEditorCreated(QLineEdit* editor, int row) const;
+};
+
 class LinesGrid : public QTableView {
     Q_OBJECT
 public:
@@ -60,6 +74,8 @@ public:
     bool commitOpenEditor();
 
 signals:
+    // A cell editor of the code column opened (the item list attaches to it).
+    void codeEditorOpened(QLineEdit* editor, int row);
     void escapePressed();
     // The current cell moved; `previousColumn` is the column it left.
     void cellLeft(int previousRow, int previousColumn);

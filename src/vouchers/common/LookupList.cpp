@@ -6,6 +6,7 @@
 #include "platform/ui/RecordsetModel.h"
 #include "shell/Parent.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace vouchers {
 
@@ -376,11 +379,14 @@ void selectEmployee(QComboBox* list, qint64 empId)
         }
     }
     list->setCurrentIndex(-1);
+    if (list->isEditable())
+        list->setEditText(QString());
 }
 
-void fillCustomer(const CustomerBoxes& boxes, const AccountSearch& search, text::Money& creditLimit)
+void fillCustomer(const CustomerBoxes& boxes, const AccountSearch& search, qint64 walkInParty,
+                  text::Money& creditLimit)
 {
-    const std::optional<CustomerBlock> block = customerFill(search);
+    const std::optional<CustomerBlock> block = customerFill(search, walkInParty);
     if (!block)
         return;
     boxes.name->setText(block->name);
@@ -416,10 +422,14 @@ bool ItemLookup::hasCurrent() const
 }
 
 GridColumnLookup::GridColumnLookup(QWidget& host, db::Connection& conn, QAbstractItemView& grid, QWidget* stockBox,
-                                   QSize listSizeTwips, const QString& listName, const QString& codeBoxName)
+                                   int codeColumn, QSize listSizeTwips, const QString& listName,
+                                   const QString& codeBoxName)
     : ItemLookup(host, conn, listName, codeBoxName, listSizeTwips)
     , m_grid(&grid)
+    , m_codeColumn(codeColumn)
 {
+    // A click picks a row without taking the keyboard from the cell being typed in.
+    m_list.list->setFocusPolicy(Qt::NoFocus);
     m_list.companion = stockBox;
     if (stockBox)
         stockBox->hide();
@@ -427,6 +437,8 @@ GridColumnLookup::GridColumnLookup(QWidget& host, db::Connection& conn, QAbstrac
     m_list.onListDoubleClick = [this] {
         if (m_list.rowCount() >= 1)
             pick();
+        m_inList = false;
+        m_list.hideList();
         if (m_grid)
             m_grid->setFocus(Qt::OtherFocusReason);
     };
@@ -440,10 +452,19 @@ bool GridColumnLookup::within(QWidget* w) const
 
 void GridColumnLookup::focusMoved(QWidget* from, QWidget* to)
 {
+    if (m_editor && from == m_editor)
+        m_inList = false;
     // The grid's focus includes its cell editors; the list keeps the flag up too (its own
     // focus events run before this).
     if (within(to) || (to && to == m_list.list)) {
         m_list.active = true;
+        auto* editor = qobject_cast<QLineEdit*>(to);
+        if (editor && m_grid && editor->parentWidget() == m_grid->viewport()
+            && m_grid->currentIndex().column() == m_codeColumn && editor != m_editor) {
+            m_editor = editor;
+            m_inList = false;
+            editor->installEventFilter(this);
+        }
     } else if (within(from)) {
         m_list.active = false;
         m_list.hideTimer.arm();
@@ -462,15 +483,84 @@ bool GridColumnLookup::enterList()
 {
     if (!m_list.isShown())
         return false;
+    if (m_editor && m_editor->hasFocus()) {
+        m_inList = true;
+        moveHighlight(0);
+        return true;
+    }
     m_list.enter();
     return true;
 }
 
 void GridColumnLookup::leaveCode()
 {
+    m_inList = false;
     m_list.hideList();
     if (m_list.active)
         requery(QString());
+}
+
+void GridColumnLookup::moveHighlight(int step)
+{
+    const db::Recordset& rs = m_list.codes.recordset();
+    const int rows = m_list.rowCount();
+    if (rows < 1)
+        return;
+    int row = m_list.hasHighlight() ? m_list.list->currentIndex().row() + step : (rs.hasRow() ? rs.at() : 0);
+    row = std::clamp(row, 0, rows - 1);
+    const QModelIndex i = m_list.list->model()->index(row, 0);
+    m_list.list->setCurrentIndex(i);
+    m_list.list->scrollTo(i);
+}
+
+bool GridColumnLookup::eventFilter(QObject* watched, QEvent* event)
+{
+    // An editor being destroyed (its own part already gone) is no longer followed.
+    if (watched != m_editor || !qobject_cast<QLineEdit*>(watched))
+        return false;
+    if (event->type() == QEvent::KeyPress)
+        return editorKeyDown(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyRelease && !m_inList) {
+        // ItemLineKeyUp: the list follows the cell's text.
+        requery(m_editor->text());
+    }
+    return false;
+}
+
+bool GridColumnLookup::editorKeyDown(int key)
+{
+    if (!m_inList) {
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && m_list.isShown())
+            return enterList();
+        return false;
+    }
+    switch (key) {
+    case Qt::Key_Down:
+        moveHighlight(1);
+        return true;
+    case Qt::Key_Up:
+        moveHighlight(-1);
+        return true;
+    case Qt::Key_PageDown:
+        moveHighlight(10);
+        return true;
+    case Qt::Key_PageUp:
+        moveHighlight(-10);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return listKeyDown(key);
+    case Qt::Key_Escape:
+        // Back to the typing; the cell keeps its text.
+        m_inList = false;
+        m_list.hideList();
+        return true;
+    default:
+        // Typing again leaves the list.
+        m_inList = false;
+        return false;
+    }
 }
 
 bool GridColumnLookup::listKeyDown(int key)
@@ -481,10 +571,13 @@ bool GridColumnLookup::listKeyDown(int key)
     case Qt::Key_Tab:
         if (m_list.hasHighlight())
             pick();
+        m_inList = false;
+        m_list.hideList();
         if (m_grid)
             m_grid->setFocus(Qt::OtherFocusReason);
         return true;
     case Qt::Key_Escape:
+        m_list.hideList();
         if (m_grid)
             m_grid->setFocus(Qt::OtherFocusReason);
         return true;
@@ -493,10 +586,25 @@ bool GridColumnLookup::listKeyDown(int key)
     }
 }
 
+void GridColumnLookup::closeCodeEditor()
+{
+    if (!m_editor || !m_grid || !m_editor->isVisible())
+        return;
+    QPointer<QLineEdit> editor = m_editor;
+    m_editor = nullptr;
+    m_inList = false;
+    editor->removeEventFilter(this);
+    // As Esc would: the typed text is not committed; the pick writes the line.
+    if (QAbstractItemDelegate* d = m_grid->itemDelegateForIndex(m_grid->currentIndex()))
+        emit d->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
 void GridColumnLookup::pick()
 {
-    if (hasCurrent() && fill)
-        fill(m_list.codes.recordset().record());
+    if (!hasCurrent() || !fill)
+        return;
+    closeCodeEditor();
+    fill(m_list.codes.recordset().record());
 }
 
 // ---- the master forms ---------------------------------------------------------------------

@@ -182,7 +182,8 @@ struct CustomerBoxes {
 };
 // Fills the customer block for `search` (see customerFill()) and keeps the credit limit.
 // Nothing changes when the shared list could not be searched.
-void fillCustomer(const CustomerBoxes& boxes, const AccountSearch& search, text::Money& creditLimit);
+void fillCustomer(const CustomerBoxes& boxes, const AccountSearch& search, qint64 walkInParty,
+                  text::Money& creditLimit);
 // Selects the employee whose id is `empId`; none when the list has no such employee.
 void selectEmployee(QComboBox* list, qint64 empId);
 
@@ -203,28 +204,35 @@ protected:
     LookupList m_list;
 };
 
-// The item list serving the code column of an entry grid. The grid's handlers place, show
-// and re-query it (entering the code cell, typing in it, Down/Up, leaving it); the list
-// tracks whether the grid or the list has the focus (GridHasFocus) and hides itself and the
-// stock panel once neither has. A pick (double-click, Enter or Tab on a highlighted row)
-// hands the list's current row (the columns of the shared item list) to `fill`, which writes
-// the grid line and recomputes it; the grid then gets the focus back.
+// The item list serving the code column of an entry grid. The grid places and shows it when
+// its code cell is entered and hides it when the code column is left; the list tracks whether
+// the grid or the list has the focus (GridHasFocus) and hides itself and the stock panel
+// once neither has. While the code cell's editor is open the list follows it: every key
+// released in the cell re-queries the list with the cell's text; Down or Up (with the list
+// shown) moves into the list, whose highlight the arrows then move while the typed text stays
+// in the cell; Enter or Tab picks, Esc goes back to the typing. A pick (that, a double-click,
+// or Enter/Tab in the list itself) closes the cell's editor without committing the typed
+// text and hands the list's current row (the columns of the shared item list) to `fill`,
+// which writes the grid line and recomputes it; the grid then has the focus.
 class GridColumnLookup : public ItemLookup {
     Q_OBJECT
 public:
     // The list is 7800 x 4110 twips unless given. `stockBox` is shown and hidden with it.
     GridColumnLookup(QWidget& host, db::Connection& conn, QAbstractItemView& grid, QWidget* stockBox,
-                     QSize listSizeTwips = QSize(7800, 4110), const QString& listName = QStringLiteral("ItemCodeList"),
+                     int codeColumn = 0, QSize listSizeTwips = QSize(7800, 4110),
+                     const QString& listName = QStringLiteral("ItemCodeList"),
                      const QString& codeBoxName = QStringLiteral("InvCodeTxt"));
 
     std::function<void(const db::Record& item)> fill;
 
     bool gridHasFocus() const { return m_list.active; }
+    // The arrows and Enter act on the list while the code cell keeps the keyboard.
+    bool inList() const { return m_inList; }
 
     // --- called by the grid ---
     // Entering the code cell: the list (and the stock panel) under the cell, shown.
     void showUnder(const QRect& cellInViewport);
-    // Typing in the code cell.
+    // Typing in a code cell that has no editor of its own.
     bool typed(const QString& text) { return requery(text); }
     // Down or Up in the code cell: into the list when it is shown. Returns whether it was.
     bool enterList();
@@ -232,13 +240,22 @@ public:
     // list goes back to every item.
     void leaveCode();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void focusMoved(QWidget* from, QWidget* to);
     bool within(QWidget* w) const;
     bool listKeyDown(int key);
+    bool editorKeyDown(int key);
+    void moveHighlight(int step);
     void pick();
+    void closeCodeEditor();
 
     QPointer<QAbstractItemView> m_grid;
+    int m_codeColumn = 0;
+    QPointer<QLineEdit> m_editor; // the code cell's open editor
+    bool m_inList = false;
 };
 
 // "New Customer" and "New Item": the master form opens through the main window's registry
@@ -251,6 +268,8 @@ struct MasterFormButton {
 };
 inline const MasterFormButton NewCustomerButton{QStringLiteral("New Customer"), QStringLiteral("CA"), 12,
                                                 QStringLiteral("ModifyCustomers")};
+inline const MasterFormButton NewVendorButton{QStringLiteral("New Vendor"), QStringLiteral("CA"), 12,
+                                              QStringLiteral("ModifySuppliers")};
 inline const MasterFormButton NewItemButton{QStringLiteral("New Item"), QStringLiteral("CI"), 22,
                                             QStringLiteral("ModifyInventory")};
 // Runs the button's click: the rights check, then the window.

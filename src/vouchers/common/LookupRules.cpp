@@ -108,7 +108,7 @@ bool keepsCodeOnLeave(const AccountSearch& search)
     return search.outcome == AccountSearch::Found || search.outcome == AccountSearch::NoList;
 }
 
-std::optional<CustomerBlock> customerFill(const AccountSearch& search)
+std::optional<CustomerBlock> customerFill(const AccountSearch& search, qint64 walkInParty)
 {
     CustomerBlock block;
     switch (search.outcome) {
@@ -129,7 +129,7 @@ std::optional<CustomerBlock> customerFill(const AccountSearch& search)
     block.terms = a.creditTerms;
     block.creditLimit = a.creditLimit;
     block.empId = a.empId;
-    block.nameReadOnly = a.code != WalkInCustomer;
+    block.nameReadOnly = a.code != walkInParty;
     return block;
 }
 

@@ -18,12 +18,6 @@ class Recordset;
 
 namespace vouchers {
 
-// Main types of the chart that the sale invoice's lookups list.
-inline constexpr int CustomersType = 120;
-inline constexpr int IncomeAccountsType = 400;
-// The walk-in customer: the buyer's name is typed on the document.
-inline constexpr qint64 WalkInCustomer = 12001001;
-
 // A list's query and its parameters.
 struct LookupQuery {
     QString sql;
@@ -84,7 +78,8 @@ bool keepsCodeOnLeave(const AccountSearch& search);
 
 // What the customer's code fills on the document: name, address, telephone, credit days, the
 // credit limit kept for the credit check, the employee. `nameReadOnly` is set when the
-// name box's state changes (only the walk-in customer's name may be typed); unset leaves it.
+// name box's state changes (only the walk-in party's name may be typed on the document);
+// unset leaves it.
 struct CustomerBlock {
     QString name;
     QString address;
@@ -95,6 +90,6 @@ struct CustomerBlock {
     std::optional<bool> nameReadOnly;
 };
 // nullopt when nothing is to change (the shared list could not be searched).
-std::optional<CustomerBlock> customerFill(const AccountSearch& search);
+std::optional<CustomerBlock> customerFill(const AccountSearch& search, qint64 walkInParty);
 
 } // namespace vouchers

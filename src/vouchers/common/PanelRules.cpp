@@ -65,8 +65,9 @@ std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCo
                              "WHERE StockFlow.ItemCode = ? AND Transactions.TranType = ? "
                              "AND Transactions.Cancel = 0 AND Transactions.FYID = ?")
             + partyCondition
-            + QStringLiteral(" ORDER BY Transactions.TranDate DESC, Transactions.DocNo, StockFlow.Serial, "
-                             "StockFlow.FlowId LIMIT ?"),
+            + (kind.newestDocumentFirst ? QStringLiteral(" ORDER BY Transactions.TranDate DESC, Transactions.TranNo DESC, ")
+                                        : QStringLiteral(" ORDER BY Transactions.TranDate DESC, Transactions.DocNo, "))
+            + QStringLiteral("StockFlow.Serial, StockFlow.FlowId LIMIT ?"),
         params);
     std::vector<HistoryLine> lines;
     lines.reserve(rs.rows.size());

@@ -47,6 +47,7 @@ struct HistoryKind {
     int rows = 4;                             // how many lines
     QString partyColumn = QStringLiteral("partycode2"); // the column naming the document's party
     QString quantityColumn = QStringLiteral("StockOut"); // the line's quantity
+    bool newestDocumentFirst = false; // within a date: the later TranNo first, not the lower DocNo
 };
 // One line of an item's history.
 struct HistoryLine {

@@ -123,7 +123,7 @@ void InvoiceSettings::Form_Load()
     const InvoiceSettingsRow row = readInvoiceSettings(m_parent.KLVXconn);
     SIT->setText(row.SIF);
     TM->setText(row.SITM);
-    ComName->setText(m_parent.BizName);
+    ComName->setText(row.name);
     bool whole = false;
     const int code = row.SIF.toInt(&whole);
     const InvoiceOptions chosen = optionsForCode(whole ? code : 0);

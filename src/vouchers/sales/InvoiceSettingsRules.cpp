@@ -55,11 +55,12 @@ QString marginRefusal(const QString& marginText)
 
 InvoiceSettingsRow readInvoiceSettings(db::Connection& conn)
 {
-    const db::ResultSet rs = conn.select(QStringLiteral("SELECT SIF, SITM FROM businessinfo LIMIT 1"));
+    const db::ResultSet rs = conn.select(QStringLiteral("SELECT name, SIF, SITM FROM businessinfo LIMIT 1"));
     if (rs.rows.empty())
         return {};
     const auto str = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
-    return {str(rs.rows.front()[0]), str(rs.rows.front()[1])};
+    const std::vector<QVariant>& r = rs.rows.front();
+    return {str(r[0]), str(r[1]), str(r[2])};
 }
 
 void writeInvoiceSettings(db::Connection& conn, int code, int topMargin)

@@ -34,11 +34,12 @@ inline constexpr int MarginMinimum = 200;
 inline constexpr int MarginMaximum = 4000;
 
 struct InvoiceSettingsRow {
+    QString name; // the business name
     QString SIF;  // the layout code as text
     QString SITM; // the top margin as text
 };
 
-// The business row's two settings as text.
+// The business row's name and two settings as text.
 InvoiceSettingsRow readInvoiceSettings(db::Connection& conn);
 // Writes both settings in one update. Throws db::Error when they cannot be stored.
 void writeInvoiceSettings(db::Connection& conn, int code, int topMargin);

@@ -193,6 +193,25 @@ TEST(TabOrderTest, shapesFollowTheScreen)
     }
 }
 
+TEST(TabOrderTest, shiftTabLeavesADateBoxBackwards)
+{
+    QWidget form;
+    dateBoxes(&form);
+    ui::tabOrderFromScreen(&form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.findChild<QWidget*>(QStringLiteral("SaveBttn"))->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget* w = QApplication::focusWidget();
+        while (w && w->parentWidget() && w->parentWidget()->focusProxy() == w)
+            w = w->parentWidget();
+        visited << (w ? w->objectName() : QString());
+    }
+    EXPECT_EQ(visited.join(u' ').toStdString(), "JoinedOn LeftOn Name");
+}
+
 TEST(TabOrderTest, chainIsSetAgainWhenTheWindowShows)
 {
     // Set before any layout has placed the controls: the show puts them right.

@@ -6,6 +6,7 @@
 #include "platform/text/Format.h"
 #include "shell/ShellRules.h"
 #include "vouchers/common/InvoiceRules.h"
+#include "vouchers/common/PanelRules.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST_F(InvoiceRulesTest, WorkedExampleLineTotalsLedgerAgingAndStock)
     EXPECT_EQ(h[23].toString(), "2026-12-12 10:30:00");
     EXPECT_EQ(h[24].toInt(), 0);
     EXPECT_EQ(h[25].toString(), "");
-    EXPECT_EQ(accountBalance(db.conn(), customer, 1), amt("620"));
+    EXPECT_EQ(accountYearBalance(db.conn(), customer, 1), amt("620"));
 }
 
 TEST_F(InvoiceRulesTest, EditRewritesChildrenInPlaceThenCancelAndDelete)
@@ -249,11 +250,31 @@ TEST_F(InvoiceRulesTest, EditRewritesChildrenInPlaceThenCancelAndDelete)
     EXPECT_EQ(count("SELECT COUNT(*) FROM StockFlow WHERE TranNo = ?", {tranNo}), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SubTransactions WHERE TranNo = ?", {tranNo}), 5);
     EXPECT_EQ(count("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?", {tranNo}), 0);
-    EXPECT_EQ(accountBalance(db.conn(), 40001001, 1), Money());
+    EXPECT_EQ(accountYearBalance(db.conn(), 40001001, 1), std::nullopt);
 
     deleteDocument(db.conn(), tranNo);
     for (const char* table : {"Transactions", "StockFlow", "SubTransactions", "AgingDr"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TranNo = ?").arg(table), {tranNo}), 0) << table;
+}
+
+TEST_F(InvoiceRulesTest, LinesBetweenBlankRowsAreNumberedInGridOrder)
+{
+    InvoiceEntry e = workedInvoice();
+    e.lines.assign(200, EntryLine{});
+    e.lines[0] = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("1")}});
+    e.lines[2] = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("2")}});
+    e.lines[197] = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("3")}});
+    e.totals = computeTotals(e.lines, Money(), Money(), Money(), false);
+    const qint64 tranNo = post(e);
+    const auto rows =
+        db.conn().select("SELECT Serial, Crtn, TranNo, LocationID FROM StockFlow WHERE TranNo = ? ORDER BY FlowId", {tranNo});
+    ASSERT_EQ(rows.rows.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows.rows[std::size_t(i)][0].toInt(), i + 1);
+        EXPECT_EQ(rows.rows[std::size_t(i)][1].toDouble(), i + 1);
+        EXPECT_EQ(rows.rows[std::size_t(i)][2].toLongLong(), tranNo);
+        EXPECT_EQ(rows.rows[std::size_t(i)][3].toInt(), 1);
+    }
 }
 
 TEST_F(InvoiceRulesTest, DeletingOrRekeyingKeepsOtherDocumentsSettlements)
@@ -433,9 +454,33 @@ TEST_F(InvoiceRulesTest, NextSerialIsTheYearsHighestOfTheKindPlusOne)
     other.fyid = 2;
     db.addDocument(other);
     EXPECT_EQ(nextDocNo(db.conn(), saleInvoiceKind(), 1), 8);
-    const auto docs = yearDocuments(db.conn(), saleInvoiceKind(), 1);
-    ASSERT_EQ(docs.size(), 3u);
-    EXPECT_EQ(docs[2].docNo, 7);
+}
+
+TEST_F(InvoiceRulesTest, BrowseOrderIsBySerialThenKey)
+{
+    EXPECT_FALSE(lastDocument(db.conn(), saleInvoiceKind(), 1));
+    const qint64 seven = db.addDocument(32, 7, QDate(2026, 8, 1));
+    const qint64 two = db.addDocument(32, 2, QDate(2026, 8, 1));
+    const qint64 twoAgain = db.addDocument(32, 2, QDate(2026, 8, 2)); // a duplicate from elsewhere
+    db.addDocument(35, 5, QDate(2026, 8, 1));
+    fixtures::Document other;
+    other.tranType = 32;
+    other.docNo = 9;
+    other.fyid = 2;
+    db.addDocument(other);
+    const auto last = lastDocument(db.conn(), saleInvoiceKind(), 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->tranNo, seven);
+    // Walking back from the last and forward again visits 7, 2 (later key), 2, then stops.
+    std::vector<qint64> back;
+    for (auto at = last; at; at = adjacentDocument(db.conn(), saleInvoiceKind(), 1, *at, false))
+        back.push_back(at->tranNo);
+    EXPECT_EQ(back, (std::vector<qint64>{seven, twoAgain, two}));
+    std::vector<qint64> forward;
+    for (auto at = std::optional<DocumentRef>(DocumentRef{two, 2}); at;
+         at = adjacentDocument(db.conn(), saleInvoiceKind(), 1, *at, true))
+        forward.push_back(at->tranNo);
+    EXPECT_EQ(forward, (std::vector<qint64>{two, twoAgain, seven}));
 }
 
 TEST_F(InvoiceRulesTest, EveryCheckInOrderWithItsText)

@@ -10,6 +10,7 @@
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
 #include "vouchers/common/BalancePanels.h"
+#include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/LookupList.h"
 
 #include <QApplication>
@@ -68,8 +69,8 @@ public:
 
         lookup = new vouchers::SharedListLookup(
             *this, parent.KLVXconn, parent.AccListRst, QStringLiteral("PartyList"), QStringLiteral("AccCodeTxt"),
-            {{PartyCodeTxt, PartyNameTxt, {vouchers::CustomersType}, 6480, [this] { customerChanged(); }},
-             {IncomeCode, IncomeAcc, {vouchers::IncomeAccountsType}, 6000, {}}});
+            {{PartyCodeTxt, PartyNameTxt, {int(accounts::CustomersType)}, 6480, [this] { customerChanged(); }},
+             {IncomeCode, IncomeAcc, {vouchers::IncomeAccountsMainType}, 6000, {}}});
 
         items = new vouchers::GridColumnLookup(*this, parent.KLVXconn, *Grid, nullptr);
         vouchers::StockPanel::Sources s;
@@ -95,7 +96,8 @@ public:
     void customerChanged()
     {
         vouchers::fillCustomer({PartyNameTxt, PartyAddress, PartyTel, Terms, EmpList},
-                               vouchers::findAccount(m_parent.AccListRst, PartyCodeTxt->text()), PartyCreditLimit);
+                               vouchers::findAccount(m_parent.AccListRst, PartyCodeTxt->text()),
+                               vouchers::WalkInCustomerAccount, PartyCreditLimit);
         vouchers::ShowAccountBalance(m_parent.KLVXconn, m_parent.FYID, PartyCodeTxt, PartyBal, PartyBalanceValue);
     }
 

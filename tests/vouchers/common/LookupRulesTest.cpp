@@ -2,6 +2,7 @@
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Recordset.h"
 #include "shell/ShellRules.h"
+#include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/LookupRules.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ TEST_F(LookupRulesTest, CustomerFillFromTheSharedAccountList)
         const AccountSearch s = vouchers::findAccount(accounts, c.text);
         EXPECT_EQ(s.outcome, c.outcome);
         EXPECT_EQ(vouchers::keepsCodeOnLeave(s), c.keeps);
-        const std::optional<vouchers::CustomerBlock> b = vouchers::customerFill(s);
+        const std::optional<vouchers::CustomerBlock> b = vouchers::customerFill(s, vouchers::WalkInCustomerAccount);
         ASSERT_TRUE(b.has_value());
         EXPECT_EQ(b->name, c.name);
         EXPECT_EQ(b->address, c.address);
@@ -191,7 +192,7 @@ TEST_F(LookupRulesTest, WithoutTheSharedListNothingIsLookedUpAndNumbersStay)
         const AccountSearch s = vouchers::findAccount(*list, QStringLiteral("12001002"));
         EXPECT_EQ(s.outcome, AccountSearch::NoList);
         EXPECT_TRUE(vouchers::keepsCodeOnLeave(s));
-        EXPECT_FALSE(vouchers::customerFill(s).has_value());
+        EXPECT_FALSE(vouchers::customerFill(s, vouchers::WalkInCustomerAccount).has_value());
         // Letters are still no code.
         EXPECT_FALSE(vouchers::keepsCodeOnLeave(vouchers::findAccount(*list, QStringLiteral("abc"))));
     }

@@ -70,6 +70,7 @@ TEST_F(InvoiceSettingsTest, OpensOnTheStoredCode)
         EXPECT_EQ(form.MarginLbl->isVisible(), c.head);
         EXPECT_EQ(form.TM->text(), "1500");
         EXPECT_EQ(form.SIT->text(), QString::number(c.code));
+        EXPECT_EQ(form.ComName->text(), "My Company");
     }
 }
 

@@ -282,3 +282,38 @@ TEST_F(SaleInvoiceTest, TabWalksTheHeaderInScreenOrderIntoTheGrid)
 }
 
 } // namespace
+
+namespace {
+
+using namespace vouchers;
+
+// The item list attaches to these: the code cell's editor, each text typed in it, leaving
+// the code column, and putting a picked item into a row.
+TEST_F(SaleInvoiceTest, CodeCellHooksAndTheItemPick)
+{
+    auto* f = openForm();
+    ASSERT_TRUE(f);
+    QStringList seen;
+    f->codeCellEntered = [&](int row) { seen << QStringLiteral("entered %1").arg(row); };
+    f->codeEditorOpened = [&](QLineEdit*, int row) { seen << QStringLiteral("editor %1").arg(row); };
+    f->codeCellTyped = [&](const QString& text) { seen << QStringLiteral("typed ") + text; };
+    f->codeColumnLeft = [&] { seen << QStringLiteral("left"); };
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->Lines->index(2, ItemCodeCol));
+    QTest::keyClick(f->Grid, Qt::Key_F2);
+    QLineEdit* editor = cellEditor(f);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("so"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    f->Grid->setCurrentIndex(f->Lines->index(2, ItemNameCol));
+    // Changing row while in the code column counts as leaving it, as leaving the column does.
+    EXPECT_EQ(seen, QStringList({"left", "entered 2", "editor 2", "typed s", "typed so", "left"}));
+
+    EXPECT_TRUE(f->putItem(2, QStringLiteral("SOAP01")));
+    EXPECT_EQ(cell(f, 2, ItemNameCol), "Soap Bar");
+    EXPECT_EQ(cell(f, 2, RateCol), "480");
+    EXPECT_FALSE(f->putItem(3, QStringLiteral("NOPE")));
+    EXPECT_TRUE(f->Lines->line(3).isBlank());
+}
+
+} // namespace

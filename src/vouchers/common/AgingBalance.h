@@ -1,0 +1,53 @@
+#pragma once
+// The open balance of invoices and bills in the aging tables (AgingDr for receivables,
+// AgingCr for payables). Nothing stores a running balance: the rows of one document of the
+// year (its identity: DocNo, TranDate, PartyCode, FYID and, for payables, VendorInvNo) add
+// their TrAmount and settle their TotPayment, counting only rows whose writing document is
+// not cancelled. One line per originating row (an opening or carried row, kind 11, or the
+// invoice or bill itself) carries its whole group's sums.
+
+#include "platform/text/Money.h"
+#include "vouchers/common/DocumentKind.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace vouchers {
+
+struct AgingBalance {
+    qint64 tranNo = 0; // the document that wrote the originating row
+    int tranType = 0;  // its kind
+    qint64 docNo = 0;
+    QString vendorInvNo; // payables only
+    QDate tranDate;
+    qint64 partyCode = 0;
+    text::Money trAmounts;  // sum of TrAmount
+    text::Money returned, payment, whTax, advAdj, discount; // the breakdown of the settlements
+    text::Money settled;    // sum of TotPayment
+    text::Money balance;    // trAmounts less settled
+    bool isOpen() const { return balance > text::Money(); }
+};
+
+// The originating kinds of each ledger: 11 opening or carried, then the sale invoices
+// (31, 32) or the purchase bills (21, 22).
+std::vector<int> originatingKinds(AgingLedger ledger);
+
+struct AgingQuery {
+    AgingLedger ledger = AgingLedger::Payables;
+    int fyid = 0;
+    std::optional<qint64> partyCode; // one party; all when not given
+    bool openOnly = true;            // only documents with a balance above 0
+};
+
+// The documents of the year with their sums, by date, then vendor invoice number (payables)
+// or serial, then serial and TranNo. One statement, grouped in SQL.
+std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& query);
+
+} // namespace vouchers
