@@ -112,9 +112,9 @@ DailyJournal::DailyJournal(shell::Parent& parent, QWidget* owner) : QWidget(owne
 
     GJGrid->setColumnWidth(0, 90);
     GJGrid->setColumnWidth(1, 70);
-    GJGrid->setColumnWidth(2, 95);
+    GJGrid->setColumnWidth(2, 100);
     GJGrid->setColumnWidth(3, 200);
-    GJGrid->setColumnWidth(4, 250);
+    GJGrid->setColumnWidth(4, 225);
     GJGrid->setColumnWidth(5, 100);
     GJGrid->setColumnWidth(6, 100);
     GJGrid->setColumnWidth(7, 75);
@@ -129,7 +129,8 @@ DailyJournal::DailyJournal(shell::Parent& parent, QWidget* owner) : QWidget(owne
 
     ui::tabOrderFromScreen(this);
 
-    resize(1020, 560);
+    // Room for every column and the totals under the amounts.
+    setMinimumSize(1010, 520);
     Form_Load();
 }
 
@@ -140,14 +141,24 @@ DailyJournal::~DailyJournal()
 
 void DailyJournal::Form_Load()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
     TtlLbl->setText(QStringLiteral("Totals ") + m_parent.CurrencySymbol);
     TtlLbl->setGeometry(TotalDr->x() - 160, TotalDr->y(), 155, TotalDr->height());
     const ReportPeriod period = defaultPeriod(text::Clock::today(), m_parent.FYStart, m_parent.FYEnd);
     LedgerDt[0]->setDate(period.from);
     LedgerDt[1]->setDate(period.to);
     m_parent.LOpen = false;
+}
+
+void DailyJournal::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The sub-window exists only once the main window holds the form.
+    if (!m_placed) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->move(0, 0);
+            m_placed = true;
+        }
+    }
 }
 
 void DailyJournal::Form_Unload()

@@ -59,6 +59,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showGJ();
@@ -66,6 +67,7 @@ private:
     shell::Parent& m_parent;
     db::DataControl m_lines;
     ReportGrid* m_grid = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace reports

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/ScriptedService.h"
 #include "reports/accounts/DailyJournal.h"
 #include "reports/accounts/DayBookRules.h"
 #include "shell/Parent.h"
@@ -26,21 +27,24 @@ constexpr int Documents = 250000;
 void buildBook(db::Connection& conn)
 {
     db::Transaction t(conn);
+    const qint64 base = conn.scalar(QStringLiteral("SELECT IFNULL(MAX(TranNo), 0) FROM Transactions")).toLongLong();
     // Dates run through the year 2026-27 in order; kinds and serials interleave.
     conn.execute(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
         "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel, \"Desc\") "
-        "SELECT i, (i + 3) / 4, date('2026-07-01', '+' || ((i - 1) * 365 / %1) || ' days'), "
+        "SELECT %2 + i, (i + 3) / 4, date('2026-07-01', '+' || ((i - 1) * 365 / %1) || ' days'), "
         "CASE i % 4 WHEN 0 THEN 41 WHEN 1 THEN 29 WHEN 2 THEN 32 ELSE 39 END, 1, "
         "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END, 'Bench' FROM n")
-                     .arg(Documents));
+                     .arg(Documents)
+                     .arg(base));
     conn.execute(QStringLiteral(
         "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < %1 * 4 - 1) "
         "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
-        "SELECT j / 4 + 1, CASE j % 4 WHEN 0 THEN 50001004 WHEN 1 THEN 60001001 ELSE 10001001 END, "
+        "SELECT %2 + j / 4 + 1, CASE j % 4 WHEN 0 THEN 50001004 WHEN 1 THEN 60001001 ELSE 10001001 END, "
         "'Account', 'Line ' || j, CASE WHEN j % 4 < 2 THEN (j % 997 + 1) * 10000 END, "
         "CASE WHEN j % 4 >= 2 THEN (j % 997 + 1) * 10000 END FROM n")
-                     .arg(Documents));
+                     .arg(Documents)
+                     .arg(base));
     t.commit();
 }
 
@@ -56,6 +60,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // No message box may wait for an answer (the main window warns of a narrow screen).
+    ui::ScriptedService service;
+    ui::ScopedService use{service};
     QTemporaryDir dir;
     const QString path = appdb::databasePath(dir.path());
     text::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
@@ -82,6 +90,18 @@ int main(int argc, char** argv)
     };
 
     db::Connection conn(path);
+    {
+        const reports::ReportQuery q = reports::dayBookQuery(1, QDate(2026, 7, 1), QDate(2027, 6, 30));
+        conn.forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params, [](const std::vector<QVariant>& r) {
+            std::printf("plan: %s\n", qPrintable(r.back().toString()));
+            return true;
+        });
+        QElapsedTimer t;
+        t.start();
+        int n = 0;
+        conn.forEachRow(q.sql, q.params, [&](const std::vector<QVariant>&) { ++n; return true; });
+        std::printf("SQLite alone, whole year: %8d lines stepped in %8.1f ms\n", n, ms(t));
+    }
     for (const Period& p : periods) {
         const reports::ReportQuery q = reports::dayBookQuery(1, p.from, p.to);
         db::Recordset rs;
