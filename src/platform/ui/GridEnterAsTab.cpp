@@ -16,6 +16,8 @@ GridEnterAsTab::GridEnterAsTab(QAbstractItemView* view)
 GridEnterAsTab* GridEnterAsTab::install(QAbstractItemView* view)
 {
     auto* handler = new GridEnterAsTab(view);
+    // Until Enter is pressed in it, Tab leaves the grid like any other control.
+    view->setTabKeyNavigation(false);
     view->installEventFilter(handler);
     view->viewport()->installEventFilter(handler);
     return handler;

@@ -8,6 +8,7 @@
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/common/BalancePanels.h"
@@ -86,6 +87,7 @@ EntryForm::EntryForm(shell::Parent& parent, EntryFormSpec spec, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 EntryForm::~EntryForm() = default;

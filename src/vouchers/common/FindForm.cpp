@@ -6,6 +6,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 
@@ -135,12 +136,6 @@ FindForm::FindForm(shell::Parent& parent, FindKind kind, QWidget* owner)
     layout->addLayout(audit);
     resize(900, 520);
 
-    // Search first, then the list: the order the user works in.
-    setTabOrder(ColList, ValueBox);
-    setTabOrder(ValueBox, TrDate);
-    setTabOrder(TrDate, FindBttn);
-    setTabOrder(FindBttn, RefBttn);
-    setTabOrder(RefBttn, TranGrid);
 
     connect(ColList, &QComboBox::currentIndexChanged, this, &FindForm::ColList_Click);
     connect(FindBttn, &QPushButton::clicked, this, &FindForm::FindBttn_Click);
@@ -149,6 +144,7 @@ FindForm::FindForm(shell::Parent& parent, FindKind kind, QWidget* owner)
     connect(TranGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &FindForm::SortByHeader);
 
     FindForm_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 FindForm::~FindForm() = default;

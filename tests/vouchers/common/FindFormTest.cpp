@@ -1,6 +1,7 @@
 // The find form of sale invoices: which documents each criterion finds, the refusals and
 // sorting. Opening the chosen document is tested with the sale invoice form.
 
+#include "fixtures/TabWalk.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
@@ -264,6 +265,18 @@ TEST_F(FindFormTest, HeaderClicksSortBySerialOrDateOnly)
     EXPECT_EQ(shownSerials(*f), QList<qint64>({1, 2, 3, 4}));
     // The selected row and its key agree after sorting.
     EXPECT_EQ(f->TranNo->text(), QString::number(db.conn().scalar("SELECT TranNo FROM Transactions WHERE DocNo = 1 AND TranType = 32").toLongLong()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FindFormTest, TabWalksTheCriteriaThenTheList)
+{
+    vouchers::FindForm f(*parent, vouchers::saleInvoiceFind());
+    const fixtures::TabWalk walk = fixtures::walkTabChain(&f);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
+    EXPECT_EQ(walk.order(), "ColList, ValueBox, FindBttn, RefBttn, TranGrid");
 }
 
 } // namespace

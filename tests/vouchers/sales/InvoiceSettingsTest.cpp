@@ -2,6 +2,7 @@
 // stored code, what Save stores for each choice, the margin checks and the keys the margin
 // box takes.
 
+#include "fixtures/TabWalk.h"
 #include "vouchers/common/PrintFixture.h"
 #include "vouchers/sales/InvoiceSettings.h"
 #include "vouchers/sales/InvoiceSettingsRules.h"
@@ -204,6 +205,20 @@ TEST_F(InvoiceSettingsTest, KeyboardTicksTheLetterheadAndTypesDigitsOnly)
     QTest::mouseClick(form.SaveBttn, Qt::LeftButton);
     EXPECT_EQ(stored(), std::pair(11, 1239));
     EXPECT_EQ(parent->InvoiceTM, 1239);
+}
+
+} // namespace
+} // namespace vouchers
+
+namespace vouchers {
+namespace {
+
+TEST_F(InvoiceSettingsTest, TabWalksTheDialogInScreenOrder)
+{
+    store(11, 300); // the margin box shows
+    InvoiceSettings form(*parent);
+    const fixtures::TabWalk walk = fixtures::walkTabChain(&form);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "SaleInvoiceFixture.h"
 
+#include "fixtures/TabWalk.h"
+
 #include <QHeaderView>
 
 #include <functional>
@@ -276,9 +278,10 @@ TEST_F(SaleInvoiceTest, TabWalksTheHeaderInScreenOrderIntoTheGrid)
         walked << w->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    // The customer's name box is read-only (and skipped) unless the customer is the walk-in one.
     EXPECT_EQ(walked, QStringList({"DocNo", "TrDate", "D1", "D1Dt", "IncomeCode", "D2", "D2Dt", "PartyCodeTxt",
-                                   "PartyNameTxt", "Terms", "PartyAddress", "PartyTel", "LocationList", "EmpList",
-                                   "CancelOption", "Grid"}));
+                                   "Terms", "PartyAddress", "PartyTel", "LocationList", "EmpList", "CancelOption",
+                                   "Grid", "Desc"}));
 }
 
 } // namespace
@@ -314,6 +317,18 @@ TEST_F(SaleInvoiceTest, CodeCellHooksAndTheItemPick)
     EXPECT_EQ(cell(f, 2, RateCol), "480");
     EXPECT_FALSE(f->putItem(3, QStringLiteral("NOPE")));
     EXPECT_TRUE(f->Lines->line(3).isBlank());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaleInvoiceTest, TheWholeTabChainFollowsTheScreen)
+{
+    auto* f = openForm();
+    ASSERT_TRUE(f);
+    const fixtures::TabWalk walk = fixtures::walkTabChain(f);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
 }
 
 } // namespace
