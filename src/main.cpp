@@ -6,6 +6,7 @@
 #include "inventory/InventoryWindows.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
+#include "reports/accounts/AccountReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         inventory::registerInventoryWindows(*main);
         vouchers::registerSalesWindows(*main);
         vouchers::registerPurchaseWindows(*main);
+        reports::registerAccountReportWindows(*main);
         return main;
     });
     try {

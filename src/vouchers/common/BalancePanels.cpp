@@ -110,7 +110,9 @@ StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* o
     DetailGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DetailGrid->setFocusPolicy(Qt::NoFocus);
     DetailGrid->verticalHeader()->hide();
-    DetailGrid->horizontalHeader()->setStretchLastSection(true);
+    // The six columns share the panel's width: no sideways scrolling in a pop-up panel.
+    DetailGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    DetailGrid->horizontalHeader()->setMinimumSectionSize(30);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);

@@ -24,6 +24,22 @@ const DocumentKind& saleInvoiceKind()
     return kind;
 }
 
+const DocumentKind& deliveryChallanKind()
+{
+    static const DocumentKind kind = [] {
+        DocumentKind k;
+        k.tranType = 94;
+        k.kindName = QStringLiteral("Delivery Challans");
+        k.newRight = 90;
+        k.side = TradeSide::Sale;
+        k.stock = StockDirection::Out;
+        k.aging = AgingLedger::None;
+        k.blankRows = 200;
+        return k;
+    }();
+    return kind;
+}
+
 const DocumentKind& purchaseBillKind()
 {
     static const DocumentKind kind = [] {

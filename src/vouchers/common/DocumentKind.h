@@ -51,6 +51,9 @@ struct DocumentKind {
 
 // The sale invoice (kind 32).
 const DocumentKind& saleInvoiceKind();
+// The delivery challan (kind 94): goods out to a customer, numbered in its own series, with
+// neither ledger lines nor an open amount.
+const DocumentKind& deliveryChallanKind();
 
 // The purchase bill (kind 22).
 const DocumentKind& purchaseBillKind();

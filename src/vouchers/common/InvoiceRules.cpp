@@ -5,6 +5,7 @@
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
 #include "platform/text/Words.h"
+#include "vouchers/common/PanelRules.h"
 
 #include <cmath>
 
@@ -156,16 +157,6 @@ std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const Document
     return firstRef(conn.select(sql, {fyid, kind.tranType, from.docNo, from.docNo, from.tranNo}));
 }
 
-Money accountBalance(db::Connection& conn, qint64 accCode, int fyid)
-{
-    const QVariant v = conn.scalar(
-        QStringLiteral("SELECT SUM(IFNULL(SubTransactions.Debit, 0) - IFNULL(SubTransactions.Credit, 0)) "
-                       "FROM Transactions INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
-                       "WHERE SubTransactions.AccCode = ? AND Transactions.fyid = ? AND Transactions.Cancel = 0"),
-        {accCode, fyid});
-    return db::value::toMoney(v);
-}
-
 Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
                            const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)
 {
@@ -216,7 +207,7 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
     // 12. The credit limit, asked about rather than refused.
     if (texts.creditLimit && !entry.totals.balance.isZero() && entry.partyCreditLimit > Money()) {
         const qint64 party = codeOf(entry.partyCode);
-        Money projected = accountBalance(conn, party, session.fyid) + entry.totals.balance;
+        Money projected = accountYearBalance(conn, party, session.fyid).value_or(Money()) + entry.totals.balance;
         // The balance of the year already holds the saved invoice's own balance, when it
         // counts for this customer.
         if (saved && saved->partyCode == party && !saved->cancelled)
@@ -409,6 +400,11 @@ std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentK
         out.lines.push_back(e);
     }
     return out;
+}
+
+std::optional<QDate> creditDueDate(const QDate& date, const QString& terms)
+{
+    return dueDateOf(date, terms);
 }
 
 } // namespace vouchers

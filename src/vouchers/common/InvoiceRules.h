@@ -37,10 +37,6 @@ std::optional<DocumentRef> lastDocument(db::Connection& conn, const DocumentKind
 std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const DocumentKind& kind, int fyid,
                                             const DocumentRef& from, bool forward);
 
-// An account's balance for the year: its debits less its credits over documents that are
-// not cancelled.
-text::Money accountBalance(db::Connection& conn, qint64 accCode, int fyid);
-
 // What the form holds when the user saves: the header boxes as typed, the lists' bound
 // values, the lines and the totals.
 struct InvoiceEntry {
@@ -109,5 +105,9 @@ struct LoadedDocument {
     std::vector<EntryLine> lines;
 };
 std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentKind& kind, int fyid, qint64 tranNo);
+
+// The due date `date` plus the whole credit days at the start of `terms` ("30 days" gives 30,
+// a text without a number 0); nullopt when it would leave the years 1900 to 9999.
+std::optional<QDate> creditDueDate(const QDate& date, const QString& terms);
 
 } // namespace vouchers

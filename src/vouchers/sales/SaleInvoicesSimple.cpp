@@ -2,6 +2,7 @@
 
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
+#include "vouchers/common/Conversion.h"
 #include "vouchers/common/FindForm.h"
 #include "vouchers/common/FindRules.h"
 #include "vouchers/common/PrintHandOver.h"
@@ -41,6 +42,42 @@ SaleInvoicesSimple::SaleInvoicesSimple(shell::Parent& parent, QWidget* owner)
     SetBttn->setEnabled(true);
     connect(SetBttn, &QPushButton::clicked, this, &SaleInvoicesSimple::SetBttn_Click);
     afterSave = [this](int saveMode) { printAfterSave(saveMode); };
+
+    ConvertTimerDC.setWork([this] { ConvertDocument(); });
+    // Convert D.C. works once the delivery challan form is there to receive the challan.
+    if (conversionAvailable(parent, saleInvoiceToChallan())) {
+        connect(ConvertBttn2, &QPushButton::clicked, this, &SaleInvoicesSimple::ConvertButtonClick);
+        wireButton(ConvertBttn2);
+    }
+    // The conversion's save arms the timer and leaves the saved invoice on the screen, its
+    // buttons off, until the tick; every other save mode goes on as before.
+    afterSave = [this, before = afterSave](int saveMode) {
+        if (saveMode == saleInvoiceToChallan().saveMode)
+            ConvertTimerDC.arm();
+        else if (before)
+            before(saveMode);
+        else
+            NewRecord();
+    };
+}
+
+void SaleInvoicesSimple::ConvertButtonClick()
+{
+    if (!ConvertBttn2->isEnabled() || !conversionMayStart(*this, saleInvoiceToChallan()))
+        return;
+    SaveMode = saleInvoiceToChallan().saveMode;
+    ValidateRecord();
+}
+
+void SaleInvoicesSimple::ConvertDocument()
+{
+    convertSavedDocument(*this, saleInvoiceToChallan());
+}
+
+void SaleInvoicesSimple::closeEvent(QCloseEvent* event)
+{
+    ConvertTimerDC.fireNow();
+    EntryForm::closeEvent(event);
 }
 
 void SaleInvoicesSimple::EditBttn_Click()

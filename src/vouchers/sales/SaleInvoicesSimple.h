@@ -2,6 +2,8 @@
 // The sale invoice form: the document kit's entry form with the sale invoice's parameters
 // (kind 32, income account and customer, stock out, receivables), and its printing: Print
 // and Voucher save the invoice and then print it on its layout or as its accounting voucher.
+// "Convert D.C." saves the invoice and, one second later, writes its delivery challan and
+// opens it.
 
 #include "platform/ui/DeferredTimer.h"
 #include "vouchers/common/EntryForm.h"
@@ -15,6 +17,8 @@ public:
 
     // The accounting voucher, one second after the save that asked for it, once.
     ui::DeferredTimer PrintTimer{1000};
+    // The delivery challan, one second after the save that asked for it, once.
+    ui::DeferredTimer ConvertTimerDC{1000};
 
 public slots:
     // Find: the sale invoices' find form, modal.
@@ -24,6 +28,14 @@ public slots:
     void PrintBill_Click(int index);
     void PrintTimer_Timer();
     void SetBttn_Click();
+    // Convert D.C.: the checks, then the save that arms ConvertTimerDC.
+    void ConvertButtonClick();
+    // ConvertTimerDC's tick: the challan of the invoice just saved.
+    void ConvertDocument();
+
+protected:
+    // A conversion still waiting for its tick is made before the form goes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void printAfterSave(int saveMode);

@@ -1,4 +1,5 @@
 // Workbooks are checked by opening the written .xlsx and reading its cells back.
+#include "fixtures/WorkbookReader.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/ScriptedService.h"
 
@@ -23,138 +24,8 @@ using text::Money;
 
 namespace {
 
-struct ReadCell {
-    bool isString = false;
-    bool isFormula = false;
-    QString value;        // the text, or the number as stored
-    bool bold = false;
-    bool blue = false;
-    QString numberFormat; // custom format code, or "General"
-};
-
-// What a spreadsheet program sees in sheet 1 of a written workbook.
-class SheetReader {
-public:
-    explicit SheetReader(const QString& path)
-    {
-        readStyles(part(path, "xl/styles.xml"));
-        readStrings(part(path, "xl/sharedStrings.xml"));
-        readSheet(part(path, "xl/worksheets/sheet1.xml"));
-    }
-
-    bool has(const QString& address) const { return cells_.contains(address); }
-    ReadCell at(const QString& address) const { return cells_.value(address); }
-    QString value(const QString& address) const { return cells_.value(address).value; }
-    // Rows (1-based) that hold at least one cell.
-    QList<int> rowsUsed() const
-    {
-        QList<int> rows;
-        for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
-            const int row = QString(it.key()).remove(QRegularExpression("[A-Z]")).toInt();
-            if (!rows.contains(row))
-                rows.append(row);
-        }
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
-    // Column widths by 1-based column number.
-    const QHash<int, double>& widths() const { return widths_; }
-
-private:
-    static QByteArray part(const QString& path, const char* name)
-    {
-        QProcess unzip;
-        unzip.start("unzip", {"-p", path, QString::fromLatin1(name)});
-        unzip.waitForFinished();
-        return unzip.readAllStandardOutput();
-    }
-
-    void readStyles(const QByteArray& xml)
-    {
-        QHash<int, QString> formats{{0, "General"}};
-        struct Font { bool bold = false; bool blue = false; };
-        QList<Font> fonts;
-        QXmlStreamReader r(xml);
-        bool inFonts = false, inXfs = false;
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement()) {
-                const auto n = r.name();
-                const auto a = r.attributes();
-                if (n == u"numFmt")
-                    formats[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
-                else if (n == u"fonts")
-                    inFonts = true;
-                else if (n == u"cellXfs")
-                    inXfs = true;
-                else if (inFonts && n == u"font")
-                    fonts.append(Font{});
-                else if (inFonts && n == u"b")
-                    fonts.last().bold = true;
-                else if (inFonts && n == u"color" && a.value("rgb") == u"FF0000FF")
-                    fonts.last().blue = true;
-                else if (inXfs && n == u"xf") {
-                    const Font f = fonts.value(a.value("fontId").toInt());
-                    const int fmt = a.value("numFmtId").toInt();
-                    styles_.append({false, false, {}, f.bold, f.blue,
-                                    formats.value(fmt, QString("builtin %1").arg(fmt))});
-                }
-            } else if (r.isEndElement()) {
-                if (r.name() == u"fonts")
-                    inFonts = false;
-                else if (r.name() == u"cellXfs")
-                    inXfs = false;
-            }
-        }
-    }
-
-    void readStrings(const QByteArray& xml)
-    {
-        QXmlStreamReader r(xml);
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement() && r.name() == u"si")
-                strings_.append(QString());
-            else if (r.isStartElement() && r.name() == u"t")
-                strings_.last() += r.readElementText();
-        }
-    }
-
-    void readSheet(const QByteArray& xml)
-    {
-        QXmlStreamReader r(xml);
-        QString address;
-        ReadCell cell;
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isStartElement()) {
-                const auto a = r.attributes();
-                if (r.name() == u"col") {
-                    for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
-                        widths_[c] = a.value("width").toDouble();
-                } else if (r.name() == u"c") {
-                    address = a.value("r").toString();
-                    const ReadCell style = styles_.value(a.value("s").toInt());
-                    cell = style;
-                    cell.isString = a.value("t") == u"s";
-                } else if (r.name() == u"f") {
-                    cell.isFormula = true;
-                } else if (r.name() == u"v") {
-                    const QString v = r.readElementText();
-                    cell.value = cell.isString ? strings_.value(v.toInt()) : v;
-                }
-            } else if (r.isEndElement() && r.name() == u"c") {
-                cells_[address] = cell;
-            }
-        }
-        EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
-    }
-
-    QList<ReadCell> styles_;
-    QStringList strings_;
-    QHash<QString, ReadCell> cells_;
-    QHash<int, double> widths_;
-};
+using fixtures::ReadCell;
+using fixtures::SheetReader;
 
 class WorkbookTest : public ::testing::Test {
 protected:

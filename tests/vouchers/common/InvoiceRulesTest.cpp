@@ -6,6 +6,7 @@
 #include "platform/text/Format.h"
 #include "shell/ShellRules.h"
 #include "vouchers/common/InvoiceRules.h"
+#include "vouchers/common/PanelRules.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST_F(InvoiceRulesTest, WorkedExampleLineTotalsLedgerAgingAndStock)
     EXPECT_EQ(h[23].toString(), "2026-12-12 10:30:00");
     EXPECT_EQ(h[24].toInt(), 0);
     EXPECT_EQ(h[25].toString(), "");
-    EXPECT_EQ(accountBalance(db.conn(), customer, 1), amt("620"));
+    EXPECT_EQ(accountYearBalance(db.conn(), customer, 1), amt("620"));
 }
 
 TEST_F(InvoiceRulesTest, EditRewritesChildrenInPlaceThenCancelAndDelete)
@@ -249,11 +250,52 @@ TEST_F(InvoiceRulesTest, EditRewritesChildrenInPlaceThenCancelAndDelete)
     EXPECT_EQ(count("SELECT COUNT(*) FROM StockFlow WHERE TranNo = ?", {tranNo}), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SubTransactions WHERE TranNo = ?", {tranNo}), 5);
     EXPECT_EQ(count("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?", {tranNo}), 0);
-    EXPECT_EQ(accountBalance(db.conn(), 40001001, 1), Money());
+    EXPECT_EQ(accountYearBalance(db.conn(), 40001001, 1), std::nullopt);
 
     deleteDocument(db.conn(), tranNo);
     for (const char* table : {"Transactions", "StockFlow", "SubTransactions", "AgingDr"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TranNo = ?").arg(table), {tranNo}), 0) << table;
+}
+
+TEST_F(InvoiceRulesTest, LinesBetweenBlankRowsAreNumberedInGridOrder)
+{
+    InvoiceEntry e = workedInvoice();
+    e.lines.assign(200, EntryLine{});
+    e.lines[0] = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("1")}});
+    e.lines[2] = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("2")}});
+    e.lines[197] = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("3")}});
+    e.totals = computeTotals(e.lines, Money(), Money(), Money(), false);
+    const qint64 tranNo = post(e);
+    const auto rows =
+        db.conn().select("SELECT Serial, Crtn, TranNo, LocationID FROM StockFlow WHERE TranNo = ? ORDER BY FlowId", {tranNo});
+    ASSERT_EQ(rows.rows.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows.rows[std::size_t(i)][0].toInt(), i + 1);
+        EXPECT_EQ(rows.rows[std::size_t(i)][1].toDouble(), i + 1);
+        EXPECT_EQ(rows.rows[std::size_t(i)][2].toLongLong(), tranNo);
+        EXPECT_EQ(rows.rows[std::size_t(i)][3].toInt(), 1);
+    }
+}
+
+TEST_F(InvoiceRulesTest, ATypedDiscountAmountSurvivesReadingBack)
+{
+    InvoiceEntry e = workedInvoice();
+    e.lines = {typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("1")},
+                                                 {DiscRateCol, QString()},
+                                                 {DiscAmtCol, QStringLiteral("30")}}),
+               typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("1")}, {DiscRateCol, QStringLiteral("0")}})};
+    e.totals = computeTotals(e.lines, Money(), Money(), Money(), false);
+    const auto loaded = readDocument(db.conn(), saleInvoiceKind(), 1, post(e));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->lines.size(), 2u);
+    EXPECT_EQ(loaded->lines[0].cell[DiscRateCol], "");
+    EXPECT_EQ(loaded->lines[0].cell[DiscAmtCol], "30.00");
+    EXPECT_EQ(loaded->lines[1].cell[DiscRateCol], "0");
+    // Recomputing the loaded line keeps the amount, as it did before the save.
+    const auto again = commitCell(loaded->lines[0], CrtnCol, QStringLiteral("2"), &items, TradeSide::Sale);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->cell[DiscAmtCol], "30.00");
+    EXPECT_EQ(again->cell[ItemValueCol], "930.00");
 }
 
 TEST_F(InvoiceRulesTest, DeletingOrRekeyingKeepsOtherDocumentsSettlements)

@@ -1,0 +1,14 @@
+#include "reports/accounts/AccountReportWindows.h"
+
+#include "reports/accounts/DailyJournal.h"
+#include "shell/Parent.h"
+
+namespace reports {
+
+void registerAccountReportWindows(shell::Parent& parent)
+{
+    // One line per window.
+    parent.registerChild(QString::fromLatin1(DailyJournalWindow), [&parent] { return new DailyJournal(parent); });
+}
+
+} // namespace reports

@@ -1,0 +1,179 @@
+#include "reports/common/ReportForm.h"
+
+#include "platform/text/Format.h"
+#include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
+#include "shell/Parent.h"
+#include "vouchers/common/EntryForm.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace reports {
+
+bool ReportViewBttn(const std::function<bool()>& criteriaCheck, const std::function<bool()>& gridQuery,
+                    const std::function<void()>& totals)
+{
+    if (criteriaCheck && !criteriaCheck())
+        return false;
+    if (!gridQuery())
+        return false;
+    if (totals)
+        totals();
+    return true;
+}
+
+bool ReportPrintBttn(const std::function<bool()>& criteriaCheck, const std::function<bool()>& prepareData,
+                     const std::function<void()>& showLayout)
+{
+    if (criteriaCheck && !criteriaCheck())
+        return false;
+    if (!prepareData())
+        return false;
+    showLayout();
+    return true;
+}
+
+ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> columns, QWidget* parent)
+    : QWidget(parent), m_data(data)
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(2);
+
+    m_view = new QTableView(this);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setTabKeyNavigation(false);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_model = new ui::RecordsetModel(m_data.recordset(), std::move(columns), this);
+    m_view->setModel(m_model);
+    box->addWidget(m_view, 1);
+
+    m_totals = new QWidget(this);
+    m_totals->setFixedHeight(m_view->fontMetrics().height() + 12);
+    box->addWidget(m_totals);
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    m_data.seek(current.row());
+            });
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid())
+            return;
+        m_data.seek(index.row());
+        emit lineActivated();
+    });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &ReportGrid::placeTotals);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReportGrid::placeTotals);
+    // Enter is the keyboard's double-click.
+    ui::onKeys(m_view, {Qt::Key_Return, Qt::Key_Enter}, [this] {
+        if (!m_view->currentIndex().isValid())
+            return;
+        m_data.seek(m_view->currentIndex().row());
+        emit lineActivated();
+    });
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+}
+
+QLineEdit* ReportGrid::addTotal(const QString& name, int column)
+{
+    auto* edit = new QLineEdit(m_totals);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_totalBoxes.emplace_back(edit, column);
+    placeTotals();
+    return edit;
+}
+
+void ReportGrid::unbind()
+{
+    // The model must let go of its cursor before the recordset is closed and opened anew.
+    m_data.setRecordset(db::Recordset());
+    m_model->reset();
+}
+
+void ReportGrid::bind()
+{
+    m_model->reset();
+    if (m_model->rowCount() > 0)
+        m_view->setCurrentIndex(m_model->index(0, 0));
+    m_data.refresh();
+    placeTotals();
+}
+
+bool ReportGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        placeTotals();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportGrid::placeTotals()
+{
+    const QHeaderView* header = m_view->horizontalHeader();
+    const int origin = m_view->frameWidth() + m_view->verticalHeader()->width();
+    for (auto& [edit, column] : m_totalBoxes) {
+        const int x = origin + header->sectionViewportPosition(column);
+        edit->setGeometry(x, 2, header->sectionSize(column), m_totals->height() - 4);
+    }
+}
+
+bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const ReportQuery& query,
+                     const QStringList& totalColumns, const std::vector<QLineEdit*>& totalBoxes,
+                     const QString& totalFormat, const QString& caption)
+{
+    grid.unbind();
+    std::vector<text::Money> totals(totalColumns.size());
+    bool ran = true;
+    try {
+        db::Recordset rs;
+        totals = openReportQuery(parent.KLVXconn, rs, query, totalColumns);
+        data.setRecordset(std::move(rs));
+    } catch (const std::exception& e) {
+        data.setRecordset(db::Recordset());
+        ran = false;
+        ui::messageBox(QString::fromUtf8(e.what()), caption, ui::Icon::Critical);
+    }
+    for (size_t i = 0; i < totalBoxes.size() && i < totals.size(); ++i)
+        totalBoxes[i]->setText(text::formatNumber(totals[i], totalFormat));
+    grid.bind();
+    return ran;
+}
+
+void EntryDrillDown(shell::Parent& parent, const QString& lTranNo, const QString& lTranType,
+                    std::span<const DrillTarget> table)
+{
+    if (lTranNo.trimmed().isEmpty())
+        return;
+    const DrillTarget* target = drillTarget(table, lTranType.trimmed());
+    if (!target)
+        return;
+    const QString window = QString::fromLatin1(target->window);
+    // A window not built into this program leads nowhere, as a kind outside the table does.
+    if (!parent.windows().isRegistered(window))
+        return;
+    if (!parent.UserRightCheck(target->rightId))
+        return;
+    if (!target->handsOverDocument) {
+        parent.LedgerRef = 0;
+        parent.LOpen = false;
+        parent.openWindow(window);
+        return;
+    }
+    vouchers::ledgerRefHandOver(parent, window, lTranNo.trimmed().toLongLong());
+}
+
+} // namespace reports

@@ -1,0 +1,92 @@
+#pragma once
+// The mechanics of a report form: the View and Print buttons' skeletons, the grid query that
+// fills the form's public recordset and its grid, the grid itself (a model that reads rows as
+// they are shown, with a totals row under its amount columns) and the drill-down from a line
+// to its document's entry window. Every report window uses these; none copies them.
+
+#include "platform/db/DataControl.h"
+#include "platform/ui/RecordsetModel.h"
+#include "reports/common/ReportRules.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+class QLineEdit;
+class QTableView;
+
+namespace shell {
+class Parent;
+}
+
+namespace reports {
+
+// ReportViewBttn: (a) the form's criteria check, which shows its own refusal and returns
+// false (none: every report passes); (b) the grid query; (c) the totals where the query does
+// not compute them. Returns whether the query ran.
+bool ReportViewBttn(const std::function<bool()>& criteriaCheck, const std::function<bool()>& gridQuery,
+                    const std::function<void()>& totals = {});
+
+// ReportPrintBttn: (a) the criteria check; (b) the layout's data made ready (the grid query
+// again, so that the printout equals the grid, or a print query of its own); (c) the layout
+// shown modally. Nothing is shown when the check refuses or the data could not be read.
+bool ReportPrintBttn(const std::function<bool()>& criteriaCheck, const std::function<bool()>& prepareData,
+                     const std::function<void()>& showLayout);
+
+// A report's grid over the form's data control: a read-only table whose rows are read from
+// the recordset only as they are shown, the current line followed by the data control (so
+// that its bound labels and the hidden LTranNo/LTranType boxes show it), and a row of total
+// boxes kept under their columns.
+class ReportGrid : public QWidget {
+    Q_OBJECT
+public:
+    ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> columns, QWidget* parent = nullptr);
+
+    QTableView* view() const { return m_view; }
+    // The container of the total boxes (`LedgerTotals` in the day book).
+    QWidget* totalsRow() const { return m_totals; }
+    // A read-only total box named `name`, kept under `column`.
+    QLineEdit* addTotal(const QString& name, int column);
+
+    // The grid shows nothing (before the recordset is closed and opened anew).
+    void unbind();
+    // The grid shows the recordset's rows, the first one current.
+    void bind();
+
+signals:
+    // A double-click on a line, or Enter on the current line: the data control stands on it.
+    void lineActivated();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeTotals();
+
+    db::DataControl& m_data;
+    ui::RecordsetModel* m_model = nullptr;
+    QTableView* m_view = nullptr;
+    QWidget* m_totals = nullptr;
+    std::vector<std::pair<QLineEdit*, int>> m_totalBoxes;
+};
+
+// ReportGridQuery: unbinds the grid, empties the total boxes, opens `query` into the data
+// control's recordset (closing the previous one), writes the sums of `totalColumns` into
+// `totalBoxes` with `totalFormat`, and binds the grid and the labels and boxes that show
+// the current line. A failing statement is shown titled `caption`; the grid stays empty and
+// the recordset closed. Returns whether the query ran.
+bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const ReportQuery& query,
+                     const QStringList& totalColumns, const std::vector<QLineEdit*>& totalBoxes,
+                     const QString& totalFormat, const QString& caption);
+
+// EntryDrillDown: opens the document of the current line (`lTranNo`, `lTranType`: the texts of
+// the hidden boxes) in its kind's entry window. Nothing happens without a current line, for a
+// kind outside `table` or one whose window the main window does not have; a withheld right
+// shows "Not Allowed" and opens nothing. A window that is handed no document is brought up
+// with the hand-over cleared.
+void EntryDrillDown(shell::Parent& parent, const QString& lTranNo, const QString& lTranType,
+                    std::span<const DrillTarget> table = entryDrillTargets());
+
+} // namespace reports

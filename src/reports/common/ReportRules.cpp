@@ -1,0 +1,80 @@
+#include "reports/common/ReportRules.h"
+
+#include "platform/db/Value.h"
+
+namespace reports {
+
+QString TranRefShort(const QString& kinds, const QString& documents)
+{
+    return QStringLiteral("(IFNULL(%1.short,'') || ' ' || IFNULL(CAST(%2.DocNo AS TEXT),''))").arg(kinds, documents);
+}
+
+QString TranRefLong(const QString& kinds, const QString& documents)
+{
+    return QStringLiteral("(IFNULL(%1.Name,'') || ' No. ' || IFNULL(CAST(%2.DocNo AS TEXT),''))").arg(kinds, documents);
+}
+
+ReportPeriod defaultPeriod(const QDate& today, const QDate& fyStart, const QDate& fyEnd)
+{
+    if (fyStart <= today && today <= fyEnd)
+        return {today, today};
+    return {fyStart, fyEnd};
+}
+
+std::vector<text::Money> openReportQuery(db::Connection& conn, db::Recordset& recordset, const ReportQuery& query,
+                                         const QStringList& totalColumns)
+{
+    if (recordset.isOpen())
+        recordset.close();
+    db::Recordset rs = db::Recordset::open(conn, query.sql, query.params);
+
+    std::vector<int> columns;
+    for (const QString& name : totalColumns)
+        columns.push_back(rs.columns().require(name));
+    std::vector<text::Money> totals(columns.size());
+    if (!columns.empty()) {
+        // A cursor of its own: the recordset stays on its first row for the bound boxes.
+        db::Recordset walk = rs.clone();
+        for (bool on = walk.first(); on; on = walk.next())
+            for (size_t i = 0; i < columns.size(); ++i)
+                totals[i] += db::value::toMoney(walk.valueAt(columns[i]));
+    }
+    recordset = std::move(rs);
+    return totals;
+}
+
+namespace {
+
+const DrillTarget DrillTable[] = {
+    {11, 14, "OpeningBalancesAcc", false},
+    {22, 59, "PurchaseBillsSimple", true},
+    {25, 62, "PurchaseReturns", true},
+    {28, 66, "BankPayments", true},
+    {29, 70, "CashPayments", true},
+    {32, 94, "SaleInvoicesSimple", true},
+    {35, 100, "SaleReturns", true},
+    {38, 104, "BankReceipts", true},
+    {39, 108, "CashReceipts", true},
+    {41, 124, "GeneralJournal", true},
+    {43, 128, "InventoryTransfers", true},
+    {45, 144, "AddInventory", true},
+    {47, 144, "ReduceInventory", true},
+    {94, 92, "DeliveryChallans", true},
+};
+
+} // namespace
+
+std::span<const DrillTarget> entryDrillTargets()
+{
+    return DrillTable;
+}
+
+const DrillTarget* drillTarget(std::span<const DrillTarget> table, const QString& tranTypeText)
+{
+    for (const DrillTarget& t : table)
+        if (tranTypeText == QString::number(t.tranType))
+            return &t;
+    return nullptr;
+}
+
+} // namespace reports

@@ -1,0 +1,211 @@
+// The day book window driven as a user drives it: the menu, the period, "Display", the
+// grid, the totals, the current line's labels, the drill-down and the keyboard.
+
+#include "DayBookFixture.h"
+
+#include "fixtures/TabWalk.h"
+#include "platform/text/Clock.h"
+#include "vouchers/common/EntryForm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+TEST_F(DayBookTest, UsualDayListsEveryLineInOrderWithExactTotals)
+{
+    writeUsualDay();
+    ASSERT_TRUE(parent->menuItem(QStringLiteral("Reports"), 10)->isEnabled());
+    reports::DailyJournal* form = openDayBook();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Journal Report"));
+    EXPECT_EQ(form->TtlLbl->text(), QStringLiteral("Totals Rs."));
+    // Nothing runs before "Display".
+    EXPECT_FALSE(form->GJQry().isOpen());
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), 0);
+
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    EXPECT_EQ(gridText(form->GJGrid),
+              QStringLiteral(
+                  "JV 1 | 12-12-26 | 50001004 | Carriage & Freight Inwards | Freight Jan | 300.00 |  | \n"
+                  "JV 1 | 12-12-26 | 60001001 | Carriage & Freight Outwards | Month end | 200.00 |  | \n"
+                  "JV 1 | 12-12-26 | 10001001 | Cash in Hand | Month end |  | 500.00 | \n"
+                  "PCP 1 | 12-12-26 | 60001001 | Carriage & Freight Outwards | Freight | 80.00 |  | \n"
+                  "PCP 1 | 12-12-26 | 50001004 | Carriage & Freight Inwards | Loading | 45.50 |  | \n"
+                  "PCP 1 | 12-12-26 | 11001001 | Petty Bank | Freight |  | 80.00 | \n"
+                  "PCP 1 | 12-12-26 | 11001001 | Petty Bank | Loading |  | 45.50 | \n"
+                  "PCR 1 | 12-12-26 | 11001001 | Petty Bank | Scrap sold | 40.00 |  | Cancelled\n"
+                  "PCR 1 | 12-12-26 | 40001001 | Sales | Scrap sold |  | 40.00 | Cancelled"));
+    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("665.50"));
+    EXPECT_EQ(form->TotalCr->text(), QStringLiteral("665.50"));
+    EXPECT_EQ(form->GJGrid->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("  Cancel"));
+
+    // The labels and hidden boxes follow the grid's current line.
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("General Journal No. 1"));
+    EXPECT_EQ(form->LTranNo->text(), QString::number(journal));
+    EXPECT_EQ(form->LTranType->text(), QStringLiteral("41"));
+    form->GJGrid->setCurrentIndex(form->GJGrid->model()->index(7, 2));
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("Petty Receipt No. 1"));
+    EXPECT_EQ(form->LTranNo->text(), QString::number(receipt));
+    EXPECT_EQ(form->LTranType->text(), QStringLiteral("39"));
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+TEST_F(DayBookTest, EmptyPeriodAndNegativeSums)
+{
+    reports::DailyJournal* form = openDayBook();
+    ASSERT_NE(form, nullptr);
+    form->TotalDr->setText(QStringLiteral("stale"));
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), 0);
+    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(form->TotalCr->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(form->LTranNo->text(), QString());
+    EXPECT_EQ(form->TranType->text(), QString());
+
+    const qint64 jv = db.addDocument(41, 1, db.today());
+    db.addDebit(jv, 50001004, amount("-1250"));
+    db.addCredit(jv, 10001001, amount("-1250.005"));
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    EXPECT_EQ(gridText(form->GJGrid),
+              QStringLiteral("JV 1 | 12-12-26 | 50001004 | Carriage & Freight Inwards |  | (1250.00) |  | \n"
+                             "JV 1 | 12-12-26 | 10001001 | Cash in Hand |  |  | (1250.01) | "));
+    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("(1250.00)"));
+    EXPECT_EQ(form->TotalCr->text(), QStringLiteral("(1250.01)"));
+}
+
+TEST_F(DayBookTest, DefaultPeriodAndTheHandOverFlagAtLoad)
+{
+    struct Case {
+        QDate fyStart;
+        QDate fyEnd;
+        QDate from;
+        QDate to;
+    };
+    const Case cases[] = {
+        {QDate(2026, 7, 1), QDate(2027, 6, 30), QDate(2026, 12, 12), QDate(2026, 12, 12)},
+        {QDate(2025, 7, 1), QDate(2026, 6, 30), QDate(2025, 7, 1), QDate(2026, 6, 30)},
+    };
+    for (const Case& c : cases) {
+        parent->FYStart = c.fyStart;
+        parent->FYEnd = c.fyEnd;
+        parent->LOpen = true;
+        reports::DailyJournal* form = openDayBook();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->LedgerDt[0]->date(), c.from);
+        EXPECT_EQ(form->LedgerDt[1]->date(), c.to);
+        EXPECT_FALSE(parent->LOpen);
+        EXPECT_EQ(parent->windows().subWindow(QStringLiteral("DailyJournal"))->pos(), QPoint(0, 0));
+        ASSERT_TRUE(parent->windows().close(QStringLiteral("DailyJournal")));
+        QApplication::processEvents();
+    }
+}
+
+// The menu item again brings the open day book to the front with its period and lines.
+TEST_F(DayBookTest, MenuAgainKeepsPeriodAndLines)
+{
+    writeUsualDay();
+    reports::DailyJournal* form = openDayBook();
+    ASSERT_NE(form, nullptr);
+    setPeriod(form, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    const QString shown = gridText(form->GJGrid);
+    ASSERT_EQ(form->GJGrid->model()->rowCount(), 9);
+    // A change of period alone shows nothing new.
+    form->LedgerDt[0]->setDate(QDate(2026, 12, 13));
+    EXPECT_EQ(gridText(form->GJGrid), shown);
+
+    EXPECT_EQ(openDayBook(), form);
+    EXPECT_EQ(form->LedgerDt[0]->date(), QDate(2026, 12, 13));
+    EXPECT_EQ(form->LedgerDt[1]->date(), QDate(2026, 12, 31));
+    EXPECT_EQ(gridText(form->GJGrid), shown);
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), 0);
+}
+
+TEST_F(DayBookTest, DoubleClickOpensTheLinesDocument)
+{
+    writeUsualDay();
+    const qint64 invoice = db.addDocument(32, 7, db.today());
+    db.addDebit(invoice, 12001001, amount("900"));
+    db.addCredit(invoice, 40001001, amount("900"));
+    reports::DailyJournal* form = openDayBook();
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    ASSERT_EQ(form->GJGrid->model()->rowCount(), 11);
+    EXPECT_EQ(form->GJGrid->model()->index(9, 0).data().toString(), QStringLiteral("SI 7"));
+
+    const auto doubleClick = [&](int row) {
+        const QRect cell = form->GJGrid->visualRect(form->GJGrid->model()->index(row, 3));
+        QTest::mouseClick(form->GJGrid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(form->GJGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+
+    // The journal's form is not part of this program yet: nothing happens.
+    doubleClick(0);
+    EXPECT_EQ(parent->windows().find(QStringLiteral("GeneralJournal")), nullptr);
+
+    parent->LOpen = true;
+    form->GJGrid->scrollTo(form->GJGrid->model()->index(9, 0));
+    doubleClick(9);
+    auto* invoiceForm = qobject_cast<vouchers::EntryForm*>(parent->windows().find(QStringLiteral("SaleInvoicesSimple")));
+    ASSERT_NE(invoiceForm, nullptr);
+    EXPECT_EQ(invoiceForm->DocNo->text(), QStringLiteral("7"));
+    EXPECT_FALSE(parent->LOpen);
+    EXPECT_EQ(parent->LedgerRef, invoice);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+}
+
+TEST_F(DayBookTest, DrillDownWithoutTheKindsRightIsNotAllowed)
+{
+    const qint64 invoice = db.addDocument(32, 7, db.today());
+    db.addDebit(invoice, 12001001, amount("900"));
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(94, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    reports::DailyJournal* form = openDayBook();
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    ASSERT_EQ(form->GJGrid->model()->rowCount(), 1);
+    const QRect cell = form->GJGrid->visualRect(form->GJGrid->model()->index(0, 1));
+    QTest::mouseClick(form->GJGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(form->GJGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to Saved Sale Invoices"));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+    EXPECT_EQ(parent->windows().find(QStringLiteral("SaleInvoicesSimple")), nullptr);
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), 1);
+}
+
+TEST_F(DayBookTest, KeyboardAlone)
+{
+    writeUsualDay();
+    const qint64 invoice = db.addDocument(32, 7, db.today());
+    db.addDebit(invoice, 12001001, amount("900"));
+    reports::DailyJournal* form = openDayBook();
+    ASSERT_NE(form, nullptr);
+
+    const fixtures::TabWalk walk = fixtures::walkTabChain(form);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
+    EXPECT_EQ(walk.order(), "LedgerDt0, LedgerDt1, ViewBttn, PrintBttn, GJGrid");
+
+    // Space presses "Display"; in the grid the arrows move the current line and Enter opens
+    // its document.
+    form->ViewBttn->setFocus();
+    QTest::keyClick(form->ViewBttn, Qt::Key_Space);
+    ASSERT_EQ(form->GJGrid->model()->rowCount(), 10);
+    form->GJGrid->setFocus();
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(form->GJGrid, Qt::Key_Down);
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("Sale Invoice No. 7"));
+    QTest::keyClick(form->GJGrid, Qt::Key_Return);
+    auto* invoiceForm = qobject_cast<vouchers::EntryForm*>(parent->windows().find(QStringLiteral("SaleInvoicesSimple")));
+    ASSERT_NE(invoiceForm, nullptr);
+    EXPECT_EQ(invoiceForm->DocNo->text(), QStringLiteral("7"));
+}
+
+} // namespace

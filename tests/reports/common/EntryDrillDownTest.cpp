@@ -1,0 +1,127 @@
+// The drill-down from a report line into its document's entry window, through the main
+// window's registry: every registered target, refusals, and the kinds that lead nowhere.
+
+#include "fixtures/TestDatabase.h"
+#include "platform/ui/ScriptedService.h"
+#include "reports/common/ReportForm.h"
+#include "shell/Parent.h"
+#include "vouchers/common/EntryForm.h"
+#include "vouchers/sales/SalesWindows.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class EntryDrillDownTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        parent = std::make_unique<shell::Parent>(db.path());
+        parent->KLVXUser = 1;
+        parent->FYID = 1;
+        parent->FYStart = QDate(2026, 7, 1);
+        parent->FYEnd = QDate(2027, 6, 30);
+        parent->UName = QStringLiteral("Admin");
+        parent->MDIForm_Load();
+        // Every document window the program has today.
+        vouchers::registerSalesWindows(*parent);
+        svc.clearRecords();
+    }
+
+    void TearDown() override { parent.reset(); }
+
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    std::unique_ptr<shell::Parent> parent;
+};
+
+// Each registered target of the table opens its window on the document of the line.
+TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
+{
+    int reached = 0;
+    for (const reports::DrillTarget& t : reports::entryDrillTargets()) {
+        const QString window = QString::fromLatin1(t.window);
+        if (!parent->windows().isRegistered(window) || !t.handsOverDocument)
+            continue;
+        // Two documents of the kind: the drill-down must show the one of the line.
+        db.addDocument(t.tranType, 4, QDate(2026, 12, 1));
+        const qint64 tranNo = db.addDocument(t.tranType, 5, QDate(2026, 12, 2));
+        parent->LOpen = false;
+        reports::EntryDrillDown(*parent, QString::number(tranNo), QString::number(t.tranType));
+        auto* form = qobject_cast<vouchers::EntryForm*>(parent->windows().find(window));
+        ASSERT_NE(form, nullptr) << t.window;
+        EXPECT_EQ(form->DocNo->text(), QStringLiteral("5")) << t.window;
+        EXPECT_EQ(form->TranNo->text(), QString::number(tranNo)) << t.window;
+        EXPECT_FALSE(form->AddMode) << t.window;
+        EXPECT_FALSE(parent->LOpen) << t.window;
+        EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
+        ++reached;
+    }
+    // The sale invoice window is built; the others join the table's walk as they land.
+    EXPECT_GE(reached, 1);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+}
+
+TEST_F(EntryDrillDownTest, WithheldRightRefusesAndTheAdministratorIsNotAsked)
+{
+    const qint64 invoice = db.addDocument(32, 8, QDate(2026, 12, 2));
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(94, clerk, true);
+
+    parent->KLVXUser = std::uint8_t(clerk);
+    reports::EntryDrillDown(*parent, QString::number(invoice), QStringLiteral("32"));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to Saved Sale Invoices"));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+    EXPECT_EQ(parent->windows().find(QStringLiteral("SaleInvoicesSimple")), nullptr);
+
+    parent->KLVXUser = 1;
+    svc.clearRecords();
+    reports::EntryDrillDown(*parent, QString::number(invoice), QStringLiteral("32"));
+    EXPECT_TRUE(svc.messages().isEmpty());
+    auto* form = qobject_cast<vouchers::EntryForm*>(parent->windows().find(QStringLiteral("SaleInvoicesSimple")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->DocNo->text(), QStringLiteral("8"));
+}
+
+// No current line, a kind outside the table (the closing entry) and a kind whose window this
+// program does not have yet: nothing opens, nothing is said, the hand-over stays as it was.
+TEST_F(EntryDrillDownTest, LinesThatLeadNowhereDoNothing)
+{
+    const qint64 closing = db.addDocument(51, 1, QDate(2026, 12, 2));
+    const qint64 journal = db.addDocument(41, 1, QDate(2026, 12, 2));
+    const qint64 opening = db.addDocument(11, 1, QDate(2026, 7, 1));
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    for (int right : {14, 124})
+        db.setRightWithheld(right, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    struct Case {
+        QString tranNo;
+        QString tranType;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("32")},
+        {QString::number(closing), QStringLiteral("51")},
+        {QString::number(journal), QStringLiteral("41")},
+        {QString::number(opening), QStringLiteral("11")},
+    };
+    for (const Case& c : cases) {
+        parent->LedgerRef = 99;
+        parent->LOpen = true;
+        reports::EntryDrillDown(*parent, c.tranNo, c.tranType);
+        EXPECT_EQ(parent->LedgerRef, 99) << c.tranType.toStdString();
+        EXPECT_TRUE(parent->LOpen) << c.tranType.toStdString();
+        EXPECT_TRUE(parent->mdiArea()->subWindowList().isEmpty()) << c.tranType.toStdString();
+    }
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+}
+
+} // namespace
