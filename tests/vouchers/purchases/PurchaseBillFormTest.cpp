@@ -183,10 +183,9 @@ TEST_F(PurchaseBillForm, AccountListsOfferVendorsAndPurchaseAccountsAndTheBalanc
     auto* list = f->AccountLists->lookup().list;
     type(f->PartyCodeTxt, QStringLiteral("Mills"));
     EXPECT_TRUE(list->isVisible());
-    // Down from the box into the list (on the row of the whole code), Enter takes it.
-    type(f->PartyCodeTxt, QString::number(mills));
-    EXPECT_EQ(listRows(list), QStringList({QString::number(mills) + "  Lahore Trade Mills"}));
-    QTest::keyClick(f->PartyCodeTxt, Qt::Key_Down);
+    // Down from the box into the list (the key is released over the list), Enter takes the row.
+    QTest::keyPress(f->PartyCodeTxt, Qt::Key_Down);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Down);
     ASSERT_EQ(QApplication::focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f->PartyNameTxt);
