@@ -15,7 +15,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -123,7 +122,7 @@ DailyJournal::DailyJournal(shell::Parent& parent, QWidget* owner) : QWidget(owne
     connect(PrintBttn, &QPushButton::clicked, this, &DailyJournal::PrintBttn_Click);
     connect(m_grid, &ReportGrid::lineActivated, this, &DailyJournal::GJGrid_DblClick);
     // The totals' caption sits left of the debit total, wherever the columns are.
-    connect(GJGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
         TtlLbl->setGeometry(TotalDr->x() - 160, TotalDr->y(), 155, TotalDr->height());
     });
 
@@ -137,6 +136,9 @@ DailyJournal::DailyJournal(shell::Parent& parent, QWidget* owner) : QWidget(owne
 DailyJournal::~DailyJournal()
 {
     Form_Unload();
+    // The grid reads the lines' data control, which goes before the child widgets do.
+    delete m_grid;
+    m_grid = nullptr;
 }
 
 void DailyJournal::Form_Load()
@@ -163,7 +165,8 @@ void DailyJournal::showEvent(QShowEvent* event)
 
 void DailyJournal::Form_Unload()
 {
-    m_grid->unbind();
+    if (m_grid)
+        m_grid->unbind();
     GJPrint.close();
 }
 

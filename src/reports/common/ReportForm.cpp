@@ -129,6 +129,7 @@ void ReportGrid::placeTotals()
         const int x = origin + header->sectionViewportPosition(column);
         edit->setGeometry(x, 2, header->sectionSize(column), m_totals->height() - 4);
     }
+    emit totalsPlaced();
 }
 
 bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const ReportQuery& query,

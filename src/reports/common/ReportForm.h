@@ -58,6 +58,8 @@ public:
 signals:
     // A double-click on a line, or Enter on the current line: the data control stands on it.
     void lineActivated();
+    // The total boxes were moved under their columns (a column resized, the grid scrolled).
+    void totalsPlaced();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

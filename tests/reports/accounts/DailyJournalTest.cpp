@@ -181,6 +181,48 @@ TEST_F(DayBookTest, DrillDownWithoutTheKindsRightIsNotAllowed)
     EXPECT_EQ(form->GJGrid->model()->rowCount(), 1);
 }
 
+// A document deleted after the day book was filled is still listed; its entry form says
+// it is gone. A statement that cannot run says why and leaves an empty grid.
+TEST_F(DayBookTest, DeletedDocumentAndFailedQuery)
+{
+    const qint64 invoice = db.addDocument(32, 7, db.today());
+    db.addDebit(invoice, 12001001, amount("900"));
+    reports::DailyJournal* form = openDayBook();
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    ASSERT_EQ(form->GJGrid->model()->rowCount(), 1);
+    db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {invoice});
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), 1);
+    form->GJGrid->setFocus();
+    QTest::keyClick(form->GJGrid, Qt::Key_Return);
+    // (The entry form, loading with the hand-over set, looks for the document itself before
+    // the hand-over asks again: each look says the same.)
+    ASSERT_FALSE(svc.messages().isEmpty());
+    for (const QString& title : svc.messageTitles())
+        EXPECT_EQ(title, QStringLiteral("Record Not Found"));
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Last saved record not found. You may have deleted it or you "
+                                                     "may not have saved any record yet."));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Record Not Found"));
+
+    ASSERT_TRUE(parent->windows().close(QStringLiteral("SaleInvoicesSimple")));
+    svc.clearRecords();
+    db.conn().execute(QStringLiteral("ALTER TABLE TranType RENAME TO KindsGone"));
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    ASSERT_EQ(svc.messages().size(), 1) << svc.messageTitles().join(u',').toStdString() << " / "
+                                        << svc.messages().first().text.toStdString();
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Journal Report"));
+    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("no such table: TranType")))
+        << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), 0);
+    EXPECT_FALSE(form->GJQry().isOpen());
+    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(form->LTranNo->text(), QString());
+    // Nothing to print either: "Print" says why and shows no layout.
+    QTest::mouseClick(form->PrintBttn, Qt::LeftButton);
+    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(svc.messages().size(), 2);
+}
+
 TEST_F(DayBookTest, KeyboardAlone)
 {
     writeUsualDay();

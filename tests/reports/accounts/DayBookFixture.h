@@ -9,6 +9,7 @@
 #include "reports/accounts/AccountReportWindows.h"
 #include "reports/accounts/DailyJournal.h"
 #include "shell/Parent.h"
+#include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
 #include <QAbstractItemModel>
@@ -55,6 +56,7 @@ protected:
         parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->MDIForm_Load();
         vouchers::registerSalesWindows(*parent);
+        vouchers::registerPurchaseWindows(*parent);
         reports::registerAccountReportWindows(*parent);
         svc.clearRecords();
         svc.setModalHandler([this](QDialog& dialog) {

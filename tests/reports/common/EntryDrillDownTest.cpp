@@ -6,6 +6,7 @@
 #include "reports/common/ReportForm.h"
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ protected:
         parent->MDIForm_Load();
         // Every document window the program has today.
         vouchers::registerSalesWindows(*parent);
+        vouchers::registerPurchaseWindows(*parent);
         svc.clearRecords();
     }
 
@@ -64,8 +66,8 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice window is built; the others join the table's walk as they land.
-    EXPECT_GE(reached, 1);
+    // The sale invoice and purchase bill windows are built; the others join the walk as they land.
+    EXPECT_GE(reached, 2);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
