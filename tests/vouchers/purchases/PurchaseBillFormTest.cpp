@@ -4,6 +4,8 @@
 
 #include "PurchaseBillFixture.h"
 
+#include "fixtures/TabWalk.h"
+
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/LookupList.h"
 
@@ -260,6 +262,18 @@ TEST_F(PurchaseBillForm, StockPanelShowsTheBalanceAndTheLastPurchaseRate)
         EXPECT_EQ(f->StockBox->LPLbl->text(), c.lastRate);
         QTest::keyClick(f->Grid->focusWidget(), Qt::Key_Escape);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PurchaseBillForm, TheTabChainFollowsTheScreen)
+{
+    auto* f = openForm();
+    ASSERT_TRUE(f);
+    const fixtures::TabWalk walk = fixtures::walkTabChain(f);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
 }
 
 } // namespace
