@@ -898,8 +898,11 @@ EntryForm* ledgerRefHandOver(shell::Parent& parent, const QString& windowName, q
 {
     parent.LedgerRef = std::int32_t(tranNo);
     parent.LOpen = true;
+    // A form created now loads the document itself (its load sees LOpen); asking it again
+    // would read the document twice and repeat a "Record Not Found".
+    const bool wasOpen = parent.windows().find(windowName) != nullptr;
     auto* form = qobject_cast<EntryForm*>(parent.openWindow(windowName));
-    if (form)
+    if (form && wasOpen)
         form->EditingRecord();
     return form;
 }

@@ -195,11 +195,8 @@ TEST_F(DayBookTest, DeletedDocumentAndFailedQuery)
     EXPECT_EQ(form->GJGrid->model()->rowCount(), 1);
     form->GJGrid->setFocus();
     QTest::keyClick(form->GJGrid, Qt::Key_Return);
-    // (The entry form, loading with the hand-over set, looks for the document itself before
-    // the hand-over asks again: each look says the same.)
-    ASSERT_FALSE(svc.messages().isEmpty());
-    for (const QString& title : svc.messageTitles())
-        EXPECT_EQ(title, QStringLiteral("Record Not Found"));
+    // Said once: the entry form opened by the drill-down looks for the document as it loads.
+    EXPECT_EQ(svc.messageTitles(), QStringList({"Record Not Found"}));
     EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Last saved record not found. You may have deleted it or you "
                                                      "may not have saved any record yet."));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Record Not Found"));
