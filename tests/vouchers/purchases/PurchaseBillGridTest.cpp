@@ -313,6 +313,60 @@ TEST_F(PurchaseBillGrid, NetTotalInWords)
     }
 }
 
+TEST_F(PurchaseBillGrid, KeyboardWalksTheCellsWithEnterAndSavesWithCtrlS)
+{
+    type(f->PartyCodeTxt, QString::number(vendor));
+    type(f->D1, QStringLiteral("KT-12"));
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->Lines->index(0, ItemCodeCol));
+    auto at = [this] { return std::make_pair(f->Grid->currentIndex().row(), f->Grid->currentIndex().column()); };
+    auto typeHere = [this](const QString& text) {
+        QTest::keyClick(f->Grid, Qt::Key_F2);
+        QLineEdit* editor = cellEditor(f);
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    typeHere(QStringLiteral("tea24"));
+    EXPECT_EQ(at(), std::make_pair(0, int(ItemNameCol)));
+    EXPECT_EQ(cell(f, 0, ItemNameCol), "Green Tea");
+    QTest::keyClick(f->Grid, Qt::Key_Return);
+    EXPECT_EQ(at(), std::make_pair(0, int(CrtnCol)));
+    typeHere(QStringLiteral("2"));
+    EXPECT_EQ(at(), std::make_pair(0, int(CrtnPcsCol)));
+    EXPECT_EQ(cell(f, 0, CrtnPcsCol), "48");
+    // The hidden quantity and unit are passed over.
+    QTest::keyClick(f->Grid, Qt::Key_Return);
+    QTest::keyClick(f->Grid, Qt::Key_Return);
+    QTest::keyClick(f->Grid, Qt::Key_Return);
+    EXPECT_EQ(at(), std::make_pair(0, int(RateCol)));
+    typeHere(QStringLiteral("880"));
+    EXPECT_EQ(f->TExc->text(), "1733.60");
+    // A typed code with a quote matches nothing and stays in its editor without a word.
+    f->Grid->setCurrentIndex(f->Lines->index(1, ItemCodeCol));
+    QTest::keyClick(f->Grid, Qt::Key_F2);
+    QLineEdit* editor = cellEditor(f);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("TEA'24"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(cellEditor(f), editor);
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(f->Lines->line(1).isBlank());
+    // Ctrl+S from a cell still being edited commits it and saves the bill.
+    f->Grid->setCurrentIndex(f->Lines->index(0, CrtnCol));
+    QTest::keyClick(f->Grid, Qt::Key_F2);
+    editor = cellEditor(f);
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("3"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(bills(), 1) << lastMessage().toStdString();
+    // 3 cartons and 3 of 24 pieces free: 3.125 to two decimals, half away from zero.
+    EXPECT_DOUBLE_EQ(db.conn().scalar(QStringLiteral("SELECT StockIn FROM StockFlow")).toDouble(), 3.13);
+    EXPECT_EQ(count("SELECT ItemValue FROM StockFlow"), 260040 * R / 100);
+}
+
 TEST_F(PurchaseBillGrid, ABillOfMoreThanTwoHundredLinesLoadsWholeAndASaveDropsNone)
 {
     enterWorkedBill(f);
