@@ -9,6 +9,8 @@
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "vouchers/common/FindForm.h"
+#include "vouchers/common/PrintHandOver.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/common/BalancePanels.h"
@@ -86,8 +88,66 @@ EntryForm::EntryForm(shell::Parent& parent, EntryFormSpec spec, QWidget* owner)
     setWindowTitle(m_spec.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
+    wireFindAndPrint();
     Form_Load();
     ui::tabOrderFromScreen(this);
+}
+
+void EntryForm::wireFindAndPrint()
+{
+    if (m_spec.find) {
+        connect(EditBttn, &QPushButton::clicked, this, &EntryForm::EditBttn_Click);
+        wireButton(EditBttn);
+    }
+    if (m_spec.printDocument) {
+        PrintTimer.setWork([this] { PrintTimer_Timer(); });
+        // The print buttons take part in the save like Save itself: off while it runs.
+        for (int index : {0, 1}) {
+            wireButton(PrintBill[std::size_t(index)]);
+            connect(PrintBill[std::size_t(index)], &QPushButton::clicked, this, [this, index] { PrintBill_Click(index); });
+        }
+        afterSave = [this](int saveMode) { printAfterSave(saveMode); };
+    }
+}
+
+void EntryForm::EditBttn_Click()
+{
+    if (!m_spec.find)
+        return;
+    FindForm find(m_parent, m_spec.find(), this);
+    find.setObjectName(m_spec.findFormName);
+    ui::service().showModal(find);
+}
+
+void EntryForm::PrintBill_Click(int index)
+{
+    SaveMode = index == 0 ? 1 : 2;
+    ValidateRecord();
+}
+
+void EntryForm::printAfterSave(int saveMode)
+{
+    switch (saveMode) {
+    case 1:
+        // The document stays on the form while its print is shown; the form clears after.
+        if (m_spec.printDocument)
+            m_spec.printDocument(*this, PrintTranNo);
+        NewRecord();
+        return;
+    case 2:
+        // The saved document stays on the screen, its buttons off, until the voucher prints.
+        PrintTimer.arm();
+        return;
+    default:
+        NewRecord();
+        return;
+    }
+}
+
+void EntryForm::PrintTimer_Timer()
+{
+    printAccountingVoucher(m_parent, PrintTranNo, kind().tranType, this);
+    NewRecord();
 }
 
 EntryForm::~EntryForm() = default;

@@ -9,7 +9,9 @@
 // item lookups and the balance and stock panels (codeCellEntered, partyChanged, putItem,
 // addRecordButton), the print buttons and the conversion (afterSave, wireButton).
 
+#include "platform/ui/DeferredTimer.h"
 #include "vouchers/common/DocumentKind.h"
+#include "vouchers/common/FindRules.h"
 #include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/LinesModel.h"
 #include "vouchers/common/LookupList.h"
@@ -41,6 +43,8 @@ class SharedListLookup;
 class StockPanel;
 
 // The captions and texts that differ between the forms built on the skeleton.
+class EntryForm;
+
 struct EntryFormSpec {
     const DocumentKind* kind = nullptr;
     QString windowName;   // registry name: "SaleInvoicesSimple"
@@ -52,6 +56,13 @@ struct EntryFormSpec {
     QString receivedCaption = QStringLiteral("Amount Received");
     bool partyFillsEmployee = true; // the party's code also picks its employee and credit limit
     MasterFormButton newPartyButton = NewCustomerButton; // CA
+    // The kind's find form and the name it is shown under; Find stays disabled without it.
+    std::function<FindKind()> find;
+    QString findFormName;
+    // Prints the saved document `tranNo` on the kind's own layout. With it, Print and Voucher
+    // save first and then print (Voucher a second later, as the accounting voucher); without
+    // it both stay disabled.
+    std::function<void(EntryForm& form, qint64 tranNo)> printDocument;
 };
 
 class EntryForm : public QWidget {
@@ -144,7 +155,11 @@ public:
     void wireButton(QPushButton* button) { addRecordButton(button); }
     // Called after a successful save with the save mode; mode 0 is handled here (a new
     // document). Another part handles 1, 2 and 4 and ends in NewRecord or a timer of its own.
+    // With a printDocument in the spec, the kit's print step (printAfterSave) is installed here.
     std::function<void(int saveMode)> afterSave;
+    // The print step after a save: mode 1 prints the document and clears the form, mode 2
+    // arms PrintTimer with the saved document on the screen, any other mode clears the form.
+    void printAfterSave(int saveMode);
     // The customer's code box changed and the customer block was filled or cleared.
     std::function<void()> partyChanged;
     // The code cell of `row` is being edited / its text changed / the code column was left.
@@ -160,8 +175,17 @@ public:
     // The document last loaded (nullopt while adding).
     const std::optional<LoadedDocument>& loaded() const { return m_loaded; }
 
+    // The accounting voucher, one second after the save that asked for it, once.
+    ui::DeferredTimer PrintTimer{1000};
+
 public slots:
     void Form_Load();
+    // Find: the kind's find form, modal.
+    void EditBttn_Click();
+    // 0 "Print": save, then the kind's own layout; 1 "Voucher": save, then a second later the
+    // accounting voucher.
+    void PrintBill_Click(int index);
+    void PrintTimer_Timer();
     // Shows the saved document whose TranNo is Parent.LedgerRef.
     void EditingRecord();
     void NewRecord();
@@ -185,6 +209,7 @@ protected:
 
 private:
     void buildForm();
+    void wireFindAndPrint();
     void Form_Unload();
     bool SaveRecord();
     bool hasDocuments();

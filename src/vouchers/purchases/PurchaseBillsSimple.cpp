@@ -1,9 +1,6 @@
 #include "vouchers/purchases/PurchaseBillsSimple.h"
 
-#include "platform/ui/Service.h"
 #include "shell/Parent.h"
-#include "vouchers/common/FindForm.h"
-#include "vouchers/common/PrintHandOver.h"
 #include "vouchers/purchases/PurchaseBill.h"
 #include "vouchers/purchases/PurchaseRules.h"
 
@@ -28,6 +25,9 @@ EntryFormSpec purchaseBillSpec()
     spec.receivedCaption = QStringLiteral("Amount Paid");
     spec.partyFillsEmployee = false;
     spec.newPartyButton = NewVendorButton;
+    spec.find = purchaseBillFind;
+    spec.findFormName = QStringLiteral("FindPurchasesSimple");
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) { printPurchaseBill(form, tranNo); };
     return spec;
 }
 
@@ -43,25 +43,6 @@ PurchaseBillsSimple::PurchaseBillsSimple(shell::Parent& parent, QWidget* owner)
     for (int c : {QuantityCol, UnitCol, SchemeQtyCol, FocCol, PackPcsCol, PackingCol})
         Grid->setColumnHidden(c, true);
 
-    connect(EditBttn, &QPushButton::clicked, this, &PurchaseBillsSimple::EditBttn_Click);
-    wireButton(EditBttn);
-    PrintTimer.setWork([this] { PrintTimer_Timer(); });
-    // The print buttons take part in the save like Save itself: off while it runs.
-    for (int index : {0, 1}) {
-        wireButton(PrintBill[std::size_t(index)]);
-        connect(PrintBill[std::size_t(index)], &QPushButton::clicked, this, [this, index] { PrintBill_Click(index); });
-    }
-    afterSave = [this](int mode) {
-        if (mode == 1) {
-            // The bill stays on the form while its print is shown; the form clears after.
-            printPurchaseBill(*this, PrintTranNo);
-            NewRecord();
-        } else if (mode == 2) {
-            PrintTimer.arm();
-        } else {
-            NewRecord();
-        }
-    };
     D2->installEventFilter(this);
 }
 
@@ -74,27 +55,6 @@ bool PurchaseBillsSimple::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     return EntryForm::eventFilter(watched, event);
-}
-
-void PurchaseBillsSimple::EditBttn_Click()
-{
-    FindForm find(parentWindow(), purchaseBillFind(), this);
-    find.setObjectName(QStringLiteral("FindPurchasesSimple"));
-    ui::service().showModal(find);
-}
-
-void PurchaseBillsSimple::PrintBill_Click(int index)
-{
-    if (!PrintBill[std::size_t(index)]->isEnabled())
-        return;
-    SaveMode = index == 0 ? 1 : 2;
-    ValidateRecord();
-}
-
-void PurchaseBillsSimple::PrintTimer_Timer()
-{
-    printAccountingVoucher(parentWindow(), PrintTranNo, purchaseBillKind().tranType, this);
-    NewRecord();
 }
 
 void PurchaseBillsSimple::D2_LostFocus()

@@ -23,6 +23,12 @@ EntryFormSpec saleInvoiceSpec()
     spec.windowName = QString::fromLatin1(SaleInvoiceWindow);
     spec.caption = QStringLiteral("Sale Invoice");
     spec.heading = QStringLiteral("Sale Invoice");
+    spec.find = saleInvoiceFind;
+    spec.findFormName = QStringLiteral("FindSalesSimple");
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) {
+        form.parentWindow().DocType = SaleInvoiceKind;
+        printSaleInvoice(form.parentWindow(), tranNo, &form);
+    };
     return spec;
 }
 
@@ -31,17 +37,8 @@ EntryFormSpec saleInvoiceSpec()
 SaleInvoicesSimple::SaleInvoicesSimple(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, saleInvoiceSpec(), owner)
 {
-    connect(EditBttn, &QPushButton::clicked, this, &SaleInvoicesSimple::EditBttn_Click);
-    wireButton(EditBttn);
-    PrintTimer.setWork([this] { PrintTimer_Timer(); });
-    // The print buttons take part in the save like Save itself: off while it runs.
-    for (int index : {0, 1}) {
-        wireButton(PrintBill[std::size_t(index)]);
-        connect(PrintBill[std::size_t(index)], &QPushButton::clicked, this, [this, index] { PrintBill_Click(index); });
-    }
     SetBttn->setEnabled(true);
     connect(SetBttn, &QPushButton::clicked, this, &SaleInvoicesSimple::SetBttn_Click);
-    afterSave = [this](int saveMode) { printAfterSave(saveMode); };
 
     ConvertTimerDC.setWork([this] { ConvertDocument(); });
     // Convert D.C. works once the delivery challan form is there to receive the challan.
@@ -78,43 +75,6 @@ void SaleInvoicesSimple::closeEvent(QCloseEvent* event)
 {
     ConvertTimerDC.fireNow();
     EntryForm::closeEvent(event);
-}
-
-void SaleInvoicesSimple::EditBttn_Click()
-{
-    FindForm find(parentWindow(), saleInvoiceFind(), this);
-    find.setObjectName(QStringLiteral("FindSalesSimple"));
-    ui::service().showModal(find);
-}
-
-void SaleInvoicesSimple::PrintBill_Click(int index)
-{
-    SaveMode = index == 0 ? 1 : 2;
-    ValidateRecord();
-}
-
-void SaleInvoicesSimple::printAfterSave(int saveMode)
-{
-    switch (saveMode) {
-    case 1:
-        parentWindow().DocType = SaleInvoiceKind;
-        printSaleInvoice(parentWindow(), PrintTranNo, this);
-        NewRecord();
-        return;
-    case 2:
-        // The saved invoice stays on the screen, its buttons off, until the voucher is printed.
-        PrintTimer.arm();
-        return;
-    default:
-        NewRecord();
-        return;
-    }
-}
-
-void SaleInvoicesSimple::PrintTimer_Timer()
-{
-    printAccountingVoucher(parentWindow(), PrintTranNo, SaleInvoiceKind, this);
-    NewRecord();
 }
 
 void SaleInvoicesSimple::SetBttn_Click()

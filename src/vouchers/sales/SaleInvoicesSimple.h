@@ -15,18 +15,10 @@ class SaleInvoicesSimple : public EntryForm {
 public:
     explicit SaleInvoicesSimple(shell::Parent& parent, QWidget* owner = nullptr);
 
-    // The accounting voucher, one second after the save that asked for it, once.
-    ui::DeferredTimer PrintTimer{1000};
     // The delivery challan, one second after the save that asked for it, once.
     ui::DeferredTimer ConvertTimerDC{1000};
 
 public slots:
-    // Find: the sale invoices' find form, modal.
-    void EditBttn_Click();
-    // 0 "Print": save, then the invoice layout of the print settings; 1 "Voucher": save,
-    // then the accounting voucher.
-    void PrintBill_Click(int index);
-    void PrintTimer_Timer();
     void SetBttn_Click();
     // Convert D.C.: the checks, then the save that arms ConvertTimerDC.
     void ConvertButtonClick();
@@ -36,9 +28,6 @@ public slots:
 protected:
     // A conversion still waiting for its tick is made before the form goes.
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    void printAfterSave(int saveMode);
 };
 
 inline constexpr char SaleInvoiceWindow[] = "SaleInvoicesSimple";
