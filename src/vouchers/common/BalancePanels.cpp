@@ -28,9 +28,10 @@ void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, Q
     balanceValue = b->value;
 }
 
-void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate)
+void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate,
+                   OrderDateLookup lookup)
 {
-    if (const std::optional<QString> date = saleOrderDate(conn, orderNo->text(), fyId))
+    if (const std::optional<QString> date = lookup(conn, orderNo->text(), fyId))
         orderDate->setText(*date);
 }
 
@@ -38,8 +39,8 @@ namespace {
 
 class OrderDateWatch : public QObject {
 public:
-    OrderDateWatch(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate)
-        : QObject(orderNo), m_parent(parent), m_orderNo(orderNo), m_orderDate(orderDate)
+    OrderDateWatch(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup)
+        : QObject(orderNo), m_parent(parent), m_orderNo(orderNo), m_orderDate(orderDate), m_lookup(lookup)
     {
         orderNo->installEventFilter(this);
     }
@@ -49,7 +50,7 @@ protected:
     {
         if (watched == m_orderNo && event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)
             && m_orderDate)
-            showOrderDate(m_parent.KLVXconn, m_parent.FYID, m_orderNo, m_orderDate);
+            showOrderDate(m_parent.KLVXconn, m_parent.FYID, m_orderNo, m_orderDate, m_lookup);
         return false;
     }
 
@@ -57,6 +58,7 @@ private:
     shell::Parent& m_parent;
     QLineEdit* m_orderNo;
     QPointer<QLineEdit> m_orderDate;
+    OrderDateLookup m_lookup;
 };
 
 QLabel* panelLabel(const QString& name, const QString& text, QWidget* owner)
@@ -70,9 +72,9 @@ constexpr int HistoryColumns = 6;
 
 } // namespace
 
-void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate)
+void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup)
 {
-    new OrderDateWatch(parent, orderNo, orderDate);
+    new OrderDateWatch(parent, orderNo, orderDate, lookup);
 }
 
 StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* owner)

@@ -29,11 +29,17 @@ namespace vouchers {
 void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, QLineEdit* balanceBox,
                         text::Money& balanceValue);
 
-// D1_LostFocus: when the customer's order number names a sale order of the year, its date
-// goes into `orderDate`; otherwise the box keeps what it has.
-void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate);
+// The date of the order an order-number box names (nullopt: none), by the kind's own rule.
+using OrderDateLookup = std::optional<QString> (*)(db::Connection& conn, const QString& orderNo, int fyId);
+
+// The order number's lost focus: when it names a live order of the year, the order's date
+// goes into `orderDate`; otherwise the box keeps what it has. Sale side: the customer's
+// order number in D1 names a sale order.
+void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate,
+                   OrderDateLookup lookup = saleOrderDate);
 // Runs showOrderDate() whenever `orderNo` loses the focus.
-void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate);
+void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate,
+                    OrderDateLookup lookup = saleOrderDate);
 
 // The stock panel (StockBox) of an item lookup: follows the item list's current row.
 class StockPanel : public QFrame {

@@ -1,10 +1,10 @@
 #include "vouchers/purchases/PurchaseBillsSimple.h"
 
 #include "shell/Parent.h"
+#include "vouchers/common/BalancePanels.h"
 #include "vouchers/purchases/PurchaseBill.h"
 #include "vouchers/purchases/PurchaseRules.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -43,28 +43,8 @@ PurchaseBillsSimple::PurchaseBillsSimple(shell::Parent& parent, QWidget* owner)
     for (int c : {QuantityCol, UnitCol, SchemeQtyCol, FocCol, PackPcsCol, PackingCol})
         Grid->setColumnHidden(c, true);
 
-    D2->installEventFilter(this);
-}
-
-bool PurchaseBillsSimple::eventFilter(QObject* watched, QEvent* event)
-{
-    // D2 is a plain text box: the form's own filter would treat it as an amount box.
-    if (watched == D2) {
-        if (event->type() == QEvent::FocusOut)
-            D2_LostFocus();
-        return false;
-    }
-    return EntryForm::eventFilter(watched, event);
-}
-
-void PurchaseBillsSimple::D2_LostFocus()
-{
-    try {
-        if (const auto date = purchaseOrderDate(parentWindow().KLVXconn, D2->text(), parentWindow().FYID))
-            D2Dt->setText(*date);
-    } catch (const db::Error&) {
-        // The date box keeps what it has.
-    }
+    // The purchase order's number names a purchase order of the year: its date into D2Dt.
+    watchOrderDate(parent, D2, D2Dt, purchaseOrderDate);
 }
 
 } // namespace vouchers

@@ -11,13 +11,6 @@ class PurchaseBillsSimple : public EntryForm {
     Q_OBJECT
 public:
     explicit PurchaseBillsSimple(shell::Parent& parent, QWidget* owner = nullptr);
-
-public slots:
-    // The purchase order's date into D2Dt.
-    void D2_LostFocus();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 inline constexpr char PurchaseBillWindow[] = "PurchaseBillsSimple";
