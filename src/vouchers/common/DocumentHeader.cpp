@@ -1,6 +1,7 @@
 #include "vouchers/common/DocumentHeader.h"
 
 #include "platform/text/AmountInput.h"
+#include "platform/text/Format.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,29 @@ report::Control& controlOf(report::Layout& layout, const QString& section, const
 }
 
 } // namespace
+
+DocumentHeaderParams a4DocumentHeader(const A4HeaderBoxes& b, const QStringList& letterheadTexts)
+{
+    DocumentHeaderParams p;
+    p.headerSection = QStringLiteral("Section2");
+    p.totalsSection = QStringLiteral("Section7");
+    p.letterhead = {QStringLiteral("CoName"), QStringLiteral("CoAdd"), QStringLiteral("CoTel"), QStringLiteral("CoEMail")};
+    p.letterheadTexts = letterheadTexts;
+    p.logo = QStringLiteral("Logo");
+    p.headLine = QStringLiteral("HeadLine");
+    p.widthReference = QStringLiteral("CLbl");
+    p.fields = {{{}, QStringLiteral("DocNo"), b.DocNo},
+                {{}, QStringLiteral("TranDate"), text::formatDate(b.TrDate, u"dd-mm-yyyy")},
+                {{}, QStringLiteral("Nature"), b.Terms},
+                {{}, QStringLiteral("PartyName"), b.PartyNameTxt},
+                {{}, QStringLiteral("PartyAdd"), b.PartyAddress},
+                {{}, QStringLiteral("PartyTel"), b.PartyTel},
+                {{}, QStringLiteral("D1Txt"), b.D1},
+                {{}, QStringLiteral("D1DtTxt"), b.D1Dt},
+                {{}, QStringLiteral("D2Txt"), b.D2},
+                {{}, QStringLiteral("D2DtTxt"), b.D2Dt}};
+    return p;
+}
 
 void DocumentHeaderInit(report::Layout& layout, const DocumentHeaderParams& p)
 {

@@ -7,6 +7,7 @@
 #include "platform/report/HandOver.h"
 #include "platform/report/Layout.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,19 @@ struct DocumentHeaderParams {
     QString printByControl;                   // step 9
     QString userName;
 };
+
+// The header boxes the A4 document layouts print, as the entry form shows them.
+struct A4HeaderBoxes {
+    QString DocNo;
+    QDate TrDate;
+    QString Terms, PartyNameTxt, PartyAddress, PartyTel;
+    QString D1, D1Dt, D2, D2Dt;
+};
+
+// The parameters the A4 document layouts share: their sections, letterhead lines (CoName,
+// CoAdd, CoTel, CoEMail with `letterheadTexts`), logo, rule, width reference and document
+// fields. Totals, words and the rest are the layout's own.
+DocumentHeaderParams a4DocumentHeader(const A4HeaderBoxes& boxes, const QStringList& letterheadTexts);
 
 // Runs the steps on `layout` (the binding to the data is the hand-over's). Throws
 // std::invalid_argument for a control the layout lacks, as a layout fault.

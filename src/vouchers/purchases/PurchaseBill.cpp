@@ -201,24 +201,9 @@ void initPurchaseBill(report::Layout& layout, const PurchaseBillBoxes& b, const 
     const auto withSymbol = [&login](const char* caption) {
         return QString::fromLatin1(caption) + login.currencySymbol;
     };
-    DocumentHeaderParams p;
-    p.headerSection = QStringLiteral("Section2");
-    p.totalsSection = QStringLiteral("Section7");
-    p.letterhead = {QStringLiteral("CoName"), QStringLiteral("CoAdd"), QStringLiteral("CoTel"), QStringLiteral("CoEMail")};
-    p.letterheadTexts = {login.bizName, login.bizAdd, login.bizTel, login.bizEMail};
-    p.logo = QStringLiteral("Logo");
-    p.headLine = QStringLiteral("HeadLine");
-    p.widthReference = QStringLiteral("CLbl");
-    p.fields = {{{}, QStringLiteral("DocNo"), b.DocNo},
-                {{}, QStringLiteral("TranDate"), text::formatDate(b.TrDate, u"dd-mm-yyyy")},
-                {{}, QStringLiteral("Nature"), b.Terms},
-                {{}, QStringLiteral("PartyName"), b.PartyNameTxt},
-                {{}, QStringLiteral("PartyAdd"), b.PartyAddress},
-                {{}, QStringLiteral("PartyTel"), b.PartyTel},
-                {{}, QStringLiteral("D1Txt"), b.D1},
-                {{}, QStringLiteral("D1DtTxt"), b.D1Dt},
-                {{}, QStringLiteral("D2Txt"), b.D2},
-                {{}, QStringLiteral("D2DtTxt"), b.D2Dt}};
+    DocumentHeaderParams p = a4DocumentHeader(
+        {b.DocNo, b.TrDate, b.Terms, b.PartyNameTxt, b.PartyAddress, b.PartyTel, b.D1, b.D1Dt, b.D2, b.D2Dt},
+        {login.bizName, login.bizAdd, login.bizTel, login.bizEMail});
     p.totals = {{{}, QStringLiteral("T1"), b.Discount}, {{}, QStringLiteral("T2"), b.GTotal},
                 {{}, QStringLiteral("T3"), b.Carriage}, {{}, QStringLiteral("T4"), b.NetTotal},
                 {{}, QStringLiteral("T5"), b.Received}, {{}, QStringLiteral("T6"), b.Balance}};

@@ -612,24 +612,9 @@ DocumentHeaderParams narrowParams(const QString& headerSection, const InvoiceBox
 
 void initA4(report::Layout& l, bool withDiscount, const InvoiceBoxes& b, const InvoiceLogin& login)
 {
-    DocumentHeaderParams p;
-    p.headerSection = QStringLiteral("Section2");
-    p.totalsSection = QStringLiteral("Section7");
-    p.letterhead = {QStringLiteral("CoName"), QStringLiteral("CoAdd"), QStringLiteral("CoTel"), QStringLiteral("CoEMail")};
-    p.letterheadTexts = {login.bizName, login.bizAdd, login.bizTel, login.bizEMail};
-    p.logo = QStringLiteral("Logo");
-    p.headLine = QStringLiteral("HeadLine");
-    p.widthReference = QStringLiteral("CLbl");
-    p.fields = {{{}, QStringLiteral("DocNo"), b.DocNo},
-                {{}, QStringLiteral("TranDate"), text::formatDate(b.TrDate, u"dd-mm-yyyy")},
-                {{}, QStringLiteral("Nature"), b.Terms},
-                {{}, QStringLiteral("PartyName"), b.PartyNameTxt},
-                {{}, QStringLiteral("PartyAdd"), b.PartyAddress},
-                {{}, QStringLiteral("PartyTel"), b.PartyTel},
-                {{}, QStringLiteral("D1Txt"), b.D1},
-                {{}, QStringLiteral("D1DtTxt"), b.D1Dt},
-                {{}, QStringLiteral("D2Txt"), b.D2},
-                {{}, QStringLiteral("D2DtTxt"), b.D2Dt}};
+    DocumentHeaderParams p = a4DocumentHeader(
+        {b.DocNo, b.TrDate, b.Terms, b.PartyNameTxt, b.PartyAddress, b.PartyTel, b.D1, b.D1Dt, b.D2, b.D2Dt},
+        {login.bizName, login.bizAdd, login.bizTel, login.bizEMail});
     const text::Money allDiscounts = leading(b.Discount) + leading(b.Disc);
     const QString t1 = withDiscount ? b.Discount : text::formatNumber(allDiscounts, LabelAmountFormat);
     p.totals = {{{}, QStringLiteral("T1"), t1},
