@@ -137,8 +137,11 @@ TEST_F(StockGrid, RefusedCellsRevertAndOnlyAcceptedQuantitiesRecompute)
         {ItemNameCol, QString(250, QLatin1Char('x')), true, "168.00"},
         {CrtnPcsCol, QStringLiteral("6"), true, "42.00"},   // half a carton
         {CrtnCol, QStringLiteral("-5"), true, "-420.00"},
-        {RateCol, QStringLiteral("85.5"), true, "-428.00"}, // -427.5 to the even -428
-        {CrtnCol, QStringLiteral("99999999"), true, "8549999914.00"},
+        {RateCol, QStringLiteral("5"), true, "-25.00"},
+        {CrtnCol, QStringLiteral("0.5"), true, "2.00"},     // 2.5 to the even 2
+        {CrtnCol, QStringLiteral("1.5"), true, "8.00"},     // 7.5 to the even 8
+        {RateCol, QStringLiteral("85.5"), true, "128.00"},  // 128.25
+        {CrtnCol, QStringLiteral("99999999"), true, "8549999914.00"}, // beyond 32 bits, exact
     };
     for (const Typed& c : cases) {
         const EntryLine before = f->Lines->line(0);
