@@ -255,11 +255,9 @@ void EntryForm::buildForm()
     CA = masterFormButton(m_parent, m_spec.newPartyButton, this);
     header->addWidget(CA, 5, 2);
     CI = masterFormButton(m_parent, NewItemButton, this);
-    // Without a party the new-item button stands on the serial row, beside the check box.
+    // Without a party the new-item button leads the button bar (placed there below).
     if (m_spec.partyDocument)
         header->addWidget(CI, 5, 3);
-    else
-        header->addWidget(CI, 0, 6);
     if (!m_spec.partyDocument) {
         // Every box of the party, the account and the references, with the party's button.
         for (QWidget* w : {static_cast<QWidget*>(D1), static_cast<QWidget*>(D1Dt), static_cast<QWidget*>(D2),
@@ -381,6 +379,7 @@ void EntryForm::buildForm()
     if (!m_spec.partyDocument) {
         SetBttn->hide();
         ConvertBttn2->hide();
+        buttons->insertWidget(buttons->indexOf(AddBttn), CI);
     }
     PrintBill[1]->setVisible(m_spec.voucherButton);
     m_recordButtons = {AddBttn, SaveBttn, CancelBttn, DelBttn, RetBttn};

@@ -5,6 +5,7 @@
 #include "vouchers/stock/StockRules.h"
 #include "vouchers/stock/StockVoucher.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 
@@ -74,7 +75,8 @@ StockDocument::StockDocument(shell::Parent& parent, int tranType, QWidget* owner
         {CrtnPcsCol, "        Quantity (Pcs)"}, {RateCol, "                Rate"}, {GrossAmtCol, "              Amount"}};
     for (const auto& [column, caption] : captions)
         Lines->setCaption(column, QString::fromLatin1(caption));
-    Grid->setColumnWidth(ItemNameCol, 380);
+    Grid->setColumnWidth(ItemCodeCol, 110);
+    Grid->setColumnWidth(ItemNameCol, 350);
     Grid->setColumnWidth(CrtnCol, 130);
     Grid->setColumnWidth(CrtnPcsCol, 130);
     Grid->setColumnWidth(RateCol, 110);
@@ -85,6 +87,12 @@ StockDocument::StockDocument(shell::Parent& parent, int tranType, QWidget* owner
     TrDate->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
     DocNo->setMaxLength(8);
     DocNo->setAlignment(Qt::AlignCenter);
+    // The header's party boxes are hidden: the serial keeps a serial's width and the lists
+    // take the room.
+    DocNo->setMaximumWidth(110);
+    for (QComboBox* list : {LocationList, LocationList2, EmpList})
+        if (list)
+            list->setMinimumWidth(260);
 }
 
 void registerStockWindows(shell::Parent& parent)
