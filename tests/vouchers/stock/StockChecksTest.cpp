@@ -79,6 +79,15 @@ TEST_F(StockChecks, EachCheckRefusesInItsOrder)
     }
 }
 
+// The serial box takes digits only, eight at most.
+TEST_F(StockChecks, SerialTakesEightDigits)
+{
+    auto* f = openForm(AddAdjustmentKind);
+    ASSERT_NE(f, nullptr);
+    type(f->DocNo, QStringLiteral("12a-b 3.45678912"));
+    EXPECT_EQ(f->DocNo->text(), "12345678");
+}
+
 TEST_F(StockChecks, YearEndsSameLocationsAndNoEmployeeAreSaved)
 {
     auto* f = openForm(TransferKind);

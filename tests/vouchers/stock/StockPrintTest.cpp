@@ -78,6 +78,11 @@ TEST_F(StockPrint, CancelledAddAdjustmentPrintsItsLinesThenTheFormClears)
     EXPECT_TRUE(f->AddMode);
     EXPECT_EQ(f->DocNo->text(), "2");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Cancel <> 0")), 1);
+    // Brought back, it shows as cancelled: ticked, red and bold.
+    f->RetBttn->click();
+    EXPECT_TRUE(f->CancelOption->isChecked());
+    EXPECT_TRUE(f->CancelOption->font().bold());
+    EXPECT_EQ(f->CancelOption->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
 }
 
 TEST_F(StockPrint, TransferPrintsBothLocationsAndEachItemOnce)
