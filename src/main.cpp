@@ -10,6 +10,7 @@
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
+#include "vouchers/cashbank/CashBankWindows.h"
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
         inventory::registerInventoryWindows(*main);
         vouchers::registerSalesWindows(*main);
         vouchers::registerPurchaseWindows(*main);
+        vouchers::registerCashBankWindows(*main);
         reports::registerAccountReportWindows(*main);
         return main;
     });

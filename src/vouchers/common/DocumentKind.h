@@ -46,6 +46,9 @@ struct DocumentKind {
     int partyMainType = 0;     // the chart's main type the party lookup lists (customers 120)
     int accountMainType = 0;   // and the account lookup (income accounts 400)
     bool armsDashboard = true; // posting forms refresh the dashboard when they close
+    // A cancelled document still writes its aging rows (receipts and payments keep their
+    // settlement rows; every balance leaves them out by the header's Cancel).
+    bool agingWhenCancelled = false;
     SaveTexts save;
 };
 
