@@ -6,6 +6,7 @@
 
 #include "platform/db/Value.h"
 #include "shell/Navigation.h"
+#include "vouchers/common/EntryForm.h"
 
 #include <QTableWidget>
 
@@ -385,6 +386,44 @@ TEST_F(CashBankTest, BrowsingAsksTheKindsRight)
     p->PrevBttn->click();
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Not Allowed: You do not have access to ")));
     EXPECT_TRUE(p->AddMode);
+}
+
+TEST_F(CashBankTest, HandOverShowsTheDocumentInTheOpenFormAndRetrieveKeepsIt)
+{
+    fixtures::Document d;
+    d.tranType = 38;
+    d.docNo = 9;
+    d.date = QDate(2026, 11, 5);
+    d.partyCode = customer;
+    d.partyCode2 = bank;
+    d.balance = money("250");
+    const qint64 tranNo = db.addDocument(d);
+    CashBankForm* f = openForm();
+    type(f->Desc, QStringLiteral("not saved"));
+    // A report row or the find form hands the receipt over to the form already open.
+    EXPECT_EQ(handOverDocument(*parent, QStringLiteral("BankReceipts"), tranNo), f);
+    EXPECT_FALSE(f->AddMode);
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("9"));
+    EXPECT_EQ(f->PartyAcc->text(), QStringLiteral("Ali Traders"));
+    EXPECT_EQ(f->AdvTxt->text(), QStringLiteral("250.00"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("250.00"));
+    EXPECT_FALSE(parent->LOpen);
+    // A receipt that is not there: "Record Not Found", and the form keeps what it shows.
+    handOverDocument(*parent, QStringLiteral("BankReceipts"), tranNo + 100);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Record Not Found: Last saved record not found. You may have deleted it "
+                                            "or you may not have saved any record yet."));
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("9"));
+    // A form opened by reference retrieves that document as its last saved one.
+    ASSERT_TRUE(parent->windows().close(QStringLiteral("BankReceipts")));
+    QApplication::processEvents();
+    ASSERT_EQ(shownForm(), nullptr);
+    handOverDocument(*parent, QStringLiteral("BankReceipts"), tranNo);
+    CashBankForm* g = shownForm();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->DocNo->text(), QStringLiteral("9"));
+    g->AddBttn->click();
+    g->RetBttn->click();
+    EXPECT_EQ(g->DocNo->text(), QStringLiteral("9"));
 }
 
 TEST_F(CashBankTest, ClosingArmsTheDashboardAndClearsTheHandOver)
