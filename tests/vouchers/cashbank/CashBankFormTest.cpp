@@ -5,7 +5,9 @@
 #include "CashBankFixture.h"
 
 #include "platform/db/Value.h"
+#include "shell/ShellRules.h"
 #include "shell/Navigation.h"
+#include "shell/ShellWindows.h"
 #include "vouchers/common/EntryForm.h"
 
 #include <QTableWidget>
@@ -46,6 +48,37 @@ TEST_F(CashBankTest, MenusOpenEachKindWithTheNextSerialAndFiftyBlankRows)
         EXPECT_TRUE(f->AddMode);
     }
     EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+}
+
+TEST_F(CashBankTest, MenuItemsAndDashboardShortcutsOpenTheForms)
+{
+    // The main window as the program starts it: every window registered before it loads,
+    // the dashboard with it.
+    parent = std::make_unique<shell::Parent>(db.path());
+    shell::registerShellWindows(*parent);
+    registerCashBankWindows(*parent);
+    static_cast<shell::LoginState&>(*parent) = shell::readLoginState(db.conn(), 1, 1);
+    parent->MDIForm_Load();
+    parent->show();
+    svc.clearRecords();
+    EXPECT_TRUE(parent->menuItem(QStringLiteral("SalMod"), 90)->isEnabled());
+    EXPECT_TRUE(parent->menuItem(QStringLiteral("PurchMod"), 70)->isEnabled());
+    auto* nav = qobject_cast<shell::Navigation*>(parent->windows().find(QStringLiteral("Navigation")));
+    ASSERT_NE(nav, nullptr);
+    nav->RecordNew_Click(8);
+    nav->RecordNew_Click(9);
+    ASSERT_NE(shownForm(false), nullptr);
+    ASSERT_NE(shownForm(true), nullptr);
+    EXPECT_EQ(shownForm(true)->DocNo->text(), QStringLiteral("1"));
+    // A user without right 102 is refused at the menu.
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(102, clerk, true);
+    parent->KLVXUser = clerk;
+    ASSERT_TRUE(parent->windows().close(QStringLiteral("BankReceipts")));
+    QApplication::processEvents();
+    parent->menuClick(QStringLiteral("SalMod"), 90);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Not Allowed: You do not have access to ")));
+    EXPECT_EQ(shownForm(true), nullptr);
 }
 
 TEST_F(CashBankTest, ChosenAccountsShowNamesBalancesEmployeeAndOpenDocuments)
