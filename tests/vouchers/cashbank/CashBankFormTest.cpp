@@ -5,6 +5,7 @@
 #include "CashBankFixture.h"
 
 #include "platform/db/Value.h"
+#include "fixtures/TabWalk.h"
 #include "shell/ShellRules.h"
 #include "shell/Navigation.h"
 #include "shell/ShellWindows.h"
@@ -465,6 +466,23 @@ TEST_F(CashBankTest, ClosingArmsTheDashboardAndClearsTheHandOver)
     parent->LedgerRef = 55;
     f->close();
     EXPECT_EQ(parent->LedgerRef, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CashBankTest, TabWalksTheFormInScreenOrder)
+{
+    for (bool receipt : {true, false}) {
+        vouchers::CashBankForm* f = openForm(receipt);
+        const fixtures::TabWalk walk = fixtures::walkTabChain(f);
+        EXPECT_EQ(walk.faultText(), "") << walk.describe();
+        EXPECT_EQ(walk.order(), std::string("DocNo, TrDate, CancelOption, BankCode, PartyCode, ChqNo, ChqDt, ") +
+                                    (receipt ? "ChqBank, " : "") +
+                                    "EmpList, Desc, AgingGrid, AdvTxt, PrevBttn, NextBttn, AddBttn, SaveBttn, "
+                                    "CancelBttn, DelBttn, EditBttn, RetBttn, PrintBill0, PrintBill1, CA");
+    }
 }
 
 } // namespace
