@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -173,29 +175,29 @@ void CashBankForm::buildForm()
     Grid = new AgingGrid(m_kind, this);
     outer->addWidget(Grid, 1);
 
-    auto* sums = new QGridLayout;
-    outer->addLayout(sums);
-    sums->addWidget(new QLabel(QStringLiteral("Prepayment / Advance "), this), 0, 0);
-    AdvTxt = ui::textBox(QStringLiteral("AdvTxt"), 14, this);
+    // The advance and the totals stand under the grid columns they add up (placeSums).
+    m_sums = new QWidget(this);
+    m_sums->setObjectName(QStringLiteral("SumsRow"));
+    m_sums->setFixedHeight(56);
+    outer->addWidget(m_sums);
+    (new QLabel(QStringLiteral("Prepayment / Advance "), m_sums))->move(0, 4);
+    (new QLabel(QStringLiteral("Totals "), m_sums))->move(0, 32);
+    AdvTxt = ui::textBox(QStringLiteral("AdvTxt"), 14, m_sums);
     AdvTxt->setAlignment(Qt::AlignRight);
-    sums->addWidget(AdvTxt, 0, 1);
-    AdvTtl = totalBox(QStringLiteral("AdvTtl"), this);
-    sums->addWidget(AdvTtl, 0, 6);
-    sums->addWidget(new QLabel(QStringLiteral("Totals "), this), 1, 0);
-    Amt = totalBox(QStringLiteral("Amt"), this);
-    sums->addWidget(Amt, 1, 1);
-    WHTax = totalBox(QStringLiteral("WHTax"), this);
-    sums->addWidget(WHTax, 1, 3);
-    AdvAdj = totalBox(QStringLiteral("AdvAdj"), this);
-    sums->addWidget(AdvAdj, 1, 4);
-    Disc = totalBox(QStringLiteral("Disc"), this);
-    sums->addWidget(Disc, 1, 5);
-    Amt2Party = totalBox(QStringLiteral("Amt2Party"), this);
-    sums->addWidget(Amt2Party, 1, 6);
-    sums->addWidget(new QLabel(QStringLiteral("Amount in Words:"), this), 2, 0);
+    AdvTtl = totalBox(QStringLiteral("AdvTtl"), m_sums);
+    Amt = totalBox(QStringLiteral("Amt"), m_sums);
+    WHTax = totalBox(QStringLiteral("WHTax"), m_sums);
+    AdvAdj = totalBox(QStringLiteral("AdvAdj"), m_sums);
+    Disc = totalBox(QStringLiteral("Disc"), m_sums);
+    Amt2Party = totalBox(QStringLiteral("Amt2Party"), m_sums);
+    connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CashBankForm::placeSums);
+    connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &CashBankForm::placeSums);
+    auto* words = new QHBoxLayout;
+    outer->addLayout(words);
+    words->addWidget(new QLabel(QStringLiteral("Amount in Words:"), this));
     AmtWords = new QLabel(this);
     AmtWords->setObjectName(QStringLiteral("AmtWords"));
-    sums->addWidget(AmtWords, 2, 1, 1, 6);
+    words->addWidget(AmtWords, 1);
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
@@ -739,6 +741,28 @@ void CashBankForm::showEvent(QShowEvent* event)
             if (QWidget* area = sub->parentWidget())
                 sub->resize(std::min(area->width(), 1010), std::min(area->height(), 680));
         }
+    }
+    placeSums();
+}
+
+void CashBankForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeSums();
+}
+
+void CashBankForm::placeSums()
+{
+    const struct {
+        QLineEdit* box;
+        int column;
+        int line;
+    } places[] = {{AdvTxt, AgingPaymentCol, 0}, {AdvTtl, AgingTotalCol, 0}, {Amt, AgingPaymentCol, 1},
+                  {WHTax, AgingWHTaxCol, 1},    {AdvAdj, AgingAdvAdjCol, 1}, {Disc, AgingDiscountCol, 1},
+                  {Amt2Party, AgingTotalCol, 1}};
+    for (const auto& p : places) {
+        const QPoint inForm = Grid->viewport()->mapTo(this, QPoint(Grid->columnViewportPosition(p.column), 0));
+        p.box->setGeometry(m_sums->mapFrom(this, inForm).x(), p.line * 28, Grid->columnWidth(p.column), 24);
     }
 }
 

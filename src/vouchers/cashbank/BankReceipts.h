@@ -121,6 +121,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildForm();
@@ -136,6 +137,7 @@ private:
     void showBalance(const QLineEdit* code, const QLineEdit* name, QLineEdit* display);
     void gridKeyF4();
     bool guardCell(const QModelIndex& index);
+    void placeSums();
 
     shell::Parent& m_parent;
     const CashBankKind& m_kind;
@@ -143,6 +145,7 @@ private:
     std::optional<DocumentRef> m_current;
     std::optional<LoadedRecPay> m_loaded;
     std::vector<QPushButton*> m_recordButtons;
+    QWidget* m_sums = nullptr;
     bool m_inTotals = false;
     bool m_placed = false;
     bool m_unloaded = false;
