@@ -345,6 +345,56 @@ TEST_F(CashBankTest, RefusedSavesSayWhyAndKeepTheForm)
     EXPECT_TRUE(f->SaveBttn->isEnabled());
 }
 
+TEST_F(CashBankTest, AFailingWriteSavesNothingAndKeepsTheForm)
+{
+    // The book refuses the settlement row: the header and the ledger lines written before it
+    // must go too.
+    db.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON AgingDr WHEN NEW.TranType = 38 "
+                                     "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    const qint64 lines = count(QStringLiteral("SELECT COUNT(*) FROM SubTransactions"));
+    CashBankForm* f = openForm();
+    enterWorkedReceipt(f);
+    f->SaveBttn->click();
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Cannot Save"));
+    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("the disk is full"))) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")), lines);
+    EXPECT_TRUE(f->AddMode);
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2900.00"));
+    EXPECT_EQ(cell(f, 0, AgingDocNoCol), QStringLiteral("12"));
+    for (QPushButton* b : {f->SaveBttn, f->PrintBill[0], f->PrintBill[1], f->AddBttn, f->RetBttn})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(f->Grid->isEnabled());
+
+    // Once the book takes it again, the same entries save.
+    db.conn().execute(QStringLiteral("DROP TRIGGER refuse"));
+    svc.clearRecords();
+    f->SaveBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranType = 38")), 1);
+}
+
+TEST_F(CashBankTest, CtrlSInAnOpenCellCommitsItAndSavesOnce)
+{
+    CashBankForm* f = openForm();
+    type(f->BankCode, QString::number(bank));
+    type(f->PartyCode, QString::number(customer));
+    ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("12")));
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDiscountCol));
+    QTest::keyClick(f->Grid, Qt::Key_F2);
+    QLineEdit* editor = cellEditor(f);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("40"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")), 1);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Received FROM Transactions WHERE TranType = 38")).toLongLong(),
+              money("2360").raw());
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("2"));
+}
+
 TEST_F(CashBankTest, PaymentOfABillThroughTheForm)
 {
     CashBankForm* f = openForm(false);
