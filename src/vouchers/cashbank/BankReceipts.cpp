@@ -8,6 +8,7 @@
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/AgingGrid.h"
@@ -81,6 +82,7 @@ CashBankForm::CashBankForm(shell::Parent& parent, const CashBankKind& kind, QWid
     buildForm();
     PrintTimer.setWork([this] { PrintTimer_Timer(); });
     Form_Load();
+    ui::tabOrderFromScreen(this);
 }
 
 CashBankForm::~CashBankForm() = default;

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/AgingGrid.h"
 #include "vouchers/cashbank/BankReceipts.h"
@@ -114,6 +115,7 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
     outer->addWidget(NoLbl);
     resize(980, 420);
     PendingTotals();
+    ui::tabOrderFromScreen(this);
 }
 
 void PendingDocuments::PendingTotals()
