@@ -4,7 +4,7 @@
 #include "vouchers/common/LookupList.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QShortcut>
 
 namespace vouchers {
 
@@ -153,15 +153,10 @@ AgingGrid::AgingGrid(const CashBankKind& kind, QWidget* parent) : LinesGrid(pare
         setColumnHidden(AgingBillCol, true);
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setFixedWidth(16);
-}
-
-void AgingGrid::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) {
-        emit f4Pressed();
-        return;
-    }
-    LinesGrid::keyPressEvent(event);
+    // F4 reaches the grid from an open cell too.
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    f4->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f4, &QShortcut::activated, this, &AgingGrid::f4Pressed);
 }
 
 } // namespace vouchers

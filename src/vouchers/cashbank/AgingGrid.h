@@ -55,9 +55,6 @@ public:
 signals:
     void f4Pressed();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     SettlementModel* m_model = nullptr;
 };

@@ -139,6 +139,13 @@ TEST_F(CashBankTest, GridGuardsRefusalsAndF4)
     f->Grid->setCurrentIndex(f->settlement()->index(0, 0));
     QTest::keyClick(f->Grid, Qt::Key_F4);
     EXPECT_EQ(lastMessage(), QStringLiteral("Select Customer: Select correct customer to view pending invoices."));
+    // From an open cell as well.
+    svc.clearRecords();
+    QTest::keyClick(f->Grid, Qt::Key_F2);
+    ASSERT_NE(cellEditor(f), nullptr);
+    QTest::keyClick(cellEditor(f), Qt::Key_F4);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select Customer: Select correct customer to view pending invoices."));
+    QTest::keyClick(cellEditor(f), Qt::Key_Escape);
 
     type(f->PartyCode, QString::number(customer));
     svc.clearRecords();
