@@ -236,6 +236,39 @@ TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
     EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2000.00"));
 }
 
+TEST_F(CashBankTest, PendingBillsListEachBillOnceAndFillTheBillsSerial)
+{
+    // A second bill of the vendor with the same vendor invoice number and date.
+    fixtures::Document b;
+    b.tranType = 22;
+    b.docNo = 8;
+    b.date = QDate(2026, 9, 1);
+    b.partyCode2 = vendor;
+    db.addAgingCr(db.addDocument(b), vendor, 22, 8, QStringLiteral("B-7"), QDate(2026, 9, 1), money("300"));
+    CashBankForm* p = openForm(false);
+    type(p->PartyCode, QString::number(vendor));
+    QStringList rows;
+    onPick = [&](PendingDocuments& pick) {
+        EXPECT_EQ(pick.objectName(), QStringLiteral("PendingBills"));
+        EXPECT_EQ(pick.windowTitle(), QStringLiteral("Pending Purchase Invoices"));
+        EXPECT_EQ(pick.InvoicesGrid->horizontalHeaderItem(4)->text(), QStringLiteral("Amount Paid"));
+        EXPECT_EQ(pick.InvoicesGrid->horizontalHeaderItem(8)->text(), QStringLiteral("Total Debited"));
+        for (int r = 0; r < pick.InvoicesGrid->rowCount(); ++r)
+            rows << pick.InvoicesGrid->item(r, 0)->text() + QLatin1Char(' ') + pick.InvoicesGrid->item(r, 9)->text();
+        EXPECT_EQ(pick.BalTxt->text(), QStringLiteral("5300.00"));
+        pick.InvoicesGrid->setCurrentCell(1, 0);
+        emit pick.InvoicesGrid->cellDoubleClicked(1, 0);
+    };
+    p->Grid->setFocus();
+    p->Grid->setCurrentIndex(p->settlement()->index(0, 0));
+    QTest::keyClick(p->Grid, Qt::Key_F4);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("B-7 5000.00"), QStringLiteral("B-7 300.00")}));
+    EXPECT_EQ(cell(p, 0, AgingDocNoCol), QStringLiteral("B-7"));
+    EXPECT_EQ(cell(p, 0, AgingBillCol), QStringLiteral("8"));
+    EXPECT_EQ(cell(p, 0, AgingTotalCol), QStringLiteral("300.00"));
+    EXPECT_EQ(p->Amt->text(), QStringLiteral("300.00"));
+}
+
 TEST_F(CashBankTest, AdvanceBoxTakesDigitsOnlyAndTotalsFollow)
 {
     CashBankForm* f = openForm();
