@@ -550,7 +550,7 @@ TEST_F(CashBankTest, HandOverShowsTheDocumentInTheOpenFormAndRetrieveKeepsIt)
     EXPECT_EQ(g->DocNo->text(), QStringLiteral("9"));
 }
 
-TEST_F(CashBankTest, ClosingArmsTheDashboardAndClearsTheHandOver)
+TEST_F(CashBankTest, ClosingClearsTheHandOver)
 {
     CashBankForm* f = openForm();
     parent->LedgerRef = 55;
