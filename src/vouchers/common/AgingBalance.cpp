@@ -29,13 +29,17 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
     // whole identity, serial included. A settlement matching no originating row forms a group
     // of its own and no line.
     const QString invNo = payables ? QStringLiteral("VendorInvNo") : QStringLiteral("''");
+    // One party's groups hold only that party's rows: its rows alone are read (the index on
+    // PartyCode), not the whole year's.
+    const QString partyFilter = query.partyCode ? QStringLiteral(" AND a.PartyCode = ?5") : QString();
     const QString sql =
         QStringLiteral("WITH live AS (SELECT a.TranNo, a.DocNo, ") + invNo +
         QStringLiteral(" AS InvNo, a.TranDate, a.PartyCode, a.FYID, a.TranType, a.TrAmount, a.\"Return\" AS Ret, "
                        "a.Payment, a.WHTax, a.AdvAdj, a.Discount, a.TotPayment FROM ") +
         table +
-        QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE t.Cancel = 0 AND a.FYID = ?1), "
-                       "grp AS (SELECT DocNo, InvNo, TranDate, PartyCode, FYID, SUM(TrAmount) AS Tr, SUM(Ret) AS Ret, "
+        QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE t.Cancel = 0 AND a.FYID = ?1") +
+        partyFilter +
+        QStringLiteral("), grp AS (SELECT DocNo, InvNo, TranDate, PartyCode, FYID, SUM(TrAmount) AS Tr, SUM(Ret) AS Ret, "
                        "SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, "
                        "SUM(TotPayment) AS Paid FROM live GROUP BY DocNo, InvNo, TranDate, PartyCode, FYID) "
                        "SELECT o.TranNo, o.TranType, o.DocNo, o.InvNo, o.TranDate, o.PartyCode, g.Tr, g.Ret, g.Pay, "

@@ -51,6 +51,9 @@ struct DocumentKind {
     // A condition on StockFlow naming the lines the form shows, saves over and prints (a
     // transfer's stock-out lines, not their stock-in twins); empty: every line.
     QString lineCondition;
+    // A cancelled document still writes its aging rows (receipts and payments keep their
+    // settlement rows; every balance leaves them out by the header's Cancel).
+    bool agingWhenCancelled = false;
     SaveTexts save;
 };
 

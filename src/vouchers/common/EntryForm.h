@@ -254,7 +254,10 @@ private:
 };
 
 // LedgerRefHandOver: shows the saved document `tranNo` in the entry form registered as
-// `windowName` (opening it when needed). Returns the form, nullptr when none is registered.
+// `windowName` (opening it when needed), any form with a public EditingRecord slot.
+// Returns the form, nullptr when none is registered.
+QWidget* handOverDocument(shell::Parent& parent, const QString& windowName, qint64 tranNo);
+// The same for a form built on the skeleton; nullptr for any other form.
 EntryForm* ledgerRefHandOver(shell::Parent& parent, const QString& windowName, qint64 tranNo);
 
 } // namespace vouchers

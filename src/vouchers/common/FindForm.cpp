@@ -254,7 +254,7 @@ void FindForm::OpenSelectedRecord()
         return;
     if (!m_parent.UserRightCheck(m_kind.rightId))
         return;
-    if (ledgerRefHandOver(m_parent, m_kind.entryForm, TranNo->text().toLongLong()))
+    if (handOverDocument(m_parent, m_kind.entryForm, TranNo->text().toLongLong()))
         close();
 }
 

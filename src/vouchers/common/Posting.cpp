@@ -134,23 +134,44 @@ void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocu
         return;
     const bool payables = kind.aging == AgingLedger::Payables;
     const QString table = payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr");
-    conn.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE TranNo = ?"), {tranNo});
-    if (doc.header.cancel)
-        return;
-    for (const AgingLine& a : doc.aging) {
-        QString columns = QStringLiteral("TranNo, DocNo, TranDate, DocNo2, TranDate2, PartyCode, TranType, TrAmount, "
-                                         "\"Return\", Payment, WHTaxRt, WHTax, Discount, AdvAdj, TotPayment, FYID");
-        db::Params v{tranNo, a.docNo, dateOrNull(a.tranDate), a.docNo2, dateOrNull(a.tranDate2), a.partyCode,
-                     a.tranType, money(a.trAmount), money(a.returned), money(a.payment), a.whTaxRate,
-                     money(a.whTax), money(a.discount), money(a.advAdj), money(a.totPayment), a.fyid};
-        if (payables) {
-            columns += QStringLiteral(", VendorInvNo");
-            v << a.vendorInvNo;
+    QSet<qint64> existing;
+    for (const auto& row :
+         conn.select(QStringLiteral("SELECT Serial FROM ") + table + QStringLiteral(" WHERE TranNo = ?"), {tranNo}).rows)
+        existing.insert(row.at(0).toLongLong());
+    QSet<qint64> kept;
+    if (!doc.header.cancel || kind.agingWhenCancelled) {
+        for (const AgingLine& a : doc.aging) {
+            QStringList columns{QStringLiteral("TranNo"),    QStringLiteral("DocNo"),     QStringLiteral("TranDate"),
+                                QStringLiteral("DocNo2"),    QStringLiteral("TranDate2"), QStringLiteral("PartyCode"),
+                                QStringLiteral("TranType"),  QStringLiteral("TrAmount"),  QStringLiteral("\"Return\""),
+                                QStringLiteral("Payment"),   QStringLiteral("WHTaxRt"),   QStringLiteral("WHTax"),
+                                QStringLiteral("Discount"),  QStringLiteral("AdvAdj"),    QStringLiteral("TotPayment"),
+                                QStringLiteral("FYID")};
+            db::Params v{tranNo, a.docNo, dateOrNull(a.tranDate), a.docNo2, dateOrNull(a.tranDate2), a.partyCode,
+                         a.tranType, money(a.trAmount), money(a.returned), money(a.payment), a.whTaxRate,
+                         money(a.whTax), money(a.discount), money(a.advAdj), money(a.totPayment), a.fyid};
+            if (payables) {
+                columns << QStringLiteral("VendorInvNo");
+                v << a.vendorInvNo;
+            }
+            // A row the document saved before is changed in place and keeps its serial.
+            if (a.serial != 0 && existing.contains(a.serial) && !kept.contains(a.serial)) {
+                kept.insert(a.serial);
+                v << a.serial;
+                conn.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                                 columns.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? WHERE Serial = ?"),
+                             v);
+            } else {
+                conn.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                                 columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                 placeholders(int(v.size())) + QStringLiteral(")"),
+                             v);
+            }
         }
-        conn.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns +
-                         QStringLiteral(") VALUES (") + placeholders(int(v.size())) + QStringLiteral(")"),
-                     v);
     }
+    for (qint64 serial : existing)
+        if (!kept.contains(serial))
+            conn.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Serial = ?"), {serial});
 }
 
 } // namespace

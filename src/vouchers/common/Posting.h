@@ -81,6 +81,7 @@ struct LedgerLine {
 
 // One row of the kind's aging ledger (AgingDr or AgingCr); TranNo is set by the service.
 struct AgingLine {
+    qint64 serial = 0; // the saved row kept (updated in place) on an edit; 0 for a new row
     qint64 docNo = 0;
     QDate tranDate;
     qint64 docNo2 = 0;
@@ -98,7 +99,9 @@ struct PostedDocument {
     DocumentHeader header;
     std::vector<StockLine> lines;
     std::vector<LedgerLine> ledger;
-    std::vector<AgingLine> aging; // written only while the document is not cancelled
+    // Written only while the document is not cancelled, unless its kind keeps them
+    // (agingWhenCancelled).
+    std::vector<AgingLine> aging;
 };
 
 // A document the service will not write (unbalanced ledger lines, a vanished document on

@@ -5,6 +5,8 @@
 #include "platform/ui/ScriptedService.h"
 #include "reports/common/ReportForm.h"
 #include "shell/Parent.h"
+#include "vouchers/cashbank/BankReceipts.h"
+#include "vouchers/cashbank/CashBankWindows.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
@@ -35,6 +37,7 @@ protected:
         vouchers::registerSalesWindows(*parent);
         vouchers::registerPurchaseWindows(*parent);
         vouchers::registerStockWindows(*parent);
+        vouchers::registerCashBankWindows(*parent);
         svc.clearRecords();
     }
 
@@ -59,18 +62,22 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         const qint64 tranNo = db.addDocument(t.tranType, 5, QDate(2026, 12, 2));
         parent->LOpen = false;
         reports::EntryDrillDown(*parent, QString::number(tranNo), QString::number(t.tranType));
-        auto* form = qobject_cast<vouchers::EntryForm*>(parent->windows().find(window));
+        // Item documents are built on the entry-form skeleton, receipts and payments on their own.
+        QWidget* form = parent->windows().find(window);
         ASSERT_NE(form, nullptr) << t.window;
-        EXPECT_EQ(form->DocNo->text(), QStringLiteral("5")) << t.window;
-        EXPECT_EQ(form->TranNo->text(), QString::number(tranNo)) << t.window;
-        EXPECT_FALSE(form->AddMode) << t.window;
+        const auto* item = qobject_cast<vouchers::EntryForm*>(form);
+        const auto* cash = qobject_cast<vouchers::CashBankForm*>(form);
+        ASSERT_TRUE(item || cash) << t.window;
+        EXPECT_EQ((item ? item->DocNo : cash->DocNo)->text(), QStringLiteral("5")) << t.window;
+        EXPECT_EQ((item ? item->TranNo : cash->TranNo)->text(), QString::number(tranNo)) << t.window;
+        EXPECT_FALSE(item ? item->AddMode : cash->AddMode) << t.window;
         EXPECT_FALSE(parent->LOpen) << t.window;
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice, the purchase bill, the two adjustments and the transfer are built; the
-    // others join the walk as they land.
-    EXPECT_GE(reached, 5);
+    // The sale invoice, the purchase bill, the two adjustments, the transfer, the receipt and
+    // the payment are built; the others join the walk as they land.
+    EXPECT_GE(reached, 7);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 

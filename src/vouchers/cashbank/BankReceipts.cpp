@@ -1,0 +1,782 @@
+#include "vouchers/cashbank/BankReceipts.h"
+
+#include "platform/db/Connection.h"
+#include "platform/text/AmountInput.h"
+#include "platform/text/Clock.h"
+#include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridEnterAsTab.h"
+#include "platform/ui/InputIdioms.h"
+#include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
+#include "shell/Navigation.h"
+#include "shell/Parent.h"
+#include "vouchers/cashbank/AgingGrid.h"
+#include "vouchers/cashbank/PendingDocuments.h"
+#include "vouchers/cashbank/RecPay.h"
+#include "vouchers/common/BalancePanels.h"
+#include "vouchers/common/DocumentTotals.h"
+#include "vouchers/common/FindForm.h"
+#include "vouchers/common/LookupList.h"
+#include "vouchers/common/OpenDocuments.h"
+#include "vouchers/common/PrintHandOver.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vouchers {
+
+namespace {
+
+using text::Money;
+
+const QString RecordNotFound = QStringLiteral("Record Not Found");
+const QString NoRecordFound = QStringLiteral("No Record Found");
+const QString CannotSave = QStringLiteral("Cannot Save");
+
+const MasterFormButton NewAccountButton{QStringLiteral("New Account"), QStringLiteral("CA"), 12,
+                                        QStringLiteral("ModifyAccounts")};
+
+QLineEdit* totalBox(const QString& name, QWidget* parent)
+{
+    QLineEdit* box = ui::textBox(name, 20, parent);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+// The employee list's entry for its text; 0 when empty, nullopt when the text names none.
+std::optional<qint64> employeeOf(const QComboBox* list)
+{
+    if (list->currentText().isEmpty())
+        return 0;
+    const int i = list->findText(list->currentText(), Qt::MatchFixedString);
+    if (i < 0)
+        return std::nullopt;
+    return list->itemData(i).toLongLong();
+}
+
+} // namespace
+
+CashBankForm::CashBankForm(shell::Parent& parent, const CashBankKind& kind, QWidget* owner)
+    : QWidget(owner), m_parent(parent), m_kind(kind)
+{
+    setObjectName(kind.windowName);
+    setWindowTitle(kind.caption);
+    buildForm();
+    PrintTimer.setWork([this] { PrintTimer_Timer(); });
+    Form_Load();
+    ui::tabOrderFromScreen(this);
+}
+
+CashBankForm::~CashBankForm() = default;
+
+SettlementModel* CashBankForm::settlement() const
+{
+    return Grid->settlement();
+}
+
+void CashBankForm::buildForm()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(ui::headingLabel(m_kind.heading, this, 1.5));
+
+    auto* header = new QGridLayout;
+    outer->addLayout(header);
+    const auto label = [&](const QString& text, int row, int column) {
+        auto* l = new QLabel(text, this);
+        header->addWidget(l, row, column);
+        return l;
+    };
+    const auto box = [&](const QString& name, int maxLength) { return ui::textBox(name, maxLength, this); };
+    const auto nameBox = [&](const QString& name) {
+        QLineEdit* b = box(name, 100);
+        b->setReadOnly(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+
+    label(QStringLiteral("Serial No"), 0, 0);
+    DocNo = box(QStringLiteral("DocNo"), 8);
+    header->addWidget(DocNo, 0, 1);
+    label(QStringLiteral("Date"), 0, 2);
+    TrDate = new QDateEdit(this);
+    TrDate->setObjectName(QStringLiteral("TrDate"));
+    TrDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    TrDate->setCalendarPopup(true);
+    header->addWidget(TrDate, 0, 3);
+    CancelOption = new QCheckBox(QStringLiteral("Cancel "), this);
+    CancelOption->setObjectName(QStringLiteral("CancelOption"));
+    header->addWidget(CancelOption, 0, 5);
+
+    label(m_kind.bankCaption, 1, 0);
+    BankCode = box(QStringLiteral("BankCode"), 8);
+    header->addWidget(BankCode, 1, 1);
+    BankAcc = nameBox(QStringLiteral("BankAcc"));
+    header->addWidget(BankAcc, 1, 2, 1, 2);
+    BalLbl[1] = label(QStringLiteral("Balance "), 1, 4);
+    CBBalance = totalBox(QStringLiteral("CBBalance"), this);
+    header->addWidget(CBBalance, 1, 5);
+
+    label(m_kind.partyCaption, 2, 0);
+    PartyCode = box(QStringLiteral("PartyCode"), 8);
+    header->addWidget(PartyCode, 2, 1);
+    PartyAcc = nameBox(QStringLiteral("PartyAcc"));
+    header->addWidget(PartyAcc, 2, 2, 1, 2);
+    BalLbl[0] = label(QStringLiteral("Balance "), 2, 4);
+    PartyBal = totalBox(QStringLiteral("PartyBal"), this);
+    header->addWidget(PartyBal, 2, 5);
+
+    label(QStringLiteral("Cheque No. "), 3, 0);
+    ChqNo = box(QStringLiteral("ChqNo"), 20);
+    header->addWidget(ChqNo, 3, 1);
+    label(QStringLiteral("Cheque Date "), 3, 2);
+    ChqDt = box(QStringLiteral("ChqDt"), 20);
+    header->addWidget(ChqDt, 3, 3);
+    if (m_kind.receipt) {
+        label(QStringLiteral("Drawn On Bank "), 3, 4);
+        ChqBank = box(QStringLiteral("ChqBank"), 100);
+        header->addWidget(ChqBank, 3, 5);
+    }
+
+    label(QStringLiteral("Employee Reference"), 4, 0);
+    EmpList = new QComboBox(this);
+    EmpList->setObjectName(QStringLiteral("EmpList"));
+    EmpList->setEditable(true);
+    EmpList->setInsertPolicy(QComboBox::NoInsert);
+    header->addWidget(EmpList, 4, 1, 1, 2);
+    label(QStringLiteral("Remarks"), 4, 3);
+    Desc = box(QStringLiteral("Desc"), 250);
+    header->addWidget(Desc, 4, 4, 1, 2);
+    TranNo = box(QStringLiteral("TranNo"), 20);
+    TranNo->hide();
+
+    auto* gridHead = new QHBoxLayout;
+    gridHead->addWidget(new QLabel(m_kind.gridHeading, this), 1);
+    F4Lbl = new QLabel(QStringLiteral("Press F4 to view pending invoices."), this);
+    F4Lbl->setObjectName(QStringLiteral("F4Lbl"));
+    F4Lbl->hide();
+    gridHead->addWidget(F4Lbl);
+    outer->addLayout(gridHead);
+    Grid = new AgingGrid(m_kind, this);
+    outer->addWidget(Grid, 1);
+
+    // The advance and the totals stand under the grid columns they add up (placeSums).
+    m_sums = new QWidget(this);
+    m_sums->setObjectName(QStringLiteral("SumsRow"));
+    m_sums->setFixedHeight(56);
+    outer->addWidget(m_sums);
+    (new QLabel(QStringLiteral("Prepayment / Advance "), m_sums))->move(0, 4);
+    (new QLabel(QStringLiteral("Totals "), m_sums))->move(0, 32);
+    AdvTxt = ui::textBox(QStringLiteral("AdvTxt"), 14, m_sums);
+    AdvTxt->setAlignment(Qt::AlignRight);
+    AdvTtl = totalBox(QStringLiteral("AdvTtl"), m_sums);
+    Amt = totalBox(QStringLiteral("Amt"), m_sums);
+    WHTax = totalBox(QStringLiteral("WHTax"), m_sums);
+    AdvAdj = totalBox(QStringLiteral("AdvAdj"), m_sums);
+    Disc = totalBox(QStringLiteral("Disc"), m_sums);
+    Amt2Party = totalBox(QStringLiteral("Amt2Party"), m_sums);
+    connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CashBankForm::placeSums);
+    connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &CashBankForm::placeSums);
+    auto* words = new QHBoxLayout;
+    outer->addLayout(words);
+    words->addWidget(new QLabel(QStringLiteral("Amount in Words:"), this));
+    AmtWords = new QLabel(this);
+    AmtWords->setObjectName(QStringLiteral("AmtWords"));
+    words->addWidget(AmtWords, 1);
+
+    auto* buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    const auto button = [&](const QString& caption, const QString& name) {
+        QPushButton* b = ui::formButton(caption, name, this);
+        buttons->addWidget(b);
+        return b;
+    };
+    PrevBttn = button(QStringLiteral("<<"), QStringLiteral("PrevBttn"));
+    NextBttn = button(QStringLiteral(">>"), QStringLiteral("NextBttn"));
+    PrevBttn->setMaximumWidth(40);
+    NextBttn->setMaximumWidth(40);
+    AddBttn = button(QStringLiteral("Add"), QStringLiteral("AddBttn"));
+    SaveBttn = button(QStringLiteral("Save (Ctrl+S)"), QStringLiteral("SaveBttn"));
+    CancelBttn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"));
+    DelBttn = button(QStringLiteral("Delete"), QStringLiteral("DelBttn"));
+    EditBttn = button(QStringLiteral("Find"), QStringLiteral("EditBttn"));
+    RetBttn = button(QStringLiteral("Retrieve Last Saved"), QStringLiteral("RetBttn"));
+    PrintBill[0] = button(QStringLiteral("Print"), QStringLiteral("PrintBill0"));
+    PrintBill[1] = button(QStringLiteral("Voucher"), QStringLiteral("PrintBill1"));
+    CA = masterFormButton(m_parent, NewAccountButton, this);
+    buttons->addWidget(CA);
+    m_recordButtons = {CA, AddBttn, SaveBttn, CancelBttn, DelBttn, EditBttn, RetBttn, PrintBill[0], PrintBill[1]};
+
+    connect(PrevBttn, &QPushButton::clicked, this, &CashBankForm::PrevBttn_Click);
+    connect(NextBttn, &QPushButton::clicked, this, &CashBankForm::NextBttn_Click);
+    connect(AddBttn, &QPushButton::clicked, this, &CashBankForm::AddBttn_Click);
+    connect(SaveBttn, &QPushButton::clicked, this, &CashBankForm::SaveBttn_Click);
+    connect(CancelBttn, &QPushButton::clicked, this, &CashBankForm::CancelBttn_Click);
+    connect(DelBttn, &QPushButton::clicked, this, &CashBankForm::DelBttn_Click);
+    connect(EditBttn, &QPushButton::clicked, this, &CashBankForm::EditBttn_Click);
+    connect(RetBttn, &QPushButton::clicked, this, &CashBankForm::RetBttn_Click);
+    for (int index : {0, 1})
+        connect(PrintBill[std::size_t(index)], &QPushButton::clicked, this, [this, index] { PrintBill_Click(index); });
+    connect(CancelOption, &QCheckBox::toggled, this, &CashBankForm::CancelOption_Click);
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, &CashBankForm::SaveBttn_Click);
+
+    DocNo->installEventFilter(this);
+    AdvTxt->installEventFilter(this);
+    TrDate->installEventFilter(this);
+    connect(AdvTxt, &QLineEdit::textChanged, this, &CashBankForm::TotalValue2);
+    ui::selectAllOnFocus({DocNo, Desc, ChqNo, ChqDt, AdvTxt});
+    if (ChqBank)
+        ui::selectAllOnFocus(ChqBank);
+
+    SettlementModel* model = Grid->settlement();
+    model->setCommit([this](int row, int column, const QString& text) {
+        return updateCell(m_kind, settlement()->row(row), column, text, m_openDocs);
+    });
+    connect(model, &SettlementModel::dataChanged, this, [this] { TotalValue2(); });
+    connect(model, &SettlementModel::rowsDeleted, this, &CashBankForm::TotalValue2);
+    Grid->setGuard([this](const QModelIndex& index) { return guardCell(index); });
+    connect(Grid, &LinesGrid::escapePressed, this, &CashBankForm::TotalValue2);
+    connect(Grid, &LinesGrid::focusChanged, F4Lbl, &QLabel::setVisible);
+    connect(Grid, &AgingGrid::f4Pressed, this, &CashBankForm::gridKeyF4);
+    ui::GridEnterAsTab::install(Grid);
+
+    // One list serves both code boxes; each box's change fills its name and balance.
+    AccCodeList = new SharedListLookup(
+        *this, m_parent.KLVXconn, m_parent.AccListRst, QStringLiteral("AccCodeList"), QStringLiteral("AccCodeTxt"),
+        {{BankCode, BankAcc, {CashMainType, BanksMainType}, 8160, [this] { BankCode_Change(); }},
+         {PartyCode, PartyAcc, {m_kind.partyMainType}, 8160, [this] { PartyCode_Change(); }}},
+        QSize(8160, 2985));
+}
+
+void CashBankForm::Form_Load()
+{
+    // Without right 242 the cash or bank account's balance stays hidden.
+    const bool balances = m_parent.KLVXUser <= 1 || m_parent.rightAllowed(242);
+    BalLbl[1]->setVisible(balances);
+    CBBalance->setVisible(balances);
+    try {
+        for (const auto& row : m_parent.KLVXconn
+                                   .select(QStringLiteral("SELECT EmpID, EmpName FROM Employees WHERE status = 0 "
+                                                          "ORDER BY EmpName"))
+                                   .rows)
+            EmpList->addItem(row.at(1).toString(), row.at(0).toLongLong());
+    } catch (const db::Error& e) {
+        ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
+    }
+    m_openDocs.clear();
+    LastSavedTranNo = 0;
+    NewRecord();
+    if (m_parent.LOpen) {
+        LastSavedTranNo = m_parent.LedgerRef;
+        EditingRecord();
+    }
+}
+
+bool CashBankForm::hasDocuments()
+{
+    try {
+        return lastDocument(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID).has_value();
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void CashBankForm::NewRecord()
+{
+    AddMode = true;
+    m_loaded.reset();
+    settlement()->setRows({});
+    try {
+        m_current = lastDocument(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID);
+        DocNo->setText(QString::number(nextDocNo(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID)));
+    } catch (const db::Error&) {
+        m_current.reset();
+        DocNo->setText(QStringLiteral("1"));
+    }
+    TranNo->setText(m_current ? QString::number(m_current->tranNo) : QString());
+    TrDate->setDate(text::Clock::today());
+    // Emptying the code boxes empties the names and shows the balances "0.00".
+    PartyCode->clear();
+    BankCode->clear();
+    // A box that was empty already reports no change: show the empty names and balances anyway.
+    PartyCode_Change();
+    BankCode_Change();
+    for (QLineEdit* b : {ChqNo, ChqDt, Desc})
+        b->clear();
+    if (ChqBank)
+        ChqBank->clear();
+    EmpList->setCurrentIndex(-1);
+    EmpList->setEditText(QString());
+    AdvTxt->setText(QStringLiteral("0.00"));
+    CancelOption->setChecked(false);
+    CancelOption_Click();
+    TotalValue2();
+    Grid->setEnabled(true);
+    setRecordButtonsEnabled(true);
+}
+
+void CashBankForm::EditingRecord()
+{
+    std::optional<LoadedRecPay> doc;
+    try {
+        doc = readRecPay(m_parent.KLVXconn, m_kind, m_parent.FYID, m_parent.LedgerRef);
+    } catch (const db::Error&) {
+        return; // a failed read leaves the form as it was
+    }
+    if (!doc) {
+        ui::messageBox(QStringLiteral("Last saved record not found. You may have deleted it or you may not have "
+                                      "saved any record yet."),
+                       RecordNotFound, ui::Icon::Information);
+        return;
+    }
+    AddMode = false;
+    const DocumentHeader& h = doc->header;
+    m_current = DocumentRef{doc->tranNo, h.docNo};
+    TranNo->setText(QString::number(doc->tranNo));
+    DocNo->setText(QString::number(h.docNo));
+    TrDate->setDate(h.tranDate);
+    // The party's change fills its name, proposes its employee and reloads its open
+    // documents; the saved employee is set afterwards and wins.
+    PartyCode->setText(QString::number(h.partyCode));
+    BankCode->setText(QString::number(h.partyCode2));
+    ChqNo->setText(h.d1);
+    ChqDt->setText(h.d1Date);
+    if (ChqBank)
+        ChqBank->setText(h.texts[3]);
+    selectEmployee(EmpList, h.empId);
+    Desc->setText(h.desc);
+    {
+        const QSignalBlocker block(AdvTxt);
+        AdvTxt->setText(text::formatNumber(h.balance, u"#0.00; (#0.00)"));
+    }
+    CancelOption->setChecked(h.cancel);
+    CancelOption_Click();
+    settlement()->setRows(doc->rows);
+    m_loaded = std::move(doc);
+    showBalance(BankCode, BankAcc, CBBalance);
+    showBalance(PartyCode, PartyAcc, PartyBal);
+    TotalValue2();
+    Grid->setEnabled(true);
+    m_parent.LOpen = false;
+}
+
+void CashBankForm::TotalValue2()
+{
+    if (m_inTotals)
+        return;
+    m_inTotals = true;
+    if (!text::isNumeric(AdvTxt->text())) {
+        const QSignalBlocker block(AdvTxt);
+        AdvTxt->setText(QStringLiteral("0.00"));
+    }
+    AdvTtl->setText(AdvTxt->text());
+    const SettlementTotals t =
+        settlementTotals(settlement()->rows(), text::numericAmount(AdvTxt->text()).value_or(Money()));
+    const auto show = [](QLineEdit* box, Money m) { box->setText(text::formatNumber(m, AmountFormat)); };
+    show(Amt, t.amt);
+    show(WHTax, t.whTax);
+    show(AdvAdj, t.advAdj);
+    show(Disc, t.discount);
+    show(Amt2Party, t.amt2Party);
+    AmtWords->setText(amountInWordsCaption(m_parent.CurrencyName, t.amt2Party));
+    m_inTotals = false;
+}
+
+RecPayEntry CashBankForm::gatherEntry() const
+{
+    RecPayEntry e;
+    e.docNo = DocNo->text();
+    e.date = TrDate->date();
+    e.desc = Desc->text();
+    e.chqNo = ChqNo->text();
+    e.chqDt = ChqDt->text();
+    e.chqBank = ChqBank ? ChqBank->text() : QString();
+    e.partyCode = PartyCode->text();
+    e.partyName = PartyAcc->text();
+    e.bankCode = BankCode->text();
+    e.bankName = BankAcc->text();
+    e.empId = employeeOf(EmpList);
+    e.cancel = CancelOption->isChecked();
+    e.rows = settlement()->rows();
+    e.advance = text::numericAmount(AdvTxt->text()).value_or(Money());
+    return e;
+}
+
+bool CashBankForm::ValidateRecord()
+{
+    if (!Grid->commitOpenEditor())
+        return false;
+    TotalValue2();
+    const RecPayEntry entry = gatherEntry();
+    std::optional<SavedDocument> saved;
+    if (!AddMode && m_loaded)
+        saved = SavedDocument{m_loaded->tranNo, m_loaded->header.docNo, m_loaded->header.partyCode,
+                              m_loaded->header.balance, m_loaded->header.cancel};
+    const SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser,
+                                m_parent.CurrencySymbol};
+    RecPayValidation v;
+    try {
+        v = validateRecPay(m_parent.KLVXconn, m_kind, session, entry, saved);
+    } catch (const db::Error& e) {
+        v.ok = false;
+        v.message = e.message();
+    }
+    if (!v.ok) {
+        ui::messageBox(v.message, CannotSave, ui::Icon::Information);
+        if (v.focusDocNo)
+            DocNo->setFocus();
+        if (v.focusRow) {
+            Grid->setCurrentIndex(settlement()->index(*v.focusRow, AgingDocNoCol));
+            Grid->setFocus();
+        }
+        return false;
+    }
+    if (!SaveRecord())
+        return false;
+    if (SaveMode == 1 || SaveMode == 2)
+        PrintTimer.arm();
+    else
+        NewRecord();
+    return true;
+}
+
+bool CashBankForm::SaveRecord()
+{
+    setRecordButtonsEnabled(false);
+    Grid->setEnabled(false);
+    const SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser,
+                                m_parent.CurrencySymbol};
+    qint64 tranNo = 0;
+    try {
+        tranNo = postDocument(m_parent.KLVXconn, *m_kind.kind,
+                              recPayPosting(m_kind, session, gatherEntry(), text::Clock::now()),
+                              AddMode ? 0 : m_loaded->tranNo);
+    } catch (const std::exception& e) {
+        // Nothing was written: the form keeps its entries, ready to save again.
+        const auto* refused = dynamic_cast<const PostingRefused*>(&e);
+        const auto* dbError = dynamic_cast<const db::Error*>(&e);
+        const QString reason = refused ? refused->reason() : dbError ? dbError->message() : QString::fromUtf8(e.what());
+        ui::messageBox(reason, CannotSave, ui::Icon::Information);
+        Grid->setEnabled(true);
+        setRecordButtonsEnabled(true);
+        return false;
+    }
+    TranNo->setText(QString::number(tranNo));
+    LastSavedTranNo = tranNo;
+    PrintTranNo = tranNo;
+    return true;
+}
+
+void CashBankForm::setRecordButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : m_recordButtons)
+        b->setEnabled(enabled);
+}
+
+void CashBankForm::showDocument(const DocumentRef& doc)
+{
+    m_parent.LedgerRef = std::int32_t(doc.tranNo);
+    m_parent.LOpen = true;
+    EditingRecord();
+}
+
+void CashBankForm::PrevBttn_Click()
+{
+    if (!hasDocuments() || !m_current)
+        return;
+    if (!m_parent.UserRightCheck(m_kind.kind->browseRight))
+        return;
+    // While adding the position is the year's last document, which Previous shows.
+    DocumentRef target = *m_current;
+    if (!AddMode)
+        if (const auto before = adjacentDocument(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID, *m_current, false))
+            target = *before;
+    showDocument(target);
+}
+
+void CashBankForm::NextBttn_Click()
+{
+    if (!hasDocuments() || !m_current)
+        return;
+    if (!m_parent.UserRightCheck(m_kind.kind->browseRight))
+        return;
+    if (AddMode) {
+        ui::messageBox(QStringLiteral("You have aleady been on the last record."), QStringLiteral("Last Record"),
+                       ui::Icon::Information);
+        return;
+    }
+    DocumentRef target = *m_current;
+    if (const auto after = adjacentDocument(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID, *m_current, true))
+        target = *after;
+    showDocument(target);
+}
+
+void CashBankForm::AddBttn_Click()
+{
+    if (AddMode) {
+        ui::messageBox(QStringLiteral("You have already been adding a new record. To clear the changes, click on "
+                                      "CANCEL button."),
+                       QStringLiteral("Cannot Add"), ui::Icon::Information);
+        return;
+    }
+    NewRecord();
+}
+
+void CashBankForm::CancelBttn_Click()
+{
+    if (AddMode)
+        NewRecord();
+    else
+        EditingRecord();
+}
+
+void CashBankForm::RetBttn_Click()
+{
+    if (!hasDocuments())
+        return;
+    m_parent.LedgerRef = std::int32_t(LastSavedTranNo);
+    EditingRecord();
+}
+
+void CashBankForm::SaveBttn_Click()
+{
+    // One Ctrl+S saves once, wherever it is pressed; a save under way ignores it.
+    if (!SaveBttn->isEnabled())
+        return;
+    SaveMode = 0;
+    ValidateRecord();
+}
+
+void CashBankForm::DelBttn_Click()
+{
+    if (AddMode) {
+        ui::messageBox(QStringLiteral("Select a record to be deleted."), NoRecordFound, ui::Icon::Information);
+        return;
+    }
+    if (!hasDocuments() || !m_loaded) {
+        ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
+        return;
+    }
+    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
+                           QString::number(m_loaded->header.docNo) +
+                           QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
+                                          "accounts relating to this transaction."),
+                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo) != ui::Button::Yes)
+        return;
+    try {
+        deleteDocument(m_parent.KLVXconn, m_loaded->tranNo);
+    } catch (const db::Error& e) {
+        ui::messageBox(e.message(), QStringLiteral("Cannot Delete"), ui::Icon::Information);
+        return;
+    }
+    NewRecord();
+}
+
+void CashBankForm::EditBttn_Click()
+{
+    FindForm find(m_parent, m_kind.receipt ? bankReceiptsFind() : bankPaymentsFind(), this);
+    find.setObjectName(m_kind.findWindow);
+    ui::service().showModal(find);
+}
+
+void CashBankForm::PrintBill_Click(int index)
+{
+    if (!PrintBill[std::size_t(index)]->isEnabled())
+        return;
+    SaveMode = index == 0 ? 1 : 2;
+    ValidateRecord();
+}
+
+void CashBankForm::PrintTimer_Timer()
+{
+    // Off before the data opens, so that a modal preview never runs the print twice.
+    PrintTimer.disarm();
+    m_parent.DocType = static_cast<std::uint8_t>(m_kind.kind->tranType);
+    if (SaveMode == 1)
+        printRecPay(m_parent, m_kind, PrintTranNo, this);
+    else if (SaveMode == 2)
+        printAccountingVoucher(m_parent, PrintTranNo, m_kind.kind->tranType, this);
+    NewRecord();
+}
+
+void CashBankForm::CancelOption_Click()
+{
+    QFont f = CancelOption->font();
+    f.setBold(CancelOption->isChecked());
+    CancelOption->setFont(f);
+    QPalette p = CancelOption->palette();
+    p.setColor(QPalette::WindowText, CancelOption->isChecked() ? QColor(255, 0, 0) : QColor(64, 64, 64));
+    CancelOption->setPalette(p);
+}
+
+void CashBankForm::BankCode_Change()
+{
+    const AccountSearch search = findAccount(m_parent.AccListRst, BankCode->text());
+    if (search.outcome == AccountSearch::Found)
+        BankAcc->setText(search.account.name);
+    else if (search.outcome != AccountSearch::NoList || classifyCode(BankCode->text()) != CodeText::Code)
+        BankAcc->clear();
+    showBalance(BankCode, BankAcc, CBBalance);
+}
+
+void CashBankForm::PartyCode_Change()
+{
+    const AccountSearch search = findAccount(m_parent.AccListRst, PartyCode->text());
+    if (search.outcome == AccountSearch::Found) {
+        PartyAcc->setText(search.account.name);
+        if (m_kind.receipt)
+            selectEmployee(EmpList, search.account.empId);
+        try {
+            m_openDocs = openDocuments(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, search.account.code);
+        } catch (const db::Error&) {
+            m_openDocs.clear();
+        }
+    } else if (search.outcome != AccountSearch::NoList || classifyCode(PartyCode->text()) != CodeText::Code) {
+        // A code not in the chart keeps the previous party's open documents.
+        PartyAcc->clear();
+        if (m_kind.receipt)
+            selectEmployee(EmpList, 0);
+    }
+    showBalance(PartyCode, PartyAcc, PartyBal);
+}
+
+void CashBankForm::showBalance(const QLineEdit* code, const QLineEdit* name, QLineEdit* display)
+{
+    if (name->text().isEmpty()) {
+        display->setText(NoBalanceText);
+        return;
+    }
+    Money kept;
+    try {
+        ShowAccountBalance(m_parent.KLVXconn, m_parent.FYID, code, display, kept);
+    } catch (const db::Error&) {
+        display->setText(NoBalanceText);
+    }
+}
+
+void CashBankForm::gridKeyF4()
+{
+    if (PartyAcc->text().isEmpty()) {
+        ui::messageBox(m_kind.noPartyMessage, m_kind.noPartyTitle, ui::Icon::Information);
+        return;
+    }
+    PendingDocuments pick(m_parent, *this);
+    ui::service().showModal(pick);
+}
+
+bool CashBankForm::guardCell(const QModelIndex& index)
+{
+    const auto refusal = editGuard(m_kind, settlement()->row(index.row()), index.column());
+    if (!refusal)
+        return true;
+    if (!refusal->message.isEmpty())
+        ui::messageBox(refusal->message, refusal->title, ui::Icon::Information);
+    return false;
+}
+
+bool CashBankForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab leaves the date box as it leaves every other box, instead of walking its sections.
+    if (watched == TrDate && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+        return false;
+    }
+    if (watched != DocNo && watched != AdvTxt)
+        return QWidget::eventFilter(watched, event);
+    auto* box = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto typed = text::typedKey(key->key(), key->modifiers(), key->text());
+        if (!typed)
+            return false;
+        const bool accepted = box == DocNo ? text::digitsOnlyAccepts(box->text(), *typed, 8)
+                                           : text::amountBoxAccepts(box->text(), *typed, text::MinusSign::Refused);
+        return !accepted;
+    }
+    if (event->type() == QEvent::FocusOut && box == AdvTxt)
+        AdvTxt->setText(text::formatIfNumeric(AdvTxt->text(), AmountFormat));
+    return false;
+}
+
+void CashBankForm::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    PrintTimer.disarm();
+    m_parent.LedgerRef = 0;
+    shell::armDashboardRefresh(m_parent);
+}
+
+void CashBankForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        // The form opens at the top left corner of the main window's client area.
+        m_placed = true;
+        DocNo->setFocus();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->move(0, 0);
+            if (QWidget* area = sub->parentWidget())
+                sub->resize(std::min(area->width(), 1010), std::min(area->height(), 680));
+        }
+    }
+    placeSums();
+}
+
+void CashBankForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeSums();
+}
+
+void CashBankForm::placeSums()
+{
+    const struct {
+        QLineEdit* box;
+        int column;
+        int line;
+    } places[] = {{AdvTxt, AgingPaymentCol, 0}, {AdvTtl, AgingTotalCol, 0}, {Amt, AgingPaymentCol, 1},
+                  {WHTax, AgingWHTaxCol, 1},    {AdvAdj, AgingAdvAdjCol, 1}, {Disc, AgingDiscountCol, 1},
+                  {Amt2Party, AgingTotalCol, 1}};
+    for (const auto& p : places) {
+        const QPoint inForm = Grid->viewport()->mapTo(this, QPoint(Grid->columnViewportPosition(p.column), 0));
+        p.box->setGeometry(m_sums->mapFrom(this, inForm).x(), p.line * 28, Grid->columnWidth(p.column), 24);
+    }
+}
+
+void CashBankForm::closeEvent(QCloseEvent* event)
+{
+    // Unloading asks nothing: what was not saved is dropped.
+    Form_Unload();
+    event->accept();
+}
+
+BankReceipts::BankReceipts(shell::Parent& parent, QWidget* owner) : CashBankForm(parent, customerReceipts(), owner) {}
+
+BankPayments::BankPayments(shell::Parent& parent, QWidget* owner) : CashBankForm(parent, vendorPayments(), owner) {}
+
+} // namespace vouchers

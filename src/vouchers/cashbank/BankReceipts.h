@@ -1,0 +1,166 @@
+#pragma once
+// The customer receipt form (BankReceipts, kind 38) and the vendor payment form
+// (BankPayments, kind 28): one cash or bank account, one party and the 50-row settlement grid
+// of the party's open documents, with the record life cycle of the document kit (next serial,
+// load, browse, add, cancel, retrieve, save, delete), the pick-list of open documents (F4),
+// the find form and the two prints (the receipt or payment note, the accounting voucher).
+// One class; each kind is a parameter set (CashBankKind).
+
+#include "platform/ui/DeferredTimer.h"
+#include "vouchers/cashbank/CashBankRules.h"
+#include "vouchers/common/InvoiceRules.h"
+
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace shell {
+class Parent;
+}
+
+namespace vouchers {
+
+class AgingGrid;
+class SettlementModel;
+class SharedListLookup;
+
+class CashBankForm : public QWidget {
+    Q_OBJECT
+public:
+    CashBankForm(shell::Parent& parent, const CashBankKind& kind, QWidget* owner = nullptr);
+    ~CashBankForm() override;
+
+    const CashBankKind& kind() const { return m_kind; }
+
+    // --- header ---
+    QLineEdit* DocNo = nullptr;
+    QDateEdit* TrDate = nullptr;
+    QLineEdit* BankCode = nullptr;
+    QLineEdit* BankAcc = nullptr;
+    QLineEdit* CBBalance = nullptr;
+    QLineEdit* PartyCode = nullptr;
+    QLineEdit* PartyAcc = nullptr;
+    QLineEdit* PartyBal = nullptr;
+    QLineEdit* ChqNo = nullptr;
+    QLineEdit* ChqDt = nullptr;
+    QLineEdit* ChqBank = nullptr; // receipts only (nullptr on payments)
+    QComboBox* EmpList = nullptr;
+    QLineEdit* Desc = nullptr;
+    QCheckBox* CancelOption = nullptr;
+    QLineEdit* TranNo = nullptr; // hidden
+    std::array<QLabel*, 2> BalLbl{};
+
+    // --- settlement grid and totals ---
+    AgingGrid* Grid = nullptr; // AgingGrid
+    QLabel* F4Lbl = nullptr;
+    QLineEdit* AdvTxt = nullptr;
+    QLineEdit* AdvTtl = nullptr;
+    QLineEdit* Amt = nullptr;
+    QLineEdit* WHTax = nullptr;
+    QLineEdit* AdvAdj = nullptr;
+    QLineEdit* Disc = nullptr;
+    QLineEdit* Amt2Party = nullptr;
+    QLabel* AmtWords = nullptr;
+
+    // --- buttons ---
+    QPushButton* PrevBttn = nullptr;
+    QPushButton* NextBttn = nullptr;
+    QPushButton* AddBttn = nullptr;
+    QPushButton* SaveBttn = nullptr;
+    QPushButton* CancelBttn = nullptr;
+    QPushButton* DelBttn = nullptr;
+    QPushButton* EditBttn = nullptr; // Find
+    QPushButton* RetBttn = nullptr;
+    QPushButton* CA = nullptr;       // New Account
+    std::array<QPushButton*, 2> PrintBill{}; // 0 Print, 1 Voucher
+
+    SharedListLookup* AccCodeList = nullptr;
+
+    // --- form variables ---
+    bool AddMode = true;
+    int SaveMode = 0;
+    qint64 LastSavedTranNo = 0;
+    qint64 PrintTranNo = 0;
+
+    // The note or the voucher of the document just saved, a second after the save.
+    ui::DeferredTimer PrintTimer{1000};
+
+    SettlementModel* settlement() const;
+    // The chosen party's open documents (OpenDocsRst).
+    const std::vector<AgingBalance>& openDocs() const { return m_openDocs; }
+    // The document as the form holds it.
+    RecPayEntry gatherEntry() const;
+
+public slots:
+    void EditingRecord();
+    void NewRecord();
+    // Recomputes the advance line, the totals and the words from the grid and the advance.
+    void TotalValue2();
+    void PrevBttn_Click();
+    void NextBttn_Click();
+    void AddBttn_Click();
+    void CancelBttn_Click();
+    void RetBttn_Click();
+    void SaveBttn_Click();
+    void DelBttn_Click();
+    void EditBttn_Click();
+    void PrintBill_Click(int index);
+    void PrintTimer_Timer();
+    void CancelOption_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildForm();
+    void Form_Load();
+    void Form_Unload();
+    bool ValidateRecord();
+    bool SaveRecord();
+    bool hasDocuments();
+    void showDocument(const DocumentRef& doc);
+    void setRecordButtonsEnabled(bool enabled);
+    void BankCode_Change();
+    void PartyCode_Change();
+    void showBalance(const QLineEdit* code, const QLineEdit* name, QLineEdit* display);
+    void gridKeyF4();
+    bool guardCell(const QModelIndex& index);
+    void placeSums();
+
+    shell::Parent& m_parent;
+    const CashBankKind& m_kind;
+    std::vector<AgingBalance> m_openDocs;
+    std::optional<DocumentRef> m_current;
+    std::optional<LoadedRecPay> m_loaded;
+    std::vector<QPushButton*> m_recordButtons;
+    QWidget* m_sums = nullptr;
+    bool m_inTotals = false;
+    bool m_placed = false;
+    bool m_unloaded = false;
+};
+
+class BankReceipts : public CashBankForm {
+    Q_OBJECT
+public:
+    explicit BankReceipts(shell::Parent& parent, QWidget* owner = nullptr);
+};
+
+class BankPayments : public CashBankForm {
+    Q_OBJECT
+public:
+    explicit BankPayments(shell::Parent& parent, QWidget* owner = nullptr);
+};
+
+} // namespace vouchers

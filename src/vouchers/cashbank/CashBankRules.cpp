@@ -1,0 +1,610 @@
+#include "vouchers/cashbank/CashBankRules.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+#include "platform/text/AmountInput.h"
+#include "platform/text/Format.h"
+#include "platform/text/Words.h"
+#include "vouchers/common/DocumentTotals.h"
+#include "vouchers/common/OpenDocuments.h"
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace vouchers {
+
+namespace {
+
+using text::Money;
+
+// Columns 4 to 7 take nothing above this.
+const Money CellLimit = Money::units(99999999);
+
+QString boxText(Money m)
+{
+    return text::formatNumber(m, AmountFormat);
+}
+
+bool isSerial(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+DocumentKind cashBankDocumentKind(int tranType, bool receipt)
+{
+    DocumentKind k;
+    k.tranType = tranType;
+    k.kindName = receipt ? QStringLiteral("Customer Receipts") : QStringLiteral("Vendor Payments");
+    k.newRight = receipt ? 102 : 64;
+    k.browseRight = receipt ? 104 : 66;
+    k.aging = receipt ? AgingLedger::Receivables : AgingLedger::Payables;
+    k.blankRows = 50;
+    k.partyMainType = receipt ? CustomersMainType : VendorsMainType;
+    k.armsDashboard = true;
+    k.agingWhenCancelled = true;
+    return k;
+}
+
+} // namespace
+
+const DocumentKind& customerReceiptKind()
+{
+    static const DocumentKind kind = cashBankDocumentKind(38, true);
+    return kind;
+}
+
+const DocumentKind& vendorPaymentKind()
+{
+    static const DocumentKind kind = cashBankDocumentKind(28, false);
+    return kind;
+}
+
+const CashBankKind& customerReceipts()
+{
+    static const CashBankKind k = [] {
+        CashBankKind c;
+        c.kind = &customerReceiptKind();
+        c.receipt = true;
+        c.windowName = QStringLiteral("BankReceipts");
+        c.caption = QStringLiteral("Receipts from Customers");
+        c.heading = QStringLiteral("RECEIPTS FROM CUSTOMERS");
+        c.nature = QStringLiteral("Customer Receipt");
+        c.bankCaption = QStringLiteral("Receipt Account");
+        c.partyCaption = QStringLiteral("Received From ");
+        c.partyMainType = CustomersMainType;
+        c.partyMessage = QStringLiteral("Select a correct account from where payment has been received.");
+        c.belongsPrefix = QStringLiteral("Sale Invoice No. ");
+        c.summaryStart = QStringLiteral("Chq Rec Rs.");
+        c.modeWords = QStringLiteral(" Rcvd - Invoices ");
+        c.taxAccount = AdvanceTaxAccount;
+        c.taxAccountName = QStringLiteral("Advance Income Tax Deducted");
+        c.discountAccount = DiscountsGivenAccount;
+        c.discountAccountName = QStringLiteral("Discount Given to Parties");
+        c.gridCaptions = {QStringLiteral("      Invoice No."),     QStringLiteral("    Invoice Date"),
+                          QStringLiteral("Cheque Received for Amt."), QStringLiteral("    W.H.T. Rate %"),
+                          QStringLiteral("    W.H.T. Amount"),   QStringLiteral("  Advance Adjusted"),
+                          QStringLiteral("   Discount Given"),   QStringLiteral("  Total Credited to Party"),
+                          QStringLiteral("PartyCode")};
+        c.gridHeading = QStringLiteral("Detail of Sale Invoices Against Which Amount has been Received");
+        c.cashColumnMessage = QStringLiteral(
+            "You can give amount in last column 'Amount Credited to Party'. This column is calculated automatically "
+            "after adjusting taxes and other deductions.");
+        c.totalColumnMessage = QStringLiteral("Select invoice no. before entering amount credited to party.");
+        c.noPartyTitle = QStringLiteral("Select Customer");
+        c.noPartyMessage = QStringLiteral("Select correct customer to view pending invoices.");
+        c.pendingWindow = QStringLiteral("PendingInvoices");
+        c.pendingCaption = QStringLiteral("Pending Sale Invoices");
+        c.pendingHeading = QStringLiteral("PENDING SALE INVOICES");
+        c.pendingCaptions = {QStringLiteral("Invoice No."), QStringLiteral("Invoice Date"),
+                             QStringLiteral("Invoice Amount"), QStringLiteral("Returns"),
+                             QStringLiteral("Amount Rec."), QStringLiteral("W.H. Tax"),
+                             QStringLiteral("Advance Adj."), QStringLiteral("Discount"),
+                             QStringLiteral("Total Credited"), QStringLiteral("Balance Amount")};
+        c.findWindow = QStringLiteral("FindBankReceipts");
+        c.noteTitle = QStringLiteral("RECEIPT NOTE");
+        return c;
+    }();
+    return k;
+}
+
+const CashBankKind& vendorPayments()
+{
+    static const CashBankKind k = [] {
+        CashBankKind c = customerReceipts();
+        c.kind = &vendorPaymentKind();
+        c.receipt = false;
+        c.windowName = QStringLiteral("BankPayments");
+        c.caption = QStringLiteral("Payments to Vendors");
+        c.heading = QStringLiteral("PAYMENTS TO VENDORS");
+        c.nature = QStringLiteral("Vendor Payment");
+        c.bankCaption = QStringLiteral("Paid From Account");
+        c.partyCaption = QStringLiteral("Paid To ");
+        c.partyMainType = VendorsMainType;
+        c.partyMessage = QStringLiteral("Select a correct account to whom payment has been made.");
+        c.belongsPrefix = QStringLiteral("Purchase Invoice No. ");
+        c.summaryStart = QStringLiteral("Chq Paid Rs.");
+        c.modeWords = QStringLiteral(" Paid - Invoices ");
+        c.taxAccount = TaxDeductedAccount;
+        c.taxAccountName = QStringLiteral("Income Tax Deducted of Other Parties");
+        c.discountAccount = DiscountEarnedAccount;
+        c.discountAccountName = QStringLiteral("Discount Earned");
+        c.gridCaptions = {QStringLiteral("      Invoice No."),   QStringLiteral("    Invoice Date"),
+                          QStringLiteral(" Cheque Paid for Amount"), QStringLiteral("    W.H.T. Rate %"),
+                          QStringLiteral("    W.H.T. Amount"), QStringLiteral("  Advance Adjusted"),
+                          QStringLiteral(" Discount Received"), QStringLiteral("   Total Debited to Party"),
+                          QStringLiteral("PartyCode"),         QStringLiteral("DocNo")};
+        c.gridHeading = QStringLiteral("Detail of Purchase Invoices Against Which Amount has been Paid");
+        c.cashColumnMessage = QStringLiteral(
+            "You can give amount in last column 'Amount Debited to Party'. This column is calculated automatically "
+            "after adjusting taxes and other deductions.");
+        c.totalColumnMessage = QStringLiteral("Select invoice no. before entering amount debited to party.");
+        c.noPartyTitle = QStringLiteral("Select Vendor");
+        c.noPartyMessage = QStringLiteral("Select correct vendor to view pending invoices.");
+        c.pendingWindow = QStringLiteral("PendingBills");
+        c.pendingCaption = QStringLiteral("Pending Purchase Invoices");
+        c.pendingHeading = QStringLiteral("PENDING PURCHASE INVOICES");
+        c.pendingCaptions[4] = QStringLiteral("Amount Paid");
+        c.pendingCaptions[8] = QStringLiteral("Total Debited");
+        c.findWindow = QStringLiteral("FindBankPayments");
+        c.noteTitle = QStringLiteral("PAYMENT NOTE");
+        return c;
+    }();
+    return k;
+}
+
+std::optional<Money> withholdingTax(double rate, Money total)
+{
+    // The amount is a whole number of the 32-bit range; a larger one (a huge negative rate
+    // or total) is refused rather than held at money's limit.
+    const Money limit = Money::units(std::numeric_limits<std::int32_t>::max());
+    try {
+        const Money tax = total.percent(rate, text::Rounding::HalfToEven, 0);
+        if (tax > limit || tax < -limit)
+            return std::nullopt;
+        return tax;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+Money cashPart(const SettlementRow& row)
+{
+    return row.totPayment.value_or(Money()) - row.whTax.value_or(Money()) - row.advAdj.value_or(Money()) -
+           row.discount.value_or(Money());
+}
+
+SettlementRow fillFromOpenDocument(SettlementRow row, const AgingBalance& doc, bool receipt)
+{
+    row.docNo = receipt ? QString::number(doc.docNo) : doc.vendorInvNo;
+    row.tranDate = doc.tranDate;
+    row.payment = doc.balance;
+    row.whTax = Money();
+    row.advAdj = Money();
+    row.discount = Money();
+    row.totPayment = doc.balance;
+    row.partyCode = doc.partyCode;
+    row.billDocNo = receipt ? 0 : doc.docNo;
+    return row;
+}
+
+std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementRow& row, int column)
+{
+    const QString selectInvoice = QStringLiteral("Select Invoice");
+    switch (column) {
+    case AgingDocNoCol:
+        return std::nullopt;
+    case AgingDateCol:
+        return CellRefusal{};
+    case AgingPaymentCol:
+        return CellRefusal{QStringLiteral("Cannot Modify"), kind.cashColumnMessage};
+    case AgingRateCol:
+    case AgingWHTaxCol:
+    case AgingAdvAdjCol:
+    case AgingDiscountCol:
+    case AgingTotalCol: {
+        if (!row.isBlank())
+            return std::nullopt;
+        static const QString messages[] = {
+            QStringLiteral("Select invoice no. before entering with-holding tax rate."),
+            QStringLiteral("Select invoice no. before entering with-holding tax amount."),
+            QStringLiteral("Select invoice no. before entering advance adjustment."),
+            QStringLiteral("Select invoice no. before entering discount."),
+        };
+        return CellRefusal{selectInvoice, column == AgingTotalCol ? kind.totalColumnMessage : messages[column - AgingRateCol]};
+    }
+    default:
+        return CellRefusal{}; // the hidden columns are filled by the program only
+    }
+}
+
+std::optional<SettlementRow> updateCell(const CashBankKind& kind, const SettlementRow& row, int column,
+                                        const QString& typed, const std::vector<AgingBalance>& openDocs)
+{
+    SettlementRow r = row;
+    const auto amountWithin = [&](const QString& t) -> std::optional<Money> {
+        const std::optional<Money> m = text::numericAmount(t);
+        if (!m || *m > CellLimit)
+            return std::nullopt;
+        return m;
+    };
+    switch (column) {
+    case AgingDocNoCol: {
+        if (openDocs.empty())
+            return std::nullopt;
+        const AgingBalance* doc = findOpenDocument(openDocs, kind.kind->aging, typed);
+        if (!doc)
+            return std::nullopt;
+        r = fillFromOpenDocument(r, *doc, kind.receipt);
+        break;
+    }
+    case AgingRateCol: {
+        if (typed.isEmpty()) {
+            r.whTaxRate.reset();
+            break;
+        }
+        const std::optional<double> rate = text::numericValue(typed);
+        if (!rate || *rate > 100)
+            return std::nullopt;
+        const std::optional<Money> tax = withholdingTax(*rate, r.totPayment.value_or(Money()));
+        if (!tax)
+            return std::nullopt;
+        r.whTaxRate = *rate;
+        r.whTax = *tax;
+        break;
+    }
+    case AgingWHTaxCol:
+    case AgingAdvAdjCol:
+    case AgingDiscountCol: {
+        const std::optional<Money> m = amountWithin(typed);
+        if (!m)
+            return std::nullopt;
+        (column == AgingWHTaxCol ? r.whTax : column == AgingAdvAdjCol ? r.advAdj : r.discount) = *m;
+        break;
+    }
+    case AgingTotalCol: {
+        const std::optional<Money> m = amountWithin(typed);
+        if (!m)
+            return std::nullopt;
+        r.totPayment = *m;
+        if (r.whTaxRate) {
+            const std::optional<Money> tax = withholdingTax(*r.whTaxRate, *m);
+            if (!tax)
+                return std::nullopt;
+            r.whTax = *tax;
+        }
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    try {
+        r.payment = cashPart(r);
+    } catch (const std::exception&) {
+        return std::nullopt; // deductions beyond the range of money
+    }
+    return r;
+}
+
+SettlementTotals settlementTotals(const std::vector<SettlementRow>& rows, Money advance)
+{
+    SettlementTotals t;
+    for (const SettlementRow& r : rows) {
+        t.payment += r.payment.value_or(Money());
+        t.whTax += r.whTax.value_or(Money());
+        t.advAdj += r.advAdj.value_or(Money());
+        t.discount += r.discount.value_or(Money());
+        t.totPayment += r.totPayment.value_or(Money());
+    }
+    t.advance = advance;
+    t.amt = advance + t.payment;
+    t.amt2Party = advance + t.totPayment;
+    return t;
+}
+
+QString invoiceList(const std::vector<SettlementRow>& rows)
+{
+    QString list;
+    for (const SettlementRow& r : rows)
+        if (!r.isBlank())
+            list += r.docNo + QStringLiteral(", ");
+    return list;
+}
+
+QString paymentSummary(const CashBankKind& kind, const SettlementTotals& t)
+{
+    QString s = kind.summaryStart + boxText(t.amt);
+    if (t.whTax > Money())
+        s += QStringLiteral(", WHT Rs.") + boxText(t.whTax);
+    if (t.advAdj > Money())
+        s += QStringLiteral(", Adv. Adj. Rs.") + boxText(t.advAdj);
+    if (t.discount > Money())
+        s += QStringLiteral(", Disc. Rs.") + boxText(t.discount);
+    return s;
+}
+
+QString paymentMode(const QString& bankCode)
+{
+    return text::leadingNumber(bankCode.left(3)) == CashMainType ? QStringLiteral("Cash") : QStringLiteral("Cheque");
+}
+
+RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, const SessionValues& session,
+                                const RecPayEntry& e, const std::optional<SavedDocument>& saved)
+{
+    const auto refuse = [](const QString& message) {
+        RecPayValidation v;
+        v.ok = false;
+        v.message = message;
+        return v;
+    };
+    const bool serial = isSerial(e.docNo) && e.docNo.size() <= 18;
+    if (serial) {
+        const bool used = !conn.select(QStringLiteral("SELECT DocNo FROM Transactions WHERE DocNo = ? AND TranType = ? "
+                                                      "AND fyid = ? LIMIT 1"),
+                                       {e.docNo.toLongLong(), kind.kind->tranType, session.fyid})
+                               .rows.empty();
+        // An edit keeps its own serial only as it was written (7, not 007).
+        if (used && (!saved || QString::number(saved->docNo) != e.docNo)) {
+            RecPayValidation v =
+                refuse(QStringLiteral("This Serial No. already exists. Saving this would create duplicate values."));
+            v.focusDocNo = true;
+            return v;
+        }
+    }
+    if (e.date < session.fyStart)
+        return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));
+    if (e.date > session.fyEnd)
+        return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."));
+    if (!serial)
+        return refuse(QStringLiteral("Serial number must be a numeric figure."));
+    if (e.partyName.isEmpty())
+        return refuse(kind.partyMessage);
+    if (e.bankName.isEmpty())
+        return refuse(QStringLiteral("Select correct bank account."));
+    if (!e.empId)
+        return refuse(QStringLiteral("Select a correct employee or leave it blank if you do not want to save an "
+                                     "employee reference."));
+    std::optional<QString> other;
+    for (const SettlementRow& r : e.rows)
+        if (!r.isBlank() && (r.partyCode ? QString::number(*r.partyCode) : QString()) != e.partyCode)
+            other = r.docNo;
+    if (other) {
+        RecPayValidation v = refuse(kind.belongsPrefix + *other + QStringLiteral(" does not belong to ") +
+                                    e.partyName + QStringLiteral("."));
+        for (int i = 0; i < int(e.rows.size()); ++i)
+            if (e.rows[std::size_t(i)].docNo == *other) {
+                v.focusRow = i;
+                break;
+            }
+        return v;
+    }
+    return {};
+}
+
+PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& session, const RecPayEntry& e,
+                             const QDateTime& now)
+{
+    const SettlementTotals t = settlementTotals(e.rows, e.advance);
+    const QString list = invoiceList(e.rows);
+    const QString summary = paymentSummary(kind, t);
+    const QString mode = paymentMode(e.bankCode);
+    const qint64 party = e.partyCode.toLongLong();
+    const qint64 bank = e.bankCode.toLongLong();
+    const int tranType = kind.kind->tranType;
+
+    PostedDocument doc;
+    DocumentHeader& h = doc.header;
+    h.docNo = e.docNo.toLongLong();
+    h.tranDate = e.date;
+    h.dueDate = e.date;
+    h.nature = kind.nature;
+    h.empId = e.empId.value_or(0);
+    h.desc = e.desc;
+    h.tranType = tranType;
+    h.d1 = e.chqNo;
+    h.d1Date = e.chqDt;
+    h.partyCode = party;
+    h.partyCode2 = bank;
+    h.texts[0] = e.partyName;
+    h.texts[1] = e.bankName;
+    h.texts[2] = mode;
+    h.texts[3] = kind.receipt ? e.chqBank : QString();
+    h.texts[7] = list;
+    h.discount = t.discount;
+    h.additionalTax = t.advAdj;
+    h.carriage = t.whTax;
+    h.trAmount = t.amt2Party;
+    h.received = t.amt;
+    h.balance = e.advance;
+    h.wordsAmt = text::amountInWordsOnly(t.amt2Party);
+    h.fyid = session.fyid;
+    h.user = session.user;
+    h.time = now;
+    h.cancel = e.cancel;
+
+    for (const SettlementRow& r : e.rows) {
+        if (r.isBlank())
+            continue;
+        AgingLine a;
+        a.serial = r.serial;
+        a.docNo = kind.receipt ? r.docNo.toLongLong() : r.billDocNo;
+        a.vendorInvNo = kind.receipt ? QString() : r.docNo;
+        a.tranDate = r.tranDate;
+        a.docNo2 = h.docNo;
+        a.tranDate2 = e.date;
+        a.partyCode = party;
+        a.tranType = tranType;
+        a.payment = r.payment.value_or(Money());
+        a.whTaxRate = r.whTaxRate.value_or(0);
+        a.whTax = r.whTax.value_or(Money());
+        a.advAdj = r.advAdj.value_or(Money());
+        a.discount = r.discount.value_or(Money());
+        a.totPayment = r.totPayment.value_or(Money());
+        a.fyid = session.fyid;
+        doc.aging.push_back(a);
+    }
+
+    // Descriptions: the party's name or the mode, the invoice list and the summary.
+    const QString tail = QStringLiteral(" - Invoices ") + list + summary;
+    const QString byName = e.partyName + tail;
+    const QString byMode = mode + kind.modeWords + list + summary;
+    const QString advance = QStringLiteral("Advance Adjusted - Invoices ") + list + summary;
+    // `partySide` is the side the party's money total takes; the deductions take the other one.
+    const bool partyDebit = !kind.receipt;
+    auto line = [&](qint64 code, const QString& name, bool debit, Money amount, const QString& desc) {
+        doc.ledger.push_back(LedgerLine{code, name, desc, debit, amount});
+    };
+    if (kind.receipt) {
+        line(bank, e.bankName, true, t.amt, byName);
+        line(party, e.partyName, false, t.amt2Party, byMode);
+    } else {
+        line(party, e.partyName, true, t.amt2Party, byMode);
+        line(bank, e.bankName, false, t.amt, byName);
+    }
+    // A deduction stands on the cash side of the party's line; a negative one on the party's
+    // side, so that the voucher balances whatever the signs.
+    const auto deduction = [&](qint64 code, const QString& name, Money amount, const QString& desc) {
+        if (amount > Money())
+            line(code, name, !partyDebit, amount, desc);
+        else if (amount < Money())
+            line(code, name, partyDebit, -amount, desc);
+    };
+    deduction(kind.taxAccount, kind.taxAccountName, t.whTax, byName);
+    deduction(party, e.partyName, t.advAdj, advance);
+    deduction(kind.discountAccount, kind.discountAccountName, t.discount, byName);
+    return doc;
+}
+
+std::optional<LoadedRecPay> readRecPay(db::Connection& conn, const CashBankKind& kind, int fyid, qint64 tranNo)
+{
+    const std::optional<LoadedDocument> doc = readDocument(conn, *kind.kind, fyid, tranNo);
+    if (!doc)
+        return std::nullopt;
+    LoadedRecPay out;
+    out.tranNo = doc->tranNo;
+    out.header = doc->header;
+    const QString table = kind.receipt ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr");
+    const QString invNo = kind.receipt ? QStringLiteral("''") : QStringLiteral("VendorInvNo");
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT Serial, DocNo, ") + invNo +
+            QStringLiteral(", TranDate, Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment, PartyCode FROM ") +
+            table + QStringLiteral(" WHERE TranNo = ? ORDER BY Serial"),
+        {tranNo});
+    for (const auto& row : rs.rows) {
+        SettlementRow r;
+        r.serial = db::value::toInteger(row.at(0));
+        const qint64 docNo = db::value::toInteger(row.at(1));
+        r.docNo = kind.receipt ? QString::number(docNo) : db::value::toText(row.at(2));
+        r.billDocNo = kind.receipt ? 0 : docNo;
+        r.tranDate = db::value::toDate(row.at(3));
+        r.payment = db::value::toMoney(row.at(4));
+        r.whTaxRate = db::value::toReal(row.at(5));
+        r.whTax = db::value::toMoney(row.at(6));
+        r.advAdj = db::value::toMoney(row.at(7));
+        r.discount = db::value::toMoney(row.at(8));
+        r.totPayment = db::value::toMoney(row.at(9));
+        r.partyCode = db::value::toInteger(row.at(10));
+        out.rows.push_back(r);
+    }
+    return out;
+}
+
+db::ShapeQuery recPayNoteQuery(const CashBankKind& kind, qint64 tranNo, const QString& currencyName)
+{
+    // Payments print the paying account's name where receipts print the bank drawn on.
+    const QString banks = kind.receipt ? QStringLiteral("text2, text3, text4 AS ChqBank")
+                                       : QStringLiteral("text2 AS ChqBank, text3, text4");
+    return db::ShapeQuery(
+        QStringLiteral("SELECT TranNo, DocNo, TranDate, Nature, \"Desc\", D1 AS ChqNo, D1Date AS ChqDt, D2, D2Date, "
+                       "text1, ") +
+            banks +
+            QStringLiteral(", text5, text6, text8, Discount, tax1, tax2, additionaltax, carriage, tramount, Received, "
+                           "Balance, ? || ' ' || IFNULL(WordsAmt, '') AS WordsAmount, "
+                           "CASE WHEN Cancel = 0 THEN '' ELSE 'CANCELLED' END AS CStatus FROM Transactions "
+                           "WHERE TranNo = ?"),
+        {currencyName, tranNo});
+}
+
+namespace {
+
+FindKind cashBankFind(bool receipt)
+{
+    using M = FindCriterion::Match;
+    using D = FindColumn::Display;
+    FindKind k;
+    k.caption = receipt ? QStringLiteral("Find Bank Receipts") : QStringLiteral("Find Bank Payments");
+    k.heading = receipt ? QStringLiteral("Bank Receipts") : QStringLiteral("Bank Payments");
+    k.tranType = receipt ? 38 : 28;
+    k.rightId = receipt ? 104 : 66;
+    k.entryForm = receipt ? QStringLiteral("BankReceipts") : QStringLiteral("BankPayments");
+    // The employee is joined optionally, the two users strictly.
+    k.listQuery = QStringLiteral(
+                      "SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, Transactions.Text1, "
+                      "Transactions.Text2, Transactions.D1, Transactions.D1Date, ") +
+                  (receipt ? QStringLiteral("Transactions.Text4, ") : QString()) +
+                  QStringLiteral(
+                      "Transactions.\"Desc\", Transactions.TranType, Transactions.Received, Transactions.Carriage, "
+                      "Transactions.Tax1, Transactions.Tax2, Transactions.Discount, Transactions.AdditionalTax, "
+                      "Transactions.TrAmount, Transactions.FYID, Employees.EmpName, Users.UserName AS UserName, "
+                      "Transactions.TimeAdded, Users_1.UserName AS UserName_1, Transactions.TimeEdited, "
+                      "Transactions.Cancel "
+                      "FROM Transactions LEFT JOIN Employees ON Transactions.EmpID = Employees.EmpID "
+                      "INNER JOIN Users ON Transactions.UserAdded = Users.UserID "
+                      "INNER JOIN Users AS Users_1 ON Transactions.UserEdited = Users_1.UserID "
+                      "WHERE Transactions.TranType = ?1 AND Transactions.FYID = ?2");
+    const QString party = receipt ? QStringLiteral("customer") : QStringLiteral("vendor");
+    k.criteria = {
+        {QStringLiteral("Serial No."), M::Number, QStringLiteral("Transactions.DocNo"),
+         QStringLiteral("Give serial no. to find.")},
+        {QStringLiteral("Date"), M::Date, QStringLiteral("Transactions.TranDate"), QString()},
+        {receipt ? QStringLiteral("Customer Name") : QStringLiteral("Vendor Name"), M::PartText,
+         QStringLiteral("Transactions.Text1"), QStringLiteral("Give ") + party + QStringLiteral(" name to find.")},
+        {QStringLiteral("Bank"), M::PartText, QStringLiteral("Transactions.Text2"),
+         QStringLiteral("Give cash or bank name to find.")},
+        {QStringLiteral("Cheque No."), M::PartText, QStringLiteral("Transactions.D1"),
+         QStringLiteral("Give cheque no. to find.")},
+        {QStringLiteral("With-holding Tax"), M::Amount, QStringLiteral("Transactions.Carriage"),
+         QStringLiteral("Give with-holding tax amount to find.")},
+        {QStringLiteral("Sales Tax"), M::Amount, QStringLiteral("Transactions.Tax1"),
+         QStringLiteral("Give sales tax amount to find.")},
+        {QStringLiteral("Discount"), M::Amount, QStringLiteral("Transactions.Discount"),
+         QStringLiteral("Give discount amount to find.")},
+        {receipt ? QStringLiteral("Amount Received") : QStringLiteral("Amount Paid"), M::Amount,
+         QStringLiteral("Transactions.Received"),
+         receipt ? QStringLiteral("Give amount received to find.") : QStringLiteral("Give amount paid to find.")},
+    };
+    k.columns = {
+        {QStringLiteral("Serial No."), QStringLiteral("DocNo")},
+        {QStringLiteral("      Date"), QStringLiteral("TranDate"), D::Date},
+        {receipt ? QStringLiteral("Customer") : QStringLiteral("Vendor"), QStringLiteral("Text1")},
+        {QStringLiteral("Bank Account"), QStringLiteral("Text2")},
+        {QStringLiteral("     Cheque No."), QStringLiteral("D1")},
+        {QStringLiteral(" Cheque Dt."), QStringLiteral("D1Date")},
+        {QStringLiteral("   W.H. Tax"), QStringLiteral("Carriage"), D::Amount},
+        {QStringLiteral("    Adv. Adj."), QStringLiteral("AdditionalTax"), D::Amount},
+        {QStringLiteral("   Discount"), QStringLiteral("Discount"), D::Amount},
+        {receipt ? QStringLiteral("  Amount Rec.") : QStringLiteral(" Amount Paid"), QStringLiteral("Received"),
+         D::Amount},
+        {QStringLiteral("   Status"), QStringLiteral("Cancel"), D::Cancelled},
+    };
+    return k;
+}
+
+} // namespace
+
+FindKind bankReceiptsFind()
+{
+    return cashBankFind(true);
+}
+
+FindKind bankPaymentsFind()
+{
+    return cashBankFind(false);
+}
+
+} // namespace vouchers

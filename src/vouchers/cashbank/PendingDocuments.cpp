@@ -1,0 +1,171 @@
+#include "vouchers/cashbank/PendingDocuments.h"
+
+#include "platform/db/Connection.h"
+#include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/TabOrder.h"
+#include "shell/Parent.h"
+#include "vouchers/cashbank/AgingGrid.h"
+#include "vouchers/cashbank/BankReceipts.h"
+#include "vouchers/common/LookupRules.h"
+#include "vouchers/common/OpenDocuments.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vouchers {
+
+namespace {
+
+using text::Money;
+
+QString gridAmount(Money m)
+{
+    return text::formatNumber(m, u"0.00;(0.00)");
+}
+
+} // namespace
+
+PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : QDialog(&form), m_form(form)
+{
+    const CashBankKind& kind = form.kind();
+    setObjectName(kind.pendingWindow);
+    setWindowTitle(kind.pendingCaption);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(ui::headingLabel(kind.pendingHeading, this, 1.4));
+    auto* partyRow = new QHBoxLayout;
+    PartyCodeLbl = new QLabel(form.PartyCode->text(), this);
+    PartyCodeLbl->setObjectName(QStringLiteral("PartyCodeLbl"));
+    PartyNameLbl = new QLabel(form.PartyAcc->text(), this);
+    PartyNameLbl->setObjectName(QStringLiteral("PartyNameLbl"));
+    partyRow->addWidget(PartyCodeLbl);
+    partyRow->addWidget(PartyNameLbl, 1);
+    outer->addLayout(partyRow);
+
+    // The party's code as typed; one that is no account code lists nothing.
+    if (classifyCode(form.PartyCode->text()) == CodeText::Code) {
+        try {
+            m_docs = openDocuments(parent.KLVXconn, kind.kind->aging, parent.FYID, form.PartyCode->text().toLongLong());
+        } catch (const db::Error&) {
+            m_docs.clear();
+        }
+    }
+
+    InvoicesGrid = new QTableWidget(int(m_docs.size()), 10, this);
+    InvoicesGrid->setObjectName(QStringLiteral("InvoicesGrid"));
+    InvoicesGrid->setHorizontalHeaderLabels(kind.pendingCaptions);
+    InvoicesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    InvoicesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    InvoicesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    InvoicesGrid->verticalHeader()->hide();
+    for (int r = 0; r < int(m_docs.size()); ++r) {
+        const AgingBalance& d = m_docs[std::size_t(r)];
+        const QStringList cells{kind.receipt ? QString::number(d.docNo) : d.vendorInvNo,
+                                d.tranDate.toString(QStringLiteral("dd-MM-yyyy")),
+                                gridAmount(d.trAmounts),
+                                gridAmount(d.returned),
+                                gridAmount(d.payment),
+                                gridAmount(d.whTax),
+                                gridAmount(d.advAdj),
+                                gridAmount(d.discount),
+                                gridAmount(d.settled),
+                                gridAmount(d.balance)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c >= 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            InvoicesGrid->setItem(r, c, item);
+        }
+    }
+    if (!m_docs.empty())
+        InvoicesGrid->setCurrentCell(0, 0);
+    InvoicesGrid->resizeColumnsToContents();
+    InvoicesGrid->installEventFilter(this);
+    connect(InvoicesGrid, &QTableWidget::cellDoubleClicked, this, &PendingDocuments::InvoicesGrid_DblClick);
+    outer->addWidget(InvoicesGrid, 1);
+
+    auto* totals = new QGroupBox(this);
+    totals->setObjectName(QStringLiteral("DetailTotals"));
+    auto* grid = new QGridLayout(totals);
+    const auto total = [&](const QString& name, int column) {
+        QLineEdit* box = ui::textBox(name, 20, totals);
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        grid->addWidget(new QLabel(kind.pendingCaptions[column], totals), 0, column - 2);
+        grid->addWidget(box, 1, column - 2);
+        return box;
+    };
+    InvTxt = total(QStringLiteral("InvTxt"), 2);
+    RetTxt = total(QStringLiteral("RetTxt"), 3);
+    RecTxt = total(QStringLiteral("RecTxt"), 4);
+    WHTxt = total(QStringLiteral("WHTxt"), 5);
+    AdvTxt = total(QStringLiteral("AdvTxt"), 6);
+    DisTxt = total(QStringLiteral("DisTxt"), 7);
+    TotTxt = total(QStringLiteral("TotTxt"), 8);
+    BalTxt = total(QStringLiteral("BalTxt"), 9);
+    outer->addWidget(totals);
+    NoLbl = new QLabel(this);
+    NoLbl->setObjectName(QStringLiteral("NoLbl"));
+    outer->addWidget(NoLbl);
+    resize(980, 420);
+    PendingTotals();
+    ui::tabOrderFromScreen(this);
+}
+
+void PendingDocuments::PendingTotals()
+{
+    Money tr, ret, pay, wh, adv, disc, tot, bal;
+    for (const AgingBalance& d : m_docs) {
+        tr += d.trAmounts;
+        ret += d.returned;
+        pay += d.payment;
+        wh += d.whTax;
+        adv += d.advAdj;
+        disc += d.discount;
+        tot += d.settled;
+        bal += d.balance;
+    }
+    const auto show = [](QLineEdit* box, Money m) { box->setText(text::formatNumber(m, u"0.00; (0.00)")); };
+    show(InvTxt, tr);
+    show(RetTxt, ret);
+    show(RecTxt, pay);
+    show(WHTxt, wh);
+    show(AdvTxt, adv);
+    show(DisTxt, disc);
+    show(TotTxt, tot);
+    show(BalTxt, bal);
+    NoLbl->setText(QString::number(m_docs.size()) + QStringLiteral(" Invoices"));
+}
+
+void PendingDocuments::InvoicesGrid_DblClick()
+{
+    const int r = InvoicesGrid->currentRow();
+    if (m_docs.empty() || r < 0 || r >= int(m_docs.size()))
+        return;
+    AgingGrid* grid = m_form.Grid;
+    const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+    SettlementModel* model = m_form.settlement();
+    model->setRow(row, fillFromOpenDocument(model->row(row), m_docs[std::size_t(r)], m_form.kind().receipt));
+    m_form.TotalValue2();
+    accept();
+}
+
+bool PendingDocuments::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == InvoicesGrid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            InvoicesGrid_DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace vouchers

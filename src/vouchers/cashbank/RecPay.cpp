@@ -1,0 +1,228 @@
+#include "vouchers/cashbank/RecPay.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+#include "shell/Parent.h"
+#include "vouchers/cashbank/CashBankRules.h"
+#include "vouchers/common/PrintHandOver.h"
+
+#include <QDialog>
+
+namespace vouchers {
+
+namespace {
+
+using report::Align;
+using report::Control;
+using report::FontSpec;
+using text::Money;
+
+const QColor Grey(128, 128, 128);
+const QString Amounts = QStringLiteral("#,##0.00;(#,##0.00)");
+
+FontSpec arial(double size, bool bold = false, bool italic = false)
+{
+    return FontSpec{QStringLiteral("Arial"), size, bold, italic};
+}
+
+Control greyLine(const QString& name, int left, int top, int width)
+{
+    Control c = Control::line(name, left, top, left + width, top);
+    c.foreColour = Grey;
+    return c;
+}
+
+} // namespace
+
+report::Layout recPayLayout()
+{
+    report::Layout l;
+    l.name = QStringLiteral("RecPay");
+    l.caption = QStringLiteral("Original");
+    l.page.paper = report::Paper::A4;
+    l.page.leftMargin = 1000;
+    l.page.rightMargin = 500;
+    l.page.topMargin = 500;
+    l.page.bottomMargin = 500;
+    l.reportWidth = 9795;
+    l.font = arial(8.25);
+    l.reportHeader.height = 0;
+    l.pageHeader.height = 0;
+    l.pageFooter.height = 0;
+    l.reportFooter.height = 0;
+
+    report::Section& d = l.detail;
+    d.name = QStringLiteral("Section1");
+    d.height = 6480;
+    const FontSpec caption = arial(9, false, true);
+    const FontSpec value = arial(9, true);
+    const FontSpec bigValue = arial(9.75, true);
+    const FontSpec amountCaption = arial(9, true, true);
+    d.add(Control::label(QStringLiteral("CoName"), {0, 0, 9792, 435}, {})).withFont(arial(15.75, true));
+    d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9792, 285}, {})).withFont(arial(9));
+    d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9792, 255}, {})).withFont(arial(9));
+    d.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 9792, 45}, Grey));
+    d.add(Control::label(QStringLiteral("VLabel"), {4896, 1224, 4899, 420}, {}))
+        .withFont(arial(15.75, true, true))
+        .aligned(Align::Center);
+    d.add(Control::label(QStringLiteral("Label3"), {0, 1296, 570, 285}, QStringLiteral("Date"))).withFont(caption);
+    d.add(Control::field(QStringLiteral("Text1"), {576, 1296, 1440, 285}, QStringLiteral("TranDate"),
+                         QStringLiteral("d-M-yyyy"), report::ValueKind::Date))
+        .withFont(bigValue);
+    d.add(Control::label(QStringLiteral("Label4"), {2448, 1296, 1005, 285}, QStringLiteral("Serial No")))
+        .withFont(caption);
+    d.add(Control::field(QStringLiteral("Text2"), {3456, 1296, 1290, 285}, QStringLiteral("DocNo"), QStringLiteral("0")))
+        .withFont(bigValue);
+    d.add(Control::label(QStringLiteral("PartyName"), {0, 1872, 1584, 285}, QStringLiteral("Received From")))
+        .withFont(caption);
+    d.add(Control::field(QStringLiteral("Text4"), {1584, 1872, 8205, 288}, QStringLiteral("text1"))).withFont(value);
+    d.add(Control::label(QStringLiteral("NatureLbl"), {0, 2160, 1584, 285}, QStringLiteral("Payment Type")))
+        .withFont(caption);
+    d.add(Control::field(QStringLiteral("Text14"), {1584, 2160, 2016, 285}, QStringLiteral("text3"))).withFont(value);
+    d.add(Control::label(QStringLiteral("NatureType"), {3744, 2160, 1155, 285}, QStringLiteral("Cheque No.")))
+        .withFont(caption);
+    d.add(Control::field(QStringLiteral("Text5"), {4896, 2160, 2298, 285}, QStringLiteral("ChqNo"))).withFont(value);
+    d.add(Control::label(QStringLiteral("Label1"), {7632, 2160, 720, 285}, QStringLiteral("Dated"))).withFont(caption);
+    d.add(Control::field(QStringLiteral("Text8"), {8352, 2160, 1437, 285}, QStringLiteral("ChqDt"))).withFont(value);
+    d.add(Control::field(QStringLiteral("Text7"), {0, 2304, 9795, 720}, QStringLiteral("CStatus")))
+        .withFont(arial(27.75, true, true))
+        .aligned(Align::Center);
+    d.add(Control::label(QStringLiteral("Label2"), {0, 2448, 1584, 285}, QStringLiteral("Drawn On"))).withFont(caption);
+    d.add(Control::field(QStringLiteral("Text9"), {1584, 2448, 8211, 288}, QStringLiteral("ChqBank"))).withFont(value);
+    d.add(Control::label(QStringLiteral("Label7"), {0, 2736, 1584, 288}, QStringLiteral("Against Invoices")))
+        .withFont(caption);
+    d.add(Control::field(QStringLiteral("Text17"), {1584, 2736, 8211, 288}, QStringLiteral("text8"))).withFont(value);
+    d.add(Control::label(QStringLiteral("Label5"), {0, 3024, 1584, 285}, QStringLiteral("Remarks"))).withFont(caption);
+    d.add(Control::field(QStringLiteral("Text3"), {1584, 3024, 8211, 285}, QStringLiteral("Desc"))).withFont(value);
+    d.add(greyLine(QStringLiteral("Line2"), 0, 3456, 9795));
+    d.add(Control::label(QStringLiteral("Label6"), {0, 3600, 2010, 285}, QStringLiteral("Amount in Words")))
+        .withFont(amountCaption);
+    d.add(Control::label(QStringLiteral("AmtLbl"), {4752, 3600, 2880, 288}, QStringLiteral("Amount")))
+        .withFont(amountCaption)
+        .aligned(Align::Right);
+    d.add(Control::moneyField(QStringLiteral("Amt1"), {7632, 3600, 2160, 288}, QStringLiteral("Received"), Amounts))
+        .withFont(bigValue)
+        .aligned(Align::Right);
+    d.add(Control::field(QStringLiteral("Text10"), {0, 3888, 4320, 870}, QStringLiteral("WordsAmount")))
+        .withFont(arial(9.75));
+    const struct {
+        const char* label;
+        const char* field;
+        const char* column;
+        int top;
+        const QString format;
+    } rows[] = {
+        {"ITLbl", "Amt2", "carriage", 3888, QStringLiteral("#,##0.00")},
+        {"AdvLbl", "Amt5", "additionaltax", 4176, Amounts},
+        {"DiscLbl", "Amt6", "Discount", 4464, Amounts},
+        {"TLbl", "Amt7", "tramount", 4752, Amounts},
+    };
+    for (const auto& r : rows) {
+        d.add(Control::label(QString::fromLatin1(r.label), {4752, r.top, 2880, 285}, {}))
+            .withFont(amountCaption)
+            .aligned(Align::Right);
+        d.add(Control::moneyField(QString::fromLatin1(r.field), {7632, r.top, 2160, 285}, QString::fromLatin1(r.column),
+                                  r.format))
+            .withFont(bigValue)
+            .aligned(Align::Right);
+    }
+    const FontSpec signature = arial(9, true, true);
+    d.add(Control::label(QStringLiteral("Label10"), {0, 5904, 1155, 285}, QStringLiteral("Prepared By"))).withFont(signature);
+    d.add(greyLine(QStringLiteral("Line16"), 0, 5904, 1725));
+    d.add(Control::label(QStringLiteral("Label12"), {4032, 5904, 1155, 285}, QStringLiteral("Received By")))
+        .withFont(signature);
+    d.add(greyLine(QStringLiteral("Line1"), 4032, 5904, 1725));
+    d.add(Control::label(QStringLiteral("Label11"), {8064, 5904, 1290, 285}, QStringLiteral("Approved By")))
+        .withFont(signature);
+    d.add(greyLine(QStringLiteral("Line17"), 8064, 5904, 1725));
+    d.add(Control::label(QStringLiteral("PrintByLbl"), {0, 6192, 2880, 285}, {})).withFont(caption);
+    return l;
+}
+
+void initRecPayLayout(report::Layout& l, const RecPayStart& s)
+{
+    const QString band = QStringLiteral("Section1");
+    l.setCaption(band, QStringLiteral("CoName"), s.bizName);
+    l.setCaption(band, QStringLiteral("CoAdd"), s.bizAdd);
+    l.setCaption(band, QStringLiteral("CoTel"), s.bizTel);
+    const QString& symbol = s.currencySymbol;
+    l.setCaption(band, QStringLiteral("ITLbl"), QStringLiteral("With-holding Tax Deducted ") + symbol);
+    l.setCaption(band, QStringLiteral("AdvLbl"), QStringLiteral("Advance Adjusted ") + symbol);
+    l.setCaption(band, QStringLiteral("DiscLbl"), QStringLiteral("Discount ") + symbol);
+    l.setCaption(band, QStringLiteral("TLbl"), QStringLiteral("Total ") + symbol);
+
+    const bool receipt = s.docType == 38 || s.docType == 39;
+    const bool payment = s.docType == 28 || s.docType == 29;
+    if (receipt || payment) {
+        const QString title = receipt ? QStringLiteral("RECEIPT NOTE") : QStringLiteral("PAYMENT NOTE");
+        l.setCaption(band, QStringLiteral("VLabel"), title);
+        l.caption = title;
+        l.setCaption(band, QStringLiteral("PartyName"),
+                     receipt ? QStringLiteral("Received From:") : QStringLiteral("Payment To:"));
+        l.setCaption(band, QStringLiteral("NatureLbl"),
+                     receipt ? QStringLiteral("Receipt Type:") : QStringLiteral("Payment Type:"));
+        l.setCaption(band, QStringLiteral("AmtLbl"),
+                     (receipt ? QStringLiteral("Amount Received ") : QStringLiteral("Amount Paid ")) + symbol);
+    }
+
+    // A zero deduction's row is hidden and the rows below close up, 285 twips apart.
+    const struct {
+        const char* label;
+        const char* field;
+        Money amount;
+    } rows[] = {{"ITLbl", "Amt2", s.whTax}, {"AdvLbl", "Amt5", s.advAdj}, {"DiscLbl", "Amt6", s.discount},
+                {"TLbl", "Amt7", Money()}};
+    for (int i = 0; i < 3; ++i) {
+        report::Control* label = l.control(band, QString::fromLatin1(rows[i].label));
+        report::Control* field = l.control(band, QString::fromLatin1(rows[i].field));
+        if (rows[i].amount == Money()) {
+            label->visible = false;
+            field->visible = false;
+            label->rect.setHeight(0);
+            field->rect.setHeight(0);
+        }
+        report::Control* nextLabel = l.control(band, QString::fromLatin1(rows[i + 1].label));
+        report::Control* nextField = l.control(band, QString::fromLatin1(rows[i + 1].field));
+        nextField->rect.moveTop(field->rect.top() + field->rect.height());
+        nextLabel->rect.moveTop(label->rect.top() + label->rect.height());
+    }
+    if (s.trAmount == s.received) {
+        l.control(band, QStringLiteral("TLbl"))->visible = false;
+        l.control(band, QStringLiteral("Amt7"))->visible = false;
+    }
+    l.setCaption(band, QStringLiteral("PrintByLbl"), s.userName);
+}
+
+int printRecPay(shell::Parent& parent, const CashBankKind& kind, qint64 tranNo, QWidget* owner)
+{
+    RecPayStart s;
+    s.bizName = parent.BizName;
+    s.bizAdd = parent.BizAdd;
+    s.bizTel = parent.BizTel;
+    s.currencySymbol = parent.CurrencySymbol;
+    s.userName = parent.UName;
+    s.docType = kind.kind->tranType;
+    try {
+        const auto rs = parent.KLVXconn.select(
+            QStringLiteral("SELECT carriage, AdditionalTax, Discount, tramount, Received FROM Transactions "
+                           "WHERE TranNo = ?"),
+            {tranNo});
+        if (rs.rows.empty())
+            return QDialog::Rejected;
+        const auto& r = rs.rows.front();
+        s.whTax = db::value::toMoney(r.at(0));
+        s.advAdj = db::value::toMoney(r.at(1));
+        s.discount = db::value::toMoney(r.at(2));
+        s.trAmount = db::value::toMoney(r.at(3));
+        s.received = db::value::toMoney(r.at(4));
+    } catch (const db::Error&) {
+        return QDialog::Rejected;
+    }
+    report::Layout layout = recPayLayout();
+    initRecPayLayout(layout, s);
+    const QString currency = parent.CurrencyName;
+    return voucherPrintHandOver(
+        parent, s.docType, [&] { return recPayNoteQuery(kind, tranNo, currency); }, std::move(layout), owner);
+}
+
+} // namespace vouchers

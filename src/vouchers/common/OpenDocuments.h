@@ -1,0 +1,31 @@
+#pragma once
+// The open documents of the year: every sale invoice (or purchase bill) of one party, or of
+// every party, that still has a balance, with all its sums, oldest first (by date, then
+// serial, or vendor invoice number on the payables side). Receipts, payments, their pick-lists,
+// the carried-forward documents and the aging reports list open documents through it.
+
+#include "vouchers/common/AgingBalance.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace vouchers {
+
+// The open documents of `ledger` in year `fyid`; all parties when `partyCode` is not given.
+std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger, int fyid,
+                                        std::optional<qint64> partyCode = std::nullopt);
+
+// The open document a typed number names, the oldest first: on the receivables side the
+// serial equal to the typed number ("007" names 7); on the payables side the vendor invoice
+// number equal to the typed text, without regard to case (no wildcards). nullptr when none
+// matches or the text cannot name a document.
+const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, AgingLedger ledger,
+                                     const QString& typed);
+
+} // namespace vouchers

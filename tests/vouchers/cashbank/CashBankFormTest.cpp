@@ -1,0 +1,578 @@
+// The receipt and payment forms driven as a user drives them: opening, the party and the
+// cash or bank account, the settlement grid's guards and keys, the pick-list, the advance,
+// the checks, the save and the record life cycle.
+
+#include "CashBankFixture.h"
+
+#include "platform/db/Value.h"
+#include "fixtures/TabWalk.h"
+#include "shell/ShellRules.h"
+#include "shell/Navigation.h"
+#include "shell/ShellWindows.h"
+#include "vouchers/common/EntryForm.h"
+
+#include <QTableWidget>
+
+namespace {
+
+using namespace vouchers;
+
+TEST_F(CashBankTest, MenusOpenEachKindWithTheNextSerialAndFiftyBlankRows)
+{
+    // A receipt 4 of the year already stands; the payments have none.
+    db.addDocument(38, 4, QDate(2026, 10, 1));
+    const struct {
+        bool receipt;
+        const char* caption;
+        const char* serial;
+        bool chqBank;
+        const char* column2;
+    } cases[] = {
+        {true, "Receipts from Customers", "5", true, "Cheque Received for Amt."},
+        {false, "Payments to Vendors", "1", false, " Cheque Paid for Amount"},
+    };
+    for (const auto& c : cases) {
+        CashBankForm* f = openForm(c.receipt);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(f->DocNo->text(), QString::fromLatin1(c.serial));
+        EXPECT_EQ(f->TrDate->date(), db.today());
+        EXPECT_EQ(f->settlement()->rowCount(), 50);
+        EXPECT_TRUE(f->settlement()->row(0).isBlank());
+        EXPECT_EQ(f->settlement()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QString::fromLatin1(c.column2));
+        EXPECT_EQ(f->ChqBank != nullptr, c.chqBank);
+        EXPECT_EQ(f->AdvTxt->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(f->AmtWords->text(), QStringLiteral("Rupees zero and 00/100 only."));
+        EXPECT_EQ(f->CBBalance->text(), QStringLiteral("0.00"));
+        EXPECT_TRUE(f->AddMode);
+    }
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+}
+
+TEST_F(CashBankTest, MenuItemsAndDashboardShortcutsOpenTheForms)
+{
+    // The main window as the program starts it: every window registered before it loads,
+    // the dashboard with it.
+    parent = std::make_unique<shell::Parent>(db.path());
+    shell::registerShellWindows(*parent);
+    registerCashBankWindows(*parent);
+    static_cast<shell::LoginState&>(*parent) = shell::readLoginState(db.conn(), 1, 1);
+    parent->MDIForm_Load();
+    parent->show();
+    svc.clearRecords();
+    EXPECT_TRUE(parent->menuItem(QStringLiteral("SalMod"), 90)->isEnabled());
+    EXPECT_TRUE(parent->menuItem(QStringLiteral("PurchMod"), 70)->isEnabled());
+    auto* nav = qobject_cast<shell::Navigation*>(parent->windows().find(QStringLiteral("Navigation")));
+    ASSERT_NE(nav, nullptr);
+    nav->RecordNew_Click(8);
+    nav->RecordNew_Click(9);
+    ASSERT_NE(shownForm(false), nullptr);
+    ASSERT_NE(shownForm(true), nullptr);
+    EXPECT_EQ(shownForm(true)->DocNo->text(), QStringLiteral("1"));
+    // A user without right 102 is refused at the menu.
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(102, clerk, true);
+    parent->KLVXUser = clerk;
+    ASSERT_TRUE(parent->windows().close(QStringLiteral("BankReceipts")));
+    QApplication::processEvents();
+    parent->menuClick(QStringLiteral("SalMod"), 90);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Not Allowed: You do not have access to ")));
+    EXPECT_EQ(shownForm(true), nullptr);
+}
+
+TEST_F(CashBankTest, ChosenAccountsShowNamesBalancesEmployeeAndOpenDocuments)
+{
+    // The customer owes 2,400.00 on the ledger; the bank holds 900.00.
+    const qint64 opening = db.addDocument(11, 1, QDate(2026, 7, 1));
+    db.addDebit(opening, customer, money("2400"));
+    db.addDebit(opening, bank, money("900"));
+    CashBankForm* f = openForm();
+    type(f->PartyCode, QString::number(customer));
+    EXPECT_EQ(f->PartyAcc->text(), QStringLiteral("Ali Traders"));
+    EXPECT_EQ(f->PartyBal->text(), QStringLiteral("2400.00 Dr"));
+    EXPECT_EQ(f->EmpList->currentText(), QStringLiteral("Kamran"));
+    ASSERT_EQ(f->openDocs().size(), 1u);
+    EXPECT_EQ(f->openDocs()[0].docNo, 12);
+    type(f->BankCode, QString::number(bank));
+    EXPECT_EQ(f->BankAcc->text(), QStringLiteral("Habib Bank"));
+    EXPECT_EQ(f->CBBalance->text(), QStringLiteral("900.00 Dr"));
+
+    // An unknown code empties the name and the employee, and keeps the open documents.
+    type(f->PartyCode, QStringLiteral("12001999"));
+    EXPECT_EQ(f->PartyAcc->text(), QString());
+    EXPECT_EQ(f->PartyBal->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->EmpList->currentText(), QString());
+    EXPECT_EQ(f->openDocs().size(), 1u);
+    // A payment proposes no employee.
+    CashBankForm* p = openForm(false);
+    type(p->PartyCode, QString::number(vendor));
+    EXPECT_EQ(p->PartyAcc->text(), QStringLiteral("Karachi Mills"));
+    EXPECT_EQ(p->EmpList->currentText(), QString());
+    ASSERT_EQ(p->openDocs().size(), 1u);
+    EXPECT_EQ(p->openDocs()[0].vendorInvNo, QStringLiteral("B-7"));
+}
+
+TEST_F(CashBankTest, CashBankBalanceIsHiddenWithoutRight242)
+{
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(242, clerk, true);
+    parent->KLVXUser = clerk;
+    CashBankForm* f = openForm();
+    EXPECT_FALSE(f->CBBalance->isVisibleTo(f));
+    EXPECT_FALSE(f->BalLbl[1]->isVisibleTo(f));
+    EXPECT_TRUE(f->PartyBal->isVisibleTo(f));
+    f->close();
+    parent->KLVXUser = 1;
+    CashBankForm* g = openForm();
+    EXPECT_TRUE(g->CBBalance->isVisibleTo(g));
+}
+
+TEST_F(CashBankTest, GridGuardsRefusalsAndF4)
+{
+    CashBankForm* f = openForm();
+    // No party: a number is refused silently and F4 says why nothing opens.
+    EXPECT_FALSE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("12")));
+    EXPECT_TRUE(svc.messages().isEmpty());
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->settlement()->index(0, 0));
+    QTest::keyClick(f->Grid, Qt::Key_F4);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select Customer: Select correct customer to view pending invoices."));
+    // From an open cell as well.
+    svc.clearRecords();
+    QTest::keyClick(f->Grid, Qt::Key_F2);
+    ASSERT_NE(cellEditor(f), nullptr);
+    QTest::keyClick(cellEditor(f), Qt::Key_F4);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select Customer: Select correct customer to view pending invoices."));
+    QTest::keyClick(cellEditor(f), Qt::Key_Escape);
+
+    type(f->PartyCode, QString::number(customer));
+    svc.clearRecords();
+    EXPECT_FALSE(typeCell(f, 0, AgingDiscountCol, QStringLiteral("5")));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Select Invoice: Select invoice no. before entering discount."));
+    EXPECT_FALSE(typeCell(f, 0, AgingPaymentCol, QStringLiteral("5")));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Cannot Modify: You can give amount in last column")));
+    svc.clearRecords();
+    EXPECT_FALSE(typeCell(f, 0, AgingDateCol, QStringLiteral("01-01-2027")));
+    EXPECT_TRUE(svc.messages().isEmpty()) << "the date column is refused without a message";
+
+    ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("012")));
+    EXPECT_EQ(cell(f, 0, AgingDocNoCol), QStringLiteral("12"));
+    EXPECT_EQ(cell(f, 0, AgingDateCol), QStringLiteral("03-08-2026"));
+    EXPECT_EQ(cell(f, 0, AgingPaymentCol), QStringLiteral("2400.00"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2400.00"));
+    EXPECT_FALSE(typeCell(f, 0, AgingRateCol, QStringLiteral("100.01")));
+    ASSERT_TRUE(typeCell(f, 0, AgingRateCol, QStringLiteral("3.5")));
+    ASSERT_TRUE(typeCell(f, 0, AgingTotalCol, QStringLiteral("2300")));
+    EXPECT_EQ(cell(f, 0, AgingWHTaxCol), QStringLiteral("80.00")) << "3.5% of 2,300 is 80.5, to the even 80";
+    EXPECT_EQ(cell(f, 0, AgingPaymentCol), QStringLiteral("2220.00"));
+    EXPECT_EQ(f->Amt->text(), QStringLiteral("2220.00"));
+    EXPECT_EQ(f->WHTax->text(), QStringLiteral("80.00"));
+    svc.clearRecords();
+    EXPECT_FALSE(typeCell(f, 1, AgingDocNoCol, QStringLiteral("13")));
+    EXPECT_TRUE(svc.messages().isEmpty()) << "an unknown number is refused silently";
+
+    // Deleting the row re-totals.
+    f->Grid->selectRow(0);
+    QTest::keyClick(f->Grid, Qt::Key_Delete);
+    EXPECT_EQ(f->settlement()->rowCount(), 50);
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("0.00"));
+}
+
+TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
+{
+    // 400.00 already received on invoice 12 by a saved receipt.
+    const qint64 earlier = db.addDocument(38, 1, QDate(2026, 9, 1));
+    fixtures::AgingRow paid;
+    paid.tranNo = earlier;
+    paid.docNo = 12;
+    paid.tranDate = QDate(2026, 8, 3);
+    paid.partyCode = customer;
+    paid.tranType = 38;
+    paid.payment = money("400");
+    paid.totPayment = money("400");
+    db.addAgingDr(paid);
+    CashBankForm* f = openForm();
+    type(f->PartyCode, QString::number(customer));
+    ASSERT_TRUE(typeCell(f, 2, AgingDocNoCol, QStringLiteral("12")));
+    ASSERT_TRUE(typeCell(f, 2, AgingRateCol, QStringLiteral("10")));
+    QStringList shown;
+    onPick = [&](PendingDocuments& pick) {
+        EXPECT_EQ(pick.windowTitle(), QStringLiteral("Pending Sale Invoices"));
+        EXPECT_EQ(pick.PartyNameLbl->text(), QStringLiteral("Ali Traders"));
+        for (int c = 0; c < 10; ++c)
+            shown << pick.InvoicesGrid->item(0, c)->text();
+        EXPECT_EQ(pick.InvTxt->text(), QStringLiteral("2400.00"));
+        EXPECT_EQ(pick.RecTxt->text(), QStringLiteral("400.00"));
+        EXPECT_EQ(pick.BalTxt->text(), QStringLiteral("2000.00"));
+        EXPECT_EQ(pick.NoLbl->text(), QStringLiteral("1 Invoices"));
+        QTest::keyClick(pick.InvoicesGrid, Qt::Key_Return);
+    };
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->settlement()->index(2, AgingWHTaxCol));
+    QTest::keyClick(f->Grid, Qt::Key_F4);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("12"), QStringLiteral("03-08-2026"), QStringLiteral("2400.00"),
+                                  QStringLiteral("0.00"), QStringLiteral("400.00"), QStringLiteral("0.00"),
+                                  QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("400.00"),
+                                  QStringLiteral("2000.00")}));
+    // The row takes the whole balance in cash; the rate stays, the tax is 0.
+    EXPECT_EQ(cell(f, 2, AgingTotalCol), QStringLiteral("2000.00"));
+    EXPECT_EQ(cell(f, 2, AgingPaymentCol), QStringLiteral("2000.00"));
+    EXPECT_EQ(cell(f, 2, AgingRateCol), QStringLiteral("10.00"));
+    EXPECT_EQ(cell(f, 2, AgingWHTaxCol), QStringLiteral("0.00"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2000.00"));
+
+    // A party with nothing open: an empty list, zero sums, Enter does nothing.
+    type(f->PartyCode, QString::number(other));
+    onPick = [&](PendingDocuments& pick) {
+        EXPECT_EQ(pick.InvoicesGrid->rowCount(), 0);
+        EXPECT_EQ(pick.TotTxt->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(pick.NoLbl->text(), QStringLiteral("0 Invoices"));
+        pick.InvoicesGrid_DblClick();
+        EXPECT_EQ(pick.result(), int(QDialog::Rejected));
+    };
+    QTest::keyClick(f->Grid, Qt::Key_F4);
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2000.00"));
+}
+
+TEST_F(CashBankTest, PendingBillsListEachBillOnceAndFillTheBillsSerial)
+{
+    // A second bill of the vendor with the same vendor invoice number and date.
+    fixtures::Document b;
+    b.tranType = 22;
+    b.docNo = 8;
+    b.date = QDate(2026, 9, 1);
+    b.partyCode2 = vendor;
+    db.addAgingCr(db.addDocument(b), vendor, 22, 8, QStringLiteral("B-7"), QDate(2026, 9, 1), money("300"));
+    CashBankForm* p = openForm(false);
+    type(p->PartyCode, QString::number(vendor));
+    QStringList rows;
+    onPick = [&](PendingDocuments& pick) {
+        EXPECT_EQ(pick.objectName(), QStringLiteral("PendingBills"));
+        EXPECT_EQ(pick.windowTitle(), QStringLiteral("Pending Purchase Invoices"));
+        EXPECT_EQ(pick.InvoicesGrid->horizontalHeaderItem(4)->text(), QStringLiteral("Amount Paid"));
+        EXPECT_EQ(pick.InvoicesGrid->horizontalHeaderItem(8)->text(), QStringLiteral("Total Debited"));
+        for (int r = 0; r < pick.InvoicesGrid->rowCount(); ++r)
+            rows << pick.InvoicesGrid->item(r, 0)->text() + QLatin1Char(' ') + pick.InvoicesGrid->item(r, 9)->text();
+        EXPECT_EQ(pick.BalTxt->text(), QStringLiteral("5300.00"));
+        pick.InvoicesGrid->setCurrentCell(1, 0);
+        emit pick.InvoicesGrid->cellDoubleClicked(1, 0);
+    };
+    p->Grid->setFocus();
+    p->Grid->setCurrentIndex(p->settlement()->index(0, 0));
+    QTest::keyClick(p->Grid, Qt::Key_F4);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("B-7 5000.00"), QStringLiteral("B-7 300.00")}));
+    EXPECT_EQ(cell(p, 0, AgingDocNoCol), QStringLiteral("B-7"));
+    EXPECT_EQ(cell(p, 0, AgingBillCol), QStringLiteral("8"));
+    EXPECT_EQ(cell(p, 0, AgingTotalCol), QStringLiteral("300.00"));
+    EXPECT_EQ(p->Amt->text(), QStringLiteral("300.00"));
+}
+
+TEST_F(CashBankTest, AdvanceBoxTakesDigitsOnlyAndTotalsFollow)
+{
+    CashBankForm* f = openForm();
+    type(f->PartyCode, QString::number(customer));
+    ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("12")));
+    ASSERT_TRUE(typeCell(f, 0, AgingTotalCol, QStringLiteral("1000")));
+    type(f->AdvTxt, QStringLiteral("-5a00"));
+    EXPECT_EQ(f->AdvTxt->text(), QStringLiteral("500"));
+    EXPECT_EQ(f->AdvTtl->text(), QStringLiteral("500"));
+    EXPECT_EQ(f->Amt->text(), QStringLiteral("1500.00"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("1500.00"));
+    EXPECT_EQ(f->AmtWords->text(), QStringLiteral("Rupees one thousand, five hundred and 00/100 only."));
+    f->Desc->setFocus();
+    EXPECT_EQ(f->AdvTxt->text(), QStringLiteral("500.00"));
+    type(f->AdvTxt, QString());
+    EXPECT_EQ(f->AdvTxt->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("1000.00"));
+    // Above 9,999,999 only Backspace.
+    type(f->AdvTxt, QStringLiteral("99999991"));
+    EXPECT_EQ(f->AdvTxt->text(), QStringLiteral("99999991"));
+    QTest::keyClicks(f->AdvTxt, QStringLiteral("2"));
+    EXPECT_EQ(f->AdvTxt->text(), QStringLiteral("99999991"));
+    // The serial takes digits only, eight at most.
+    type(f->DocNo, QStringLiteral("12-a345678"));
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("12345678"));
+}
+
+TEST_F(CashBankTest, SavingTheWorkedReceiptPostsItAndProposesTheNextSerial)
+{
+    CashBankForm* f = openForm();
+    enterWorkedReceipt(f);
+    EXPECT_EQ(f->Amt->text(), QStringLiteral("2800.00"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2900.00"));
+    EXPECT_EQ(f->AmtWords->text(), QStringLiteral("Rupees two thousand, nine hundred and 00/100 only."));
+    EXPECT_EQ(f->EmpList->currentText(), QStringLiteral("Kamran"));
+    QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    const auto h = db.conn().select(
+        QStringLiteral("SELECT TranNo, DocNo, tramount, Received, Balance, carriage, text3, text8, EmpID, D1 "
+                       "FROM Transactions WHERE TranType = 38"));
+    ASSERT_EQ(h.rows.size(), 1u);
+    const auto& r = h.rows[0];
+    EXPECT_EQ(r.at(1).toInt(), 1);
+    EXPECT_EQ(db::value::toMoney(r.at(2)), money("2900"));
+    EXPECT_EQ(db::value::toMoney(r.at(3)), money("2800"));
+    EXPECT_EQ(db::value::toMoney(r.at(4)), money("500"));
+    EXPECT_EQ(db::value::toMoney(r.at(5)), money("72"));
+    EXPECT_EQ(r.at(6).toString(), QStringLiteral("Cheque"));
+    EXPECT_EQ(r.at(7).toString(), QStringLiteral("12, "));
+    EXPECT_EQ(r.at(8).toInt(), 7);
+    EXPECT_EQ(r.at(9).toString(), QStringLiteral("445566"));
+    const qint64 tranNo = r.at(0).toLongLong();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE TranNo = ?"), {tranNo}), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?"), {tranNo}), 1);
+    // The form is cleared for the next receipt, and invoice 12 is no longer open.
+    EXPECT_TRUE(f->AddMode);
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->PartyCode->text(), QString());
+    EXPECT_TRUE(f->settlement()->row(0).isBlank());
+    EXPECT_EQ(f->LastSavedTranNo, tranNo);
+    type(f->PartyCode, QString::number(customer));
+    EXPECT_TRUE(f->openDocs().empty());
+
+    // Retrieve shows it again, totals recomputed from its rows; Delete reopens the invoice.
+    f->RetBttn->click();
+    EXPECT_FALSE(f->AddMode);
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->BankAcc->text(), QStringLiteral("Habib Bank"));
+    EXPECT_EQ(f->EmpList->currentText(), QStringLiteral("Kamran"));
+    EXPECT_EQ(cell(f, 0, AgingPaymentCol), QStringLiteral("2300.00"));
+    EXPECT_EQ(f->AdvTxt->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2900.00"));
+    svc.queueAnswer(ui::Button::Yes);
+    f->DelBttn->click();
+    EXPECT_EQ(svc.messages().last().text,
+              QStringLiteral("Are you sure, you want to delete this transaction, Serial No. 1? Deleting this "
+                             "transaction will remove all the ledger entries in accounts relating to this "
+                             "transaction."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")), 0);
+    EXPECT_TRUE(f->AddMode);
+    type(f->PartyCode, QString::number(customer));
+    ASSERT_EQ(f->openDocs().size(), 1u);
+    EXPECT_EQ(f->openDocs()[0].balance, money("2400"));
+}
+
+TEST_F(CashBankTest, RefusedSavesSayWhyAndKeepTheForm)
+{
+    db.addDocument(38, 4, QDate(2026, 10, 1));
+    CashBankForm* f = openForm();
+    enterWorkedReceipt(f);
+    type(f->DocNo, QStringLiteral("4"));
+    f->SaveBttn->click();
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("Cannot Save: This Serial No. already exists. Saving this would create duplicate values."));
+    EXPECT_EQ(QApplication::focusWidget(), f->DocNo);
+
+    // A line of another customer's invoice (entered while that customer was chosen).
+    type(f->DocNo, QStringLiteral("5"));
+    db.addAgingDr(invoice, other, 32, 30, QDate(2026, 8, 5), money("100"));
+    type(f->PartyCode, QString::number(other));
+    ASSERT_TRUE(typeCell(f, 3, AgingDocNoCol, QStringLiteral("30")));
+    type(f->PartyCode, QString::number(customer));
+    f->SaveBttn->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Cannot Save: Sale Invoice No. 30 does not belong to Ali Traders."));
+    EXPECT_EQ(f->Grid->currentIndex().row(), 3);
+    EXPECT_TRUE(f->Grid->hasFocus());
+
+    type(f->BankCode, QString());
+    f->PrintBill[0]->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Cannot Save: Select correct bank account."));
+    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")), 1);
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("5"));
+    EXPECT_TRUE(f->SaveBttn->isEnabled());
+}
+
+TEST_F(CashBankTest, AFailingWriteSavesNothingAndKeepsTheForm)
+{
+    // The book refuses the settlement row: the header and the ledger lines written before it
+    // must go too.
+    db.conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON AgingDr WHEN NEW.TranType = 38 "
+                                     "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    const qint64 lines = count(QStringLiteral("SELECT COUNT(*) FROM SubTransactions"));
+    CashBankForm* f = openForm();
+    enterWorkedReceipt(f);
+    f->SaveBttn->click();
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Cannot Save"));
+    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("the disk is full"))) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")), lines);
+    EXPECT_TRUE(f->AddMode);
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2900.00"));
+    EXPECT_EQ(cell(f, 0, AgingDocNoCol), QStringLiteral("12"));
+    for (QPushButton* b : {f->SaveBttn, f->PrintBill[0], f->PrintBill[1], f->AddBttn, f->RetBttn})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(f->Grid->isEnabled());
+
+    // Once the book takes it again, the same entries save.
+    db.conn().execute(QStringLiteral("DROP TRIGGER refuse"));
+    svc.clearRecords();
+    f->SaveBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranType = 38")), 1);
+}
+
+TEST_F(CashBankTest, CtrlSInAnOpenCellCommitsItAndSavesOnce)
+{
+    CashBankForm* f = openForm();
+    type(f->BankCode, QString::number(bank));
+    type(f->PartyCode, QString::number(customer));
+    ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("12")));
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDiscountCol));
+    QTest::keyClick(f->Grid, Qt::Key_F2);
+    QLineEdit* editor = cellEditor(f);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("40"));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")), 1);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Received FROM Transactions WHERE TranType = 38")).toLongLong(),
+              money("2360").raw());
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("2"));
+}
+
+TEST_F(CashBankTest, PaymentOfABillThroughTheForm)
+{
+    CashBankForm* f = openForm(false);
+    type(f->BankCode, QStringLiteral("10001001"));
+    type(f->PartyCode, QString::number(vendor));
+    ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("b-7")));
+    ASSERT_TRUE(typeCell(f, 0, AgingDiscountCol, QStringLiteral("100")));
+    EXPECT_EQ(cell(f, 0, AgingBillCol), QStringLiteral("7"));
+    f->SaveBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    const auto lines = db.conn().select(QStringLiteral(
+        "SELECT s.AccCode, s.Debit, s.Credit FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+        "WHERE t.TranType = 28 ORDER BY s.Serial"));
+    ASSERT_EQ(lines.rows.size(), 3u);
+    EXPECT_EQ(lines.rows[0].at(0).toLongLong(), vendor);
+    EXPECT_EQ(db::value::toMoney(lines.rows[0].at(1)), money("5000"));
+    EXPECT_EQ(lines.rows[1].at(0).toLongLong(), 10001001);
+    EXPECT_EQ(db::value::toMoney(lines.rows[1].at(2)), money("4900"));
+    EXPECT_EQ(lines.rows[2].at(0).toLongLong(), 40001003);
+    EXPECT_EQ(db::value::toMoney(lines.rows[2].at(2)), money("100"));
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT text3 FROM Transactions WHERE TranType = 28")).toString(),
+              QStringLiteral("Cash"));
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT VendorInvNo || '/' || DocNo FROM AgingCr WHERE TranType = 28"))
+                  .toString(),
+              QStringLiteral("B-7/7"));
+}
+
+TEST_F(CashBankTest, BrowsingCancelAndTheCancelTick)
+{
+    CashBankForm* f = openForm();
+    for (const char* serial : {"1", "2", "7"}) {
+        type(f->DocNo, QString::fromLatin1(serial));
+        type(f->BankCode, QString::number(bank));
+        type(f->PartyCode, QString::number(customer));
+        type(f->Desc, QStringLiteral("receipt ") + QString::fromLatin1(serial));
+        if (QString::fromLatin1(serial) == QStringLiteral("2"))
+            f->CancelOption->click();
+        f->SaveBttn->click();
+    }
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("8"));
+    EXPECT_EQ(f->CancelOption->palette().color(QPalette::WindowText), QColor(64, 64, 64));
+    f->NextBttn->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Last Record: You have aleady been on the last record."));
+    f->PrevBttn->click();
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("7"));
+    f->PrevBttn->click();
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("2"));
+    EXPECT_TRUE(f->CancelOption->isChecked());
+    EXPECT_TRUE(f->CancelOption->font().bold());
+    EXPECT_EQ(f->CancelOption->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    f->PrevBttn->click();
+    f->PrevBttn->click();
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("1"));
+    type(f->Desc, QStringLiteral("changed"));
+    f->CancelBttn->click();
+    EXPECT_EQ(f->Desc->text(), QStringLiteral("receipt 1"));
+    f->AddBttn->click();
+    EXPECT_TRUE(f->AddMode);
+    f->AddBttn->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Cannot Add: You have already been adding a new record. To clear the "
+                                            "changes, click on CANCEL button."));
+    f->DelBttn->click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("No Record Found: Select a record to be deleted."));
+}
+
+TEST_F(CashBankTest, BrowsingAsksTheKindsRight)
+{
+    db.addDocument(28, 3, QDate(2026, 10, 1));
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(66, clerk, true);
+    parent->KLVXUser = clerk;
+    CashBankForm* p = openForm(false);
+    p->PrevBttn->click();
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Not Allowed: You do not have access to ")));
+    EXPECT_TRUE(p->AddMode);
+}
+
+TEST_F(CashBankTest, HandOverShowsTheDocumentInTheOpenFormAndRetrieveKeepsIt)
+{
+    fixtures::Document d;
+    d.tranType = 38;
+    d.docNo = 9;
+    d.date = QDate(2026, 11, 5);
+    d.partyCode = customer;
+    d.partyCode2 = bank;
+    d.balance = money("250");
+    const qint64 tranNo = db.addDocument(d);
+    CashBankForm* f = openForm();
+    type(f->Desc, QStringLiteral("not saved"));
+    // A report row or the find form hands the receipt over to the form already open.
+    EXPECT_EQ(handOverDocument(*parent, QStringLiteral("BankReceipts"), tranNo), f);
+    EXPECT_FALSE(f->AddMode);
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("9"));
+    EXPECT_EQ(f->PartyAcc->text(), QStringLiteral("Ali Traders"));
+    EXPECT_EQ(f->AdvTxt->text(), QStringLiteral("250.00"));
+    EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("250.00"));
+    EXPECT_FALSE(parent->LOpen);
+    // A receipt that is not there: "Record Not Found", and the form keeps what it shows.
+    handOverDocument(*parent, QStringLiteral("BankReceipts"), tranNo + 100);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Record Not Found: Last saved record not found. You may have deleted it "
+                                            "or you may not have saved any record yet."));
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("9"));
+    // A form opened by reference retrieves that document as its last saved one.
+    ASSERT_TRUE(parent->windows().close(QStringLiteral("BankReceipts")));
+    QApplication::processEvents();
+    ASSERT_EQ(shownForm(), nullptr);
+    handOverDocument(*parent, QStringLiteral("BankReceipts"), tranNo);
+    CashBankForm* g = shownForm();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->DocNo->text(), QStringLiteral("9"));
+    g->AddBttn->click();
+    g->RetBttn->click();
+    EXPECT_EQ(g->DocNo->text(), QStringLiteral("9"));
+}
+
+TEST_F(CashBankTest, ClosingClearsTheHandOver)
+{
+    CashBankForm* f = openForm();
+    parent->LedgerRef = 55;
+    f->close();
+    EXPECT_EQ(parent->LedgerRef, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CashBankTest, TabWalksTheFormInScreenOrder)
+{
+    for (bool receipt : {true, false}) {
+        vouchers::CashBankForm* f = openForm(receipt);
+        const fixtures::TabWalk walk = fixtures::walkTabChain(f);
+        EXPECT_EQ(walk.faultText(), "") << walk.describe();
+        EXPECT_EQ(walk.order(), std::string("DocNo, TrDate, CancelOption, BankCode, PartyCode, ChqNo, ChqDt, ") +
+                                    (receipt ? "ChqBank, " : "") +
+                                    "EmpList, Desc, AgingGrid, AdvTxt, PrevBttn, NextBttn, AddBttn, SaveBttn, "
+                                    "CancelBttn, DelBttn, EditBttn, RetBttn, PrintBill0, PrintBill1, CA");
+    }
+}
+
+} // namespace

@@ -1,0 +1,586 @@
+// The receipts' and payments' rules without windows: the settlement row arithmetic, the
+// checks, what a save posts and how it lands in the book, and the open documents the
+// settlement rows leave behind.
+
+#include "fixtures/TestDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+#include "platform/text/Format.h"
+#include "vouchers/cashbank/CashBankRules.h"
+#include "vouchers/common/OpenDocuments.h"
+
+#include <gtest/gtest.h>
+
+using text::Money;
+using namespace vouchers;
+
+namespace {
+
+Money m(const char* s)
+{
+    return *Money::parse(QString::fromLatin1(s));
+}
+
+QString shown(const std::optional<Money>& v)
+{
+    return v ? text::formatNumber(*v, u"0.00;(0.00)") : QStringLiteral("<empty>");
+}
+
+// A customer with sale invoice 12 (2,400.00 open) and a vendor with bill 7 ("B-7", 5,000.00).
+class CashBankBook : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        customer = db.addAccount(12001, QStringLiteral("Ali Traders"));
+        other = db.addAccount(12001, QStringLiteral("Bano Stores"));
+        vendor = db.addAccount(21001, QStringLiteral("Karachi Mills"));
+        db.addSubType(110, QStringLiteral("Banks"));
+        bank = db.addAccount(11001, QStringLiteral("Habib Bank"));
+        fixtures::Document inv;
+        inv.tranType = 32;
+        inv.docNo = 12;
+        inv.date = QDate(2026, 8, 3);
+        inv.partyCode2 = customer;
+        invoice = db.addDocument(inv);
+        db.addAgingDr(invoice, customer, 32, 12, QDate(2026, 8, 3), m("2400"));
+        fixtures::Document b;
+        b.tranType = 22;
+        b.docNo = 7;
+        b.date = QDate(2026, 9, 1);
+        b.partyCode2 = vendor;
+        bill = db.addDocument(b);
+        db.addAgingCr(bill, vendor, 22, 7, QStringLiteral("B-7"), QDate(2026, 9, 1), m("5000"));
+        session.fyid = 1;
+        session.fyStart = QDate(2026, 7, 1);
+        session.fyEnd = QDate(2027, 6, 30);
+        session.user = 1;
+    }
+
+    RecPayEntry receipt() const
+    {
+        RecPayEntry e;
+        e.docNo = QStringLiteral("1");
+        e.date = QDate(2026, 12, 12);
+        e.partyCode = QString::number(customer);
+        e.partyName = QStringLiteral("Ali Traders");
+        e.bankCode = QString::number(bank);
+        e.bankName = QStringLiteral("Habib Bank");
+        e.empId = 0;
+        return e;
+    }
+
+    // Invoice 12 settled as the user would: the number typed, then rate 3 and discount 28.
+    SettlementRow invoice12Row()
+    {
+        const auto docs = openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
+        auto r = updateCell(customerReceipts(), {}, AgingDocNoCol, QStringLiteral("12"), docs);
+        r = updateCell(customerReceipts(), *r, AgingRateCol, QStringLiteral("3"), docs);
+        r = updateCell(customerReceipts(), *r, AgingDiscountCol, QStringLiteral("28"), docs);
+        return *r;
+    }
+
+    qint64 post(const CashBankKind& kind, const RecPayEntry& e, qint64 edit = 0)
+    {
+        return postDocument(db.conn(), *kind.kind, recPayPosting(kind, session, e, QDateTime(e.date, QTime(9, 0))),
+                            edit);
+    }
+
+    QStringList ledger(qint64 tranNo)
+    {
+        QStringList out;
+        for (const auto& row : db.conn()
+                                   .select(QStringLiteral("SELECT AccCode, Debit, Credit, \"Desc\" FROM SubTransactions "
+                                                          "WHERE TranNo = ? ORDER BY Serial"),
+                                           {tranNo})
+                                   .rows) {
+            const bool debit = !row.at(1).isNull();
+            out << QStringLiteral("%1 %2 %3 | %4")
+                       .arg(row.at(0).toString(), debit ? QStringLiteral("Dr") : QStringLiteral("Cr"),
+                            db::value::toMoney(debit ? row.at(1) : row.at(2)).toPlainString(),
+                            row.at(3).toString());
+        }
+        return out;
+    }
+
+    Money open(AgingLedger ledger, qint64 party)
+    {
+        Money sum;
+        for (const auto& d : openDocuments(db.conn(), ledger, 1, party))
+            sum += d.balance;
+        return sum;
+    }
+
+    fixtures::TestDatabase db;
+    SessionValues session;
+    qint64 customer = 0, other = 0, vendor = 0, bank = 0, invoice = 0, bill = 0;
+};
+
+} // namespace
+
+TEST(SettlementArithmetic, WithholdingTaxIsExactAndRoundsHalfToEven)
+{
+    struct Case {
+        double rate;
+        const char* total;
+        const char* tax;
+    } cases[] = {
+        {3.5, "2300", "80"},   // 80.5: a double would give 81
+        {50, "5", "2"},        // 2.5 to the even 2
+        {50, "7", "4"},        // 3.5 to the even 4
+        {10, "1234", "123"},
+        {3, "2400", "72"},
+        {-10, "1000", "-100"}, // negative rates stay accepted
+        {100, "99999999", "99999999"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withholdingTax(c.rate, m(c.total)), m(c.tax)) << c.rate << "% of " << c.total;
+    EXPECT_FALSE(withholdingTax(-1e300, m("1000"))) << "an amount beyond money's range is refused, not a crash";
+}
+
+TEST_F(CashBankBook, GridCellsAreCheckedAndTheRowFollows)
+{
+    const auto docs = openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
+    const CashBankKind& k = customerReceipts();
+    // Nothing can be looked up without the party's open documents.
+    EXPECT_FALSE(updateCell(k, {}, AgingDocNoCol, QStringLiteral("12"), {}));
+    for (const char* refused : {"13", "", "abc", "12.5x", "-12"})
+        EXPECT_FALSE(updateCell(k, {}, AgingDocNoCol, QString::fromLatin1(refused), docs)) << refused;
+
+    SettlementRow start;
+    start.whTaxRate = 10; // a rate typed before the number stays
+    const auto r = updateCell(k, start, AgingDocNoCol, QStringLiteral("012"), docs);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->docNo, QStringLiteral("12"));
+    EXPECT_EQ(r->tranDate, QDate(2026, 8, 3));
+    EXPECT_EQ(shown(r->payment), QStringLiteral("2400.00"));
+    EXPECT_EQ(shown(r->totPayment), QStringLiteral("2400.00"));
+    EXPECT_EQ(shown(r->whTax), QStringLiteral("0.00"));
+    EXPECT_EQ(r->whTaxRate, 10.0);
+    EXPECT_EQ(r->partyCode, customer);
+
+    // Each edit on the filled row: column, text, then WHT, advance, discount, total, cash; or
+    // "refused" when the row must stay as it was.
+    struct Case {
+        int column;
+        const char* typed;
+        const char* expect;
+    } cases[] = {
+        {AgingRateCol, "3", "72.00 0.00 0.00 2400.00 2328.00"},
+        {AgingRateCol, "100", "2400.00 0.00 0.00 2400.00 0.00"},
+        {AgingRateCol, "100.01", "refused"},
+        {AgingRateCol, "x", "refused"},
+        {AgingRateCol, "", "0.00 0.00 0.00 2400.00 2400.00"}, // empty rate keeps the amount
+        {AgingWHTaxCol, "99999999", "99999999.00 0.00 0.00 2400.00 (99997599.00)"},
+        {AgingWHTaxCol, "99999999.01", "refused"},
+        {AgingAdvAdjCol, "500", "0.00 500.00 0.00 2400.00 1900.00"},
+        {AgingDiscountCol, "abc", "refused"},
+        {AgingDiscountCol, "", "refused"},
+        {AgingTotalCol, "1000", "0.00 0.00 0.00 1000.00 1000.00"},
+        {AgingPaymentCol, "5", "refused"},
+        {AgingDateCol, "01-01-2027", "refused"},
+    };
+    for (const Case& c : cases) {
+        const auto after = updateCell(k, *updateCell(k, {}, AgingDocNoCol, QStringLiteral("12"), docs), c.column,
+                                      QString::fromLatin1(c.typed), docs);
+        const QString got = after ? QStringList{shown(after->whTax), shown(after->advAdj), shown(after->discount),
+                                                shown(after->totPayment), shown(after->payment)}
+                                        .join(QLatin1Char(' '))
+                                  : QStringLiteral("refused");
+        EXPECT_EQ(got, QString::fromLatin1(c.expect)) << "column " << c.column << " typed " << c.typed;
+    }
+
+    // A new total recomputes the tax from the row's rate; without a rate the tax stays.
+    auto withRate = updateCell(k, *updateCell(k, {}, AgingDocNoCol, QStringLiteral("12"), docs), AgingRateCol,
+                               QStringLiteral("10"), docs);
+    withRate = updateCell(k, *withRate, AgingTotalCol, QStringLiteral("1234"), docs);
+    EXPECT_EQ(shown(withRate->whTax), QStringLiteral("123.00"));
+    EXPECT_EQ(shown(withRate->payment), QStringLiteral("1111.00"));
+}
+
+TEST_F(CashBankBook, EditGuardsNameTheirMessages)
+{
+    const CashBankKind& r = customerReceipts();
+    const CashBankKind& p = vendorPayments();
+    SettlementRow blank;
+    SettlementRow filled;
+    filled.docNo = QStringLiteral("12");
+    EXPECT_FALSE(editGuard(r, blank, AgingDocNoCol));
+    EXPECT_EQ(editGuard(r, filled, AgingDateCol)->message, QString());
+    EXPECT_EQ(editGuard(r, filled, AgingPaymentCol)->title, QStringLiteral("Cannot Modify"));
+    EXPECT_TRUE(editGuard(p, filled, AgingPaymentCol)->message.startsWith(
+        QStringLiteral("You can give amount in last column 'Amount Debited to Party'.")));
+    const struct {
+        int column;
+        const CashBankKind* kind;
+        const char* message;
+    } cases[] = {
+        {AgingRateCol, &r, "Select invoice no. before entering with-holding tax rate."},
+        {AgingWHTaxCol, &r, "Select invoice no. before entering with-holding tax amount."},
+        {AgingAdvAdjCol, &r, "Select invoice no. before entering advance adjustment."},
+        {AgingDiscountCol, &r, "Select invoice no. before entering discount."},
+        {AgingTotalCol, &r, "Select invoice no. before entering amount credited to party."},
+        {AgingTotalCol, &p, "Select invoice no. before entering amount debited to party."},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = editGuard(*c.kind, blank, c.column);
+        ASSERT_TRUE(refusal) << c.column;
+        EXPECT_EQ(refusal->title, QStringLiteral("Select Invoice"));
+        EXPECT_EQ(refusal->message, QString::fromLatin1(c.message));
+        EXPECT_FALSE(editGuard(*c.kind, filled, c.column)) << "editable once the row names a document";
+    }
+}
+
+TEST_F(CashBankBook, PaymentsMatchTheVendorInvoiceNumberExactlyOldestBillFirst)
+{
+    // A second open bill with the same vendor invoice number, a day later, keeps its own balance.
+    fixtures::Document b;
+    b.tranType = 22;
+    b.docNo = 8;
+    b.date = QDate(2026, 9, 2);
+    b.partyCode2 = vendor;
+    const qint64 later = db.addDocument(b);
+    db.addAgingCr(later, vendor, 22, 8, QStringLiteral("B-7"), QDate(2026, 9, 2), m("300"));
+    db.addAgingCr(later, vendor, 22, 9, QStringLiteral("B_7"), QDate(2026, 9, 2), m("10"));
+    const auto docs = openDocuments(db.conn(), AgingLedger::Payables, 1, vendor);
+    ASSERT_EQ(docs.size(), 3u);
+    const CashBankKind& k = vendorPayments();
+    const auto r = updateCell(k, {}, AgingDocNoCol, QStringLiteral("b-7"), docs);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->docNo, QStringLiteral("B-7"));
+    EXPECT_EQ(r->billDocNo, 7);
+    EXPECT_EQ(shown(r->totPayment), QStringLiteral("5000.00"));
+    for (const char* refused : {"B%", "B_", "'B-7'", "B-", ""})
+        EXPECT_FALSE(updateCell(k, {}, AgingDocNoCol, QString::fromLatin1(refused), docs)) << refused;
+}
+
+TEST_F(CashBankBook, TotalsListAndSummary)
+{
+    SettlementRow a = invoice12Row();
+    SettlementRow b;
+    b.docNo = QStringLiteral("15");
+    b.totPayment = m("1000");
+    b.discount = m("-20");
+    b.advAdj = m("100");
+    b.payment = cashPart(b);
+    const std::vector<SettlementRow> rows{a, SettlementRow{}, b};
+    const SettlementTotals t = settlementTotals(rows, m("500"));
+    EXPECT_EQ(t.amt, m("3720"));        // 500 + 2300 + 920
+    EXPECT_EQ(t.amt2Party, m("3900"));  // 500 + 2400 + 1000
+    EXPECT_EQ(invoiceList(rows), QStringLiteral("12, 15, "));
+    EXPECT_EQ(invoiceList({}), QString());
+    EXPECT_EQ(paymentSummary(customerReceipts(), t),
+              QStringLiteral("Chq Rec Rs.3720.00, WHT Rs.72.00, Adv. Adj. Rs.100.00, Disc. Rs.8.00"));
+    SettlementTotals negative;
+    negative.amt = m("-5");
+    negative.discount = m("-3");
+    EXPECT_EQ(paymentSummary(vendorPayments(), negative), QStringLiteral("Chq Paid Rs. (5.00)"));
+    EXPECT_EQ(paymentMode(QStringLiteral("10001001")), QStringLiteral("Cash"));
+    EXPECT_EQ(paymentMode(QStringLiteral("11001001")), QStringLiteral("Cheque"));
+}
+
+TEST_F(CashBankBook, ReceiptPostsBalancedLinesAndClosesTheInvoice)
+{
+    RecPayEntry e = receipt();
+    e.rows = {invoice12Row()};
+    e.advance = m("500");
+    e.chqBank = QStringLiteral("MCB Mall Road");
+    const qint64 tranNo = post(customerReceipts(), e);
+
+    const auto h = db.conn().select(
+        QStringLiteral("SELECT tramount, Received, Balance, carriage, Discount, AdditionalTax, text1, text2, text3, "
+                       "text4, text8, Nature, WordsAmt, TranType, DueDate FROM Transactions WHERE TranNo = ?"),
+        {tranNo});
+    const auto& row = h.rows.at(0);
+    EXPECT_EQ(db::value::toMoney(row.at(0)), m("2900"));
+    EXPECT_EQ(db::value::toMoney(row.at(1)), m("2800"));
+    EXPECT_EQ(db::value::toMoney(row.at(2)), m("500"));
+    EXPECT_EQ(db::value::toMoney(row.at(3)), m("72"));
+    EXPECT_EQ(db::value::toMoney(row.at(4)), m("28"));
+    EXPECT_EQ(db::value::toMoney(row.at(5)), m("0"));
+    EXPECT_EQ(row.at(6).toString(), QStringLiteral("Ali Traders"));
+    EXPECT_EQ(row.at(7).toString(), QStringLiteral("Habib Bank"));
+    EXPECT_EQ(row.at(8).toString(), QStringLiteral("Cheque"));
+    EXPECT_EQ(row.at(9).toString(), QStringLiteral("MCB Mall Road"));
+    EXPECT_EQ(row.at(10).toString(), QStringLiteral("12, "));
+    EXPECT_EQ(row.at(11).toString(), QStringLiteral("Customer Receipt"));
+    EXPECT_EQ(row.at(12).toString(), QStringLiteral("two thousand, nine hundred and 00/100 only."));
+    EXPECT_EQ(row.at(13).toInt(), 38);
+
+    const QString s = QStringLiteral("12, Chq Rec Rs.2800.00, WHT Rs.72.00, Disc. Rs.28.00");
+    EXPECT_EQ(ledger(tranNo), (QStringList{
+                                  QStringLiteral("%1 Dr 2800.00 | Ali Traders - Invoices %2").arg(bank).arg(s),
+                                  QStringLiteral("%1 Cr 2900.00 | Cheque Rcvd - Invoices %2").arg(customer).arg(s),
+                                  QStringLiteral("14001001 Dr 72.00 | Ali Traders - Invoices %1").arg(s),
+                                  QStringLiteral("60001002 Dr 28.00 | Ali Traders - Invoices %1").arg(s),
+                              }));
+    const auto aging = db.conn().select(
+        QStringLiteral("SELECT DocNo, TranDate, DocNo2, TranDate2, PartyCode, TranType, Payment, WHTaxRt, WHTax, "
+                       "Discount, TotPayment, TrAmount FROM AgingDr WHERE TranNo = ?"),
+        {tranNo});
+    ASSERT_EQ(aging.rows.size(), 1u);
+    const auto& a = aging.rows[0];
+    EXPECT_EQ(a.at(0).toLongLong(), 12);
+    EXPECT_EQ(a.at(1).toString(), QStringLiteral("2026-08-03"));
+    EXPECT_EQ(a.at(2).toLongLong(), 1);
+    EXPECT_EQ(a.at(3).toString(), QStringLiteral("2026-12-12"));
+    EXPECT_EQ(a.at(4).toLongLong(), customer);
+    EXPECT_EQ(a.at(5).toInt(), 38);
+    EXPECT_EQ(db::value::toMoney(a.at(6)), m("2300"));
+    EXPECT_EQ(a.at(7).toDouble(), 3.0);
+    EXPECT_EQ(db::value::toMoney(a.at(8)), m("72"));
+    EXPECT_EQ(db::value::toMoney(a.at(9)), m("28"));
+    EXPECT_EQ(db::value::toMoney(a.at(10)), m("2400"));
+    EXPECT_EQ(db::value::toMoney(a.at(11)), m("0"));
+    EXPECT_EQ(open(AgingLedger::Receivables, customer), m("0"));
+
+    // Cancelling keeps the rows and the lines, and reopens the invoice; deleting too.
+    e.cancel = true;
+    e.rows = readRecPay(db.conn(), customerReceipts(), 1, tranNo)->rows;
+    post(customerReceipts(), e, tranNo);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?"), {tranNo}).toInt(), 1);
+    EXPECT_EQ(ledger(tranNo).size(), 4);
+    EXPECT_EQ(open(AgingLedger::Receivables, customer), m("2400"));
+    e.cancel = false;
+    post(customerReceipts(), e, tranNo);
+    EXPECT_EQ(open(AgingLedger::Receivables, customer), m("0"));
+    deleteDocument(db.conn(), tranNo);
+    EXPECT_EQ(open(AgingLedger::Receivables, customer), m("2400"));
+}
+
+TEST_F(CashBankBook, CashPaymentOfABill)
+{
+    const auto docs = openDocuments(db.conn(), AgingLedger::Payables, 1, vendor);
+    auto r = updateCell(vendorPayments(), {}, AgingDocNoCol, QStringLiteral("B-7"), docs);
+    r = updateCell(vendorPayments(), *r, AgingDiscountCol, QStringLiteral("100"), docs);
+    RecPayEntry e = receipt();
+    e.partyCode = QString::number(vendor);
+    e.partyName = QStringLiteral("Karachi Mills");
+    e.bankCode = QStringLiteral("10001001");
+    e.bankName = QStringLiteral("Cash in Hand");
+    e.chqBank = QStringLiteral("typed but not kept");
+    e.rows = {*r};
+    const qint64 tranNo = post(vendorPayments(), e);
+    const QString s = QStringLiteral("B-7, Chq Paid Rs.4900.00, Disc. Rs.100.00");
+    EXPECT_EQ(ledger(tranNo), (QStringList{
+                                  QStringLiteral("%1 Dr 5000.00 | Cash Paid - Invoices %2").arg(vendor).arg(s),
+                                  QStringLiteral("10001001 Cr 4900.00 | Karachi Mills - Invoices %1").arg(s),
+                                  QStringLiteral("40001003 Cr 100.00 | Karachi Mills - Invoices %1").arg(s),
+                              }));
+    const auto h = db.conn().select(
+        QStringLiteral("SELECT text3, text4, Nature, TranType FROM Transactions WHERE TranNo = ?"), {tranNo});
+    EXPECT_EQ(h.rows[0].at(0).toString(), QStringLiteral("Cash"));
+    EXPECT_EQ(h.rows[0].at(1).toString(), QString());
+    EXPECT_EQ(h.rows[0].at(2).toString(), QStringLiteral("Vendor Payment"));
+    EXPECT_EQ(h.rows[0].at(3).toInt(), 28);
+    const auto a = db.conn().select(
+        QStringLiteral("SELECT DocNo, VendorInvNo, TranType, TotPayment FROM AgingCr WHERE TranNo = ?"), {tranNo});
+    ASSERT_EQ(a.rows.size(), 1u);
+    EXPECT_EQ(a.rows[0].at(0).toLongLong(), 7);
+    EXPECT_EQ(a.rows[0].at(1).toString(), QStringLiteral("B-7"));
+    EXPECT_EQ(a.rows[0].at(2).toInt(), 28);
+    EXPECT_EQ(open(AgingLedger::Payables, vendor), m("0"));
+}
+
+TEST_F(CashBankBook, NegativeDeductionsPostOnTheOtherSideAndBalance)
+{
+    // Receipt: WHT -50 (rate -5 of 1,000), advance adjusted -30, discount -20.
+    const auto docs = openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
+    const CashBankKind& k = customerReceipts();
+    auto r = updateCell(k, {}, AgingDocNoCol, QStringLiteral("12"), docs);
+    r = updateCell(k, *r, AgingTotalCol, QStringLiteral("1000"), docs);
+    r = updateCell(k, *r, AgingRateCol, QStringLiteral("-5"), docs);
+    r = updateCell(k, *r, AgingAdvAdjCol, QStringLiteral("-30"), docs);
+    r = updateCell(k, *r, AgingDiscountCol, QStringLiteral("-20"), docs);
+    EXPECT_EQ(shown(r->payment), QStringLiteral("1100.00"));
+    RecPayEntry e = receipt();
+    e.rows = {*r};
+    const qint64 tranNo = post(k, e);
+    QStringList sides;
+    for (const QString& l : ledger(tranNo))
+        sides << l.section(QLatin1Char('|'), 0, 0).trimmed();
+    EXPECT_EQ(sides, (QStringList{QStringLiteral("%1 Dr 1100.00").arg(bank), QStringLiteral("%1 Cr 1000.00").arg(customer),
+                                  QStringLiteral("14001001 Cr 50.00"), QStringLiteral("%1 Cr 30.00").arg(customer),
+                                  QStringLiteral("60001002 Cr 20.00")}));
+
+    // Payment mirror: the vendor is debited with the negative deductions.
+    const auto bills = openDocuments(db.conn(), AgingLedger::Payables, 1, vendor);
+    const CashBankKind& p = vendorPayments();
+    auto b = updateCell(p, {}, AgingDocNoCol, QStringLiteral("B-7"), bills);
+    b = updateCell(p, *b, AgingWHTaxCol, QStringLiteral("-40"), bills);
+    b = updateCell(p, *b, AgingAdvAdjCol, QStringLiteral("-10"), bills);
+    RecPayEntry pe = receipt();
+    pe.docNo = QStringLiteral("1");
+    pe.partyCode = QString::number(vendor);
+    pe.partyName = QStringLiteral("Karachi Mills");
+    pe.rows = {*b};
+    const qint64 payNo = post(p, pe);
+    sides.clear();
+    for (const QString& l : ledger(payNo))
+        sides << l.section(QLatin1Char('|'), 0, 0).trimmed();
+    EXPECT_EQ(sides, (QStringList{QStringLiteral("%1 Dr 5000.00").arg(vendor), QStringLiteral("%1 Cr 5050.00").arg(bank),
+                                  QStringLiteral("22001001 Dr 40.00"), QStringLiteral("%1 Dr 10.00").arg(vendor)}));
+}
+
+TEST_F(CashBankBook, EditingUpdatesRowsInPlaceAndDropsDeletedLines)
+{
+    fixtures::Document inv;
+    inv.tranType = 32;
+    inv.docNo = 15;
+    inv.date = QDate(2026, 8, 9);
+    inv.partyCode2 = customer;
+    db.addAgingDr(db.addDocument(inv), customer, 32, 15, QDate(2026, 8, 9), m("700"));
+    const auto docs = openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
+    RecPayEntry e = receipt();
+    e.rows = {*updateCell(customerReceipts(), {}, AgingDocNoCol, QStringLiteral("12"), docs),
+              *updateCell(customerReceipts(), {}, AgingDocNoCol, QStringLiteral("15"), docs)};
+    const qint64 tranNo = post(customerReceipts(), e);
+    const auto first = readRecPay(db.conn(), customerReceipts(), 1, tranNo);
+    ASSERT_EQ(first->rows.size(), 2u);
+
+    // The user lowers invoice 12 to 400 and deletes the line of invoice 15.
+    RecPayEntry edit = e;
+    edit.rows = {*updateCell(customerReceipts(), first->rows[0], AgingTotalCol, QStringLiteral("400"), docs)};
+    session.user = 3;
+    post(customerReceipts(), edit, tranNo);
+    const auto again = readRecPay(db.conn(), customerReceipts(), 1, tranNo);
+    ASSERT_EQ(again->rows.size(), 1u);
+    EXPECT_EQ(again->rows[0].serial, first->rows[0].serial);
+    EXPECT_EQ(again->rows[0].totPayment, m("400"));
+    EXPECT_EQ(again->header.texts[7], QStringLiteral("12, "));
+    const auto users =
+        db.conn().select(QStringLiteral("SELECT UserAdded, UserEdited FROM Transactions WHERE TranNo = ?"), {tranNo});
+    EXPECT_EQ(users.rows[0].at(0).toInt(), 1);
+    EXPECT_EQ(users.rows[0].at(1).toInt(), 3);
+    EXPECT_EQ(open(AgingLedger::Receivables, customer), m("2700"));
+}
+
+TEST_F(CashBankBook, ChecksRefuseInOrder)
+{
+    RecPayEntry saved = receipt();
+    saved.docNo = QStringLiteral("7");
+    const qint64 seven = post(customerReceipts(), saved);
+    // A payment 5 and a receipt 5 may stand side by side.
+    RecPayEntry pay = receipt();
+    pay.docNo = QStringLiteral("5");
+    pay.partyCode = QString::number(vendor);
+    pay.partyName = QStringLiteral("Karachi Mills");
+    post(vendorPayments(), pay);
+
+    const auto docs = openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
+    SettlementRow foreign = *updateCell(customerReceipts(), {}, AgingDocNoCol, QStringLiteral("12"), docs);
+    foreign.partyCode = other;
+    SettlementRow foreign2 = foreign;
+    foreign2.docNo = QStringLiteral("14");
+
+    const SavedDocument editing{seven, 7, customer, Money(), false};
+    struct Case {
+        const char* name;
+        std::function<void(RecPayEntry&)> change;
+        bool edit;
+        const char* message; // empty: saves
+        std::optional<int> focusRow;
+    } cases[] = {
+        {"fresh serial", [](RecPayEntry& e) { e.docNo = QStringLiteral("5"); }, false, "", {}},
+        {"used serial", [](RecPayEntry& e) { e.docNo = QStringLiteral("7"); }, false,
+         "This Serial No. already exists. Saving this would create duplicate values.", {}},
+        {"own serial while editing", [](RecPayEntry& e) { e.docNo = QStringLiteral("7"); }, true, "", {}},
+        {"own serial with a leading zero", [](RecPayEntry& e) { e.docNo = QStringLiteral("007"); }, true,
+         "This Serial No. already exists. Saving this would create duplicate values.", {}},
+        {"first day", [](RecPayEntry& e) { e.date = QDate(2026, 7, 1); }, false, "", {}},
+        {"last day", [](RecPayEntry& e) { e.date = QDate(2027, 6, 30); }, false, "", {}},
+        {"before the year", [](RecPayEntry& e) { e.date = QDate(2026, 6, 30); }, false,
+         "Transaction date cannot be before starting date of financial year.", {}},
+        {"after the year", [](RecPayEntry& e) { e.date = QDate(2027, 7, 1); }, false,
+         "Transaction date cannot be after ending date of financial year.", {}},
+        {"letters in the serial", [](RecPayEntry& e) { e.docNo = QStringLiteral("1a"); }, false,
+         "Serial number must be a numeric figure.", {}},
+        {"no serial", [](RecPayEntry& e) { e.docNo.clear(); }, false, "Serial number must be a numeric figure.", {}},
+        {"no party", [](RecPayEntry& e) { e.partyName.clear(); }, false,
+         "Select a correct account from where payment has been received.", {}},
+        {"no bank", [](RecPayEntry& e) { e.bankName.clear(); }, false, "Select correct bank account.", {}},
+        {"unknown employee", [](RecPayEntry& e) { e.empId.reset(); }, false,
+         "Select a correct employee or leave it blank if you do not want to save an employee reference.", {}},
+        {"two foreign lines: the later one is named, the first line of it focused",
+         [&](RecPayEntry& e) { e.rows = {SettlementRow{}, foreign2, foreign, foreign2, foreign}; }, false,
+         "Sale Invoice No. 12 does not belong to Ali Traders.", 2},
+    };
+    for (const Case& c : cases) {
+        RecPayEntry e = receipt();
+        e.docNo = QStringLiteral("9");
+        c.change(e);
+        const RecPayValidation v = validateRecPay(db.conn(), customerReceipts(), session, e,
+                                                  c.edit ? std::optional<SavedDocument>(editing) : std::nullopt);
+        EXPECT_EQ(v.ok ? QString() : v.message, QString::fromLatin1(c.message)) << c.name;
+        EXPECT_EQ(v.focusRow, c.focusRow) << c.name;
+        EXPECT_EQ(v.focusDocNo, QString::fromLatin1(c.message).startsWith(QStringLiteral("This Serial"))) << c.name;
+    }
+    RecPayEntry p = receipt();
+    p.partyName.clear();
+    EXPECT_EQ(validateRecPay(db.conn(), vendorPayments(), session, p, std::nullopt).message,
+              QStringLiteral("Select a correct account to whom payment has been made."));
+}
+
+TEST_F(CashBankBook, OpenDocumentsOfOnePartyOrAll)
+{
+    // An opening row and a sale invoice with one number and date form one group.
+    const qint64 opening = db.addDocument(11, 1, QDate(2026, 7, 1));
+    db.addAgingDr(opening, customer, 11, 12, QDate(2026, 8, 3), m("100"));
+    db.addAgingDr(opening, other, 11, 3, QDate(2026, 7, 1), m("50"));
+    // Settled in full: no longer open; settled by a cancelled receipt: open again.
+    db.addAgingDr(opening, other, 11, 4, QDate(2026, 7, 1), m("80"));
+    const qint64 rec = db.addDocument(38, 1, QDate(2026, 10, 1));
+    fixtures::AgingRow paid;
+    paid.tranNo = rec;
+    paid.docNo = 4;
+    paid.tranDate = QDate(2026, 7, 1);
+    paid.partyCode = other;
+    paid.tranType = 38;
+    paid.totPayment = m("80");
+    db.addAgingDr(paid);
+    const auto mine = openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
+    ASSERT_EQ(mine.size(), 2u);
+    for (const auto& d : mine) {
+        EXPECT_EQ(d.docNo, 12);
+        EXPECT_EQ(d.balance, m("2500"));
+    }
+    auto all = openDocuments(db.conn(), AgingLedger::Receivables, 1);
+    QStringList listed;
+    for (const auto& d : all)
+        listed << QStringLiteral("%1/%2 %3").arg(d.partyCode).arg(d.docNo).arg(d.balance.toPlainString());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("%1/3 50.00").arg(other), QStringLiteral("%1/12 2500.00").arg(customer),
+                                   QStringLiteral("%1/12 2500.00").arg(customer)}));
+    db.setCancelled(rec, true);
+    EXPECT_EQ(openDocuments(db.conn(), AgingLedger::Receivables, 1, other).size(), 2u);
+}
+
+TEST_F(CashBankBook, ReadBackAndTheNotesRow)
+{
+    RecPayEntry e = receipt();
+    e.rows = {invoice12Row()};
+    e.chqNo = QStringLiteral("445566");
+    e.chqDt = QStringLiteral("12/12/26");
+    e.chqBank = QStringLiteral("MCB");
+    e.cancel = true;
+    const qint64 tranNo = post(customerReceipts(), e);
+    const auto loaded = readRecPay(db.conn(), customerReceipts(), 1, tranNo);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->rows.size(), 1u);
+    const SettlementRow& r = loaded->rows[0];
+    EXPECT_EQ(r.docNo, QStringLiteral("12"));
+    EXPECT_EQ(r.whTaxRate, 3.0);
+    EXPECT_EQ(r.payment, m("2300"));
+    EXPECT_EQ(r.partyCode, customer);
+    EXPECT_FALSE(readRecPay(db.conn(), vendorPayments(), 1, tranNo)) << "another kind's document is not loaded";
+
+    for (const CashBankKind* k : {&customerReceipts(), &vendorPayments()}) {
+        const auto note = db.conn().select(recPayNoteQuery(*k, tranNo, QStringLiteral("Rupees")).sql(),
+                                           recPayNoteQuery(*k, tranNo, QStringLiteral("Rupees")).params());
+        const db::Columns cols(note.columns);
+        const auto& row = note.rows.at(0);
+        EXPECT_EQ(row.at(cols.require("ChqBank")).toString(), k->receipt ? QStringLiteral("MCB") : QStringLiteral("Habib Bank"));
+        EXPECT_EQ(row.at(cols.require("ChqNo")).toString(), QStringLiteral("445566"));
+        EXPECT_EQ(row.at(cols.require("CStatus")).toString(), QStringLiteral("CANCELLED"));
+        EXPECT_EQ(row.at(cols.require("WordsAmount")).toString(),
+                  QStringLiteral("Rupees two thousand, four hundred and 00/100 only."));
+    }
+}
