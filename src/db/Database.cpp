@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace appdb {
 
@@ -23,30 +25,14 @@ void removeDatabaseFiles(const QString& path)
         QFile::remove(path + suffix);
 }
 
-// A year's own two documents: the opening entry that carries its opening balances and the
-// closing entry whose two lines receive the closing stock.
-void writeYearEntries(db::Connection& conn, int fyid, const FinancialYearSpan& year,
-                      const QDateTime& createdAt)
-{
-    const QDate dayBefore = year.start.addDays(-1);
-    const QString insert = QStringLiteral(
-        "INSERT INTO Transactions (DocNo, TranDate, DueDate, \"Desc\", TranType, fyid, "
-        "UserAdded, TimeAdded, UserEdited, TimeEdited, Cancel) "
-        "VALUES (1, ?, ?, ?, ?, ?, 1, ?, 1, ?, 0)");
-    conn.execute(insert, {dayBefore, dayBefore, QStringLiteral("Opening Balance"), 11, fyid,
-                          createdAt, createdAt});
-    conn.execute(insert, {year.end, dayBefore, QStringLiteral("Closing Balance"), 51, fyid,
-                          createdAt, createdAt});
-    const qint64 closing = conn.lastInsertId();
-    conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit) "
-                                "VALUES (?, 13001001, 'Closing Inventory', 'Closing Balance', 0)"),
-                 {closing});
-    conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Credit) "
-                                "VALUES (?, 50001006, 'Closing Inventory', 'Closing Balance', 0)"),
-                 {closing});
-}
-
 } // namespace
+
+QString yearAbbreviation(const QDate& start, const QDate& end)
+{
+    return QStringLiteral("%1-%2")
+        .arg(start.year(), 4, 10, QLatin1Char('0'))
+        .arg(end.year() % 100, 2, 10, QLatin1Char('0'));
+}
 
 FinancialYearSpan financialYearHolding(const QDate& day)
 {
@@ -54,10 +40,99 @@ FinancialYearSpan financialYearHolding(const QDate& day)
     FinancialYearSpan span;
     span.start = QDate(startYear, 7, 1);
     span.end = QDate(startYear + 1, 6, 30);
-    span.abbreviation = QStringLiteral("%1-%2")
-                            .arg(startYear, 4, 10, QLatin1Char('0'))
-                            .arg((startYear + 1) % 100, 2, 10, QLatin1Char('0'));
+    span.abbreviation = yearAbbreviation(span.start, span.end);
     return span;
+}
+
+namespace {
+
+// The values of a year entry's columns other than its user and time stamps, in the order of
+// the document header's field list. Both the creation and the rewrite write all of them, so a
+// rewrite also puts back whatever a posting or an edit had changed (the closing date above all).
+std::vector<std::pair<QString, QVariant>> yearEntryValues(YearEntryKind kind, int fyid, const FinancialYearSpan& year)
+{
+    const bool opening = kind == YearEntryKind::Opening;
+    const QDate dayBefore = year.start.addDays(-1);
+    const QString empty = QStringLiteral("");
+    std::vector<std::pair<QString, QVariant>> v = {
+        {QStringLiteral("DocNo"), 1},
+        {QStringLiteral("TranDate"), opening ? dayBefore : year.end},
+        {QStringLiteral("DueDate"), dayBefore},
+        {QStringLiteral("Nature"), empty},
+        {QStringLiteral("EmpID"), 0},
+        {QStringLiteral("\"Desc\""), opening ? QStringLiteral("Opening Balance") : QStringLiteral("Closing Balance")},
+        {QStringLiteral("TranType"), int(kind)},
+        {QStringLiteral("D1"), empty},
+        {QStringLiteral("D1Date"), empty},
+        {QStringLiteral("D2"), empty},
+        {QStringLiteral("D2Date"), empty},
+        {QStringLiteral("partycode"), 0},
+        {QStringLiteral("partycode2"), 0},
+    };
+    for (int i = 1; i <= 12; ++i)
+        v.emplace_back(QStringLiteral("text%1").arg(i), empty);
+    for (const char* money : {"Numeric1", "Numeric2", "Discount", "Tax1", "Tax2", "AdditionalTax", "carriage",
+                              "tramount", "Received", "Balance"})
+        v.emplace_back(QString::fromLatin1(money), 0);
+    v.emplace_back(QStringLiteral("WordsAmt"), empty);
+    v.emplace_back(QStringLiteral("LocationFrom"), 0);
+    v.emplace_back(QStringLiteral("LocationTo"), 0);
+    v.emplace_back(QStringLiteral("fyid"), fyid);
+    return v;
+}
+
+} // namespace
+
+qint64 addYearEntry(db::Connection& conn, YearEntryKind kind, int fyid, const FinancialYearSpan& year, int user,
+                    const QDateTime& at)
+{
+    QStringList columns;
+    db::Params params;
+    for (const auto& [column, value] : yearEntryValues(kind, fyid, year)) {
+        columns << column;
+        params << value;
+    }
+    columns << QStringLiteral("UserAdded") << QStringLiteral("TimeAdded") << QStringLiteral("UserEdited")
+            << QStringLiteral("TimeEdited") << QStringLiteral("Cancel");
+    params << user << at << user << at << 0;
+    conn.execute(QStringLiteral("INSERT INTO Transactions (%1) VALUES (%2)")
+                     .arg(columns.join(QStringLiteral(", ")),
+                          QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                 params);
+    const qint64 tranNo = conn.lastInsertId();
+    if (kind == YearEntryKind::Closing) {
+        // Debit first, then credit: the closing-stock posting fills these two lines.
+        conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit) "
+                                    "VALUES (?, 13001001, 'Closing Inventory', 'Closing Balance', 0)"),
+                     {tranNo});
+        conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Credit) "
+                                    "VALUES (?, 50001006, 'Closing Inventory', 'Closing Balance', 0)"),
+                     {tranNo});
+    }
+    return tranNo;
+}
+
+void rewriteYearEntry(db::Connection& conn, qint64 tranNo, YearEntryKind kind, int fyid,
+                      const FinancialYearSpan& year, int user, const QDateTime& at)
+{
+    QStringList sets;
+    db::Params params;
+    for (const auto& [column, value] : yearEntryValues(kind, fyid, year)) {
+        sets << column + QStringLiteral(" = ?");
+        params << value;
+    }
+    sets << QStringLiteral("UserEdited = ?") << QStringLiteral("TimeEdited = ?") << QStringLiteral("Cancel = 0");
+    params << user << at << tranNo;
+    conn.execute(QStringLiteral("UPDATE Transactions SET %1 WHERE TranNo = ?").arg(sets.join(QStringLiteral(", "))),
+                 params);
+}
+
+void writeYearEntries(db::Connection& conn, int fyid, const FinancialYearSpan& year, int user, const QDateTime& at)
+{
+    db::Transaction tx(conn);
+    addYearEntry(conn, YearEntryKind::Opening, fyid, year, user, at);
+    addYearEntry(conn, YearEntryKind::Closing, fyid, year, user, at);
+    tx.commit();
 }
 
 QString databasePath(const QString& programFolder)
@@ -80,7 +155,7 @@ void writeDeliveredRows(db::Connection& conn, const QDateTime& createdAt)
     conn.execute(QStringLiteral("INSERT INTO FinancialYear (FYID, FinancialYearStart, "
                                 "FinancialYearEnd, Abbreviation) VALUES (?, ?, ?, ?)"),
                  {DeliveredFinancialYear, year.start, year.end, year.abbreviation});
-    writeYearEntries(conn, DeliveredFinancialYear, year, createdAt);
+    writeYearEntries(conn, DeliveredFinancialYear, year, 1, createdAt);
     tx.commit();
 }
 

@@ -24,6 +24,28 @@ struct FinancialYearSpan {
 // The 1 July to 30 June year that holds `day`.
 FinancialYearSpan financialYearHolding(const QDate& day);
 
+// A year's abbreviation: the start's year in four digits, "-", the end's year in two
+// ("2010-10" for a calendar year, "2029-30").
+QString yearAbbreviation(const QDate& start, const QDate& end);
+
+// The two documents every financial year owns: the opening entry (dated the day before the
+// year's first day) carries its opening balances, the closing entry (dated its last day) the
+// closing stock on two lines, 13001001 debit and 50001006 credit.
+enum class YearEntryKind { Opening = 11, Closing = 51 };
+
+// Adds one year entry with every header column written (DocNo 1, the kind's description and
+// dates, empty texts, zero amounts, not cancelled), added and edited by `user` at `at`; a
+// closing entry also gets its two closing-inventory lines at 0. Returns its TranNo.
+qint64 addYearEntry(db::Connection& conn, YearEntryKind kind, int fyid, const FinancialYearSpan& year, int user,
+                    const QDateTime& at);
+// Writes the same header values over the entry `tranNo` (every column but TranNo, UserAdded
+// and TimeAdded; edited by `user` at `at`). Its lines, item lines and aging rows stay.
+void rewriteYearEntry(db::Connection& conn, qint64 tranNo, YearEntryKind kind, int fyid,
+                      const FinancialYearSpan& year, int user, const QDateTime& at);
+// Adds both entries of a new year: the opening entry, then the closing entry with its lines.
+// Runs in the caller's transaction, or in one of its own.
+void writeYearEntries(db::Connection& conn, int fyid, const FinancialYearSpan& year, int user, const QDateTime& at);
+
 // The FYID of the one year a new database starts with.
 inline constexpr int DeliveredFinancialYear = 1;
 

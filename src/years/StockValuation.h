@@ -1,0 +1,58 @@
+#pragma once
+// The value of the stock on hand, and its posting onto a year's closing entry: the figure
+// every balance (trial balance, balance sheet, income statement, the carry-forward of a year's
+// balances) reads as the closing stock.
+
+#include "platform/text/Money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace years {
+
+// Which stored unit cost values the stock: ValuationCost2 is the item's current cost,
+// valuationcost1 the cost at a period's start (written by the weighted-cost refresh).
+enum class CostColumn { ValuationCost1, ValuationCost2 };
+// Which stock lines count against the date: up to and including it, or strictly before it.
+enum class DateBound { UpTo, Before };
+
+struct ValuationRequest {
+    int fyid = 0;
+    QDate date;
+    DateBound bound = DateBound::UpTo;
+    CostColumn cost = CostColumn::ValuationCost2;
+    // The login state's stock-movement condition (LoginState::InvMove): empty, or a fixed
+    // " AND (Transactions.TranType=...)" text; never user input.
+    QString invMove;
+};
+
+// Sum over the items (not of the category "Service"; codes that are no item drop out) of the
+// net quantity of the counted stock lines (year `fyid`, not cancelled, `invMove` kinds, dated
+// within the bound) times the item's cost, rounded once to ten-thousandths half away from
+// zero. An item with more out than in lowers the total; no lines give 0.
+text::Money stockValuation(db::Connection& conn, const ValuationRequest& request);
+
+struct ClosingStockPosting {
+    qint64 tranNo = 0;    // the closing entry
+    QDate date;           // its new TranDate
+    text::Money amount;   // written on both lines, whatever its sign
+};
+
+// Values the stock of year `fyid` up to `date` at ValuationCost2 and writes it on the year's
+// closing entry: TranDate = `date`, Debit of its 13001001 line(s) and Credit of its 50001006
+// line(s) = the value. One transaction (a savepoint inside the caller's). Throws
+// MissingYearEntry (MissingClosingEntryMessage) when the year has no closing entry, changing
+// nothing.
+ClosingStockPosting postClosingStock(db::Connection& conn, int fyid, const QDate& date, const QString& invMove);
+
+// The period variant: the entry dated `to` carries the change of stock over the period, the
+// closing value up to `to` at ValuationCost2 less the opening value of the lines dated before
+// `from` at valuationcost1.
+ClosingStockPosting postClosingStockChange(db::Connection& conn, int fyid, const QDate& from, const QDate& to,
+                                           const QString& invMove);
+
+} // namespace years

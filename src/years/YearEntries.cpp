@@ -1,0 +1,77 @@
+#include "years/YearEntries.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+
+namespace years {
+
+std::optional<YearEntry> findYearEntry(db::Connection& conn, YearEntryKind kind, int fyid)
+{
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT TranNo, TranDate FROM Transactions WHERE TranType = ? AND fyid = ? "
+                       "ORDER BY DocNo, TranNo LIMIT 1"),
+        {int(kind), fyid});
+    if (rs.rows.empty())
+        return std::nullopt;
+    return YearEntry{db::value::toInteger(rs.rows[0][0]), db::value::toDate(rs.rows[0][1])};
+}
+
+YearEntry requireYearEntry(db::Connection& conn, YearEntryKind kind, int fyid)
+{
+    if (const auto entry = findYearEntry(conn, kind, fyid))
+        return *entry;
+    throw MissingYearEntry(kind == YearEntryKind::Opening ? MissingOpeningEntryMessage : MissingClosingEntryMessage);
+}
+
+int nextYearId(db::Connection& conn)
+{
+    return int(db::value::toInteger(conn.scalar(QStringLiteral("SELECT IFNULL(MAX(FYID), 0) + 1 FROM FinancialYear"))));
+}
+
+bool validYearDates(const QDate& start, const QDate& end)
+{
+    return start.isValid() && end.isValid() && end > start;
+}
+
+void saveFinancialYear(db::Connection& conn, const YearDates& year, bool adding, int user, const QDateTime& at)
+{
+    if (!validYearDates(year.start, year.end))
+        throw std::invalid_argument(InvalidYearDatesMessage);
+    const appdb::FinancialYearSpan span{year.start, year.end, appdb::yearAbbreviation(year.start, year.end)};
+    db::Transaction tx(conn);
+    if (adding) {
+        conn.execute(QStringLiteral("INSERT INTO FinancialYear (FYID, FinancialYearStart, FinancialYearEnd, "
+                                    "Abbreviation) VALUES (?, ?, ?, ?)"),
+                     {year.fyid, year.start, year.end, span.abbreviation});
+        appdb::writeYearEntries(conn, year.fyid, span, user, at);
+    } else {
+        const int changed = conn.execute(
+            QStringLiteral("UPDATE FinancialYear SET FinancialYearStart = ?, FinancialYearEnd = ?, Abbreviation = ? "
+                           "WHERE FYID = ?"),
+            {year.start, year.end, span.abbreviation, year.fyid});
+        if (changed != 1)
+            throw db::Error(QStringLiteral("The financial year %1 no longer exists.").arg(year.fyid));
+        for (const YearEntryKind kind : {YearEntryKind::Opening, YearEntryKind::Closing}) {
+            if (const auto entry = findYearEntry(conn, kind, year.fyid))
+                appdb::rewriteYearEntry(conn, entry->tranNo, kind, year.fyid, span, user, at);
+            else
+                appdb::addYearEntry(conn, kind, year.fyid, span, user, at);
+        }
+    }
+    tx.commit();
+}
+
+qint64 clearYear(db::Connection& conn, int fyid, const QDate& yearStart, int user, const QDateTime& at)
+{
+    db::Transaction tx(conn);
+    conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranType <> 51 AND fyid = ?"), {fyid});
+    conn.execute(QStringLiteral("DELETE FROM AgingDr WHERE FYID = ?"), {fyid});
+    conn.execute(QStringLiteral("DELETE FROM AgingCr WHERE FYID = ?"), {fyid});
+    // Only the start matters to an opening entry; the end is not written on it.
+    const appdb::FinancialYearSpan span{yearStart, yearStart, QString()};
+    const qint64 tranNo = appdb::addYearEntry(conn, YearEntryKind::Opening, fyid, span, user, at);
+    tx.commit();
+    return tranNo;
+}
+
+} // namespace years

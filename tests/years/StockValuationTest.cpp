@@ -1,0 +1,155 @@
+// The value of the stock at a date and its posting on the year's closing entry.
+
+#include "YearsFixture.h"
+
+#include "shell/ShellRules.h"
+#include "years/StockValuation.h"
+#include "years/YearEntries.h"
+
+using text::Money;
+using yearstest::YearsTest;
+
+namespace {
+
+class StockValuationTest : public YearsTest {
+protected:
+    void SetUp() override
+    {
+        addItems();
+        fixtures::Item b;
+        b.code = QStringLiteral("B2");
+        b.name = QStringLiteral("Biscuits");
+        b.valuationCost = 12.345;
+        db.addItem(b);
+        db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET valuationcost1 = 40 WHERE ItemCode = 'A1'"));
+    }
+    qint64 document(int kind, const QDate& date, int fyid = 1, bool cancelled = false)
+    {
+        fixtures::Document d;
+        d.tranType = kind;
+        d.date = date;
+        d.fyid = fyid;
+        d.cancelled = cancelled;
+        return db.addDocument(d);
+    }
+    Money value(const QDate& date, years::DateBound bound = years::DateBound::UpTo,
+                years::CostColumn cost = years::CostColumn::ValuationCost2, const QString& invMove = Moving)
+    {
+        return years::stockValuation(db.conn(), {1, date, bound, cost, invMove});
+    }
+    static inline const QString Moving = shell::invMoveFilter(22);
+};
+
+TEST_F(StockValuationTest, WhichLinesCount)
+{
+    // A1 (cost 50): 10 in on the opening entry, 4 out on a sale; B2 (cost 12.345): 3 in.
+    db.addStockIn(entryOf(11), QStringLiteral("A1"), 10, Money::units(50));
+    db.addStockOut(document(32, {2026, 8, 10}), QStringLiteral("A1"), 4, Money::units(80));
+    db.addStockIn(document(22, {2026, 9, 1}), QStringLiteral("B2"), 3, Money::units(12));
+    // None of these count.
+    db.addStockIn(document(22, {2026, 9, 1}, 1, true), QStringLiteral("A1"), 100, Money::units(1)); // cancelled
+    db.addStockIn(document(22, {2026, 9, 1}, 2), QStringLiteral("A1"), 100, Money::units(1));       // other year
+    db.addStockIn(document(22, {2026, 9, 1}), QStringLiteral("SV"), 100, Money::units(1));          // a service
+    db.addStockIn(document(42, {2026, 9, 1}), QStringLiteral("A1"), 1000, Money::units(1));         // kind outside InvMove
+    db.conn().execute(QStringLiteral("INSERT INTO StockFlow (TranNo, ItemCode, StockIn) VALUES (?, 'GONE', 5)"),
+                      {entryOf(11)});                                                               // no such item
+    db.addStockOut(document(32, {2026, 12, 1}), QStringLiteral("A1"), 1, Money::units(80));          // after some dates
+
+    struct Case {
+        const char* what;
+        QDate date;
+        years::DateBound bound;
+        years::CostColumn cost;
+        QString invMove;
+        Money expected;
+    };
+    const Case cases[] = {
+        {"before any line", {2026, 6, 29}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving, Money()},
+        {"opening only", {2026, 6, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving,
+         Money::units(500)},
+        {"the day itself counts", {2026, 8, 10}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving,
+         Money::units(300)},
+        {"strictly before", {2026, 8, 10}, years::DateBound::Before, years::CostColumn::ValuationCost2, Moving,
+         Money::units(500)},
+        // 300 + 3 x 12.345, not rounded to cents
+        {"unrounded cost", {2026, 9, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving,
+         Money::fromRaw(3370350)},
+        // 6 x 40 + 3 x 12.345
+        {"period cost column", {2026, 9, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost1, Moving,
+         Money::fromRaw(2770350)},
+        {"every kind without InvMove", {2026, 9, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, QString(),
+         Money::fromRaw(3370350) + Money::units(50000)},
+        {"later sale", {2027, 6, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving,
+         Money::fromRaw(2870350)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(value(c.date, c.bound, c.cost, c.invMove), c.expected);
+    }
+}
+
+TEST_F(StockValuationTest, NegativeStockLowersTheTotalAndFractionsRoundOnce)
+{
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = 0.00005 WHERE ItemCode = 'B2'"));
+    db.addStockOut(document(32, {2026, 8, 1}), QStringLiteral("A1"), 2, Money::units(80));
+    db.addStockIn(document(22, {2026, 8, 1}), QStringLiteral("B2"), 3, Money::units(1));
+    // -100 + 0.00015 -> -99.99985 -> -99.9999 (half away from zero, once over the total)
+    EXPECT_EQ(value({2026, 8, 31}), Money::fromRaw(-999999) + Money::fromRaw(0));
+}
+
+TEST_F(StockValuationTest, PostingWritesDateAndBothLinesWhateverTheSign)
+{
+    const qint64 closing = entryOf(51);
+    db.addStockIn(entryOf(11), QStringLiteral("A1"), 10, Money::units(50));
+    const years::ClosingStockPosting p = years::postClosingStock(db.conn(), 1, QDate(2027, 3, 31), Moving);
+    EXPECT_EQ(p.tranNo, closing);
+    EXPECT_EQ(p.amount, Money::units(500));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {closing}).toString(),
+              "2027-03-31");
+    const auto lines = [&] {
+        return db.conn().select(QStringLiteral("SELECT AccCode, Debit, Credit FROM SubTransactions WHERE TranNo = ? "
+                                               "ORDER BY Serial"), {closing}).rows;
+    };
+    auto rows = lines();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1].toLongLong(), 5000000);
+    EXPECT_TRUE(rows[0][2].isNull());
+    EXPECT_TRUE(rows[1][1].isNull());
+    EXPECT_EQ(rows[1][2].toLongLong(), 5000000);
+
+    // More out than in: the negative value stays on the same sides.
+    db.addStockOut(document(32, {2026, 9, 1}), QStringLiteral("A1"), 12, Money::units(80));
+    EXPECT_EQ(years::postClosingStock(db.conn(), 1, QDate(2027, 6, 30), Moving).amount, Money::units(-100));
+    rows = lines();
+    EXPECT_EQ(rows[0][1].toLongLong(), -1000000);
+    EXPECT_EQ(rows[1][2].toLongLong(), -1000000);
+}
+
+TEST_F(StockValuationTest, PeriodVariantPostsTheChangeOfStock)
+{
+    db.addStockIn(entryOf(11), QStringLiteral("A1"), 10, Money::units(50));             // opening, cost1 40: 400
+    db.addStockIn(document(22, {2026, 10, 5}), QStringLiteral("A1"), 2, Money::units(50)); // in the period
+    db.addStockIn(document(22, {2026, 9, 30}), QStringLiteral("A1"), 1, Money::units(50)); // before the period
+    // closing to 31 Oct at 50: 13 x 50 = 650; opening before 1 Oct at 40: 11 x 40 = 440
+    const years::ClosingStockPosting p =
+        years::postClosingStockChange(db.conn(), 1, QDate(2026, 10, 1), QDate(2026, 10, 31), Moving);
+    EXPECT_EQ(p.amount, Money::units(210));
+    EXPECT_EQ(p.date, QDate(2026, 10, 31));
+    EXPECT_EQ(money(QStringLiteral("SELECT Credit FROM SubTransactions WHERE TranNo = ? AND AccCode = 50001006"),
+                    {p.tranNo}), Money::units(210));
+    // A later full posting replaces the change and the date.
+    EXPECT_EQ(years::postClosingStock(db.conn(), 1, QDate(2026, 11, 30), Moving).amount, Money::units(650));
+}
+
+TEST_F(StockValuationTest, AYearWithoutLinesPostsZeroAndAYearWithoutItsEntryChangesNothing)
+{
+    const years::ClosingStockPosting p = years::postClosingStock(db.conn(), 1, QDate(2026, 12, 31), Moving);
+    EXPECT_EQ(p.amount, Money());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {p.tranNo}).toString(),
+              "2026-12-31");
+    db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType = 51"));
+    EXPECT_THROW(years::postClosingStock(db.conn(), 1, QDate(2027, 1, 31), Moving), years::MissingYearEntry);
+    EXPECT_FALSE(db.conn().inTransaction());
+}
+
+} // namespace
