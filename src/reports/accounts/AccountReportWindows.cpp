@@ -1,5 +1,6 @@
 #include "reports/accounts/AccountReportWindows.h"
 
+#include "reports/accounts/AccBalances.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/DailyJournal.h"
 #include "shell/Parent.h"
@@ -11,6 +12,7 @@ void registerAccountReportWindows(shell::Parent& parent)
     // One line per window.
     parent.registerChild(QString::fromLatin1(DailyJournalWindow), [&parent] { return new DailyJournal(parent); });
     parent.registerChild(QString::fromLatin1(AccLedgersWindow), [&parent] { return new AccLedgers(parent); });
+    parent.registerChild(QString::fromLatin1(AccBalancesWindow), [&parent] { return new AccBalances(parent); });
 }
 
 } // namespace reports

@@ -63,4 +63,34 @@ ReportQuery twoColumnBalances(const BalanceRequest& r)
     return q;
 }
 
+BalanceRequest trialBalanceRequest(int fyid, const QDate& from, const QDate& to, const TrialCriteria& c)
+{
+    BalanceRequest r{fyid, from, to, {}, {}};
+    switch (c.scope) {
+    case TrialScope::AllAccounts:
+        r.where = QStringLiteral(" AND a.Level1ID > 0");
+        break;
+    case TrialScope::MainType:
+        r.where = QStringLiteral(" AND a.Level1ID = ?");
+        r.params = {QVariant::fromValue<qlonglong>(c.typeId)};
+        break;
+    case TrialScope::SubType:
+        r.where = QStringLiteral(" AND a.Level2ID = ?");
+        r.params = {QVariant::fromValue<qlonglong>(c.level2Id)};
+        break;
+    case TrialScope::Range:
+        r.where = QStringLiteral(" AND a.AccCode >= ? AND a.AccCode <= ?");
+        r.params = {QVariant::fromValue<qlonglong>(c.codeFrom), QVariant::fromValue<qlonglong>(c.codeTo)};
+        break;
+    }
+    return r;
+}
+
+QString mainTypeListQuery()
+{
+    return QStringLiteral("SELECT AccLevel1.TypeID, IFNULL(AccLevel1.Type, '') || ' (' || IFNULL(FSNature.AccNatureTop, '') "
+                          "|| ')' AS MainType FROM FSNature INNER JOIN AccLevel1 ON FSNature.NatureID = AccLevel1.NatureID "
+                          "ORDER BY MainType");
+}
+
 } // namespace reports

@@ -34,4 +34,19 @@ ReportQuery sixColumnBalances(const BalanceRequest& request);
 // AccCode; `from` plays no part.
 ReportQuery twoColumnBalances(const BalanceRequest& request);
 
+// Which accounts a trial balance lists.
+enum class TrialScope { AllAccounts, MainType, SubType, Range };
+struct TrialCriteria {
+    TrialScope scope = TrialScope::AllAccounts;
+    qint64 typeId = 0;    // MainType
+    qint64 level2Id = 0;  // SubType
+    qint64 codeFrom = 0;  // Range, both ends included; not compared with each other
+    qint64 codeTo = 0;
+};
+// The request for `criteria`: the condition on the account, its values bound.
+BalanceRequest trialBalanceRequest(int fyid, const QDate& from, const QDate& to, const TrialCriteria& criteria);
+
+// The main types as the trial balance offers them: TypeID and "Type (Nature)", by that text.
+QString mainTypeListQuery();
+
 } // namespace reports
