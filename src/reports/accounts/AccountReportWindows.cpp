@@ -2,6 +2,7 @@
 
 #include "reports/accounts/AccBalances.h"
 #include "reports/accounts/AccLedgers.h"
+#include "reports/accounts/BalanceLists.h"
 #include "reports/accounts/DailyJournal.h"
 #include "shell/Parent.h"
 
@@ -13,6 +14,12 @@ void registerAccountReportWindows(shell::Parent& parent)
     parent.registerChild(QString::fromLatin1(DailyJournalWindow), [&parent] { return new DailyJournal(parent); });
     parent.registerChild(QString::fromLatin1(AccLedgersWindow), [&parent] { return new AccLedgers(parent); });
     parent.registerChild(QString::fromLatin1(AccBalancesWindow), [&parent] { return new AccBalances(parent); });
+    parent.registerChild(QString::fromLatin1(CustomerBalancesWindow),
+                         [&parent] { return new BalanceList(parent, BalanceListKind::Customers); });
+    parent.registerChild(QString::fromLatin1(VendorBalancesWindow),
+                         [&parent] { return new BalanceList(parent, BalanceListKind::Vendors); });
+    parent.registerChild(QString::fromLatin1(CashBalancesWindow),
+                         [&parent] { return new BalanceList(parent, BalanceListKind::CashAndBank); });
 }
 
 } // namespace reports
