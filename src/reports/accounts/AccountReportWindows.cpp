@@ -3,6 +3,7 @@
 #include "reports/accounts/AccBalances.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/BalanceLists.h"
+#include "reports/accounts/StatementForms.h"
 #include "reports/accounts/DailyJournal.h"
 #include "shell/Parent.h"
 
@@ -20,6 +21,10 @@ void registerAccountReportWindows(shell::Parent& parent)
                          [&parent] { return new BalanceList(parent, BalanceListKind::Vendors); });
     parent.registerChild(QString::fromLatin1(CashBalancesWindow),
                          [&parent] { return new BalanceList(parent, BalanceListKind::CashAndBank); });
+    parent.registerModal(QString::fromLatin1(BalanceSheetWindow),
+                         [&parent](QWidget* owner) { return new BalanceSheet(parent, owner); });
+    parent.registerModal(QString::fromLatin1(IncomeStatementWindow),
+                         [&parent](QWidget* owner) { return new IncomeStatement(parent, owner); });
 }
 
 } // namespace reports
