@@ -1,11 +1,13 @@
 #include "reports/accounts/AccLedgers.h"
 
 #include "platform/db/Value.h"
+#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/accounts/LedgerLayouts.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportForm.h"
 #include "shell/Parent.h"
@@ -294,6 +296,29 @@ void AccLedgers::ViewBttn_Click()
 
 void AccLedgers::PrintBttn_Click()
 {
+    ReportPrintBttn([this] { return checkAccount(QStringLiteral("Select a valid account to print ledger.")); },
+                    [this] {
+                        const bool ran = ReportGridQuery();
+                        m_lookup->lookup().list->hide();
+                        return ran;
+                    },
+                    [this] {
+                        const AccLedgerTexts texts{ACodeTxt->text(),
+                                                   Acc->text(),
+                                                   ledgerPeriodLine(DateOpt->isChecked(), LedgerDt[0]->date(),
+                                                                    LedgerDt[1]->date(), text::Clock::today()),
+                                                   OBLbl1->text(),
+                                                   OBLbl2->text(),
+                                                   OBLbl3->text(),
+                                                   Balance->text(),
+                                                   Status->text()};
+                        // The printed ledger borrows the lines; they stay the window's.
+                        report::printReport(
+                            LedgerPrint, [this] { return std::make_shared<report::RecordsetSource>(LedgerQry()); },
+                            accLedgerLayout(),
+                            accLedgerCaptions(m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, texts),
+                            report::Release::KeepMember, this);
+                    });
 }
 
 void AccLedgers::ExcelBttn_Click()

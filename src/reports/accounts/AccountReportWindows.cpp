@@ -3,6 +3,7 @@
 #include "reports/accounts/AccBalances.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/BalanceLists.h"
+#include "reports/accounts/PrintLedgers.h"
 #include "reports/accounts/StatementForms.h"
 #include "reports/accounts/DailyJournal.h"
 #include "shell/Parent.h"
@@ -25,6 +26,8 @@ void registerAccountReportWindows(shell::Parent& parent)
                          [&parent](QWidget* owner) { return new BalanceSheet(parent, owner); });
     parent.registerModal(QString::fromLatin1(IncomeStatementWindow),
                          [&parent](QWidget* owner) { return new IncomeStatement(parent, owner); });
+    parent.registerModal(QString::fromLatin1(PrintLedgersWindow),
+                         [&parent](QWidget* owner) { return new PrintLedgers(parent, owner); });
 }
 
 } // namespace reports

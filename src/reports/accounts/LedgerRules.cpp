@@ -103,4 +103,49 @@ int LedgerBalanceRefresh(db::Connection& conn, int fyid)
     return written;
 }
 
+db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& r)
+{
+    QString inPeriod;
+    db::Params periodParams;
+    if (r.period) {
+        inPeriod = QStringLiteral(" AND t.TranDate >= ? AND t.TranDate <= ?");
+        periodParams << iso(r.from) << iso(r.to);
+    }
+    db::Params parentParams{iso(r.from), r.fyid, r.fyid};
+    parentParams += periodParams;
+    parentParams += r.params;
+    db::ShapeQuery accounts(
+        QStringLiteral(
+            "SELECT a.AccCode, a.AccName AS AccountName, ABS(IFNULL(o.Diff, 0)) AS OpBalance, "
+            "CASE WHEN IFNULL(o.Diff, 0) < 0 THEN 'Credit' ELSE 'Debit' END AS OpStatus, "
+            "CASE WHEN c.Balance IS NULL THEN ABS(IFNULL(o.Diff, 0)) ELSE c.Balance END AS ClBalance, "
+            "CASE WHEN c.Balance IS NULL THEN (CASE WHEN IFNULL(o.Diff, 0) < 0 THEN 'Credit' ELSE 'Debit' END) "
+            "ELSE c.Status END AS ClStatus "
+            "FROM AccLevel3 a "
+            "LEFT JOIN (SELECT s.AccCode, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) AS Diff "
+            "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+            "WHERE t.TranDate < ? AND t.fyid = ? AND t.Cancel = 0 GROUP BY s.AccCode) AS o ON o.AccCode = a.AccCode "
+            "LEFT JOIN (SELECT AccCode, Balance, Status FROM (SELECT s.AccCode, s.Balance, s.Status, "
+            "ROW_NUMBER() OVER (PARTITION BY s.AccCode ORDER BY t.TranDate DESC, s.Serial DESC) AS Latest "
+            "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+            "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0%1) WHERE Latest = 1) AS c "
+            "ON c.AccCode = a.AccCode WHERE 1 = 1%2 ORDER BY a.AccCode")
+            .arg(inPeriod, r.accountWhere),
+        parentParams);
+    db::Params childParams{r.fyid};
+    childParams += periodParams;
+    childParams += r.params;
+    db::ShapeQuery lines(
+        QStringLiteral("SELECT t.TranNo, t.TranDate, %1 AS TranRefShort, s.AccCode, s.\"Desc\" AS \"Desc\", s.Debit, "
+                       "s.Credit, s.Balance, s.Status, s.Serial FROM SubTransactions s "
+                       "JOIN Transactions t ON t.TranNo = s.TranNo JOIN TranType ON TranType.TranType = t.TranType "
+                       "JOIN AccLevel3 a ON a.AccCode = s.AccCode "
+                       "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0%2%3 "
+                       "ORDER BY t.TranDate, s.Serial")
+            .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("t")), inPeriod, r.accountWhere),
+        childParams);
+    accounts.append(QStringLiteral("ChildCmd"), lines, {{QStringLiteral("AccCode"), QStringLiteral("AccCode")}});
+    return accounts;
+}
+
 } // namespace reports

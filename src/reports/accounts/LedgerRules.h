@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Shape.h"
 #include "platform/text/Money.h"
 #include "reports/common/ReportRules.h"
 
@@ -55,5 +56,26 @@ LedgerRun runLedger(db::Connection& conn, db::Recordset& lines, const LedgerRequ
 // year's non-cancelled documents; every other line keeps what it held. One statement in one
 // transaction: a failure changes nothing and throws db::Error. Returns the lines written.
 int LedgerBalanceRefresh(db::Connection& conn, int fyid);
+
+} // namespace reports
+
+namespace reports {
+
+// Which accounts the multi-ledger prints.
+struct MultiLedgerRequest {
+    int fyid = 0;
+    bool period = false; // lines inside from..to; else the whole year
+    QDate from;          // the brought-forward balance counts lines before it, with or without a period
+    QDate to;
+    QString accountWhere; // " AND a.Level1ID = ?" and the like, on AccLevel3 `a`; values in `params`
+    db::Params params;
+};
+
+// ParentCmd: one row per account of the chart that passes the condition, by code: AccCode,
+// AccountName, OpBalance, OpStatus (before `from`), ClBalance, ClStatus (the stored running
+// balance of the last line with an amount in the period, else the brought-forward one);
+// chapter ChildCmd: its lines with an amount in the period by date and Serial (TranNo,
+// TranDate, TranRefShort, AccCode, Desc, Debit, Credit, Balance, Status, Serial).
+db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& request);
 
 } // namespace reports
