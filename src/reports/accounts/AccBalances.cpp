@@ -1,11 +1,14 @@
 #include "reports/accounts/AccBalances.h"
 
 #include "platform/db/Value.h"
+#include "platform/report/DbSources.h"
+#include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/accounts/TrialBalanceLayouts.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportForm.h"
@@ -350,8 +353,7 @@ bool AccBalances::CriteriaCheck(bool printing)
 void AccBalances::buttonsEnabled(bool on)
 {
     ViewBttn->setEnabled(on);
-    // The printed trial balances are not built yet; Print stays off until they are.
-    PrintBttn->setEnabled(false);
+    PrintBttn->setEnabled(on);
     ExcelBttn->setEnabled(on);
 }
 
@@ -415,6 +417,33 @@ void AccBalances::Timer1_Timer()
             ExcelReportExport();
         ExcelMode = false;
     }
+    // Print follows the refreshed grids, so the six-column layouts copy this request's totals.
+    if (!ViewMode && six && two)
+        printBalances();
+}
+
+void AccBalances::printBalances()
+{
+    const bool six = TrialOpt[0]->isChecked();
+    const bool grouped = !RangeOpt->isChecked();
+    const TrialCriteria c = criteria();
+    const QDate from = BalDt[0]->date();
+    const QDate to = BalDt[1]->date();
+    const int fyid = m_parent.FYID;
+    db::Connection& conn = m_parent.KLVXconn;
+    report::printReport(
+        PrintBalances,
+        [&]() -> std::shared_ptr<const report::DataSource> {
+            if (grouped)
+                return report::ShapeSource::of(db::Shape::open(conn, trialBalanceShape(fyid, from, to, c, six)));
+            const BalanceRequest r = trialBalanceRequest(fyid, from, to, c);
+            const ReportQuery q = six ? sixColumnBalances(r) : twoColumnBalances(r);
+            return std::make_shared<report::RecordsetSource>(db::Recordset::open(conn, q.sql, q.params));
+        },
+        trialBalanceLayout(six, grouped),
+        trialBalanceCaptions(six, grouped, AllOpt->isChecked(), m_parent.BizName, m_parent.UName,
+                             m_parent.CurrencySymbol, from, to, OpenBalance->text(), CloseBalance->text()),
+        report::Release::CloseMember, this);
 }
 
 void AccBalances::ExcelReportExport()

@@ -7,6 +7,7 @@
 // double-click opens the account's ledger for the year.
 
 #include "platform/db/DataControl.h"
+#include "platform/report/HandOver.h"
 #include "platform/ui/DeferredTimer.h"
 #include "reports/accounts/BalanceRules.h"
 
@@ -83,6 +84,8 @@ public:
 
     db::Recordset& DetailRst() { return m_six.recordset(); }
     db::Recordset& DetailRst2() { return m_two.recordset(); }
+    // What the printed trial balance holds while its preview is open.
+    report::DataMember PrintBalances;
 
     // The criteria as chosen (the bound values of the lists and the typed codes).
     TrialCriteria criteria() const;
@@ -105,6 +108,7 @@ private:
     void startWork();
     void buttonsEnabled(bool on);
     void ExcelReportExport();
+    void printBalances();
 
     shell::Parent& m_parent;
     db::DataControl m_six;

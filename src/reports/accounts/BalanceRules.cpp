@@ -93,4 +93,46 @@ QString mainTypeListQuery()
                           "ORDER BY MainType");
 }
 
+db::ShapeQuery trialBalanceShape(int fyid, const QDate& from, const QDate& to, const TrialCriteria& criteria,
+                                 bool sixColumns)
+{
+    QString scope;
+    db::Params scopeParams;
+    if (criteria.scope == TrialScope::MainType) {
+        scope = QStringLiteral(" AND a.Level1ID = ?");
+        scopeParams << QVariant::fromValue<qlonglong>(criteria.typeId);
+    } else if (criteria.scope == TrialScope::SubType) {
+        scope = QStringLiteral(" AND a.Level2ID = ?");
+        scopeParams << QVariant::fromValue<qlonglong>(criteria.level2Id);
+    }
+    // Debits and credits up to the to-date per account; accounts without lines count 0.
+    const QString sums = QStringLiteral(
+        "SUM(IFNULL(b.D, 0)) AS TDebits, SUM(IFNULL(b.C, 0)) AS TCredits, "
+        "SUM(IFNULL(b.D, 0)) - SUM(IFNULL(b.C, 0)) AS TDiff, ABS(SUM(IFNULL(b.D, 0)) - SUM(IFNULL(b.C, 0))) AS TBalance, "
+        "CASE WHEN SUM(IFNULL(b.D, 0)) - SUM(IFNULL(b.C, 0)) < 0 THEN 'Credit' ELSE 'Debit' END AS TStatus");
+    const QString perAccount = QStringLiteral(
+        "LEFT JOIN (SELECT s.AccCode, SUM(IFNULL(s.Debit, 0)) AS D, SUM(IFNULL(s.Credit, 0)) AS C "
+        "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+        "WHERE t.fyid = ? AND t.Cancel = 0 AND t.TranDate <= ? GROUP BY s.AccCode) AS b ON b.AccCode = a.AccCode ");
+    db::Params params{fyid, to.toString(Qt::ISODate)};
+    params += scopeParams;
+    db::ShapeQuery mainTypes(QStringLiteral("SELECT l.TypeID, l.Type, %1 FROM AccLevel1 l JOIN AccLevel3 a ON a.Level1ID = l.TypeID "
+                                            "%2WHERE 1 = 1%3 GROUP BY l.TypeID, l.Type ORDER BY l.TypeID")
+                                 .arg(sums, perAccount, scope),
+                             params);
+    db::ShapeQuery subTypes(QStringLiteral("SELECT l2.Level2ID, l2.L2AccName, l2.TypeID, %1 FROM AccLevel2 l2 "
+                                           "JOIN AccLevel3 a ON a.Level2ID = l2.Level2ID %2WHERE 1 = 1%3 "
+                                           "GROUP BY l2.Level2ID, l2.L2AccName, l2.TypeID ORDER BY l2.Level2ID")
+                                .arg(sums, perAccount, scope),
+                            params);
+    TrialCriteria accountsCriteria = criteria;
+    BalanceRequest request = trialBalanceRequest(fyid, from, to, accountsCriteria);
+    request.where += QStringLiteral(" AND a.Level2ID > 0");
+    const ReportQuery accounts = sixColumns ? sixColumnBalances(request) : twoColumnBalances(request);
+    db::ShapeQuery level3(accounts.sql, accounts.params);
+    subTypes.append(QStringLiteral("level3"), level3, {{QStringLiteral("Level2ID"), QStringLiteral("Level2ID")}});
+    mainTypes.append(QStringLiteral("level2"), subTypes, {{QStringLiteral("TypeID"), QStringLiteral("TypeID")}});
+    return mainTypes;
+}
+
 } // namespace reports

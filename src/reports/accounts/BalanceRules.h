@@ -4,6 +4,7 @@
 // customer, vendor and cash-and-bank lists share, and the two-column closing balances.
 // Every amount counts the lines of the year's non-cancelled documents; a null counts as 0.
 
+#include "platform/db/Shape.h"
 #include "reports/common/ReportRules.h"
 
 #include <QDate>
@@ -48,5 +49,17 @@ BalanceRequest trialBalanceRequest(int fyid, const QDate& from, const QDate& to,
 
 // The main types as the trial balance offers them: TypeID and "Type (Nature)", by that text.
 QString mainTypeListQuery();
+
+} // namespace reports
+
+namespace reports {
+
+// The printed trial balance's grouped data: Level1 main types (TypeID, Type, TDebits,
+// TCredits, TDiff, TBalance, TStatus up to `to` over the selected accounts, by TypeID) >
+// level2 sub types (Level2ID, L2AccName, TypeID and the same sums, by Level2ID) > level3
+// accounts of the six- or two-column balances, related by TypeID and Level2ID. Only main
+// types and sub types that have accounts; a range is not grouped (use the flat balances).
+db::ShapeQuery trialBalanceShape(int fyid, const QDate& from, const QDate& to, const TrialCriteria& criteria,
+                                 bool sixColumns);
 
 } // namespace reports

@@ -186,11 +186,7 @@ TEST_F(AccBalancesTest, RefusalsInOrderWithMessageTitleAndFocus)
         c.choose();
         svc.clearRecords();
         f->BalDt[0]->setFocus();
-        // Print is off until the printed trial balances exist; its check is the handler's.
-        if (c.button == f->PrintBttn)
-            f->PrintBttn_Click();
-        else
-            c.button->click();
+        c.button->click();
         ASSERT_EQ(svc.messages().size(), 1) << c.name;
         EXPECT_EQ(svc.lastMessage().text, QString::fromLatin1(c.message)) << c.name;
         EXPECT_EQ(svc.lastMessage().title, QString::fromLatin1(c.title)) << c.name;
@@ -269,6 +265,59 @@ TEST_F(AccBalancesTest, ExcelWritesTheChosenListOnce)
     EXPECT_EQ(sheet.value(QStringLiteral("H11")), QStringLiteral("Credit"));
     EXPECT_EQ(sheet.value(QStringLiteral("E13")), QStringLiteral("500"));
     EXPECT_EQ(sheet.value(QStringLiteral("C13")), QStringLiteral("0.00  Debit "));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccBalancesTest, PrintRefreshesTheGridsThenPrintsTheChosenLayout)
+{
+    reports::AccBalances* f = form();
+    f->BalDt[1]->setDate(QDate(2027, 6, 30));
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        const char* title;
+        QStringList lines; // the page's lines after the period line, up to the footer
+    };
+    const Case cases[] = {
+        {"two columns, all accounts", [&] { f->TrialOpt[1]->click(); }, "Trial Balance",
+         {QStringLiteral("100 | Cash | 1,200.00 | Debit"), QStringLiteral("10001 | Cash | 1,200.00 | Debit"),
+          QStringLiteral("Acc Code | Account Name | Debit | Credit"), QStringLiteral("10001001 | Cash in Hand | 1,200.00"),
+          QStringLiteral("1,200.00 | 0.00"), QStringLiteral("120 | Customers | 120.00 | Debit")}},
+        {"six columns, a sub type", [&] { f->TrialOpt[0]->click(); f->SelectOpt->click();
+                                          f->Acc->setEditText(QStringLiteral("Cost of Sales (Cost of Sales)"));
+                                          f->SubTypeOpt->setChecked(true);
+                                          f->SubList->setEditText(QStringLiteral("Purchases & Inventory")); },
+         "Accounts Balances",
+         {QStringLiteral("500 | Cost of Sales | 200.00 | Debit"), QStringLiteral("50001 | Purchases & Inventory | 200.00 | Debit"),
+          QStringLiteral("Acc Code | Account Name | Opening Balance | Debit | Credit | Closing Balance"),
+          QStringLiteral("50001001 | Opening Inventory | 500.00 | Debit | 0.00 | 0.00 | 500.00 | Debit"),
+          QStringLiteral("50001006 | Closing Inventory | 0.00 | Debit | 0.00 | 300.00 | 300.00 | Credit"),
+          QStringLiteral("Totals  Rs. | 500.00  Debit  | 0.00 | 300.00 | 200.00  Debit ")}},
+        {"two columns, a range", [&] { f->TrialOpt[1]->click(); f->RangeOpt->click();
+                                       f->CodeFrom->setText(QStringLiteral("40001001"));
+                                       f->CodeTo->setText(QStringLiteral("50001006")); },
+         "Accounts Balances",
+         {QStringLiteral("Acc Code | Account Name | Debit | Credit"), QStringLiteral("40001001 | Sales | 320.00"),
+          QStringLiteral("50001001 | Opening Inventory | 500.00"), QStringLiteral("50001006 | Closing Inventory | 300.00"),
+          QStringLiteral("Totals  Rs. | 500.00 | 620.00")}},
+    };
+    for (const Case& c : cases) {
+        c.choose();
+        previews.clear();
+        f->BalDt[0]->setDate(QDate(2026, 7, 1));
+        display(f, f->PrintBttn);
+        ASSERT_EQ(previews.size(), 1u) << c.name;
+        const QStringList lines = previews[0].pageText(0).split(u'\n');
+        EXPECT_EQ(lines.value(0), QStringLiteral("Tarvo Traders")) << c.name;
+        EXPECT_EQ(lines.value(1), QString::fromLatin1(c.title)) << c.name;
+        EXPECT_EQ(lines.value(2), QStringLiteral("From  July 01, 2026  To  June 30, 2027")) << c.name;
+        EXPECT_EQ(lines.mid(3, c.lines.size()), c.lines) << c.name << "\n" << previews[0].text().toStdString();
+        EXPECT_FALSE(f->PrintBalances.isOpen()) << c.name;
+        EXPECT_TRUE(f->PrintBttn->isEnabled()) << c.name;
+    }
 }
 
 } // namespace
