@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -53,7 +54,7 @@ int stepAll(db::Connection& conn, const QString& sql, const db::Params& params =
 
 void row(const char* name, int rows, double program, double plain)
 {
-    std::printf("| %-34s | %9d | %10.1f | %10.1f | %5.2f |\n", name, rows, program, plain, program / plain);
+    std::printf("| %-44s | %9d | %10.1f | %10.1f | %5.2f |\n", name, rows, program, plain, program / plain);
 }
 
 } // namespace
@@ -67,8 +68,11 @@ int main(int argc, char** argv)
     ui::ScriptedService service;
     ui::ScopedService use{service};
     text::Clock::setFixed(QDateTime(QDate(2027, 3, 31), QTime(12, 0)));
+    // A path given on the command line keeps the book there, to run plain SQL on it with the
+    // sqlite3 shell afterwards.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("book.db"));
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("book.db"));
+    QFile::remove(path);
     QElapsedTimer built;
     built.start();
     const fixtures::LargeBook book = fixtures::buildLargeBook(path);
@@ -117,7 +121,7 @@ int main(int argc, char** argv)
             form.ViewBttn->click();
             QApplication::processEvents();
         });
-        std::printf("| %-34s | %9d | %10.1f | %10s | %5s |\n", "ledger window, Display to painted",
+        std::printf("| %-44s | %9d | %10.1f | %10s | %5s |\n", "ledger window, Display to painted",
                     form.LedgerGrid->model()->rowCount(), shown, "", "");
     }
     // Six-column trial balance of every account.
@@ -195,7 +199,7 @@ int main(int argc, char** argv)
                                    "AND (s.Debit <> 0 OR s.Credit <> 0)"),
                     {book.fyid});
         });
-        row("LedgerBalanceRefresh (writes)", rows, program, plain);
+        row("LedgerBalanceRefresh (plain: select only)", rows, program, plain);
     }
     return 0;
 }
