@@ -12,6 +12,7 @@
 #include "shell/ShellWindows.h"
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
+#include "years/YearWindows.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         vouchers::registerSalesWindows(*main);
         vouchers::registerPurchaseWindows(*main);
         reports::registerAccountReportWindows(*main);
+        years::registerYearWindows(*main);
         return main;
     });
     try {

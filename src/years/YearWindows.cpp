@@ -1,0 +1,18 @@
+#include "years/YearWindows.h"
+
+#include "shell/Parent.h"
+#include "years/ClearTransactions.h"
+#include "years/FinancialYears.h"
+
+namespace years {
+
+void registerYearWindows(shell::Parent& parent)
+{
+    // One line per window.
+    parent.registerModal(QStringLiteral("FinancialYears"),
+                         [&parent](QWidget* owner) { return new FinancialYears(parent, owner); });
+    parent.registerModal(QStringLiteral("ClearTransactions"),
+                         [&parent](QWidget* owner) { return new ClearTransactions(parent, owner); });
+}
+
+} // namespace years

@@ -1,0 +1,52 @@
+#pragma once
+// A logged-in main window (year 1, 2026-27, the administrator) over a fresh book, with the
+// year windows registered and a scripted message and dialog service.
+
+#include "YearsFixture.h"
+
+#include "platform/ui/ScriptedService.h"
+#include "shell/Parent.h"
+#include "shell/ShellRules.h"
+#include "years/YearWindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <memory>
+
+namespace yearstest {
+
+class YearsWindowTest : public YearsTest {
+protected:
+    void SetUp() override
+    {
+        m_oldFolder = QDir::currentPath();
+        QDir::setCurrent(db.folder());
+        parent = std::make_unique<shell::Parent>(db.path());
+        static_cast<shell::LoginState&>(*parent) = shell::readLoginState(db.conn(), 1, 1);
+        parent->UName = QStringLiteral("Admin");
+        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent->BizName = QStringLiteral("Voridizozova Traders");
+        parent->SLocation = 1;
+        parent->InvMove = shell::invMoveFilter(22);
+        parent->MDIForm_Load();
+        years::registerYearWindows(*parent);
+        parent->AccTimer.fireNow();
+        parent->InvTimer.fireNow();
+    }
+    void TearDown() override
+    {
+        parent.reset();
+        QDir::setCurrent(m_oldFolder);
+    }
+
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    std::unique_ptr<shell::Parent> parent;
+
+private:
+    QString m_oldFolder;
+};
+
+} // namespace yearstest
