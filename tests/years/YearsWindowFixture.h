@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -48,5 +49,35 @@ protected:
 private:
     QString m_oldFolder;
 };
+
+} // namespace yearstest
+
+namespace yearstest {
+
+// Edits a grid cell as a user does: F2 on the cell, the text, Enter. Returns whether the cell
+// took the text (a refused text leaves the editor open; it is then cancelled).
+template <typename Grid, typename Model>
+bool typeCell(Grid* grid, Model* model, int row, int column, const QString& text)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(row, column));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto editorOf = [grid]() -> QLineEdit* {
+        for (QLineEdit* e : grid->viewport()->template findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    QLineEdit* editor = editorOf();
+    if (!editor)
+        return false;
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (editorOf() == editor && editor->isVisible()) {
+        QTest::keyClick(editor, Qt::Key_Escape);
+        return false;
+    }
+    return true;
+}
 
 } // namespace yearstest

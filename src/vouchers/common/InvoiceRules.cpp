@@ -281,26 +281,7 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     for (const EntryLine& l : entry.lines) {
         if (l.isBlank())
             continue;
-        StockLine s;
-        s.flowId = l.flowId;
-        s.itemCode = l.cell[ItemCodeCol];
-        s.itemName = l.cell[ItemNameCol];
-        s.crtn = cellValue(l, CrtnCol);
-        s.crtnPcs = cellValue(l, CrtnPcsCol);
-        s.bonus = cellValue(l, BonusCol);
-        s.bonusPcs = cellValue(l, BonusPcsCol);
-        s.quantity = cellValue(l, QuantityCol);
-        s.unit = l.cell[UnitCol];
-        s.rate = cellAmount(l, RateCol);
-        s.grossAmt = cellAmount(l, GrossAmtCol);
-        s.discRate = cellValue(l, DiscRateCol);
-        s.discAmt = cellAmount(l, DiscAmtCol).rounded(2, Rounding::HalfAwayFromZero);
-        s.itemValue = cellAmount(l, ItemValueCol);
-        s.schemeQty = cellValue(l, SchemeQtyCol);
-        s.foc = cellValue(l, FocCol);
-        s.packPcs = cellValue(l, PackPcsCol);
-        s.packing = l.cell[PackingCol];
-        doc.lines.push_back(s);
+        doc.lines.push_back(stockLineOf(l));
     }
 
     const QString items = itemsDescription(entry.lines, session.currencySymbol);
@@ -373,33 +354,61 @@ std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentK
                                    {tranNo});
     const db::Columns lc(lines.columns);
     for (const auto& values : lines.rows) {
-        const db::Record l(lc, values);
-        EntryLine e;
-        e.flowId = l.integer("FlowId");
-        e.cell[ItemCodeCol] = l.text("ItemCode");
-        e.cell[ItemNameCol] = l.text("ItemName");
-        e.cell[CrtnCol] = text::plainNumber(l.real("Crtn"));
-        e.cell[CrtnPcsCol] = text::plainNumber(l.real("CrtnPcs"));
-        e.cell[BonusCol] = text::plainNumber(l.real("Bonus"));
-        e.cell[BonusPcsCol] = text::plainNumber(l.real("BonusPcs"));
-        e.cell[QuantityCol] = text::plainNumber(l.real(in ? "StockIn" : "StockOut"));
-        e.cell[UnitCol] = l.text("Unit");
-        e.cell[RateCol] = text::plainNumber(l.money("Rate"));
-        e.cell[GrossAmtCol] = amountText(l.money("GrossAmt"));
-        const double discRate = l.real("DiscRate");
-        const Money discAmt = l.money("DiscAmt");
-        // A discount typed as an amount was saved with no rate: show the rate empty again,
-        // so that recomputing the line keeps the amount.
-        e.cell[DiscRateCol] = discRate == 0 && !discAmt.isZero() ? QString() : text::plainNumber(discRate);
-        e.cell[DiscAmtCol] = amountText(discAmt);
-        e.cell[ItemValueCol] = amountText(l.money("ItemValue"));
-        e.cell[SchemeQtyCol] = text::plainNumber(l.real("SchemeQty"));
-        e.cell[FocCol] = text::plainNumber(l.real("FOC"));
-        e.cell[PackPcsCol] = text::plainNumber(l.real("PackPcs"));
-        e.cell[PackingCol] = l.text("Packing");
-        out.lines.push_back(e);
+        out.lines.push_back(entryLineOf(db::Record(lc, values), in));
     }
     return out;
+}
+
+StockLine stockLineOf(const EntryLine& l)
+{
+    StockLine s;
+    s.flowId = l.flowId;
+    s.itemCode = l.cell[ItemCodeCol];
+    s.itemName = l.cell[ItemNameCol];
+    s.crtn = cellValue(l, CrtnCol);
+    s.crtnPcs = cellValue(l, CrtnPcsCol);
+    s.bonus = cellValue(l, BonusCol);
+    s.bonusPcs = cellValue(l, BonusPcsCol);
+    s.quantity = cellValue(l, QuantityCol);
+    s.unit = l.cell[UnitCol];
+    s.rate = cellAmount(l, RateCol);
+    s.grossAmt = cellAmount(l, GrossAmtCol);
+    s.discRate = cellValue(l, DiscRateCol);
+    s.discAmt = cellAmount(l, DiscAmtCol).rounded(2, Rounding::HalfAwayFromZero);
+    s.itemValue = cellAmount(l, ItemValueCol);
+    s.schemeQty = cellValue(l, SchemeQtyCol);
+    s.foc = cellValue(l, FocCol);
+    s.packPcs = cellValue(l, PackPcsCol);
+    s.packing = l.cell[PackingCol];
+    return s;
+}
+
+EntryLine entryLineOf(const db::Record& l, bool in)
+{
+    EntryLine e;
+    e.flowId = l.integer("FlowId");
+    e.cell[ItemCodeCol] = l.text("ItemCode");
+    e.cell[ItemNameCol] = l.text("ItemName");
+    e.cell[CrtnCol] = text::plainNumber(l.real("Crtn"));
+    e.cell[CrtnPcsCol] = text::plainNumber(l.real("CrtnPcs"));
+    e.cell[BonusCol] = text::plainNumber(l.real("Bonus"));
+    e.cell[BonusPcsCol] = text::plainNumber(l.real("BonusPcs"));
+    e.cell[QuantityCol] = text::plainNumber(l.real(in ? "StockIn" : "StockOut"));
+    e.cell[UnitCol] = l.text("Unit");
+    e.cell[RateCol] = text::plainNumber(l.money("Rate"));
+    e.cell[GrossAmtCol] = amountText(l.money("GrossAmt"));
+    const double discRate = l.real("DiscRate");
+    const Money discAmt = l.money("DiscAmt");
+    // A discount typed as an amount was saved with no rate: show the rate empty again,
+    // so that recomputing the line keeps the amount.
+    e.cell[DiscRateCol] = discRate == 0 && !discAmt.isZero() ? QString() : text::plainNumber(discRate);
+    e.cell[DiscAmtCol] = amountText(discAmt);
+    e.cell[ItemValueCol] = amountText(l.money("ItemValue"));
+    e.cell[SchemeQtyCol] = text::plainNumber(l.real("SchemeQty"));
+    e.cell[FocCol] = text::plainNumber(l.real("FOC"));
+    e.cell[PackPcsCol] = text::plainNumber(l.real("PackPcs"));
+    e.cell[PackingCol] = l.text("Packing");
+    return e;
 }
 
 std::optional<QDate> creditDueDate(const QDate& date, const QString& terms)

@@ -106,6 +106,11 @@ struct LoadedDocument {
 };
 std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentKind& kind, int fyid, qint64 tranNo);
 
+// An item line of the grid as the StockFlow row it is saved as (the quantity goes to StockIn
+// or StockOut by the kind), and a stored row as the grid shows it (`in`: read StockIn).
+StockLine stockLineOf(const EntryLine& line);
+EntryLine entryLineOf(const db::Record& row, bool in);
+
 // The due date `date` plus the whole credit days at the start of `terms` ("30 days" gives 30,
 // a text without a number 0); nullopt when it would leave the years 1900 to 9999.
 std::optional<QDate> creditDueDate(const QDate& date, const QString& terms);
