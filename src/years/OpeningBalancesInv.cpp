@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridEnterAsTab.h"
@@ -11,6 +12,7 @@
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/DocumentTotals.h"
 #include "vouchers/common/LookupList.h"
+#include "years/InvOBLayout.h"
 #include "years/OpeningFYInv.h"
 #include "years/OpeningStock.h"
 #include "years/YearEntries.h"
@@ -50,8 +52,9 @@ QLineEdit* totalBox(const QString& name, QWidget* parent)
 } // namespace
 
 OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
-    : QWidget(owner), m_parent(parent)
+    : QWidget(owner), PrintTimer(1000), m_parent(parent)
 {
+    PrintTimer.setWork([this] { PrintTimer_Timer(); });
     setObjectName(QString::fromLatin1(OpeningBalancesInvWindow));
     setWindowTitle(QStringLiteral("Inventory Opening Balances"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -91,8 +94,6 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     CancelBttn = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), this);
     DelBttn = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn"), this);
     PrintBill = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBill"), this);
-    // The printed opening stock is not built yet.
-    PrintBill->setVisible(false);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Inventory Location"), this));
@@ -156,6 +157,7 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     connect(DelBttn, &QPushButton::clicked, this, &OpeningBalancesInv::DelBttn_Click);
     connect(ImportBttn, &QPushButton::clicked, this, &OpeningBalancesInv::ImportBttn_Click);
     connect(ImportBal, &QPushButton::clicked, this, &OpeningBalancesInv::ImportBal_Click);
+    connect(PrintBill, &QPushButton::clicked, this, &OpeningBalancesInv::PrintBill_Click);
     connect(FindBttn, &QPushButton::clicked, this, &OpeningBalancesInv::FindBttn_Click);
     connect(SearchBox, &QLineEdit::textEdited, this, &OpeningBalancesInv::SearchBox_KeyUp);
     auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
@@ -171,6 +173,7 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     setTabOrder(ImportBal, SaveBttn);
     setTabOrder(SaveBttn, CancelBttn);
     setTabOrder(CancelBttn, DelBttn);
+    setTabOrder(DelBttn, PrintBill);
 
     // Loading: the year's opening entry, the catalogue count, the locations on the default one.
     if (const auto entry = findYearEntry(m_parent.KLVXconn, YearEntryKind::Opening, m_parent.FYID)) {
@@ -279,19 +282,61 @@ void OpeningBalancesInv::SaveBttn_Click()
         ui::messageBox(QString::fromLatin1(BadLocation), QString::fromLatin1(CannotSave), ui::Icon::Information);
         return;
     }
+    if (saveLines(*location))
+        setButtonsEnabled(true);
+}
+
+bool OpeningBalancesInv::saveLines(int location)
+{
     if (!Grid->commitOpenEditor())
-        return;
+        return false;
     setButtonsEnabled(false);
     try {
-        saveOpeningStock(m_parent.KLVXconn, m_tranNo, *location, Lines->lines());
+        saveOpeningStock(m_parent.KLVXconn, m_tranNo, location, Lines->lines());
     } catch (const std::exception& e) {
         // Nothing was written: the lines stay as typed, to be corrected or dropped.
         setButtonsEnabled(true);
         ui::messageBox(QString::fromUtf8(e.what()), QString::fromLatin1(CannotSave), ui::Icon::Information);
-        return;
+        return false;
     }
     reloadLines();
-    setButtonsEnabled(true);
+    return true;
+}
+
+void OpeningBalancesInv::PrintBill_Click()
+{
+    const auto location = locationId();
+    if (!location) {
+        ui::messageBox(QString::fromLatin1(BadLocation), QString::fromLatin1(CannotSave), ui::Icon::Information);
+        return;
+    }
+    // What is printed is what is stored: the lines are saved first. The buttons the save
+    // switches off stay off until the preview closes.
+    if (saveLines(*location))
+        PrintTimer.arm();
+}
+
+void OpeningBalancesInv::PrintTimer_Timer()
+{
+    const auto location = locationId();
+    if (location) {
+        shell::Parent& parent = m_parent;
+        const qint64 tranNo = m_tranNo;
+        const int id = *location;
+        report::printReport(
+            IOB,
+            [&parent, tranNo, id] {
+                return report::ShapeSource::of(
+                    db::Shape::open(parent.KLVXconn, openingStockShape(parent.FYID, tranNo, id)));
+            },
+            invOBLayout(),
+            invOBCaptions(m_parent.BizName, m_parent.UName, m_parent.FYStart, LocationList->currentText(),
+                          m_parent.CurrencySymbol),
+            report::Release::CloseMember, this);
+    }
+    for (QPushButton* b : {CI, SaveBttn, CancelBttn, DelBttn, PrintBill})
+        b->setEnabled(true);
+    PrintTimer.disarm();
 }
 
 void OpeningBalancesInv::CancelBttn_Click()

@@ -2,6 +2,8 @@
 // The opening stock of the logged-in year, one location at a time, on the item-line grid of
 // the document forms. Nothing but Delete reaches the database before Save.
 
+#include "platform/report/HandOver.h"
+#include "platform/ui/DeferredTimer.h"
 #include "vouchers/common/LinesModel.h"
 
 #include <QWidget>
@@ -52,6 +54,9 @@ public:
     vouchers::GridColumnLookup* ItemList = nullptr;
     vouchers::StockPanel* StockBox = nullptr;
 
+    ui::DeferredTimer PrintTimer;
+    report::DataMember IOB; // the printed layout's data, open while it is shown
+
     int ItemCount = 0;
     bool GridHasFocus = false;
 
@@ -71,6 +76,8 @@ public slots:
     void DelBttn_Click();
     void ImportBttn_Click();
     void ImportBal_Click();
+    void PrintBill_Click();
+    void PrintTimer_Timer();
     void SearchBox_KeyUp();
     void FindBttn_Click();
 
@@ -79,6 +86,7 @@ private:
     std::optional<vouchers::EntryLine> commitLine(int row, int column, const QString& text);
     void setLines(std::vector<vouchers::EntryLine> lines);
     bool findName(int from);
+    bool saveLines(int location);
 
     shell::Parent& m_parent;
     qint64 m_tranNo = 0;

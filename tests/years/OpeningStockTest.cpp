@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/report/PreviewDialog.h"
+
+
 using text::Money;
 using namespace vouchers;
 using years::OpeningBalancesInv;
@@ -229,6 +232,63 @@ TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheFo
     EXPECT_EQ(f->TExc->text(), "400.00");
     EXPECT_TRUE(f->SaveBttn->isEnabled());
     EXPECT_TRUE(f->Grid->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpeningStockTest, PrintSavesFirstThenShowsTheLocationsOpeningStockByCategory)
+{
+    db.addCategory(QStringLiteral("BAK"), QStringLiteral("Bakery"));
+    const QString bakery = db.addSubCategory(QStringLiteral("BAK"), QStringLiteral("Bread"));
+    fixtures::Item bun;
+    bun.code = QStringLiteral("A0");
+    bun.name = QStringLiteral("Bun");
+    bun.subCatId = bakery;
+    bun.valuationCost = 2;
+    db.addItem(bun);
+    db.addStockIn(opening, QStringLiteral("A0"), 5, Money::units(2));
+    db.addStockIn(opening, QStringLiteral("A1"), 1, Money::units(50), 2); // another location
+    auto* f = open();
+    ASSERT_TRUE(type(f, 1, ItemCodeCol, QStringLiteral("A1"))); // typed, not saved yet
+    ASSERT_TRUE(type(f, 1, CrtnCol, QStringLiteral("10")));
+    ASSERT_TRUE(type(f, 2, ItemCodeCol, QStringLiteral("B2")));
+    ASSERT_TRUE(type(f, 2, CrtnCol, QStringLiteral("-5")));
+
+    QString page;
+    svc.setModalHandler([&](QDialog& d) {
+        if (auto* preview = dynamic_cast<report::PreviewDialog*>(&d))
+            page = preview->document().text();
+        EXPECT_TRUE(f->IOB.isOpen());
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(f->PrintBill, Qt::LeftButton);
+    EXPECT_EQ(stored().size(), 3); // saved before printing
+    EXPECT_FALSE(f->SaveBttn->isEnabled());
+    ASSERT_TRUE(f->PrintTimer.fireNow());
+    EXPECT_FALSE(f->IOB.isOpen());
+    EXPECT_TRUE(f->SaveBttn->isEnabled());
+    EXPECT_TRUE(f->PrintBill->isEnabled());
+    EXPECT_FALSE(f->ImportBttn->isEnabled());
+    EXPECT_FALSE(f->ImportBal->isEnabled());
+    // Categories by code, lines by item code, only this location, negative values in brackets.
+    EXPECT_EQ(page, QStringLiteral("--- page 1 ---\n"
+                                   "Voridizozova Traders\n"
+                                   "Inventory Opening Balances\n"
+                                   "As On Jul 01, 2026\n"
+                                   "Inventory Location: Main Store\n"
+                                   "Bakery\n"
+                                   "Item Code | Item Name | Quantity | Cost Rs. | Amount Rs.\n"
+                                   "A0 | Bun | 5.00 | 2.00 | 10.00\n"
+                                   "Totals | 5.00 | 10.00\n"
+                                   "General\n"
+                                   "Item Code | Item Name | Quantity | Cost Rs. | Amount Rs.\n"
+                                   "A1 | Apple juice | 10.00 | 50.00 | 500.00\n"
+                                   "B2 | Biscuits | (5.00) | 10.50 | (52.00)\n"
+                                   "Totals | 5.00 | 448.00\n"
+                                   "Total Value of Opening Inventory  Rs. | 458.00\n"
+                                   "Printed By: Admin | Page  1  of  1 | Date 12-12-2026"));
 }
 
 } // namespace
