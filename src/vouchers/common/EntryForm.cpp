@@ -954,16 +954,17 @@ void EntryForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-EntryForm* ledgerRefHandOver(shell::Parent& parent, const QString& windowName, qint64 tranNo)
+QWidget* ledgerRefHandOver(shell::Parent& parent, const QString& windowName, qint64 tranNo)
 {
     parent.LedgerRef = std::int32_t(tranNo);
     parent.LOpen = true;
     // A form created now loads the document itself (its load sees LOpen); asking it again
     // would read the document twice and repeat a "Record Not Found".
     const bool wasOpen = parent.windows().find(windowName) != nullptr;
-    auto* form = qobject_cast<EntryForm*>(parent.openWindow(windowName));
+    QWidget* form = parent.openWindow(windowName);
+    // Every entry form of the kit, whatever its lines, has the public slot EditingRecord.
     if (form && wasOpen)
-        form->EditingRecord();
+        QMetaObject::invokeMethod(form, "EditingRecord", Qt::DirectConnection);
     return form;
 }
 

@@ -238,7 +238,8 @@ private:
 };
 
 // LedgerRefHandOver: shows the saved document `tranNo` in the entry form registered as
-// `windowName` (opening it when needed). Returns the form, nullptr when none is registered.
-EntryForm* ledgerRefHandOver(shell::Parent& parent, const QString& windowName, qint64 tranNo);
+// `windowName` (opening it when needed), through the form's public EditingRecord. Returns the
+// form, nullptr when none is registered.
+QWidget* ledgerRefHandOver(shell::Parent& parent, const QString& windowName, qint64 tranNo);
 
 } // namespace vouchers

@@ -157,32 +157,49 @@ std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const Document
     return firstRef(conn.select(sql, {fyid, kind.tranType, from.docNo, from.docNo, from.tranNo}));
 }
 
-Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
-                           const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)
+std::optional<qint64> documentSerial(const QString& text)
+{
+    return serialOf(text);
+}
+
+Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
+                          const QString& docNo, const QDate& date, std::optional<qint64> savedDocNo)
 {
     const auto refuse = [](const QString& message, bool focus = false) {
         return Validation{Validation::Verdict::Refuse, message, focus};
     };
-    const std::optional<qint64> serial = serialOf(entry.docNo);
-
+    const std::optional<qint64> serial = serialOf(docNo);
     // 1. The serial is unique within the kind and year.
     if (serial) {
         const bool taken = !conn.select(QStringLiteral("SELECT DocNo FROM Transactions WHERE DocNo = ? AND TranType = ? "
                                                        "AND fyid = ? LIMIT 1"),
                                         {*serial, kind.tranType, session.fyid})
                                 .rows.empty();
-        if (taken && (!saved || *serial != saved->docNo))
+        if (taken && (!savedDocNo || *serial != *savedDocNo))
             return refuse(QStringLiteral("This Serial No. already exists") +
                               (kind.save.duplicateNamesKind ? QStringLiteral(" in ") + kind.kindName : QString()) +
                               QStringLiteral(". Saving this would create duplicate values."),
                           true);
     }
-    if (entry.date < session.fyStart)
+    if (date < session.fyStart)
         return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));
-    if (entry.date > session.fyEnd)
+    if (date > session.fyEnd)
         return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."));
     if (!serial)
         return refuse(QStringLiteral("Serial number must be a numeric figure."));
+    return {};
+}
+
+Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
+                           const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)
+{
+    const auto refuse = [](const QString& message, bool focus = false) {
+        return Validation{Validation::Verdict::Refuse, message, focus};
+    };
+    const Validation first = documentChecks(conn, kind, session, entry.docNo, entry.date,
+                                            saved ? std::optional<qint64>(saved->docNo) : std::nullopt);
+    if (first.verdict != Validation::Verdict::Save)
+        return first;
     const SaveTexts& texts = kind.save;
     if (!texts.d1Message.isEmpty() && entry.d1.isEmpty())
         return refuse(texts.d1Message);
