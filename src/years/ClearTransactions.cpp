@@ -3,6 +3,7 @@
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "years/YearEntries.h"
@@ -38,6 +39,7 @@ ClearTransactions::ClearTransactions(shell::Parent& parent, QWidget* owner)
     layout->addWidget(ClearBttn, 0, Qt::AlignRight);
     resize(460, 260);
     connect(ClearBttn, &QPushButton::clicked, this, &ClearTransactions::ClearBttn_Click);
+    ui::tabOrderFromScreen(this);
 }
 
 void ClearTransactions::ClearBttn_Click()

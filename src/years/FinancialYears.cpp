@@ -5,6 +5,7 @@
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QCloseEvent>
@@ -81,11 +82,7 @@ FinancialYears::FinancialYears(shell::Parent& parent, QWidget* owner)
     connect(AddBttn, &QPushButton::clicked, this, &FinancialYears::AddBttn_Click);
     connect(SaveBttn, &QPushButton::clicked, this, &FinancialYears::SaveBttn_Click);
     connect(CancelBttn, &QPushButton::clicked, this, &FinancialYears::CancelBttn_Click);
-    setTabOrder(FYList, FYDate[0]);
-    setTabOrder(FYDate[0], FYDate[1]);
-    setTabOrder(FYDate[1], AddBttn);
-    setTabOrder(AddBttn, SaveBttn);
-    setTabOrder(SaveBttn, CancelBttn);
+    ui::tabOrderFromScreen(this);
 
     Form_Load();
 }

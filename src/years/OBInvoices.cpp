@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
 #include <QHBoxLayout>
@@ -146,6 +147,7 @@ OpeningInvoicesDialog::OpeningInvoicesDialog(shell::Parent& parent, OpeningSide 
     }
     InvoicesGrid->setCurrentCell(0, 0);
     TotalValue();
+    ui::tabOrderFromScreen(this);
 }
 
 bool OpeningInvoicesDialog::guardCell(int row, int column)

@@ -7,6 +7,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/common/BalancePanels.h"
@@ -17,6 +18,7 @@
 #include "years/OpeningStock.h"
 #include "years/YearEntries.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -164,16 +166,6 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     save->setContext(Qt::WidgetWithChildrenShortcut);
     connect(save, &QShortcut::activated, this, &OpeningBalancesInv::SaveBttn_Click);
 
-    setTabOrder(LocationList, SearchBox);
-    setTabOrder(SearchBox, FindBttn);
-    setTabOrder(FindBttn, Grid);
-    setTabOrder(Grid, CI);
-    setTabOrder(CI, ImportBttn);
-    setTabOrder(ImportBttn, ImportBal);
-    setTabOrder(ImportBal, SaveBttn);
-    setTabOrder(SaveBttn, CancelBttn);
-    setTabOrder(CancelBttn, DelBttn);
-    setTabOrder(DelBttn, PrintBill);
 
     // Loading: the year's opening entry, the catalogue count, the locations on the default one.
     if (const auto entry = findYearEntry(m_parent.KLVXconn, YearEntryKind::Opening, m_parent.FYID)) {
@@ -195,11 +187,15 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     reloadLines();
     m_parent.CostTimer.arm();
     GridHasFocus = false;
+    ui::tabOrderFromScreen(this);
 }
 
-OpeningBalancesInv::~OpeningBalancesInv()
+OpeningBalancesInv::~OpeningBalancesInv() = default;
+
+void OpeningBalancesInv::closeEvent(QCloseEvent* event)
 {
     shell::armDashboardRefresh(m_parent);
+    QWidget::closeEvent(event);
 }
 
 std::optional<int> OpeningBalancesInv::locationId() const

@@ -81,6 +81,10 @@ public slots:
     void SearchBox_KeyUp();
     void FindBttn_Click();
 
+protected:
+    // Closing drops unsaved lines without asking and lets the dashboard's figures follow.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     bool guardCell(const QModelIndex& index);
     std::optional<vouchers::EntryLine> commitLine(int row, int column, const QString& text);

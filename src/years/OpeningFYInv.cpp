@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 #include "vouchers/common/LinesModel.h"
 #include "years/CarryForward.h"
@@ -47,6 +48,7 @@ OpeningFYDialog::OpeningFYDialog(shell::Parent& parent, Spec spec, QWidget* owne
     for (const auto& r : years.rows)
         FinYearList->addItem(r[1].toString(), r[0].toInt());
     FinYearList->setCurrentIndex(-1);
+    ui::tabOrderFromScreen(this);
 }
 
 std::optional<int> OpeningFYDialog::chosenYear() const
@@ -102,6 +104,22 @@ void OpeningFYDialog::reject()
     if (OBTimer.isArmed())
         return;
     QDialog::reject();
+}
+
+OpeningFYAcc::OpeningFYAcc(shell::Parent& parent, Host host, QWidget* owner)
+    : OpeningFYDialog(
+          parent,
+          Spec{QStringLiteral("OpeningFYAcc"),
+               QStringLiteral("NOTE: This will import all accounts balances from a previous year selected, irrespective "
+                              "of whether their opening balances have already been entered or not."),
+               QStringLiteral("Are you sure, you want to import accounts balances?"), host.setEnabled,
+               [&parent, tranNo = host.tranNo](int fyid) {
+                   carryAccountBalances(parent.KLVXconn, fyid, parent.FYID, tranNo, parent.InvMove);
+               },
+               host.refresh},
+          owner)
+{
+    ensureProfitAndLossAccount(parent.KLVXconn);
 }
 
 OpeningFYInv::OpeningFYInv(shell::Parent& parent, OpeningBalancesInv& form, QWidget* owner)

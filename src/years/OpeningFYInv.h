@@ -60,6 +60,18 @@ private:
     Spec m_spec;
 };
 
+// The accounts' balances: the dialog adds the account 32001001 when the chart lacks it.
+class OpeningFYAcc : public OpeningFYDialog {
+    Q_OBJECT
+public:
+    struct Host {
+        qint64 tranNo = 0; // the logged-in year's opening entry
+        std::function<void(bool enabled)> setEnabled;
+        std::function<void()> refresh;
+    };
+    OpeningFYAcc(shell::Parent& parent, Host host, QWidget* owner = nullptr);
+};
+
 class OpeningFYInv : public OpeningFYDialog {
     Q_OBJECT
 public:
