@@ -13,6 +13,7 @@
 #include "years/AccOBLayout.h"
 #include "years/OBInvoices.h"
 #include "years/OpeningFYInv.h"
+#include "years/Placement.h"
 #include "years/YearEntries.h"
 
 #include <QCloseEvent>
@@ -143,6 +144,15 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     }
     reloadLines();
     ui::tabOrderFromScreen(this);
+}
+
+void OpeningBalancesAcc::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeAtTopLeft(*this);
+    }
 }
 
 void OpeningBalancesAcc::closeEvent(QCloseEvent* event)

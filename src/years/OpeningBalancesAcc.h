@@ -70,6 +70,7 @@ public slots:
     void FindBttn_Click();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -79,6 +80,7 @@ private:
     bool findName(int from);
 
     shell::Parent& m_parent;
+    bool m_placed = false;
     qint64 m_tranNo = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "years/InvOBLayout.h"
 #include "years/OpeningFYInv.h"
 #include "years/OpeningStock.h"
+#include "years/Placement.h"
 #include "years/YearEntries.h"
 
 #include <QCloseEvent>
@@ -191,6 +192,15 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
 }
 
 OpeningBalancesInv::~OpeningBalancesInv() = default;
+
+void OpeningBalancesInv::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeAtTopLeft(*this);
+    }
+}
 
 void OpeningBalancesInv::closeEvent(QCloseEvent* event)
 {

@@ -82,6 +82,7 @@ public slots:
     void FindBttn_Click();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // Closing drops unsaved lines without asking and lets the dashboard's figures follow.
     void closeEvent(QCloseEvent* event) override;
 
@@ -93,6 +94,7 @@ private:
     bool saveLines(int location);
 
     shell::Parent& m_parent;
+    bool m_placed = false;
     qint64 m_tranNo = 0;
 };
 

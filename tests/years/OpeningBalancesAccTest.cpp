@@ -12,6 +12,7 @@
 #include "years/YearEntries.h"
 
 #include <QComboBox>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +70,7 @@ TEST_F(OpeningBalancesAccTest, TypedBalancesTotalTheirDifferenceAndSaveAsTheyAre
     auto* f = open();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Accounts Opening Balances");
+    EXPECT_EQ(parent->windows().subWindow(QStringLiteral("OpeningBalancesAcc"))->pos(), QPoint(0, 0));
     EXPECT_EQ(f->TranNo->text().toLongLong(), opening);
     EXPECT_EQ(f->Lines->Lines->rowCount(), f->AccountCount + 500);
     EXPECT_EQ(f->DTot->text(), "0.00");

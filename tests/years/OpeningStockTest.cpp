@@ -9,6 +9,7 @@
 #include "years/YearEntries.h"
 
 #include <QComboBox>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +87,7 @@ TEST_F(OpeningStockTest, OpensOnTheDefaultLocationWithBlankRowsAndZeroTotals)
     auto* f = open();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->windowTitle(), "Inventory Opening Balances");
+    EXPECT_EQ(parent->windows().subWindow(QStringLiteral("OpeningBalancesInv"))->pos(), QPoint(0, 0));
     EXPECT_EQ(f->TranNo->text().toLongLong(), opening);
     // Every catalogue item counts, the delivered service and the inactive item included.
     EXPECT_EQ(f->ItemCount, 5);
