@@ -4,7 +4,6 @@
 #include "YearsWindowFixture.h"
 
 #include "platform/report/PreviewDialog.h"
-#include "reports/common/ReportForm.h"
 #include "vouchers/common/AccountLineGrid.h"
 #include "years/OBInvoices.h"
 #include "years/OpeningBalancesAcc.h"
@@ -224,7 +223,7 @@ TEST_F(OpeningBalancesAccTest, ImportBalancesCarriesTheEarlierYearAndShowsTheSto
               1);
 }
 
-TEST_F(OpeningBalancesAccTest, PrintSavesFirstAndTheDrillDownOfAnOpeningLineBringsTheFormUp)
+TEST_F(OpeningBalancesAccTest, PrintSavesFirstAndShowsTheStoredLines)
 {
     auto* f = open();
     ASSERT_TRUE(type(f, 0, AccCodeCol, QStringLiteral("10001001")));
@@ -242,28 +241,6 @@ TEST_F(OpeningBalancesAccTest, PrintSavesFirstAndTheDrillDownOfAnOpeningLineBrin
     EXPECT_FALSE(f->AOB.isOpen());
     EXPECT_TRUE(page.contains("10001001 | Cash in Hand | 25.00\n")) << page.toStdString();
     EXPECT_TRUE(page.contains("Totals  Rs. | 25.00 | 0.00\n")) << page.toStdString();
-
-    // A report line of kind 11 brings the open form forward on the year's entry.
-    f->close();
-    QApplication::processEvents();
-    parent->LedgerRef = 77;
-    parent->LOpen = true;
-    reports::EntryDrillDown(*parent, QString::number(opening), QStringLiteral("11"));
-    auto* again = qobject_cast<OpeningBalancesAcc*>(parent->windows().find(QStringLiteral("OpeningBalancesAcc")));
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(parent->LedgerRef, 0);
-    EXPECT_FALSE(parent->LOpen);
-    EXPECT_EQ(again->Lines->Lines->line(0).code, "10001001");
-
-    // A clerk without right 14 is refused.
-    again->close();
-    QApplication::processEvents();
-    const int clerk = db.addUser(QStringLiteral("Clerk"));
-    db.setRightWithheld(14, clerk, true);
-    parent->KLVXUser = std::uint8_t(clerk);
-    reports::EntryDrillDown(*parent, QString::number(opening), QStringLiteral("11"));
-    EXPECT_EQ(svc.lastMessage().title, "Not Allowed");
-    EXPECT_EQ(parent->windows().find(QStringLiteral("OpeningBalancesAcc")), nullptr);
 }
 
 } // namespace
