@@ -14,6 +14,7 @@
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
+#include "years/YearWindows.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
         vouchers::registerStockWindows(*main);
         vouchers::registerCashBankWindows(*main);
         reports::registerAccountReportWindows(*main);
+        years::registerYearWindows(*main);
         return main;
     });
     try {

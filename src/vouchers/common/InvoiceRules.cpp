@@ -157,32 +157,49 @@ std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const Document
     return firstRef(conn.select(sql, {fyid, kind.tranType, from.docNo, from.docNo, from.tranNo}));
 }
 
-Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
-                           const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)
+std::optional<qint64> documentSerial(const QString& text)
+{
+    return serialOf(text);
+}
+
+Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
+                          const QString& docNo, const QDate& date, std::optional<qint64> savedDocNo)
 {
     const auto refuse = [](const QString& message, bool focus = false) {
         return Validation{Validation::Verdict::Refuse, message, focus};
     };
-    const std::optional<qint64> serial = serialOf(entry.docNo);
-
+    const std::optional<qint64> serial = serialOf(docNo);
     // 1. The serial is unique within the kind and year.
     if (serial) {
         const bool taken = !conn.select(QStringLiteral("SELECT DocNo FROM Transactions WHERE DocNo = ? AND TranType = ? "
                                                        "AND fyid = ? LIMIT 1"),
                                         {*serial, kind.tranType, session.fyid})
                                 .rows.empty();
-        if (taken && (!saved || *serial != saved->docNo))
+        if (taken && (!savedDocNo || *serial != *savedDocNo))
             return refuse(QStringLiteral("This Serial No. already exists") +
                               (kind.save.duplicateNamesKind ? QStringLiteral(" in ") + kind.kindName : QString()) +
                               QStringLiteral(". Saving this would create duplicate values."),
                           true);
     }
-    if (entry.date < session.fyStart)
+    if (date < session.fyStart)
         return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));
-    if (entry.date > session.fyEnd)
+    if (date > session.fyEnd)
         return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."));
     if (!serial)
         return refuse(QStringLiteral("Serial number must be a numeric figure."));
+    return {};
+}
+
+Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
+                           const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)
+{
+    const auto refuse = [](const QString& message, bool focus = false) {
+        return Validation{Validation::Verdict::Refuse, message, focus};
+    };
+    const Validation first = documentChecks(conn, kind, session, entry.docNo, entry.date,
+                                            saved ? std::optional<qint64>(saved->docNo) : std::nullopt);
+    if (first.verdict != Validation::Verdict::Save)
+        return first;
     const SaveTexts& texts = kind.save;
     if (!texts.d1Message.isEmpty() && entry.d1.isEmpty())
         return refuse(texts.d1Message);
@@ -281,26 +298,7 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     for (const EntryLine& l : entry.lines) {
         if (l.isBlank())
             continue;
-        StockLine s;
-        s.flowId = l.flowId;
-        s.itemCode = l.cell[ItemCodeCol];
-        s.itemName = l.cell[ItemNameCol];
-        s.crtn = cellValue(l, CrtnCol);
-        s.crtnPcs = cellValue(l, CrtnPcsCol);
-        s.bonus = cellValue(l, BonusCol);
-        s.bonusPcs = cellValue(l, BonusPcsCol);
-        s.quantity = cellValue(l, QuantityCol);
-        s.unit = l.cell[UnitCol];
-        s.rate = cellAmount(l, RateCol);
-        s.grossAmt = cellAmount(l, GrossAmtCol);
-        s.discRate = cellValue(l, DiscRateCol);
-        s.discAmt = cellAmount(l, DiscAmtCol).rounded(2, Rounding::HalfAwayFromZero);
-        s.itemValue = cellAmount(l, ItemValueCol);
-        s.schemeQty = cellValue(l, SchemeQtyCol);
-        s.foc = cellValue(l, FocCol);
-        s.packPcs = cellValue(l, PackPcsCol);
-        s.packing = l.cell[PackingCol];
-        doc.lines.push_back(s);
+        doc.lines.push_back(stockLineOf(l));
     }
 
     const QString items = itemsDescription(entry.lines, session.currencySymbol);
@@ -376,33 +374,61 @@ std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentK
         {tranNo});
     const db::Columns lc(lines.columns);
     for (const auto& values : lines.rows) {
-        const db::Record l(lc, values);
-        EntryLine e;
-        e.flowId = l.integer("FlowId");
-        e.cell[ItemCodeCol] = l.text("ItemCode");
-        e.cell[ItemNameCol] = l.text("ItemName");
-        e.cell[CrtnCol] = text::plainNumber(l.real("Crtn"));
-        e.cell[CrtnPcsCol] = text::plainNumber(l.real("CrtnPcs"));
-        e.cell[BonusCol] = text::plainNumber(l.real("Bonus"));
-        e.cell[BonusPcsCol] = text::plainNumber(l.real("BonusPcs"));
-        e.cell[QuantityCol] = text::plainNumber(l.real(in ? "StockIn" : "StockOut"));
-        e.cell[UnitCol] = l.text("Unit");
-        e.cell[RateCol] = text::plainNumber(l.money("Rate"));
-        e.cell[GrossAmtCol] = amountText(l.money("GrossAmt"));
-        const double discRate = l.real("DiscRate");
-        const Money discAmt = l.money("DiscAmt");
-        // A discount typed as an amount was saved with no rate: show the rate empty again,
-        // so that recomputing the line keeps the amount.
-        e.cell[DiscRateCol] = discRate == 0 && !discAmt.isZero() ? QString() : text::plainNumber(discRate);
-        e.cell[DiscAmtCol] = amountText(discAmt);
-        e.cell[ItemValueCol] = amountText(l.money("ItemValue"));
-        e.cell[SchemeQtyCol] = text::plainNumber(l.real("SchemeQty"));
-        e.cell[FocCol] = text::plainNumber(l.real("FOC"));
-        e.cell[PackPcsCol] = text::plainNumber(l.real("PackPcs"));
-        e.cell[PackingCol] = l.text("Packing");
-        out.lines.push_back(e);
+        out.lines.push_back(entryLineOf(db::Record(lc, values), in));
     }
     return out;
+}
+
+StockLine stockLineOf(const EntryLine& l)
+{
+    StockLine s;
+    s.flowId = l.flowId;
+    s.itemCode = l.cell[ItemCodeCol];
+    s.itemName = l.cell[ItemNameCol];
+    s.crtn = cellValue(l, CrtnCol);
+    s.crtnPcs = cellValue(l, CrtnPcsCol);
+    s.bonus = cellValue(l, BonusCol);
+    s.bonusPcs = cellValue(l, BonusPcsCol);
+    s.quantity = cellValue(l, QuantityCol);
+    s.unit = l.cell[UnitCol];
+    s.rate = cellAmount(l, RateCol);
+    s.grossAmt = cellAmount(l, GrossAmtCol);
+    s.discRate = cellValue(l, DiscRateCol);
+    s.discAmt = cellAmount(l, DiscAmtCol).rounded(2, Rounding::HalfAwayFromZero);
+    s.itemValue = cellAmount(l, ItemValueCol);
+    s.schemeQty = cellValue(l, SchemeQtyCol);
+    s.foc = cellValue(l, FocCol);
+    s.packPcs = cellValue(l, PackPcsCol);
+    s.packing = l.cell[PackingCol];
+    return s;
+}
+
+EntryLine entryLineOf(const db::Record& l, bool in)
+{
+    EntryLine e;
+    e.flowId = l.integer("FlowId");
+    e.cell[ItemCodeCol] = l.text("ItemCode");
+    e.cell[ItemNameCol] = l.text("ItemName");
+    e.cell[CrtnCol] = text::plainNumber(l.real("Crtn"));
+    e.cell[CrtnPcsCol] = text::plainNumber(l.real("CrtnPcs"));
+    e.cell[BonusCol] = text::plainNumber(l.real("Bonus"));
+    e.cell[BonusPcsCol] = text::plainNumber(l.real("BonusPcs"));
+    e.cell[QuantityCol] = text::plainNumber(l.real(in ? "StockIn" : "StockOut"));
+    e.cell[UnitCol] = l.text("Unit");
+    e.cell[RateCol] = text::plainNumber(l.money("Rate"));
+    e.cell[GrossAmtCol] = amountText(l.money("GrossAmt"));
+    const double discRate = l.real("DiscRate");
+    const Money discAmt = l.money("DiscAmt");
+    // A discount typed as an amount was saved with no rate: show the rate empty again,
+    // so that recomputing the line keeps the amount.
+    e.cell[DiscRateCol] = discRate == 0 && !discAmt.isZero() ? QString() : text::plainNumber(discRate);
+    e.cell[DiscAmtCol] = amountText(discAmt);
+    e.cell[ItemValueCol] = amountText(l.money("ItemValue"));
+    e.cell[SchemeQtyCol] = text::plainNumber(l.real("SchemeQty"));
+    e.cell[FocCol] = text::plainNumber(l.real("FOC"));
+    e.cell[PackPcsCol] = text::plainNumber(l.real("PackPcs"));
+    e.cell[PackingCol] = l.text("Packing");
+    return e;
 }
 
 std::optional<QDate> creditDueDate(const QDate& date, const QString& terms)

@@ -83,6 +83,15 @@ struct Validation {
 inline constexpr char CannotSaveTitle[] = "Cannot Save";
 inline constexpr char CreditLimitTitle[] = "Credit Limit Increase";
 
+// A serial the user may save under: whole digits only; nullopt for any other text.
+std::optional<qint64> documentSerial(const QString& text);
+
+// The checks every document form runs first, in this order: the serial unique within the
+// kind and year (an edit may keep its own, `savedDocNo`), the date inside the year, the
+// serial numeric. A verdict of Save when all pass.
+Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
+                          const QString& docNo, const QDate& date, std::optional<qint64> savedDocNo);
+
 // Every check in order; the first refusal wins. A saved document (`saved`) means an edit.
 // Ends with the credit-limit question when the projected balance passes the limit.
 Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
@@ -106,6 +115,11 @@ struct LoadedDocument {
     std::vector<EntryLine> lines;
 };
 std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentKind& kind, int fyid, qint64 tranNo);
+
+// An item line of the grid as the StockFlow row it is saved as (the quantity goes to StockIn
+// or StockOut by the kind), and a stored row as the grid shows it (`in`: read StockIn).
+StockLine stockLineOf(const EntryLine& line);
+EntryLine entryLineOf(const db::Record& row, bool in);
 
 // The due date `date` plus the whole credit days at the start of `terms` ("30 days" gives 30,
 // a text without a number 0); nullopt when it would leave the years 1900 to 9999.

@@ -118,6 +118,14 @@ void LookupList::placeUnder(QWidget* box, const QRect& area, int widthTwips)
         companion->move(list->geometry().right() + 1, at.y());
 }
 
+void LookupList::placeAbove(QWidget* box, const QRect& area)
+{
+    const QPoint at = box->mapTo(&m_host, area.topLeft() - QPoint(0, m_heightPx + 1));
+    list->setGeometry(at.x(), std::max(0, at.y()), twipsToPixels(m_widthTwips), m_heightPx);
+    if (companion)
+        companion->move(list->geometry().right() + 1, list->y());
+}
+
 void LookupList::showList()
 {
     list->show();
@@ -403,16 +411,25 @@ void fillCustomer(const CustomerBoxes& boxes, const AccountSearch& search, qint6
 
 ItemLookup::ItemLookup(QWidget& host, db::Connection& conn, const QString& listName, const QString& codeBoxName,
                        QSize listSizeTwips)
+    : ItemLookup(host, conn, listName, codeBoxName, listSizeTwips,
+                 Rows{QStringLiteral("InvItem"), QStringLiteral("ItemCode"),
+                      [](const QString& typed) { return itemLookupQuery(typed); }})
+{
+}
+
+ItemLookup::ItemLookup(QWidget& host, db::Connection& conn, const QString& listName, const QString& codeBoxName,
+                       QSize listSizeTwips, Rows rows)
     : QObject(&host)
-    , m_list(host, conn, listName, codeBoxName, QStringLiteral("InvItem"), QStringLiteral("ItemCode"), listSizeTwips)
+    , m_list(host, conn, listName, codeBoxName, rows.displayColumn, rows.codeColumn, listSizeTwips)
+    , m_query(std::move(rows.query))
 {
     // A pick and the stock panel read every column of the current row from the start.
-    m_list.requery(itemLookupQuery());
+    m_list.requery(m_query(QString()));
 }
 
 bool ItemLookup::requery(const QString& typed)
 {
-    return m_list.requery(itemLookupQuery(typed));
+    return m_list.requery(m_query(typed));
 }
 
 bool ItemLookup::hasCurrent() const
@@ -427,6 +444,21 @@ GridColumnLookup::GridColumnLookup(QWidget& host, db::Connection& conn, QAbstrac
     : ItemLookup(host, conn, listName, codeBoxName, listSizeTwips)
     , m_grid(&grid)
     , m_codeColumn(codeColumn)
+{
+    wire(stockBox);
+}
+
+GridColumnLookup::GridColumnLookup(QWidget& host, db::Connection& conn, QAbstractItemView& grid, Rows rows,
+                                   int codeColumn, QSize listSizeTwips, const QString& listName,
+                                   const QString& codeBoxName)
+    : ItemLookup(host, conn, listName, codeBoxName, listSizeTwips, std::move(rows))
+    , m_grid(&grid)
+    , m_codeColumn(codeColumn)
+{
+    wire(nullptr);
+}
+
+void GridColumnLookup::wire(QWidget* stockBox)
 {
     // A click picks a row without taking the keyboard from the cell being typed in.
     m_list.list->setFocusPolicy(Qt::NoFocus);
@@ -476,6 +508,14 @@ void GridColumnLookup::showUnder(const QRect& cellInViewport)
     if (!m_grid)
         return;
     m_list.placeUnder(m_grid->viewport(), cellInViewport);
+    m_list.showList();
+}
+
+void GridColumnLookup::showAbove(const QRect& cellInViewport)
+{
+    if (!m_grid)
+        return;
+    m_list.placeAbove(m_grid->viewport(), cellInViewport);
     m_list.showList();
 }
 

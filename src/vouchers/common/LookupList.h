@@ -79,6 +79,8 @@ public:
     // coordinates), `widthTwips` wide (the list's own width when not given).
     void placeUnder(QWidget* box, int widthTwips = -1);
     void placeUnder(QWidget* box, const QRect& area, int widthTwips = -1);
+    // Moves the list so that it ends just above `area` (in `box`'s coordinates).
+    void placeAbove(QWidget* box, const QRect& area);
     void showList();
     void hideList();
     bool isShown() const;
@@ -200,8 +202,20 @@ public:
     // Whether the list stands on a row (the row a pick hands on).
     bool hasCurrent() const;
 
+    // What a grid's list shows instead of items: the column shown, the code column and the
+    // query for a typed text (every row when it is empty).
+    struct Rows {
+        QString displayColumn;
+        QString codeColumn;
+        std::function<LookupQuery(const QString& typed)> query;
+    };
+
 protected:
+    ItemLookup(QWidget& host, db::Connection& conn, const QString& listName, const QString& codeBoxName,
+               QSize listSizeTwips, Rows rows);
+
     LookupList m_list;
+    std::function<LookupQuery(const QString& typed)> m_query;
 };
 
 // The item list serving the code column of an entry grid. The grid places and shows it when
@@ -222,6 +236,9 @@ public:
                      int codeColumn = 0, QSize listSizeTwips = QSize(7800, 4110),
                      const QString& listName = QStringLiteral("ItemCodeList"),
                      const QString& codeBoxName = QStringLiteral("InvCodeTxt"));
+    // The same list over other rows (the accounts of an account-line grid).
+    GridColumnLookup(QWidget& host, db::Connection& conn, QAbstractItemView& grid, Rows rows, int codeColumn,
+                     QSize listSizeTwips, const QString& listName, const QString& codeBoxName);
 
     std::function<void(const db::Record& item)> fill;
 
@@ -232,6 +249,8 @@ public:
     // --- called by the grid ---
     // Entering the code cell: the list (and the stock panel) under the cell, shown.
     void showUnder(const QRect& cellInViewport);
+    // The same with the list ending just above the cell (the lower rows of a grid).
+    void showAbove(const QRect& cellInViewport);
     // Typing in a code cell that has no editor of its own.
     bool typed(const QString& text) { return requery(text); }
     // Down or Up in the code cell: into the list when it is shown. Returns whether it was.
@@ -244,6 +263,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void wire(QWidget* stockBox);
     void focusMoved(QWidget* from, QWidget* to);
     bool within(QWidget* w) const;
     bool listKeyDown(int key);

@@ -174,6 +174,37 @@ void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocu
             conn.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Serial = ?"), {serial});
 }
 
+// The Transactions row: added when `editTranNo` is 0 (returns the new TranNo), else
+// rewritten keeping who added it and when.
+qint64 writeHeader(db::Connection& conn, const DocumentHeader& header, qint64 editTranNo)
+{
+    const bool adding = editTranNo == 0;
+    QStringList names;
+    db::Params values;
+    headerColumns(header, adding, names, values);
+    if (adding) {
+        conn.execute(QStringLiteral("INSERT INTO Transactions (") + names.join(QStringLiteral(", ")) +
+                         QStringLiteral(") VALUES (") + placeholders(int(values.size())) + QStringLiteral(")"),
+                     values);
+        return conn.lastInsertId();
+    }
+    QStringList sets;
+    for (const QString& n : names)
+        sets << n + QStringLiteral(" = ?");
+    values << editTranNo;
+    const int changed = conn.execute(QStringLiteral("UPDATE Transactions SET ") + sets.join(QStringLiteral(", ")) +
+                                         QStringLiteral(" WHERE TranNo = ?"),
+                                     values);
+    if (changed != 1)
+        throw PostingRefused(QStringLiteral("This transaction no longer exists. It may have been deleted."));
+    return editTranNo;
+}
+
+QVariant optionalMoney(const std::optional<Money>& m)
+{
+    return m ? money(*m) : QVariant();
+}
+
 } // namespace
 
 LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines)
@@ -191,30 +222,65 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
         throw PostingRefused(QStringLiteral("The ledger entries of this transaction do not balance."));
 
     db::Transaction work(conn);
-    const bool adding = editTranNo == 0;
-    QStringList names;
-    db::Params values;
-    headerColumns(doc.header, adding, names, values);
-    qint64 tranNo = editTranNo;
-    if (adding) {
-        conn.execute(QStringLiteral("INSERT INTO Transactions (") + names.join(QStringLiteral(", ")) +
-                         QStringLiteral(") VALUES (") + placeholders(int(values.size())) + QStringLiteral(")"),
-                     values);
-        tranNo = conn.lastInsertId();
-    } else {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
-        values << editTranNo;
-        const int changed = conn.execute(QStringLiteral("UPDATE Transactions SET ") + sets.join(QStringLiteral(", ")) +
-                                             QStringLiteral(" WHERE TranNo = ?"),
-                                         values);
-        if (changed != 1)
-            throw PostingRefused(QStringLiteral("This transaction no longer exists. It may have been deleted."));
-    }
+    const qint64 tranNo = writeHeader(conn, doc.header, editTranNo);
     writeLines(conn, kind, doc, tranNo);
     writeLedger(conn, doc.ledger, tranNo);
     writeAging(conn, kind, doc, tranNo);
+    work.commit();
+    return tranNo;
+}
+
+qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qint64 editTranNo)
+{
+    Money debits, credits;
+    for (const auto* lines : {&voucher.lines, &voucher.mirror})
+        for (const VoucherLine& l : *lines) {
+            debits += l.debit.value_or(Money());
+            credits += l.credit.value_or(Money());
+        }
+    if (debits != credits)
+        throw PostingRefused(QStringLiteral("The ledger entries of this transaction do not balance."));
+
+    using Side = LedgerVoucher::MirrorSide;
+    // The entered lines of a voucher with mirror lines are those whose mirror side is empty.
+    const QString enteredSide = voucher.mirrorSide == Side::Debit    ? QStringLiteral(" AND Debit IS NULL")
+                                : voucher.mirrorSide == Side::Credit ? QStringLiteral(" AND Credit IS NULL")
+                                                                     : QString();
+    const QString mirrorSide = voucher.mirrorSide == Side::Debit    ? QStringLiteral(" AND Debit IS NOT NULL")
+                               : voucher.mirrorSide == Side::Credit ? QStringLiteral(" AND Credit IS NOT NULL")
+                                                                    : QString();
+    db::Transaction work(conn);
+    const qint64 tranNo = writeHeader(conn, voucher.header, editTranNo);
+    QSet<qint64> existing;
+    if (editTranNo != 0) {
+        for (const auto& row :
+             conn.select(QStringLiteral("SELECT Serial FROM SubTransactions WHERE TranNo = ?") + enteredSide, {tranNo})
+                 .rows)
+            existing.insert(row.at(0).toLongLong());
+        if (voucher.mirrorSide != Side::None)
+            conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ?") + mirrorSide, {tranNo});
+    }
+    QSet<qint64> kept;
+    const auto insert = [&](const VoucherLine& l) {
+        conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {tranNo, l.accCode, l.accName, l.desc, optionalMoney(l.debit), optionalMoney(l.credit)});
+    };
+    for (const VoucherLine& l : voucher.lines) {
+        if (l.serial != 0 && existing.contains(l.serial) && !kept.contains(l.serial)) {
+            kept.insert(l.serial);
+            conn.execute(QStringLiteral("UPDATE SubTransactions SET AccCode = ?, AccName = ?, \"Desc\" = ?, Debit = ?, "
+                                        "Credit = ? WHERE Serial = ?"),
+                         {l.accCode, l.accName, l.desc, optionalMoney(l.debit), optionalMoney(l.credit), l.serial});
+        } else {
+            insert(l);
+        }
+    }
+    for (qint64 serial : existing)
+        if (!kept.contains(serial))
+            conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE Serial = ?"), {serial});
+    for (const VoucherLine& l : voucher.mirror)
+        insert(l);
     work.commit();
     return tranNo;
 }

@@ -117,6 +117,33 @@ public:
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
                     qint64 editTranNo = 0);
 
+// A voucher whose lines are its ledger lines as the user entered them (the general journal,
+// petty receipts and payments): each line keeps its SubTransactions row from save to save.
+struct VoucherLine {
+    qint64 serial = 0; // the saved row this line rewrites; 0 for a new row
+    qint64 accCode = 0;
+    QString accName;
+    QString desc;
+    std::optional<text::Money> debit;  // empty: the side is left empty
+    std::optional<text::Money> credit;
+};
+struct LedgerVoucher {
+    DocumentHeader header;
+    // Kept by their Serial: saved rows are updated, new ones added, saved rows of this side
+    // that are no longer among them removed.
+    std::vector<VoucherLine> lines;
+    // Written anew on every save after the old ones are removed (the petty vouchers' cash or
+    // bank lines). Mirror lines are told from the entered lines by their filled side.
+    std::vector<VoucherLine> mirror;
+    enum class MirrorSide { None, Debit, Credit };
+    MirrorSide mirrorSide = MirrorSide::None;
+};
+
+// Writes `voucher` in one db::Transaction: a new one when `editTranNo` is 0, else that one.
+// Returns its TranNo. Throws PostingRefused (debits and credits of all lines differ, or the
+// voucher is gone) or db::Error; either way nothing is written.
+qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qint64 editTranNo = 0);
+
 // Deletes a document; its lines, ledger lines and aging rows go with it (cascade).
 void deleteDocument(db::Connection& conn, qint64 tranNo);
 

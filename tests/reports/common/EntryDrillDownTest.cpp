@@ -11,6 +11,7 @@
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
+#include "years/YearWindows.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -134,6 +135,36 @@ TEST_F(EntryDrillDownTest, LinesThatLeadNowhereDoNothing)
         EXPECT_TRUE(parent->mdiArea()->subWindowList().isEmpty()) << c.tranType.toStdString();
     }
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+}
+
+// Kind 11 brings the accounts opening balances forward on the logged-in year's entry: nothing is
+// handed over, and a user without right 14 is refused.
+TEST_F(EntryDrillDownTest, AnOpeningLineBringsUpTheAccountsOpeningBalances)
+{
+    years::registerYearWindows(*parent);
+    const qint64 opening =
+        db.conn().scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = 11 AND fyid = 1")).toLongLong();
+    db.addDebit(opening, 10001001, text::Money::units(25));
+    parent->LedgerRef = 77;
+    parent->LOpen = true;
+    reports::EntryDrillDown(*parent, QString::number(opening), QStringLiteral("11"));
+    QWidget* form = parent->windows().find(QStringLiteral("OpeningBalancesAcc"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(parent->LedgerRef, 0);
+    EXPECT_FALSE(parent->LOpen);
+    auto* tranNo = form->findChild<QLineEdit*>(QStringLiteral("TranNo"));
+    ASSERT_NE(tranNo, nullptr);
+    EXPECT_EQ(tranNo->text(), QString::number(opening));
+    EXPECT_TRUE(svc.messages().isEmpty());
+
+    parent->windows().close(QStringLiteral("OpeningBalancesAcc"));
+    QApplication::processEvents();
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(14, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    reports::EntryDrillDown(*parent, QString::number(opening), QStringLiteral("11"));
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to Accounts Opening Balances"));
+    EXPECT_EQ(parent->windows().find(QStringLiteral("OpeningBalancesAcc")), nullptr);
 }
 
 } // namespace

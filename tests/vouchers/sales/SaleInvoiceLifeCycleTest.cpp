@@ -239,7 +239,7 @@ TEST_F(SaleInvoiceLifeCycle, HandOverShowsTheDocumentAndRetrieveReturnsToIt)
     QApplication::processEvents();
     EXPECT_EQ(parent->LedgerRef, 0);
 
-    EntryForm* g = ledgerRefHandOver(*parent, QString::fromLatin1(SaleInvoiceWindow), saved[0]);
+    auto* g = qobject_cast<EntryForm*>(ledgerRefHandOver(*parent, QString::fromLatin1(SaleInvoiceWindow), saved[0]));
     ASSERT_TRUE(g);
     EXPECT_EQ(g->DocNo->text(), "1");
     EXPECT_FALSE(parent->LOpen);

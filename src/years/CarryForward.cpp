@@ -1,0 +1,141 @@
+#include "years/CarryForward.h"
+
+#include "years/StockValuation.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+#include "platform/text/Money.h"
+#include "shell/StockBalance.h"
+
+namespace years {
+
+bool ensureProfitAndLossAccount(db::Connection& conn)
+{
+    return conn.execute(QStringLiteral(
+               "INSERT INTO AccLevel3 (AccCode, AccName, Level1ID, Level2ID, Contact, Address, Branch, AccountTitle, "
+               "AccountNo, Phone, Mobile, Fax, EMail, Website, SalesTaxRegnNo, NTN, CreditTerms, Remarks, "
+               "CreditLimit, \"Default\") "
+               "SELECT 32001001, 'Accumulated Profit & Loss', 320, 32001, '', '', '', '', '', '', '', '', '', '', "
+               "'', '', 0, '', 0, 1 WHERE NOT EXISTS (SELECT 1 FROM AccLevel3 WHERE AccCode = 32001001)"))
+        > 0;
+}
+
+namespace {
+
+QDate yearEnd(db::Connection& conn, int fyid)
+{
+    const QVariant end = conn.scalar(QStringLiteral("SELECT FinancialYearEnd FROM FinancialYear WHERE FYID = ?"), {fyid});
+    if (db::value::isNull(end))
+        throw db::Error(QStringLiteral("The financial year %1 does not exist.").arg(fyid));
+    return db::value::toDate(end);
+}
+
+// Open invoices (receivables) or bills (payables) of a year, each once: its rows of live
+// documents grouped by its keys, open when the amounts exceed the settlements, and kept when
+// the year holds a row of an invoicing kind for it.
+int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int targetFyid, qint64 openingTranNo)
+{
+    const QString table = payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr");
+    const QString kinds = payables ? QStringLiteral("11, 21, 22") : QStringLiteral("11, 31, 32");
+    const QString vendorKey = payables ? QStringLiteral("VendorInvNo, ") : QString();
+    const QString vendorMatch = payables ? QStringLiteral(" AND a.VendorInvNo IS g.VendorInvNo") : QString();
+    const QString order = payables ? QStringLiteral("g.TranDate, g.VendorInvNo") : QStringLiteral("g.TranDate, g.DocNo");
+    const QString sql = QStringLiteral(
+        "INSERT INTO %1 (TranNo, DocNo, DocNo2, %2TranDate, TranDate2, PartyCode, TranType, TrAmount, \"Return\", "
+        "Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment, FYID) "
+        "SELECT ?, g.DocNo, g.DocNo, %3g.TranDate, g.TranDate, g.PartyCode, 11, g.BalAmt, 0, 0, 0, 0, 0, 0, 0, ? "
+        "FROM (SELECT x.DocNo, %4x.TranDate, x.PartyCode, x.FYID, SUM(x.TrAmount) - SUM(x.TotPayment) AS BalAmt "
+        "      FROM Transactions INNER JOIN %1 AS x ON Transactions.TranNo = x.TranNo "
+        "      WHERE Transactions.Cancel = 0 AND x.FYID = ? "
+        "      GROUP BY x.DocNo, %4x.TranDate, x.PartyCode, x.FYID) AS g "
+        "WHERE g.BalAmt > 0 AND EXISTS (SELECT 1 FROM Transactions AS t INNER JOIN %1 AS a ON t.TranNo = a.TranNo "
+        "  WHERE t.Cancel = 0 AND a.TranType IN (%5) AND a.FYID = g.FYID AND a.DocNo = g.DocNo "
+        "  AND a.TranDate = g.TranDate AND a.PartyCode = g.PartyCode%6) "
+        "ORDER BY %7")
+        .arg(table, vendorKey, payables ? QStringLiteral("g.VendorInvNo, ") : QString(),
+             payables ? QStringLiteral("x.VendorInvNo, ") : QString(), kinds, vendorMatch, order);
+    return conn.execute(sql, {openingTranNo, targetFyid, sourceFyid});
+}
+
+} // namespace
+
+CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targetFyid, qint64 openingTranNo,
+                                 const QString& invMove)
+{
+    db::Transaction tx(conn);
+    // The carried stock and profit come from the source year's own closing stock, not from
+    // whichever report ran last.
+    postClosingStock(conn, sourceFyid, yearEnd(conn, sourceFyid), invMove);
+
+    CarryCounts counts;
+    counts.lines = conn.execute(
+        QStringLiteral(
+            "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit, Balance, Status) "
+            "SELECT ?, CASE WHEN b.AccCode = ? THEN ? ELSE b.AccCode END, "
+            "CASE WHEN b.AccCode = ? THEN 'Opening Inventory' ELSE b.AccName END, '', "
+            "CASE WHEN b.Diff >= 0 THEN b.Diff END, CASE WHEN b.Diff < 0 THEN -b.Diff END, 0, '' "
+            "FROM (SELECT SubTransactions.AccCode AS AccCode, AccLevel3.AccName AS AccName, "
+            "      SUM(IFNULL(SubTransactions.Debit, 0)) - SUM(IFNULL(SubTransactions.Credit, 0)) AS Diff "
+            "      FROM Transactions "
+            "      INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
+            "      INNER JOIN AccLevel3 ON AccLevel3.AccCode = SubTransactions.AccCode "
+            "      INNER JOIN AccLevel1 ON AccLevel3.Level1ID = AccLevel1.TypeID "
+            "      INNER JOIN FSNature ON FSNature.NatureID = AccLevel1.NatureID "
+            "      WHERE AccLevel3.Level1ID > 0 AND Transactions.fyid = ? AND Transactions.Cancel = 0 "
+            "      AND (FSNature.FSID = 1 OR FSNature.FSID = 2) "
+            "      GROUP BY SubTransactions.AccCode, AccLevel3.AccName) AS b "
+            "ORDER BY b.AccCode"),
+        {openingTranNo, ClosingInventoryAccount, OpeningInventoryAccount, ClosingInventoryAccount, sourceFyid});
+
+    // Income less expenses; no income-statement line at all leaves the credit empty.
+    const QVariant profit = conn.scalar(
+        QStringLiteral("SELECT SUM(IFNULL(SubTransactions.Credit, 0)) - SUM(IFNULL(SubTransactions.Debit, 0)) "
+                       "FROM Transactions "
+                       "INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
+                       "INNER JOIN AccLevel3 ON AccLevel3.AccCode = SubTransactions.AccCode "
+                       "INNER JOIN AccLevel1 ON AccLevel1.TypeID = AccLevel3.Level1ID "
+                       "INNER JOIN FSNature ON FSNature.NatureID = AccLevel1.NatureID "
+                       "INNER JOIN FS ON FS.FSID = FSNature.FSID "
+                       "WHERE FS.FSID >= 3 AND Transactions.Cancel = 0 AND Transactions.fyid = ?"),
+        {sourceFyid});
+    conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Credit, Balance, "
+                                "Status) VALUES (?, ?, 'Accumulated Profit & Loss', '', ?, 0, '')"),
+                 {openingTranNo, ProfitAndLossAccount, profit});
+    ++counts.lines;
+
+    counts.receivables = carryOpenDocuments(conn, false, sourceFyid, targetFyid, openingTranNo);
+    counts.payables = carryOpenDocuments(conn, true, sourceFyid, targetFyid, openingTranNo);
+    tx.commit();
+    return counts;
+}
+
+CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const QString& invMove)
+{
+    db::Transaction tx(conn);
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT StockLevel3.ItemCode, StockLevel3.ItemName, StockLevel3.PromoPPcs, q.LocationID, q.Bal, "
+                       "StockLevel3.Unit, StockLevel3.ValuationCost2 "
+                       "FROM StockLevel3 INNER JOIN (SELECT StockFlow.ItemCode AS ItemCode, StockFlow.LocationID AS "
+                       "LocationID, %1 AS Bal %2 GROUP BY StockFlow.ItemCode, StockFlow.LocationID) AS q "
+                       "ON StockLevel3.ItemCode = q.ItemCode "
+                       "WHERE StockLevel3.CatID <> 'Service' ORDER BY StockLevel3.ItemCode, q.LocationID")
+            .arg(QLatin1String(shell::StockBalanceSum), shell::countedStockLines(invMove)),
+        {sourceFyid});
+    CarryCounts counts;
+    for (const auto& r : rs.rows) {
+        const double bal = db::value::toReal(r[4]);
+        const double cost = db::value::toReal(r[6]);
+        const text::Money rate = text::Money::fromDouble(cost, text::Rounding::HalfAwayFromZero);
+        const text::Money value = text::Money::fromDouble(bal * cost, text::Rounding::HalfAwayFromZero);
+        conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, Crtn, Bonus, StockIn, "
+                                    "Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, SchemeQty, FOC, LocationID) "
+                                    "VALUES (?, 0, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?)"),
+                     {openingTranNo, r[0], r[1], bal, bal, r[5], QVariant::fromValue(rate), QVariant::fromValue(value),
+                      QVariant::fromValue(value), r[2], r[3]});
+        ++counts.lines;
+    }
+    tx.commit();
+    return counts;
+}
+
+} // namespace years

@@ -1,0 +1,44 @@
+#pragma once
+// Carrying another year's balances into the logged-in year's opening entry: the accounts'
+// balances with the year's profit and its open invoices and bills, or the stock of every item
+// at every location. Both only append; a second import doubles the lines.
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace years {
+
+inline constexpr qint64 ProfitAndLossAccount = 32001001;
+inline constexpr qint64 ClosingInventoryAccount = 13001001;
+inline constexpr qint64 OpeningInventoryAccount = 50001001;
+
+// Adds the account 32001001 "Accumulated Profit & Loss" (main type 320, sub type 32001, a
+// system account) when the chart lacks it. Returns true when it was added.
+bool ensureProfitAndLossAccount(db::Connection& conn);
+
+struct CarryCounts {
+    int lines = 0;       // ledger or item lines appended
+    int receivables = 0; // AgingDr rows appended
+    int payables = 0;    // AgingCr rows appended
+};
+
+// In one transaction: posts the closing stock of year `sourceFyid` at its last day (stored
+// ValuationCost2, `invMove` kinds), then appends to the opening entry `openingTranNo` of year
+// `targetFyid` one line per balance-sheet account of the source year (its balance on the debit
+// when zero or more, else on the credit; 13001001 goes onto 50001001 "Opening Inventory"), the
+// line 32001001 with the source year's profit as a credit (empty without income-statement
+// lines), and one opening aging row per open invoice and bill with its open balance. Throws
+// (rolling everything back) when a year or its closing entry is missing or a statement fails.
+CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targetFyid, qint64 openingTranNo,
+                                 const QString& invMove);
+
+// In one transaction: appends to the opening entry `openingTranNo` one item line per item (not
+// of the category "Service") and location with counted stock lines in year `sourceFyid`: its
+// net quantity in cartons at the item's current cost, valued quantity x cost rounded to
+// ten-thousandths half away from zero, Serial 0, in item-code order.
+CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const QString& invMove);
+
+} // namespace years

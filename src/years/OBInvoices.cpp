@@ -1,0 +1,240 @@
+#include "years/OBInvoices.h"
+
+#include "platform/text/AmountInput.h"
+#include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridEnterAsTab.h"
+#include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
+#include "shell/Parent.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace years {
+
+namespace {
+
+constexpr int GridRows = 100;
+const char* const GuardTitle = "Select Invoice No.";
+
+// Stores a typed cell only when it passes its column's check; a refused text leaves the cell
+// as it was, without a message.
+class CheckedDelegate : public QStyledItemDelegate {
+public:
+    CheckedDelegate(OpeningSide side, QObject* parent) : QStyledItemDelegate(parent), m_side(side) {}
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        if (index.column() == 0 && !validInvoiceNumber(m_side, text))
+            return;
+        if (index.column() == 1) {
+            const auto d = invoiceDate(text);
+            if (!d)
+                return;
+            model->setData(index, text::formatDate(*d, u"dd-MM-yyyy"));
+            return;
+        }
+        if (index.column() == 2) {
+            const auto a = text::numericAmount(text);
+            if (!validInvoiceAmount(text) || !a)
+                return;
+            model->setData(index, text::formatNumber(*a, u"0.00;(0.00)"));
+            return;
+        }
+        model->setData(index, text);
+    }
+
+private:
+    OpeningSide m_side;
+};
+
+} // namespace
+
+bool InvoicesGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (trigger != NoEditTriggers && trigger != CurrentChanged && guard && !guard(index.row(), index.column()))
+        return false;
+    return QTableWidget::edit(index, trigger, event);
+}
+
+void InvoicesGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        emit escapePressed();
+    if (event->key() == Qt::Key_Delete && state() != EditingState && currentRow() >= 0) {
+        removeRow(currentRow());
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+OpeningInvoicesDialog::OpeningInvoicesDialog(shell::Parent& parent, OpeningSide side, Host host, QWidget* owner)
+    : QDialog(owner), m_parent(parent), m_side(side), m_host(std::move(host))
+{
+    const bool bills = side == OpeningSide::Payables;
+    setObjectName(bills ? QStringLiteral("OBBills") : QStringLiteral("OBInvoices"));
+    setWindowTitle(bills ? QStringLiteral("Detail of Purchase Invoices") : QStringLiteral("Detail of Sale Invoices"));
+    Label1 = new QLabel(bills ? QStringLiteral("Pending Purchase Invoices:") : QStringLiteral("Pending Sale Invoices:"),
+                        this);
+    PartyTxt = new QLineEdit(this);
+    PartyTxt->setObjectName(QStringLiteral("PartyTxt"));
+    PartyTxt->setReadOnly(true);
+    PartyTxt->setFocusPolicy(Qt::NoFocus);
+    InvoicesGrid = new InvoicesGridView(0, 3, this);
+    InvoicesGrid->setObjectName(QStringLiteral("InvoicesGrid"));
+    InvoicesGrid->setHorizontalHeaderLabels({QStringLiteral("   Invoice No."), QStringLiteral("   Invoice Date"),
+                                             QStringLiteral("   Invoice Amount")});
+    InvoicesGrid->setItemDelegate(new CheckedDelegate(side, InvoicesGrid));
+    InvoicesGrid->setColumnWidth(0, 150);
+    InvoicesGrid->setColumnWidth(1, 110);
+    InvoicesGrid->setColumnWidth(2, 130);
+    InvoicesGrid->verticalHeader()->setDefaultSectionSize(InvoicesGrid->fontMetrics().height() + 6);
+    InvoicesGrid->guard = [this](int row, int column) { return guardCell(row, column); };
+    Tot = new QLineEdit(this);
+    Tot->setObjectName(QStringLiteral("Tot"));
+    Tot->setReadOnly(true);
+    Tot->setAlignment(Qt::AlignRight);
+    SaveBttn = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn"), this);
+    CancelBttn = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), this);
+
+    auto* total = new QHBoxLayout;
+    total->addStretch(1);
+    total->addWidget(new QLabel(QStringLiteral("Total"), this));
+    total->addWidget(Tot);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(SaveBttn);
+    buttons->addWidget(CancelBttn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(PartyTxt);
+    layout->addWidget(InvoicesGrid, 1);
+    layout->addLayout(total);
+    layout->addLayout(buttons);
+    resize(460, 480);
+
+    connect(InvoicesGrid, &QTableWidget::itemChanged, this, &OpeningInvoicesDialog::TotalValue);
+    connect(InvoicesGrid->model(), &QAbstractItemModel::rowsRemoved, this, &OpeningInvoicesDialog::TotalValue);
+    connect(InvoicesGrid, &InvoicesGridView::escapePressed, this, &OpeningInvoicesDialog::TotalValue);
+    connect(SaveBttn, &QPushButton::clicked, this, &OpeningInvoicesDialog::SaveBttn_Click);
+    connect(CancelBttn, &QPushButton::clicked, this, &OpeningInvoicesDialog::CancelBttn_Click);
+    ui::GridEnterAsTab::install(InvoicesGrid);
+
+    // Loading: the party's stored rows first, then blank lines up to 100.
+    PartyTxt->setText(m_host.party.accName);
+    const std::vector<OpeningInvoice> stored =
+        readOpeningInvoices(m_parent.KLVXconn, side, m_host.tranNo, m_host.party.accCode);
+    const QSignalBlocker block(InvoicesGrid);
+    InvoicesGrid->setRowCount(std::max<int>(GridRows, int(stored.size())));
+    for (int row = 0; row < InvoicesGrid->rowCount(); ++row)
+        for (int c = 0; c < 3; ++c)
+            InvoicesGrid->setItem(row, c, new QTableWidgetItem);
+    for (int row = 0; row < int(stored.size()); ++row) {
+        const OpeningInvoice& r = stored[std::size_t(row)];
+        InvoicesGrid->item(row, 0)->setText(r.number);
+        InvoicesGrid->item(row, 0)->setData(Qt::UserRole, r.serial);
+        InvoicesGrid->item(row, 1)->setText(text::formatDate(r.date, u"dd-MM-yyyy"));
+        InvoicesGrid->item(row, 2)->setText(text::formatNumber(r.amount.value_or(text::Money()), u"0.00;(0.00)"));
+    }
+    InvoicesGrid->setCurrentCell(0, 0);
+    TotalValue();
+    ui::tabOrderFromScreen(this);
+}
+
+bool OpeningInvoicesDialog::guardCell(int row, int column)
+{
+    const auto empty = [this, row](int c) {
+        const QTableWidgetItem* item = InvoicesGrid->item(row, c);
+        return !item || item->text().isEmpty();
+    };
+    const QString title = QString::fromLatin1(GuardTitle);
+    bool allowed = true;
+    if (column == 1 && empty(0)) {
+        ui::messageBox(QStringLiteral("Select invoice no. before entering invoice date."), title, ui::Icon::Information);
+        allowed = false;
+    }
+    if (column == 2) {
+        if (empty(0)) {
+            ui::messageBox(QStringLiteral("Select invoice no. before entering invoice balance amount."), title,
+                           ui::Icon::Information);
+            allowed = false;
+        }
+        if (empty(1)) {
+            ui::messageBox(QStringLiteral("Select invoice date before entering invoice balance amount."), title,
+                           ui::Icon::Information);
+            allowed = false;
+        }
+    }
+    return allowed;
+}
+
+std::vector<OpeningInvoice> OpeningInvoicesDialog::rows() const
+{
+    std::vector<OpeningInvoice> out;
+    for (int row = 0; row < InvoicesGrid->rowCount(); ++row) {
+        const auto text = [&](int c) {
+            const QTableWidgetItem* item = InvoicesGrid->item(row, c);
+            return item ? item->text() : QString();
+        };
+        OpeningInvoice r;
+        const QTableWidgetItem* first = InvoicesGrid->item(row, 0);
+        r.serial = first ? first->data(Qt::UserRole).toLongLong() : 0;
+        r.number = text(0);
+        r.date = invoiceDate(text(1)).value_or(QDate());
+        if (!text(2).isEmpty())
+            r.amount = text::numericAmount(text(2));
+        if (r.serial != 0 || !r.number.isEmpty() || !text(1).isEmpty() || !text(2).isEmpty())
+            out.push_back(r);
+    }
+    return out;
+}
+
+void OpeningInvoicesDialog::TotalValue()
+{
+    text::Money total;
+    for (int row = 0; row < InvoicesGrid->rowCount(); ++row)
+        if (const QTableWidgetItem* item = InvoicesGrid->item(row, 2); item && !item->text().isEmpty())
+            total += text::numericAmount(item->text()).value_or(text::Money());
+    Tot->setText(text::formatNumber(total, u"0.00; (0.00)"));
+}
+
+void OpeningInvoicesDialog::SaveBttn_Click()
+{
+    SavedOpeningInvoices saved;
+    try {
+        saved = saveOpeningInvoices(m_parent.KLVXconn, m_side, m_host.tranNo, m_parent.FYID, m_host.party, rows());
+    } catch (const std::exception& e) {
+        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        return;
+    }
+    TotalValue();
+    if (m_host.writeBack)
+        m_host.writeBack(saved.total, saved.lineSerial);
+    accept();
+}
+
+void OpeningInvoicesDialog::CancelBttn_Click()
+{
+    reject();
+}
+
+OpeningInvoicesDialog* makeOBInvoices(shell::Parent& parent, OpeningInvoicesDialog::Host host, QWidget* owner)
+{
+    return new OpeningInvoicesDialog(parent, OpeningSide::Receivables, std::move(host), owner);
+}
+
+OpeningInvoicesDialog* makeOBBills(shell::Parent& parent, OpeningInvoicesDialog::Host host, QWidget* owner)
+{
+    return new OpeningInvoicesDialog(parent, OpeningSide::Payables, std::move(host), owner);
+}
+
+} // namespace years

@@ -1,0 +1,367 @@
+#include "years/OpeningBalancesAcc.h"
+
+#include "platform/db/Connection.h"
+#include "platform/report/ShapeSource.h"
+#include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
+#include "shell/Navigation.h"
+#include "shell/Parent.h"
+#include "vouchers/common/AccountLineGrid.h"
+#include "vouchers/common/LookupList.h"
+#include "years/AccOBLayout.h"
+#include "years/OBInvoices.h"
+#include "years/OpeningFYInv.h"
+#include "years/Placement.h"
+#include "years/YearEntries.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace years {
+
+using vouchers::AccountLine;
+
+namespace {
+
+constexpr int BlankRows = 500;
+const vouchers::MasterFormButton NewAccountButton{QStringLiteral("New Account"), QStringLiteral("CA"), 12,
+                                        QStringLiteral("ModifyAccounts")};
+
+AccountLine gridLine(const AccountOpeningLine& l)
+{
+    AccountLine a;
+    a.serial = l.serial;
+    a.code = l.accCode ? QString::number(l.accCode) : QString();
+    a.name = l.accName;
+    a.desc = l.desc;
+    a.debit = l.debit ? text::plainNumber(*l.debit) : QString();
+    a.credit = l.credit ? text::plainNumber(*l.credit) : QString();
+    return a;
+}
+
+} // namespace
+
+OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
+    : QWidget(owner), PrintTimer(1000), m_parent(parent)
+{
+    setObjectName(QString::fromLatin1(OpeningBalancesAccWindow));
+    setWindowTitle(QStringLiteral("Accounts Opening Balances"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    PrintTimer.setWork([this] { PrintTimer_Timer(); });
+
+    // Loading: the year's opening entry and the number of accounts the blank rows follow.
+    if (const auto entry = findYearEntry(m_parent.KLVXconn, YearEntryKind::Opening, m_parent.FYID))
+        m_tranNo = entry->tranNo;
+    AccountCount = accountCount(m_parent.KLVXconn);
+
+    TranNo = new QLineEdit(QString::number(m_tranNo), this);
+    TranNo->setObjectName(QStringLiteral("TranNo"));
+    TranNo->hide();
+    SearchBox = ui::textBox(QStringLiteral("SearchBox"), 250, this);
+    FindBttn = ui::formButton(QStringLiteral("Find Next"), QStringLiteral("FindBttn"), this);
+    Lines = new vouchers::AccountLineGrid(
+        *this, m_parent.KLVXconn, m_parent.AccListRst,
+        {vouchers::AccountGridSpec::Variant::Journal, false, AccountCount + BlankRows, 10});
+    Lines->totalValue = [this] { TotalValue(); };
+    Grid = Lines->Grid;
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setColumnWidth(0, 100);
+    Grid->setColumnWidth(1, 260);
+    Grid->setColumnWidth(2, 260);
+    Grid->setColumnWidth(3, 110);
+    Grid->setColumnWidth(4, 110);
+    auto readOnly = [this](const QString& name) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setAlignment(Qt::AlignRight);
+        return box;
+    };
+    DTot = readOnly(QStringLiteral("DTot"));
+    CTot = readOnly(QStringLiteral("CTot"));
+    DiffLbl = new QLabel(this);
+    DiffLbl->setObjectName(QStringLiteral("DiffLbl"));
+    SaveBttn = ui::formButton(QStringLiteral("Save (Ctrl+S)"), QStringLiteral("SaveBttn"), this);
+    CancelBttn = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), this);
+    DelBttn = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn"), this);
+    PrintBill = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBill"), this);
+    CA = vouchers::masterFormButton(m_parent, NewAccountButton, this);
+    PInvoices = ui::formButton(QStringLiteral("Customer Pending Invoices"), QStringLiteral("PInvoices"), this);
+    PBills = ui::formButton(QStringLiteral("Vendor Pending Invoices"), QStringLiteral("PBills"), this);
+    ImportBal = ui::formButton(QStringLiteral("Import Balances"), QStringLiteral("ImportBal"), this);
+
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(new QLabel(QStringLiteral("Search Account"), this));
+    top->addWidget(SearchBox, 1);
+    top->addWidget(FindBttn);
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(DiffLbl, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Totals"), this));
+    totals->addWidget(DTot);
+    totals->addWidget(CTot);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {CA, PInvoices, PBills, ImportBal})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    for (QPushButton* b : {SaveBttn, CancelBttn, DelBttn, PrintBill})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ui::headingLabel(QStringLiteral("ACCOUNTS OPENING BALANCES"), this, 1.5));
+    layout->addLayout(top);
+    layout->addWidget(Grid, 1);
+    layout->addLayout(totals);
+    layout->addLayout(buttons);
+    layout->addWidget(TranNo);
+
+    connect(SaveBttn, &QPushButton::clicked, this, &OpeningBalancesAcc::SaveBttn_Click);
+    connect(CancelBttn, &QPushButton::clicked, this, &OpeningBalancesAcc::CancelBttn_Click);
+    connect(DelBttn, &QPushButton::clicked, this, &OpeningBalancesAcc::DelBttn_Click);
+    connect(PrintBill, &QPushButton::clicked, this, &OpeningBalancesAcc::PrintBill_Click);
+    connect(PInvoices, &QPushButton::clicked, this, &OpeningBalancesAcc::PInvoices_Click);
+    connect(PBills, &QPushButton::clicked, this, &OpeningBalancesAcc::PBills_Click);
+    connect(ImportBal, &QPushButton::clicked, this, &OpeningBalancesAcc::ImportBal_Click);
+    connect(FindBttn, &QPushButton::clicked, this, &OpeningBalancesAcc::FindBttn_Click);
+    connect(SearchBox, &QLineEdit::textEdited, this, &OpeningBalancesAcc::SearchBox_KeyUp);
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, &OpeningBalancesAcc::SaveBttn_Click);
+
+    if (m_tranNo == 0) {
+        // Every year is created with its opening entry; without one nothing can be entered.
+        setEnabled(false);
+        ui::messageBox(QString::fromLatin1(MissingOpeningEntryMessage), windowTitle(), ui::Icon::Information);
+    }
+    reloadLines();
+    ui::tabOrderFromScreen(this);
+}
+
+void OpeningBalancesAcc::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        placeAtTopLeft(*this);
+    }
+}
+
+void OpeningBalancesAcc::closeEvent(QCloseEvent* event)
+{
+    shell::armDashboardRefresh(m_parent);
+    QWidget::closeEvent(event);
+}
+
+std::vector<AccountOpeningLine> OpeningBalancesAcc::openingLines() const
+{
+    std::vector<AccountOpeningLine> out;
+    for (const AccountLine& a : Lines->lines()) {
+        if (a.isBlank() && a.serial == 0)
+            continue;
+        AccountOpeningLine l;
+        l.serial = a.serial;
+        l.accCode = a.code.toLongLong();
+        l.accName = a.name;
+        l.desc = a.desc;
+        l.debit = vouchers::storedAmount(a.debit);
+        l.credit = vouchers::storedAmount(a.credit);
+        out.push_back(l);
+    }
+    return out;
+}
+
+void OpeningBalancesAcc::reloadLines(bool blankRows)
+{
+    std::vector<AccountLine> lines;
+    if (m_tranNo)
+        for (const AccountOpeningLine& l : readAccountOpening(m_parent.KLVXconn, m_tranNo))
+            lines.push_back(gridLine(l));
+    const int stored = int(lines.size());
+    Lines->setLines(std::move(lines));
+    if (!blankRows && Lines->Lines->rowCount() > stored)
+        Lines->Lines->removeRows(stored, Lines->Lines->rowCount() - stored);
+    Grid->setCurrentIndex(Lines->Lines->index(0, 0));
+    TotalValue();
+}
+
+void OpeningBalancesAcc::TotalValue()
+{
+    const OpeningTotals t = openingTotals(openingLines());
+    DTot->setText(t.debit);
+    CTot->setText(t.credit);
+    DiffLbl->setText(t.difference);
+}
+
+void OpeningBalancesAcc::setButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : {CA, PBills, PInvoices, SaveBttn, CancelBttn, DelBttn, PrintBill})
+        b->setEnabled(enabled);
+}
+
+bool OpeningBalancesAcc::SaveOpeningBalances()
+{
+    if (!Grid->commitOpenEditor())
+        return false;
+    setButtonsEnabled(false);
+    try {
+        saveAccountOpening(m_parent.KLVXconn, m_tranNo, openingLines());
+    } catch (const std::exception& e) {
+        // Nothing was written: the lines stay as typed.
+        setButtonsEnabled(true);
+        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        return false;
+    }
+    reloadLines();
+    setButtonsEnabled(true);
+    return true;
+}
+
+void OpeningBalancesAcc::SaveBttn_Click()
+{
+    SaveOpeningBalances();
+}
+
+void OpeningBalancesAcc::CancelBttn_Click()
+{
+    reloadLines();
+}
+
+void OpeningBalancesAcc::DelBttn_Click()
+{
+    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete opening balances?"),
+                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
+        != ui::Button::Yes)
+        return;
+    try {
+        deleteAccountOpening(m_parent.KLVXconn, m_tranNo);
+    } catch (const std::exception& e) {
+        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Delete Confirmation"), ui::Icon::Information);
+        return;
+    }
+    // The grid shows what is stored now, so a later Save cannot bring the lines back.
+    reloadLines();
+}
+
+void OpeningBalancesAcc::PrintBill_Click()
+{
+    if (SaveOpeningBalances())
+        PrintTimer.arm();
+}
+
+void OpeningBalancesAcc::PrintTimer_Timer()
+{
+    shell::Parent& parent = m_parent;
+    const qint64 tranNo = m_tranNo;
+    report::printReport(
+        AOB,
+        [&parent, tranNo] {
+            return report::ShapeSource::of(
+                db::Shape::open(parent.KLVXconn, accountOpeningShape(parent.FYID, tranNo)));
+        },
+        accOBLayout(), accOBCaptions(m_parent.BizName, m_parent.UName, m_parent.FYStart, m_parent.CurrencySymbol),
+        report::Release::CloseMember, this);
+    PrintTimer.disarm();
+}
+
+void OpeningBalancesAcc::pendingInvoices(bool payables)
+{
+    const int row = Grid->currentIndex().row();
+    if (row < 0 || row >= Lines->Lines->rowCount())
+        return;
+    const AccountLine line = Lines->Lines->line(row);
+    if (line.code.isEmpty())
+        return;
+    if (!line.code.startsWith(payables ? QStringLiteral("210") : QStringLiteral("120"))) {
+        if (payables)
+            ui::messageBox(QStringLiteral("You can only give pending purchase invoices for a vendor."),
+                           QStringLiteral("Select a Vendor"), ui::Icon::Information);
+        else
+            ui::messageBox(QStringLiteral("You can only give pending sale invoices for a customer."),
+                           QStringLiteral("Select a Customer"), ui::Icon::Information);
+        return;
+    }
+    OpeningInvoicesDialog::Host host;
+    host.tranNo = m_tranNo;
+    host.party = {line.serial, line.code.toLongLong(), line.name};
+    host.writeBack = [this, row, payables](text::Money total, qint64 lineSerial) {
+        // The dialog stored the total on the party's line: the row now stands for that line,
+        // so the form's next save updates it rather than adding a second one.
+        AccountLine l = Lines->Lines->line(row);
+        l.serial = lineSerial;
+        (payables ? l.credit : l.debit) = text::plainNumber(total);
+        Lines->Lines->setLine(row, l);
+        TotalValue();
+    };
+    std::unique_ptr<OpeningInvoicesDialog> dialog(payables ? makeOBBills(m_parent, host, this)
+                                                           : makeOBInvoices(m_parent, host, this));
+    ui::service().showModal(*dialog);
+}
+
+void OpeningBalancesAcc::PInvoices_Click()
+{
+    pendingInvoices(false);
+}
+
+void OpeningBalancesAcc::PBills_Click()
+{
+    pendingInvoices(true);
+}
+
+void OpeningBalancesAcc::ImportBal_Click()
+{
+    OpeningFYAcc::Host host;
+    host.tranNo = m_tranNo;
+    host.setEnabled = [this](bool enabled) {
+        for (QPushButton* b : {CA, SaveBttn, CancelBttn, PrintBill, ImportBal})
+            b->setEnabled(enabled);
+        Grid->setEnabled(enabled);
+    };
+    // The stored lines without blank rows until the next save or Cancel.
+    host.refresh = [this] { reloadLines(false); };
+    OpeningFYAcc dialog(m_parent, host, this);
+    ui::service().showModal(dialog);
+}
+
+bool OpeningBalancesAcc::findName(int from)
+{
+    const QString text = SearchBox->text();
+    for (int row = std::max(from, 0); row < Lines->Lines->rowCount(); ++row) {
+        if (Lines->Lines->line(row).name.contains(text, Qt::CaseInsensitive)) {
+            Grid->setCurrentIndex(Lines->Lines->index(row, vouchers::AccNameCol));
+            return true;
+        }
+    }
+    return false;
+}
+
+void OpeningBalancesAcc::SearchBox_KeyUp()
+{
+    if (SearchBox->text().isEmpty()) {
+        reloadLines(false);
+        return;
+    }
+    findName(0);
+}
+
+void OpeningBalancesAcc::FindBttn_Click()
+{
+    if (SearchBox->text().isEmpty()) {
+        reloadLines(false);
+        return;
+    }
+    const QModelIndex current = Grid->currentIndex();
+    if (!findName(current.isValid() ? current.row() + 1 : 0))
+        findName(0);
+    Grid->setFocus();
+}
+
+} // namespace years

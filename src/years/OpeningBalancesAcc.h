@@ -1,0 +1,87 @@
+#pragma once
+// The accounts' opening balances of the logged-in year on the general journal's account-line
+// grid: one line per account with its debit or credit, the totals and their difference, the
+// customers' and suppliers' opening invoices, the carry-forward of another year and the print.
+
+#include "platform/report/HandOver.h"
+#include "platform/ui/DeferredTimer.h"
+#include "years/AccountOpening.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace shell {
+class Parent;
+}
+namespace vouchers {
+class AccountLineGrid;
+class LinesGrid;
+}
+
+namespace years {
+
+inline constexpr char OpeningBalancesAccWindow[] = "OpeningBalancesAcc";
+
+class OpeningBalancesAcc : public QWidget {
+    Q_OBJECT
+public:
+    explicit OpeningBalancesAcc(shell::Parent& parent, QWidget* owner = nullptr);
+
+    QLineEdit* TranNo = nullptr; // hidden: the year's opening entry
+    vouchers::AccountLineGrid* Lines = nullptr;
+    vouchers::LinesGrid* Grid = nullptr;
+    QLineEdit* DTot = nullptr;
+    QLineEdit* CTot = nullptr;
+    QLabel* DiffLbl = nullptr;
+    QLineEdit* SearchBox = nullptr;
+    QPushButton* FindBttn = nullptr;
+    QPushButton* SaveBttn = nullptr;
+    QPushButton* CancelBttn = nullptr;
+    QPushButton* DelBttn = nullptr;
+    QPushButton* PrintBill = nullptr;
+    QPushButton* CA = nullptr;
+    QPushButton* PInvoices = nullptr;
+    QPushButton* PBills = nullptr;
+    QPushButton* ImportBal = nullptr;
+    ui::DeferredTimer PrintTimer;
+    report::DataMember AOB; // the printed layout's data, open while it is shown
+
+    int AccountCount = 0;
+
+    void TotalValue();
+    // Reads the stored lines again (unsaved changes dropped); `blankRows` pads them.
+    void reloadLines(bool blankRows = true);
+    // The grid's lines as the rules take them.
+    std::vector<AccountOpeningLine> openingLines() const;
+
+public slots:
+    void SaveBttn_Click();
+    void CancelBttn_Click();
+    void DelBttn_Click();
+    void PrintBill_Click();
+    void PrintTimer_Timer();
+    void PInvoices_Click();
+    void PBills_Click();
+    void ImportBal_Click();
+    void SearchBox_KeyUp();
+    void FindBttn_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool SaveOpeningBalances();
+    void setButtonsEnabled(bool enabled);
+    void pendingInvoices(bool payables);
+    bool findName(int from);
+
+    shell::Parent& m_parent;
+    bool m_placed = false;
+    qint64 m_tranNo = 0;
+};
+
+} // namespace years

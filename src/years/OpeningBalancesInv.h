@@ -1,0 +1,101 @@
+#pragma once
+// The opening stock of the logged-in year, one location at a time, on the item-line grid of
+// the document forms. Nothing but Delete reaches the database before Save.
+
+#include "platform/report/HandOver.h"
+#include "platform/ui/DeferredTimer.h"
+#include "vouchers/common/LinesModel.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace shell {
+class Parent;
+}
+namespace vouchers {
+class GridColumnLookup;
+class StockPanel;
+}
+
+namespace years {
+
+inline constexpr char OpeningBalancesInvWindow[] = "OpeningBalancesInv";
+
+class OpeningBalancesInv : public QWidget {
+    Q_OBJECT
+public:
+    explicit OpeningBalancesInv(shell::Parent& parent, QWidget* owner = nullptr);
+    ~OpeningBalancesInv() override;
+
+    QLineEdit* TranNo = nullptr; // hidden: the year's opening entry
+    QComboBox* LocationList = nullptr;
+    vouchers::LinesGrid* Grid = nullptr;
+    vouchers::LinesModel* Lines = nullptr; // the location's lines with the blank rows
+    QLineEdit* TCtn = nullptr;
+    QLineEdit* TCtn2 = nullptr;
+    QLineEdit* TBonus = nullptr;
+    QLineEdit* TBonus2 = nullptr;
+    QLineEdit* TQty = nullptr;
+    QLineEdit* GrTot = nullptr;
+    QLineEdit* Disc = nullptr;
+    QLineEdit* TExc = nullptr;
+    QLineEdit* SearchBox = nullptr;
+    QPushButton* FindBttn = nullptr;
+    QPushButton* CI = nullptr;
+    QPushButton* SaveBttn = nullptr;
+    QPushButton* CancelBttn = nullptr;
+    QPushButton* DelBttn = nullptr;
+    QPushButton* PrintBill = nullptr;
+    QPushButton* ImportBttn = nullptr;
+    QPushButton* ImportBal = nullptr;
+    vouchers::GridColumnLookup* ItemList = nullptr;
+    vouchers::StockPanel* StockBox = nullptr;
+
+    ui::DeferredTimer PrintTimer;
+    report::DataMember IOB; // the printed layout's data, open while it is shown
+
+    int ItemCount = 0;
+    bool GridHasFocus = false;
+
+    // Recomputes the eight totals from the lines held.
+    void TotalValue();
+    // Reads the chosen location's stored lines again (unsaved changes dropped) and pads them.
+    void reloadLines();
+    // The buttons an import switches off and on.
+    void setButtonsEnabled(bool enabled);
+    // The chosen location; nullopt when the text names none.
+    std::optional<int> locationId() const;
+
+public slots:
+    void LocationList_Change();
+    void SaveBttn_Click();
+    void CancelBttn_Click();
+    void DelBttn_Click();
+    void ImportBttn_Click();
+    void ImportBal_Click();
+    void PrintBill_Click();
+    void PrintTimer_Timer();
+    void SearchBox_KeyUp();
+    void FindBttn_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Closing drops unsaved lines without asking and lets the dashboard's figures follow.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool guardCell(const QModelIndex& index);
+    std::optional<vouchers::EntryLine> commitLine(int row, int column, const QString& text);
+    void setLines(std::vector<vouchers::EntryLine> lines);
+    bool findName(int from);
+    bool saveLines(int location);
+
+    shell::Parent& m_parent;
+    bool m_placed = false;
+    qint64 m_tranNo = 0;
+};
+
+} // namespace years

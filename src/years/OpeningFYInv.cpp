@@ -1,0 +1,146 @@
+#include "years/OpeningFYInv.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
+#include "shell/Parent.h"
+#include "vouchers/common/LinesModel.h"
+#include "years/CarryForward.h"
+#include "years/OpeningBalancesInv.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace years {
+
+OpeningFYDialog::OpeningFYDialog(shell::Parent& parent, Spec spec, QWidget* owner)
+    : QDialog(owner), OBTimer(1000), m_parent(parent), m_spec(std::move(spec))
+{
+    setObjectName(m_spec.objectName);
+    setWindowTitle(QStringLiteral("Import Opening Balances"));
+    OBTimer.setWork([this] { OBTimer_Timer(); });
+    Label2 = new QLabel(QStringLiteral("Select Financial Year to Import Balances from"), this);
+    FinYearList = new QComboBox(this);
+    FinYearList->setObjectName(QStringLiteral("FinYearList"));
+    FinYearList->setEditable(true);
+    FinYearList->setInsertPolicy(QComboBox::NoInsert);
+    Label1 = new QLabel(m_spec.note, this);
+    Label1->setWordWrap(true);
+    ImportBttn = ui::formButton(QStringLiteral("Import Balances"), QStringLiteral("ImportBttn"), this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label2);
+    layout->addWidget(FinYearList);
+    layout->addWidget(Label1);
+    layout->addWidget(ImportBttn, 0, Qt::AlignRight);
+    resize(420, 200);
+    connect(ImportBttn, &QPushButton::clicked, this, &OpeningFYDialog::ImportBttn_Click);
+
+    const db::ResultSet years = m_parent.KLVXconn.select(
+        QStringLiteral("SELECT FYID, Abbreviation FROM FinancialYear ORDER BY Abbreviation"));
+    for (const auto& r : years.rows)
+        FinYearList->addItem(r[1].toString(), r[0].toInt());
+    FinYearList->setCurrentIndex(-1);
+    ui::tabOrderFromScreen(this);
+}
+
+std::optional<int> OpeningFYDialog::chosenYear() const
+{
+    const QString text = FinYearList->currentText();
+    for (int i = 0; i < FinYearList->count(); ++i)
+        if (FinYearList->itemText(i).compare(text, Qt::CaseInsensitive) == 0 && !text.isEmpty())
+            return FinYearList->itemData(i).toInt();
+    return std::nullopt;
+}
+
+void OpeningFYDialog::ImportBttn_Click()
+{
+    const auto year = chosenYear();
+    if (!year) {
+        ui::messageBox(QStringLiteral("Select correct financial year."), QStringLiteral("Financial Year"),
+                       ui::Icon::Information);
+        return;
+    }
+    if (*year == m_parent.FYID) {
+        ui::messageBox(QStringLiteral("Opening balances cannot be imported to the same financial year."),
+                       QStringLiteral("Financial Year"), ui::Icon::Information);
+        return;
+    }
+    if (ui::messageBox(m_spec.question, QStringLiteral("Import Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
+        != ui::Button::Yes)
+        return;
+    m_spec.setHostEnabled(false);
+    ImportBttn->setEnabled(false);
+    try {
+        m_spec.import(*year);
+    } catch (const std::exception& e) {
+        // One transaction: nothing was imported. The calling form comes back as it was.
+        m_spec.setHostEnabled(true);
+        ImportBttn->setEnabled(true);
+        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Import Opening Balances"), ui::Icon::Information);
+        return;
+    }
+    OBTimer.arm();
+}
+
+void OpeningFYDialog::OBTimer_Timer()
+{
+    m_spec.refreshHost();
+    m_spec.setHostEnabled(true);
+    OBTimer.disarm();
+    accept();
+}
+
+void OpeningFYDialog::reject()
+{
+    // The calling form is refreshed and enabled by the timer's tick.
+    if (OBTimer.isArmed())
+        return;
+    QDialog::reject();
+}
+
+OpeningFYAcc::OpeningFYAcc(shell::Parent& parent, Host host, QWidget* owner)
+    : OpeningFYDialog(
+          parent,
+          Spec{QStringLiteral("OpeningFYAcc"),
+               QStringLiteral("NOTE: This will import all accounts balances from a previous year selected, irrespective "
+                              "of whether their opening balances have already been entered or not."),
+               QStringLiteral("Are you sure, you want to import accounts balances?"), host.setEnabled,
+               [&parent, tranNo = host.tranNo](int fyid) {
+                   carryAccountBalances(parent.KLVXconn, fyid, parent.FYID, tranNo, parent.InvMove);
+               },
+               host.refresh},
+          owner)
+{
+    ensureProfitAndLossAccount(parent.KLVXconn);
+}
+
+OpeningFYInv::OpeningFYInv(shell::Parent& parent, OpeningBalancesInv& form, QWidget* owner)
+    : OpeningFYDialog(
+          parent,
+          Spec{QStringLiteral("OpeningFYInv"),
+               QStringLiteral("NOTE: This will import all items balances from a previous year selected, irrespective "
+                              "of whether their opening balances have already been entered or not."),
+               QStringLiteral("Are you sure, you want to import items balances?"),
+               [&form](bool enabled) {
+                   for (QPushButton* b : {form.CI, form.SaveBttn, form.CancelBttn, form.PrintBill, form.ImportBttn,
+                                          form.ImportBal})
+                       b->setEnabled(enabled);
+                   form.Grid->setEnabled(enabled);
+               },
+               [&parent, &form](int fyid) {
+                   carryStock(parent.KLVXconn, fyid, form.TranNo->text().toLongLong(), parent.InvMove);
+               },
+               [&form] { form.reloadLines(); }},
+          owner)
+{
+}
+
+} // namespace years

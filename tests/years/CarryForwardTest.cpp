@@ -1,0 +1,249 @@
+// Carrying a year's account balances, open invoices and bills, and stock into another year.
+
+#include "YearsFixture.h"
+
+#include "shell/ShellRules.h"
+#include "years/CarryForward.h"
+#include "years/YearEntries.h"
+
+#include <QDateTime>
+
+using text::Money;
+using yearstest::YearsTest;
+
+namespace {
+
+const QString Moving = shell::invMoveFilter(22);
+
+// The book of the worked example: year 1 with its opening balances, one sale and its receipt;
+// year 2 "2027-28" added empty.
+class CarryForwardTest : public YearsTest {
+protected:
+    void SetUp() override
+    {
+        addItems();
+        customer = db.addAccount(12001, QStringLiteral("City Stores")); // 12001002
+        const qint64 opening = entryOf(11);
+        db.addDebit(opening, 10001001, Money::units(1000));
+        db.addDebit(opening, 50001001, Money::units(500));
+        db.addCredit(opening, 32001001, Money::units(1500));
+        db.addStockIn(opening, QStringLiteral("A1"), 10, Money::units(50));
+
+        fixtures::Document invoice;
+        invoice.tranType = 32;
+        invoice.date = QDate(2026, 8, 10);
+        invoice.partyCode = customer;
+        const qint64 sale = db.addDocument(invoice);
+        db.addStockOut(sale, QStringLiteral("A1"), 4, Money::units(80));
+        db.addDebit(sale, customer, Money::units(320));
+        db.addCredit(sale, 40001001, Money::units(320));
+        db.addAgingDr(sale, customer, 32, 1, QDate(2026, 8, 10), Money::units(320));
+
+        const qint64 receipt = db.addDocument(38, 1, QDate(2026, 9, 15));
+        db.addDebit(receipt, 10001001, Money::units(200));
+        db.addCredit(receipt, customer, Money::units(200));
+        settle(receipt, 1, QDate(2026, 8, 10), Money::units(200));
+
+        years::saveFinancialYear(db.conn(), {2, QDate(2027, 7, 1), QDate(2028, 6, 30)}, true, 1,
+                                 QDateTime(QDate(2027, 7, 2), QTime(10, 0)));
+        target = entryOf(11, 2);
+    }
+    void settle(qint64 tranNo, qint64 docNo, const QDate& invoiceDate, Money paid, int fyid = 1)
+    {
+        fixtures::AgingRow r;
+        r.tranNo = tranNo;
+        r.docNo = docNo;
+        r.tranDate = invoiceDate;
+        r.partyCode = customer;
+        r.tranType = 38;
+        r.totPayment = paid;
+        r.fyid = fyid;
+        db.addAgingDr(r);
+    }
+    QStringList lines()
+    {
+        QStringList out;
+        for (const auto& r : db.conn().select(QStringLiteral("SELECT AccCode, AccName, Debit, Credit, \"Desc\", Balance "
+                                                             "FROM SubTransactions WHERE TranNo = ? ORDER BY Serial"),
+                                              {target}).rows)
+            out << QStringLiteral("%1 %2 Dr %3 Cr %4 [%5] %6")
+                       .arg(r[0].toString(), r[1].toString(),
+                            r[2].isNull() ? QStringLiteral("-") : db::value::toMoney(r[2]).toPlainString(),
+                            r[3].isNull() ? QStringLiteral("-") : db::value::toMoney(r[3]).toPlainString(),
+                            r[4].toString(), r[5].toString());
+        return out;
+    }
+    QStringList aging(const QString& table)
+    {
+        QStringList out;
+        const QString vendor = table == QLatin1String("AgingCr") ? QStringLiteral("VendorInvNo") : QStringLiteral("''");
+        for (const auto& r : db.conn().select(
+                 QStringLiteral("SELECT DocNo, DocNo2, %1, TranDate, TranDate2, PartyCode, TranType, TrAmount, "
+                                "\"Return\" + Payment + WHTax + AdvAdj + Discount + TotPayment + WHTaxRt, FYID "
+                                "FROM %2 WHERE TranNo = ? ORDER BY Serial").arg(vendor, table),
+                 {target}).rows) {
+            QStringList cells;
+            for (int i = 0; i < int(r.size()); ++i)
+                cells << (i == 7 ? db::value::toMoney(r[i]).toPlainString() : r[i].toString());
+            out << cells.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+    QStringList stock()
+    {
+        QStringList out;
+        for (const auto& r : db.conn().select(
+                 QStringLiteral("SELECT ItemCode, ItemName, LocationID, Crtn, StockIn, Rate, GrossAmt, ItemValue, Serial, "
+                                "Bonus + DiscRate + DiscAmt + FOC, StockOut IS NULL, Unit, SchemeQty FROM StockFlow "
+                                "WHERE TranNo = ? ORDER BY FlowId"),
+                 {target}).rows)
+            out << QStringLiteral("%1 %2 loc %3 crtn %4 in %5 rate %6 gross %7 value %8 serial %9 zeros %10 %11 %12 %13")
+                       .arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(),
+                            db::value::toMoney(r[5]).toPlainString(4), db::value::toMoney(r[6]).toPlainString(4),
+                            db::value::toMoney(r[7]).toPlainString(4), r[8].toString())
+                       .arg(r[9].toString(), r[10].toString(), r[11].toString(), r[12].toString());
+        return out;
+    }
+
+    qint64 customer = 0;
+    qint64 target = 0;
+};
+
+TEST_F(CarryForwardTest, WorkedExampleCarriesBalancesProfitAndTheOpenInvoice)
+{
+    const years::CarryCounts c = years::carryAccountBalances(db.conn(), 1, 2, target, Moving);
+    EXPECT_EQ(c.lines, 5);
+    EXPECT_EQ(c.receivables, 1);
+    EXPECT_EQ(c.payables, 0);
+    EXPECT_EQ(lines(), (QStringList{
+                           "10001001 Cash in Hand Dr 1200.00 Cr - [] 0",
+                           "12001002 City Stores Dr 120.00 Cr - [] 0",
+                           "50001001 Opening Inventory Dr 300.00 Cr - [] 0",
+                           "32001001 Accumulated Profit & Loss Dr - Cr 1500.00 [] 0",
+                           "32001001 Accumulated Profit & Loss Dr - Cr 120.00 [] 0",
+                       }));
+    EXPECT_EQ(money(QStringLiteral("SELECT SUM(Debit) FROM SubTransactions WHERE TranNo = ?"), {target}),
+              Money::units(1620));
+    EXPECT_EQ(money(QStringLiteral("SELECT SUM(Credit) FROM SubTransactions WHERE TranNo = ?"), {target}),
+              Money::units(1620));
+    EXPECT_EQ(aging(QStringLiteral("AgingDr")), QStringList{"1 1  2026-08-10 2026-08-10 12001002 11 120.00 0 2"});
+    // The source year's closing entry now carries its closing stock at its last day.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {entryOf(51)}).toString(),
+              "2027-06-30");
+
+    EXPECT_EQ(years::carryStock(db.conn(), 1, target, Moving).lines, 1);
+    EXPECT_EQ(stock(), QStringList{"A1 Apple juice loc 1 crtn 6 in 6 rate 50.0000 gross 300.0000 value 300.0000 serial 0 "
+                                   "zeros 0 1 Crtns 1"});
+}
+
+TEST_F(CarryForwardTest, AFailureMidImportWritesNothing)
+{
+    db.conn().execute(QStringLiteral("CREATE TEMP TRIGGER NoAging BEFORE INSERT ON AgingDr "
+                                     "BEGIN SELECT RAISE(ABORT, 'no room'); END"));
+    EXPECT_THROW(years::carryAccountBalances(db.conn(), 1, 2, target, Moving), db::Error);
+    EXPECT_EQ(lines(), QStringList());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {entryOf(51)}).toString(),
+              "2027-06-30");
+    EXPECT_EQ(money(QStringLiteral("SELECT Debit FROM SubTransactions WHERE TranNo = ? AND AccCode = 13001001"),
+                    {entryOf(51)}), Money());
+    EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_THROW(years::carryAccountBalances(db.conn(), 9, 2, target, Moving), db::Error);
+}
+
+TEST_F(CarryForwardTest, WhatCountsInBalancesAndOpenDocuments)
+{
+    // A loss: expenses of 1,000 beyond the year's income; a cancelled sale counts nowhere; a
+    // fully paid invoice, an overpaid one and a cancelled one are not carried; an opening bill
+    // of a supplier keeps DocNo 1 and its own number; a bill paid in part is carried once
+    // although two of its rows are invoicing rows.
+    const qint64 expense = db.addDocument(29, 1, QDate(2026, 10, 1));
+    db.addDebit(expense, 60001001, Money::units(1000));
+    db.addCredit(expense, 10001001, Money::units(1000));
+
+    fixtures::Document cancelled;
+    cancelled.tranType = 32;
+    cancelled.docNo = 2;
+    cancelled.date = QDate(2026, 10, 2);
+    cancelled.cancelled = true;
+    const qint64 dead = db.addDocument(cancelled);
+    db.addDebit(dead, customer, Money::units(999));
+    db.addCredit(dead, 40001001, Money::units(999));
+    db.addAgingDr(dead, customer, 32, 2, QDate(2026, 10, 2), Money::units(999));
+
+    const qint64 paid = db.addDocument(32, 3, QDate(2026, 10, 3));
+    db.addAgingDr(paid, customer, 32, 3, QDate(2026, 10, 3), Money::units(50), Money::units(50));
+    const qint64 over = db.addDocument(32, 4, QDate(2026, 10, 4));
+    db.addAgingDr(over, customer, 32, 4, QDate(2026, 10, 4), Money::units(50), Money::units(60));
+
+    const qint64 supplier = 21001001;
+    db.addAgingCr(entryOf(11), supplier, 11, 1, QStringLiteral("V-77"), QDate(2026, 5, 20), Money::units(300));
+    const qint64 bill = db.addDocument(22, 9, QDate(2026, 11, 1));
+    db.addAgingCr(bill, supplier, 22, 9, QStringLiteral("INV-5"), QDate(2026, 11, 1), Money::units(400));
+    db.addAgingCr(bill, supplier, 22, 9, QStringLiteral("INV-5"), QDate(2026, 11, 1), Money::units(100),
+                  Money::units(150));
+
+    years::carryAccountBalances(db.conn(), 1, 2, target, Moving);
+    // Cash 1,200 - 1,000 = 200; profit 320 + 300 - 500 - 1,000 = -880 (a negative credit).
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(l[0], "10001001 Cash in Hand Dr 200.00 Cr - [] 0");
+    EXPECT_EQ(l[4], "32001001 Accumulated Profit & Loss Dr - Cr -880.00 [] 0");
+    EXPECT_EQ(aging(QStringLiteral("AgingDr")), QStringList{"1 1  2026-08-10 2026-08-10 12001002 11 120.00 0 2"});
+    EXPECT_EQ(aging(QStringLiteral("AgingCr")), (QStringList{"1 1 V-77 2026-05-20 2026-05-20 21001001 11 300.00 0 2",
+                                                             "9 9 INV-5 2026-11-01 2026-11-01 21001001 11 350.00 0 2"}));
+}
+
+TEST_F(CarryForwardTest, ZeroBalancesEmptyProfitAndAProfitAndLossAccountMadeOnce)
+{
+    // Year 3 has one account whose debits and credits are equal.
+    years::saveFinancialYear(db.conn(), {3, QDate(2028, 7, 1), QDate(2029, 6, 30)}, true, 1, QDateTime(db.today(), {}));
+    const qint64 doc = db.addDocument(41, 1, QDate(2028, 8, 1));
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET fyid = 3 WHERE TranNo = ?"), {doc});
+    db.addDebit(doc, 10001001, Money::units(75));
+    db.addCredit(doc, 10001001, Money::units(75));
+    // Without its closing lines the year has no income-statement line at all.
+    db.conn().execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ?"), {entryOf(51, 3)});
+    years::carryAccountBalances(db.conn(), 3, 2, target, Moving);
+    EXPECT_EQ(lines(), (QStringList{"10001001 Cash in Hand Dr 0.00 Cr - [] 0",
+                                    "32001001 Accumulated Profit & Loss Dr - Cr - [] 0"}));
+
+    EXPECT_FALSE(years::ensureProfitAndLossAccount(db.conn()));
+    db.conn().execute(QStringLiteral("DELETE FROM AccLevel3 WHERE AccCode = 32001001"));
+    EXPECT_TRUE(years::ensureProfitAndLossAccount(db.conn()));
+    EXPECT_FALSE(years::ensureProfitAndLossAccount(db.conn()));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AccName || '|' || Level1ID || '|' || Level2ID || '|' || \"Default\" || '|' "
+                                    "|| CreditLimit FROM AccLevel3 WHERE AccCode = 32001001")).toString(),
+              "Accumulated Profit & Loss|320|32001|1|0");
+}
+
+TEST_F(CarryForwardTest, StockPerItemAndLocationAtTheCurrentCost)
+{
+    fixtures::Item b;
+    b.code = QStringLiteral("B2");
+    b.name = QStringLiteral("Biscuits");
+    b.valuationCost = 12.345;
+    db.addItem(b);
+    const qint64 purchase = db.addDocument(22, 5, QDate(2026, 9, 1));
+    db.addStockIn(purchase, QStringLiteral("B2"), 30, Money::units(12));
+    db.addStockIn(purchase, QStringLiteral("B2"), 5, Money::units(12), 2);
+    db.addStockIn(purchase, QStringLiteral("SV"), 5, Money::units(12));       // a service
+    const qint64 sale = db.addDocument(32, 5, QDate(2026, 9, 2));
+    db.addStockOut(sale, QStringLiteral("B2"), 27, Money::units(20));
+    db.addStockOut(sale, QStringLiteral("A1"), 7, Money::units(80));           // A1 goes below zero: 10 - 4 - 7
+    db.addStockIn(db.addDocument(42, 1, QDate(2026, 9, 3)), QStringLiteral("B2"), 100, Money::units(1)); // not InvMove
+
+    EXPECT_EQ(years::carryStock(db.conn(), 1, target, Moving).lines, 3);
+    EXPECT_EQ(stock(), (QStringList{
+                           "A1 Apple juice loc 1 crtn -1 in -1 rate 50.0000 gross -50.0000 value -50.0000 serial 0 "
+                           "zeros 0 1 Crtns 1",
+                           "B2 Biscuits loc 1 crtn 3 in 3 rate 12.3450 gross 37.0350 value 37.0350 serial 0 "
+                           "zeros 0 1 Crtns 1",
+                           "B2 Biscuits loc 2 crtn 5 in 5 rate 12.3450 gross 61.7250 value 61.7250 serial 0 "
+                           "zeros 0 1 Crtns 1",
+                       }));
+    // A second import doubles.
+    years::carryStock(db.conn(), 1, target, Moving);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFlow WHERE TranNo = ?"), {target}), 6);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// The accounts opening balances form on the account-line grid: totals and their difference,
+// Save, Cancel, Delete, the pending-invoice dialogs, the carry-forward and the print.
+
+#include "YearsWindowFixture.h"
+
+#include "platform/report/PreviewDialog.h"
+#include "vouchers/common/AccountLineGrid.h"
+#include "years/OBInvoices.h"
+#include "years/OpeningBalancesAcc.h"
+#include "years/OpeningFYInv.h"
+#include "years/YearEntries.h"
+
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using text::Money;
+using vouchers::AccCodeCol;
+using vouchers::AccCreditCol;
+using vouchers::AccDescCol;
+using vouchers::AccAmountCol;
+using years::OpeningBalancesAcc;
+using yearstest::YearsWindowTest;
+
+namespace {
+
+class OpeningBalancesAccTest : public YearsWindowTest {
+protected:
+    void SetUp() override
+    {
+        YearsWindowTest::SetUp();
+        opening = entryOf(11);
+        customer = db.addAccount(12001, QStringLiteral("City Stores"));
+        parent->AccTimer.arm();
+        parent->AccTimer.fireNow();
+    }
+    OpeningBalancesAcc* open()
+    {
+        parent->menuClick(QStringLiteral("Maintain"), 20);
+        auto* f = qobject_cast<OpeningBalancesAcc*>(parent->windows().find(QStringLiteral("OpeningBalancesAcc")));
+        EXPECT_NE(f, nullptr);
+        parent->show();
+        QApplication::processEvents();
+        return f;
+    }
+    bool type(OpeningBalancesAcc* f, int row, int column, const QString& text)
+    {
+        return yearstest::typeCell(f->Grid, f->Lines->Lines, row, column, text);
+    }
+    QStringList stored()
+    {
+        QStringList out;
+        for (const auto& r : db.conn().select(QStringLiteral("SELECT AccCode, \"Desc\", Debit, Credit FROM SubTransactions "
+                                                             "WHERE TranNo = ? ORDER BY Serial"), {opening}).rows)
+            out << QStringLiteral("%1 [%2] Dr %3 Cr %4")
+                       .arg(r[0].toString(), r[1].toString(),
+                            r[2].isNull() ? QStringLiteral("-") : db::value::toMoney(r[2]).toPlainString(),
+                            r[3].isNull() ? QStringLiteral("-") : db::value::toMoney(r[3]).toPlainString());
+        return out;
+    }
+    qint64 opening = 0;
+    qint64 customer = 0;
+};
+
+TEST_F(OpeningBalancesAccTest, TypedBalancesTotalTheirDifferenceAndSaveAsTheyAre)
+{
+    auto* f = open();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), "Accounts Opening Balances");
+    EXPECT_EQ(parent->windows().subWindow(QStringLiteral("OpeningBalancesAcc"))->pos(), QPoint(0, 0));
+    EXPECT_EQ(f->TranNo->text().toLongLong(), opening);
+    EXPECT_EQ(f->Lines->Lines->rowCount(), f->AccountCount + 500);
+    EXPECT_EQ(f->DTot->text(), "0.00");
+    EXPECT_EQ(f->CTot->text(), "0.00");
+    EXPECT_EQ(f->DiffLbl->text(), "");
+
+    // A description or an amount before the account is refused with a message.
+    EXPECT_FALSE(type(f, 0, AccDescCol, QStringLiteral("x")));
+    EXPECT_EQ(svc.lastMessage().text, "Select account before entering description.");
+    EXPECT_EQ(svc.lastMessage().title, "Select Account");
+    ASSERT_TRUE(type(f, 0, AccCodeCol, QStringLiteral("10001001")));
+    ASSERT_TRUE(type(f, 0, AccDescCol, QStringLiteral("typed")));
+    ASSERT_TRUE(type(f, 0, AccAmountCol, QStringLiteral("1000")));
+    EXPECT_FALSE(type(f, 0, AccCreditCol, QStringLiteral("5"))); // the debit holds a value
+    ASSERT_TRUE(type(f, 1, AccCodeCol, QStringLiteral("21001001")));
+    ASSERT_TRUE(type(f, 1, AccCreditCol, QStringLiteral("850")));
+    EXPECT_FALSE(type(f, 1, AccCreditCol, QStringLiteral("123456789012.00"))); // 15 characters
+    ASSERT_TRUE(type(f, 3, AccCodeCol, QString::number(customer)));          // no amount
+    EXPECT_EQ(f->DTot->text(), "1000.00");
+    EXPECT_EQ(f->CTot->text(), "850.00");
+    EXPECT_EQ(f->DiffLbl->text(), "There is a difference of Rs. 150.00 in totals.");
+
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    EXPECT_EQ(stored(), (QStringList{"10001001 [Balance Brought Forward] Dr 1000.00 Cr -",
+                                     "21001001 [Balance Brought Forward] Dr - Cr 850.00",
+                                     "12001002 [Balance Brought Forward] Dr - Cr -"}));
+    EXPECT_EQ(f->Lines->Lines->rowCount(), f->AccountCount + 500);
+    EXPECT_TRUE(f->SaveBttn->isEnabled());
+
+    // Cancel drops unsaved edits.
+    ASSERT_TRUE(type(f, 5, AccCodeCol, QStringLiteral("40001001")));
+    QTest::mouseClick(f->CancelBttn, Qt::LeftButton);
+    EXPECT_TRUE(f->Lines->Lines->line(5).isBlank());
+    EXPECT_EQ(stored().size(), 3);
+}
+
+TEST_F(OpeningBalancesAccTest, PendingInvoicesGoWithThePartysLineAndAreNotAddedTwice)
+{
+    auto* f = open();
+    ASSERT_TRUE(type(f, 0, AccCodeCol, QStringLiteral("21001001")));
+    ASSERT_TRUE(type(f, 1, AccCodeCol, QString::number(customer)));
+    ASSERT_TRUE(type(f, 2, AccCodeCol, QStringLiteral("10001001")));
+    ASSERT_TRUE(type(f, 2, AccAmountCol, QStringLiteral("70"))); // unsaved: stays unsaved
+
+    // Nothing on an empty row; the wrong kind of account is refused.
+    f->Grid->setCurrentIndex(f->Lines->Lines->index(4, 0));
+    QTest::mouseClick(f->PInvoices, Qt::LeftButton);
+    EXPECT_TRUE(svc.messages().isEmpty());
+    f->Grid->setCurrentIndex(f->Lines->Lines->index(0, 0));
+    QTest::mouseClick(f->PInvoices, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().text, "You can only give pending sale invoices for a customer.");
+    EXPECT_EQ(svc.lastMessage().title, "Select a Customer");
+    f->Grid->setCurrentIndex(f->Lines->Lines->index(1, 0));
+    QTest::mouseClick(f->PBills, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().title, "Select a Vendor");
+
+    svc.setModalHandler([&](QDialog& d) {
+        auto& dialog = dynamic_cast<years::OpeningInvoicesDialog&>(d);
+        dialog.show();
+        EXPECT_EQ(dialog.PartyTxt->text(), "City Stores");
+        EXPECT_TRUE(yearstest::typeCell(dialog.InvoicesGrid, dialog.InvoicesGrid->model(), 0, 0, QStringLiteral("5")));
+        EXPECT_TRUE(yearstest::typeCell(dialog.InvoicesGrid, dialog.InvoicesGrid->model(), 0, 1,
+                                        QStringLiteral("10-06-2026")));
+        EXPECT_TRUE(yearstest::typeCell(dialog.InvoicesGrid, dialog.InvoicesGrid->model(), 0, 2, QStringLiteral("400")));
+        QTest::mouseClick(dialog.SaveBttn, Qt::LeftButton);
+        return dialog.result();
+    });
+    QTest::mouseClick(f->PInvoices, Qt::LeftButton);
+    // The rows and the customer's line are stored; the cash line typed before stays unsaved.
+    EXPECT_EQ(stored(), QStringList{"12001002 [Balance Brought Forward] Dr 400.00 Cr -"});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ? AND TrAmount = 4000000"), {opening}),
+              1);
+    EXPECT_EQ(f->Lines->Lines->line(1).debit.toDouble(), 400.0);
+    EXPECT_EQ(f->DTot->text(), "470.00");
+
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    EXPECT_EQ(stored(), (QStringList{"12001002 [Balance Brought Forward] Dr 400.00 Cr -",
+                                     "21001001 [Balance Brought Forward] Dr - Cr -",
+                                     "10001001 [Balance Brought Forward] Dr 70.00 Cr -"}));
+}
+
+TEST_F(OpeningBalancesAccTest, DeleteRemovesLinesAndOpeningInvoicesAndTheGridFollows)
+{
+    db.addDebit(opening, customer, Money::units(50));
+    db.addAgingDr(opening, customer, 11, 3, QDate(2026, 6, 1), Money::units(50));
+    db.addAgingCr(opening, 21001001, 11, 1, QStringLiteral("V"), QDate(2026, 6, 1), Money::units(5));
+    auto* f = open();
+    EXPECT_EQ(f->Lines->Lines->line(0).code, QString::number(customer));
+    svc.queueAnswer(ui::Button::No);
+    QTest::mouseClick(f->DelBttn, Qt::LeftButton);
+    EXPECT_EQ(stored().size(), 1);
+    svc.queueAnswer(ui::Button::Yes);
+    QTest::mouseClick(f->DelBttn, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(stored(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr")) + count(QStringLiteral("SELECT COUNT(*) FROM AgingCr")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranNo = ?"), {opening}), 1);
+    // A save after the delete cannot bring the lines back.
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    EXPECT_EQ(stored(), QStringList());
+}
+
+TEST_F(OpeningBalancesAccTest, ImportBalancesCarriesTheEarlierYearAndShowsTheStoredLines)
+{
+    // Year 2 (2025-26) holds a cash balance of 300 and a sale of 120 still open.
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    const qint64 earlier = entryOf(11, 2);
+    db.addDebit(earlier, 10001001, Money::units(300));
+    db.addCredit(earlier, 32001001, Money::units(300));
+    fixtures::Document sale;
+    sale.tranType = 32;
+    sale.fyid = 2;
+    sale.date = QDate(2026, 3, 1);
+    const qint64 invoice = db.addDocument(sale);
+    db.addDebit(invoice, customer, Money::units(120));
+    db.addCredit(invoice, 40001001, Money::units(120));
+    fixtures::AgingRow row;
+    row.tranNo = invoice;
+    row.docNo = 1;
+    row.tranDate = QDate(2026, 3, 1);
+    row.partyCode = customer;
+    row.tranType = 32;
+    row.trAmount = Money::units(120);
+    row.fyid = 2;
+    db.addAgingDr(row);
+
+    auto* f = open();
+    svc.setModalHandler([&](QDialog& d) {
+        auto& dialog = dynamic_cast<years::OpeningFYAcc&>(d);
+        dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
+        svc.queueAnswer(ui::Button::Yes);
+        dialog.ImportBttn_Click();
+        EXPECT_FALSE(f->SaveBttn->isEnabled());
+        EXPECT_TRUE(dialog.OBTimer.fireNow());
+        return dialog.result();
+    });
+    QTest::mouseClick(f->ImportBal, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to import accounts balances?");
+    // The earlier year's closing stock (none) comes as "Opening Inventory" at 0.
+    EXPECT_EQ(stored(), (QStringList{"10001001 [] Dr 300.00 Cr -", "12001002 [] Dr 120.00 Cr -",
+                                     "50001001 [] Dr 0.00 Cr -", "32001001 [] Dr - Cr 300.00",
+                                     "32001001 [] Dr - Cr 120.00"}));
+    EXPECT_EQ(f->Lines->Lines->rowCount(), 5); // no blank rows until the next save or Cancel
+    EXPECT_EQ(f->DTot->text(), "420.00");
+    EXPECT_EQ(f->CTot->text(), "420.00");
+    EXPECT_TRUE(f->SaveBttn->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ? AND FYID = 1 AND TranType = 11"),
+                    {opening}),
+              1);
+}
+
+TEST_F(OpeningBalancesAccTest, PrintSavesFirstAndShowsTheStoredLines)
+{
+    auto* f = open();
+    ASSERT_TRUE(type(f, 0, AccCodeCol, QStringLiteral("10001001")));
+    ASSERT_TRUE(type(f, 0, AccAmountCol, QStringLiteral("25")));
+    QString page;
+    svc.setModalHandler([&](QDialog& d) {
+        if (auto* preview = dynamic_cast<report::PreviewDialog*>(&d))
+            page = preview->document().text();
+        EXPECT_TRUE(f->AOB.isOpen());
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(f->PrintBill, Qt::LeftButton);
+    EXPECT_EQ(stored(), QStringList{"10001001 [Balance Brought Forward] Dr 25.00 Cr -"});
+    ASSERT_TRUE(f->PrintTimer.fireNow());
+    EXPECT_FALSE(f->AOB.isOpen());
+    EXPECT_TRUE(page.contains("10001001 | Cash in Hand | 25.00\n")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Totals  Rs. | 25.00 | 0.00\n")) << page.toStdString();
+}
+
+} // namespace

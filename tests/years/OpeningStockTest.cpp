@@ -1,0 +1,296 @@
+// The inventory opening balances form: the grid, its totals, Save, Cancel, Delete, the item
+// import and the carry-forward of another year's stock.
+
+#include "YearsWindowFixture.h"
+
+#include "vouchers/common/LineArithmetic.h"
+#include "years/OpeningBalancesInv.h"
+#include "years/OpeningFYInv.h"
+#include "years/YearEntries.h"
+
+#include <QComboBox>
+#include <QMdiSubWindow>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/report/PreviewDialog.h"
+
+
+using text::Money;
+using namespace vouchers;
+using years::OpeningBalancesInv;
+using yearstest::YearsWindowTest;
+
+namespace {
+
+class OpeningStockTest : public YearsWindowTest {
+protected:
+    void SetUp() override
+    {
+        addItems(); // A1 (cost 50), SV (a service)
+        fixtures::Item b;
+        b.code = QStringLiteral("B2");
+        b.name = QStringLiteral("Biscuits");
+        b.valuationCost = 10.5;
+        b.purchasePrice = Money::units(9);
+        db.addItem(b);
+        fixtures::Item c;
+        c.code = QStringLiteral("C3");
+        c.name = QStringLiteral("Candles");
+        c.inactive = true;
+        db.addItem(c);
+        db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET PromoSPcs = 12, PromoPPcs = 24, DiscRateS = 5 "
+                                         "WHERE ItemCode = 'A1'"));
+        db.conn().execute(QStringLiteral("INSERT INTO StockLocation (LocationID, LocationName) VALUES (2, 'Store Room')"));
+        YearsWindowTest::SetUp();
+        opening = entryOf(11);
+    }
+    OpeningBalancesInv* open()
+    {
+        parent->menuClick(QStringLiteral("Maintain"), 50);
+        auto* f = qobject_cast<OpeningBalancesInv*>(parent->windows().find(QStringLiteral("OpeningBalancesInv")));
+        EXPECT_NE(f, nullptr);
+        parent->show();
+        QApplication::processEvents();
+        return f;
+    }
+    bool type(OpeningBalancesInv* f, int row, int column, const QString& text)
+    {
+        return yearstest::typeCell(f->Grid, f->Lines, row, column, text);
+    }
+    static QString shown(OpeningBalancesInv* f, int row, int column)
+    {
+        return f->Lines->data(f->Lines->index(row, column), Qt::DisplayRole).toString();
+    }
+    static QString cell(OpeningBalancesInv* f, int row, int column)
+    {
+        return f->Lines->line(row).cell[std::size_t(column)];
+    }
+    QStringList stored(int location = 1)
+    {
+        QStringList out;
+        for (const auto& r : db.conn().select(QStringLiteral("SELECT Serial, ItemCode, Crtn, StockIn, Rate, GrossAmt, "
+                                                             "ItemValue FROM StockFlow WHERE TranNo = ? AND LocationID = ? "
+                                                             "ORDER BY Serial"), {opening, location}).rows)
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                       .arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                            db::value::toMoney(r[4]).toPlainString(3), db::value::toMoney(r[5]).toPlainString(),
+                            db::value::toMoney(r[6]).toPlainString());
+        return out;
+    }
+    qint64 opening = 0;
+};
+
+TEST_F(OpeningStockTest, OpensOnTheDefaultLocationWithBlankRowsAndZeroTotals)
+{
+    auto* f = open();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), "Inventory Opening Balances");
+    EXPECT_EQ(parent->windows().subWindow(QStringLiteral("OpeningBalancesInv"))->pos(), QPoint(0, 0));
+    EXPECT_EQ(f->TranNo->text().toLongLong(), opening);
+    // Every catalogue item counts, the delivered service and the inactive item included.
+    EXPECT_EQ(f->ItemCount, 5);
+    EXPECT_EQ(f->Lines->rowCount(), 505);
+    EXPECT_EQ(f->LocationList->currentData().toInt(), 1);
+    EXPECT_EQ(f->TCtn->text(), "0.0000");
+    EXPECT_EQ(f->TBonus->text(), "0.0000");
+    for (QLineEdit* b : {f->TCtn2, f->TBonus2, f->TQty, f->GrTot, f->Disc, f->TExc})
+        EXPECT_EQ(b->text(), "0.00");
+    EXPECT_TRUE(parent->CostTimer.isArmed());
+}
+
+TEST_F(OpeningStockTest, TypedLinesTotalAndSaveNumberedWithoutBlankRows)
+{
+    auto* f = open();
+    ASSERT_TRUE(type(f, 0, ItemCodeCol, QStringLiteral("a1")));
+    EXPECT_EQ(cell(f, 0, ItemCodeCol), "A1");
+    EXPECT_EQ(cell(f, 0, RateCol), "50");
+    EXPECT_EQ(cell(f, 0, DiscRateCol), "0");
+    EXPECT_EQ(cell(f, 0, SchemeQtyCol), "12"); // the sale scheme for a typed code
+    EXPECT_EQ(cell(f, 0, FocCol), "0");
+    ASSERT_TRUE(type(f, 0, CrtnCol, QStringLiteral("10")));
+    // A second line: 3 cartons at 10.5 make 31.5, rounded to the even 32.
+    ASSERT_TRUE(type(f, 2, ItemCodeCol, QStringLiteral("B2")));
+    ASSERT_TRUE(type(f, 2, CrtnCol, QStringLiteral("3")));
+    ASSERT_TRUE(type(f, 2, RateCol, QStringLiteral("10.5")));
+    EXPECT_EQ(shown(f, 2, QuantityCol), "3.00");
+    EXPECT_EQ(shown(f, 2, GrossAmtCol), "32.00");
+    EXPECT_EQ(shown(f, 2, ItemValueCol), "32.00");
+    EXPECT_EQ(f->TCtn->text(), "13.0000");
+    EXPECT_EQ(f->GrTot->text(), "532.00");
+    EXPECT_EQ(f->TExc->text(), "532.00");
+    // Refusals: a code not in the list, an amount typed beside a discount rate.
+    EXPECT_FALSE(type(f, 4, ItemCodeCol, QStringLiteral("NOPE")));
+    EXPECT_FALSE(type(f, 0, DiscAmtCol, QStringLiteral("5")));
+    EXPECT_EQ(svc.lastMessage().title, "Discount Error");
+
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    EXPECT_EQ(stored(), (QStringList{"1 A1 10 10 50.000 500.00 500.00", "2 B2 3 3 10.500 32.00 32.00"}));
+    EXPECT_EQ(f->Lines->rowCount(), 505);
+    EXPECT_GT(f->Lines->line(0).flowId, 0);
+    EXPECT_EQ(stored(2), QStringList());
+
+    // Unsaved edits are dropped by Cancel; a line deleted in the grid goes at the next save.
+    ASSERT_TRUE(type(f, 0, CrtnCol, QStringLiteral("99")));
+    QTest::mouseClick(f->CancelBttn, Qt::LeftButton);
+    EXPECT_EQ(cell(f, 0, CrtnCol), "10");
+    f->Lines->removeRows(0, 1);
+    EXPECT_EQ(f->TCtn->text(), "3.0000");
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    EXPECT_EQ(stored(), QStringList{"1 B2 3 3 10.500 32.00 32.00"});
+}
+
+TEST_F(OpeningStockTest, LocationsAreKeptApartAndAnUnknownLocationIsRefused)
+{
+    db.addStockIn(opening, QStringLiteral("A1"), 4, Money::units(50), 2);
+    auto* f = open();
+    EXPECT_EQ(f->Lines->line(0).isBlank(), true);
+    f->LocationList->setCurrentText(QStringLiteral("store room"));
+    EXPECT_EQ(cell(f, 0, ItemCodeCol), "A1");
+    EXPECT_EQ(f->TCtn->text(), "4.0000");
+
+    f->LocationList->setCurrentText(QStringLiteral("Nowhere"));
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().text, "Select a correct location of inventory.");
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Save");
+    svc.queueAnswer(ui::Button::Yes);
+    QTest::mouseClick(f->DelBttn, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Save");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFlow")), 1);
+
+    // Delete takes only the chosen location's lines, after asking.
+    db.addStockIn(opening, QStringLiteral("A1"), 6, Money::units(50), 1);
+    f->LocationList->setCurrentText(QStringLiteral("Store Room"));
+    svc.queueAnswer(ui::Button::No);
+    QTest::mouseClick(f->DelBttn, Qt::LeftButton);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFlow")), 2);
+    svc.queueAnswer(ui::Button::Yes);
+    QTest::mouseClick(f->DelBttn, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(stored(2), QStringList());
+    EXPECT_EQ(stored(1).size(), 1);
+    // The grid shows what is stored: a save now cannot bring the deleted line back.
+    EXPECT_TRUE(f->Lines->line(0).isBlank());
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    EXPECT_EQ(stored(2), QStringList());
+}
+
+TEST_F(OpeningStockTest, ImportItemsFillsTheGridAndStoresNothingBeforeSave)
+{
+    db.addStockIn(opening, QStringLiteral("A1"), 2, Money::units(50), 1);
+    auto* f = open();
+    svc.queueAnswer(ui::Button::Yes);
+    QTest::mouseClick(f->ImportBttn, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().title, "Import Confirmation");
+    // The stored line, then every item that is not a service (inactive included), then 500 blanks.
+    EXPECT_EQ(f->ItemCount, 4);
+    EXPECT_EQ(f->Lines->rowCount(), 504);
+    EXPECT_EQ(cell(f, 1, ItemCodeCol), "A1");
+    EXPECT_EQ(cell(f, 2, ItemCodeCol), "B2");
+    EXPECT_EQ(cell(f, 2, ItemNameCol), "Biscuits");
+    EXPECT_EQ(cell(f, 2, RateCol), "9");
+    EXPECT_EQ(cell(f, 2, CrtnCol), "0");
+    EXPECT_EQ(cell(f, 2, PackingCol), "");
+    EXPECT_EQ(cell(f, 3, ItemCodeCol), "C3");
+    EXPECT_TRUE(f->Lines->line(4).isBlank());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFlow")), 1);
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    EXPECT_EQ(stored(), (QStringList{"1 A1 2 2 50.000 100.00 100.00", "2 A1 0 0 0.000 0.00 0.00",
+                                     "3 B2 0 0 9.000 0.00 0.00", "4 C3 0 0 0.000 0.00 0.00"}));
+}
+
+TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheForm)
+{
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    const qint64 earlier = entryOf(11, 2);
+    db.addStockIn(earlier, QStringLiteral("A1"), 8, Money::units(45));
+    auto* f = open();
+    ASSERT_TRUE(type(f, 0, ItemCodeCol, QStringLiteral("B2"))); // unsaved: dropped by the import
+
+    std::vector<QString> refusals;
+    svc.setModalHandler([&](QDialog& d) {
+        auto& dialog = dynamic_cast<years::OpeningFYInv&>(d);
+        dialog.ImportBttn_Click(); // nothing chosen
+        dialog.FinYearList->setCurrentText(QStringLiteral("2026-27"));
+        dialog.ImportBttn_Click(); // the logged-in year
+        dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
+        svc.queueAnswer(ui::Button::Yes);
+        dialog.ImportBttn_Click();
+        EXPECT_FALSE(f->SaveBttn->isEnabled());
+        EXPECT_FALSE(f->Grid->isEnabled());
+        EXPECT_TRUE(dialog.OBTimer.fireNow());
+        return dialog.result();
+    });
+    QTest::mouseClick(f->ImportBal, Qt::LeftButton);
+    ASSERT_GE(svc.messages().size(), 3);
+    EXPECT_EQ(svc.messages()[0].text, "Select correct financial year.");
+    EXPECT_EQ(svc.messages()[0].title, "Financial Year");
+    EXPECT_EQ(svc.messages()[1].text, "Opening balances cannot be imported to the same financial year.");
+    EXPECT_EQ(svc.messages()[2].title, "Import Confirmation");
+    EXPECT_EQ(stored(), QStringList{"0 A1 8 8 50.000 400.00 400.00"});
+    EXPECT_EQ(cell(f, 0, ItemCodeCol), "A1");
+    EXPECT_EQ(f->TExc->text(), "400.00");
+    EXPECT_TRUE(f->SaveBttn->isEnabled());
+    EXPECT_TRUE(f->Grid->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpeningStockTest, PrintSavesFirstThenShowsTheLocationsOpeningStockByCategory)
+{
+    db.addCategory(QStringLiteral("BAK"), QStringLiteral("Bakery"));
+    const QString bakery = db.addSubCategory(QStringLiteral("BAK"), QStringLiteral("Bread"));
+    fixtures::Item bun;
+    bun.code = QStringLiteral("A0");
+    bun.name = QStringLiteral("Bun");
+    bun.subCatId = bakery;
+    bun.valuationCost = 2;
+    db.addItem(bun);
+    db.addStockIn(opening, QStringLiteral("A0"), 5, Money::units(2));
+    db.addStockIn(opening, QStringLiteral("A1"), 1, Money::units(50), 2); // another location
+    auto* f = open();
+    ASSERT_TRUE(type(f, 1, ItemCodeCol, QStringLiteral("A1"))); // typed, not saved yet
+    ASSERT_TRUE(type(f, 1, CrtnCol, QStringLiteral("10")));
+    ASSERT_TRUE(type(f, 2, ItemCodeCol, QStringLiteral("B2")));
+    ASSERT_TRUE(type(f, 2, CrtnCol, QStringLiteral("-5")));
+
+    QString page;
+    svc.setModalHandler([&](QDialog& d) {
+        if (auto* preview = dynamic_cast<report::PreviewDialog*>(&d))
+            page = preview->document().text();
+        EXPECT_TRUE(f->IOB.isOpen());
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(f->PrintBill, Qt::LeftButton);
+    EXPECT_EQ(stored().size(), 3); // saved before printing
+    EXPECT_FALSE(f->SaveBttn->isEnabled());
+    ASSERT_TRUE(f->PrintTimer.fireNow());
+    EXPECT_FALSE(f->IOB.isOpen());
+    EXPECT_TRUE(f->SaveBttn->isEnabled());
+    EXPECT_TRUE(f->PrintBill->isEnabled());
+    EXPECT_FALSE(f->ImportBttn->isEnabled());
+    EXPECT_FALSE(f->ImportBal->isEnabled());
+    // Categories by code, lines by item code, only this location, negative values in brackets.
+    EXPECT_EQ(page, QStringLiteral("--- page 1 ---\n"
+                                   "Voridizozova Traders\n"
+                                   "Inventory Opening Balances\n"
+                                   "As On Jul 01, 2026\n"
+                                   "Inventory Location: Main Store\n"
+                                   "Bakery\n"
+                                   "Item Code | Item Name | Quantity | Cost Rs. | Amount Rs.\n"
+                                   "A0 | Bun | 5.00 | 2.00 | 10.00\n"
+                                   "Totals | 5.00 | 10.00\n"
+                                   "General\n"
+                                   "Item Code | Item Name | Quantity | Cost Rs. | Amount Rs.\n"
+                                   "A1 | Apple juice | 10.00 | 50.00 | 500.00\n"
+                                   "B2 | Biscuits | (5.00) | 10.50 | (52.00)\n"
+                                   "Totals | 5.00 | 448.00\n"
+                                   "Total Value of Opening Inventory  Rs. | 458.00\n"
+                                   "Printed By: Admin | Page  1  of  1 | Date 12-12-2026"));
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// A logged-in main window (year 1, 2026-27, the administrator) over a fresh book, with the
+// year windows registered and a scripted message and dialog service.
+
+#include "YearsFixture.h"
+
+#include "platform/ui/ScriptedService.h"
+#include "shell/Parent.h"
+#include "shell/ShellRules.h"
+#include "years/YearWindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace yearstest {
+
+class YearsWindowTest : public YearsTest {
+protected:
+    void SetUp() override
+    {
+        m_oldFolder = QDir::currentPath();
+        QDir::setCurrent(db.folder());
+        parent = std::make_unique<shell::Parent>(db.path());
+        static_cast<shell::LoginState&>(*parent) = shell::readLoginState(db.conn(), 1, 1);
+        parent->UName = QStringLiteral("Admin");
+        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent->BizName = QStringLiteral("Voridizozova Traders");
+        parent->SLocation = 1;
+        parent->InvMove = shell::invMoveFilter(22);
+        parent->MDIForm_Load();
+        years::registerYearWindows(*parent);
+        parent->AccTimer.fireNow();
+        parent->InvTimer.fireNow();
+    }
+    void TearDown() override
+    {
+        parent.reset();
+        QDir::setCurrent(m_oldFolder);
+    }
+
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    std::unique_ptr<shell::Parent> parent;
+
+private:
+    QString m_oldFolder;
+};
+
+} // namespace yearstest
+
+namespace yearstest {
+
+// Edits a grid cell as a user does: F2 on the cell, the text, Enter. Returns whether the cell
+// took the text (a refused text leaves the editor open; it is then cancelled).
+template <typename Grid, typename Model>
+bool typeCell(Grid* grid, Model* model, int row, int column, const QString& text)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(row, column));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto editorOf = [grid]() -> QLineEdit* {
+        for (QLineEdit* e : grid->viewport()->template findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    QLineEdit* editor = editorOf();
+    if (!editor)
+        return false;
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (editorOf() == editor && editor->isVisible()) {
+        QTest::keyClick(editor, Qt::Key_Escape);
+        return false;
+    }
+    return true;
+}
+
+} // namespace yearstest
