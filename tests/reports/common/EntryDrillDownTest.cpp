@@ -5,6 +5,8 @@
 #include "platform/ui/ScriptedService.h"
 #include "reports/common/ReportForm.h"
 #include "shell/Parent.h"
+#include "vouchers/cashbank/LedgerVoucherForm.h"
+#include "vouchers/cashbank/LedgerVoucherWindows.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
@@ -33,6 +35,7 @@ protected:
         // Every document window the program has today.
         vouchers::registerSalesWindows(*parent);
         vouchers::registerPurchaseWindows(*parent);
+        vouchers::registerLedgerVoucherWindows(*parent);
         svc.clearRecords();
     }
 
@@ -57,17 +60,22 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         const qint64 tranNo = db.addDocument(t.tranType, 5, QDate(2026, 12, 2));
         parent->LOpen = false;
         reports::EntryDrillDown(*parent, QString::number(tranNo), QString::number(t.tranType));
-        auto* form = qobject_cast<vouchers::EntryForm*>(parent->windows().find(window));
+        QWidget* form = parent->windows().find(window);
         ASSERT_NE(form, nullptr) << t.window;
-        EXPECT_EQ(form->DocNo->text(), QStringLiteral("5")) << t.window;
-        EXPECT_EQ(form->TranNo->text(), QString::number(tranNo)) << t.window;
-        EXPECT_FALSE(form->AddMode) << t.window;
+        // Item documents and vouchers of ledger lines have their own skeletons.
+        auto* items = qobject_cast<vouchers::EntryForm*>(form);
+        auto* ledger = qobject_cast<vouchers::LedgerVoucherForm*>(form);
+        ASSERT_TRUE(items || ledger) << t.window;
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("DocNo"))->text(), QStringLiteral("5")) << t.window;
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("TranNo"))->text(), QString::number(tranNo)) << t.window;
+        EXPECT_FALSE(items ? items->AddMode : ledger->AddMode) << t.window;
         EXPECT_FALSE(parent->LOpen) << t.window;
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice and purchase bill windows are built; the others join the walk as they land.
-    EXPECT_GE(reached, 2);
+    // The sale invoice, purchase bill, journal and petty windows are built; the others join the
+    // walk as they land.
+    EXPECT_GE(reached, 5);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
@@ -99,10 +107,10 @@ TEST_F(EntryDrillDownTest, WithheldRightRefusesAndTheAdministratorIsNotAsked)
 TEST_F(EntryDrillDownTest, LinesThatLeadNowhereDoNothing)
 {
     const qint64 closing = db.addDocument(51, 1, QDate(2026, 12, 2));
-    const qint64 journal = db.addDocument(41, 1, QDate(2026, 12, 2));
+    const qint64 saleReturn = db.addDocument(35, 1, QDate(2026, 12, 2));
     const qint64 opening = db.addDocument(11, 1, QDate(2026, 7, 1));
     const int clerk = db.addUser(QStringLiteral("Clerk"));
-    for (int right : {14, 124})
+    for (int right : {14, 100})
         db.setRightWithheld(right, clerk, true);
     parent->KLVXUser = std::uint8_t(clerk);
     struct Case {
@@ -112,7 +120,7 @@ TEST_F(EntryDrillDownTest, LinesThatLeadNowhereDoNothing)
     const Case cases[] = {
         {QString(), QStringLiteral("32")},
         {QString::number(closing), QStringLiteral("51")},
-        {QString::number(journal), QStringLiteral("41")},
+        {QString::number(saleReturn), QStringLiteral("35")},
         {QString::number(opening), QStringLiteral("11")},
     };
     for (const Case& c : cases) {
