@@ -95,14 +95,15 @@ report::Layout recPayPettyLayout()
         .aligned(Align::Right);
 
     l.detail.name = QStringLiteral("Section1");
-    l.detail.height = 435;
+    // Tall enough for the description under the account's name.
+    l.detail.height = 720;
     l.detail.add(Control::field(QStringLiteral("Text4"), {0, 144, 7920, 285}, QStringLiteral("accname")))
         .withFont(arial(9.75))
         .growing();
     l.detail.add(Control::moneyField(QStringLiteral("Text6"), {7920, 144, 1860, 285}, QStringLiteral("amt"), AmountFormat))
         .withFont(arial(9.75))
         .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text11"), {144, 432, 7776, 285}, QStringLiteral("desc")))
+    l.detail.add(Control::field(QStringLiteral("Text11"), {144, 432, 7776, 240}, QStringLiteral("desc")))
         .withFont(arial(9, false, true))
         .growing();
 

@@ -13,10 +13,10 @@
 #include "vouchers/common/PrintHandOver.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace vouchers {
 
@@ -46,8 +46,9 @@ QLineEdit* lockedBox(const QString& name, QWidget* owner)
 {
     auto* box = new QLineEdit(owner);
     box->setObjectName(name);
+    // Read-only boxes take no Tab stop (the window's Tab order sees to it); a click still
+    // reaches them, to copy the text.
     box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 
@@ -59,36 +60,41 @@ CashVoucherForm::CashVoucherForm(shell::Parent& parent, const DocumentKind& kind
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("AccountFrame"));
     frame->setFrameShape(QFrame::StyledPanel);
-    auto* grid = new QGridLayout(frame);
     ownBlock->addWidget(frame);
-    grid->addWidget(new QLabel(isPayment() ? QStringLiteral("Paid From Account") : QStringLiteral("Receipt Account"),
-                               frame),
-                    0, 0);
+    // Two rows: the account with its name and balance, then the cheque details.
+    auto* rows = new QVBoxLayout(frame);
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+    first->addWidget(new QLabel(isPayment() ? QStringLiteral("Paid From Account") : QStringLiteral("Receipt Account"),
+                                frame));
     BankCode = ui::textBox(QStringLiteral("BankCode"), 8, frame);
-    grid->addWidget(BankCode, 0, 1);
+    BankCode->setMaximumWidth(110);
+    first->addWidget(BankCode);
     BankAcc = lockedBox(QStringLiteral("BankAcc"), frame);
-    grid->addWidget(BankAcc, 0, 2, 1, 3);
+    first->addWidget(BankAcc, 1);
     BalLbl = new QLabel(QStringLiteral("Balance "), frame);
     BalLbl->setObjectName(QStringLiteral("BalLbl"));
-    grid->addWidget(BalLbl, 0, 5);
+    first->addWidget(BalLbl);
     CBBalance = lockedBox(QStringLiteral("CBBalance"), frame);
     CBBalance->setAlignment(Qt::AlignRight);
+    CBBalance->setMaximumWidth(140);
     QPalette red = CBBalance->palette();
     red.setColor(QPalette::Text, QColor(0xC0, 0, 0));
     CBBalance->setPalette(red);
-    grid->addWidget(CBBalance, 0, 6);
-    grid->addWidget(new QLabel(QStringLiteral("Cheque No. "), frame), 1, 0);
+    first->addWidget(CBBalance);
+    second->addWidget(new QLabel(QStringLiteral("Cheque No. "), frame));
     ChqNo = ui::textBox(QStringLiteral("ChqNo"), 20, frame);
-    grid->addWidget(ChqNo, 1, 1);
+    second->addWidget(ChqNo);
     if (!isPayment()) {
-        grid->addWidget(new QLabel(QStringLiteral("Drawn On Bank "), frame), 1, 2);
+        second->addWidget(new QLabel(QStringLiteral("Drawn On Bank "), frame));
         ChqBank = ui::textBox(QStringLiteral("ChqBank"), 100, frame);
-        grid->addWidget(ChqBank, 1, 3);
+        second->addWidget(ChqBank, 1);
     }
-    grid->addWidget(new QLabel(QStringLiteral("Cheque Date "), frame), 1, 5);
+    second->addWidget(new QLabel(QStringLiteral("Cheque Date "), frame));
     ChqDt = ui::textBox(QStringLiteral("ChqDt"), 20, frame);
-    grid->addWidget(ChqDt, 1, 6);
-    grid->setColumnStretch(2, 1);
+    second->addWidget(ChqDt);
 
     totalsRow->addStretch(1);
     totalsRow->addWidget(new QLabel(QStringLiteral("Totals"), this));

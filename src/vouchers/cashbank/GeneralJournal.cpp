@@ -36,8 +36,9 @@ QLineEdit* totalBox(const QString& name, QWidget* owner)
 {
     auto* box = new QLineEdit(owner);
     box->setObjectName(name);
+    // Read-only boxes take no Tab stop (the window's Tab order sees to it); a click still
+    // reaches them, to copy the text.
     box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
     box->setAlignment(Qt::AlignRight);
     return box;
 }

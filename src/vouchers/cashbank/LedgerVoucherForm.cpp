@@ -57,9 +57,10 @@ LedgerVoucherForm::LedgerVoucherForm(shell::Parent& parent, LedgerFormSpec spec,
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* outer = new QVBoxLayout(this);
+    outer->addWidget(ui::headingLabel(m_spec.heading, this, 1.5));
+    // The buttons run along the top right, under the heading.
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
-    top->addWidget(ui::headingLabel(m_spec.heading, this, 1.5));
     top->addStretch(1);
     const auto button = [&](const QString& caption, const QString& name) {
         QPushButton* b = ui::formButton(caption, name, this);
@@ -476,6 +477,8 @@ void LedgerVoucherForm::showEvent(QShowEvent* event)
         return;
     // The form opens at the top left corner of the main window's client area.
     m_placed = true;
+    // Laid out now, the boxes of the form's own frame stand where Tab should meet them.
+    ui::tabOrderFromScreen(this);
     DocNo->setFocus();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->move(0, 0);

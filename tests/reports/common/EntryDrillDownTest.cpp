@@ -102,6 +102,34 @@ TEST_F(EntryDrillDownTest, WithheldRightRefusesAndTheAdministratorIsNotAsked)
     EXPECT_EQ(form->DocNo->text(), QStringLiteral("8"));
 }
 
+// The journal and petty vouchers are guarded by their own "saved" rights.
+TEST_F(EntryDrillDownTest, VouchersOfLedgerLinesAskTheirKindsRight)
+{
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    struct Case {
+        int tranType;
+        int right;
+        const char* window;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {41, 124, "GeneralJournal", "Saved General Journal Vouchers"},
+        {39, 108, "CashReceipts", "Saved Petty Receipts"},
+        {29, 70, "CashPayments", "Saved Petty Payments"},
+    };
+    for (const Case& c : cases) {
+        const qint64 tranNo = db.addDocument(c.tranType, 3, QDate(2026, 12, 2));
+        db.setRightWithheld(c.right, clerk, true);
+        parent->KLVXUser = std::uint8_t(clerk);
+        svc.clearRecords();
+        reports::EntryDrillDown(*parent, QString::number(tranNo), QString::number(c.tranType));
+        ASSERT_EQ(svc.messages().size(), 1) << c.window;
+        EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to ") + QString::fromLatin1(c.caption));
+        EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+        EXPECT_EQ(parent->windows().find(QString::fromLatin1(c.window)), nullptr) << c.window;
+    }
+}
+
 // No current line, a kind outside the table (the closing entry) and a kind whose window this
 // program does not have yet: nothing opens, nothing is said, the hand-over stays as it was.
 TEST_F(EntryDrillDownTest, LinesThatLeadNowhereDoNothing)
