@@ -12,6 +12,7 @@
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/PrintHandOver.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,12 +107,21 @@ CashVoucherForm::CashVoucherForm(shell::Parent& parent, const DocumentKind& kind
     BankList = new OneBoxLookup(*this, m_parent.KLVXconn, m_parent.AccListRst, QStringLiteral("BankList"),
                                 QStringLiteral("BankCodeTxt"), QSize(7680, 2985),
                                 AccountBox{BankCode, BankAcc, CashAndBanks, 7680, [this] { BankCode_Change(); }});
+    // The list drops down under the box whenever the box is entered.
+    BankCode->installEventFilter(this);
     // A user without right 242 sees no cash and bank balances.
     if (m_parent.KLVXUser > 1 && !m_parent.rightAllowed(242)) {
         BalLbl->hide();
         CBBalance->hide();
     }
     Form_Load();
+}
+
+bool CashVoucherForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == BankCode && event->type() == QEvent::FocusIn)
+        BankList->lookup().placeUnder(BankCode);
+    return LedgerVoucherForm::eventFilter(watched, event);
 }
 
 bool CashVoucherForm::isPayment() const

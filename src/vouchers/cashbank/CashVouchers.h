@@ -45,6 +45,7 @@ protected:
     Validation validate(const LedgerVoucherEntry& entry, std::optional<qint64> savedDocNo) override;
     LedgerVoucher posting(const LedgerVoucherEntry& entry) override;
     void printVoucher(int saveMode, qint64 tranNo) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BankCode_Change();

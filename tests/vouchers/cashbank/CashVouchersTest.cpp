@@ -6,6 +6,8 @@
 
 #include "vouchers/cashbank/CashVouchers.h"
 
+#include <QListView>
+
 using vouchers::AccAmountCol;
 using vouchers::CashVoucherForm;
 
@@ -208,6 +210,45 @@ TEST_F(CashVouchersTest, AccountBoxShowsTheYearsBalanceWhereTheRightAllows)
     CashVoucherForm* g = openReceipts();
     EXPECT_FALSE(g->CBBalance->isVisibleTo(g));
     EXPECT_FALSE(g->BalLbl->isVisibleTo(g));
+}
+
+// The account box's list: the cash and bank accounts matching what is typed, under the box.
+TEST_F(CashVouchersTest, AccountBoxListOffersCashAndBankAccountsUnderTheBox)
+{
+    CashVoucherForm* f = openPayments();
+    activate();
+    auto* list = f->findChild<QListView*>(QStringLiteral("BankList"));
+    ASSERT_NE(list, nullptr);
+    f->BankCode->setFocus();
+    QTest::keyClicks(f->BankCode, QStringLiteral("1"));
+    ASSERT_TRUE(list->isVisible());
+    QStringList shown;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        shown << list->model()->index(r, 0).data().toString();
+    EXPECT_EQ(shown, (QStringList{"10001001  Cash in Hand", "11001001  City Bank"}));
+    const QPoint boxBottom = f->BankCode->mapTo(f, QPoint(0, f->BankCode->height()));
+    EXPECT_EQ(list->x(), boxBottom.x());
+    EXPECT_GE(list->y(), boxBottom.y());
+    // Down into the list, Down to the bank, Enter: the code is written and the name box is next.
+    // Each key goes where the focus is, its release too.
+    const auto key = [](Qt::Key k) {
+        QTest::keyPress(QApplication::focusWidget(), k);
+        QTest::keyRelease(QApplication::focusWidget(), k);
+    };
+    key(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(f->BankCode->text(), QStringLiteral("11001001"));
+    EXPECT_EQ(f->BankAcc->text(), QStringLiteral("City Bank"));
+    EXPECT_TRUE(f->BankAcc->hasFocus());
+    // Emptying the box hides the list.
+    f->BankCode->setFocus();
+    f->BankCode->selectAll();
+    QTest::keyClick(f->BankCode, Qt::Key_Backspace);
+    EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(CashVouchersTest, PrintShowsTheNoteAndVoucherTheAccountingVoucherThenANewVoucher)
