@@ -12,6 +12,7 @@
 #include "shell/ShellWindows.h"
 #include "vouchers/cashbank/CashBankWindows.h"
 #include "vouchers/purchases/PurchaseWindows.h"
+#include "vouchers/cashbank/LedgerVoucherWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
 #include "years/YearWindows.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
         vouchers::registerPurchaseWindows(*main);
         vouchers::registerStockWindows(*main);
         vouchers::registerCashBankWindows(*main);
+        vouchers::registerLedgerVoucherWindows(*main);
         reports::registerAccountReportWindows(*main);
         years::registerYearWindows(*main);
         return main;

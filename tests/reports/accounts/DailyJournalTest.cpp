@@ -145,9 +145,21 @@ TEST_F(DayBookTest, DoubleClickOpensTheLinesDocument)
         QTest::mouseDClick(form->GJGrid->viewport(), Qt::LeftButton, {}, cell.center());
     };
 
-    // The journal's form is not part of this program yet: nothing happens.
-    doubleClick(0);
-    EXPECT_EQ(parent->windows().find(QStringLiteral("GeneralJournal")), nullptr);
+    // Each line opens its voucher's window on that voucher.
+    struct Case {
+        int row;
+        const char* window;
+        qint64 tranNo;
+    };
+    for (const Case& c : {Case{0, "GeneralJournal", journal}, Case{3, "CashPayments", payment},
+                          Case{7, "CashReceipts", receipt}}) {
+        form->GJGrid->scrollTo(form->GJGrid->model()->index(c.row, 0));
+        doubleClick(c.row);
+        QWidget* opened = parent->windows().find(QString::fromLatin1(c.window));
+        ASSERT_NE(opened, nullptr) << c.window;
+        EXPECT_EQ(opened->findChild<QLineEdit*>(QStringLiteral("TranNo"))->text(), QString::number(c.tranNo)) << c.window;
+        EXPECT_EQ(parent->LedgerRef, c.tranNo) << c.window;
+    }
 
     parent->LOpen = true;
     form->GJGrid->scrollTo(form->GJGrid->model()->index(9, 0));

@@ -9,6 +9,7 @@
 #include "reports/accounts/AccountReportWindows.h"
 #include "reports/accounts/DailyJournal.h"
 #include "shell/Parent.h"
+#include "vouchers/cashbank/LedgerVoucherWindows.h"
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
@@ -57,6 +58,7 @@ protected:
         parent->MDIForm_Load();
         vouchers::registerSalesWindows(*parent);
         vouchers::registerPurchaseWindows(*parent);
+        vouchers::registerLedgerVoucherWindows(*parent);
         reports::registerAccountReportWindows(*parent);
         svc.clearRecords();
         svc.setModalHandler([this](QDialog& dialog) {

@@ -7,6 +7,8 @@
 #include "shell/Parent.h"
 #include "vouchers/cashbank/BankReceipts.h"
 #include "vouchers/cashbank/CashBankWindows.h"
+#include "vouchers/cashbank/LedgerVoucherForm.h"
+#include "vouchers/cashbank/LedgerVoucherWindows.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
@@ -39,6 +41,7 @@ protected:
         vouchers::registerPurchaseWindows(*parent);
         vouchers::registerStockWindows(*parent);
         vouchers::registerCashBankWindows(*parent);
+        vouchers::registerLedgerVoucherWindows(*parent);
         svc.clearRecords();
     }
 
@@ -63,22 +66,25 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         const qint64 tranNo = db.addDocument(t.tranType, 5, QDate(2026, 12, 2));
         parent->LOpen = false;
         reports::EntryDrillDown(*parent, QString::number(tranNo), QString::number(t.tranType));
-        // Item documents are built on the entry-form skeleton, receipts and payments on their own.
         QWidget* form = parent->windows().find(window);
         ASSERT_NE(form, nullptr) << t.window;
-        const auto* item = qobject_cast<vouchers::EntryForm*>(form);
-        const auto* cash = qobject_cast<vouchers::CashBankForm*>(form);
-        ASSERT_TRUE(item || cash) << t.window;
-        EXPECT_EQ((item ? item->DocNo : cash->DocNo)->text(), QStringLiteral("5")) << t.window;
-        EXPECT_EQ((item ? item->TranNo : cash->TranNo)->text(), QString::number(tranNo)) << t.window;
-        EXPECT_FALSE(item ? item->AddMode : cash->AddMode) << t.window;
+        // Item documents, receipts and payments, and vouchers of ledger lines have their own
+        // skeletons.
+        auto* items = qobject_cast<vouchers::EntryForm*>(form);
+        auto* cash = qobject_cast<vouchers::CashBankForm*>(form);
+        auto* ledger = qobject_cast<vouchers::LedgerVoucherForm*>(form);
+        ASSERT_TRUE(items || cash || ledger) << t.window;
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("DocNo"))->text(), QStringLiteral("5")) << t.window;
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("TranNo"))->text(), QString::number(tranNo)) << t.window;
+        EXPECT_FALSE(items ? items->AddMode : cash ? cash->AddMode : ledger->AddMode) << t.window;
         EXPECT_FALSE(parent->LOpen) << t.window;
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice, the purchase bill, the two adjustments, the transfer, the receipt and
-    // the payment are built; the others join the walk as they land.
-    EXPECT_GE(reached, 7);
+    // The sale invoice, the purchase bill, the two adjustments, the transfer, the receipt, the
+    // payment, the journal and both petty vouchers are built; the others join the walk as they
+    // land.
+    EXPECT_GE(reached, 10);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
@@ -105,15 +111,43 @@ TEST_F(EntryDrillDownTest, WithheldRightRefusesAndTheAdministratorIsNotAsked)
     EXPECT_EQ(form->DocNo->text(), QStringLiteral("8"));
 }
 
+// The journal and petty vouchers are guarded by their own "saved" rights.
+TEST_F(EntryDrillDownTest, VouchersOfLedgerLinesAskTheirKindsRight)
+{
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    struct Case {
+        int tranType;
+        int right;
+        const char* window;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {41, 124, "GeneralJournal", "Saved General Journal Vouchers"},
+        {39, 108, "CashReceipts", "Saved Petty Receipts"},
+        {29, 70, "CashPayments", "Saved Petty Payments"},
+    };
+    for (const Case& c : cases) {
+        const qint64 tranNo = db.addDocument(c.tranType, 3, QDate(2026, 12, 2));
+        db.setRightWithheld(c.right, clerk, true);
+        parent->KLVXUser = std::uint8_t(clerk);
+        svc.clearRecords();
+        reports::EntryDrillDown(*parent, QString::number(tranNo), QString::number(c.tranType));
+        ASSERT_EQ(svc.messages().size(), 1) << c.window;
+        EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to ") + QString::fromLatin1(c.caption));
+        EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+        EXPECT_EQ(parent->windows().find(QString::fromLatin1(c.window)), nullptr) << c.window;
+    }
+}
+
 // No current line, a kind outside the table (the closing entry) and a kind whose window this
 // program does not have yet: nothing opens, nothing is said, the hand-over stays as it was.
 TEST_F(EntryDrillDownTest, LinesThatLeadNowhereDoNothing)
 {
     const qint64 closing = db.addDocument(51, 1, QDate(2026, 12, 2));
-    const qint64 journal = db.addDocument(41, 1, QDate(2026, 12, 2));
+    const qint64 saleReturn = db.addDocument(35, 1, QDate(2026, 12, 2));
     const qint64 opening = db.addDocument(11, 1, QDate(2026, 7, 1));
     const int clerk = db.addUser(QStringLiteral("Clerk"));
-    for (int right : {14, 124})
+    for (int right : {14, 100})
         db.setRightWithheld(right, clerk, true);
     parent->KLVXUser = std::uint8_t(clerk);
     struct Case {
@@ -123,7 +157,7 @@ TEST_F(EntryDrillDownTest, LinesThatLeadNowhereDoNothing)
     const Case cases[] = {
         {QString(), QStringLiteral("32")},
         {QString::number(closing), QStringLiteral("51")},
-        {QString::number(journal), QStringLiteral("41")},
+        {QString::number(saleReturn), QStringLiteral("35")},
         {QString::number(opening), QStringLiteral("11")},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,146 @@
+#pragma once
+// The entry form of a voucher whose grid lines are its ledger lines: the general journal and
+// the petty receipts and payments. One skeleton holds the serial, date, employee, remarks and
+// cancel boxes, the account-line grid, the buttons and the record life cycle (next serial,
+// load, browse, add, cancel, retrieve, save, delete, print after a save); a form gives its
+// kind, its grid, its own boxes, its totals, its checks and what its save and print write.
+
+#include "platform/ui/DeferredTimer.h"
+#include "vouchers/cashbank/LedgerVoucherRules.h"
+#include "vouchers/common/FindRules.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace shell {
+class Parent;
+}
+
+namespace vouchers {
+
+class AccountLineGrid;
+class LinesGrid;
+
+struct LedgerFormSpec {
+    const DocumentKind* kind = nullptr;
+    QString windowName;
+    QString caption;
+    QString heading;
+    QString descCaption;
+    AccountGridSpec grid;
+    QSize listSizeTwips;
+    std::function<FindKind()> find;
+    QString findFormName;
+    // The print buttons' captions, left to right (SaveMode 1, 2 ...).
+    QStringList printCaptions;
+};
+
+class LedgerVoucherForm : public QWidget {
+    Q_OBJECT
+public:
+    ~LedgerVoucherForm() override;
+
+    QLineEdit* DocNo = nullptr;
+    QDateEdit* TrDate = nullptr;
+    QComboBox* EmpList = nullptr;
+    QLineEdit* Desc = nullptr;
+    QCheckBox* CancelOption = nullptr;
+    QLineEdit* TranNo = nullptr; // hidden
+    AccountLineGrid* Lines = nullptr;
+    LinesGrid* Grid = nullptr;
+    QLabel* AmtWords = nullptr;
+
+    QPushButton* PrevBttn = nullptr;
+    QPushButton* NextBttn = nullptr;
+    QPushButton* CA = nullptr; // New Account
+    QPushButton* AddBttn = nullptr;
+    QPushButton* SaveBttn = nullptr;
+    QPushButton* CancelBttn = nullptr;
+    QPushButton* DelBttn = nullptr;
+    QPushButton* EditBttn = nullptr; // Find
+    QPushButton* RetBttn = nullptr;
+    std::vector<QPushButton*> PrintBill;
+
+    bool AddMode = true;
+    int SaveMode = 0;
+    qint64 LastSavedTranNo = 0;
+    qint64 PrintTranNo = 0;
+    // Prints the voucher just saved, a second after the save that asked for it.
+    ui::DeferredTimer PrintTimer{1000};
+
+    const DocumentKind& kind() const { return *m_spec.kind; }
+    shell::Parent& parentWindow() const { return m_parent; }
+    // The voucher as the form holds it (what a save would check and write).
+    virtual LedgerVoucherEntry gatherEntry() const;
+
+public slots:
+    // Shows the saved voucher whose TranNo is Parent.LedgerRef.
+    void EditingRecord();
+    void NewRecord();
+    virtual void TotalValue() = 0;
+    void PrevBttn_Click();
+    void NextBttn_Click();
+    void AddBttn_Click();
+    void CancelBttn_Click();
+    void RetBttn_Click();
+    void SaveBttn_Click();
+    void DelBttn_Click();
+    void EditBttn_Click();
+    void CancelOption_Click();
+    void PrintBill_Click(int index);
+    void PrintTimer_Timer();
+
+protected:
+    LedgerVoucherForm(shell::Parent& parent, LedgerFormSpec spec, QWidget* owner);
+    // The derived form's boxes are built; load the form (the constructor's last step).
+    void Form_Load();
+
+    // The form's own boxes: cleared for a new voucher, filled from a saved one.
+    virtual void clearOwnBoxes() {}
+    virtual void showOwnBoxes(const DocumentHeader&) {}
+    virtual Validation validate(const LedgerVoucherEntry& entry, std::optional<qint64> savedDocNo) = 0;
+    virtual LedgerVoucher posting(const LedgerVoucherEntry& entry) = 0;
+    // Shows the printed layout of the voucher `tranNo` for print button `saveMode`.
+    virtual void printVoucher(int saveMode, qint64 tranNo) = 0;
+
+    bool ValidateRecord();
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Where the forms put their own rows: above the grid, and under it (the totals).
+    QVBoxLayout* ownBlock = nullptr;
+    QHBoxLayout* totalsRow = nullptr;
+    shell::Parent& m_parent;
+
+private:
+    bool SaveRecord();
+    bool hasDocuments();
+    void setRecordButtonsEnabled(bool enabled);
+
+    LedgerFormSpec m_spec;
+    std::optional<DocumentRef> m_current;
+    std::optional<LoadedLedgerVoucher> m_loaded;
+    std::vector<QPushButton*> m_recordButtons;
+    bool m_placed = false;
+    bool m_unloaded = false;
+};
+
+// The employee list of a voucher: its text, the employee it names (0 when empty, nullopt when
+// the text names none).
+std::optional<qint64> employeeOf(const QComboBox* list);
+
+} // namespace vouchers

@@ -1,0 +1,176 @@
+#pragma once
+// The journal and petty cash windows over a logged-in main window and a small chart: the
+// delivered accounts plus a bank (11001001, "City Bank"), and helpers that type into the
+// account-line grid as a user does.
+
+#include "fixtures/TestDatabase.h"
+#include "platform/db/Value.h"
+#include "platform/report/Document.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/text/Format.h"
+#include "platform/ui/ScriptedService.h"
+#include "shell/Parent.h"
+#include "vouchers/cashbank/LedgerVoucherForm.h"
+#include "vouchers/cashbank/LedgerVoucherWindows.h"
+#include "vouchers/common/AccountLineGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class LedgerVoucherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const int banks = db.addSubType(110, QStringLiteral("Banks"));
+        bank = db.addAccount(banks, QStringLiteral("City Bank"));
+        parent = std::make_unique<shell::Parent>(db.path());
+        parent->KLVXUser = 1;
+        parent->FYID = 1;
+        parent->FYStart = QDate(2026, 7, 1);
+        parent->FYEnd = QDate(2027, 6, 30);
+        parent->UName = QStringLiteral("Admin");
+        parent->CurrencyName = QStringLiteral("Rupees");
+        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent->BizName = QStringLiteral("Tarvo Traders");
+        parent->MDIForm_Load();
+        vouchers::registerLedgerVoucherWindows(*parent);
+        parent->AccTimer.fireNow();
+        svc.clearRecords();
+        // Printed previews are caught with their page model and the hand-over's state.
+        svc.setModalHandler([this](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<report::PreviewDialog*>(&dialog)) {
+                previews.push_back(preview->document());
+                docTypeWhileShown.push_back(parent->DocType);
+            }
+            return modalHandler ? modalHandler(dialog) : int(QDialog::Accepted);
+        });
+    }
+
+    void TearDown() override { parent.reset(); }
+
+    template <class Form>
+    Form* openWindow(const QString& name)
+    {
+        auto* form = qobject_cast<Form*>(parent->openWindow(name));
+        EXPECT_NE(form, nullptr);
+        if (form) {
+            parent->show();
+            QApplication::processEvents();
+        }
+        return form;
+    }
+
+    // Makes the main window the active one, so that focus and shortcuts act as on a desktop.
+    void activate()
+    {
+        parent->activateWindow();
+        QApplication::setActiveWindow(parent.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
+    }
+
+    static void type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    static QLineEdit* cellEditor(vouchers::LedgerVoucherForm* f)
+    {
+        for (QLineEdit* e : f->Grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+
+    // Edits a grid cell as a user does: F2 on the cell, the text, Enter. Returns whether the
+    // cell took the text (a refused text leaves the editor open; it is then cancelled).
+    static bool typeCell(vouchers::LedgerVoucherForm* f, int row, int column, const QString& text)
+    {
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->Lines->Lines->index(row, column));
+        QTest::keyClick(f->Grid, Qt::Key_F2);
+        QLineEdit* editor = cellEditor(f);
+        if (!editor)
+            return false;
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (cellEditor(f) == editor && editor->isVisible()) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+            return false;
+        }
+        return true;
+    }
+
+    // One grid line: code, description (empty: none typed) and amounts.
+    static void typeLine(vouchers::LedgerVoucherForm* f, int row, const QString& code, const QString& desc,
+                         const QString& amount, const QString& credit = {})
+    {
+        ASSERT_TRUE(typeCell(f, row, vouchers::AccCodeCol, code)) << code.toStdString();
+        if (!desc.isEmpty()) {
+            ASSERT_TRUE(typeCell(f, row, vouchers::AccDescCol, desc));
+        }
+        if (!amount.isEmpty()) {
+            ASSERT_TRUE(typeCell(f, row, vouchers::AccAmountCol, amount));
+        }
+        if (!credit.isEmpty()) {
+            ASSERT_TRUE(typeCell(f, row, vouchers::AccCreditCol, credit));
+        }
+    }
+
+    // The voucher's ledger lines as stored, in Serial order: "code|name|desc|debit|credit".
+    QStringList storedLines(qint64 tranNo)
+    {
+        QStringList out;
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT AccCode, AccName, \"Desc\", Debit, Credit FROM "
+                                                        "SubTransactions WHERE TranNo = ? ORDER BY Serial"),
+                                         {tranNo})
+                                 .rows) {
+            const auto amount = [](const QVariant& v) {
+                return v.isNull() ? QStringLiteral("-") : text::formatNumber(db::value::toMoney(v), u"0.00");
+            };
+            out << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), amount(r.at(3)),
+                            amount(r.at(4)));
+        }
+        return out;
+    }
+
+    QList<qint64> serials(qint64 tranNo)
+    {
+        QList<qint64> out;
+        for (const auto& r :
+             db.conn().select(QStringLiteral("SELECT Serial FROM SubTransactions WHERE TranNo = ? ORDER BY Serial"),
+                              {tranNo}).rows)
+            out << r.at(0).toLongLong();
+        return out;
+    }
+
+    qint64 lastTranNo(int tranType)
+    {
+        return db.conn()
+            .scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions WHERE TranType = ?"), {tranType})
+            .toLongLong();
+    }
+
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    std::unique_ptr<shell::Parent> parent;
+    qint64 bank = 0;
+    std::vector<report::Document> previews;
+    std::vector<int> docTypeWhileShown;
+    // Handles the other modal dialogs (find forms); accepted at once without one.
+    std::function<int(QDialog&)> modalHandler;
+};
