@@ -1,14 +1,21 @@
 #include "reports/common/ReportForm.h"
 
+#include "platform/db/Value.h"
+#include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -175,6 +182,115 @@ void EntryDrillDown(shell::Parent& parent, const QString& lTranNo, const QString
         return;
     }
     vouchers::ledgerRefHandOver(parent, window, lTranNo.trimmed().toLongLong());
+}
+
+void fillCriteriaList(db::Connection& conn, const CriteriaList& list)
+{
+    ui::makePickList(list.list);
+    std::vector<ui::PickEntry> entries;
+    try {
+        int row = 0;
+        conn.forEachRow(list.sql, list.params, [&](const std::vector<QVariant>& r) {
+            ++row;
+            const bool textValued = r.size() < 2 || r[0].typeId() == QMetaType::QString;
+            entries.push_back({textValued ? qint64(row) : r[0].toLongLong(),
+                               db::value::toText(r.size() < 2 ? r[0] : r[1])});
+            return true;
+        });
+    } catch (const std::exception&) {
+        entries.clear();
+    }
+    ui::fillPickList(list.list, entries);
+    list.list->setEditText(QString());
+}
+
+namespace {
+
+// Moves the form's sub-window to the top left once it has one.
+class PlaceTopLeft : public QObject {
+public:
+    explicit PlaceTopLeft(QWidget& form) : QObject(&form), m_form(form) { form.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_form && event->type() == QEvent::Show) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(m_form.parentWidget())) {
+                sub->move(0, 0);
+                m_form.removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_form;
+};
+
+} // namespace
+
+void ReportFormLoad(shell::Parent& parent, QWidget& form, const ReportFormLoadSpec& spec)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
+        sub->move(0, 0);
+    else
+        new PlaceTopLeft(form);
+    for (const CriteriaList& list : spec.lists)
+        fillCriteriaList(parent.KLVXconn, list);
+    for (QLabel* label : spec.totalsLabels)
+        label->setText(QStringLiteral("Totals ") + parent.CurrencySymbol);
+    if (spec.from && spec.to) {
+        const ReportPeriod period = reportPeriod(spec.rule, text::Clock::today(), parent.FYStart, parent.FYEnd);
+        spec.from->setDate(period.from);
+        spec.to->setDate(period.to);
+    }
+}
+
+LedgerTarget accountLedgerTarget()
+{
+    return {"AccLedgers", 240, &shell::Parent::AccCodeRef};
+}
+
+bool LedgerDrillDown(shell::Parent& parent, const QString& code, DrillOrder order, const LedgerTarget& target)
+{
+    const QString window = QString::fromLatin1(target.window);
+    if (!parent.windows().isRegistered(window))
+        return false;
+    const QString trimmed = code.trimmed();
+    if (order == DrillOrder::EmptyCodeFirst && trimmed.isEmpty())
+        return false;
+    if (!parent.UserRightCheck(target.rightId))
+        return false;
+    if (trimmed.isEmpty())
+        return false;
+    parent.*target.codeRef = trimmed;
+    parent.BOpen = true;
+    // Closing first makes the load run again, whatever period the ledger showed.
+    if (parent.windows().find(window))
+        parent.windows().close(window);
+    parent.openWindow(window);
+    return true;
+}
+
+void CategoryListCascade(db::Connection& conn, const QComboBox* mainList, QComboBox* subList)
+{
+    const std::optional<qint64> typeId = ui::pickListValue(mainList);
+    std::vector<ui::PickEntry> entries;
+    if (typeId) {
+        try {
+            conn.forEachRow(QStringLiteral("SELECT Level2ID, L2AccName FROM AccLevel2 WHERE TypeID = ? "
+                                           "ORDER BY L2AccName"),
+                            {QVariant::fromValue<qlonglong>(*typeId)}, [&](const std::vector<QVariant>& r) {
+                                entries.push_back({r[0].toLongLong(), db::value::toText(r[1])});
+                                return true;
+                            });
+        } catch (const std::exception&) {
+            entries.clear();
+        }
+    }
+    ui::fillPickList(subList, entries);
+    subList->setEditText(QString());
 }
 
 } // namespace reports

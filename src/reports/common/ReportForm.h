@@ -8,12 +8,17 @@
 #include "platform/ui/RecordsetModel.h"
 #include "reports/common/ReportRules.h"
 
+#include <QString>
+
 #include <QWidget>
 
 #include <functional>
 #include <span>
 #include <vector>
 
+class QComboBox;
+class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QTableView;
 
@@ -90,5 +95,60 @@ bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& g
 // with the hand-over cleared.
 void EntryDrillDown(shell::Parent& parent, const QString& lTranNo, const QString& lTranType,
                     std::span<const DrillTarget> table = entryDrillTargets());
+
+// A criteria list to fill as the form loads: `sql` yields the entry id in its first column
+// and the shown name in its second (a text-valued list, as departments, yields the text in
+// both: the id is then the row's position).
+struct CriteriaList {
+    QComboBox* list = nullptr;
+    QString sql{};
+    db::Params params{};
+};
+
+// Fills one list (made a pick list) from its statement; a failing statement leaves it empty.
+void fillCriteriaList(db::Connection& conn, const CriteriaList& list);
+
+struct ReportFormLoadSpec {
+    std::vector<CriteriaList> lists{};
+    // Each gets "Totals " followed by the currency symbol.
+    std::vector<QLabel*> totalsLabels{};
+    // The period pickers (from, to); null: the form has none.
+    QDateEdit* from = nullptr;
+    QDateEdit* to = nullptr;
+    PeriodRule rule = PeriodRule::YearToDate;
+};
+
+// ReportFormLoad: places `form` at the top left of the main window's client area (once its
+// sub-window exists), fills its criteria lists, writes its totals captions and sets its
+// period by `rule` from text::Clock::today() and the logged-in year. The form then runs its
+// report query once itself.
+void ReportFormLoad(shell::Parent& parent, QWidget& form, const ReportFormLoadSpec& spec);
+
+// Where a balance row leads: the ledger window, the right that guards it, the hand-over
+// member that receives the code (AccCodeRef for accounts, BalCodeRef for items).
+struct LedgerTarget {
+    const char* window;
+    int rightId;
+    QString shell::Parent::*codeRef;
+};
+// The account ledger (`AccLedgers`, right 240, `AccCodeRef`).
+LedgerTarget accountLedgerTarget();
+
+enum class DrillOrder {
+    EmptyCodeFirst, // an empty code does nothing, then the right (the trial balance)
+    RightFirst,     // the right, then an empty code does nothing (the balance lists)
+};
+
+// LedgerDrillDown: the sending side of the balance-to-ledger hand-over. Checks the right and
+// the code in `order`; then sets the code and BOpen, closes the ledger window when it is open
+// and opens it again, so that its load always runs and shows the code for the whole year.
+// A target window not built into this program does nothing. Returns whether it opened.
+bool LedgerDrillDown(shell::Parent& parent, const QString& code, DrillOrder order,
+                     const LedgerTarget& target = accountLedgerTarget());
+
+// CategoryListCascade: the sub-types of the main type chosen in `mainList` fill `subList`
+// (ordered by name); none when the text matches no main type. The sub list's text is
+// cleared in every case.
+void CategoryListCascade(db::Connection& conn, const QComboBox* mainList, QComboBox* subList);
 
 } // namespace reports

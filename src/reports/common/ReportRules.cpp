@@ -1,6 +1,7 @@
 #include "reports/common/ReportRules.h"
 
 #include "platform/db/Value.h"
+#include "platform/text/Format.h"
 
 namespace reports {
 
@@ -21,6 +22,53 @@ ReportPeriod defaultPeriod(const QDate& today, const QDate& fyStart, const QDate
     return {fyStart, fyEnd};
 }
 
+ReportPeriod reportPeriod(PeriodRule rule, const QDate& today, const QDate& fyStart, const QDate& fyEnd)
+{
+    const bool inYear = fyStart <= today && today <= fyEnd;
+    if (rule == PeriodRule::Today)
+        return defaultPeriod(today, fyStart, fyEnd);
+    return {fyStart, inYear ? today : fyEnd};
+}
+
+QString longDate(const QDate& date)
+{
+    return text::formatDate(date, u"mmmm dd, yyyy");
+}
+
+QString periodLine(const QDate& from, const QDate& to)
+{
+    return QStringLiteral("From  ") + longDate(from) + QStringLiteral("  To  ") + longDate(to);
+}
+
+QString balanceSide(text::Money balance)
+{
+    return balance.raw() < 0 ? QStringLiteral("Credit") : QStringLiteral("Debit");
+}
+
+QString balanceTotalText(text::Money balance)
+{
+    const QString pattern = QStringLiteral("0.00; (0.00)");
+    if (balance.raw() >= 0)
+        return text::formatNumber(balance, pattern) + QStringLiteral("  Debit ");
+    return text::formatNumber(text::Money::fromRaw(-balance.raw()), pattern) + QStringLiteral(" Credit ");
+}
+
+std::vector<text::Money> ReportTotals(const db::Recordset& recordset, const QStringList& columns)
+{
+    std::vector<text::Money> totals(columns.size());
+    if (!recordset.isOpen() || columns.isEmpty())
+        return totals;
+    std::vector<int> index;
+    for (const QString& name : columns)
+        index.push_back(recordset.columns().require(name));
+    // A cursor of its own: the recordset stays where it stands for the bound boxes.
+    db::Recordset walk = recordset.clone();
+    for (bool on = walk.first(); on; on = walk.next())
+        for (size_t i = 0; i < index.size(); ++i)
+            totals[i] += db::value::toMoney(walk.valueAt(index[i]));
+    return totals;
+}
+
 std::vector<text::Money> openReportQuery(db::Connection& conn, db::Recordset& recordset, const ReportQuery& query,
                                          const QStringList& totalColumns)
 {
@@ -28,17 +76,7 @@ std::vector<text::Money> openReportQuery(db::Connection& conn, db::Recordset& re
         recordset.close();
     db::Recordset rs = db::Recordset::open(conn, query.sql, query.params);
 
-    std::vector<int> columns;
-    for (const QString& name : totalColumns)
-        columns.push_back(rs.columns().require(name));
-    std::vector<text::Money> totals(columns.size());
-    if (!columns.empty()) {
-        // A cursor of its own: the recordset stays on its first row for the bound boxes.
-        db::Recordset walk = rs.clone();
-        for (bool on = walk.first(); on; on = walk.next())
-            for (size_t i = 0; i < columns.size(); ++i)
-                totals[i] += db::value::toMoney(walk.valueAt(columns[i]));
-    }
+    std::vector<text::Money> totals = ReportTotals(rs, totalColumns);
     recordset = std::move(rs);
     return totals;
 }

@@ -35,11 +35,40 @@ struct ReportPeriod {
 // year (both ends included), else the year's first and last day.
 ReportPeriod defaultPeriod(const QDate& today, const QDate& fyStart, const QDate& fyEnd);
 
+// The two rules by which report forms open their period. "Today lies in the year" means
+// fyStart <= today <= fyEnd, both ends included.
+enum class PeriodRule {
+    // Balance lists, ledgers, trial balance: from the year's first day to today (else the
+    // year's last day).
+    YearToDate,
+    // Period reports (activity, receipts and payments): today for both ends (else the whole
+    // year); the same as defaultPeriod().
+    Today,
+};
+ReportPeriod reportPeriod(PeriodRule rule, const QDate& today, const QDate& fyStart, const QDate& fyEnd);
+
+// A date as report headings and period lines write it: "January 05, 2027".
+QString longDate(const QDate& date);
+// The period line of a printed report: "From  January 01, 2027  To  January 31, 2027".
+QString periodLine(const QDate& from, const QDate& to);
+
+// The side of a balance (debits less credits): "Debit" for zero or more, "Credit" below.
+QString balanceSide(text::Money balance);
+// A balance total box: the sum formatted "0.00; (0.00)" followed by "  Debit " when it is 0
+// or more, else its absolute value formatted the same followed by " Credit ".
+QString balanceTotalText(text::Money balance);
+
 // A report's statement with every value bound.
 struct ReportQuery {
     QString sql;
     db::Params params;
 };
+
+// ReportTotals: the exact sum of each of `columns` over every row of `recordset`, read through
+// a clone so that the recordset keeps its current row (bound boxes and the grid follow it).
+// Amount columns hold ten-thousandths; a null or empty value counts as 0. Throws db::Error
+// for a column the recordset does not have. A closed recordset gives zeros.
+std::vector<text::Money> ReportTotals(const db::Recordset& recordset, const QStringList& columns);
 
 // ReportGridQuery without the grid: closes `recordset` when open, opens the query into it
 // read-only and returns the sum of each of `totalColumns` over its rows, exactly (amount

@@ -1,0 +1,85 @@
+#include "reports/common/ReportExport.h"
+
+#include "platform/db/Value.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+namespace reports {
+
+namespace {
+
+// A field as its column holds it: amounts are stored in ten-thousandths, dates as ISO text,
+// references are text whatever they look like.
+sheet::Cell cellOf(sheet::Kind kind, const QVariant& v)
+{
+    if (db::value::isNull(v))
+        return {};
+    switch (kind) {
+    case sheet::Kind::Money:
+        return sheet::Cell(db::value::toMoney(v));
+    case sheet::Kind::Date: {
+        const QDate d = QDate::fromString(db::value::toText(v).left(10), Qt::ISODate);
+        return d.isValid() ? sheet::Cell(d) : sheet::Cell(db::value::toText(v));
+    }
+    case sheet::Kind::Text:
+        return sheet::Cell(db::value::toText(v));
+    default:
+        return sheet::Cell::fromVariant(v);
+    }
+}
+
+} // namespace
+
+sheet::Workbook reportWorkbook(const ExportSpec& spec, const db::Recordset& records)
+{
+    QList<sheet::Column> columns;
+    for (const ExportColumn& c : spec.columns)
+        columns.append(c.column);
+    sheet::Workbook book(spec.title, spec.period, columns);
+    for (const sheet::Row& row : spec.fixedRows)
+        book.addFixedRow(row);
+    if (records.isOpen()) {
+        std::vector<int> index;
+        for (const ExportColumn& c : spec.columns)
+            index.push_back(c.field.isEmpty() ? -1 : records.columns().require(c.field));
+        db::Recordset walk = records.clone();
+        for (bool on = walk.first(); on; on = walk.next()) {
+            sheet::Row row;
+            for (size_t i = 0; i < index.size(); ++i)
+                row.append(index[i] < 0 ? sheet::Cell() : cellOf(spec.columns[i].column.kind, walk.valueAt(index[i])));
+            book.addRow(row);
+        }
+    }
+    book.setTotals(spec.totals);
+    return book;
+}
+
+bool ExcelReportExport(const std::function<bool()>& criteriaCheck, const std::function<bool()>& gridQuery,
+                       const std::function<ExportSpec()>& spec, const db::Recordset& records, QWidget* waitPic,
+                       const QString& path)
+{
+    if (criteriaCheck && !criteriaCheck())
+        return false;
+    if (!gridQuery())
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (waitPic) {
+        waitPic->show();
+        waitPic->raise();
+    }
+    bool written = false;
+    try {
+        const sheet::ExportResult result = sheet::exportAndOpen(reportWorkbook(spec(), records), path);
+        written = result.ok();
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (waitPic)
+        waitPic->hide();
+    QApplication::restoreOverrideCursor();
+    return written;
+}
+
+} // namespace reports

@@ -1,0 +1,49 @@
+#pragma once
+// ExcelReportExport: a report form's "Excel" button. The report supplies its check and grid
+// query (as its View button runs them), its title and period texts, its columns (each a
+// heading, width, kind and the field of the report recordset shown in it), any fixed rows
+// before the records and the total boxes' texts under their columns. The records are read
+// from a clone of the form's recordset, so the grid keeps its current line and the clone
+// sees what the form computed in memory (a ledger's running balance).
+//
+// Numbers stay numbers, a total's displayed text is read as a number ("(1200.00)" is
+// -1200), and references stay text ("00123"). A workbook that cannot be written or opened
+// is reported as "Cannot Export" by sheet::exportAndOpen.
+
+#include "platform/db/Recordset.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace reports {
+
+struct ExportColumn {
+    sheet::Column column;
+    QString field; // empty: a column filled only by fixed rows and totals
+};
+
+struct ExportSpec {
+    QString title;
+    QString period;
+    std::vector<ExportColumn> columns;
+    std::vector<sheet::Row> fixedRows;
+    sheet::Row totals;
+};
+
+// The workbook of `spec` over the rows of a clone of `records` (none when closed).
+sheet::Workbook reportWorkbook(const ExportSpec& spec, const db::Recordset& records);
+
+// The whole button: the check (refusals show their own message), the grid query, the wait
+// picture shown while the workbook is written, then the workbook exported and opened.
+// `spec` is built after the query, so it reads the totals and labels the query wrote.
+// `path` empty: a new file in the temporary folder. Returns whether a workbook was written.
+bool ExcelReportExport(const std::function<bool()>& criteriaCheck, const std::function<bool()>& gridQuery,
+                       const std::function<ExportSpec()>& spec, const db::Recordset& records,
+                       QWidget* waitPic = nullptr, const QString& path = {});
+
+} // namespace reports

@@ -1,0 +1,353 @@
+// The report-form mechanics every report window shares: the two period rules, the balance
+// texts, totals over a clone, the criteria table (toggles, checks in order with message,
+// title and focus, bound clauses), the form load, the main-type cascade and the export.
+
+#include "fixtures/TestDatabase.h"
+#include "fixtures/WorkbookReader.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/PickList.h"
+#include "platform/ui/ScriptedService.h"
+#include "reports/common/ReportCriteria.h"
+#include "reports/common/ReportExport.h"
+#include "reports/common/ReportForm.h"
+#include "shell/Parent.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using text::Money;
+
+namespace {
+
+Money amount(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+TEST(ReportMechanics, BothPeriodRules)
+{
+    const QDate start(2026, 7, 1);
+    const QDate end(2027, 6, 30);
+    struct Case {
+        reports::PeriodRule rule;
+        QDate today;
+        QDate from;
+        QDate to;
+    };
+    using R = reports::PeriodRule;
+    const Case cases[] = {
+        {R::YearToDate, QDate(2026, 12, 12), start, QDate(2026, 12, 12)},
+        {R::YearToDate, end, start, end},
+        {R::YearToDate, start, start, start},
+        {R::YearToDate, QDate(2027, 7, 1), start, end},
+        {R::YearToDate, QDate(2026, 6, 30), start, end},
+        {R::Today, QDate(2026, 12, 12), QDate(2026, 12, 12), QDate(2026, 12, 12)},
+        {R::Today, QDate(2027, 7, 1), start, end},
+        {R::Today, QDate(2026, 6, 30), start, end},
+    };
+    for (const Case& c : cases) {
+        const reports::ReportPeriod p = reports::reportPeriod(c.rule, c.today, start, end);
+        EXPECT_EQ(p.from, c.from) << int(c.rule) << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(p.to, c.to) << int(c.rule) << c.today.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST(ReportMechanics, BalanceTextsAndPeriodLine)
+{
+    struct Case {
+        const char* balance;
+        const char* side;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"0", "Debit", "0.00  Debit "},
+        {"1200.5", "Debit", "1200.50  Debit "},
+        {"-0.0001", "Credit", "0.00 Credit "},
+        {"-1234567.895", "Credit", "1234567.90 Credit "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reports::balanceSide(amount(c.balance)), QString::fromLatin1(c.side)) << c.balance;
+        EXPECT_EQ(reports::balanceTotalText(amount(c.balance)), QString::fromLatin1(c.total)) << c.balance;
+    }
+    EXPECT_EQ(reports::periodLine(QDate(2026, 7, 1), QDate(2027, 1, 5)),
+              QStringLiteral("From  July 01, 2026  To  January 05, 2027"));
+}
+
+TEST(ReportMechanics, TotalsOverACloneAreExactAndLeaveTheCurrentRow)
+{
+    fixtures::TestDatabase db;
+    db::Recordset rs = db::Recordset::open(
+        db.conn(), QStringLiteral("SELECT 1 AS Id, 1 AS A, NULL AS B UNION ALL SELECT 2, 2, 3 UNION ALL "
+                                  "SELECT 3, 70000000000001, -5 ORDER BY Id"));
+    rs.seek(1);
+    // Ten-thousandths: 0.0001 + 0.0002 + 7,000,000.0000001 would drift in doubles.
+    const auto totals = reports::ReportTotals(rs, {QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(totals[0].raw(), 70000000000004);
+    EXPECT_EQ(totals[1].raw(), -2);
+    EXPECT_EQ(rs.at(), 1);
+    // A filter narrows the totals to the rows shown.
+    rs.setFilter([](const db::Record& r) { return r.value(QStringLiteral("Id")).toInt() != 3; });
+    EXPECT_EQ(reports::ReportTotals(rs, {QStringLiteral("A")})[0].raw(), 3);
+    EXPECT_THROW(reports::ReportTotals(rs, {QStringLiteral("Missing")}), db::Error);
+    EXPECT_EQ(reports::ReportTotals(db::Recordset(), {QStringLiteral("A")})[0].raw(), 0);
+}
+
+// A criteria panel as the balance lists have it: a type, a main region with its dependent
+// sub region, and a department valued by its text.
+class CriteriaPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* box = new QVBoxLayout(&form);
+        for (int i = 0; i < 4; ++i) {
+            boxes[i] = new QCheckBox(&form);
+            lists[i] = new QComboBox(&form);
+            ui::makePickList(lists[i]);
+            box->addWidget(boxes[i]);
+            box->addWidget(lists[i]);
+        }
+        ui::fillPickList(lists[0], {{12001, QStringLiteral("General Customers")}});
+        ui::fillPickList(lists[1], {{3, QStringLiteral("North")}});
+        ui::fillPickList(lists[2], {{7, QStringLiteral("Hills")}});
+        ui::fillPickList(lists[3], {{1, QStringLiteral("O'Brien's")}});
+        criteria.add({.box = boxes[0], .key = 0, .inputs = {lists[0]}, .valid = reports::pickListChosen(lists[0]),
+                      .message = QStringLiteral("Select a valid customer type to view report"),
+                      .title = QStringLiteral("Invalid Customer Type")});
+        criteria.add({.box = boxes[1], .key = 6, .inputs = {lists[1]}, .dependents = {boxes[2]},
+                      .valid = reports::pickListChosen(lists[1]),
+                      .message = QStringLiteral("Select a valid region to view report"),
+                      .title = QStringLiteral("Invalid Region"),
+                      .clause = reports::pickListClause(lists[1], QStringLiteral(" AND Region1ID = ?"))});
+        criteria.add({.box = boxes[2], .key = 7, .inputs = {lists[2]}, .valid = reports::pickListChosen(lists[2]),
+                      .message = QStringLiteral("Select a valid region to view report"),
+                      .title = QStringLiteral("Invalid Region"),
+                      .clause = reports::pickListClause(lists[2], QStringLiteral(" AND Region2ID = ?"))});
+        criteria.add({.box = boxes[3], .key = 5, .inputs = {lists[3]}, .valid = reports::pickListChosen(lists[3]),
+                      .message = QStringLiteral("Select a valid department to view report"),
+                      .title = QStringLiteral("Invalid Department"),
+                      .clause = reports::listTextClause(lists[3], QStringLiteral(" AND Department = ? COLLATE NOCASE"))});
+        boxes[2]->setEnabled(false);
+        criteria.connectToggles();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QApplication::processEvents();
+    }
+
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    QWidget form;
+    QCheckBox* boxes[4]{};
+    QComboBox* lists[4]{};
+    reports::ReportCriteria criteria;
+};
+
+TEST_F(CriteriaPanel, TogglesEnableListsAndTheMainRegionCarriesItsSubRegion)
+{
+    for (QComboBox* list : lists)
+        EXPECT_FALSE(list->isEnabled());
+    EXPECT_FALSE(boxes[2]->isEnabled());
+
+    boxes[1]->setChecked(true);
+    EXPECT_TRUE(lists[1]->isEnabled());
+    EXPECT_TRUE(boxes[2]->isEnabled());
+    boxes[2]->setChecked(true);
+    EXPECT_TRUE(lists[2]->isEnabled());
+
+    // Clearing the main region clears and disables the sub region, and so its list.
+    boxes[1]->setChecked(false);
+    EXPECT_FALSE(lists[1]->isEnabled());
+    EXPECT_FALSE(boxes[2]->isEnabled());
+    EXPECT_FALSE(boxes[2]->isChecked());
+    EXPECT_FALSE(lists[2]->isEnabled());
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+TEST_F(CriteriaPanel, ChecksInTheFormsOrderWithMessageTitleAndFocus)
+{
+    const std::vector<int> order{0, 6, 7, 5};
+    boxes[3]->setChecked(true); // department, no valid text
+    boxes[1]->setChecked(true); // main region, no valid text
+    boxes[2]->setChecked(true);
+    lists[2]->setEditText(QStringLiteral("Hills"));
+
+    struct Step {
+        QComboBox* fix; // made valid after the refusal
+        const char* text;
+        const char* message;
+        const char* title;
+        int focus;
+    };
+    const Step steps[] = {
+        {lists[1], "north", "Select a valid region to view report", "Invalid Region", 1},
+        {lists[3], "o'brien's", "Select a valid department to view report", "Invalid Department", 3},
+    };
+    for (const Step& s : steps) {
+        svc.clearRecords();
+        EXPECT_FALSE(criteria.check(order));
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().text, QString::fromLatin1(s.message));
+        EXPECT_EQ(svc.lastMessage().title, QString::fromLatin1(s.title));
+        EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+        EXPECT_EQ(QApplication::focusWidget(), lists[s.focus]) << s.message;
+        s.fix->setEditText(QString::fromLatin1(s.text));
+    }
+    svc.clearRecords();
+    EXPECT_TRUE(criteria.check(order));
+    EXPECT_TRUE(svc.messages().isEmpty());
+
+    // The clauses of the ticked boxes in the query's order, every value bound; a quote in a
+    // department is only a character.
+    db::Params params;
+    EXPECT_EQ(criteria.clauses(params, {5, 6, 7, 0}),
+              QStringLiteral(" AND Department = ? COLLATE NOCASE AND Region1ID = ? AND Region2ID = ?"));
+    ASSERT_EQ(params.size(), 3);
+    EXPECT_EQ(params[0].toString(), QStringLiteral("O'Brien's"));
+    EXPECT_EQ(params[1].toLongLong(), 3);
+    EXPECT_EQ(params[2].toLongLong(), 7);
+    fixtures::TestDatabase db;
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT ?"), {params[0]}).toString(), QStringLiteral("O'Brien's"));
+}
+
+class ParentFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        parent = std::make_unique<shell::Parent>(db.path());
+        parent->KLVXUser = 1;
+        parent->FYID = 1;
+        parent->FYStart = QDate(2026, 7, 1);
+        parent->FYEnd = QDate(2027, 6, 30);
+        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent->MDIForm_Load();
+        svc.clearRecords();
+    }
+    void TearDown() override { parent.reset(); }
+
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    std::unique_ptr<shell::Parent> parent;
+};
+
+TEST_F(ParentFixture, FormLoadFillsListsCaptionsAndPeriodAndPlacesTheForm)
+{
+    db.conn().execute(QStringLiteral("INSERT INTO Employees (EmpID, EmpName, Department) VALUES "
+                                     "(5, 'Zara', 'Sales'), (6, 'Ali', 'Accounts'), (7, 'Bilal', 'Sales')"));
+    auto* form = new QWidget;
+    auto* types = new QComboBox(form);
+    auto* depts = new QComboBox(form);
+    auto* label = new QLabel(form);
+    auto* from = new QDateEdit(form);
+    auto* to = new QDateEdit(form);
+    QMdiSubWindow* sub = parent->mdiArea()->addSubWindow(form);
+    sub->move(40, 60);
+    reports::ReportFormLoad(
+        *parent, *form,
+        {.lists = {{types, QStringLiteral("SELECT Level2ID, L2AccName FROM AccLevel2 WHERE TypeID = ? "
+                                          "ORDER BY L2AccName"), {120}},
+                   {depts, QStringLiteral("SELECT Department FROM Employees GROUP BY Department "
+                                          "HAVING Department IS NOT NULL ORDER BY Department")}},
+         .totalsLabels = {label}, .from = from, .to = to});
+    sub->show();
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+    ASSERT_EQ(types->count(), 1);
+    EXPECT_EQ(types->itemText(0), QStringLiteral("General Customers"));
+    EXPECT_EQ(ui::pickListValue(types), std::nullopt); // opens with no choice
+    types->setEditText(QStringLiteral("general customers"));
+    EXPECT_EQ(ui::pickListValue(types), 12001);
+    // Delivered "Management" and "Sales", and "Accounts": each department once, by name.
+    ASSERT_EQ(depts->count(), 3);
+    EXPECT_EQ(depts->itemText(0), QStringLiteral("Accounts"));
+    depts->setEditText(QStringLiteral("sales"));
+    EXPECT_EQ(reports::listTextValue(depts), QStringLiteral("Sales"));
+    EXPECT_EQ(label->text(), QStringLiteral("Totals Rs."));
+    EXPECT_EQ(from->date(), QDate(2026, 7, 1));
+    EXPECT_EQ(to->date(), db.today());
+}
+
+TEST_F(ParentFixture, MainTypeCascadeRefillsSubTypesAndClearsTheirText)
+{
+    db.addSubType(120, QStringLiteral("Trade Customers"));
+    QComboBox main;
+    QComboBox sub;
+    reports::fillCriteriaList(parent->KLVXconn, {&main, QStringLiteral("SELECT TypeID, Type FROM AccLevel1 ORDER BY TypeID")});
+    ui::makePickList(&sub);
+    struct Case {
+        const char* mainText;
+        QStringList subs;
+    };
+    const Case cases[] = {
+        {"Customers", {QStringLiteral("General Customers"), QStringLiteral("Trade Customers")}},
+        {"Cash", {QStringLiteral("Cash")}},
+        {"No Such Type", {}},
+    };
+    for (const Case& c : cases) {
+        sub.setEditText(QStringLiteral("left over"));
+        main.setEditText(QString::fromLatin1(c.mainText));
+        reports::CategoryListCascade(parent->KLVXconn, &main, &sub);
+        QStringList got;
+        for (int i = 0; i < sub.count(); ++i)
+            got << sub.itemText(i);
+        EXPECT_EQ(got, c.subs) << c.mainText;
+        EXPECT_EQ(sub.currentText(), QString()) << c.mainText;
+    }
+}
+
+TEST(ReportMechanicsExport, WorkbookKeepsReferencesAsTextAndReadsTotalsAsNumbers)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    fixtures::TestDatabase db;
+    db::Recordset rs = db::Recordset::open(
+        db.conn(), QStringLiteral("SELECT '2026-08-10' AS D, '00123' AS Ref, 3200000 AS Amt UNION ALL "
+                                  "SELECT '2026-09-15', 'A-7', NULL"));
+    rs.seek(1);
+    reports::ExportSpec spec{
+        QStringLiteral("Cash in Hand"), QStringLiteral("Ledger For The Period Ended On December 12, 2026"),
+        {{{QStringLiteral("Date"), sheet::Kind::Date, 12}, QStringLiteral("D")},
+         {{QStringLiteral("Reference No."), sheet::Kind::Text, 12}, QStringLiteral("Ref")},
+         {{QStringLiteral("Debit"), sheet::Kind::Money, 10}, QStringLiteral("Amt")}},
+        {{QString(), QString(), QString()}},
+        {QString(), QString(), QStringLiteral("(1200.00)")}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ledger.xlsx"));
+    int queried = 0;
+    EXPECT_TRUE(reports::ExcelReportExport({}, [&] { ++queried; return true; }, [&] { return spec; }, rs, nullptr, path));
+    EXPECT_EQ(queried, 1);
+    EXPECT_EQ(rs.at(), 1); // the grid's line stays current
+    ASSERT_EQ(svc.filesOpened(), QStringList{path});
+    fixtures::SheetReader sheet(path);
+    EXPECT_EQ(sheet.at(QStringLiteral("A1")).value, QStringLiteral("Cash in Hand"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("A1")).bold);
+    EXPECT_TRUE(sheet.at(QStringLiteral("A2")).blue);
+    EXPECT_EQ(sheet.at(QStringLiteral("B4")).value, QStringLiteral("Reference No."));
+    EXPECT_TRUE(sheet.at(QStringLiteral("B6")).isString);
+    EXPECT_EQ(sheet.at(QStringLiteral("B6")).value, QStringLiteral("00123"));
+    EXPECT_EQ(sheet.at(QStringLiteral("C6")).value, QStringLiteral("320"));
+    EXPECT_FALSE(sheet.has(QStringLiteral("C7")));
+    EXPECT_FALSE(sheet.at(QStringLiteral("C9")).isString);
+    EXPECT_EQ(sheet.at(QStringLiteral("C9")).value, QStringLiteral("-1200"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("C9")).bold);
+    EXPECT_FALSE(sheet.at(QStringLiteral("C9")).isFormula);
+
+    // A refusal writes nothing; a failing query neither.
+    svc.clearRecords();
+    EXPECT_FALSE(reports::ExcelReportExport([] { return false; }, [&] { ++queried; return true; },
+                                            [&] { return spec; }, rs, nullptr, path));
+    EXPECT_FALSE(reports::ExcelReportExport({}, [] { return false; }, [&] { return spec; }, rs, nullptr, path));
+    EXPECT_EQ(queried, 1);
+    EXPECT_TRUE(svc.filesOpened().isEmpty());
+}
+
+} // namespace
