@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -165,20 +164,12 @@ AgingForm::~AgingForm()
 
 void AgingForm::Form_Load()
 {
-    if (EmployeeList) {
-        std::vector<ui::PickEntry> employees;
-        try {
-            m_parent.KLVXconn.forEachRow(QStringLiteral("SELECT EmpID, EmpName FROM Employees ORDER BY EmpName"), {},
-                                         [&](const std::vector<QVariant>& row) {
-                                             employees.push_back({row[0].toLongLong(), row[1].toString()});
-                                             return true;
-                                         });
-        } catch (const std::exception& e) {
-            ui::messageBox(QString::fromUtf8(e.what()), agingTitle(m_side), ui::Icon::Critical);
-        }
-        ui::fillPickList(EmployeeList, employees);
-    }
-    TtlLbl->setText(QStringLiteral("Totals ") + m_parent.CurrencySymbol);
+    // Its own load: no period; the employee list on the receivable side only.
+    ReportFormLoadSpec spec;
+    if (EmployeeList)
+        spec.lists = {{EmployeeList, QStringLiteral("SELECT EmpID, EmpName FROM Employees ORDER BY EmpName"), {}}};
+    spec.totalsLabels = {TtlLbl};
+    ReportFormLoad(m_parent, *this, spec);
     AllOpt->setChecked(true);
     ACodeTxt->setEnabled(false);
     Acc->setEnabled(false);
@@ -189,18 +180,6 @@ void AgingForm::Form_Load()
     GapOpt[0]->setChecked(true);
     GapOpt_Click(0);
     ReportGridQuery();
-}
-
-void AgingForm::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The sub-window exists only once the main window holds the form.
-    if (!m_placed) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            sub->move(0, 0);
-            m_placed = true;
-        }
-    }
 }
 
 void AgingForm::Form_Unload()

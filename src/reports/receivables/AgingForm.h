@@ -72,7 +72,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();
@@ -83,7 +82,6 @@ private:
     Side m_side;
     db::DataControl m_aging;
     ReportGrid* m_grid = nullptr;
-    bool m_placed = false;
 };
 
 } // namespace reports
