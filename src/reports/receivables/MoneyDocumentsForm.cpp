@@ -71,11 +71,8 @@ MoneyDocumentsForm::MoneyDocumentsForm(shell::Parent& parent, Side side, QWidget
                                     this, 1.4));
     auto* grid = new QGridLayout;
     Criteria = new PartyCriteriaPanel(parent, *this, side, grid);
-    ViewBttn = ui::formButton(QStringLiteral("Display"), QStringLiteral("ViewBttn"), this);
-    PrintBttn = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBttn"), this);
-    grid->addWidget(ViewBttn, 0, 7);
-    grid->addWidget(PrintBttn, 1, 7);
-    grid->setColumnStretch(8, 1);
+    ViewBttn = Criteria->ViewBttn;
+    PrintBttn = Criteria->PrintBttn;
     box->addLayout(grid);
 
     m_grid = new ReportGrid(m_rows, gridColumns(side), this);

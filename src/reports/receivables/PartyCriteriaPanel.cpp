@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace reports {
 
@@ -27,39 +28,48 @@ PartyCriteriaPanel::PartyCriteriaPanel(shell::Parent& parent, QWidget& form, Sid
                                 QStringLiteral("Employee"),
                                 receivable ? QStringLiteral("Customer Type") : QStringLiteral("Vendor Type"),
                                 QStringLiteral("Period From")};
-    for (int i = 0; i < 4; ++i) {
+    // Made in the order they stand on screen, so that the Tab chain starts out as it ends.
+    const auto box = [&](int i) {
         SelectionOpt[size_t(i)] = new QCheckBox(captions[i], &form);
         SelectionOpt[size_t(i)]->setObjectName(QStringLiteral("SelectionOpt%1").arg(i));
-    }
+    };
+    const auto pickList = [&](const QString& name) {
+        auto* list = new QComboBox(&form);
+        list->setObjectName(name);
+        list->setMinimumWidth(180);
+        ui::makePickList(list);
+        return list;
+    };
+    box(PartyBox);
     ACodeTxt = ui::textBox(QStringLiteral("ACodeTxt"), 8, &form);
     ACodeTxt->setFixedWidth(100);
     Acc = ui::textBox(QStringLiteral("Acc"), 100, &form);
     Acc->setReadOnly(true);
     Acc->setMinimumWidth(230);
-    EmployeeList = new QComboBox(&form);
-    EmployeeList->setObjectName(QStringLiteral("EmployeeList"));
-    EmployeeList->setMinimumWidth(180);
-    SubList = new QComboBox(&form);
-    SubList->setObjectName(QStringLiteral("SubList"));
-    SubList->setMinimumWidth(180);
-    ui::makePickList(EmployeeList);
-    ui::makePickList(SubList);
+    box(EmployeeBox);
+    EmployeeList = pickList(QStringLiteral("EmployeeList"));
+    ViewBttn = ui::formButton(QStringLiteral("Display"), QStringLiteral("ViewBttn"), &form);
+    box(TypeBox);
+    SubList = pickList(QStringLiteral("SubList"));
+    box(PeriodBox);
     DateFrom = new QDateEdit(&form);
     DateFrom->setObjectName(QStringLiteral("DateFrom"));
+    EndLbl = new QLabel(QStringLiteral("To"), &form);
+    EndLbl->setObjectName(QStringLiteral("EndLbl"));
     DateTo = new QDateEdit(&form);
     DateTo->setObjectName(QStringLiteral("DateTo"));
     for (QDateEdit* d : {DateFrom, DateTo}) {
         d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
         d->setCalendarPopup(true);
     }
-    EndLbl = new QLabel(QStringLiteral("To"), &form);
-    EndLbl->setObjectName(QStringLiteral("EndLbl"));
+    PrintBttn = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBttn"), &form);
 
     grid->addWidget(SelectionOpt[PartyBox], 0, 0);
     grid->addWidget(ACodeTxt, 0, 1);
     grid->addWidget(Acc, 0, 2, 1, 3);
     grid->addWidget(SelectionOpt[EmployeeBox], 0, 5);
     grid->addWidget(EmployeeList, 0, 6);
+    grid->addWidget(ViewBttn, 0, 7);
     grid->addWidget(SelectionOpt[TypeBox], 1, 0);
     grid->addWidget(SubList, 1, 1, 1, 2);
     grid->addWidget(SelectionOpt[PeriodBox], 1, 3);
@@ -68,6 +78,8 @@ PartyCriteriaPanel::PartyCriteriaPanel(shell::Parent& parent, QWidget& form, Sid
     dates->addWidget(EndLbl);
     dates->addWidget(DateTo);
     grid->addLayout(dates, 1, 4, 1, 3);
+    grid->addWidget(PrintBttn, 1, 7);
+    grid->setColumnStretch(8, 1);
 
     Lookup = new vouchers::OneBoxLookup(form, parent.KLVXconn, parent.AccListRst, QStringLiteral("AccCodeList"),
                                         QStringLiteral("AccCodeTxt"), QSize(6480, 2760),

@@ -19,6 +19,7 @@ class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace shell {
@@ -34,7 +35,8 @@ namespace reports {
 class PartyCriteriaPanel : public QObject {
     Q_OBJECT
 public:
-    // Builds the controls on `form` into `grid` (two rows), for the side's parties.
+    // Builds the controls on `form` into `grid` (two rows), for the side's parties, with the
+    // form's "Display" and "Print" buttons.
     PartyCriteriaPanel(shell::Parent& parent, QWidget& form, Side side, QGridLayout* grid);
 
     std::array<QCheckBox*, 4> SelectionOpt{};
@@ -45,6 +47,9 @@ public:
     QDateEdit* DateFrom = nullptr;
     QDateEdit* DateTo = nullptr;
     QLabel* EndLbl = nullptr;
+    // "Display" and "Print", at the right end of the two rows.
+    QPushButton* ViewBttn = nullptr;
+    QPushButton* PrintBttn = nullptr;
     vouchers::OneBoxLookup* Lookup = nullptr;
 
     // ReportFormLoad with the panel's two lists and today's period (the whole year when today

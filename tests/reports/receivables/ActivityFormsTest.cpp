@@ -9,6 +9,7 @@
 #include "reports/receivables/MoneyDocumentsForm.h"
 #include "reports/receivables/PartyActivityForm.h"
 #include "reports/receivables/PartyCriteriaPanel.h"
+#include "fixtures/TabWalk.h"
 #include "vouchers/common/EntryForm.h"
 
 #include <QCheckBox>
@@ -339,6 +340,33 @@ TEST_F(ReceivableFormsTest, ReceiptsReportListsPrintsAndLeavesPettyOutOfPartyCri
     EXPECT_EQ(payments->windowTitle(), QStringLiteral("Payment Report"));
     EXPECT_EQ(payments->DetailGrid->model()->rowCount(), 0);
     EXPECT_EQ(payments->TRec->text(), QStringLiteral("0.00"));
+}
+
+} // namespace
+
+namespace {
+
+// Tab walks each window in the order its controls stand on screen.
+TEST_F(ReceivableFormsTest, TabWalksEachWindowAsItStands)
+{
+    struct Window {
+        const char* menu;
+        int index;
+        const char* name;
+    };
+    const Window windows[] = {
+        {"SalReports", 100, "AgingDebtors"},      {"PurReports", 90, "AgingCreditors"},
+        {"SalReports", 50, "SaleActivityReportInvoice"}, {"SalReports", 60, "SaleActivityReportParty"},
+        {"SalReports", 40, "ReceiptReport"},      {"PurReports", 50, "PurchaseActivityReportInvoice"},
+        {"PurReports", 60, "PurchaseActivityReportParty"}, {"PurReports", 40, "PaymentReport"},
+    };
+    for (const Window& w : windows) {
+        parent->menuClick(QString::fromLatin1(w.menu), w.index);
+        QWidget* form = parent->windows().find(QString::fromLatin1(w.name));
+        ASSERT_NE(form, nullptr) << w.name;
+        const fixtures::TabWalk walk = fixtures::walkTabChain(form);
+        EXPECT_EQ(walk.faultText(), "") << w.name << "\n" << walk.describe();
+    }
 }
 
 } // namespace
