@@ -124,9 +124,7 @@ AgingForm::AgingForm(shell::Parent& parent, Side side, QWidget* owner)
     TtlLbl->setObjectName(QStringLiteral("TtlLbl"));
     TtlLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->addWidget(m_grid, 1);
-    const int widths[] = {80, 190, 75, 80, 80, 45, 95, 90, 90, 90, 90, 90, 90, 90, 90, 100};
-    for (int i = 0; i < 16; ++i)
-        Grid->setColumnWidth(i, widths[i]);
+    fitColumns(Grid, {80, 170, 75, 80, 80, 45, 95, 90, 90, 90, 90, 90, 90, 90, 90, 100});
     connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
         TtlLbl->setGeometry(T[0]->x() - 170, T[0]->y(), 160, T[0]->height());
     });

@@ -129,12 +129,8 @@ InvoiceActivityForm::InvoiceActivityForm(shell::Parent& parent, Side side, QWidg
             [this] { MLbl2->setGeometry(InvTxt2->x() - 130, InvTxt2->y(), 120, InvTxt2->height()); });
     box->addWidget(m_grid2, 2);
 
-    const int widths[] = {95, 95, 220, 110, 100, 95, 90, 100, 90, 115};
-    for (int i = 0; i < 10; ++i)
-        DetailGrid->setColumnWidth(i, widths[i]);
-    const int widths2[] = {150, 90, 90, 115, 115, 115, 115, 115, 100};
-    for (int i = 0; i < 9; ++i)
-        DetailGrid2->setColumnWidth(i, widths2[i]);
+    fitColumns(DetailGrid, {95, 95, 220, 110, 100, 95, 90, 100, 90, 115});
+    fitColumns(DetailGrid2, {150, 90, 90, 115, 115, 115, 115, 115, 100});
 
     LTranNo = new QLineEdit(this);
     LTranNo->setObjectName(QStringLiteral("LTranNo"));

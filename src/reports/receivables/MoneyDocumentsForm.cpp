@@ -89,9 +89,7 @@ MoneyDocumentsForm::MoneyDocumentsForm(shell::Parent& parent, Side side, QWidget
     connect(m_grid, &ReportGrid::totalsPlaced, this,
             [this] { TotLbl->setGeometry(TRec->x() - 110, TRec->y(), 100, TRec->height()); });
     box->addWidget(m_grid, 1);
-    const int widths[] = {85, 80, 200, 170, 100, 115, 115, 115, 100};
-    for (int i = 0; i < 9; ++i)
-        DetailGrid->setColumnWidth(i, widths[i]);
+    fitColumns(DetailGrid, {85, 80, 200, 170, 100, 115, 115, 115, 100});
 
     LTranNo = new QLineEdit(this);
     LTranNo->setObjectName(QStringLiteral("LTranNo"));

@@ -76,9 +76,7 @@ PartyActivityForm::PartyActivityForm(shell::Parent& parent, Side side, QWidget* 
     connect(m_grid, &ReportGrid::totalsPlaced, this,
             [this] { MLbl->setGeometry(Totals[0]->x() - 130, Totals[0]->y(), 120, Totals[0]->height()); });
     box->addWidget(m_grid, 1);
-    const int widths[] = {210, 130, 95, 95, 90, 85, 85, 85, 100, 100};
-    for (int i = 0; i < 10; ++i)
-        DetailGrid->setColumnWidth(i, widths[i]);
+    fitColumns(DetailGrid, {210, 130, 95, 95, 90, 85, 85, 85, 100, 100});
 
     connect(ViewBttn, &QPushButton::clicked, this, &PartyActivityForm::ViewBttn_Click);
     connect(PrintBttn, &QPushButton::clicked, this, &PartyActivityForm::PrintBttn_Click);

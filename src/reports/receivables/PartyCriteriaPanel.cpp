@@ -77,6 +77,7 @@ PartyCriteriaPanel::PartyCriteriaPanel(shell::Parent& parent, QWidget& form, Sid
     dates->addWidget(DateFrom);
     dates->addWidget(EndLbl);
     dates->addWidget(DateTo);
+    dates->addStretch(1);
     grid->addLayout(dates, 1, 4, 1, 3);
     grid->addWidget(PrintBttn, 1, 7);
     grid->setColumnStretch(8, 1);

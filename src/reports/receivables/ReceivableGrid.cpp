@@ -19,3 +19,21 @@ QString gridAmountCell(const QVariant& v)
 }
 
 } // namespace reports
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace reports {
+
+void fitColumns(QTableView* grid, std::initializer_list<int> widths)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    int column = 0;
+    for (int width : widths) {
+        const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
+        grid->setColumnWidth(column, std::max(width, header->fontMetrics().horizontalAdvance(caption) + 14));
+        ++column;
+    }
+}
+
+} // namespace reports

@@ -5,11 +5,22 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 namespace reports {
 
 inline constexpr Qt::Alignment RightAligned = Qt::AlignRight | Qt::AlignVCenter;
 
 QString gridDateCell(const QVariant& v);
 QString gridAmountCell(const QVariant& v);
+
+} // namespace reports
+
+class QTableView;
+
+namespace reports {
+
+// Sets each column's width to `widths` (pixels), widened where its caption needs more.
+void fitColumns(QTableView* grid, std::initializer_list<int> widths);
 
 } // namespace reports

@@ -369,4 +369,46 @@ TEST_F(ReceivableFormsTest, TabWalksEachWindowAsItStands)
     }
 }
 
+// The invoice-wise window by keyboard alone: tick the customer, type its code, Display,
+// arrow through the invoices, Enter on a detail row opens its document.
+TEST_F(ReceivableFormsTest, InvoiceWiseByKeyboardAlone)
+{
+    writeWorkedExample();
+    invoice(32, 2, bilal, QDate(2026, 11, 8), QDate(2026, 11, 8), amount("450"));
+    auto* form = openFrom<InvoiceActivityForm>("SalReports", 50, "SaleActivityReportInvoice");
+    ASSERT_NE(form, nullptr);
+    form->activateWindow();
+    form->Criteria->SelectionOpt[0]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->Criteria->ACodeTxt);
+    QTest::keyClicks(form->Criteria->ACodeTxt, QString::number(ahmed));
+    QTest::keyClick(form->Criteria->ACodeTxt, Qt::Key_Return);
+    EXPECT_EQ(form->Criteria->Acc->text(), QStringLiteral("Ahmed Traders"));
+    // On to Display: the employee box, then the button.
+    form->Criteria->SelectionOpt[1]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->ViewBttn);
+    QTest::keyClick(form->ViewBttn, Qt::Key_Space);
+    EXPECT_EQ(gridLines(form->DetailGrid).size(), 1);
+
+    form->Criteria->SelectionOpt[0]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(form->ViewBttn, Qt::Key_Space);
+    ASSERT_EQ(form->DetailGrid->model()->rowCount(), 2);
+    form->DetailGrid->setFocus();
+    QTest::keyClick(form->DetailGrid, Qt::Key_Down);
+    EXPECT_EQ(gridLines(form->DetailGrid2),
+              QStringList{"Sale Invoice | 2 | 08-11-2026 | 450.00 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00"});
+    QTest::keyClick(form->DetailGrid, Qt::Key_Up);
+    EXPECT_EQ(form->DetailGrid2->model()->rowCount(), 2);
+    form->DetailGrid2->setFocus();
+    QTest::keyClick(form->DetailGrid2, Qt::Key_Down);
+    QTest::keyClick(form->DetailGrid2, Qt::Key_Up);
+    QTest::keyClick(form->DetailGrid2, Qt::Key_Return);
+    auto* invoiceForm = qobject_cast<vouchers::EntryForm*>(parent->windows().find(QStringLiteral("SaleInvoicesSimple")));
+    ASSERT_NE(invoiceForm, nullptr);
+    EXPECT_EQ(invoiceForm->TranNo->text(), QString::number(invoiceTranNo));
+}
+
 } // namespace
