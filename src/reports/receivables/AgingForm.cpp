@@ -30,6 +30,7 @@ namespace reports {
 
 namespace {
 
+enum { PartyCriterion = 0, EmployeeCriterion = 1 };
 constexpr int FirstBucketColumn = 7;
 constexpr int BalanceColumn = 15;
 
@@ -133,16 +134,11 @@ AgingForm::AgingForm(shell::Parent& parent, Side side, QWidget* owner)
                                         QStringLiteral("AccCodeTxt"), QSize(6480, 2760),
                                         {ACodeTxt, Acc, {partyMainType(side)}, 6480, {}});
 
-    connect(AllOpt, &QRadioButton::clicked, this, [this] {
-        ACodeTxt->setEnabled(false);
-        Acc->setEnabled(false);
-    });
-    connect(SelectOpt, &QRadioButton::clicked, this, [this] {
-        ACodeTxt->setEnabled(true);
-        Acc->setEnabled(true);
-    });
-    if (EmployeeOpt)
-        connect(EmployeeOpt, &QCheckBox::toggled, EmployeeList, &QWidget::setEnabled);
+    addCriteria(m_view, false);
+    addCriteria(m_print, true);
+    // "Select Customer" enables the code and name boxes, "All Customers" disables them (their
+    // text stays); the employee box its list.
+    m_view.connectToggles();
     connect(gapGroup, &QButtonGroup::idClicked, this, &AgingForm::GapOpt_Click);
     connect(ViewBttn, &QPushButton::clicked, this, &AgingForm::ViewBttn_Click);
     connect(PrintBttn, &QPushButton::clicked, this, &AgingForm::PrintBttn_Click);
@@ -169,12 +165,8 @@ void AgingForm::Form_Load()
     spec.totalsLabels = {TtlLbl};
     ReportFormLoad(m_parent, *this, spec);
     AllOpt->setChecked(true);
-    ACodeTxt->setEnabled(false);
-    Acc->setEnabled(false);
-    if (EmployeeOpt) {
+    if (EmployeeOpt)
         EmployeeOpt->setChecked(false);
-        EmployeeList->setEnabled(false);
-    }
     GapOpt[0]->setChecked(true);
     GapOpt_Click(0);
     ReportGridQuery();
@@ -204,34 +196,40 @@ void AgingForm::GapOpt_Click(int index)
     }
 }
 
+void AgingForm::addCriteria(ReportCriteria& table, bool printing)
+{
+    const bool receivable = m_side == Side::Receivable;
+    const QString verb = printing ? QStringLiteral("print") : QStringLiteral("view");
+    table.add({.box = SelectOpt,
+               .key = PartyCriterion,
+               .inputs = {ACodeTxt, Acc},
+               .valid = nameFilled(Acc),
+               .message = QStringLiteral("Select a valid %1 to %2 aging.")
+                              .arg(receivable ? QStringLiteral("customer") : QStringLiteral("vendor"), verb),
+               .title = receivable ? QStringLiteral("Select Customer") : QStringLiteral("Select Vendor"),
+               .focus = ACodeTxt,
+               .focusBeforeMessage = false});
+    if (EmployeeOpt)
+        table.add({.box = EmployeeOpt,
+                   .key = EmployeeCriterion,
+                   .inputs = {EmployeeList},
+                   .valid = pickListChosen(EmployeeList),
+                   .message = QStringLiteral("Select a valid employee to %1 report").arg(verb),
+                   .title = QStringLiteral("Select Employee")});
+}
+
 bool AgingForm::criteriaCheck(bool printing)
 {
-    const QString verb = printing ? QStringLiteral("print") : QStringLiteral("view");
-    if (SelectOpt->isChecked() && Acc->text().isEmpty()) {
-        const bool receivable = m_side == Side::Receivable;
-        ui::messageBox(QStringLiteral("Select a valid %1 to %2 aging.")
-                           .arg(receivable ? QStringLiteral("customer") : QStringLiteral("vendor"), verb),
-                       receivable ? QStringLiteral("Select Customer") : QStringLiteral("Select Vendor"),
-                       ui::Icon::Information);
-        ACodeTxt->setFocus();
-        return false;
-    }
-    if (EmployeeOpt && EmployeeOpt->isChecked() && !ui::pickListValue(EmployeeList)) {
-        EmployeeList->setFocus();
-        ui::messageBox(QStringLiteral("Select a valid employee to %1 report").arg(verb),
-                       QStringLiteral("Select Employee"), ui::Icon::Information);
-        return false;
-    }
-    return true;
+    return (printing ? m_print : m_view).check();
 }
 
 bool AgingForm::ReportGridQuery()
 {
     std::optional<qint64> party;
-    if (SelectOpt->isChecked())
+    if (m_view.isTicked(PartyCriterion))
         party = ACodeTxt->text().trimmed().toLongLong();
     std::optional<qint64> emp;
-    if (EmployeeOpt && EmployeeOpt->isChecked())
+    if (EmployeeOpt && m_view.isTicked(EmployeeCriterion))
         emp = ui::pickListValue(EmployeeList);
     QStringList totals = agingBucketColumns();
     totals << QStringLiteral("BalAmt");

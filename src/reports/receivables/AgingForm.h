@@ -7,6 +7,7 @@
 
 #include "platform/db/DataControl.h"
 #include "platform/report/HandOver.h"
+#include "reports/common/ReportCriteria.h"
 #include "reports/receivables/ReceivableLayouts.h"
 #include "reports/receivables/ReceivableRules.h"
 
@@ -76,11 +77,14 @@ protected:
 private:
     void Form_Load();
     void Form_Unload();
+    void addCriteria(ReportCriteria& table, bool printing);
     bool criteriaCheck(bool printing);
 
     shell::Parent& m_parent;
     Side m_side;
     db::DataControl m_aging;
+    ReportCriteria m_view;  // the criteria with the wording of "Display"
+    ReportCriteria m_print; // ... and of "Print"
     ReportGrid* m_grid = nullptr;
 };
 
