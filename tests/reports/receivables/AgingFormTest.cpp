@@ -176,4 +176,24 @@ TEST_F(ReceivableFormsTest, AgingPrintRunsTheQueryAgainAndHandsOverItsTotals)
     EXPECT_TRUE(previews[1].text().contains(QStringLiteral("0-10 Days | 11-20 Days | 21-30 Days | Above 30 Days")));
 }
 
+// A statement the database refuses is reported; the window empties its grid and stays usable.
+TEST_F(ReceivableFormsTest, AgingReportsAFailingQueryAndStaysUsable)
+{
+    writeWorkedExample();
+    auto* form = openFrom<AgingForm>("SalReports", 100, "AgingDebtors");
+    ASSERT_NE(form, nullptr);
+    db.conn().execute(QStringLiteral("ALTER TABLE AgingDr RENAME TO AgingDrAway"));
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Accounts Receivables Aging"));
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(form->Grid->model()->rowCount(), 0);
+    db.conn().execute(QStringLiteral("ALTER TABLE AgingDrAway RENAME TO AgingDr"));
+    svc.clearRecords();
+    QTest::mouseClick(form->ViewBttn, Qt::LeftButton);
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(form->Grid->model()->rowCount(), 1);
+    EXPECT_EQ(form->T[8]->text(), QStringLiteral("1700.00"));
+}
+
 } // namespace

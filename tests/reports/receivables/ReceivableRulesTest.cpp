@@ -167,6 +167,23 @@ TEST_F(ReceivableRulesTest, PayableBillsKeepTheirOwnIdentity)
                            QStringLiteral("Vendor Payment | 2 | 0.00 | 50.00")}));
 }
 
+// A vendor's invoice number is a bound value: quotes and LIKE signs are plain characters.
+TEST_F(ReceivableRulesTest, VendorInvoiceNumbersAreTakenLiterally)
+{
+    const QDate d(2026, 11, 20);
+    const QString odd = QStringLiteral("O'Neil-7%_");
+    bill(22, 1, odd, zeta, d, d, amount("300"));
+    bill(22, 2, QStringLiteral("O'Neil-7xx"), zeta, d, d, amount("50"));
+    settle(28, 1, QDate(2026, 12, 1), zeta, 1, d, {amount("120")}, false, 0, odd);
+    EXPECT_EQ(rows(reports::invoiceDetailQuery(Side::Payable, 1, {1, d, zeta, odd}),
+                   {QStringLiteral("VendorInvNo"), QStringLiteral("Name"), QStringLiteral("TotPayment")},
+                   {QStringLiteral("TotPayment")}),
+              (QStringList{"O'Neil-7%_ | Purchase Bill | 0.00", "O'Neil-7%_ | Vendor Payment | 120.00"}));
+    EXPECT_EQ(rows(reports::agingQuery(Side::Payable, 1, db.today()),
+                   {QStringLiteral("VendorInvNo"), QStringLiteral("BalAmt")}, AgingMoney),
+              (QStringList{"O'Neil-7%_ | 180.00", "O'Neil-7xx | 50.00"}));
+}
+
 TEST_F(ReceivableRulesTest, InvoiceActivityCriteriaAndOrder)
 {
     invoice(32, 9, ahmed, QDate(2026, 10, 5), QDate(2026, 10, 5), amount("100"), {}, kamran);
