@@ -14,3 +14,6 @@ cmake --build "$build" -j"${JOBS:-3}" --target "${benches[@]}" >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_daybook"
 echo
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_account_reports"
+echo
+cmake --build "$build" -j"${JOBS:-3}" --target bench_receivables >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/tests/reports/receivables/bench_receivables"

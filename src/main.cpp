@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "reports/accounts/AccountReportWindows.h"
+#include "reports/receivables/ReceivableWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
         vouchers::registerLedgerVoucherWindows(*main);
         reports::registerAccountReportWindows(*main);
         years::registerYearWindows(*main);
+        reports::registerReceivableWindows(*main);
         return main;
     });
     try {
