@@ -11,6 +11,7 @@
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
 #include "vouchers/purchases/PurchaseWindows.h"
+#include "vouchers/returns/ReturnWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
 #include <QDir>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
         inventory::registerInventoryWindows(*main);
         vouchers::registerSalesWindows(*main);
         vouchers::registerPurchaseWindows(*main);
+        vouchers::registerReturnWindows(*main);
         reports::registerAccountReportWindows(*main);
         return main;
     });

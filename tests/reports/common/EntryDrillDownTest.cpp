@@ -7,6 +7,7 @@
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/purchases/PurchaseWindows.h"
+#include "vouchers/returns/ReturnWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ protected:
         // Every document window the program has today.
         vouchers::registerSalesWindows(*parent);
         vouchers::registerPurchaseWindows(*parent);
+        vouchers::registerReturnWindows(*parent);
         svc.clearRecords();
     }
 
@@ -66,8 +68,9 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice and purchase bill windows are built; the others join the walk as they land.
-    EXPECT_GE(reached, 2);
+    // The sale invoice, purchase bill and return windows are built; the others join the walk
+    // as they land.
+    EXPECT_GE(reached, 4);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
