@@ -305,10 +305,13 @@ TEST_F(ReturnForm, LastRateComesFromTheInvoicesOrBillsReturned)
         qint64 party;
         const char* lastRate;
         const char* price;
+        QStringList picked; // rate, discount %, scheme pieces and free pieces of the line
     };
     const Case cases[] = {
-        {"credit note", [this]() -> EntryForm* { return openSale(); }, customer, "410.00", "400.00"},
-        {"debit note", [this]() -> EntryForm* { return openPurchase(); }, vendor, "280.00", "300.00"},
+        {"credit note", [this]() -> EntryForm* { return openSale(); }, customer, "410.00", "400.00",
+         {"400", "5", "12", "1"}},
+        {"debit note", [this]() -> EntryForm* { return openPurchase(); }, vendor, "280.00", "300.00",
+         {"300", "2", "24", "1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +334,12 @@ TEST_F(ReturnForm, LastRateComesFromTheInvoicesOrBillsReturned)
         EXPECT_EQ(f->StockBox->StockBalance->text(), "0 Ctn"); // in 2, out 2
         EXPECT_EQ(f->StockBox->PrLbl->text(), c.price);
         EXPECT_EQ(f->StockBox->LPLbl->text(), c.lastRate);
-        QTest::keyClick(f->Grid->focusWidget(), Qt::Key_Escape);
+        // Picked from the list, the line takes the side's terms.
+        QTest::mouseDClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(at).center());
+        EXPECT_EQ(QStringList({cell(f, 0, RateCol), cell(f, 0, DiscRateCol), cell(f, 0, SchemeQtyCol),
+                               cell(f, 0, FocCol)}),
+                  c.picked);
+        EXPECT_EQ(cell(f, 0, CrtnCol), "0.00");
         closeForm(f);
     }
 }
