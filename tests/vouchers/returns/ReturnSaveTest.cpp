@@ -267,6 +267,7 @@ void walkChecks(EntryForm* f, const std::vector<Step>& steps, const std::functio
         SCOPED_TRACE(s.change);
         const qint64 before = rows();
         s.apply(f);
+        f->Desc->setFocus();
         f->SaveBttn->click();
         const QString shown = svc.messages().isEmpty() ? QString()
                                                        : svc.lastMessage().title + ": " + svc.lastMessage().text;
@@ -276,6 +277,8 @@ void walkChecks(EntryForm* f, const std::vector<Step>& steps, const std::functio
         } else {
             EXPECT_EQ(shown, QStringLiteral("Cannot Save: ") + QString::fromLatin1(s.refusal));
             EXPECT_EQ(rows(), before);
+            // Only the duplicate serial takes the focus to the serial box.
+            EXPECT_EQ(f->DocNo->hasFocus(), QString::fromLatin1(s.refusal).startsWith("This Serial No."));
             EXPECT_TRUE(f->AddMode);
             EXPECT_TRUE(f->SaveBttn->isEnabled());
         }
@@ -289,6 +292,7 @@ TEST_F(ReturnSave, CreditNoteChecksInOrder)
     db.addDocument(32, 2, QDate(2026, 8, 1)); // an invoice's serial is no return's
     auto* f = openSale();
     ASSERT_TRUE(f);
+    activate();
     ASSERT_EQ(f->DocNo->text(), "2");
     ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("SOAP12")));
     ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("1")));
@@ -339,6 +343,7 @@ TEST_F(ReturnSave, DebitNoteChecksInOrder)
     db.addDocument(22, 2, QDate(2026, 8, 1));
     auto* f = openPurchase();
     ASSERT_TRUE(f);
+    activate();
     ASSERT_EQ(f->DocNo->text(), "2");
     ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("RICE10")));
     ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("2")));
