@@ -113,6 +113,11 @@ TEST_F(ReturnForm, MenusOpenANewNoteWithTheKindsDefaults)
     EXPECT_LT(p->D2->mapTo(p, QPoint()).y(), p->D1->mapTo(p, QPoint()).y());
     EXPECT_EQ(p->CA->text(), "New Vendor");
     EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    // New Customer and New Vendor open their own masters, New Item the item master.
+    s->CA->click();
+    p->CA->click();
+    p->CI->click();
+    EXPECT_EQ(svc.modalsShown(), (QStringList{"ModifyCustomers", "ModifySuppliers", "ModifyInventory"}));
 }
 
 TEST_F(ReturnForm, MenusAskForTheNewNoteRights)
