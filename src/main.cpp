@@ -11,6 +11,7 @@
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
 #include "vouchers/purchases/PurchaseWindows.h"
+#include "vouchers/returns/ReturnWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
         vouchers::registerSalesWindows(*main);
         vouchers::registerPurchaseWindows(*main);
         vouchers::registerStockWindows(*main);
+        vouchers::registerReturnWindows(*main);
         reports::registerAccountReportWindows(*main);
         return main;
     });

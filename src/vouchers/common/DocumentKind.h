@@ -30,6 +30,13 @@ struct SaveTexts {
         "Select a correct customer to give debit for balance amount. Debit cannot be given to a Walk-in (Cash) "
         "Customer.");
     QString receivedMessage = QStringLiteral("Amount received cannot be greater then the total receivable.");
+    // Not empty: the linked document's number in D2 (then D1) must be a whole number, else
+    // this refusal; it becomes the aging row's DocNo.
+    QString d2NumberMessage;
+    QString d1NumberMessage;
+    // A negative net total is refused last: on a return it would raise the open balance of
+    // the invoice or bill it names.
+    bool refuseNegativeNet = false;
     bool creditLimit = true;    // the credit-limit question after the checks
     bool walkInFillsPaid = true; // the form fills the amount settled for the walk-in party
 };
@@ -51,6 +58,12 @@ struct DocumentKind {
     // A condition on StockFlow naming the lines the form shows, saves over and prints (a
     // transfer's stock-out lines, not their stock-in twins); empty: every line.
     QString lineCondition;
+    // The item panel lists the item's last sales as a table; false: only the last rate.
+    bool priceHistoryTable = true;
+    // A return: the kind whose goods it takes back (a credit note the sale invoice, a debit
+    // note the purchase bill). Its ledger lines stand on the other side of that kind's, its
+    // aging row settles the document it names, and the item panel's last rate comes from it.
+    const DocumentKind* returnsFrom = nullptr;
     SaveTexts save;
 };
 
@@ -63,6 +76,10 @@ const DocumentKind& deliveryChallanKind();
 // The purchase bill (kind 22).
 const DocumentKind& purchaseBillKind();
 
+// The sale return or credit note (kind 35) and the purchase return or debit note (kind 25).
+const DocumentKind& saleReturnKind();
+const DocumentKind& purchaseReturnKind();
+
 // Fixed accounts the postings name.
 inline constexpr qint64 CashInHandAccount = 10001001;
 inline constexpr qint64 WalkInCustomerAccount = 12001001;
@@ -73,6 +90,8 @@ inline constexpr qint64 CashVendorAccount = 21001001;
 inline constexpr qint64 DefaultPurchasesAccount = 50001002;
 inline constexpr qint64 CarriageInwardsAccount = 50001004;
 inline constexpr qint64 DiscountsReceivedAccount = 50001007;
+inline constexpr qint64 DefaultSaleReturnsAccount = 40001002;
+inline constexpr qint64 DefaultPurchaseReturnsAccount = 50001003;
 // Main type of the income accounts (the customers' is accounts::CustomersType).
 inline constexpr int IncomeAccountsMainType = 400;
 // Main types of the vendors and of the purchase and expense accounts.

@@ -7,6 +7,7 @@
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/purchases/PurchaseWindows.h"
+#include "vouchers/returns/ReturnWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
 
@@ -35,6 +36,7 @@ protected:
         vouchers::registerSalesWindows(*parent);
         vouchers::registerPurchaseWindows(*parent);
         vouchers::registerStockWindows(*parent);
+        vouchers::registerReturnWindows(*parent);
         svc.clearRecords();
     }
 
@@ -68,9 +70,9 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice, the purchase bill, the two adjustments and the transfer are built; the
-    // others join the walk as they land.
-    EXPECT_GE(reached, 5);
+    // The sale invoice, the purchase bill, the two adjustments, the transfer and the two return
+    // windows are built; the others join the walk as they land.
+    EXPECT_GE(reached, 7);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
