@@ -14,6 +14,7 @@
 #include "vouchers/cashbank/CashBankWindows.h"
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/cashbank/LedgerVoucherWindows.h"
+#include "vouchers/returns/ReturnWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
 #include "years/YearWindows.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
         vouchers::registerStockWindows(*main);
         vouchers::registerCashBankWindows(*main);
         vouchers::registerLedgerVoucherWindows(*main);
+        vouchers::registerReturnWindows(*main);
         reports::registerAccountReportWindows(*main);
         years::registerYearWindows(*main);
         reports::registerReceivableWindows(*main);

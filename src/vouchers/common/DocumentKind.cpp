@@ -68,6 +68,76 @@ const DocumentKind& purchaseBillKind()
         k.save.receivedMessage = QStringLiteral("Amount paid cannot be greater then the total payable.");
         k.save.creditLimit = false;
         k.save.walkInFillsPaid = false;
+        k.priceHistoryTable = false;
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& saleReturnKind()
+{
+    static const DocumentKind kind = [] {
+        DocumentKind k;
+        k.tranType = 35;
+        k.kindName = QStringLiteral("Sale Returns");
+        k.newRight = 98;
+        k.browseRight = 100;
+        k.side = TradeSide::Sale;
+        k.stock = StockDirection::In;
+        k.aging = AgingLedger::Receivables;
+        k.blankRows = 100;
+        k.defaultAccount = DefaultSaleReturnsAccount;
+        k.walkInParty = WalkInCustomerAccount;
+        k.partyMainType = int(accounts::CustomersType);
+        k.accountMainType = IncomeAccountsMainType;
+        k.armsDashboard = true;
+        k.priceHistoryTable = false;
+        k.returnsFrom = &saleInvoiceKind();
+        k.save.duplicateNamesKind = false;
+        k.save.d1NumberMessage = QStringLiteral("Sale invoice number must be a numeric figure.");
+        k.save.walkInMessage = QStringLiteral(
+            "Select a correct customer to give credit for balance amount. Credit cannot be given to a Walk-in (Cash) "
+            "Customer.");
+        k.save.receivedMessage = QStringLiteral("Amount paid cannot be greater then the total payable.");
+        k.save.creditLimit = false;
+        k.save.walkInFillsPaid = false;
+        k.save.refuseNegativeNet = true;
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& purchaseReturnKind()
+{
+    static const DocumentKind kind = [] {
+        DocumentKind k;
+        k.tranType = 25;
+        k.kindName = QStringLiteral("Purchase Returns");
+        k.newRight = 60;
+        k.browseRight = 62;
+        k.side = TradeSide::Purchase;
+        k.stock = StockDirection::Out;
+        k.aging = AgingLedger::Payables;
+        k.blankRows = 100;
+        k.defaultAccount = DefaultPurchaseReturnsAccount;
+        k.walkInParty = CashVendorAccount;
+        k.partyMainType = VendorsMainType;
+        k.accountMainType = PurchaseAccountsMainType;
+        k.armsDashboard = true;
+        k.priceHistoryTable = false;
+        k.returnsFrom = &purchaseBillKind();
+        k.save.duplicateNamesKind = false;
+        k.save.d2NumberMessage = QStringLiteral("Purchase number must be a numeric figure.");
+        k.save.d1Message = QStringLiteral("Select correct vendor invoice number.");
+        k.save.accountMessage = QStringLiteral("Select a correct expense account.");
+        k.save.partyMessage = QStringLiteral(
+            "Select a correct vendor. You may select Account Code '21001001' for a Retail / Cash Purchase Return.");
+        k.save.walkInMessage = QStringLiteral(
+            "Select a correct vendor to give debit for balance amount. Debit cannot be given to a Retail / Cash "
+            "Purchase account.");
+        k.save.creditLimit = false;
+        k.save.walkInFillsPaid = false;
+        k.save.refuseNegativeNet = true;
         return k;
     }();
     return kind;

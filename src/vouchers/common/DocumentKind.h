@@ -30,6 +30,13 @@ struct SaveTexts {
         "Select a correct customer to give debit for balance amount. Debit cannot be given to a Walk-in (Cash) "
         "Customer.");
     QString receivedMessage = QStringLiteral("Amount received cannot be greater then the total receivable.");
+    // Not empty: the linked document's number in D2 (then D1) must be a whole number, else
+    // this refusal; it becomes the aging row's DocNo.
+    QString d2NumberMessage;
+    QString d1NumberMessage;
+    // A negative net total is refused last: on a return it would raise the open balance of
+    // the invoice or bill it names.
+    bool refuseNegativeNet = false;
     bool creditLimit = true;    // the credit-limit question after the checks
     bool walkInFillsPaid = true; // the form fills the amount settled for the walk-in party
 };
@@ -54,6 +61,12 @@ struct DocumentKind {
     // A cancelled document still writes its aging rows (receipts and payments keep their
     // settlement rows; every balance leaves them out by the header's Cancel).
     bool agingWhenCancelled = false;
+    // The item panel lists the item's last sales as a table; false: only the last rate.
+    bool priceHistoryTable = true;
+    // A return: the kind whose goods it takes back (a credit note the sale invoice, a debit
+    // note the purchase bill). Its ledger lines stand on the other side of that kind's, its
+    // aging row settles the document it names, and the item panel's last rate comes from it.
+    const DocumentKind* returnsFrom = nullptr;
     SaveTexts save;
 };
 
@@ -66,6 +79,10 @@ const DocumentKind& deliveryChallanKind();
 // The purchase bill (kind 22).
 const DocumentKind& purchaseBillKind();
 
+// The sale return or credit note (kind 35) and the purchase return or debit note (kind 25).
+const DocumentKind& saleReturnKind();
+const DocumentKind& purchaseReturnKind();
+
 // Fixed accounts the postings name.
 inline constexpr qint64 CashInHandAccount = 10001001;
 inline constexpr qint64 WalkInCustomerAccount = 12001001;
@@ -76,6 +93,8 @@ inline constexpr qint64 CashVendorAccount = 21001001;
 inline constexpr qint64 DefaultPurchasesAccount = 50001002;
 inline constexpr qint64 CarriageInwardsAccount = 50001004;
 inline constexpr qint64 DiscountsReceivedAccount = 50001007;
+inline constexpr qint64 DefaultSaleReturnsAccount = 40001002;
+inline constexpr qint64 DefaultPurchaseReturnsAccount = 50001003;
 // Main type of the income accounts (the customers' is accounts::CustomersType).
 inline constexpr int IncomeAccountsMainType = 400;
 // Main types of the vendors and of the purchase and expense accounts.

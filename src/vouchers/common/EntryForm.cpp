@@ -177,12 +177,29 @@ void EntryForm::buildForm()
     TrDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     TrDate->setCalendarPopup(true);
     header->addWidget(TrDate, 0, 3);
-    partyWidgets.push_back(label(m_spec.d1Caption, 0, 4));
+    const int d1Row = m_spec.d2First ? 1 : 0;
+    const int d2Row = m_spec.d2First ? 0 : 1;
+    const auto picker = [&](const QString& name) {
+        auto* p = new QDateEdit(this);
+        p->setObjectName(name);
+        p->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        p->setCalendarPopup(true);
+        p->installEventFilter(this);
+        return p;
+    };
+    partyWidgets.push_back(label(m_spec.d1Caption, d1Row, 4));
     D1 = box(QStringLiteral("D1"), 50);
-    header->addWidget(D1, 0, 5);
-    partyWidgets.push_back(label(QStringLiteral("Dated "), 0, 6));
+    header->addWidget(D1, d1Row, 5);
+    partyWidgets.push_back(label(QStringLiteral("Dated "), d1Row, 6));
     D1Dt = box(QStringLiteral("D1Dt"), 50);
-    header->addWidget(D1Dt, 0, 7);
+    if (m_spec.d1DatePicker) {
+        D1DtPicker = picker(QStringLiteral("D1Dt"));
+        D1Dt->setObjectName(QStringLiteral("D1DtText"));
+        D1Dt->setVisible(false);
+        header->addWidget(D1DtPicker, d1Row, 7);
+    } else {
+        header->addWidget(D1Dt, d1Row, 7);
+    }
 
     partyWidgets.push_back(label(m_spec.accountCaption, 1, 0));
     IncomeCode = box(QStringLiteral("IncomeCode"), 8);
@@ -191,12 +208,25 @@ void EntryForm::buildForm()
     IncomeAcc->setReadOnly(true);
     IncomeAcc->setFocusPolicy(Qt::NoFocus);
     header->addWidget(IncomeAcc, 1, 2, 1, 2);
-    partyWidgets.push_back(label(m_spec.d2Caption, 1, 4));
     D2 = box(QStringLiteral("D2"), 50);
-    header->addWidget(D2, 1, 5);
-    partyWidgets.push_back(label(QStringLiteral("Dated "), 1, 6));
     D2Dt = box(QStringLiteral("D2Dt"), 50);
-    header->addWidget(D2Dt, 1, 7);
+    if (!m_spec.hasD2) {
+        // A kind with one linked document keeps the boxes empty and out of sight.
+        D2->setVisible(false);
+        D2Dt->setVisible(false);
+    } else {
+        partyWidgets.push_back(label(m_spec.d2Caption, d2Row, 4));
+        header->addWidget(D2, d2Row, 5);
+        partyWidgets.push_back(label(QStringLiteral("Dated "), d2Row, 6));
+        if (m_spec.d2DatePicker) {
+            D2DtPicker = picker(QStringLiteral("D2Dt"));
+            D2Dt->setObjectName(QStringLiteral("D2DtText"));
+            D2Dt->setVisible(false);
+            header->addWidget(D2DtPicker, d2Row, 7);
+        } else {
+            header->addWidget(D2Dt, d2Row, 7);
+        }
+    }
 
     partyWidgets.push_back(label(QStringLiteral("Code"), 2, 0));
     PartyCodeTxt = box(QStringLiteral("PartyCodeTxt"), 8);
@@ -267,6 +297,9 @@ void EntryForm::buildForm()
                            static_cast<QWidget*>(PartyAddress), static_cast<QWidget*>(PartyTel),
                            static_cast<QWidget*>(PartyBal), static_cast<QWidget*>(CA)})
             partyWidgets.push_back(w);
+        for (QWidget* picker : {static_cast<QWidget*>(D1DtPicker), static_cast<QWidget*>(D2DtPicker)})
+            if (picker)
+                partyWidgets.push_back(picker);
         for (QWidget* w : partyWidgets)
             w->hide();
     }
@@ -446,15 +479,19 @@ void EntryForm::buildLookups()
     if (kind().side == TradeSide::Purchase) {
         sources.priceColumn = QStringLiteral("PurchasePrice");
         sources.priceCaption = QStringLiteral("Purchase Price ");
-        // The purchase side shows the item's last purchase rate alone: the newest bill.
+    }
+    if (!kind().priceHistoryTable) {
+        // The item's last rate alone: the newest document's.
         sources.history.rows = 1;
         sources.history.newestDocumentFirst = true;
         sources.showHistory = false;
     }
     sources.stockOnly = kind().side == TradeSide::StockAtCost || kind().side == TradeSide::StockAtPurchasePrice;
-    sources.history.tranType = kind().tranType;
+    // A return shows the rates of the documents it takes goods back from.
+    const DocumentKind& priced = kind().returnsFrom ? *kind().returnsFrom : kind();
+    sources.history.tranType = priced.tranType;
     sources.history.quantityColumn =
-        kind().stock == StockDirection::In ? QStringLiteral("StockIn") : QStringLiteral("StockOut");
+        priced.stock == StockDirection::In ? QStringLiteral("StockIn") : QStringLiteral("StockOut");
     StockBox = new StockPanel(m_parent, sources, this);
     ItemList->lookup().companion = StockBox;
     // The pick fills the line from the list's row and recomputes it, as a typed code does.
@@ -473,7 +510,7 @@ void EntryForm::buildLookups()
 
     // The customer's order number names a sale order; a purchase bill's D1 is the vendor's
     // own invoice number.
-    if (kind().side == TradeSide::Sale)
+    if (kind().side == TradeSide::Sale && !kind().returnsFrom)
         watchOrderDate(m_parent, D1, D1Dt);
 }
 
@@ -539,6 +576,9 @@ void EntryForm::NewRecord()
     TrDate->setDate(text::Clock::today());
     for (QLineEdit* b : {D1, D1Dt, D2, D2Dt})
         b->clear();
+    for (QDateEdit* p : {D1DtPicker, D2DtPicker})
+        if (p)
+            p->setDate(text::Clock::today());
     IncomeCode->setText(QString::number(kind().defaultAccount));
     for (QLineEdit* b : {PartyCodeTxt, PartyNameTxt, PartyAddress, PartyTel, Terms})
         b->clear();
@@ -596,6 +636,12 @@ void EntryForm::showHeader(const LoadedDocument& doc)
     D1Dt->setText(h.d1Date);
     D2->setText(h.d2);
     D2Dt->setText(h.d2Date);
+    // A picker shows the date it wrote; a text it cannot read leaves the picker as it was.
+    const std::pair<QDateEdit*, QString> pickers[] = {{D1DtPicker, h.d1Date}, {D2DtPicker, h.d2Date}};
+    for (const auto& [p, stored] : pickers)
+        if (p)
+            if (const QDate d = QDate::fromString(stored, QString::fromLatin1(LinkedDateFormat)); d.isValid())
+                p->setDate(d);
     IncomeCode->setText(QString::number(h.partyCode));
     PartyCodeTxt->setText(QString::number(h.partyCode2));
     // The saved names, address and terms, not the chart's current ones.
@@ -667,9 +713,9 @@ InvoiceEntry EntryForm::gatherEntry() const
     e.terms = Terms->text();
     e.desc = Desc->text();
     e.d1 = D1->text();
-    e.d1Date = D1Dt->text();
+    e.d1Date = D1DtPicker ? D1DtPicker->date().toString(QString::fromLatin1(LinkedDateFormat)) : D1Dt->text();
     e.d2 = D2->text();
-    e.d2Date = D2Dt->text();
+    e.d2Date = D2DtPicker ? D2DtPicker->date().toString(QString::fromLatin1(LinkedDateFormat)) : D2Dt->text();
     e.accountCode = IncomeCode->text();
     e.accountName = IncomeAcc->text();
     e.partyCode = PartyCodeTxt->text();
@@ -940,8 +986,8 @@ void EntryForm::amountBoxLostFocus(QLineEdit* box)
 
 bool EntryForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // Tab leaves the date box as it leaves every other box, instead of walking its sections.
-    if (watched == TrDate && event->type() == QEvent::KeyPress) {
+    // Tab leaves a date box as it leaves every other box, instead of walking its sections.
+    if (qobject_cast<QDateEdit*>(watched) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));

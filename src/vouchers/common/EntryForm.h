@@ -55,6 +55,13 @@ struct EntryFormSpec {
     QString d2Caption = QStringLiteral("Delivery Challan No.");
     QString receivedCaption = QStringLiteral("Amount Received");
     bool partyFillsEmployee = true; // the party's code also picks its employee and credit limit
+    // The linked documents' boxes: a date picker in place of a date typed as text (the picker
+    // writes its date into the text column as LinkedDateFormat), the D2 row left out, or the
+    // D2 row above the D1 row (on screen and so in the Tab order).
+    bool d1DatePicker = false;
+    bool d2DatePicker = false;
+    bool hasD2 = true;
+    bool d2First = false;
     MasterFormButton newPartyButton = NewCustomerButton; // CA
     // The kind's find form and the name it is shown under; Find stays disabled without it.
     std::function<FindKind()> find;
@@ -93,6 +100,9 @@ public:
     QLineEdit* D1Dt = nullptr;
     QLineEdit* D2 = nullptr;
     QLineEdit* D2Dt = nullptr;
+    // The date pickers of the kinds that ask for them; D1Dt or D2Dt is then hidden.
+    QDateEdit* D1DtPicker = nullptr;
+    QDateEdit* D2DtPicker = nullptr;
     QLineEdit* IncomeCode = nullptr;
     QLineEdit* IncomeAcc = nullptr;
     QLineEdit* PartyCodeTxt = nullptr;

@@ -11,13 +11,9 @@
 
 namespace vouchers {
 
-namespace {
-
-using text::Money;
-using text::Rounding;
-
-// A serial the user may save under: whole digits only (a pasted "1.5" or "(5)" is not one).
-std::optional<qint64> serialOf(const QString& text)
+// A serial the user may save under and a linked document's number: whole digits only (a
+// pasted "1.5" or "(5)" is not one).
+std::optional<qint64> wholeNumber(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 18)
@@ -26,6 +22,17 @@ std::optional<qint64> serialOf(const QString& text)
         if (!c.isDigit() || c.unicode() > 127)
             return std::nullopt;
     return t.toLongLong();
+}
+
+namespace {
+
+using text::Money;
+using text::Rounding;
+
+// The date a date picker wrote into a text column.
+QDate linkedDate(const QString& text)
+{
+    return QDate::fromString(text, QString::fromLatin1(LinkedDateFormat));
 }
 
 // The leading number of a total's box: a negative amount shows in parentheses and reads 0.
@@ -63,60 +70,44 @@ QString amountText(Money m)
     return text::formatNumber(m, u"0.00");
 }
 
-// The sale side: the customer takes the net total, the income account the gross; the amount
-// received goes from the customer to cash; discounts given and carriage outwards.
-void saleLedger(std::vector<LedgerLine>& ledger, const InvoiceEntry& entry, qint64 party, qint64 account,
-                qint64 serial, const QString& items)
+// The ledger lines of an item document. The party takes the net total and the header's
+// account the gross; the amount settled at once goes between the party and cash; the
+// discounts and the carriage go to the side's accounts (discounts given and carriage
+// outwards on the sale side, discounts received and carriage inwards on the purchase side).
+// `partyDebited`: a sale invoice or a debit note debits the party; a purchase bill or a
+// credit note credits it, and every other line then stands on its other side too.
+void itemLedger(std::vector<LedgerLine>& ledger, const InvoiceEntry& entry, qint64 party, qint64 account,
+                qint64 serial, const QString& items, bool partyDebited, TradeSide side)
 {
     const Totals& t = entry.totals;
+    const bool sale = side == TradeSide::Sale;
     const QString remarks = entry.partyName + QStringLiteral(" - ") + entry.desc;
-    ledger.push_back({party, entry.partyName, items, true, t.netTotal});
-    ledger.push_back({account, entry.accountName, entry.partyName + QStringLiteral(" - ") + items, false, t.sums.gross});
+    const LedgerLine partyLine{party, entry.partyName, items, partyDebited, t.netTotal};
+    const LedgerLine accountLine{account, entry.accountName, entry.partyName + QStringLiteral(" - ") + items,
+                                 !partyDebited, t.sums.gross};
+    ledger.push_back(partyDebited ? partyLine : accountLine);
+    ledger.push_back(partyDebited ? accountLine : partyLine);
     if (leading(t.received) > Money()) {
-        ledger.push_back({CashInHandAccount, QStringLiteral("Cash in Hand"),
-                          entry.partyName + QStringLiteral(" - Invoice No ") + QString::number(serial), true,
-                          t.received});
-        ledger.push_back({party, entry.partyName, QStringLiteral("Amount Received"), false, t.received});
+        const LedgerLine cash{CashInHandAccount, QStringLiteral("Cash in Hand"),
+                              entry.partyName + QStringLiteral(" - Invoice No ") + QString::number(serial),
+                              partyDebited, t.received};
+        const LedgerLine settled{party, entry.partyName,
+                                 partyDebited ? QStringLiteral("Amount Received") : QStringLiteral("Amount Paid"),
+                                 !partyDebited, t.received};
+        ledger.push_back(partyDebited ? cash : settled);
+        ledger.push_back(partyDebited ? settled : cash);
     }
+    const qint64 discountAccount = sale ? DiscountsGivenAccount : DiscountsReceivedAccount;
+    const QString discountName = sale ? QStringLiteral("Discounts Given") : QStringLiteral("Discounts Received");
     const Money d = t.discount + t.sums.disc;
-    if (d > Money())
-        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, true, d});
-    else if (d < Money())
-        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, false, -d});
-    if (t.carriage > Money())
-        ledger.push_back({CarriageOutwardsAccount, QStringLiteral("Carriage & Freight Outwards"), remarks, false,
-                          t.carriage});
-    else if (t.carriage < Money())
-        ledger.push_back({CarriageOutwardsAccount, QStringLiteral("Carriage & Freight Outwards"), remarks, true,
-                          -t.carriage});
-}
-
-// The purchase side: the purchase account takes the gross, the vendor the net total; the
-// amount paid goes through the vendor to cash; discounts received and carriage inwards.
-void purchaseLedger(std::vector<LedgerLine>& ledger, const InvoiceEntry& entry, qint64 party, qint64 account,
-                    qint64 serial, const QString& items)
-{
-    const Totals& t = entry.totals;
-    const QString remarks = entry.partyName + QStringLiteral(" - ") + entry.desc;
-    ledger.push_back({account, entry.accountName, entry.partyName + QStringLiteral(" - ") + items, true, t.sums.gross});
-    ledger.push_back({party, entry.partyName, items, false, t.netTotal});
-    if (leading(t.received) > Money()) {
-        ledger.push_back({party, entry.partyName, QStringLiteral("Amount Paid"), true, t.received});
-        ledger.push_back({CashInHandAccount, QStringLiteral("Cash in Hand"),
-                          entry.partyName + QStringLiteral(" - Invoice No ") + QString::number(serial), false,
-                          t.received});
-    }
-    const Money d = t.discount + t.sums.disc;
-    if (d < Money())
-        ledger.push_back({DiscountsReceivedAccount, QStringLiteral("Discounts Received"), remarks, true, -d});
-    else if (d > Money())
-        ledger.push_back({DiscountsReceivedAccount, QStringLiteral("Discounts Received"), remarks, false, d});
-    if (t.carriage > Money())
-        ledger.push_back({CarriageInwardsAccount, QStringLiteral("Carriage & Freight Inwards"), remarks, true,
-                          t.carriage});
-    else if (t.carriage < Money())
-        ledger.push_back({CarriageInwardsAccount, QStringLiteral("Carriage & Freight Inwards"), remarks, false,
-                          -t.carriage});
+    if (!d.isZero())
+        ledger.push_back({discountAccount, discountName, remarks, (d > Money()) == partyDebited, d.abs()});
+    const qint64 carriageAccount = sale ? CarriageOutwardsAccount : CarriageInwardsAccount;
+    const QString carriageName =
+        sale ? QStringLiteral("Carriage & Freight Outwards") : QStringLiteral("Carriage & Freight Inwards");
+    if (!t.carriage.isZero())
+        ledger.push_back({carriageAccount, carriageName, remarks, (t.carriage > Money()) != partyDebited,
+                          t.carriage.abs()});
 }
 
 } // namespace
@@ -201,6 +192,10 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
     if (first.verdict != Validation::Verdict::Save)
         return first;
     const SaveTexts& texts = kind.save;
+    if (!texts.d2NumberMessage.isEmpty() && !wholeNumber(entry.d2))
+        return refuse(texts.d2NumberMessage);
+    if (!texts.d1NumberMessage.isEmpty() && !wholeNumber(entry.d1))
+        return refuse(texts.d1NumberMessage);
     if (!texts.d1Message.isEmpty() && entry.d1.isEmpty())
         return refuse(texts.d1Message);
     if (entry.accountName.isEmpty())
@@ -220,6 +215,8 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
         return refuse(texts.receivedMessage);
     if (!entry.totals.inRange)
         return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
+    if (texts.refuseNegativeNet && entry.totals.netTotal.isNegative())
+        return refuse(QStringLiteral("Net total cannot be less than zero."));
 
     // 12. The credit limit, asked about rather than refused.
     if (texts.creditLimit && !entry.totals.balance.isZero() && entry.partyCreditLimit > Money()) {
@@ -259,7 +256,7 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
 {
     PostedDocument doc;
     const Totals& t = entry.totals;
-    const qint64 serial = serialOf(entry.docNo).value_or(0);
+    const qint64 serial = wholeNumber(entry.docNo).value_or(0);
     const qint64 party = codeOf(entry.partyCode);
     const qint64 account = codeOf(entry.accountCode);
 
@@ -302,13 +299,30 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     }
 
     const QString items = itemsDescription(entry.lines, session.currencySymbol);
-    auto& ledger = doc.ledger;
-    if (kind.side == TradeSide::Purchase)
-        purchaseLedger(ledger, entry, party, account, serial, items);
-    else
-        saleLedger(ledger, entry, party, account, serial, items);
+    const bool partyDebited = (kind.side == TradeSide::Sale) != (kind.returnsFrom != nullptr);
+    itemLedger(doc.ledger, entry, party, account, serial, items, partyDebited, kind.side);
 
     AgingLine a;
+    if (kind.returnsFrom) {
+        // The return settles the invoice or bill it names (D1 on the sale side, D2 on the
+        // purchase side): its net total is returned, the cash paid back counts against that,
+        // and the balance is what the document's open amount falls by.
+        const bool payables = kind.aging == AgingLedger::Payables;
+        a.docNo = wholeNumber(payables ? entry.d2 : entry.d1).value_or(0);
+        a.tranDate = linkedDate(payables ? entry.d2Date : entry.d1Date);
+        a.docNo2 = serial;
+        a.tranDate2 = entry.date;
+        a.partyCode = party;
+        a.tranType = kind.tranType;
+        a.returned = t.netTotal;
+        a.payment = -leading(t.received);
+        a.totPayment = t.balance;
+        a.fyid = session.fyid;
+        if (payables)
+            a.vendorInvNo = entry.d1;
+        doc.aging.push_back(a);
+        return doc;
+    }
     a.docNo = a.docNo2 = serial;
     a.tranDate = a.tranDate2 = entry.date;
     a.partyCode = party;

@@ -22,6 +22,14 @@ class Connection;
 
 namespace vouchers {
 
+// A document number as the program stores it: whole digits only, blanks around them
+// ignored; nullopt for anything else ("", "1.5", "(5)", "1,000", "1e3").
+std::optional<qint64> wholeNumber(const QString& text);
+
+// How a date picker's date is kept in a text column (a return's linked document's date): the
+// short date form the kit writes every date into a text column with.
+inline constexpr char LinkedDateFormat[] = "dd-MM-yyyy";
+
 // The highest serial of the kind in the year plus one (1 in an empty year).
 qint64 nextDocNo(db::Connection& conn, const DocumentKind& kind, int fyid);
 

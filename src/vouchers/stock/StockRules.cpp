@@ -30,18 +30,6 @@ DocumentKind stockDocumentKind(int tranType, StockDirection stock, TradeSide sid
     return k;
 }
 
-// A serial the user may save under: whole digits only.
-std::optional<qint64> serialOf(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 18)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    return t.toLongLong();
-}
-
 Money fixedPoint(double value, int decimals)
 {
     return Money::fromDouble(value, Rounding::HalfAwayFromZero, decimals);
@@ -95,7 +83,7 @@ Validation validateStockDocument(db::Connection& conn, const DocumentKind& kind,
         return Validation{Validation::Verdict::Refuse, message, focus};
     };
     // The serial is tested before the look-up, which takes it as a number.
-    const std::optional<qint64> serial = serialOf(entry.docNo);
+    const std::optional<qint64> serial = wholeNumber(entry.docNo);
     if (!serial)
         return refuse(QStringLiteral("Serial number must be a numeric figure."));
     const bool taken = !conn.select(QStringLiteral("SELECT DocNo FROM Transactions WHERE DocNo = ? AND TranType = ? "
@@ -131,7 +119,7 @@ PostedDocument stockPosting(const DocumentKind& kind, const SessionValues& sessi
     const bool transfer = kind.tranType == TransferKind;
 
     DocumentHeader& h = doc.header;
-    h.docNo = serialOf(entry.docNo).value_or(0);
+    h.docNo = wholeNumber(entry.docNo).value_or(0);
     h.tranDate = h.dueDate = entry.date;
     h.empId = entry.empId.value_or(0);
     h.desc = entry.desc;

@@ -4,6 +4,7 @@
 #include "shell/Parent.h"
 #include "vouchers/common/DocumentHeader.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/ItemDocumentLayout.h"
 #include "vouchers/common/PrintHandOver.h"
 #include "vouchers/stock/StockRules.h"
 
@@ -22,27 +23,13 @@ namespace {
 
 using report::Align;
 using report::Control;
-using report::FontSpec;
 using report::Section;
 
 const QColor Grey(128, 128, 128);
 const QColor HeadingBack(224, 224, 224);
 const QColor TotalBack(247, 247, 247);
 const QString Grouped = QStringLiteral("#,##0.00;(#,##0.00)");
-constexpr int Width = 10080;
-
-FontSpec arial(double size, bool bold = false, bool italic = false)
-{
-    return FontSpec{QStringLiteral("Arial"), size, bold, italic};
-}
-
-const FontSpec CaptionFont = arial(9, false, true);
-const FontSpec ValueFont = arial(9, true);
-
-Control bar(const QString& name, int top)
-{
-    return Control::box(name, {0, top, Width, 45}, Grey);
-}
+constexpr int Width = ItemDocumentWidth;
 
 Control rule(const QString& name, int left, int top, int width)
 {
@@ -57,62 +44,48 @@ report::Layout stockVoucherLayout(int tranType)
 {
     const bool add = tranType == AddAdjustmentKind;
     const bool transfer = tranType == TransferKind;
-    report::Layout l;
-    l.name = add ? QStringLiteral("AddInvAdjustment")
-                 : transfer ? QStringLiteral("InvTransfer") : QStringLiteral("RedInvAdjustment");
-    l.caption = add ? QStringLiteral("Add Inventory Adjustment")
-                    : transfer ? QStringLiteral("Inventory Transfer") : QStringLiteral("Reduce Inventory Adjustment");
-    l.page.paper = report::Paper::A4;
-    l.page.leftMargin = 1000;
-    l.page.rightMargin = 500;
-    l.page.topMargin = 300;
-    l.page.bottomMargin = 200;
+    const QString name = add ? QStringLiteral("AddInvAdjustment")
+                             : transfer ? QStringLiteral("InvTransfer") : QStringLiteral("RedInvAdjustment");
+    const QString caption = add ? QStringLiteral("Add Inventory Adjustment")
+                                : transfer ? QStringLiteral("Inventory Transfer")
+                                           : QStringLiteral("Reduce Inventory Adjustment");
+    report::Layout l = itemDocumentPage(name, caption);
     l.reportWidth = 10095;
-    l.font = arial(8.25);
     l.reportHeader.name = QStringLiteral("Section6");
-    l.reportHeader.height = 0;
 
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section2");
     h.height = 3600;
-    h.add(Control::picture(QStringLiteral("Logo"), {0, 0, 2580, 1575}, QImage()));
-    h.add(Control::label(QStringLiteral("CoName"), {2592, 0, 7485, 435}, {}))
-        .withFont(FontSpec{QStringLiteral("Century"), 18, true, true})
-        .aligned(Align::Right);
-    for (const auto& [name, top] : {std::pair{"CoAdd", 432}, std::pair{"CoTel", 672}, std::pair{"CoEMail", 912}})
-        h.add(Control::label(QString::fromLatin1(name), {2592, top, 7485, 285}, {}))
-            .withFont(arial(9.75))
-            .aligned(Align::Right);
-    h.add(bar(QStringLiteral("HeadLine"), 1584));
+    addLetterhead(h, 7485);
 
     const QString title = add ? QStringLiteral("ADD INVENTORY ADJUSTMENT")
                               : transfer ? QStringLiteral("INVENTORY TRANSFER") : QStringLiteral("REDUCE INVENTORY ADJUSTMENT");
     const QRect titleBox = transfer ? QRect(5616, 1800, 4464, 435) : QRect(4320, 1800, 5760, 435);
-    h.add(Control::box(QStringLiteral("VFrame"), titleBox, QColor(), Grey));
+    h.add(greyFrame(QStringLiteral("VFrame"), titleBox));
     h.add(Control::label(QStringLiteral("VLabel"), titleBox, title))
-        .withFont(arial(15.75, true, true))
+        .withFont(itemDocumentFont(15.75, true, true))
         .aligned(Align::Center)
         .growing();
 
     // The serial and date: on the title's row for a transfer, else on the location row.
     const int idTop = transfer ? 1872 : 2448;
-    h.add(Control::label(QStringLiteral("SLbl"), {0, idTop, 1005, 285}, QStringLiteral("Serial No."))).withFont(CaptionFont);
-    h.add(Control::label(QStringLiteral("DocNo"), {transfer ? 1296 : 1008, idTop, 1725, 285}, {})).withFont(ValueFont);
-    h.add(Control::label(QStringLiteral("DLbl"), {3168, idTop, 570, 285}, QStringLiteral("Date"))).withFont(CaptionFont);
-    h.add(Control::label(QStringLiteral("TranDate"), {3744, idTop, 1725, 285}, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("SLbl"), {0, idTop, 1005, 285}, QStringLiteral("Serial No."))).withFont(ItemCaptionFont);
+    h.add(Control::label(QStringLiteral("DocNo"), {transfer ? 1296 : 1008, idTop, 1725, 285}, {})).withFont(ItemValueFont);
+    h.add(Control::label(QStringLiteral("DLbl"), {3168, idTop, 570, 285}, QStringLiteral("Date"))).withFont(ItemCaptionFont);
+    h.add(Control::label(QStringLiteral("TranDate"), {3744, idTop, 1725, 285}, {})).withFont(ItemValueFont);
     if (transfer) {
         h.add(Control::label(QStringLiteral("FLbl"), {0, 2448, 1296, 285}, QStringLiteral("Transfer From")))
-            .withFont(CaptionFont);
-        h.add(Control::label(QStringLiteral("LocTxtFrom"), {1296, 2448, 3315, 285}, {})).withFont(ValueFont).growing();
+            .withFont(ItemCaptionFont);
+        h.add(Control::label(QStringLiteral("LocTxtFrom"), {1296, 2448, 3315, 285}, {})).withFont(ItemValueFont).growing();
         h.add(Control::label(QStringLiteral("TLbl2"), {5616, 2448, 1164, 285}, QStringLiteral("Transfer To")))
-            .withFont(CaptionFont);
-        h.add(Control::label(QStringLiteral("LocTxtTo"), {6768, 2448, 3315, 285}, {})).withFont(ValueFont).growing();
+            .withFont(ItemCaptionFont);
+        h.add(Control::label(QStringLiteral("LocTxtTo"), {6768, 2448, 3315, 285}, {})).withFont(ItemValueFont).growing();
     } else {
         h.add(Control::label(QStringLiteral("LLbl"), {5904, 2448, add ? 864 : 870, 285}, QStringLiteral("Location")))
-            .withFont(CaptionFont);
-        h.add(Control::label(QStringLiteral("LocTxt"), {6768, 2448, 3315, 285}, {})).withFont(ValueFont).growing();
+            .withFont(ItemCaptionFont);
+        h.add(Control::label(QStringLiteral("LocTxt"), {6768, 2448, 3315, 285}, {})).withFont(ItemValueFont).growing();
     }
-    h.add(bar(QStringLiteral("Shape5"), 3024));
+    h.add(greyBar(QStringLiteral("Shape5"), 3024));
     h.add(rule(QStringLiteral("Line1"), 0, 3456, Width));
 
     // The columns: heading, detail box and, where summed, the total.
@@ -140,7 +113,7 @@ report::Layout stockVoucherLayout(int tranType)
         const QString field = QString::fromLatin1(c.field);
         h.add(Control::label(QStringLiteral("H") + field, {c.headingLeft, 3168, c.headingWidth, 285},
                              QString::fromLatin1(c.heading)))
-            .withFont(arial(8.25, true, true))
+            .withFont(itemDocumentFont(8.25, true, true))
             .filled(HeadingBack)
             .aligned(c.headingAlign);
         const QRect box{c.boxLeft, 0, c.boxWidth, 240};
@@ -154,7 +127,7 @@ report::Layout stockVoucherLayout(int tranType)
     }
     // The stamp lies over the second rule and the headings.
     h.add(Control::label(QStringLiteral("CLbl"), {0, 2592, Width, 720}, QStringLiteral("CANCELLED")))
-        .withFont(arial(27.75, true, true))
+        .withFont(itemDocumentFont(27.75, true, true))
         .aligned(Align::Center);
 
     l.pageFooter.name = QStringLiteral("Section3");
@@ -164,22 +137,22 @@ report::Layout stockVoucherLayout(int tranType)
     f.height = 3165;
     f.add(rule(QStringLiteral("Line2"), 0, 288, Width));
     f.add(Control::label(QStringLiteral("TLbl"), {add ? 4032 : 4176, 288, 1440, 285}, QStringLiteral("Total  ")))
-        .withFont(arial(9, true, true))
+        .withFont(itemDocumentFont(9, true, true))
         .filled(TotalBack)
         .aligned(Align::Right);
     f.add(Control::sum(QStringLiteral("SumCrtn"), {qtyLeft, 288, qtyWidth, 285}, QStringLiteral("Crtn"), Grouped))
-        .withFont(ValueFont)
+        .withFont(ItemValueFont)
         .aligned(Align::Right);
     f.add(Control::sum(QStringLiteral("SumGrossAmt"), {8352, 288, 1725, 285}, QStringLiteral("GrossAmt"), Grouped,
                        report::ValueKind::Money))
-        .withFont(ValueFont)
+        .withFont(ItemValueFont)
         .aligned(Align::Right);
-    f.add(bar(QStringLiteral("Shape1"), 576));
+    f.add(greyBar(QStringLiteral("Shape1"), 576));
     f.add(Control::label(QStringLiteral("WLbl"), {0, 864, 1728, 285}, QStringLiteral("Amount in Words :")))
-        .withFont(CaptionFont);
-    f.add(Control::label(QStringLiteral("WrdsLbl"), {1728, 864, 8364, 570}, {})).withFont(arial(9));
-    f.add(Control::label(QStringLiteral("RLbl"), {0, 1440, 1005, 285}, QStringLiteral("Remarks :"))).withFont(CaptionFont);
-    f.add(Control::label(QStringLiteral("RemLbl"), {1728, 1440, 8349, 285}, {})).withFont(arial(9)).growing();
+        .withFont(ItemCaptionFont);
+    f.add(Control::label(QStringLiteral("WrdsLbl"), {1728, 864, 8364, 570}, {})).withFont(itemDocumentFont(9));
+    f.add(Control::label(QStringLiteral("RLbl"), {0, 1440, 1005, 285}, QStringLiteral("Remarks :"))).withFont(ItemCaptionFont);
+    f.add(Control::label(QStringLiteral("RemLbl"), {1728, 1440, 8349, 285}, {})).withFont(itemDocumentFont(9)).growing();
     const struct {
         const char* name;
         const char* caption;
@@ -188,9 +161,9 @@ report::Layout stockVoucherLayout(int tranType)
     for (const auto& s : signatures) {
         f.add(rule(QStringLiteral("Sig") + QString::fromLatin1(s.name), s.left, 2592, 1725));
         f.add(Control::label(QString::fromLatin1(s.name), {s.left, 2592, s.width, 285}, QString::fromLatin1(s.caption)))
-            .withFont(arial(9, true, true));
+            .withFont(itemDocumentFont(9, true, true));
     }
-    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2880, 3750, 285}, {})).withFont(CaptionFont);
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2880, 3750, 285}, {})).withFont(ItemCaptionFont);
     return l;
 }
 

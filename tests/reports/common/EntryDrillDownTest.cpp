@@ -11,6 +11,7 @@
 #include "vouchers/cashbank/LedgerVoucherWindows.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/purchases/PurchaseWindows.h"
+#include "vouchers/returns/ReturnWindows.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
 #include "years/YearWindows.h"
@@ -42,6 +43,7 @@ protected:
         vouchers::registerStockWindows(*parent);
         vouchers::registerCashBankWindows(*parent);
         vouchers::registerLedgerVoucherWindows(*parent);
+        vouchers::registerReturnWindows(*parent);
         svc.clearRecords();
     }
 
@@ -82,9 +84,9 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         ++reached;
     }
     // The sale invoice, the purchase bill, the two adjustments, the transfer, the receipt, the
-    // payment, the journal and both petty vouchers are built; the others join the walk as they
-    // land.
-    EXPECT_GE(reached, 10);
+    // payment, the journal, both petty vouchers and both returns are built; the others join the
+    // walk as they land.
+    EXPECT_GE(reached, 12);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 

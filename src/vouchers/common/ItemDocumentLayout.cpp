@@ -1,0 +1,152 @@
+#include "vouchers/common/ItemDocumentLayout.h"
+
+#include <QImage>
+
+namespace vouchers {
+
+namespace {
+
+using report::Align;
+using report::Control;
+using report::Section;
+
+const QColor Grey(128, 128, 128);
+const QColor LightGrey(224, 224, 224);
+const QString Grouped = QStringLiteral("#,##0.00;(#,##0.00)");
+
+} // namespace
+
+report::FontSpec itemDocumentFont(double size, bool bold, bool italic)
+{
+    return report::FontSpec{QStringLiteral("Arial"), size, bold, italic};
+}
+
+report::Layout itemDocumentPage(const QString& name, const QString& caption)
+{
+    report::Layout l;
+    l.name = name;
+    l.caption = caption;
+    l.page.paper = report::Paper::A4;
+    l.page.leftMargin = 1000;
+    l.page.rightMargin = 500;
+    l.page.topMargin = 300;
+    l.page.bottomMargin = 200;
+    l.reportWidth = ItemDocumentWidth;
+    l.font = itemDocumentFont(8.25);
+    l.reportHeader.height = 0;
+    return l;
+}
+
+Control greyBar(const QString& name, int top)
+{
+    return Control::box(name, {0, top, ItemDocumentWidth, 45}, Grey);
+}
+
+Control greyFrame(const QString& name, QRect rect)
+{
+    return Control::box(name, rect, QColor(), Grey);
+}
+
+void addLetterhead(Section& h, int lineWidth)
+{
+    h.add(Control::picture(QStringLiteral("Logo"), {0, 0, 2580, 1575}, QImage()));
+    h.add(Control::label(QStringLiteral("CoName"), {2592, 0, lineWidth, 435}, {}))
+        .withFont(report::FontSpec{QStringLiteral("Century"), 18, true, true})
+        .aligned(Align::Right);
+    for (const auto& [name, top] : {std::pair{"CoAdd", 432}, std::pair{"CoTel", 672}, std::pair{"CoEMail", 912}})
+        h.add(Control::label(QString::fromLatin1(name), {2592, top, lineWidth, 285}, {}))
+            .withFont(itemDocumentFont(9.75))
+            .aligned(Align::Right);
+    h.add(greyBar(QStringLiteral("HeadLine"), 1584));
+}
+
+void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeight, int footerHeight)
+{
+    Section& h = l.pageHeader;
+    Control underline =
+        Control::line(QStringLiteral("Line1"), 0, headingsTop + 288, ItemDocumentWidth, headingsTop + 288);
+    underline.foreColour = Grey;
+    h.add(underline);
+
+    // The columns: heading (page header), box (detail) and, where summed, the total.
+    const struct {
+        const char* heading;
+        const char* headingName;
+        int headingLeft, headingWidth;
+        const char* field;
+        int boxLeft, boxWidth;
+        bool number, money;
+        int sumLeft; // 0: not summed
+    } columns[] = {
+        {"S. No.", "Label2", 0, 720, "Serial", 0, 420, false, false, 0},
+        {"Particulars", "Label13", 576, 3030, "ItemName", 576, 3015, false, false, 0},
+        {"Quantity", "Label4", 3600, 870, "Crtn", 3600, 870, true, false, 3600},
+        {"FOC", "Label3", 4464, 870, "Bonus", 4464, 870, true, false, 4464},
+        {"Rate", "Lbl5", 5328, 1005, "Rate", 5328, 1005, true, true, 0},
+        {"Gross Amount", "Lbl1", 6336, 1440, "GrossAmt", 6336, 1440, true, true, 6192},
+        {"Discount", "Lbl3", 7776, 1020, "DiscAmt", 7776, 1005, true, true, 7776},
+        {"Net Amount", "Lbl2", 8784, 1290, "ItemValue", 8784, 1305, true, true, 8784},
+    };
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = detailHeight;
+    l.pageFooter.name = QStringLiteral("Section3");
+    l.pageFooter.height = 0;
+    Section& f = l.reportFooter;
+    f.name = QStringLiteral("Section7");
+    f.height = footerHeight;
+    for (const auto& c : columns) {
+        const QString field = QString::fromLatin1(c.field);
+        h.add(Control::label(QString::fromLatin1(c.headingName), {c.headingLeft, headingsTop, c.headingWidth, 285},
+                             QString::fromLatin1(c.heading)))
+            .withFont(itemDocumentFont(8.25, true, true))
+            .filled(LightGrey)
+            .aligned(c.number ? Align::Right : Align::Left);
+        const QRect box{c.boxLeft, 0, c.boxWidth, 285};
+        Control b = c.money ? Control::moneyField(field, box, field, Grouped)
+                            : Control::field(field, box, field, c.number ? Grouped : QString());
+        b.align = c.number ? Align::Right : Align::Left;
+        l.detail.add(b);
+        if (c.sumLeft > 0) {
+            const int width = c.sumLeft == 6192 ? 1584 : c.boxWidth;
+            f.add(Control::sum(QStringLiteral("Sum") + field, {c.sumLeft, 288, width, 285}, field, Grouped,
+                               c.money ? report::ValueKind::Money : report::ValueKind::Auto))
+                .withFont(ItemValueFont)
+                .aligned(Align::Right);
+        }
+    }
+
+    Control rule = Control::line(QStringLiteral("Line2"), 0, 288, ItemDocumentWidth, 288);
+    rule.foreColour = Grey;
+    f.add(rule);
+    f.add(Control::label(QStringLiteral("TLbl"), {2016, 288, 1440, 285}, QStringLiteral("Totals")))
+        .withFont(itemDocumentFont(9, true, true))
+        .aligned(Align::Right);
+    f.add(greyBar(QStringLiteral("Shape1"), 576));
+    f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1875, 285}, QStringLiteral("Amount in Words :")))
+        .withFont(itemDocumentFont(9, true, true));
+    f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 1152, 5040, 1155}, {})).withFont(itemDocumentFont(9));
+    f.add(Control::label(QStringLiteral("Label17"), {0, 2736, 2160, 285}, QStringLiteral("Authorized Signatures")))
+        .withFont(itemDocumentFont(9, true, true));
+    Control signature = Control::line(QStringLiteral("Line17"), 2160, 3024, 5040, 3024);
+    signature.foreColour = Grey;
+    f.add(signature);
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 3168, 5040, 285}, {}))
+        .withFont(itemDocumentFont(9, false, true));
+    f.add(greyFrame(QStringLiteral("TBox"), {5904, 864, 4185, 2160}));
+    const struct {
+        const char* caption;
+        const char* value;
+        int top;
+    } rows[] = {{"TLbl1", "T1", 1008}, {"TLbl2", "T2", 1296}, {"TLbl3", "T3", 1584},
+                {"TLbl4", "T4", 1872}, {"TLbl5", "T5", 2304}, {"TLbl6", "T6", 2592}};
+    for (const auto& r : rows) {
+        f.add(Control::label(QString::fromLatin1(r.caption), {6048, r.top, 2295, 285}, {}))
+            .withFont(itemDocumentFont(9, true, true))
+            .aligned(Align::Right);
+        f.add(Control::label(QString::fromLatin1(r.value), {8352, r.top, 1590, 285}, {}))
+            .withFont(ItemValueFont)
+            .aligned(Align::Right);
+    }
+}
+
+} // namespace vouchers

@@ -1,0 +1,37 @@
+#pragma once
+// What the A4 layouts of the item documents (the purchase bill, the credit and debit notes)
+// print alike: the letterhead block at the top of the page header, and the body: the column
+// headings, one detail row per item line, and the report footer with the column sums, the
+// amount in words, the totals box, the signature line and the preparer. Each layout adds its
+// own title, document and party boxes between the two.
+
+#include "platform/report/Layout.h"
+
+namespace vouchers {
+
+// The report's width and its grey furniture.
+inline constexpr int ItemDocumentWidth = 10080;
+
+// A page and font set up as the item documents print (A4, their margins and base font).
+report::Layout itemDocumentPage(const QString& name, const QString& caption);
+
+// Logo, CoName, CoAdd, CoTel, CoEMail and the bar HeadLine under them, in `header`; the
+// company lines are `lineWidth` wide (the stock vouchers' a few twips narrower).
+void addLetterhead(report::Section& header, int lineWidth = 7488);
+
+// A grey bar across the page and a grey frame.
+report::Control greyBar(const QString& name, int top);
+report::Control greyFrame(const QString& name, QRect rect);
+
+// The column headings at `headingsTop` of the page header (with the rule under them), the
+// detail band of `detailHeight` and the report footer of `footerHeight`: sums of Crtn, Bonus,
+// GrossAmt, DiscAmt and ItemValue, "Amount in Words :" with WrdsLbl, the totals box (TLbl1 to
+// TLbl6 with T1 to T6), "Authorized Signatures" and PrintByLbl.
+void addItemColumnsAndFooter(report::Layout& layout, int headingsTop, int detailHeight, int footerHeight);
+
+// Text styles of the header boxes.
+report::FontSpec itemDocumentFont(double size, bool bold = false, bool italic = false);
+inline const report::FontSpec ItemCaptionFont{QStringLiteral("Arial"), 9, false, true};
+inline const report::FontSpec ItemValueFont{QStringLiteral("Arial"), 9, true, false};
+
+} // namespace vouchers

@@ -1,0 +1,27 @@
+#pragma once
+// The purchase return (debit note) form: the document kit's entry form with the debit note's
+// parameters (kind 25, the purchase-return account and the vendor, stock out, payables), the
+// purchase's number with its date picker above the vendor's invoice, its find form and its
+// two prints.
+
+#include "vouchers/common/EntryForm.h"
+
+namespace vouchers {
+
+class PurchaseReturns : public EntryForm {
+    Q_OBJECT
+public:
+    explicit PurchaseReturns(shell::Parent& parent, QWidget* owner = nullptr);
+
+    // The purchase number is left: a live purchase of the year with that serial puts its
+    // date into the date picker and its vendor invoice's number and date into D1 and D1Dt,
+    // over what was typed there; anything else changes nothing.
+    void D2_LostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+inline constexpr char PurchaseReturnWindow[] = "PurchaseReturns";
+
+} // namespace vouchers

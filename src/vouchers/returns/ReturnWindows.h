@@ -1,0 +1,12 @@
+#pragma once
+// Registers the returns' windows with the main window.
+
+namespace shell {
+class Parent;
+}
+
+namespace vouchers {
+
+void registerReturnWindows(shell::Parent& parent);
+
+} // namespace vouchers

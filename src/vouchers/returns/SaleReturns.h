@@ -1,0 +1,25 @@
+#pragma once
+// The sale return (credit note) form: the document kit's entry form with the credit note's
+// parameters (kind 35, the sale-return account and the customer, stock back in, receivables),
+// the returned invoice's number and date picker, its find form and its two prints.
+
+#include "vouchers/common/EntryForm.h"
+
+namespace vouchers {
+
+class SaleReturns : public EntryForm {
+    Q_OBJECT
+public:
+    explicit SaleReturns(shell::Parent& parent, QWidget* owner = nullptr);
+
+    // The returned invoice's number is left: a live sale invoice of the year with that
+    // serial puts its date into the date picker; anything else changes nothing.
+    void D1_LostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+inline constexpr char SaleReturnWindow[] = "SaleReturns";
+
+} // namespace vouchers
