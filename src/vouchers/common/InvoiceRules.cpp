@@ -150,7 +150,7 @@ std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const Document
 
 std::optional<qint64> documentSerial(const QString& text)
 {
-    return serialOf(text);
+    return wholeNumber(text);
 }
 
 Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
@@ -159,7 +159,7 @@ Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const 
     const auto refuse = [](const QString& message, bool focus = false) {
         return Validation{Validation::Verdict::Refuse, message, focus};
     };
-    const std::optional<qint64> serial = serialOf(docNo);
+    const std::optional<qint64> serial = wholeNumber(docNo);
     // 1. The serial is unique within the kind and year.
     if (serial) {
         const bool taken = !conn.select(QStringLiteral("SELECT DocNo FROM Transactions WHERE DocNo = ? AND TranType = ? "
