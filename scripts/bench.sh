@@ -10,3 +10,5 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j"${JOBS:-3}" --target bench_daybook >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_daybook"
+cmake --build "$build" -j"${JOBS:-3}" --target bench_receivables >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/tests/reports/receivables/bench_receivables"

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "reports/accounts/AccountReportWindows.h"
+#include "reports/receivables/ReceivableWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
         vouchers::registerStockWindows(*main);
         vouchers::registerReturnWindows(*main);
         reports::registerAccountReportWindows(*main);
+        reports::registerReceivableWindows(*main);
         return main;
     });
     try {
