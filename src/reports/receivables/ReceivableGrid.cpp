@@ -2,6 +2,7 @@
 
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QDate>
 
@@ -27,13 +28,10 @@ namespace reports {
 
 void fitColumns(QTableView* grid, std::initializer_list<int> widths)
 {
-    const QHeaderView* header = grid->horizontalHeader();
     int column = 0;
-    for (int width : widths) {
-        const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
-        grid->setColumnWidth(column, std::max(width, header->fontMetrics().horizontalAdvance(caption) + 14));
-        ++column;
-    }
+    for (int width : widths)
+        grid->setColumnWidth(column++, width);
+    ui::widenToCaptions(grid, 14);
 }
 
 } // namespace reports

@@ -4,6 +4,7 @@
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -158,14 +159,7 @@ void FindForm::FindForm_Load()
     TranGrid->horizontalHeader()->setSectionsClickable(true);
     // Each column is at least as wide as its caption, again after every requery (a reset
     // gives the header its default widths back).
-    const auto fitCaptions = [this] {
-        for (int c = 0; c < m_model->columnCount(); ++c) {
-            const QString caption = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            const int wanted = TranGrid->horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 28;
-            if (TranGrid->columnWidth(c) < wanted)
-                TranGrid->setColumnWidth(c, wanted);
-        }
-    };
+    const auto fitCaptions = [this] { ui::widenToCaptions(TranGrid, 28); };
     fitCaptions();
     connect(m_model, &QAbstractItemModel::modelReset, this, fitCaptions);
     connect(TranGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
