@@ -141,16 +141,14 @@ TEST_F(EntryDrillDownTest, VouchersOfLedgerLinesAskTheirKindsRight)
     }
 }
 
-// No current line, a kind outside the table (the closing entry) and a kind whose window this
-// program does not have yet: nothing opens, nothing is said, the hand-over stays as it was.
+// No current line, a kind outside the table (the closing entry) and a kind whose window is not
+// registered here (the accounts opening balances): nothing opens, nothing is said, the hand-over stays as it was.
 TEST_F(EntryDrillDownTest, LinesThatLeadNowhereDoNothing)
 {
     const qint64 closing = db.addDocument(51, 1, QDate(2026, 12, 2));
-    const qint64 saleReturn = db.addDocument(35, 1, QDate(2026, 12, 2));
     const qint64 opening = db.addDocument(11, 1, QDate(2026, 7, 1));
     const int clerk = db.addUser(QStringLiteral("Clerk"));
-    for (int right : {14, 100})
-        db.setRightWithheld(right, clerk, true);
+    db.setRightWithheld(14, clerk, true);
     parent->KLVXUser = std::uint8_t(clerk);
     struct Case {
         QString tranNo;
@@ -159,7 +157,6 @@ TEST_F(EntryDrillDownTest, LinesThatLeadNowhereDoNothing)
     const Case cases[] = {
         {QString(), QStringLiteral("32")},
         {QString::number(closing), QStringLiteral("51")},
-        {QString::number(saleReturn), QStringLiteral("35")},
         {QString::number(opening), QStringLiteral("11")},
     };
     for (const Case& c : cases) {
