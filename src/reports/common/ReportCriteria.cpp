@@ -78,7 +78,7 @@ std::vector<int> ReportCriteria::keys(const std::vector<int>& order) const
     return all;
 }
 
-bool ReportCriteria::check(const std::vector<int>& order) const
+bool ReportCriteria::check(const std::vector<int>& order, Wording wording) const
 {
     for (int key : keys(order)) {
         const Criterion* c = find(key);
@@ -87,7 +87,8 @@ bool ReportCriteria::check(const std::vector<int>& order) const
         QWidget* focus = c->focus ? c->focus : (c->inputs.empty() ? nullptr : c->inputs.front());
         if (focus && c->focusBeforeMessage)
             focus->setFocus();
-        ui::messageBox(c->message, c->title, ui::Icon::Information);
+        const bool printWording = wording == Wording::Print && !c->printMessage.isEmpty();
+        ui::messageBox(printWording ? c->printMessage : c->message, c->title, ui::Icon::Information);
         if (focus && !c->focusBeforeMessage)
             focus->setFocus();
         return false;

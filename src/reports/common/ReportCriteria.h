@@ -44,6 +44,8 @@ struct Criterion {
     // Whether the current choice is valid; null: always valid.
     std::function<bool()> valid{};
     QString message{};
+    // The refusal's text on Print, where the form words it otherwise; empty: `message`.
+    QString printMessage{};
     QString title{};
     // The control that takes the focus on a refusal; null: the first input.
     QWidget* focus = nullptr;
@@ -54,6 +56,9 @@ struct Criterion {
     // statement instead).
     std::function<QString(db::Params&)> clause{};
 };
+
+// Which button's wording a refusal takes.
+enum class Wording { View, Print };
 
 class ReportCriteria {
 public:
@@ -73,7 +78,7 @@ public:
     // CriteriaCheck: tests the ticked criteria in `order` (keys); the first whose choice is
     // not valid gets the focus and its message (information icon) and the check fails.
     // An empty order tests the table's order.
-    bool check(const std::vector<int>& order = {}) const;
+    bool check(const std::vector<int>& order = {}, Wording wording = Wording::View) const;
 
     // The clauses of the ticked criteria in `order` (keys; empty: the table's order), each
     // appending its values to `params`.

@@ -1,0 +1,24 @@
+#pragma once
+// The printed layouts the sale and the purchase reports share: the document report
+// (`SalePurch`), grouped by kind with a net total line. The side gives the title and the
+// number column; the calling form gives the period line as a value.
+
+#include "platform/report/HandOver.h"
+#include "platform/report/Layout.h"
+#include "reports/sales/TradeReportRules.h"
+
+namespace reports {
+
+report::Layout salePurchLayout(TradeSide side);
+
+// What the layouts write as they start: company, user, title by side, the period line, and
+// the group and net total captions with the currency symbol.
+struct TradeCaptions {
+    QString bizName;
+    QString userName;
+    QString currencySymbol;
+    QString periodLine;
+};
+report::HeaderCaptions salePurchCaptions(TradeSide side, const TradeCaptions& c);
+
+} // namespace reports
