@@ -139,11 +139,11 @@ DocumentReport::DocumentReport(shell::Parent& parent, TradeSide side, QWidget* o
         m_criteria->add(std::move(c));
     }
 
-    EmployeeList = addListCriterion(1, QStringLiteral("Employee"), QStringLiteral("Select a valid employee to view report"),
+    EmployeeList = addListCriterion(QStringLiteral("EmployeeList"), 1, QStringLiteral("Employee"), QStringLiteral("Select a valid employee to view report"),
                                     QStringLiteral("Invalid Employee"), employeeClause(), false,
                                     QStringLiteral("Select a valid employee to print report"));
     const QString typeWord = sale ? QStringLiteral("customer type") : QStringLiteral("vendor type");
-    SubList = addListCriterion(2, QString::fromLatin1(names.partyType),
+    SubList = addListCriterion(QStringLiteral("SubList"), 2, QString::fromLatin1(names.partyType),
                                QStringLiteral("Select a valid %1 to view report").arg(typeWord),
                                sale ? QStringLiteral("Invalid Customer Type") : QStringLiteral("Invalid Vendor Type"),
                                partyTypeClause(m_side));
@@ -194,13 +194,13 @@ DocumentReport::DocumentReport(shell::Parent& parent, TradeSide side, QWidget* o
          {m_side.partyMainType}},
     };
     if (sale) {
-        SectorList = addListCriterion(4, QStringLiteral("Business Sector"), QStringLiteral("Select a valid sector to view report"),
+        SectorList = addListCriterion(QStringLiteral("SectorList"), 4, QStringLiteral("Business Sector"), QStringLiteral("Select a valid sector to view report"),
                                       QStringLiteral("Invalid Sector"), accountClause("SectorID"));
-        EmpDeptt = addListCriterion(5, QStringLiteral("Department"), QStringLiteral("Select a valid department to view report"),
+        EmpDeptt = addListCriterion(QStringLiteral("EmpDeptt"), 5, QStringLiteral("Department"), QStringLiteral("Select a valid department to view report"),
                                     QStringLiteral("Invalid Department"), departmentClause(), true);
-        RegionList1 = addListCriterion(6, QStringLiteral("Main Region"), QStringLiteral("Select a valid region to view report"),
+        RegionList1 = addListCriterion(QStringLiteral("RegionList1"), 6, QStringLiteral("Main Region"), QStringLiteral("Select a valid region to view report"),
                                        QStringLiteral("Invalid Region"), accountClause("Region1ID"));
-        RegionList2 = addListCriterion(7, QStringLiteral("Sub Region"), QStringLiteral("Select a valid region to view report"),
+        RegionList2 = addListCriterion(QStringLiteral("RegionList2"), 7, QStringLiteral("Sub Region"), QStringLiteral("Select a valid region to view report"),
                                        QStringLiteral("Invalid Region"), accountClause("Region2ID"));
         criteria->addWidget(SelectionOpt[6], 0, 2);
         criteria->addWidget(RegionList1, 0, 3);
@@ -216,6 +216,7 @@ DocumentReport::DocumentReport(shell::Parent& parent, TradeSide side, QWidget* o
         lists.push_back({RegionList1, QStringLiteral("SELECT Region1ID, Region1Name FROM Regions1 ORDER BY Region1Name")});
         // The sub region goes with its main region only.
         m_criteria->addDependent(6, SelectionOpt[7]);
+        SelectionOpt[7]->setEnabled(false);
         connect(RegionList1, &QComboBox::currentTextChanged, this,
                 [this] { accounts::regionListCascade(m_parent.KLVXconn, RegionList1, RegionList2); });
         m_checkOrder = {2, 0, 6, 7, 4, 5, 1};
@@ -223,8 +224,6 @@ DocumentReport::DocumentReport(shell::Parent& parent, TradeSide side, QWidget* o
         m_checkOrder = {2, 0, 1};
     }
     m_criteria->connectToggles();
-    if (SelectionOpt[7])
-        SelectionOpt[7]->setEnabled(false);
 
     auto* buttons = new QVBoxLayout;
     ViewBttn = ui::formButton(QStringLiteral("Display"), QStringLiteral("ViewBttn"), this);
@@ -313,14 +312,15 @@ void DocumentReport::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-QComboBox* DocumentReport::addListCriterion(int index, const QString& caption, const QString& message,
-                                            const QString& title, const QString& clause, bool textValued,
-                                            const QString& printMessage)
+QComboBox* DocumentReport::addListCriterion(const QString& name, int index, const QString& caption,
+                                            const QString& message, const QString& title, const QString& clause,
+                                            bool textValued, const QString& printMessage)
 {
     auto* check = new QCheckBox(caption, this);
     check->setObjectName(QStringLiteral("SelectionOpt%1").arg(index));
     SelectionOpt[size_t(index)] = check;
     auto* list = new QComboBox(this);
+    list->setObjectName(name);
     list->setMinimumWidth(200);
     ui::makePickList(list);
     Criterion c;

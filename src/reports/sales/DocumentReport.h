@@ -90,7 +90,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QComboBox* addListCriterion(int index, const QString& caption, const QString& message, const QString& title,
+    QComboBox* addListCriterion(const QString& name, int index, const QString& caption, const QString& message, const QString& title,
                                 const QString& clause, bool textValued = false, const QString& printMessage = {});
     TradeFilter filter() const;
     bool criteriaCheck(bool print) const;

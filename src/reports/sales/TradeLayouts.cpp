@@ -140,10 +140,10 @@ report::Layout salePurchLayout(TradeSide side)
     };
     report::Section& f = kind.footer;
     f.height = 400;
-    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, 3500, 270}, QStringLiteral("TypeName")))
+    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, 2800, 270}, QStringLiteral("TypeName")))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
-    f.add(Control::label(QStringLiteral("Label4"), {3500, 60, 1500, 270}, QString()))
+    f.add(Control::label(QStringLiteral("Label4"), {2800, 60, 2200, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
     l.reportFooter.name = QStringLiteral("Section5");
