@@ -59,6 +59,42 @@ QString titleOf(TradeSide side)
     return side == TradeSide::Sale ? QStringLiteral("Sale Report") : QStringLiteral("Purchase Report");
 }
 
+// The grey band of a kind with its name, and a row of column captions under it.
+struct Heading {
+    const char* name;
+    Column col;
+    const char* text;
+    Align align;
+};
+
+void kindHeader(report::Section& h, int width, const FontSpec& captionFont, std::initializer_list<Heading> headings)
+{
+    h.height = 720;
+    h.add(Control::box(QStringLiteral("Shape1"), {0, 20, width, 360}, Grey));
+    h.add(Control::field(QStringLiteral("TypeName"), {60, 50, 6000, 300}, QStringLiteral("TypeName")))
+        .withFont(arial(12, true, true));
+    for (const Heading& c : headings)
+        h.add(Control::label(QString::fromLatin1(c.name), at(c.col, 430), QString::fromLatin1(c.text)))
+            .withFont(captionFont)
+            .aligned(c.align);
+}
+
+report::Layout portraitLayout(const QString& name, const QString& title, int width)
+{
+    report::Layout l;
+    l.name = name;
+    l.caption = title;
+    l.page.leftMargin = 800;
+    l.page.rightMargin = 500;
+    l.page.topMargin = l.page.bottomMargin = 500;
+    l.reportWidth = width;
+    l.font = arial(9, false, false);
+    titleBand(l.reportHeader, width, title);
+    l.pageHeader.name = QStringLiteral("Section2");
+    l.pageHeader.height = 0;
+    return l;
+}
+
 } // namespace
 
 report::Layout salePurchLayout(TradeSide side)
@@ -166,6 +202,169 @@ report::Layout salePurchLayout(TradeSide side)
     }
     pageFooterBand(l.pageFooter, Width);
     return l;
+}
+
+report::Layout salePurchDetailLayout(TradeSide side)
+{
+    constexpr int Width = 10803;
+    constexpr Column NumberCol{0, 1008};
+    constexpr Column DateCol{1008, 870};
+    constexpr Column PartyCol{1872, 2592};
+    constexpr Column ItemCol{4464, 2595};
+    constexpr Column QtyCol{7056, 735};
+    constexpr Column FocCol{7776, 735};
+    constexpr Column RateCol{8496, 1005};
+    constexpr Column AmountCol{9504, 1293};
+    const bool sale = side == TradeSide::Sale;
+    report::Layout l = portraitLayout(QStringLiteral("SalePurchDetail"),
+                                      sale ? QStringLiteral("Sale Report Detail") : QStringLiteral("Purchase Report Detail"),
+                                      Width);
+    report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    kind.chapter = QStringLiteral("Details");
+    kindHeader(kind.header, Width, arial(8.25, true, true),
+               {{"Label1", NumberCol, "Invoice No.", Align::Center},
+                {"Label2", DateCol, "Date", Align::Center},
+                {"Label3", PartyCol, "Party Name", Align::Left},
+                {"Label5", ItemCol, "Item Description", Align::Left},
+                {"Label6", QtyCol, "Qty", Align::Center},
+                {"Label8", FocCol, "FOC", Align::Center},
+                {"Label9", RateCol, "Rate", Align::Right},
+                {"Label10", AmountCol, "Amount", Align::Right}});
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 255;
+    l.detail.add(Control::field(QStringLiteral("DocNo"), at(NumberCol, 0), QStringLiteral("DocNo")))
+        .aligned(Align::Center)
+        .visible = sale;
+    l.detail.add(Control::field(QStringLiteral("D1"), at(NumberCol, 0), QStringLiteral("D1"))).aligned(Align::Center).visible =
+        !sale;
+    l.detail.add(Control::field(QStringLiteral("TranDate"), at(DateCol, 0), QStringLiteral("TranDate"),
+                                QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("ItemName"), at(ItemCol, 0), QStringLiteral("ItemName")));
+    l.detail.add(Control::field(QStringLiteral("TotCrtn"), at(QtyCol, 0), QStringLiteral("TotCrtn"), QStringLiteral("0.00")))
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("TotBonus"), at(FocCol, 0), QStringLiteral("TotBonus"), QStringLiteral("0.00")))
+        .aligned(Align::Center);
+    l.detail.add(Control::moneyField(QStringLiteral("Rate"), at(RateCol, 0), QStringLiteral("Rate"), Amount)).aligned(Align::Right);
+    l.detail.add(Control::moneyField(QStringLiteral("ItemValue"), at(AmountCol, 0), QStringLiteral("ItemValue"),
+                                     QStringLiteral("#,##0;(#,##0)")))
+        .aligned(Align::Right);
+
+    report::Section& f = kind.footer;
+    f.height = 400;
+    f.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 320}, Grey));
+    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, 6900, 270}, QStringLiteral("TypeName")))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    f.add(Control::label(QStringLiteral("Label11"), {6900, 60, 2550, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    f.add(Control::sum(QStringLiteral("SumItemValue"), at(AmountCol, 60, 270), QStringLiteral("ItemValue"), Amount,
+                       report::ValueKind::Money))
+        .withFont(arial(9, true, false))
+        .aligned(Align::Right);
+    l.reportFooter.name = QStringLiteral("Section5");
+    l.reportFooter.height = 480;
+    l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 40, Width, 360}, Grey));
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {4464, 80, 4990, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    l.reportFooter.add(Control::sum(QStringLiteral("NetTotExAmt"), at(AmountCol, 80, 270), QStringLiteral("TotExAmt"), Amount,
+                                    report::ValueKind::Money))
+        .withFont(arial(9, true, false))
+        .aligned(Align::Right);
+    pageFooterBand(l.pageFooter, Width);
+    return l;
+}
+
+report::Layout salePurchPartyLayout(TradeSide side)
+{
+    constexpr int Width = 10095;
+    const bool sale = side == TradeSide::Sale;
+    report::Layout l = portraitLayout(QStringLiteral("SalePurchParty"),
+                                      sale ? QStringLiteral("Sale Report - Party Summary")
+                                           : QStringLiteral("Purchase Report - Party Summary"),
+                                      Width);
+    report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    kind.chapter = QStringLiteral("Details");
+    kindHeader(kind.header, Width, arial(9, true, true),
+               {{"Label1", Column{0, 2160}, "Party", Align::Left},
+                {"Label2", Column{3600, 1005}, "No of Inv.", Align::Center},
+                {"Label3", Column{4752, 1290}, "Gross Total", Align::Right},
+                {"Label5", Column{6048, 1293}, "Discount", Align::Right},
+                {"Label6", Column{7344, 1293}, "Carriage", Align::Right},
+                {"Label8", Column{8784, 1305}, "Net Total", Align::Right}});
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 255;
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(Column{0, 3600}, 0), QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("TotInvoices"), at(Column{3600, 1005}, 0), QStringLiteral("TotInvoices"),
+                                QStringLiteral("0")))
+        .aligned(Align::Center);
+    const struct {
+        const char* field;
+        Column col;
+        const char* netSum;
+    } amounts[] = {
+        {"TotExcAmount", {4608, 1440}, "TotExTax"},
+        {"TtlDiscount", {6048, 1290}, "TotDiscount"},
+        {"TtlCarriage", {7344, 1290}, "TotCarriage"},
+        {"TotIncAmount", {8640, 1440}, "TotTrAmount"},
+    };
+    report::Section& f = kind.footer;
+    f.height = 400;
+    f.add(Control::label(QStringLiteral("Label4"), {0, 60, 3550, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    f.add(Control::sum(QStringLiteral("SumTotInvoices"), at(Column{3600, 1005}, 60, 270), QStringLiteral("TotInvoices"),
+                       QStringLiteral("0")))
+        .withFont(arial(9, true, false))
+        .aligned(Align::Center);
+    l.reportFooter.name = QStringLiteral("Section5");
+    l.reportFooter.height = 480;
+    l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 40, Width, 360}, Grey));
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {0, 80, 3550, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    for (const auto& a : amounts) {
+        const QString field = QString::fromLatin1(a.field);
+        l.detail.add(Control::moneyField(field, at(a.col, 0), field, Amount)).aligned(Align::Right);
+        f.add(Control::sum(QStringLiteral("Sum") + field, at(a.col, 60, 270), field, Amount, report::ValueKind::Money))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+        l.reportFooter.add(Control::sum(QStringLiteral("Net") + field, at(a.col, 80, 270), QString::fromLatin1(a.netSum),
+                                        Amount, report::ValueKind::Money))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+    }
+    pageFooterBand(l.pageFooter, Width);
+    return l;
+}
+
+report::HeaderCaptions salePurchDetailCaptions(const TradeCaptions& c)
+{
+    report::HeaderCaptions h;
+    h.bizName = c.bizName;
+    h.userName = c.userName;
+    h.own = {
+        {QStringLiteral("Section4"), QStringLiteral("ReportDate"), c.periodLine},
+        {QStringLiteral("Section7"), QStringLiteral("Label11"), QStringLiteral("-- Gross Total  ") + c.currencySymbol},
+        {QStringLiteral("Section5"), QStringLiteral("TLbl"), QStringLiteral("Net Total  ") + c.currencySymbol},
+    };
+    return h;
+}
+
+report::HeaderCaptions salePurchPartyCaptions(const TradeCaptions& c)
+{
+    report::HeaderCaptions h;
+    h.bizName = c.bizName;
+    h.userName = c.userName;
+    h.own = {
+        {QStringLiteral("Section4"), QStringLiteral("ReportDate"), c.periodLine},
+        {QStringLiteral("Section7"), QStringLiteral("Label4"), QStringLiteral("Gross Total  ") + c.currencySymbol},
+        {QStringLiteral("Section5"), QStringLiteral("TLbl"), QStringLiteral("Net Total  ") + c.currencySymbol},
+    };
+    return h;
 }
 
 report::HeaderCaptions salePurchCaptions(TradeSide, const TradeCaptions& c)

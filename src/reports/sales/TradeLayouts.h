@@ -10,6 +10,10 @@
 namespace reports {
 
 report::Layout salePurchLayout(TradeSide side);
+// The register (`SalePurchDetail`): one line per item line, amounts in whole units.
+report::Layout salePurchDetailLayout(TradeSide side);
+// The party summary (`SalePurchParty`): one line per party and kind.
+report::Layout salePurchPartyLayout(TradeSide side);
 
 // What the layouts write as they start: company, user, title by side, the period line, and
 // the group and net total captions with the currency symbol.
@@ -20,5 +24,7 @@ struct TradeCaptions {
     QString periodLine;
 };
 report::HeaderCaptions salePurchCaptions(TradeSide side, const TradeCaptions& c);
+report::HeaderCaptions salePurchDetailCaptions(const TradeCaptions& c);
+report::HeaderCaptions salePurchPartyCaptions(const TradeCaptions& c);
 
 } // namespace reports

@@ -75,6 +75,67 @@ QString documentColumns(const TradeSideSpec& side)
         .arg(TranRefShort(), accountColumns(side));
 }
 
+db::ShapeQuery kindParents(const TradeSideSpec& side)
+{
+    return db::ShapeQuery(
+        QStringLiteral("SELECT TranType, CASE WHEN TranType = ? THEN ? ELSE ? END AS TypeName FROM TranType "
+                       "WHERE TranType = ? OR TranType = ? ORDER BY TranType"),
+        {side.returnKind, QString::fromLatin1(side.returnsName), QString::fromLatin1(side.invoicesName),
+         side.invoiceKind, side.returnKind});
+}
+
+db::ShapeQuery byKind(const TradeSideSpec& side, const QString& childSql, int fyId, const TradeFilter& filter)
+{
+    db::ShapeQuery types = kindParents(side);
+    db::Params params{fyId};
+    params += filter.params;
+    types.append(QStringLiteral("Details"), db::ShapeQuery(childSql, params),
+                 {{QStringLiteral("TranType"), QStringLiteral("TranType")}});
+    return types;
+}
+
+QString signedOf(const TradeSideSpec& side, const QString& expression)
+{
+    return QStringLiteral("CASE WHEN Transactions.TranType = %1 THEN -(%2) ELSE (%2) END").arg(side.returnKind).arg(expression);
+}
+
+// The register's columns; `print` makes TotExAmt the signed net value the layout totals.
+QString registerSql(const TradeSideSpec& side, bool print)
+{
+    const bool sale = side.side == TradeSide::Sale;
+    const QString own = sale ? QStringLiteral("StockFlow.StockOut") : QStringLiteral("StockFlow.StockIn");
+    const QString other = sale ? QStringLiteral("StockFlow.StockIn") : QStringLiteral("StockFlow.StockOut");
+    const QString lineOrder = sale ? QStringLiteral(" ORDER BY Transactions.TranDate, Transactions.DocNo, StockFlow.Serial")
+                                   : QStringLiteral(" ORDER BY Transactions.TranDate, Transactions.D1, StockFlow.Serial");
+    return QStringLiteral("SELECT Transactions.TranNo AS TranNo, Transactions.DocNo AS DocNo, Transactions.D1 AS D1, "
+                          "Transactions.TranDate AS TranDate, Transactions.EmpID AS EmpID, "
+                          "Transactions.TranType AS TranType, Transactions.partycode2 AS PartyCode2, "
+                          "Transactions.text1 AS Text1, Transactions.text2 AS Text2, Employees.Department AS Department, "
+                          "%1StockFlow.Serial AS Serial, StockFlow.ItemCode AS ItemCode, StockFlow.ItemName AS ItemName, "
+                          "StockFlow.Crtn AS Crtn, StockFlow.Bonus AS Bonus, %2 AS Qty, StockFlow.Unit AS Unit, "
+                          "StockFlow.Rate AS Rate, StockFlow.GrossAmt AS GrossAmt, StockFlow.DiscAmt AS DiscAmt, "
+                          "StockFlow.ItemValue AS ItemValue, %3 AS TotCrtn, %4 AS TotBonus, "
+                          "CASE WHEN Transactions.TranType = %5 THEN -IFNULL(%6, 0) ELSE IFNULL(%2, 0) END AS TotQty, "
+                          "%7 AS TotExAmt, %8 AS TotDiscount, %9 AS TotInAmt ")
+               .arg(accountColumns(side), own, signedOf(side, QStringLiteral("StockFlow.Crtn")),
+                    signedOf(side, QStringLiteral("StockFlow.Bonus")))
+               .arg(side.returnKind)
+               .arg(other,
+                    signedOf(side, print ? QStringLiteral("StockFlow.ItemValue") : QStringLiteral("StockFlow.GrossAmt")),
+                    signedOf(side, QStringLiteral("StockFlow.DiscAmt")), signedOf(side, QStringLiteral("StockFlow.ItemValue")))
+        + fromClause(side) + QStringLiteral("INNER JOIN StockFlow ON StockFlow.TranNo = Transactions.TranNo ")
+        + QStringLiteral("%1") + lineOrder;
+}
+
+// Party rows are told apart by the texts written on the documents, without regard to case.
+QString partyGroups(bool withKind)
+{
+    return QStringLiteral(" GROUP BY Transactions.partycode2, Transactions.text1 COLLATE NOCASE, "
+                          "Transactions.text2 COLLATE NOCASE, Transactions.text4 COLLATE NOCASE%1 "
+                          "ORDER BY Transactions.text1 COLLATE NOCASE, Transactions.partycode2")
+        .arg(withKind ? QStringLiteral(", Transactions.TranType") : QStringLiteral(", Transactions.text5 COLLATE NOCASE"));
+}
+
 } // namespace
 
 const TradeSideSpec& tradeSide(TradeSide side)
@@ -128,13 +189,6 @@ ReportQuery documentReportQuery(const TradeSideSpec& side, int fyId, const Trade
 
 db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
 {
-    db::ShapeQuery types(
-        QStringLiteral("SELECT TranType, CASE WHEN TranType = ? THEN ? ELSE ? END AS TypeName FROM TranType "
-                       "WHERE TranType = ? OR TranType = ? ORDER BY TranType"),
-        {side.returnKind, QString::fromLatin1(side.returnsName), QString::fromLatin1(side.invoicesName),
-         side.invoiceKind, side.returnKind});
-    db::Params params{fyId};
-    params += filter.params;
     const QString sql = documentColumns(side)
         + QStringLiteral("Transactions.Nature AS Nature, Transactions.tramount AS TrAmount, "
                          "Transactions.carriage AS Carriage, Transactions.Discount AS Discount, "
@@ -142,8 +196,59 @@ db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, con
                          "Transactions.tramount - Transactions.carriage + Transactions.Discount AS TrGross, ")
         + signedColumns(side) + QLatin1Char(' ') + fromClause(side) + documentsWhere(side) + filter.where
         + documentsOrder(side);
-    types.append(QStringLiteral("Details"), db::ShapeQuery(sql, params), {{QStringLiteral("TranType"), QStringLiteral("TranType")}});
-    return types;
+    return byKind(side, sql, fyId, filter);
+}
+
+ReportQuery registerReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
+{
+    ReportQuery q;
+    q.sql = registerSql(side, false).arg(documentsWhere(side) + filter.where);
+    q.params << fyId;
+    q.params += filter.params;
+    return q;
+}
+
+db::ShapeQuery registerReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
+{
+    return byKind(side, registerSql(side, true).arg(documentsWhere(side) + filter.where), fyId, filter);
+}
+
+ReportQuery partyReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
+{
+    const QString net = QStringLiteral("Transactions.tramount");
+    const QString carriage = QStringLiteral("Transactions.carriage");
+    const QString discount = QStringLiteral("Transactions.Discount");
+    ReportQuery q;
+    q.sql = QStringLiteral("SELECT Transactions.partycode2 AS PartyCode2, Transactions.text1 AS Text1, "
+                           "Transactions.text2 AS Text2, Transactions.text4 AS Text4, Transactions.text5 AS Text5, "
+                           "COUNT(Transactions.DocNo) AS TotInvoices, SUM(%1) AS TotIncAmount, SUM(%2) AS TtlCarriage, "
+                           "SUM(%1 - %2) AS TotExcAmount, SUM(%3) AS TtlDiscount, SUM(%4) AS TotTrAmount, "
+                           "SUM(%5) AS TotCarriage, SUM(%6) AS TotExTax, SUM(%7) AS TotDiscount, SUM(%8) AS TotGross ")
+                .arg(net, carriage, discount, signedOf(side, net), signedOf(side, carriage),
+                     signedOf(side, net + QStringLiteral(" - ") + carriage), signedOf(side, discount),
+                     signedOf(side, net + QStringLiteral(" - ") + carriage + QStringLiteral(" + ") + discount))
+        + fromClause(side) + documentsWhere(side) + filter.where + partyGroups(false);
+    q.params << fyId;
+    q.params += filter.params;
+    return q;
+}
+
+db::ShapeQuery partyReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
+{
+    const QString net = QStringLiteral("Transactions.tramount");
+    const QString carriage = QStringLiteral("Transactions.carriage");
+    const QString discount = QStringLiteral("Transactions.Discount");
+    const QString gross = net + QStringLiteral(" - ") + carriage + QStringLiteral(" + ") + discount;
+    const QString sql =
+        QStringLiteral("SELECT Transactions.partycode2 AS PartyCode2, Transactions.text1 AS Text1, "
+                       "Transactions.text2 AS Text2, Transactions.text4 AS Text4, COUNT(Transactions.DocNo) AS TotInvoices, "
+                       "SUM(%1) AS TotIncAmount, SUM(%2) AS TtlCarriage, SUM(%3) AS TtlDiscount, SUM(%4) AS TotExcAmount, "
+                       "SUM(%5) AS TotTrAmount, SUM(%6) AS TotCarriage, SUM(%7) AS TotDiscount, SUM(%8) AS TotExTax, "
+                       "Transactions.TranType AS TranType ")
+            .arg(net, carriage, discount, gross, signedOf(side, net), signedOf(side, carriage), signedOf(side, discount),
+                 signedOf(side, gross))
+        + fromClause(side) + documentsWhere(side) + filter.where + partyGroups(true);
+    return byKind(side, sql, fyId, filter);
 }
 
 QStringList documentReportTotalColumns()

@@ -58,6 +58,26 @@ ReportQuery documentReportQuery(const TradeSideSpec& side, int fyId, const Trade
 // the stored TrAmount, Carriage, Discount, TrExclAmount and TrGross.
 db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
 
+// One row per item line of those documents, oldest first (then by number, then the line's
+// serial): the document's columns, the line's ItemCode, ItemName, Crtn, Bonus, Qty (the
+// quantity on the side's own stock column, unsigned), Unit, Rate, GrossAmt, DiscAmt,
+// ItemValue, and the signed TotCrtn, TotBonus, TotQty, TotExAmt (gross), TotDiscount,
+// TotInAmt (net).
+ReportQuery registerReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+// The register's print data: parents by kind, chapter "Details" of the lines, whose TotExAmt
+// is the signed net value (ItemValue).
+db::ShapeQuery registerReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+
+// One row per party as written on its documents (code, name, address; names compared without
+// regard to case), by name: TotInvoices (documents, returns counted too), the stored sums
+// TotIncAmount, TtlCarriage, TotExcAmount (net less carriage), TtlDiscount, and the signed
+// TotTrAmount, TotCarriage, TotExTax, TotDiscount, TotGross.
+ReportQuery partyReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+// The party summary's print data: parents by kind, chapter "Details" of one row per party and
+// kind, where TotExcAmount is the gross (net less carriage plus discount) and TotExTax its
+// signed sum.
+db::ShapeQuery partyReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+
 // The columns the document report's totals sum, in the order of its total boxes
 // (TC, TB, TGr, TD, TEx, TFr, TIn).
 QStringList documentReportTotalColumns();

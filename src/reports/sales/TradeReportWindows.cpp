@@ -1,6 +1,6 @@
 #include "reports/sales/TradeReportWindows.h"
 
-#include "reports/sales/DocumentReport.h"
+#include "reports/sales/TradeReport.h"
 #include "shell/Parent.h"
 
 namespace reports {
@@ -8,10 +8,15 @@ namespace reports {
 void registerTradeReportWindows(shell::Parent& parent)
 {
     // One line per window.
-    parent.registerChild(QString::fromLatin1(SaleReportWindow),
-                         [&parent] { return new DocumentReport(parent, TradeSide::Sale); });
-    parent.registerChild(QString::fromLatin1(PurchaseReportWindow),
-                         [&parent] { return new DocumentReport(parent, TradeSide::Purchase); });
+    const auto add = [&parent](const char* window, TradeSide side, TradeReportKind kind) {
+        parent.registerChild(QString::fromLatin1(window), [&parent, side, kind] { return new TradeReport(parent, side, kind); });
+    };
+    add(SaleReportWindow, TradeSide::Sale, TradeReportKind::Documents);
+    add(SaleReportRegisterWindow, TradeSide::Sale, TradeReportKind::Register);
+    add(SaleReportPartyWindow, TradeSide::Sale, TradeReportKind::Party);
+    add(PurchaseReportWindow, TradeSide::Purchase, TradeReportKind::Documents);
+    add(PurchaseReportRegisterWindow, TradeSide::Purchase, TradeReportKind::Register);
+    add(PurchaseReportPartyWindow, TradeSide::Purchase, TradeReportKind::Party);
 }
 
 } // namespace reports

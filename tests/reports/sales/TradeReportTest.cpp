@@ -6,7 +6,7 @@
 #include "TradeBookFixture.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/ui/PickList.h"
-#include "reports/sales/DocumentReport.h"
+#include "reports/sales/TradeReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,25 +17,30 @@
 
 namespace {
 
-using reports::DocumentReport;
+using reports::TradeReport;
 
-class DocumentReportTest : public TradeBookTest {
+class TradeReportTest : public TradeBookTest {
 protected:
-    static QString totals(DocumentReport* f)
+    // The total boxes' texts in the order of `names`.
+    static QString totals(TradeReport* f, QStringList names = {QStringLiteral("TC"), QStringLiteral("TB"),
+                                                               QStringLiteral("TGr"), QStringLiteral("TD"),
+                                                               QStringLiteral("TEx"), QStringLiteral("TFr"),
+                                                               QStringLiteral("TIn")})
     {
-        return QStringList{f->TC->text(),  f->TB->text(),  f->TGr->text(), f->TD->text(),
-                           f->TEx->text(), f->TFr->text(), f->TIn->text()}
-            .join(u'|');
+        QStringList texts;
+        for (const QString& name : names)
+            texts << (f->total(name) ? f->total(name)->text() : QStringLiteral("(none)"));
+        return texts.join(u'|');
     }
 };
 
-TEST_F(DocumentReportTest, SaleReportListsTheYearsInvoicesAndReturnsNetted)
+TEST_F(TradeReportTest, SaleReportListsTheYearsInvoicesAndReturnsNetted)
 {
     writeSales();
     writeNoise();
     // An invoice of a customer since removed from the chart is dropped by the account join.
     addTrade(32, 7, QDate(2026, 12, 4), 12001099, QStringLiteral("Gone Ltd"), {"100"});
-    auto* f = open<DocumentReport>(reports::SaleReportWindow);
+    auto* f = open<TradeReport>(reports::SaleReportWindow);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Sale Report"));
     EXPECT_EQ(f->DateFrom->date(), db.today());
@@ -62,7 +67,7 @@ TEST_F(DocumentReportTest, SaleReportListsTheYearsInvoicesAndReturnsNetted)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
-TEST_F(DocumentReportTest, PurchaseReportOrdersByDateThenBillNumberAndFiltersByVendorType)
+TEST_F(TradeReportTest, PurchaseReportOrdersByDateThenBillNumberAndFiltersByVendorType)
 {
     writePurchases();
     writeNoise();
@@ -71,7 +76,7 @@ TEST_F(DocumentReportTest, PurchaseReportOrdersByDateThenBillNumberAndFiltersByV
     const int importers = db.addSubType(210, QStringLiteral("Importers"));
     const qint64 importer = db.addAccount(importers, QStringLiteral("Overseas Co"));
     addTrade(22, 8, QDate(2026, 12, 2), importer, QStringLiteral("Overseas Co"), {"70"}, QStringLiteral("A-1"));
-    auto* f = open<DocumentReport>(reports::PurchaseReportWindow);
+    auto* f = open<TradeReport>(reports::PurchaseReportWindow);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Report"));
     EXPECT_EQ(f->SelectionOpt[4], nullptr);
@@ -90,7 +95,7 @@ TEST_F(DocumentReportTest, PurchaseReportOrdersByDateThenBillNumberAndFiltersByV
     EXPECT_EQ(rows(f->DetailGrid), QStringList{QStringLiteral("A-1|02-12-26|Overseas Co|0.00|0.00|70.00|0.00|0.00|70.00")});
 }
 
-TEST_F(DocumentReportTest, CriteriaAreCheckedInEachSidesOrderWithTheButtonsWording)
+TEST_F(TradeReportTest, CriteriaAreCheckedInEachSidesOrderWithTheButtonsWording)
 {
     struct Case {
         const char* window;
@@ -118,7 +123,7 @@ TEST_F(DocumentReportTest, CriteriaAreCheckedInEachSidesOrderWithTheButtonsWordi
     writeSales();
     writePurchases();
     for (const Case& c : cases) {
-        auto* f = open<DocumentReport>(c.window);
+        auto* f = open<TradeReport>(c.window);
         ASSERT_NE(f, nullptr);
         const QStringList before = rows(f->DetailGrid);
         for (QCheckBox* box : f->SelectionOpt)
@@ -147,7 +152,7 @@ TEST_F(DocumentReportTest, CriteriaAreCheckedInEachSidesOrderWithTheButtonsWordi
     }
 }
 
-TEST_F(DocumentReportTest, SaleCriteriaNarrowByTheCustomersAccountAndRegionCascade)
+TEST_F(TradeReportTest, SaleCriteriaNarrowByTheCustomersAccountAndRegionCascade)
 {
     db.conn().execute(QStringLiteral("INSERT INTO Regions1 (Region1ID, Region1Name) VALUES (2, 'North')"));
     db.conn().execute(QStringLiteral("INSERT INTO Regions2 (Region2ID, Region2Name, Region1ID) VALUES (5, 'Hills', 2)"));
@@ -161,7 +166,7 @@ TEST_F(DocumentReportTest, SaleCriteriaNarrowByTheCustomersAccountAndRegionCasca
     const qint64 northInvoice = addTrade(32, 9, QDate(2026, 12, 7), north, QStringLiteral("Bilal Traders"), {"300"});
     db.conn().execute(QStringLiteral("UPDATE Transactions SET EmpID = 7 WHERE TranNo = ?"), {northInvoice});
 
-    auto* f = open<DocumentReport>(reports::SaleReportWindow);
+    auto* f = open<TradeReport>(reports::SaleReportWindow);
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->SelectionOpt[7]->isEnabled());
     f->SelectionOpt[6]->setChecked(true);
@@ -194,11 +199,11 @@ TEST_F(DocumentReportTest, SaleCriteriaNarrowByTheCustomersAccountAndRegionCasca
     EXPECT_EQ(totals(f), QStringLiteral("8.00|1.00|2,100.00|100.00|2,000.00|50.00|2,050.00"));
 }
 
-TEST_F(DocumentReportTest, PrintedSaleReportGroupsByKindAndNetsReturns)
+TEST_F(TradeReportTest, PrintedSaleReportGroupsByKindAndNetsReturns)
 {
     writeSales();
     writeNoise();
-    auto* f = open<DocumentReport>(reports::SaleReportWindow);
+    auto* f = open<TradeReport>(reports::SaleReportWindow);
     ASSERT_NE(f, nullptr);
     f->PrintBttn->click();
     ASSERT_EQ(previews.size(), 1u);
@@ -240,10 +245,10 @@ TEST_F(DocumentReportTest, PrintedSaleReportGroupsByKindAndNetsReturns)
     EXPECT_EQ(rows(f->DetailGrid).size(), 1);
 }
 
-TEST_F(DocumentReportTest, PrintedPurchaseReportShowsTheVendorsBillNumber)
+TEST_F(TradeReportTest, PrintedPurchaseReportShowsTheVendorsBillNumber)
 {
     writePurchases();
-    auto* f = open<DocumentReport>(reports::PurchaseReportWindow);
+    auto* f = open<TradeReport>(reports::PurchaseReportWindow);
     ASSERT_NE(f, nullptr);
     f->PrintBttn->click();
     ASSERT_EQ(previews.size(), 1u);
@@ -265,11 +270,11 @@ TEST_F(DocumentReportTest, PrintedPurchaseReportShowsTheVendorsBillNumber)
                              "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
 }
 
-TEST_F(DocumentReportTest, ExportWritesTheRowsAndTheTotalsAsTyped)
+TEST_F(TradeReportTest, ExportWritesTheRowsAndTheTotalsAsTyped)
 {
     writePurchases();
     addTrade(22, 2, QDate(2026, 12, 9), vendor, QStringLiteral("Zed Supplies"), {"10"}, QStringLiteral("00123"));
-    auto* f = open<DocumentReport>(reports::PurchaseReportWindow);
+    auto* f = open<TradeReport>(reports::PurchaseReportWindow);
     ASSERT_NE(f, nullptr);
     f->exportPath = db.folder() + QStringLiteral("/purchases.xlsx");
     f->ExcelBttn->click();
@@ -298,10 +303,10 @@ TEST_F(DocumentReportTest, ExportWritesTheRowsAndTheTotalsAsTyped)
     EXPECT_FALSE(sheet.at(QStringLiteral("H9")).isFormula);
 }
 
-TEST_F(DocumentReportTest, DoubleClickOpensTheRowsDocumentOrRefusesWithoutTheRight)
+TEST_F(TradeReportTest, DoubleClickOpensTheRowsDocumentOrRefusesWithoutTheRight)
 {
     writeSales();
-    auto* f = open<DocumentReport>(reports::SaleReportWindow);
+    auto* f = open<TradeReport>(reports::SaleReportWindow);
     ASSERT_NE(f, nullptr);
     f->DetailGrid->setCurrentIndex(f->DetailGrid->model()->index(0, 0));
     EXPECT_EQ(f->LTranNo->text(), QString::number(invoice));

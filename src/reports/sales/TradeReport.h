@@ -1,9 +1,10 @@
 #pragma once
-// The sale report and the purchase report: one row per invoice or bill and per return of the
-// year, returns negated so that the totals are net. One class; the two windows are its
-// parameter sets (the sale side has eight criteria, the purchase side four). "Print" prints
-// through the shared `SalePurch`, "Excel" writes the rows to a workbook, a double-click opens
-// the row's document.
+// The sale and purchase reports over the year's invoices or bills and their returns, returns
+// negated so that the totals are net: per document (`SaleReport`, `PurchaseReport`), per item
+// line (the registers) and per party (the party summaries). One class; the six windows are
+// its parameter sets of side and kind (the sale side has eight criteria, the purchase side
+// four). "Print" prints through the layout both sides share, "Excel" writes the rows to a
+// workbook, and on the document and line reports a double-click opens the row's document.
 
 #include "platform/db/DataControl.h"
 #include "reports/sales/TradeReportRules.h"
@@ -36,14 +37,21 @@ class ReportGrid;
 
 inline constexpr char SaleReportWindow[] = "SaleReport";
 inline constexpr char PurchaseReportWindow[] = "PurchaseReport";
+inline constexpr char SaleReportRegisterWindow[] = "SaleReportRegister";
+inline constexpr char PurchaseReportRegisterWindow[] = "PurchaseReportRegister";
+inline constexpr char SaleReportPartyWindow[] = "SaleReportParty";
+inline constexpr char PurchaseReportPartyWindow[] = "PurchaseReportParty";
 
-class DocumentReport : public QWidget {
+enum class TradeReportKind { Documents, Register, Party };
+
+class TradeReport : public QWidget {
     Q_OBJECT
 public:
-    DocumentReport(shell::Parent& parent, TradeSide side, QWidget* owner = nullptr);
-    ~DocumentReport() override;
+    TradeReport(shell::Parent& parent, TradeSide side, TradeReportKind kind, QWidget* owner = nullptr);
+    ~TradeReport() override;
 
     const TradeSideSpec& side() const { return m_side; }
+    TradeReportKind kind() const { return m_kind; }
 
     // SelectionOpt by index: 0 party, 1 employee, 2 party type, 3 period, 4 sector,
     // 5 department, 6 main region, 7 sub region; the purchase side has 0 to 3 only.
@@ -65,13 +73,10 @@ public:
     QLineEdit* LTranNo = nullptr;   // hidden
     QLineEdit* LTranType = nullptr; // hidden
     QLabel* TotLbl = nullptr;
-    QLineEdit* TC = nullptr;
-    QLineEdit* TB = nullptr;
-    QLineEdit* TGr = nullptr;
-    QLineEdit* TD = nullptr;
-    QLineEdit* TEx = nullptr; // hidden
-    QLineEdit* TFr = nullptr;
-    QLineEdit* TIn = nullptr;
+    // The total boxes, by the names each report gives them: the document report's TC, TB,
+    // TGr, TD, TEx (hidden), TFr, TIn; the register's TEx, TDisc, TIn; the party summary's
+    // TotInv, TotGr, TotDisc, TotExc, TotFr, TotInc.
+    QLineEdit* total(const QString& name) const;
     QLabel* WaitPic = nullptr;
 
     // DetailRst: the rows on show.
@@ -99,6 +104,8 @@ private:
 
     shell::Parent& m_parent;
     const TradeSideSpec& m_side;
+    TradeReportKind m_kind;
+    std::vector<QLineEdit*> m_totals;
     db::DataControl m_rows;
     ReportGrid* m_grid = nullptr;
     vouchers::AccountLookup* m_lookup = nullptr;
