@@ -375,8 +375,11 @@ TradeReport::TradeReport(shell::Parent& parent, TradeSide side, TradeReportKind 
     LTranType = new QLineEdit(this);
     LTranType->setObjectName(QStringLiteral("LTranType"));
     LTranType->hide();
-    m_rows.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
-    m_rows.bind(LTranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
+    // Rows of a party summary stand for many documents: they lead to none.
+    if (spec.drillDown) {
+        m_rows.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
+        m_rows.bind(LTranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
+    }
     WaitPic = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), this);
     WaitPic->setObjectName(QStringLiteral("WaitPic"));
     WaitPic->setFrameShape(QFrame::Box);

@@ -335,3 +335,174 @@ TEST_F(TradeReportTest, DoubleClickOpensTheRowsDocumentOrRefusesWithoutTheRight)
 }
 
 } // namespace
+
+namespace {
+
+class TradeLinesTest : public TradeReportTest {
+protected:
+    void SetUp() override
+    {
+        TradeReportTest::SetUp();
+        tea = db.addItem(QStringLiteral("TEA"), QStringLiteral("Tea"), 12, amount("200"), amount("250"));
+    }
+
+    // The worked sale documents with their lines: 10 cartons of tea at 250 with 1 free and a
+    // discount of 100 on the invoice, 2 cartons at 200 on the return.
+    void writeSaleLines()
+    {
+        writeSales();
+        const qint64 line = db.addStockOut(invoice, tea, 10, amount("250"));
+        db.conn().execute(QStringLiteral("UPDATE StockFlow SET Bonus = 1, DiscAmt = ?, ItemValue = ? WHERE FlowId = ?"),
+                          {qint64(amount("100").raw()), qint64(amount("2400").raw()), line});
+        db.addStockIn(saleReturn, tea, 2, amount("200"));
+    }
+
+    QString tea;
+};
+
+TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnits)
+{
+    writeSaleLines();
+    writeNoise();
+    auto* f = open<TradeReport>(reports::SaleReportRegisterWindow);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Sale Register"));
+    EXPECT_EQ(rows(f->DetailGrid),
+              (QStringList{QStringLiteral("1|01-12-26|Ahmed Stores|TEA|Tea|10.00|1.00|250.00|2,500.00|100.00|2,400.00"),
+                           QStringLiteral("1|05-12-26|Ahmed Stores|TEA|Tea|(2.00)|0.00|200.00|(400.00)|0.00|(400.00)")}));
+    EXPECT_EQ(totals(f, {QStringLiteral("TEx"), QStringLiteral("TDisc"), QStringLiteral("TIn")}),
+              QStringLiteral("2,100.00|100.00|2,000.00"));
+
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front().orientation, report::Orientation::Portrait);
+    EXPECT_EQ(previews.front().text(),
+              QStringLiteral("--- page 1 ---\n"
+                             "Tarvo Traders\n"
+                             "Sale Report Detail\n"
+                             "For The Period Ended On  December 12, 2026\n"
+                             "SALES INVOICES\n"
+                             "Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount\n"
+                             "1 | 01-12-26 | Ahmed Stores | Tea | 10.00 | 1.00 | 250.00 | 2,400\n"
+                             "SALES INVOICES | -- Gross Total  Rs. | 2,400.00\n"
+                             "SALE RETURNS\n"
+                             "Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount\n"
+                             "1 | 05-12-26 | Ahmed Stores | Tea | -2.00 | 0.00 | 200.00 | 400\n"
+                             "SALE RETURNS | -- Gross Total  Rs. | 400.00\n"
+                             "Net Total  Rs. | 2,000.00\n"
+                             "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+
+    // The workbook writes the return's quantity with its sign.
+    f->exportPath = db.folder() + QStringLiteral("/register.xlsx");
+    f->ExcelBttn->click();
+    const fixtures::SheetReader sheet(f->exportPath);
+    EXPECT_EQ(sheet.at(QStringLiteral("A1")).value, QStringLiteral("REGISTER OF SUPPLIES AND SALES"));
+    EXPECT_EQ(sheet.at(QStringLiteral("D4")).value, QStringLiteral("Item Description"));
+    EXPECT_EQ(sheet.at(QStringLiteral("E5")).value, QStringLiteral("10"));
+    EXPECT_EQ(sheet.at(QStringLiteral("E6")).value, QStringLiteral("-2"));
+    EXPECT_EQ(sheet.at(QStringLiteral("H6")).value, QStringLiteral("-400"));
+    EXPECT_EQ(sheet.at(QStringLiteral("J8")).value, QStringLiteral("2000"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("J8")).bold);
+
+    // A line's document opens from its row.
+    f->DetailGrid->setCurrentIndex(f->DetailGrid->model()->index(0, 0));
+    f->DetailGrid_DblClick();
+    EXPECT_EQ(parent->LedgerRef, invoice);
+}
+
+TEST_F(TradeLinesTest, PartySummaryGroupsByTheWrittenNameAndPrintsEachKind)
+{
+    // Two invoices (net 1,000 and 2,000, each with discount 100 and carriage 50) and a return
+    // of 500.
+    addTrade(32, 1, QDate(2026, 12, 1), customer, QStringLiteral("Ahmed Stores"), {"1000", "50", "100"});
+    addTrade(32, 2, QDate(2026, 12, 2), customer, QStringLiteral("Ahmed Stores"), {"2000", "50", "100"});
+    addTrade(35, 1, QDate(2026, 12, 3), customer, QStringLiteral("Ahmed Stores"), {"500"});
+    writeNoise();
+    auto* f = open<TradeReport>(reports::SaleReportPartyWindow);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Party Sale Summary"));
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    const QStringList boxes{QStringLiteral("TotInv"), QStringLiteral("TotGr"), QStringLiteral("TotDisc"),
+                            QStringLiteral("TotExc"), QStringLiteral("TotFr"), QStringLiteral("TotInc")};
+    EXPECT_EQ(rows(f->DetailGrid),
+              QStringList{QStringLiteral("12001002|Ahmed Stores|3|2,600.00|200.00|2,400.00|100.00|2,500.00")});
+    EXPECT_EQ(totals(f, boxes), QStringLiteral("3|2,600.00|200.00|2,400.00|100.00|2,500.00"));
+
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front().text(),
+              QStringLiteral("--- page 1 ---\n"
+                             "Tarvo Traders\n"
+                             "Sale Report - Party Summary\n"
+                             "For The Period Ended On  December 12, 2026\n"
+                             "SALES INVOICES\n"
+                             "Party | No of Inv. | Gross Total | Discount | Carriage | Net Total\n"
+                             "Ahmed Stores | 2 | 3,100.00 | 200.00 | 100.00 | 3,000.00\n"
+                             "Gross Total  Rs. | 2 | 3,100.00 | 200.00 | 100.00 | 3,000.00\n"
+                             "SALE RETURNS\n"
+                             "Party | No of Inv. | Gross Total | Discount | Carriage | Net Total\n"
+                             "Ahmed Stores | 1 | 500.00 | 0.00 | 0.00 | 500.00\n"
+                             "Gross Total  Rs. | 1 | 500.00 | 0.00 | 0.00 | 500.00\n"
+                             "Net Total  Rs. | 2,600.00 | 200.00 | 100.00 | 2,500.00\n"
+                             "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+
+    // The same name written in other capitals is the same party; another name is another row.
+    addTrade(32, 3, QDate(2026, 12, 4), customer, QStringLiteral("AHMED STORES"), {"100"});
+    addTrade(32, 4, QDate(2026, 12, 4), customer, QStringLiteral("Ahmed Store (Branch)"), {"40"});
+    f->ViewBttn->click();
+    EXPECT_EQ(rows(f->DetailGrid),
+              (QStringList{QStringLiteral("12001002|Ahmed Store (Branch)|1|40.00|0.00|40.00|0.00|40.00"),
+                           QStringLiteral("12001002|Ahmed Stores|4|2,700.00|200.00|2,500.00|100.00|2,600.00")}));
+    EXPECT_EQ(totals(f, boxes), QStringLiteral("5|2,740.00|200.00|2,540.00|100.00|2,640.00"));
+
+    // The workbook: codes as text, counts and amounts as numbers, the totals under them.
+    f->exportPath = db.folder() + QStringLiteral("/parties.xlsx");
+    f->ExcelBttn->click();
+    const fixtures::SheetReader sheet(f->exportPath);
+    EXPECT_EQ(sheet.at(QStringLiteral("A1")).value, QStringLiteral("PARTY SALE SUMMARY"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("A5")).isString);
+    EXPECT_EQ(sheet.at(QStringLiteral("A5")).value, QStringLiteral("12001002"));
+    EXPECT_EQ(sheet.at(QStringLiteral("D6")).value, QStringLiteral("4"));
+    EXPECT_EQ(sheet.at(QStringLiteral("D8")).value, QStringLiteral("5"));
+    EXPECT_EQ(sheet.at(QStringLiteral("I8")).value, QStringLiteral("2640"));
+
+    // No drill-down from a party row.
+    f->DetailGrid->setCurrentIndex(f->DetailGrid->model()->index(0, 0));
+    svc.clearRecords();
+    f->DetailGrid_DblClick();
+    EXPECT_EQ(parent->windows().find(QStringLiteral("SaleInvoicesSimple")), nullptr);
+}
+
+TEST_F(TradeLinesTest, PurchaseRegisterAndPartySummaryUseTheVendorsSide)
+{
+    writePurchases();
+    db.addStockIn(bill, tea, 20, amount("255"));
+    db.addStockOut(purchaseReturn, tea, 3, amount("200"));
+    auto* reg = open<TradeReport>(reports::PurchaseReportRegisterWindow);
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(rows(reg->DetailGrid),
+              (QStringList{QStringLiteral("B-12|02-12-26|Zed Supplies|TEA|Tea|20.00|0.00|255.00|5,100.00|0.00|5,100.00"),
+                           QStringLiteral("B-12|06-12-26|Zed Supplies|TEA|Tea|(3.00)|0.00|200.00|(600.00)|0.00|(600.00)")}));
+    reg->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(parent->SaleOrPurchase, 1);
+    const QString printed = previews.front().text();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Purchase Report Detail\n"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("PURCHASES\n"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("B-12 | 06-12-26 | Zed Supplies | Tea | -3.00 | 0.00 | 200.00 | 600\n")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Net Total  Rs. | 4,500.00\n"))) << printed.toStdString();
+
+    auto* party = open<TradeReport>(reports::PurchaseReportPartyWindow);
+    ASSERT_NE(party, nullptr);
+    EXPECT_EQ(party->windowTitle(), QStringLiteral("Party Purchase Summary"));
+    EXPECT_EQ(rows(party->DetailGrid),
+              QStringList{QStringLiteral("21001002|Zed Supplies|2|4,700.00|200.00|4,500.00|50.00|4,550.00")});
+    party->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_TRUE(previews[1].text().contains(QStringLiteral("Purchase Report - Party Summary\n")));
+    EXPECT_TRUE(previews[1].text().contains(QStringLiteral("Net Total  Rs. | 4,700.00 | 200.00 | 50.00 | 4,550.00\n")))
+        << previews[1].text().toStdString();
+}
+
+} // namespace
