@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "reports/accounts/AccountReportWindows.h"
+#include "reports/sales/TradeReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         vouchers::registerSalesWindows(*main);
         vouchers::registerPurchaseWindows(*main);
         reports::registerAccountReportWindows(*main);
+        reports::registerTradeReportWindows(*main);
         return main;
     });
     try {
