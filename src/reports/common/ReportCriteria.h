@@ -101,6 +101,15 @@ std::function<QString(db::Params&)> pickListClause(const QComboBox* list, const 
 // A clause with the list's matching entry text bound (a department: its name is its value).
 std::function<QString(db::Params&)> listTextClause(const QComboBox* list, const QString& clause);
 
+// Pick lists whose entries carry text codes (catalogue categories): the code of the entry the
+// text names (ui::pickListEntry), nullopt when none; and a clause binding it, or a null that
+// matches nothing when the text names no entry.
+std::optional<QString> listCodeValue(const QComboBox* list);
+std::function<bool()> listCodeChosen(const QComboBox* list);
+std::function<QString(db::Params&)> listCodeClause(const QComboBox* list, const QString& clause);
+// Fills a code list from a statement of (code, name) rows; the text is left as it was.
+void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, const db::Params& params = {});
+
 // The matching entry's text of a list (without regard to case), nullopt when none matches.
 std::optional<QString> listTextValue(const QComboBox* list);
 

@@ -341,6 +341,144 @@ report::Layout salePurchPartyLayout(TradeSide side)
     return l;
 }
 
+report::Layout salePurchItemsLayout(TradeSide side)
+{
+    constexpr int Width = 10368;
+    constexpr Column CodeCol{0, 1440};
+    constexpr Column NameCol{1440, 3456};
+    const bool sale = side == TradeSide::Sale;
+    report::Layout l;
+    l.name = QStringLiteral("SalePurchItems");
+    l.caption = titleOf(side);
+    l.page.leftMargin = l.page.rightMargin = 500;
+    l.page.topMargin = l.page.bottomMargin = 300;
+    l.reportWidth = Width;
+    l.font = arial(8.25, false, false);
+    l.reportHeader.name = QStringLiteral("Section4");
+    l.reportHeader.height = 1150;
+    l.reportHeader.add(Control::label(QStringLiteral("CoName"), {0, 0, Width, 432}, QString())).withFont(arial(14.25, true, false));
+    l.reportHeader.add(Control::label(QStringLiteral("ReportLabel"), {0, 432, Width, 285},
+                                      sale ? QStringLiteral("Sale Report - Item Details")
+                                           : QStringLiteral("Purchase Report - Item Details")))
+        .withFont(arial(12, true, true))
+        .canGrow = true;
+    l.reportHeader.add(Control::label(QStringLiteral("ReportDate"), {0, 720, Width, 285}, QString())).withFont(arial(12, true, true));
+    l.pageHeader.name = QStringLiteral("Section2");
+    l.pageHeader.height = 0;
+
+    // The quantity columns: cartons, pieces, free cartons, free pieces, each 1005 wide on a
+    // 1008 pitch; the amount last.
+    const struct {
+        const char* heading;
+        const char* label;
+        const char* field;
+        const char* detail;
+        const char* subSum;
+        const char* catSum;
+        int left;
+        int width;
+    } numbers[] = {
+        {"Qty (Crtn)", "Label9", "Crtns", "Text4", "Function5", "Function7", 4896, 1005},
+        {"Qty (Pcs)", "Label4", "CrtnsPcs", "Text6", "Function10", "Function11", 5904, 1005},
+        {"FOC (Crtn)", "Label10", "Bonuss", "Text3", "Function4", "Function2", 6912, 1005},
+        {"FOC (Pcs)", "Label3", "BonussPcs", "Text5", "Function8", "Function9", 7920, 1005},
+        {"Amount", "Label2", "ItemValues", "Text12", "Function3", "Function1", 8928, 1440},
+    };
+
+    report::Group& category = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    category.chapter = QStringLiteral("level2");
+    category.header.height = 429;
+    category.header.add(Control::box(QStringLiteral("Shape2"), {0, 144, Width, 285}, Grey));
+    category.header.add(Control::field(QStringLiteral("Text9"), at(CodeCol, 144, 285), QStringLiteral("CatID")))
+        .withFont(arial(11.25, true, true))
+        .aligned(Align::Center);
+    category.header.add(Control::field(QStringLiteral("Text8"), {1440, 144, 8928, 285}, QStringLiteral("catname")))
+        .withFont(arial(11.25, true, true))
+        .canGrow = true;
+
+    report::Group& subCategory = l.addGroup(QStringLiteral("Section8"), QStringLiteral("Section9"));
+    subCategory.chapter = QStringLiteral("level3");
+    report::Section& sh = subCategory.header;
+    sh.height = 866;
+    const FontSpec subFont = arial(9.75, true, true);
+    const QColor subGrey(128, 128, 128);
+    sh.add(Control::field(QStringLiteral("Text11"), at(CodeCol, 144, 285), QStringLiteral("subcatid")))
+        .withFont(subFont)
+        .aligned(Align::Center)
+        .foreColour = subGrey;
+    Control& subName = sh.add(Control::field(QStringLiteral("Text10"), {1440, 144, 8928, 285}, QStringLiteral("subcatname")));
+    subName.withFont(subFont).growing().foreColour = subGrey;
+    const FontSpec heading = arial(8.25, false, true);
+    sh.add(Control::label(QStringLiteral("Doc"), at(CodeCol, 432, 285), QStringLiteral("Item Code")))
+        .withFont(heading)
+        .aligned(Align::Center);
+    sh.add(Control::label(QStringLiteral("Label1"), at(NameCol, 432, 285), QStringLiteral("Item Name"))).withFont(heading);
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 288;
+    const FontSpec line = arial(9, false, false);
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(CodeCol, 0, 288), QStringLiteral("itemcode")))
+        .withFont(line)
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text2"), at(NameCol, 0, 288), QStringLiteral("itemname"))).withFont(line);
+
+    report::Section& sf = subCategory.footer;
+    sf.height = 285;
+    report::Section& cf = category.footer;
+    cf.height = 573;
+    cf.add(Control::label(QStringLiteral("Label8"), {3024, 144, 1725, 285}, QStringLiteral("Gross Total")))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    for (const auto& n : numbers) {
+        const QString field = QString::fromLatin1(n.field);
+        // Amounts are money; the quantities are plain numbers.
+        const bool money = field == QLatin1String("ItemValues");
+        const Column col{n.left, n.width};
+        sh.add(Control::label(QString::fromLatin1(n.label), {n.left, 432, n.width == 1005 ? 1020 : 1440, 285},
+                              QString::fromLatin1(n.heading)))
+            .withFont(heading)
+            .aligned(Align::Right);
+        (money ? l.detail.add(Control::moneyField(QString::fromLatin1(n.detail), at(col, 0, 285), field, Amount))
+               : l.detail.add(Control::field(QString::fromLatin1(n.detail), at(col, 0, 285), field, Amount)))
+            .withFont(line)
+            .aligned(Align::Right);
+        const report::ValueKind kind = money ? report::ValueKind::Money : report::ValueKind::Auto;
+        sf.add(Control::sum(QString::fromLatin1(n.subSum), at(col, 0, 285), field, Amount, kind))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+        cf.add(Control::sum(QString::fromLatin1(n.catSum), at(col, 144, 285), field, Amount, kind))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+    }
+
+    pageFooterBand(l.pageFooter, Width);
+    l.reportFooter.name = QStringLiteral("Section5");
+    l.reportFooter.height = 435;
+    l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 144, Width, 285}, Grey));
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {2160, 144, 2730, 285}, QStringLiteral("Grand Total")))
+        .withFont(arial(9.75, true, true))
+        .aligned(Align::Right);
+    l.reportFooter.add(Control::sum(QStringLiteral("Function6"), {8928, 144, 1443, 285}, QStringLiteral("ItemValues"), Amount,
+                                    report::ValueKind::Money))
+        .withFont(arial(9.75, true, false))
+        .aligned(Align::Right);
+    return l;
+}
+
+report::HeaderCaptions salePurchItemsCaptions(const TradeCaptions& c)
+{
+    report::HeaderCaptions h;
+    h.bizName = c.bizName;
+    h.userName = c.userName;
+    h.own = {
+        {QStringLiteral("Section4"), QStringLiteral("ReportDate"), c.periodLine},
+        {QStringLiteral("Section8"), QStringLiteral("Label2"), QStringLiteral("Amount ") + c.currencySymbol},
+        {QStringLiteral("Section7"), QStringLiteral("Label8"), QStringLiteral("Gross Total  ") + c.currencySymbol},
+        {QStringLiteral("Section5"), QStringLiteral("TLbl"), QStringLiteral("Grand Total  ") + c.currencySymbol},
+    };
+    return h;
+}
+
 report::HeaderCaptions salePurchDetailCaptions(const TradeCaptions& c)
 {
     report::HeaderCaptions h;

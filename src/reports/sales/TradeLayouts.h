@@ -14,6 +14,9 @@ report::Layout salePurchLayout(TradeSide side);
 report::Layout salePurchDetailLayout(TradeSide side);
 // The party summary (`SalePurchParty`): one line per party and kind.
 report::Layout salePurchPartyLayout(TradeSide side);
+// The item summary (`SalePurchItems`): categories, their sub-categories, their items, with
+// sums per sub-category and category and a grand total of the amount.
+report::Layout salePurchItemsLayout(TradeSide side);
 
 // What the layouts write as they start: company, user, title by side, the period line, and
 // the group and net total captions with the currency symbol.
@@ -26,5 +29,6 @@ struct TradeCaptions {
 report::HeaderCaptions salePurchCaptions(TradeSide side, const TradeCaptions& c);
 report::HeaderCaptions salePurchDetailCaptions(const TradeCaptions& c);
 report::HeaderCaptions salePurchPartyCaptions(const TradeCaptions& c);
+report::HeaderCaptions salePurchItemsCaptions(const TradeCaptions& c);
 
 } // namespace reports

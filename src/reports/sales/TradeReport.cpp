@@ -8,6 +8,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
@@ -95,11 +96,17 @@ const KindSpec& kindSpec(TradeReportKind kind)
                                    {"TotDisc", 4, "TotDiscount", false}, {"TotExc", 5, "TotExTax", false},
                                    {"TotFr", 6, "TotCarriage", false}, {"TotInc", 7, "TotTrAmount", false}},
                                   false};
+    static const KindSpec items{SaleReportItemWindow, PurchaseReportItemWindow, "Item Sale Summary",
+                                "Item Purchase Summary", "ITEM SALE REPORT", "ITEM PURCHASE REPORT",
+                                {{"Tot", 6, "ItemValues", false}},
+                                false};
     switch (kind) {
     case TradeReportKind::Documents:
         return documents;
     case TradeReportKind::Register:
         return lines;
+    case TradeReportKind::Items:
+        return items;
     case TradeReportKind::Party:
         break;
     }
@@ -139,6 +146,16 @@ std::vector<ui::RecordsetColumn> gridColumns(TradeReportKind kind, const TradeSi
             {QStringLiteral("  Discount"), QStringLiteral("TotDiscount"), fixedPointCell, right},
             {QStringLiteral("  Net Amount"), QStringLiteral("TotInAmt"), fixedPointCell, right},
         };
+    case TradeReportKind::Items:
+        return {
+            {QStringLiteral("        Item Code"), QStringLiteral("ItemCode"), {}, Qt::AlignCenter},
+            {QStringLiteral("Item Name"), QStringLiteral("ItemName"), {}},
+            {QStringLiteral("  Quantity (Crtns)"), QStringLiteral("Crtns"), quantityCell, right},
+            {QStringLiteral("   Quantity (Pcs)"), QStringLiteral("CrtnsPcs"), quantityCell, right},
+            {QStringLiteral("     FOC (Crtns)"), QStringLiteral("Bonuss"), quantityCell, right},
+            {QStringLiteral("      FOC (Pcs)"), QStringLiteral("BonussPcs"), quantityCell, right},
+            {QStringLiteral("         Amount"), QStringLiteral("ItemValues"), fixedPointCell, right},
+        };
     case TradeReportKind::Party:
         break;
     }
@@ -163,6 +180,8 @@ std::vector<int> columnWidths(TradeReportKind kind)
         return {87, 87, 193, 80, 80, 107, 107, 107, 107};
     case TradeReportKind::Register:
         return {73, 60, 140, 73, 181, 67, 67, 67, 80, 67, 80};
+    case TradeReportKind::Items:
+        return {108, 240, 100, 100, 100, 100, 107};
     case TradeReportKind::Party:
         break;
     }
@@ -327,7 +346,12 @@ TradeReport::TradeReport(shell::Parent& parent, TradeSide side, TradeReportKind 
     } else {
         m_checkOrder = {2, 0, 1};
     }
+    if (kind == TradeReportKind::Items)
+        addCategoryCriteria(*criteria, sale ? 4 : 2);
     m_criteria->connectToggles();
+    // A sub-category can be ticked before any category is chosen (its list is then empty).
+    if (SelectionOpt[9])
+        SelectionOpt[9]->setEnabled(true);
 
     auto* buttons = new QVBoxLayout;
     ViewBttn = ui::formButton(QStringLiteral("Display"), QStringLiteral("ViewBttn"), this);
@@ -420,6 +444,49 @@ void TradeReport::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TradeReport::addCategoryCriteria(QGridLayout& grid, int column)
+{
+    const bool sale = m_side.side == TradeSide::Sale;
+    for (int index : {8, 9}) {
+        auto* check = new QCheckBox(index == 8 ? QStringLiteral("Item Category") : QStringLiteral("Sub Category"), this);
+        check->setObjectName(QStringLiteral("SelectionOpt%1").arg(index));
+        SelectionOpt[size_t(index)] = check;
+        auto* list = new QComboBox(this);
+        list->setObjectName(index == 8 ? QStringLiteral("Cat") : QStringLiteral("SubCat"));
+        list->setMinimumWidth(200);
+        ui::makePickList(list);
+        (index == 8 ? Cat : SubCat) = list;
+        grid.addWidget(check, index - 8, column);
+        grid.addWidget(list, index - 8, column + 1);
+        Criterion c;
+        c.box = check;
+        c.key = index;
+        c.inputs = {list};
+        // The purchase side does not check them: a choice that names no entry selects nothing.
+        if (sale) {
+            const QString what = index == 8 ? QStringLiteral("item category") : QStringLiteral("sub item category");
+            c.valid = listCodeChosen(list);
+            c.message = QStringLiteral("Select a valid %1 to view report").arg(what);
+            c.printMessage = QStringLiteral("Select a valid %1 to print report").arg(what);
+            c.title = QStringLiteral("Invalid Category");
+        }
+        c.clause = listCodeClause(list, index == 8 ? itemCategoryClause() : itemSubCategoryClause());
+        m_criteria->add(std::move(c));
+    }
+    m_criteria->addDependent(8, SelectionOpt[9]);
+    if (sale)
+        m_checkOrder.insert(m_checkOrder.begin(), {8, 9});
+    try {
+        fillCodeList(m_parent.KLVXconn, Cat,
+                     QStringLiteral("SELECT CatID, CatName FROM StockLevel1 WHERE CatID <> ? ORDER BY CatName"),
+                     {QStringLiteral("Service")});
+    } catch (const std::exception& e) {
+        ui::messageBox(QString::fromUtf8(e.what()), windowTitle(), ui::Icon::Critical);
+    }
+    Cat->setEditText(QString());
+    connect(Cat, &QComboBox::currentTextChanged, this, [this] { ItemCategoryListCascade(m_parent.KLVXconn, Cat, SubCat); });
+}
+
 QComboBox* TradeReport::addListCriterion(const QString& name, int index, const QString& caption,
                                             const QString& message, const QString& title, const QString& clause,
                                             bool textValued, const QString& printMessage)
@@ -444,10 +511,14 @@ QComboBox* TradeReport::addListCriterion(const QString& name, int index, const Q
     return list;
 }
 
-TradeFilter TradeReport::filter() const
+TradeFilter TradeReport::filter(bool withCategories) const
 {
     TradeFilter f;
-    f.where = m_criteria->clauses(f.params);
+    std::vector<int> keys;
+    for (int key = 0; key < int(SelectionOpt.size()); ++key)
+        if (m_criteria->find(key) && (withCategories || key < 8))
+            keys.push_back(key);
+    f.where = m_criteria->clauses(f.params, keys);
     return f;
 }
 
@@ -461,6 +532,7 @@ bool TradeReport::ReportGridQuery()
     const TradeFilter f = filter();
     const ReportQuery query = m_kind == TradeReportKind::Documents ? documentReportQuery(m_side, m_parent.FYID, f)
                               : m_kind == TradeReportKind::Register ? registerReportQuery(m_side, m_parent.FYID, f)
+                              : m_kind == TradeReportKind::Items    ? itemReportQuery(m_side, m_parent.FYID, f)
                                                                     : partyReportQuery(m_side, m_parent.FYID, f);
     const bool ran = reports::ReportGridQuery(m_parent, m_rows, *m_grid, query, {}, {}, TotalAmount, windowTitle());
     ReportTotals();
@@ -519,6 +591,17 @@ void TradeReport::PrintBttn_Click()
         query = partyReportPrintQuery(side, fyId, f);
         layout = salePurchPartyLayout(side.side);
         header = salePurchPartyCaptions(captions);
+    } else if (m_kind == TradeReportKind::Items) {
+        // The category and sub-category choose the print's upper levels, the rest its lines.
+        const auto chosen = [this](int key, const QComboBox* list) -> std::optional<QVariant> {
+            if (!m_criteria->isTicked(key))
+                return std::nullopt;
+            const std::optional<QString> code = listCodeValue(list);
+            return code ? QVariant(*code) : QVariant();
+        };
+        query = itemReportPrintQuery(side, fyId, filter(false), chosen(8, Cat), chosen(9, SubCat));
+        layout = salePurchItemsLayout(side.side);
+        header = salePurchItemsCaptions(captions);
     }
     report::printReport(
         m_parent.DetailRepRst,
@@ -575,6 +658,13 @@ void TradeReport::ExcelBttn_Click()
                          money("Carriage", 15, "TotCarriage"), money("Net Total", 15, "TotTrAmount")};
             s.totals = {{}, {}, {}, totalCell("TotInv"), totalCell("TotGr"), totalCell("TotDisc"), totalCell("TotExc"),
                         totalCell("TotFr"), totalCell("TotInc")};
+            break;
+        case TradeReportKind::Items:
+            s.columns = {text("Item Code", 15, "ItemCode"), text("Item Name", 30, "ItemName"),
+                         number("Quantity", 15, "Quantity"), text("Unit", 8, "Unit"), money("Amount", 15, "ItemValues"),
+                         money("Minimum Rate", 15, "MinRate"), money("Maximum Rate", 15, "MaxRate"),
+                         money("Average Rate", 15, "AvgRate")};
+            s.totals = {{}, {}, {}, {}, totalCell("Tot")};
             break;
         }
         return s;

@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,8 +42,10 @@ inline constexpr char SaleReportRegisterWindow[] = "SaleReportRegister";
 inline constexpr char PurchaseReportRegisterWindow[] = "PurchaseReportRegister";
 inline constexpr char SaleReportPartyWindow[] = "SaleReportParty";
 inline constexpr char PurchaseReportPartyWindow[] = "PurchaseReportParty";
+inline constexpr char SaleReportItemWindow[] = "SaleReportItem";
+inline constexpr char PurchaseReportItemWindow[] = "PurchaseReportItem";
 
-enum class TradeReportKind { Documents, Register, Party };
+enum class TradeReportKind { Documents, Register, Party, Items };
 
 class TradeReport : public QWidget {
     Q_OBJECT
@@ -54,8 +57,9 @@ public:
     TradeReportKind kind() const { return m_kind; }
 
     // SelectionOpt by index: 0 party, 1 employee, 2 party type, 3 period, 4 sector,
-    // 5 department, 6 main region, 7 sub region; the purchase side has 0 to 3 only.
-    std::array<QCheckBox*, 8> SelectionOpt{};
+    // 5 department, 6 main region, 7 sub region, 8 item category, 9 sub category; the
+    // purchase side has 0 to 3 only, and 8 and 9 are the item summary's.
+    std::array<QCheckBox*, 10> SelectionOpt{};
     QLineEdit* ACodeTxt = nullptr;
     QLineEdit* Acc = nullptr;
     QComboBox* EmployeeList = nullptr;
@@ -64,6 +68,8 @@ public:
     QComboBox* EmpDeptt = nullptr;
     QComboBox* RegionList1 = nullptr;
     QComboBox* RegionList2 = nullptr;
+    QComboBox* Cat = nullptr;    // item categories by name, carrying their codes
+    QComboBox* SubCat = nullptr; // the chosen category's sub-categories
     QDateEdit* DateFrom = nullptr;
     QDateEdit* DateTo = nullptr;
     QPushButton* ViewBttn = nullptr;
@@ -75,7 +81,7 @@ public:
     QLabel* TotLbl = nullptr;
     // The total boxes, by the names each report gives them: the document report's TC, TB,
     // TGr, TD, TEx (hidden), TFr, TIn; the register's TEx, TDisc, TIn; the party summary's
-    // TotInv, TotGr, TotDisc, TotExc, TotFr, TotInc.
+    // TotInv, TotGr, TotDisc, TotExc, TotFr, TotInc; the item summary's Tot.
     QLineEdit* total(const QString& name) const;
     QLabel* WaitPic = nullptr;
 
@@ -97,7 +103,8 @@ protected:
 private:
     QComboBox* addListCriterion(const QString& name, int index, const QString& caption, const QString& message, const QString& title,
                                 const QString& clause, bool textValued = false, const QString& printMessage = {});
-    TradeFilter filter() const;
+    void addCategoryCriteria(QGridLayout& grid, int column);
+    TradeFilter filter(bool withCategories = true) const;
     bool criteriaCheck(bool print) const;
     void ReportTotals();
     QString periodText() const;

@@ -136,6 +136,35 @@ QString partyGroups(bool withKind)
         .arg(withKind ? QStringLiteral(", Transactions.TranType") : QStringLiteral(", Transactions.text5 COLLATE NOCASE"));
 }
 
+// The item summary's columns; the print's rows also carry the sub-category they fall under.
+QString itemSql(const TradeSideSpec& side, bool withSubCategory)
+{
+    const bool sale = side.side == TradeSide::Sale;
+    const QString own = sale ? QStringLiteral("StockFlow.StockOut") : QStringLiteral("StockFlow.StockIn");
+    const QString other = sale ? QStringLiteral("StockFlow.StockIn") : QStringLiteral("StockFlow.StockOut");
+    const QString sub = withSubCategory ? QStringLiteral("StockLevel3.SubCatID AS SubCatID, ") : QString();
+    // The plain average of the line rates (ten-thousandths) in integer arithmetic, rounded
+    // half away from zero.
+    const QString avg = QStringLiteral("CASE WHEN SUM(StockFlow.Rate) >= 0 "
+                                       "THEN (2 * SUM(StockFlow.Rate) + COUNT(StockFlow.Rate)) / (2 * COUNT(StockFlow.Rate)) "
+                                       "ELSE -((-2 * SUM(StockFlow.Rate) + COUNT(StockFlow.Rate)) / (2 * COUNT(StockFlow.Rate))) END");
+    return QStringLiteral("SELECT StockLevel3.ItemCode AS ItemCode, StockLevel3.ItemName AS ItemName, "
+                          "StockLevel3.CatID AS CatID, %1SUM(%2) AS Crtns, SUM(%3) AS CrtnsPcs, SUM(%4) AS Bonuss, "
+                          "SUM(%5) AS BonussPcs, SUM(CASE WHEN Transactions.TranType = %6 THEN -IFNULL(%7, 0) "
+                          "ELSE IFNULL(%8, 0) END) AS Quantity, StockLevel3.Unit AS Unit, MIN(StockFlow.Rate) AS MinRate, "
+                          "MAX(StockFlow.Rate) AS MaxRate, %9 AS AvgRate, ")
+               .arg(sub, signedOf(side, QStringLiteral("StockFlow.Crtn")), signedOf(side, QStringLiteral("StockFlow.CrtnPcs")),
+                    signedOf(side, QStringLiteral("StockFlow.Bonus")), signedOf(side, QStringLiteral("StockFlow.BonusPcs")))
+               .arg(side.returnKind)
+               .arg(other, own, avg)
+        + QStringLiteral("SUM(%1) AS ItemValues ").arg(signedOf(side, QStringLiteral("StockFlow.ItemValue"))) + fromClause(side)
+        + QStringLiteral("INNER JOIN StockFlow ON StockFlow.TranNo = Transactions.TranNo "
+                         "INNER JOIN StockLevel3 ON StockLevel3.ItemCode = StockFlow.ItemCode ")
+        + documentsWhere(side) + QStringLiteral("%1 GROUP BY StockLevel3.ItemCode, StockLevel3.ItemName, StockLevel3.CatID, ")
+        + (withSubCategory ? QStringLiteral("StockLevel3.SubCatID, ") : QString())
+        + QStringLiteral("StockLevel3.Unit ORDER BY StockLevel3.ItemCode");
+}
+
 } // namespace
 
 const TradeSideSpec& tradeSide(TradeSide side)
@@ -249,6 +278,47 @@ db::ShapeQuery partyReportPrintQuery(const TradeSideSpec& side, int fyId, const 
                  signedOf(side, gross))
         + fromClause(side) + documentsWhere(side) + filter.where + partyGroups(true);
     return byKind(side, sql, fyId, filter);
+}
+
+ReportQuery itemReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
+{
+    ReportQuery q;
+    q.sql = itemSql(side, false).arg(filter.where);
+    q.params << fyId;
+    q.params += filter.params;
+    return q;
+}
+
+db::ShapeQuery itemReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter,
+                                    const std::optional<QVariant>& category, const std::optional<QVariant>& subCategory)
+{
+    // Codes are NOCASE columns: "= ?" matches the code itself, whatever its case or characters.
+    db::ShapeQuery categories =
+        category ? db::ShapeQuery(QStringLiteral("SELECT CatID, CatName FROM StockLevel1 WHERE CatID = ? ORDER BY CatID"),
+                                  {*category})
+                 : db::ShapeQuery(QStringLiteral("SELECT CatID, CatName FROM StockLevel1 WHERE CatID <> ? ORDER BY CatID"),
+                                  {QStringLiteral("Service")});
+    db::ShapeQuery subCategories =
+        subCategory ? db::ShapeQuery(QStringLiteral("SELECT SubCatID, SubCatName, CatID FROM StockLevel2 WHERE SubCatID = ? "
+                                                    "ORDER BY SubCatID"),
+                                     {*subCategory})
+                    : db::ShapeQuery(QStringLiteral("SELECT SubCatID, SubCatName, CatID FROM StockLevel2 ORDER BY SubCatID"));
+    db::Params params{fyId};
+    params += filter.params;
+    subCategories.append(QStringLiteral("level3"), db::ShapeQuery(itemSql(side, true).arg(filter.where), params),
+                         {{QStringLiteral("SubCatID"), QStringLiteral("SubCatID")}});
+    categories.append(QStringLiteral("level2"), subCategories, {{QStringLiteral("CatID"), QStringLiteral("CatID")}});
+    return categories;
+}
+
+QString itemCategoryClause()
+{
+    return QStringLiteral(" AND StockLevel3.CatID = ?");
+}
+
+QString itemSubCategoryClause()
+{
+    return QStringLiteral(" AND StockLevel3.SubCatID = ?");
 }
 
 QStringList documentReportTotalColumns()

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace reports {
 
@@ -77,6 +78,21 @@ ReportQuery partyReportQuery(const TradeSideSpec& side, int fyId, const TradeFil
 // kind, where TotExcAmount is the gross (net less carriage plus discount) and TotExTax its
 // signed sum.
 db::ShapeQuery partyReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+
+// One row per catalogue item with lines on those documents, by item code: ItemCode, ItemName,
+// CatID, the signed Crtns, CrtnsPcs, Bonuss, BonussPcs, Quantity (the side's own stock column)
+// and ItemValues, the Unit, and MinRate, MaxRate and AvgRate over the lines, unsigned (the
+// average rounded half away from zero to the money scale). A line of an item no longer in the
+// catalogue never counts.
+ReportQuery itemReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+// The item summary's print data: categories (one chosen, else all but "Service") with their
+// chapter "level2" of sub-categories (one chosen, else all), each with its chapter "level3" of
+// item rows (the grid's columns plus SubCatID). `filter` narrows the lines only; an unset
+// category or sub-category takes all, a null one matches none.
+db::ShapeQuery itemReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter,
+                                    const std::optional<QVariant>& category, const std::optional<QVariant>& subCategory);
+QString itemCategoryClause();    // the item's category code
+QString itemSubCategoryClause(); // the item's sub-category code
 
 // The columns the document report's totals sum, in the order of its total boxes
 // (TC, TB, TGr, TD, TEx, TFr, TIn).

@@ -17,6 +17,8 @@ void registerTradeReportWindows(shell::Parent& parent)
     add(PurchaseReportWindow, TradeSide::Purchase, TradeReportKind::Documents);
     add(PurchaseReportRegisterWindow, TradeSide::Purchase, TradeReportKind::Register);
     add(PurchaseReportPartyWindow, TradeSide::Purchase, TradeReportKind::Party);
+    add(SaleReportItemWindow, TradeSide::Sale, TradeReportKind::Items);
+    add(PurchaseReportItemWindow, TradeSide::Purchase, TradeReportKind::Items);
 }
 
 } // namespace reports
