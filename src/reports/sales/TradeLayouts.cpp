@@ -396,6 +396,7 @@ report::Layout salePurchItemsLayout(TradeSide side)
         .withFont(arial(11.25, true, true))
         .canGrow = true;
 
+    // The category footer is filled below, with the other sums.
     report::Group& subCategory = l.addGroup(QStringLiteral("Section8"), QStringLiteral("Section9"));
     subCategory.chapter = QStringLiteral("level3");
     report::Section& sh = subCategory.header;
@@ -424,7 +425,8 @@ report::Layout salePurchItemsLayout(TradeSide side)
 
     report::Section& sf = subCategory.footer;
     sf.height = 285;
-    report::Section& cf = category.footer;
+    // Adding the second group may move the first: reach it again by name.
+    report::Section& cf = *l.section(u"Section7");
     cf.height = 573;
     cf.add(Control::label(QStringLiteral("Label8"), {3024, 144, 1725, 285}, QStringLiteral("Gross Total")))
         .withFont(arial(9, true, true))
