@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "reports/accounts/AccountReportWindows.h"
 #include "reports/receivables/ReceivableWindows.h"
+#include "reports/sales/TradeReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         reports::registerAccountReportWindows(*main);
         years::registerYearWindows(*main);
         reports::registerReceivableWindows(*main);
+        reports::registerTradeReportWindows(*main);
         return main;
     });
     try {

@@ -74,6 +74,11 @@ std::optional<qint64> pickListValue(const QComboBox* list)
     return list->itemData(chosen).toLongLong();
 }
 
+int pickListEntry(const QComboBox* list)
+{
+    return chosenEntry(list);
+}
+
 void setPickListValue(QComboBox* list, qint64 id)
 {
     const int at = list->findData(id);

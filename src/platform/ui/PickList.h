@@ -30,6 +30,8 @@ void fillPickList(QComboBox* list, const std::vector<PickEntry>& entries);
 // equals the text (without regard to case); nullopt when the text matches none (an empty
 // text matches none).
 std::optional<qint64> pickListValue(const QComboBox* list);
+// The index of the entry chosen, by the rule of pickListValue; -1 when the text matches none.
+int pickListEntry(const QComboBox* list);
 // Shows the entry with `id`; with no such entry the text is emptied.
 void setPickListValue(QComboBox* list, qint64 id);
 

@@ -1,11 +1,13 @@
 #include "reports/common/ReportCriteria.h"
 
+#include "platform/db/Value.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace reports {
 
@@ -85,7 +87,7 @@ std::vector<int> ReportCriteria::keys(const std::vector<int>& order) const
     return all;
 }
 
-bool ReportCriteria::check(const std::vector<int>& order) const
+bool ReportCriteria::check(const std::vector<int>& order, Wording wording) const
 {
     for (int key : keys(order)) {
         const Criterion* c = find(key);
@@ -94,7 +96,8 @@ bool ReportCriteria::check(const std::vector<int>& order) const
         QWidget* focus = c->focus ? c->focus : (c->inputs.empty() ? nullptr : c->inputs.front());
         if (focus && c->focusBeforeMessage)
             focus->setFocus();
-        ui::messageBox(c->message, c->title, ui::Icon::Information);
+        const bool printWording = wording == Wording::Print && !c->printMessage.isEmpty();
+        ui::messageBox(printWording ? c->printMessage : c->message, c->title, ui::Icon::Information);
         if (focus && !c->focusBeforeMessage)
             focus->setFocus();
         return false;
@@ -152,6 +155,42 @@ std::function<QString(db::Params&)> listTextClause(const QComboBox* list, const 
         params.push_back(listTextValue(list).value_or(QString()));
         return clause;
     };
+}
+
+std::optional<QString> listCodeValue(const QComboBox* list)
+{
+    const int at = ui::pickListEntry(list);
+    if (at < 0)
+        return std::nullopt;
+    return list->itemData(at).toString();
+}
+
+std::function<bool()> listCodeChosen(const QComboBox* list)
+{
+    return [list] { return listCodeValue(list).has_value(); };
+}
+
+std::function<QString(db::Params&)> listCodeClause(const QComboBox* list, const QString& clause)
+{
+    return [list, clause](db::Params& params) {
+        // A text naming no entry binds a null, which equals nothing.
+        const std::optional<QString> code = listCodeValue(list);
+        params.push_back(code ? QVariant(*code) : QVariant());
+        return clause;
+    };
+}
+
+void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, const db::Params& params)
+{
+    const QString text = list->currentText();
+    const QSignalBlocker quiet(list);
+    list->clear();
+    conn.forEachRow(sql, params, [list](const std::vector<QVariant>& r) {
+        list->addItem(db::value::toText(r[1]), db::value::toText(r[0]));
+        return true;
+    });
+    list->setCurrentIndex(list->findText(text, Qt::MatchFixedString));
+    list->setEditText(text);
 }
 
 } // namespace reports

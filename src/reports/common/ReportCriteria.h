@@ -44,6 +44,8 @@ struct Criterion {
     // Whether the current choice is valid; null: always valid.
     std::function<bool()> valid{};
     QString message{};
+    // The refusal's text on Print, where the form words it otherwise; empty: `message`.
+    QString printMessage{};
     QString title{};
     // The control that takes the focus on a refusal; null: the first input.
     QWidget* focus = nullptr;
@@ -54,6 +56,9 @@ struct Criterion {
     // statement instead).
     std::function<QString(db::Params&)> clause{};
 };
+
+// Which button's wording a refusal takes.
+enum class Wording { View, Print };
 
 class ReportCriteria {
 public:
@@ -75,7 +80,7 @@ public:
     // CriteriaCheck: tests the ticked criteria in `order` (keys); the first whose choice is
     // not valid gets the focus and its message (information icon) and the check fails.
     // An empty order tests the table's order.
-    bool check(const std::vector<int>& order = {}) const;
+    bool check(const std::vector<int>& order = {}, Wording wording = Wording::View) const;
 
     // The clauses of the ticked criteria in `order` (keys; empty: the table's order), each
     // appending its values to `params`.
@@ -95,6 +100,15 @@ std::function<bool()> nameFilled(const QWidget* nameBox);
 std::function<QString(db::Params&)> pickListClause(const QComboBox* list, const QString& clause);
 // A clause with the list's matching entry text bound (a department: its name is its value).
 std::function<QString(db::Params&)> listTextClause(const QComboBox* list, const QString& clause);
+
+// Pick lists whose entries carry text codes (catalogue categories): the code of the entry the
+// text names (ui::pickListEntry), nullopt when none; and a clause binding it, or a null that
+// matches nothing when the text names no entry.
+std::optional<QString> listCodeValue(const QComboBox* list);
+std::function<bool()> listCodeChosen(const QComboBox* list);
+std::function<QString(db::Params&)> listCodeClause(const QComboBox* list, const QString& clause);
+// Fills a code list from a statement of (code, name) rows; the text is left as it was.
+void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, const db::Params& params = {});
 
 // The matching entry's text of a list (without regard to case), nullopt when none matches.
 std::optional<QString> listTextValue(const QComboBox* list);

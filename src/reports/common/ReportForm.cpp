@@ -6,6 +6,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/common/ReportCriteria.h"
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 
@@ -291,6 +292,22 @@ void CategoryListCascade(db::Connection& conn, const QComboBox* mainList, QCombo
     }
     ui::fillPickList(subList, entries);
     subList->setEditText(QString());
+}
+
+void ItemCategoryListCascade(db::Connection& conn, const QComboBox* categories, QComboBox* subCategories)
+{
+    const std::optional<QString> catId = listCodeValue(categories);
+    subCategories->clear();
+    if (catId) {
+        try {
+            fillCodeList(conn, subCategories,
+                         QStringLiteral("SELECT SubCatID, SubCatName FROM StockLevel2 WHERE CatID = ? ORDER BY SubCatName"),
+                         {*catId});
+        } catch (const std::exception&) {
+            subCategories->clear();
+        }
+    }
+    subCategories->setEditText(QString());
 }
 
 } // namespace reports

@@ -150,5 +150,8 @@ bool LedgerDrillDown(shell::Parent& parent, const QString& code, DrillOrder orde
 // (ordered by name); none when the text matches no main type. The sub list's text is
 // cleared in every case.
 void CategoryListCascade(db::Connection& conn, const QComboBox* mainList, QComboBox* subList);
+// The same for the catalogue: the sub-categories of the item category chosen in `categories`
+// (a code list, see fillCodeList) fill `subCategories` by name; the sub list's text is cleared.
+void ItemCategoryListCascade(db::Connection& conn, const QComboBox* categories, QComboBox* subCategories);
 
 } // namespace reports

@@ -1,0 +1,523 @@
+#include "reports/sales/TradeLayouts.h"
+
+namespace reports {
+
+namespace {
+
+using report::Align;
+using report::Control;
+using report::FontSpec;
+
+const QColor Grey(0xE0, 0xE0, 0xE0);
+const QString Amount = QStringLiteral("#,##0.00;(#,##0.00)");
+
+FontSpec arial(double size, bool bold, bool italic)
+{
+    FontSpec f{QStringLiteral("Arial"), size, bold};
+    f.italic = italic;
+    return f;
+}
+
+struct Column {
+    int left;
+    int width;
+};
+
+QRect at(Column c, int top, int height = 255)
+{
+    return {c.left, top, c.width, height};
+}
+
+// Company name, title and period line, each a full-width line at the left.
+void titleBand(report::Section& s, int width, const QString& title)
+{
+    s.name = QStringLiteral("Section4");
+    s.height = 1150;
+    s.add(Control::label(QStringLiteral("CoName"), {0, 0, width, 360}, QString())).withFont(arial(14.25, true, false));
+    s.add(Control::label(QStringLiteral("ReportLabel"), {0, 400, width, 330}, title)).withFont(arial(12, true, true));
+    s.add(Control::label(QStringLiteral("ReportDate"), {0, 760, width, 330}, QString())).withFont(arial(12, true, true));
+}
+
+// A rule, the printing date at the left, the page count centred, the user at the right.
+void pageFooterBand(report::Section& s, int width)
+{
+    s.name = QStringLiteral("Section3");
+    s.height = 420;
+    const FontSpec f = arial(8.25, false, true);
+    s.add(Control::line(QStringLiteral("Line1"), 0, 40, width, 40));
+    s.add(Control::label(QStringLiteral("Label7"), {0, 100, 3000, 255}, QStringLiteral("Date %d"))).withFont(f);
+    s.add(Control::label(QStringLiteral("Label10"), {width / 2 - 1500, 100, 3000, 255}, QStringLiteral("Page  %p  of  %P")))
+        .withFont(f)
+        .aligned(Align::Center);
+    s.add(Control::label(QStringLiteral("PrintByLbl"), {width - 4000, 100, 4000, 255}, QString()))
+        .withFont(f)
+        .aligned(Align::Right);
+}
+
+QString titleOf(TradeSide side)
+{
+    return side == TradeSide::Sale ? QStringLiteral("Sale Report") : QStringLiteral("Purchase Report");
+}
+
+// The grey band of a kind with its name, and a row of column captions under it.
+struct Heading {
+    const char* name;
+    Column col;
+    const char* text;
+    Align align;
+};
+
+void kindHeader(report::Section& h, int width, const FontSpec& captionFont, std::initializer_list<Heading> headings)
+{
+    h.height = 720;
+    h.add(Control::box(QStringLiteral("Shape1"), {0, 20, width, 360}, Grey));
+    h.add(Control::field(QStringLiteral("TypeName"), {60, 50, 6000, 300}, QStringLiteral("TypeName")))
+        .withFont(arial(12, true, true));
+    for (const Heading& c : headings)
+        h.add(Control::label(QString::fromLatin1(c.name), at(c.col, 430), QString::fromLatin1(c.text)))
+            .withFont(captionFont)
+            .aligned(c.align);
+}
+
+report::Layout portraitLayout(const QString& name, const QString& title, int width)
+{
+    report::Layout l;
+    l.name = name;
+    l.caption = title;
+    l.page.leftMargin = 800;
+    l.page.rightMargin = 500;
+    l.page.topMargin = l.page.bottomMargin = 500;
+    l.reportWidth = width;
+    l.font = arial(9, false, false);
+    titleBand(l.reportHeader, width, title);
+    l.pageHeader.name = QStringLiteral("Section2");
+    l.pageHeader.height = 0;
+    return l;
+}
+
+} // namespace
+
+report::Layout salePurchLayout(TradeSide side)
+{
+    constexpr int Width = 12975;
+    constexpr Column NumberCol{0, 1152};
+    constexpr Column DateCol{1152, 1008};
+    constexpr Column PartyCol{2160, 2880};
+    constexpr Column QtyCol{5040, 1005};
+    constexpr Column BonusCol{6048, 999};
+    constexpr Column GrossCol{6912, 1575};
+    constexpr Column DiscountCol{8496, 1302};
+    constexpr Column CarriageCol{9792, 1590};
+    constexpr Column NetCol{11376, 1584};
+
+    report::Layout l;
+    l.name = QStringLiteral("SalePurch");
+    l.caption = titleOf(side);
+    l.page.orientation = report::Orientation::Landscape;
+    l.page.leftMargin = l.page.rightMargin = 720;
+    l.page.topMargin = l.page.bottomMargin = 500;
+    l.reportWidth = Width;
+    l.font = arial(9, false, false);
+    titleBand(l.reportHeader, Width, titleOf(side));
+    l.pageHeader.name = QStringLiteral("Section2");
+    l.pageHeader.height = 0;
+
+    report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    kind.chapter = QStringLiteral("Details");
+    report::Section& h = kind.header;
+    h.height = 720;
+    h.add(Control::box(QStringLiteral("Shape1"), {0, 20, Width, 360}, Grey));
+    h.add(Control::field(QStringLiteral("TypeName"), {60, 50, 6000, 300}, QStringLiteral("TypeName")))
+        .withFont(arial(12, true, true));
+    const FontSpec caption = arial(8.25, false, true);
+    const struct {
+        const char* name;
+        Column col;
+        const char* text;
+        Align align;
+    } captions[] = {
+        {"Label1", NumberCol, "Invoice No.", Align::Center},  {"Label2", DateCol, "Date", Align::Center},
+        {"Label3", PartyCol, "Party Name", Align::Left},      {"Label5", QtyCol, "Quantity", Align::Right},
+        {"Label6", BonusCol, "Bonus", Align::Right},          {"Label8", GrossCol, "Gross Amount", Align::Right},
+        {"Label9", DiscountCol, "Discount", Align::Right},    {"Label11", CarriageCol, "Carriage / Freight", Align::Right},
+        {"Label12", NetCol, "Net Amount", Align::Right},
+    };
+    for (const auto& c : captions)
+        h.add(Control::label(QString::fromLatin1(c.name), at(c.col, 430), QString::fromLatin1(c.text)))
+            .withFont(caption)
+            .aligned(c.align);
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 255;
+    // One of the two number fields shows, by side.
+    l.detail.add(Control::field(QStringLiteral("TranRefShort"), at(NumberCol, 0), QStringLiteral("TranRefShort")))
+        .aligned(Align::Center)
+        .visible = side == TradeSide::Sale;
+    l.detail.add(Control::field(QStringLiteral("D1"), at(NumberCol, 0), QStringLiteral("D1")))
+        .aligned(Align::Center)
+        .visible = side == TradeSide::Purchase;
+    l.detail.add(Control::field(QStringLiteral("TranDate"), at(DateCol, 0), QStringLiteral("TranDate"),
+                                QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
+    const struct {
+        const char* name;
+        Column col;
+        const char* field;
+        const char* groupSum;
+        const char* netSum;
+    } numbers[] = {
+        {"TotCrtn", QtyCol, "TotCrtn", "TotCrtn", "TotCrtn"},
+        {"TotBonus", BonusCol, "TotBonus", "TotBonus", "TotBonus"},
+        {"TrExclAmount", GrossCol, "TrExclAmount", "TrExclAmount", "TotExTax"},
+        {"Discount", DiscountCol, "Discount", "Discount", "TotDiscount"},
+        {"Carriage", CarriageCol, "Carriage", "Carriage", "TotCarriage"},
+        {"TrAmount", NetCol, "TrAmount", "TrAmount", "TotAmount"},
+    };
+    report::Section& f = kind.footer;
+    f.height = 400;
+    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, 2800, 270}, QStringLiteral("TypeName")))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    f.add(Control::label(QStringLiteral("Label4"), {2800, 60, 2200, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    l.reportFooter.name = QStringLiteral("Section5");
+    l.reportFooter.height = 480;
+    l.reportFooter.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 360}, Grey));
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {2160, 80, 2800, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    for (const auto& n : numbers) {
+        l.detail.add(Control::moneyField(QString::fromLatin1(n.name), at(n.col, 0), QString::fromLatin1(n.field), Amount))
+            .aligned(Align::Right);
+        f.add(Control::sum(QStringLiteral("Sum") + QString::fromLatin1(n.name), at(n.col, 60, 270),
+                           QString::fromLatin1(n.groupSum), Amount, report::ValueKind::Money))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+        l.reportFooter.add(Control::sum(QStringLiteral("Net") + QString::fromLatin1(n.name), at(n.col, 80, 270),
+                                        QString::fromLatin1(n.netSum), Amount, report::ValueKind::Money))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+    }
+    pageFooterBand(l.pageFooter, Width);
+    return l;
+}
+
+report::Layout salePurchDetailLayout(TradeSide side)
+{
+    constexpr int Width = 10803;
+    constexpr Column NumberCol{0, 1008};
+    constexpr Column DateCol{1008, 870};
+    constexpr Column PartyCol{1872, 2592};
+    constexpr Column ItemCol{4464, 2595};
+    constexpr Column QtyCol{7056, 735};
+    constexpr Column FocCol{7776, 735};
+    constexpr Column RateCol{8496, 1005};
+    constexpr Column AmountCol{9504, 1293};
+    const bool sale = side == TradeSide::Sale;
+    report::Layout l = portraitLayout(QStringLiteral("SalePurchDetail"),
+                                      sale ? QStringLiteral("Sale Report Detail") : QStringLiteral("Purchase Report Detail"),
+                                      Width);
+    report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    kind.chapter = QStringLiteral("Details");
+    kindHeader(kind.header, Width, arial(8.25, true, true),
+               {{"Label1", NumberCol, "Invoice No.", Align::Center},
+                {"Label2", DateCol, "Date", Align::Center},
+                {"Label3", PartyCol, "Party Name", Align::Left},
+                {"Label5", ItemCol, "Item Description", Align::Left},
+                {"Label6", QtyCol, "Qty", Align::Center},
+                {"Label8", FocCol, "FOC", Align::Center},
+                {"Label9", RateCol, "Rate", Align::Right},
+                {"Label10", AmountCol, "Amount", Align::Right}});
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 255;
+    l.detail.add(Control::field(QStringLiteral("DocNo"), at(NumberCol, 0), QStringLiteral("DocNo")))
+        .aligned(Align::Center)
+        .visible = sale;
+    l.detail.add(Control::field(QStringLiteral("D1"), at(NumberCol, 0), QStringLiteral("D1"))).aligned(Align::Center).visible =
+        !sale;
+    l.detail.add(Control::field(QStringLiteral("TranDate"), at(DateCol, 0), QStringLiteral("TranDate"),
+                                QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("ItemName"), at(ItemCol, 0), QStringLiteral("ItemName")));
+    l.detail.add(Control::field(QStringLiteral("TotCrtn"), at(QtyCol, 0), QStringLiteral("TotCrtn"), QStringLiteral("0.00")))
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("TotBonus"), at(FocCol, 0), QStringLiteral("TotBonus"), QStringLiteral("0.00")))
+        .aligned(Align::Center);
+    l.detail.add(Control::moneyField(QStringLiteral("Rate"), at(RateCol, 0), QStringLiteral("Rate"), Amount)).aligned(Align::Right);
+    l.detail.add(Control::moneyField(QStringLiteral("ItemValue"), at(AmountCol, 0), QStringLiteral("ItemValue"),
+                                     QStringLiteral("#,##0;(#,##0)")))
+        .aligned(Align::Right);
+
+    report::Section& f = kind.footer;
+    f.height = 400;
+    f.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 320}, Grey));
+    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, 6900, 270}, QStringLiteral("TypeName")))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    f.add(Control::label(QStringLiteral("Label11"), {6900, 60, 2550, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    f.add(Control::sum(QStringLiteral("SumItemValue"), at(AmountCol, 60, 270), QStringLiteral("ItemValue"), Amount,
+                       report::ValueKind::Money))
+        .withFont(arial(9, true, false))
+        .aligned(Align::Right);
+    l.reportFooter.name = QStringLiteral("Section5");
+    l.reportFooter.height = 480;
+    l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 40, Width, 360}, Grey));
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {4464, 80, 4990, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    l.reportFooter.add(Control::sum(QStringLiteral("NetTotExAmt"), at(AmountCol, 80, 270), QStringLiteral("TotExAmt"), Amount,
+                                    report::ValueKind::Money))
+        .withFont(arial(9, true, false))
+        .aligned(Align::Right);
+    pageFooterBand(l.pageFooter, Width);
+    return l;
+}
+
+report::Layout salePurchPartyLayout(TradeSide side)
+{
+    constexpr int Width = 10095;
+    const bool sale = side == TradeSide::Sale;
+    report::Layout l = portraitLayout(QStringLiteral("SalePurchParty"),
+                                      sale ? QStringLiteral("Sale Report - Party Summary")
+                                           : QStringLiteral("Purchase Report - Party Summary"),
+                                      Width);
+    report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    kind.chapter = QStringLiteral("Details");
+    kindHeader(kind.header, Width, arial(9, true, true),
+               {{"Label1", Column{0, 2160}, "Party", Align::Left},
+                {"Label2", Column{3600, 1005}, "No of Inv.", Align::Center},
+                {"Label3", Column{4752, 1290}, "Gross Total", Align::Right},
+                {"Label5", Column{6048, 1293}, "Discount", Align::Right},
+                {"Label6", Column{7344, 1293}, "Carriage", Align::Right},
+                {"Label8", Column{8784, 1305}, "Net Total", Align::Right}});
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 255;
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(Column{0, 3600}, 0), QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("TotInvoices"), at(Column{3600, 1005}, 0), QStringLiteral("TotInvoices"),
+                                QStringLiteral("0")))
+        .aligned(Align::Center);
+    const struct {
+        const char* field;
+        Column col;
+        const char* netSum;
+    } amounts[] = {
+        {"TotExcAmount", {4608, 1440}, "TotExTax"},
+        {"TtlDiscount", {6048, 1290}, "TotDiscount"},
+        {"TtlCarriage", {7344, 1290}, "TotCarriage"},
+        {"TotIncAmount", {8640, 1440}, "TotTrAmount"},
+    };
+    report::Section& f = kind.footer;
+    f.height = 400;
+    f.add(Control::label(QStringLiteral("Label4"), {0, 60, 3550, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    f.add(Control::sum(QStringLiteral("SumTotInvoices"), at(Column{3600, 1005}, 60, 270), QStringLiteral("TotInvoices"),
+                       QStringLiteral("0")))
+        .withFont(arial(9, true, false))
+        .aligned(Align::Center);
+    l.reportFooter.name = QStringLiteral("Section5");
+    l.reportFooter.height = 480;
+    l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 40, Width, 360}, Grey));
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {0, 80, 3550, 270}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    for (const auto& a : amounts) {
+        const QString field = QString::fromLatin1(a.field);
+        l.detail.add(Control::moneyField(field, at(a.col, 0), field, Amount)).aligned(Align::Right);
+        f.add(Control::sum(QStringLiteral("Sum") + field, at(a.col, 60, 270), field, Amount, report::ValueKind::Money))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+        l.reportFooter.add(Control::sum(QStringLiteral("Net") + field, at(a.col, 80, 270), QString::fromLatin1(a.netSum),
+                                        Amount, report::ValueKind::Money))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+    }
+    pageFooterBand(l.pageFooter, Width);
+    return l;
+}
+
+report::Layout salePurchItemsLayout(TradeSide side)
+{
+    constexpr int Width = 10368;
+    constexpr Column CodeCol{0, 1440};
+    constexpr Column NameCol{1440, 3456};
+    const bool sale = side == TradeSide::Sale;
+    report::Layout l;
+    l.name = QStringLiteral("SalePurchItems");
+    l.caption = titleOf(side);
+    l.page.leftMargin = l.page.rightMargin = 500;
+    l.page.topMargin = l.page.bottomMargin = 300;
+    l.reportWidth = Width;
+    l.font = arial(8.25, false, false);
+    l.reportHeader.name = QStringLiteral("Section4");
+    l.reportHeader.height = 1150;
+    l.reportHeader.add(Control::label(QStringLiteral("CoName"), {0, 0, Width, 432}, QString())).withFont(arial(14.25, true, false));
+    l.reportHeader.add(Control::label(QStringLiteral("ReportLabel"), {0, 432, Width, 285},
+                                      sale ? QStringLiteral("Sale Report - Item Details")
+                                           : QStringLiteral("Purchase Report - Item Details")))
+        .withFont(arial(12, true, true))
+        .canGrow = true;
+    l.reportHeader.add(Control::label(QStringLiteral("ReportDate"), {0, 720, Width, 285}, QString())).withFont(arial(12, true, true));
+    l.pageHeader.name = QStringLiteral("Section2");
+    l.pageHeader.height = 0;
+
+    // The quantity columns: cartons, pieces, free cartons, free pieces, each 1005 wide on a
+    // 1008 pitch; the amount last.
+    const struct {
+        const char* heading;
+        const char* label;
+        const char* field;
+        const char* detail;
+        const char* subSum;
+        const char* catSum;
+        int left;
+        int width;
+    } numbers[] = {
+        {"Qty (Crtn)", "Label9", "Crtns", "Text4", "Function5", "Function7", 4896, 1005},
+        {"Qty (Pcs)", "Label4", "CrtnsPcs", "Text6", "Function10", "Function11", 5904, 1005},
+        {"FOC (Crtn)", "Label10", "Bonuss", "Text3", "Function4", "Function2", 6912, 1005},
+        {"FOC (Pcs)", "Label3", "BonussPcs", "Text5", "Function8", "Function9", 7920, 1005},
+        {"Amount", "Label2", "ItemValues", "Text12", "Function3", "Function1", 8928, 1440},
+    };
+
+    report::Group& category = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    category.chapter = QStringLiteral("level2");
+    category.header.height = 429;
+    category.header.add(Control::box(QStringLiteral("Shape2"), {0, 144, Width, 285}, Grey));
+    category.header.add(Control::field(QStringLiteral("Text9"), at(CodeCol, 144, 285), QStringLiteral("CatID")))
+        .withFont(arial(11.25, true, true))
+        .aligned(Align::Center);
+    category.header.add(Control::field(QStringLiteral("Text8"), {1440, 144, 8928, 285}, QStringLiteral("catname")))
+        .withFont(arial(11.25, true, true))
+        .canGrow = true;
+
+    // The category footer is filled below, with the other sums.
+    report::Group& subCategory = l.addGroup(QStringLiteral("Section8"), QStringLiteral("Section9"));
+    subCategory.chapter = QStringLiteral("level3");
+    report::Section& sh = subCategory.header;
+    sh.height = 866;
+    const FontSpec subFont = arial(9.75, true, true);
+    const QColor subGrey(128, 128, 128);
+    sh.add(Control::field(QStringLiteral("Text11"), at(CodeCol, 144, 285), QStringLiteral("subcatid")))
+        .withFont(subFont)
+        .aligned(Align::Center)
+        .foreColour = subGrey;
+    Control& subName = sh.add(Control::field(QStringLiteral("Text10"), {1440, 144, 8928, 285}, QStringLiteral("subcatname")));
+    subName.withFont(subFont).growing().foreColour = subGrey;
+    const FontSpec heading = arial(8.25, false, true);
+    sh.add(Control::label(QStringLiteral("Doc"), at(CodeCol, 432, 285), QStringLiteral("Item Code")))
+        .withFont(heading)
+        .aligned(Align::Center);
+    sh.add(Control::label(QStringLiteral("Label1"), at(NameCol, 432, 285), QStringLiteral("Item Name"))).withFont(heading);
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 288;
+    const FontSpec line = arial(9, false, false);
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(CodeCol, 0, 288), QStringLiteral("itemcode")))
+        .withFont(line)
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text2"), at(NameCol, 0, 288), QStringLiteral("itemname"))).withFont(line);
+
+    report::Section& sf = subCategory.footer;
+    sf.height = 285;
+    // Adding the second group may move the first: reach it again by name.
+    report::Section& cf = *l.section(u"Section7");
+    cf.height = 573;
+    cf.add(Control::label(QStringLiteral("Label8"), {3024, 144, 1725, 285}, QStringLiteral("Gross Total")))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    for (const auto& n : numbers) {
+        const QString field = QString::fromLatin1(n.field);
+        // Amounts are money; the quantities are plain numbers.
+        const bool money = field == QLatin1String("ItemValues");
+        const Column col{n.left, n.width};
+        sh.add(Control::label(QString::fromLatin1(n.label), {n.left, 432, n.width == 1005 ? 1020 : 1440, 285},
+                              QString::fromLatin1(n.heading)))
+            .withFont(heading)
+            .aligned(Align::Right);
+        (money ? l.detail.add(Control::moneyField(QString::fromLatin1(n.detail), at(col, 0, 285), field, Amount))
+               : l.detail.add(Control::field(QString::fromLatin1(n.detail), at(col, 0, 285), field, Amount)))
+            .withFont(line)
+            .aligned(Align::Right);
+        const report::ValueKind kind = money ? report::ValueKind::Money : report::ValueKind::Auto;
+        sf.add(Control::sum(QString::fromLatin1(n.subSum), at(col, 0, 285), field, Amount, kind))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+        cf.add(Control::sum(QString::fromLatin1(n.catSum), at(col, 144, 285), field, Amount, kind))
+            .withFont(arial(9, true, false))
+            .aligned(Align::Right);
+    }
+
+    pageFooterBand(l.pageFooter, Width);
+    l.reportFooter.name = QStringLiteral("Section5");
+    l.reportFooter.height = 435;
+    l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 144, Width, 285}, Grey));
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {2160, 144, 2730, 285}, QStringLiteral("Grand Total")))
+        .withFont(arial(9.75, true, true))
+        .aligned(Align::Right);
+    l.reportFooter.add(Control::sum(QStringLiteral("Function6"), {8928, 144, 1443, 285}, QStringLiteral("ItemValues"), Amount,
+                                    report::ValueKind::Money))
+        .withFont(arial(9.75, true, false))
+        .aligned(Align::Right);
+    return l;
+}
+
+report::HeaderCaptions salePurchItemsCaptions(const TradeCaptions& c)
+{
+    report::HeaderCaptions h;
+    h.bizName = c.bizName;
+    h.userName = c.userName;
+    h.own = {
+        {QStringLiteral("Section4"), QStringLiteral("ReportDate"), c.periodLine},
+        {QStringLiteral("Section8"), QStringLiteral("Label2"), QStringLiteral("Amount ") + c.currencySymbol},
+        {QStringLiteral("Section7"), QStringLiteral("Label8"), QStringLiteral("Gross Total  ") + c.currencySymbol},
+        {QStringLiteral("Section5"), QStringLiteral("TLbl"), QStringLiteral("Grand Total  ") + c.currencySymbol},
+    };
+    return h;
+}
+
+report::HeaderCaptions salePurchDetailCaptions(const TradeCaptions& c)
+{
+    report::HeaderCaptions h;
+    h.bizName = c.bizName;
+    h.userName = c.userName;
+    h.own = {
+        {QStringLiteral("Section4"), QStringLiteral("ReportDate"), c.periodLine},
+        {QStringLiteral("Section7"), QStringLiteral("Label11"), QStringLiteral("-- Gross Total  ") + c.currencySymbol},
+        {QStringLiteral("Section5"), QStringLiteral("TLbl"), QStringLiteral("Net Total  ") + c.currencySymbol},
+    };
+    return h;
+}
+
+report::HeaderCaptions salePurchPartyCaptions(const TradeCaptions& c)
+{
+    report::HeaderCaptions h;
+    h.bizName = c.bizName;
+    h.userName = c.userName;
+    h.own = {
+        {QStringLiteral("Section4"), QStringLiteral("ReportDate"), c.periodLine},
+        {QStringLiteral("Section7"), QStringLiteral("Label4"), QStringLiteral("Gross Total  ") + c.currencySymbol},
+        {QStringLiteral("Section5"), QStringLiteral("TLbl"), QStringLiteral("Net Total  ") + c.currencySymbol},
+    };
+    return h;
+}
+
+report::HeaderCaptions salePurchCaptions(TradeSide, const TradeCaptions& c)
+{
+    report::HeaderCaptions h;
+    h.bizName = c.bizName;
+    h.userName = c.userName;
+    h.own = {
+        {QStringLiteral("Section4"), QStringLiteral("ReportDate"), c.periodLine},
+        {QStringLiteral("Section7"), QStringLiteral("Label4"), QStringLiteral("-- Gross Total  ") + c.currencySymbol},
+        {QStringLiteral("Section5"), QStringLiteral("TLbl"), QStringLiteral("Net Total  ") + c.currencySymbol},
+    };
+    return h;
+}
+
+} // namespace reports

@@ -1,0 +1,683 @@
+#include "reports/sales/TradeReport.h"
+
+#include "accounts/RegionListCascade.h"
+#include "platform/db/Shape.h"
+#include "platform/db/Value.h"
+#include "platform/report/ShapeSource.h"
+#include "platform/text/Clock.h"
+#include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/PickList.h"
+#include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
+#include "reports/common/ReportCriteria.h"
+#include "reports/common/ReportExport.h"
+#include "reports/common/ReportForm.h"
+#include "reports/sales/TradeLayouts.h"
+#include "shell/Parent.h"
+#include "vouchers/common/LookupList.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+const QString GridAmount = QStringLiteral("#,##0.00;(#,##0.00)");
+const QString TotalAmount = QStringLiteral("#,##0.00; (#,##0.00)");
+
+// Amounts, and the cartons and free goods kept on the same fixed-point scale.
+QString fixedPointCell(const QVariant& v)
+{
+    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
+}
+
+QString dateCell(const QVariant& v)
+{
+    const QDate d = QDate::fromString(db::value::toText(v).left(10), Qt::ISODate);
+    return d.isValid() ? text::formatDate(d, u"dd-MM-yy") : db::value::toText(v);
+}
+
+QString quantityCell(const QVariant& v)
+{
+    return db::value::isNull(v) ? QString() : text::formatNumber(v.toDouble(), GridAmount);
+}
+
+QString countCell(const QVariant& v)
+{
+    return db::value::isNull(v) ? QString() : text::formatNumber(v.toDouble(), u"#,##0;(#,##0)");
+}
+
+struct TotalBox {
+    const char* name;
+    int column; // -1: hidden
+    const char* field;
+    bool count;
+};
+
+// What makes one report of the family: its window, captions, grid, totals, statements,
+// layout and workbook.
+struct KindSpec {
+    const char* saleWindow;
+    const char* purchaseWindow;
+    const char* saleCaption;
+    const char* purchaseCaption;
+    const char* saleWorkbook;
+    const char* purchaseWorkbook;
+    std::vector<TotalBox> totals;
+    bool drillDown;
+};
+
+const KindSpec& kindSpec(TradeReportKind kind)
+{
+    static const KindSpec documents{SaleReportWindow, PurchaseReportWindow, "Sale Report", "Purchase Report", "SALE REPORT",
+                                    "PURCHASE REPORT",
+                                    {{"TC", 3, "TotCrtn", false}, {"TB", 4, "TotBonus", false}, {"TGr", 5, "TotGross", false},
+                                     {"TD", 6, "TotDiscount", false}, {"TEx", -1, "TotExTax", false},
+                                     {"TFr", 7, "TotCarriage", false}, {"TIn", 8, "TotAmount", false}},
+                                    true};
+    static const KindSpec lines{SaleReportRegisterWindow, PurchaseReportRegisterWindow, "Sale Register",
+                                "Purchase Register", "REGISTER OF SUPPLIES AND SALES", "REGISTER OF PURCHASES",
+                                {{"TEx", 8, "TotExAmt", false}, {"TDisc", 9, "TotDiscount", false}, {"TIn", 10, "TotInAmt", false}},
+                                true};
+    static const KindSpec parties{SaleReportPartyWindow, PurchaseReportPartyWindow, "Party Sale Summary",
+                                  "Party Purchase Summary", "PARTY SALE SUMMARY", "PARTY PURCHASE SUMMARY",
+                                  {{"TotInv", 2, "TotInvoices", true}, {"TotGr", 3, "TotGross", false},
+                                   {"TotDisc", 4, "TotDiscount", false}, {"TotExc", 5, "TotExTax", false},
+                                   {"TotFr", 6, "TotCarriage", false}, {"TotInc", 7, "TotTrAmount", false}},
+                                  false};
+    static const KindSpec items{SaleReportItemWindow, PurchaseReportItemWindow, "Item Sale Summary",
+                                "Item Purchase Summary", "ITEM SALE REPORT", "ITEM PURCHASE REPORT",
+                                {{"Tot", 6, "ItemValues", false}},
+                                false};
+    switch (kind) {
+    case TradeReportKind::Documents:
+        return documents;
+    case TradeReportKind::Register:
+        return lines;
+    case TradeReportKind::Items:
+        return items;
+    case TradeReportKind::Party:
+        break;
+    }
+    return parties;
+}
+
+std::vector<ui::RecordsetColumn> gridColumns(TradeReportKind kind, const TradeSideSpec& side)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const bool sale = side.side == TradeSide::Sale;
+    const QString number = sale ? QStringLiteral("DocNo") : QStringLiteral("D1");
+    const QString party = sale ? QStringLiteral("Customer") : QStringLiteral("Vendor");
+    switch (kind) {
+    case TradeReportKind::Documents:
+        return {
+            {QStringLiteral("    Invoice No."), number, {}, Qt::AlignCenter},
+            {QStringLiteral("         Date"), QStringLiteral("TranDate"), dateCell, Qt::AlignCenter},
+            {party, QStringLiteral("Text1"), {}},
+            {QStringLiteral("    Quantity"), QStringLiteral("TotCrtn"), fixedPointCell, right},
+            {QStringLiteral("      Bonus"), QStringLiteral("TotBonus"), fixedPointCell, right},
+            {QStringLiteral("    Gross Amount"), QStringLiteral("TotGross"), fixedPointCell, right},
+            {QStringLiteral("        Discount"), QStringLiteral("TotDiscount"), fixedPointCell, right},
+            {QStringLiteral("        Carriage"), QStringLiteral("TotCarriage"), fixedPointCell, right},
+            {QStringLiteral("      Net Amount"), QStringLiteral("TotAmount"), fixedPointCell, right},
+        };
+    case TradeReportKind::Register:
+        return {
+            {QStringLiteral("  Invoice No."), number, {}, Qt::AlignCenter},
+            {QStringLiteral("     Date"), QStringLiteral("TranDate"), dateCell, Qt::AlignCenter},
+            {party, QStringLiteral("Text1"), {}},
+            {QStringLiteral("  Item Code"), QStringLiteral("ItemCode"), {}},
+            {QStringLiteral("Item Name"), QStringLiteral("ItemName"), {}},
+            {QStringLiteral("   Quantity"), QStringLiteral("TotCrtn"), quantityCell, right},
+            {QStringLiteral("      FOC"), QStringLiteral("TotBonus"), quantityCell, right},
+            {QStringLiteral("      Rate"), QStringLiteral("Rate"), fixedPointCell, right},
+            {QStringLiteral("Gross Amount"), QStringLiteral("TotExAmt"), fixedPointCell, right},
+            {QStringLiteral("  Discount"), QStringLiteral("TotDiscount"), fixedPointCell, right},
+            {QStringLiteral("  Net Amount"), QStringLiteral("TotInAmt"), fixedPointCell, right},
+        };
+    case TradeReportKind::Items:
+        return {
+            {QStringLiteral("        Item Code"), QStringLiteral("ItemCode"), {}, Qt::AlignCenter},
+            {QStringLiteral("Item Name"), QStringLiteral("ItemName"), {}},
+            {QStringLiteral("  Quantity (Crtns)"), QStringLiteral("Crtns"), quantityCell, right},
+            {QStringLiteral("   Quantity (Pcs)"), QStringLiteral("CrtnsPcs"), quantityCell, right},
+            {QStringLiteral("     FOC (Crtns)"), QStringLiteral("Bonuss"), quantityCell, right},
+            {QStringLiteral("      FOC (Pcs)"), QStringLiteral("BonussPcs"), quantityCell, right},
+            {QStringLiteral("         Amount"), QStringLiteral("ItemValues"), fixedPointCell, right},
+        };
+    case TradeReportKind::Party:
+        break;
+    }
+    return {
+        {sale ? QStringLiteral("Customer Code") : QStringLiteral("   Vendor Code"), QStringLiteral("PartyCode2"), {},
+         Qt::AlignCenter},
+        {sale ? QStringLiteral("Customer Name") : QStringLiteral("Vendor Name"), QStringLiteral("Text1"), {}},
+        {QStringLiteral(" No. of Invoices"), QStringLiteral("TotInvoices"), countCell, Qt::AlignCenter},
+        {QStringLiteral("     Gross Total"), QStringLiteral("TotGross"), fixedPointCell, right},
+        {QStringLiteral("      Discount"), QStringLiteral("TotDiscount"), fixedPointCell, right},
+        {QStringLiteral("          Total"), QStringLiteral("TotExTax"), fixedPointCell, right},
+        {QStringLiteral("Carriage / Freight"), QStringLiteral("TotCarriage"), fixedPointCell, right},
+        {QStringLiteral("       Net Total"), QStringLiteral("TotTrAmount"), fixedPointCell, right},
+    };
+}
+
+std::vector<int> columnWidths(TradeReportKind kind)
+{
+    // The design's twips / 15.
+    switch (kind) {
+    case TradeReportKind::Documents:
+        return {87, 87, 193, 80, 80, 107, 107, 107, 107};
+    case TradeReportKind::Register:
+        return {73, 60, 140, 73, 181, 67, 67, 67, 80, 67, 80};
+    case TradeReportKind::Items:
+        return {108, 240, 100, 100, 100, 100, 107};
+    case TradeReportKind::Party:
+        break;
+    }
+    return {93, 275, 87, 100, 100, 100, 100, 100};
+}
+
+struct SideText {
+    const char* party;
+    const char* partyType;
+};
+
+SideText sideText(TradeSide side)
+{
+    if (side == TradeSide::Sale)
+        return {"Customer", "Customer Type"};
+    return {"Vendor", "Vendor Type"};
+}
+
+} // namespace
+
+TradeReport::TradeReport(shell::Parent& parent, TradeSide side, TradeReportKind kind, QWidget* owner)
+    : QWidget(owner), m_parent(parent), m_side(tradeSide(side)), m_kind(kind), m_criteria(std::make_unique<ReportCriteria>())
+{
+    const SideText names = sideText(side);
+    const KindSpec& spec = kindSpec(kind);
+    const bool sale = side == TradeSide::Sale;
+    const QString caption = QString::fromLatin1(sale ? spec.saleCaption : spec.purchaseCaption);
+    setObjectName(QString::fromLatin1(sale ? spec.saleWindow : spec.purchaseWindow));
+    setWindowTitle(caption);
+
+    auto* box = new QVBoxLayout(this);
+    auto* heading = new QLabel(caption, this);
+    heading->setObjectName(QStringLiteral("Label5"));
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    heading->setFont(big);
+    box->addWidget(heading);
+
+    auto* top = new QHBoxLayout;
+    auto* criteria = new QGridLayout;
+    top->addLayout(criteria, 1);
+    box->addLayout(top);
+
+    // Party: a code box whose lookup writes the name.
+    auto* partyBox = new QCheckBox(QString::fromLatin1(names.party), this);
+    partyBox->setObjectName(QStringLiteral("SelectionOpt0"));
+    SelectionOpt[0] = partyBox;
+    ACodeTxt = new QLineEdit(this);
+    ACodeTxt->setObjectName(QStringLiteral("ACodeTxt"));
+    ACodeTxt->setMaxLength(8);
+    ACodeTxt->setFixedWidth(90);
+    Acc = new QLineEdit(this);
+    Acc->setObjectName(QStringLiteral("Acc"));
+    Acc->setReadOnly(true);
+    Acc->setFocusPolicy(Qt::NoFocus);
+    Acc->setMinimumWidth(220);
+    auto* partyRow = new QHBoxLayout;
+    partyRow->addWidget(ACodeTxt);
+    partyRow->addWidget(Acc, 1);
+    criteria->addWidget(partyBox, 0, 0);
+    criteria->addLayout(partyRow, 0, 1);
+    {
+        Criterion c;
+        c.box = partyBox;
+        c.key = 0;
+        c.inputs = {ACodeTxt, Acc};
+        c.valid = nameFilled(Acc);
+        c.message = QStringLiteral("Select a valid party to view report");
+        c.printMessage = QStringLiteral("Select a valid party to print report");
+        c.title = QStringLiteral("Invalid Party");
+        c.focus = ACodeTxt;
+        c.focusBeforeMessage = false;
+        c.clause = [this](db::Params& params) {
+            params.push_back(ACodeTxt->text().toLongLong());
+            return partyClause();
+        };
+        m_criteria->add(std::move(c));
+    }
+
+    EmployeeList = addListCriterion(QStringLiteral("EmployeeList"), 1, QStringLiteral("Employee"), QStringLiteral("Select a valid employee to view report"),
+                                    QStringLiteral("Invalid Employee"), employeeClause(), false,
+                                    QStringLiteral("Select a valid employee to print report"));
+    const QString typeWord = sale ? QStringLiteral("customer type") : QStringLiteral("vendor type");
+    SubList = addListCriterion(QStringLiteral("SubList"), 2, QString::fromLatin1(names.partyType),
+                               QStringLiteral("Select a valid %1 to view report").arg(typeWord),
+                               sale ? QStringLiteral("Invalid Customer Type") : QStringLiteral("Invalid Vendor Type"),
+                               partyTypeClause(m_side));
+    criteria->addWidget(SelectionOpt[1], 1, 0);
+    criteria->addWidget(EmployeeList, 1, 1);
+    criteria->addWidget(SelectionOpt[2], 2, 0);
+    criteria->addWidget(SubList, 2, 1);
+
+    // Period: both ends included; not checked.
+    auto* periodBox = new QCheckBox(QStringLiteral("Period From"), this);
+    periodBox->setObjectName(QStringLiteral("SelectionOpt3"));
+    SelectionOpt[3] = periodBox;
+    DateFrom = new QDateEdit(this);
+    DateTo = new QDateEdit(this);
+    DateFrom->setObjectName(QStringLiteral("DateFrom"));
+    DateTo->setObjectName(QStringLiteral("DateTo"));
+    for (QDateEdit* d : {DateFrom, DateTo}) {
+        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        d->setCalendarPopup(true);
+        d->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
+    }
+    auto* periodRow = new QHBoxLayout;
+    periodRow->addWidget(DateFrom);
+    auto* endLbl = new QLabel(QStringLiteral("To"), this);
+    endLbl->setObjectName(QStringLiteral("EndLbl"));
+    periodRow->addWidget(endLbl);
+    periodRow->addWidget(DateTo);
+    periodRow->addStretch(1);
+    criteria->addWidget(periodBox, 3, 0);
+    criteria->addLayout(periodRow, 3, 1);
+    {
+        Criterion c;
+        c.box = periodBox;
+        c.key = 3;
+        c.inputs = {DateFrom, DateTo};
+        c.clause = [this](db::Params& params) {
+            TradeFilter f;
+            addPeriod(f, DateFrom->date(), DateTo->date());
+            params += f.params;
+            return f.where;
+        };
+        m_criteria->add(std::move(c));
+    }
+
+    std::vector<CriteriaList> lists = {
+        {EmployeeList, QStringLiteral("SELECT EmpID, EmpName FROM Employees ORDER BY EmpName")},
+        {SubList, QStringLiteral("SELECT Level2ID, L2AccName FROM AccLevel2 WHERE TypeID = ? ORDER BY L2AccName"),
+         {m_side.partyMainType}},
+    };
+    if (sale) {
+        SectorList = addListCriterion(QStringLiteral("SectorList"), 4, QStringLiteral("Business Sector"), QStringLiteral("Select a valid sector to view report"),
+                                      QStringLiteral("Invalid Sector"), accountClause("SectorID"));
+        EmpDeptt = addListCriterion(QStringLiteral("EmpDeptt"), 5, QStringLiteral("Department"), QStringLiteral("Select a valid department to view report"),
+                                    QStringLiteral("Invalid Department"), departmentClause(), true);
+        RegionList1 = addListCriterion(QStringLiteral("RegionList1"), 6, QStringLiteral("Main Region"), QStringLiteral("Select a valid region to view report"),
+                                       QStringLiteral("Invalid Region"), accountClause("Region1ID"));
+        RegionList2 = addListCriterion(QStringLiteral("RegionList2"), 7, QStringLiteral("Sub Region"), QStringLiteral("Select a valid region to view report"),
+                                       QStringLiteral("Invalid Region"), accountClause("Region2ID"));
+        criteria->addWidget(SelectionOpt[6], 0, 2);
+        criteria->addWidget(RegionList1, 0, 3);
+        criteria->addWidget(SelectionOpt[7], 1, 2);
+        criteria->addWidget(RegionList2, 1, 3);
+        criteria->addWidget(SelectionOpt[4], 2, 2);
+        criteria->addWidget(SectorList, 2, 3);
+        criteria->addWidget(SelectionOpt[5], 3, 2);
+        criteria->addWidget(EmpDeptt, 3, 3);
+        lists.push_back({SectorList, QStringLiteral("SELECT SectorID, SectorName FROM bizsectors ORDER BY SectorName")});
+        lists.push_back({EmpDeptt, QStringLiteral("SELECT Department, Department FROM Employees GROUP BY Department "
+                                                  "HAVING Department IS NOT NULL AND Department <> '' ORDER BY Department")});
+        lists.push_back({RegionList1, QStringLiteral("SELECT Region1ID, Region1Name FROM Regions1 ORDER BY Region1Name")});
+        // The sub region goes with its main region only.
+        m_criteria->addDependent(6, SelectionOpt[7]);
+        SelectionOpt[7]->setEnabled(false);
+        connect(RegionList1, &QComboBox::currentTextChanged, this,
+                [this] { accounts::regionListCascade(m_parent.KLVXconn, RegionList1, RegionList2); });
+        m_checkOrder = {2, 0, 6, 7, 4, 5, 1};
+    } else {
+        m_checkOrder = {2, 0, 1};
+    }
+    if (kind == TradeReportKind::Items)
+        addCategoryCriteria(*criteria, sale ? 4 : 2);
+    m_criteria->connectToggles();
+    // A sub-category can be ticked before any category is chosen (its list is then empty).
+    if (SelectionOpt[9])
+        SelectionOpt[9]->setEnabled(true);
+
+    auto* buttons = new QVBoxLayout;
+    ViewBttn = ui::formButton(QStringLiteral("Display"), QStringLiteral("ViewBttn"), this);
+    PrintBttn = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBttn"), this);
+    ExcelBttn = ui::formButton(QStringLiteral("Excel"), QStringLiteral("ExcelBttn"), this);
+    ExcelBttn->setToolTip(QStringLiteral("Export to Excel"));
+    buttons->addWidget(ViewBttn);
+    buttons->addWidget(PrintBttn);
+    buttons->addWidget(ExcelBttn);
+    buttons->addStretch(1);
+    top->addLayout(buttons);
+
+    m_grid = new ReportGrid(m_rows, gridColumns(kind, m_side), this);
+    DetailGrid = m_grid->view();
+    DetailGrid->setObjectName(QStringLiteral("DetailGrid"));
+    m_grid->totalsRow()->setObjectName(QStringLiteral("DetailTotals"));
+    for (const TotalBox& t : spec.totals) {
+        QLineEdit* b = nullptr;
+        if (t.column >= 0) {
+            b = m_grid->addTotal(QString::fromLatin1(t.name), t.column);
+            b->setAlignment((t.count ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+        } else {
+            b = new QLineEdit(this);
+            b->setObjectName(QString::fromLatin1(t.name));
+            b->setReadOnly(true);
+            b->hide();
+        }
+        m_totals.push_back(b);
+    }
+    TotLbl = new QLabel(QStringLiteral("Totals"), m_grid->totalsRow());
+    TotLbl->setObjectName(QStringLiteral("TotLbl"));
+    TotLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
+        QLineEdit* first = m_totals.front();
+        TotLbl->setGeometry(first->x() - 160, first->y(), 155, first->height());
+    });
+    const std::vector<int> widths = columnWidths(kind);
+    for (size_t i = 0; i < widths.size(); ++i)
+        DetailGrid->setColumnWidth(int(i), widths[i]);
+    box->addWidget(m_grid, 1);
+
+    LTranNo = new QLineEdit(this);
+    LTranNo->setObjectName(QStringLiteral("LTranNo"));
+    LTranNo->hide();
+    LTranType = new QLineEdit(this);
+    LTranType->setObjectName(QStringLiteral("LTranType"));
+    LTranType->hide();
+    // Rows of a party summary stand for many documents: they lead to none.
+    if (spec.drillDown) {
+        m_rows.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
+        m_rows.bind(LTranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
+    }
+    WaitPic = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), this);
+    WaitPic->setObjectName(QStringLiteral("WaitPic"));
+    WaitPic->setFrameShape(QFrame::Box);
+    WaitPic->setAutoFillBackground(true);
+    WaitPic->hide();
+
+    m_lookup = new vouchers::OneBoxLookup(*this, parent.KLVXconn, parent.AccListRst, QStringLiteral("AccCodeList"),
+                                          QStringLiteral("AccCodeTxt"), QSize(6480, 2760),
+                                          {ACodeTxt, Acc, {m_side.partyMainType}, 6480, {}});
+
+    connect(ViewBttn, &QPushButton::clicked, this, &TradeReport::ViewBttn_Click);
+    connect(PrintBttn, &QPushButton::clicked, this, &TradeReport::PrintBttn_Click);
+    connect(ExcelBttn, &QPushButton::clicked, this, &TradeReport::ExcelBttn_Click);
+    if (spec.drillDown)
+        connect(m_grid, &ReportGrid::lineActivated, this, &TradeReport::DetailGrid_DblClick);
+
+    ui::tabOrderFromScreen(this);
+    setMinimumSize(1010, 560);
+
+    ReportFormLoad(parent, *this, {.lists = lists, .totalsLabels = {}, .from = DateFrom, .to = DateTo,
+                                   .rule = PeriodRule::Today});
+    if (RegionList2)
+        ui::fillPickList(RegionList2, {});
+    ReportGridQuery();
+}
+
+TradeReport::~TradeReport()
+{
+    if (m_grid)
+        m_grid->unbind();
+    delete m_grid;
+    m_grid = nullptr;
+}
+
+void TradeReport::closeEvent(QCloseEvent* event)
+{
+    m_grid->unbind();
+    event->accept();
+}
+
+void TradeReport::addCategoryCriteria(QGridLayout& grid, int column)
+{
+    const bool sale = m_side.side == TradeSide::Sale;
+    for (int index : {8, 9}) {
+        auto* check = new QCheckBox(index == 8 ? QStringLiteral("Item Category") : QStringLiteral("Sub Category"), this);
+        check->setObjectName(QStringLiteral("SelectionOpt%1").arg(index));
+        SelectionOpt[size_t(index)] = check;
+        auto* list = new QComboBox(this);
+        list->setObjectName(index == 8 ? QStringLiteral("Cat") : QStringLiteral("SubCat"));
+        list->setMinimumWidth(200);
+        ui::makePickList(list);
+        (index == 8 ? Cat : SubCat) = list;
+        grid.addWidget(check, index - 8, column);
+        grid.addWidget(list, index - 8, column + 1);
+        Criterion c;
+        c.box = check;
+        c.key = index;
+        c.inputs = {list};
+        // The purchase side does not check them: a choice that names no entry selects nothing.
+        if (sale) {
+            const QString what = index == 8 ? QStringLiteral("item category") : QStringLiteral("sub item category");
+            c.valid = listCodeChosen(list);
+            c.message = QStringLiteral("Select a valid %1 to view report").arg(what);
+            c.printMessage = QStringLiteral("Select a valid %1 to print report").arg(what);
+            c.title = QStringLiteral("Invalid Category");
+        }
+        c.clause = listCodeClause(list, index == 8 ? itemCategoryClause() : itemSubCategoryClause());
+        m_criteria->add(std::move(c));
+    }
+    m_criteria->addDependent(8, SelectionOpt[9]);
+    if (sale)
+        m_checkOrder.insert(m_checkOrder.begin(), {8, 9});
+    try {
+        fillCodeList(m_parent.KLVXconn, Cat,
+                     QStringLiteral("SELECT CatID, CatName FROM StockLevel1 WHERE CatID <> ? ORDER BY CatName"),
+                     {QStringLiteral("Service")});
+    } catch (const std::exception& e) {
+        ui::messageBox(QString::fromUtf8(e.what()), windowTitle(), ui::Icon::Critical);
+    }
+    Cat->setEditText(QString());
+    connect(Cat, &QComboBox::currentTextChanged, this, [this] { ItemCategoryListCascade(m_parent.KLVXconn, Cat, SubCat); });
+}
+
+QComboBox* TradeReport::addListCriterion(const QString& name, int index, const QString& caption,
+                                            const QString& message, const QString& title, const QString& clause,
+                                            bool textValued, const QString& printMessage)
+{
+    auto* check = new QCheckBox(caption, this);
+    check->setObjectName(QStringLiteral("SelectionOpt%1").arg(index));
+    SelectionOpt[size_t(index)] = check;
+    auto* list = new QComboBox(this);
+    list->setObjectName(name);
+    list->setMinimumWidth(200);
+    ui::makePickList(list);
+    Criterion c;
+    c.box = check;
+    c.key = index;
+    c.inputs = {list};
+    c.valid = pickListChosen(list);
+    c.message = message;
+    c.printMessage = printMessage;
+    c.title = title;
+    c.clause = textValued ? listTextClause(list, clause) : pickListClause(list, clause);
+    m_criteria->add(std::move(c));
+    return list;
+}
+
+TradeFilter TradeReport::filter(bool withCategories) const
+{
+    TradeFilter f;
+    std::vector<int> keys;
+    for (int key = 0; key < int(SelectionOpt.size()); ++key)
+        if (m_criteria->find(key) && (withCategories || key < 8))
+            keys.push_back(key);
+    f.where = m_criteria->clauses(f.params, keys);
+    return f;
+}
+
+bool TradeReport::criteriaCheck(bool print) const
+{
+    return m_criteria->check(m_checkOrder, print ? Wording::Print : Wording::View);
+}
+
+bool TradeReport::ReportGridQuery()
+{
+    const TradeFilter f = filter();
+    const ReportQuery query = m_kind == TradeReportKind::Documents ? documentReportQuery(m_side, m_parent.FYID, f)
+                              : m_kind == TradeReportKind::Register ? registerReportQuery(m_side, m_parent.FYID, f)
+                              : m_kind == TradeReportKind::Items    ? itemReportQuery(m_side, m_parent.FYID, f)
+                                                                    : partyReportQuery(m_side, m_parent.FYID, f);
+    const bool ran = reports::ReportGridQuery(m_parent, m_rows, *m_grid, query, {}, {}, TotalAmount, windowTitle());
+    ReportTotals();
+    return ran;
+}
+
+void TradeReport::ReportTotals()
+{
+    const std::vector<TotalBox>& boxes = kindSpec(m_kind).totals;
+    QStringList fields;
+    for (const TotalBox& t : boxes)
+        fields << QString::fromLatin1(t.field);
+    const std::vector<text::Money> sums = reports::ReportTotals(DetailRst(), fields);
+    for (size_t i = 0; i < sums.size(); ++i) {
+        // A count is summed as whole units, not on the money scale.
+        m_totals[i]->setText(boxes[i].count ? text::formatNumber(double(sums[i].raw()), u"#,##0; (#,##0)")
+                                            : text::formatNumber(sums[i], TotalAmount));
+    }
+}
+
+QString TradeReport::periodText() const
+{
+    return forThePeriodLine(SelectionOpt[3]->isChecked(), DateFrom->date(), DateTo->date(), text::Clock::today());
+}
+
+void TradeReport::ViewBttn_Click()
+{
+    ReportViewBttn([this] { return criteriaCheck(false); }, [this] { return ReportGridQuery(); });
+}
+
+QLineEdit* TradeReport::total(const QString& name) const
+{
+    for (QLineEdit* box : m_totals)
+        if (box->objectName() == name)
+            return box;
+    return nullptr;
+}
+
+void TradeReport::PrintBttn_Click()
+{
+    if (!criteriaCheck(true))
+        return;
+    m_parent.SaleOrPurchase = m_side.saleOrPurchase;
+    const TradeFilter f = filter();
+    const TradeSideSpec& side = m_side;
+    const int fyId = m_parent.FYID;
+    const TradeCaptions captions{m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, periodText()};
+    db::ShapeQuery query = documentReportPrintQuery(side, fyId, f);
+    report::Layout layout = salePurchLayout(side.side);
+    report::HeaderCaptions header = salePurchCaptions(side.side, captions);
+    if (m_kind == TradeReportKind::Register) {
+        query = registerReportPrintQuery(side, fyId, f);
+        layout = salePurchDetailLayout(side.side);
+        header = salePurchDetailCaptions(captions);
+    } else if (m_kind == TradeReportKind::Party) {
+        query = partyReportPrintQuery(side, fyId, f);
+        layout = salePurchPartyLayout(side.side);
+        header = salePurchPartyCaptions(captions);
+    } else if (m_kind == TradeReportKind::Items) {
+        // The category and sub-category choose the print's upper levels, the rest its lines.
+        const auto chosen = [this](int key, const QComboBox* list) -> std::optional<QVariant> {
+            if (!m_criteria->isTicked(key))
+                return std::nullopt;
+            const std::optional<QString> code = listCodeValue(list);
+            return code ? QVariant(*code) : QVariant();
+        };
+        query = itemReportPrintQuery(side, fyId, filter(false), chosen(8, Cat), chosen(9, SubCat));
+        layout = salePurchItemsLayout(side.side);
+        header = salePurchItemsCaptions(captions);
+    }
+    report::printReport(
+        m_parent.DetailRepRst,
+        [&] {
+            auto data = report::ShapeSource::of(db::Shape::open(m_parent.KLVXconn, query));
+            // The grid shows what is printed.
+            ReportGridQuery();
+            return data;
+        },
+        std::move(layout), header, report::Release::CloseMember, this);
+}
+
+void TradeReport::ExcelBttn_Click()
+{
+    const auto spec = [this] {
+        const bool sale = m_side.side == TradeSide::Sale;
+        const KindSpec& kind = kindSpec(m_kind);
+        ExportSpec s;
+        s.title = QString::fromLatin1(sale ? kind.saleWorkbook : kind.purchaseWorkbook);
+        s.period = periodText();
+        const auto text = [](const char* heading, double width, const char* field) {
+            return ExportColumn{{QString::fromLatin1(heading), sheet::Kind::Text, width}, QString::fromLatin1(field)};
+        };
+        const auto money = [](const char* heading, double width, const char* field) {
+            return ExportColumn{{QString::fromLatin1(heading), sheet::Kind::Money, width}, QString::fromLatin1(field)};
+        };
+        const auto number = [](const char* heading, double width, const char* field) {
+            return ExportColumn{{QString::fromLatin1(heading), sheet::Kind::Number, width}, QString::fromLatin1(field)};
+        };
+        const auto date = ExportColumn{{QStringLiteral("Date"), sheet::Kind::Date, 10}, QStringLiteral("TranDate")};
+        const auto totalCell = [this](const char* name) { return sheet::Cell(total(QString::fromLatin1(name))->text()); };
+        switch (m_kind) {
+        case TradeReportKind::Documents:
+            s.columns = {text("Invoice No", 15, sale ? "TranRefShort" : "D1"), date, text("Party Name", 30, "Text1"),
+                         money("Gross Total", 15, "TotGross"), money("Discount", 15, "TotDiscount"),
+                         money("Total", 15, "TotExTax"), money("Carriage", 15, "TotCarriage"),
+                         money("Net Total", 15, "TotAmount")};
+            s.totals = {{}, {}, {}, totalCell("TGr"), totalCell("TD"), totalCell("TEx"), totalCell("TFr"), totalCell("TIn")};
+            break;
+        case TradeReportKind::Register:
+            // A return's quantity is written with its sign (it is kept on the other stock column).
+            s.columns = {{{QStringLiteral("Date"), sheet::Kind::Date, 12}, QStringLiteral("TranDate")},
+                         sale ? number("Invoice No", 10, "DocNo") : text("Invoice No", 10, "D1"),
+                         text("Party Name", 30, "Text1"), text("Item Description", 35, "ItemName"),
+                         number("Quantity", 10, "TotQty"), text("Unit", 6, "Unit"), money("Rate", 10, "Rate"),
+                         money("Gross Amount", 15, "TotExAmt"), money("Discount", 15, "TotDiscount"),
+                         money("Net Amount", 15, "TotInAmt")};
+            s.totals = {{}, {}, {}, {}, {}, {}, {}, totalCell("TEx"), totalCell("TDisc"), totalCell("TIn")};
+            break;
+        case TradeReportKind::Party:
+            s.columns = {text("Party Code", 15, "PartyCode2"), text("Party Name", 30, "Text1"), text("Address", 30, "Text2"),
+                         number("No. of Invoices", 15, "TotInvoices"), money("Gross Total", 15, "TotGross"),
+                         money("Discount", 15, "TotDiscount"), money("Total", 15, "TotExTax"),
+                         money("Carriage", 15, "TotCarriage"), money("Net Total", 15, "TotTrAmount")};
+            s.totals = {{}, {}, {}, totalCell("TotInv"), totalCell("TotGr"), totalCell("TotDisc"), totalCell("TotExc"),
+                        totalCell("TotFr"), totalCell("TotInc")};
+            break;
+        case TradeReportKind::Items:
+            s.columns = {text("Item Code", 15, "ItemCode"), text("Item Name", 30, "ItemName"),
+                         number("Quantity", 15, "Quantity"), text("Unit", 8, "Unit"), money("Amount", 15, "ItemValues"),
+                         money("Minimum Rate", 15, "MinRate"), money("Maximum Rate", 15, "MaxRate"),
+                         money("Average Rate", 15, "AvgRate")};
+            s.totals = {{}, {}, {}, {}, totalCell("Tot")};
+            break;
+        }
+        return s;
+    };
+    ExcelReportExport([this] { return criteriaCheck(false); }, [this] { return ReportGridQuery(); }, spec, DetailRst(),
+                      WaitPic, exportPath);
+}
+
+void TradeReport::DetailGrid_DblClick()
+{
+    if (!kindSpec(m_kind).drillDown)
+        return;
+    EntryDrillDown(m_parent, LTranNo->text(), LTranType->text());
+}
+
+} // namespace reports

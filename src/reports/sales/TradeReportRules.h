@@ -1,0 +1,106 @@
+#pragma once
+// The statements of the sale and purchase reports, written once for both sides. A side names
+// its two document kinds (invoices or bills, and their returns), its party type, whether the
+// party's account joins in (the sale side's criteria read the customer's type, regions and
+// sector from it) and the order of its rows. Returns enter every quantity and amount negated,
+// so each total is a net figure; rates never are.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Shape.h"
+#include "reports/common/ReportRules.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace reports {
+
+enum class TradeSide { Sale, Purchase };
+
+struct TradeSideSpec {
+    TradeSide side;
+    int invoiceKind;    // 32 sale invoices, 22 purchase bills
+    int returnKind;     // 35 sale returns, 25 purchase returns
+    int partyMainType;  // 120 customers, 210 vendors
+    bool accountJoin;   // the party's account row joins the statement (and drops a missing one)
+    std::uint8_t saleOrPurchase; // Parent::SaleOrPurchase for the shared layouts: 3 sale, 1 purchase
+    const char* invoicesName;    // the print data's group names
+    const char* returnsName;
+};
+
+const TradeSideSpec& tradeSide(TradeSide side);
+
+// The clauses of the ticked criteria (each " AND ...") with their values in order.
+struct TradeFilter {
+    QString where;
+    db::Params params;
+};
+
+// Criteria clauses. The statements name Transactions, Employees and (sale side) AccLevel3 by
+// their table names.
+QString partyTypeClause(const TradeSideSpec& side);            // the party type's id
+QString partyClause();                                         // the party's account code
+QString employeeClause();                                      // the employee's id
+QString departmentClause();                                    // the department's name
+QString accountClause(const char* column);                     // Region1ID, Region2ID, SectorID
+// Both period ends included; dates as the database keeps them.
+void addPeriod(TradeFilter& filter, const QDate& from, const QDate& to);
+
+// One row per live document of the side's two kinds in the year, oldest first: TranNo,
+// DocNo, TranType, TranDate, TranRefShort, D1, Text1, EmpName, Department (and on the sale
+// side the account's Level2ID, Region1ID, Region2ID, SectorID), then the signed TotCrtn,
+// TotBonus, TotAmount, TotCarriage, TotExTax, TotDiscount, TotGross.
+ReportQuery documentReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+
+// The print data of the document report: one parent row per kind of the side present in
+// TranType (TranType, TypeName) with its chapter "Details": the grid's rows plus Nature and
+// the stored TrAmount, Carriage, Discount, TrExclAmount and TrGross.
+db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+
+// One row per item line of those documents, oldest first (then by number, then the line's
+// serial): the document's columns, the line's ItemCode, ItemName, Crtn, Bonus, Qty (the
+// quantity on the side's own stock column, unsigned), Unit, Rate, GrossAmt, DiscAmt,
+// ItemValue, and the signed TotCrtn, TotBonus, TotQty, TotExAmt (gross), TotDiscount,
+// TotInAmt (net).
+ReportQuery registerReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+// The register's print data: parents by kind, chapter "Details" of the lines, whose TotExAmt
+// is the signed net value (ItemValue).
+db::ShapeQuery registerReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+
+// One row per party as written on its documents (code, name, address; names compared without
+// regard to case), by name: TotInvoices (documents, returns counted too), the stored sums
+// TotIncAmount, TtlCarriage, TotExcAmount (net less carriage), TtlDiscount, and the signed
+// TotTrAmount, TotCarriage, TotExTax, TotDiscount, TotGross.
+ReportQuery partyReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+// The party summary's print data: parents by kind, chapter "Details" of one row per party and
+// kind, where TotExcAmount is the gross (net less carriage plus discount) and TotExTax its
+// signed sum.
+db::ShapeQuery partyReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+
+// One row per catalogue item with lines on those documents, by item code: ItemCode, ItemName,
+// CatID, the signed Crtns, CrtnsPcs, Bonuss, BonussPcs, Quantity (the side's own stock column)
+// and ItemValues, the Unit, and MinRate, MaxRate and AvgRate over the lines, unsigned (the
+// average rounded half away from zero to the money scale). A line of an item no longer in the
+// catalogue never counts.
+ReportQuery itemReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+// The item summary's print data: categories (one chosen, else all but "Service") with their
+// chapter "level2" of sub-categories (one chosen, else all), each with its chapter "level3" of
+// item rows (the grid's columns plus SubCatID). `filter` narrows the lines only; an unset
+// category or sub-category takes all, a null one matches none.
+db::ShapeQuery itemReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter,
+                                    const std::optional<QVariant>& category, const std::optional<QVariant>& subCategory);
+QString itemCategoryClause();    // the item's category code
+QString itemSubCategoryClause(); // the item's sub-category code
+
+// The columns the document report's totals sum, in the order of its total boxes
+// (TC, TB, TGr, TD, TEx, TFr, TIn).
+QStringList documentReportTotalColumns();
+
+// The period line of the printed reports and workbooks: "For The Period From  " with both
+// dates when the period is ticked, else "For The Period Ended On  " and today; dates as
+// "mmmm dd, yyyy".
+QString forThePeriodLine(bool periodTicked, const QDate& from, const QDate& to, const QDate& today);
+
+} // namespace reports

@@ -1,0 +1,508 @@
+// The sale report and the purchase report: the year's invoices or bills and returns, returns
+// negated, exact totals; the criteria in each side's check order with their wording on
+// Display and Print; the printed `SalePurch` read back from its page model on both sides; the
+// workbook read back; the drill-down into each kind's entry window.
+
+#include "TradeBookFixture.h"
+#include "fixtures/WorkbookReader.h"
+#include "platform/ui/PickList.h"
+#include "reports/sales/TradeReport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using reports::TradeReport;
+
+class TradeReportTest : public TradeBookTest {
+protected:
+    // The total boxes' texts in the order of `names`.
+    static QString totals(TradeReport* f, QStringList names = {QStringLiteral("TC"), QStringLiteral("TB"),
+                                                               QStringLiteral("TGr"), QStringLiteral("TD"),
+                                                               QStringLiteral("TEx"), QStringLiteral("TFr"),
+                                                               QStringLiteral("TIn")})
+    {
+        QStringList texts;
+        for (const QString& name : names)
+            texts << (f->total(name) ? f->total(name)->text() : QStringLiteral("(none)"));
+        return texts.join(u'|');
+    }
+};
+
+TEST_F(TradeReportTest, SaleReportListsTheYearsInvoicesAndReturnsNetted)
+{
+    writeSales();
+    writeNoise();
+    // An invoice of a customer since removed from the chart is dropped by the account join.
+    addTrade(32, 7, QDate(2026, 12, 4), 12001099, QStringLiteral("Gone Ltd"), {"100"});
+    auto* f = open<TradeReport>(reports::SaleReportWindow);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Sale Report"));
+    EXPECT_EQ(f->DateFrom->date(), db.today());
+    EXPECT_EQ(f->DateTo->date(), db.today());
+    EXPECT_EQ(rows(f->DetailGrid),
+              (QStringList{QStringLiteral("1|01-12-26|Ahmed Stores|10.00|1.00|2,500.00|100.00|50.00|2,450.00"),
+                           QStringLiteral("1|05-12-26|Ahmed Stores|(2.00)|0.00|(400.00)|0.00|0.00|(400.00)")}));
+    EXPECT_EQ(totals(f), QStringLiteral("8.00|1.00|2,100.00|100.00|2,000.00|50.00|2,050.00"));
+    EXPECT_TRUE(svc.messages().isEmpty());
+
+    // The period includes both ends; a period without documents shows zeros.
+    f->SelectionOpt[3]->setChecked(true);
+    f->DateFrom->setDate(QDate(2026, 12, 5));
+    f->DateTo->setDate(QDate(2026, 12, 5));
+    f->ViewBttn->click();
+    EXPECT_EQ(rows(f->DetailGrid),
+              QStringList{QStringLiteral("1|05-12-26|Ahmed Stores|(2.00)|0.00|(400.00)|0.00|0.00|(400.00)")});
+    EXPECT_EQ(totals(f), QStringLiteral(" (2.00)|0.00| (400.00)|0.00| (400.00)|0.00| (400.00)"));
+    f->DateFrom->setDate(QDate(2026, 12, 6));
+    f->DateTo->setDate(QDate(2026, 12, 1));
+    f->ViewBttn->click();
+    EXPECT_TRUE(rows(f->DetailGrid).isEmpty());
+    EXPECT_EQ(totals(f), QStringLiteral("0.00|0.00|0.00|0.00|0.00|0.00|0.00"));
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+TEST_F(TradeReportTest, PurchaseReportOrdersByDateThenBillNumberAndFiltersByVendorType)
+{
+    writePurchases();
+    writeNoise();
+    // A second vendor type: its vendor's bill must not pass the first type's filter, however
+    // the code's digits compare as text.
+    const int importers = db.addSubType(210, QStringLiteral("Importers"));
+    const qint64 importer = db.addAccount(importers, QStringLiteral("Overseas Co"));
+    addTrade(22, 8, QDate(2026, 12, 2), importer, QStringLiteral("Overseas Co"), {"70"}, QStringLiteral("A-1"));
+    auto* f = open<TradeReport>(reports::PurchaseReportWindow);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Report"));
+    EXPECT_EQ(f->SelectionOpt[4], nullptr);
+    EXPECT_EQ(rows(f->DetailGrid),
+              (QStringList{QStringLiteral("A-1|02-12-26|Overseas Co|0.00|0.00|70.00|0.00|0.00|70.00"),
+                           QStringLiteral("B-12|02-12-26|Zed Supplies|20.00|2.00|5,300.00|200.00|50.00|5,150.00"),
+                           QStringLiteral("B-12|06-12-26|Zed Supplies|(3.00)|0.00|(600.00)|0.00|0.00|(600.00)")}));
+
+    f->SelectionOpt[2]->setChecked(true);
+    f->SubList->setEditText(QStringLiteral("General Suppliers"));
+    f->ViewBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(totals(f), QStringLiteral("17.00|2.00|4,700.00|200.00|4,500.00|50.00|4,550.00"));
+    f->SubList->setEditText(QStringLiteral("Importers"));
+    f->ViewBttn->click();
+    EXPECT_EQ(rows(f->DetailGrid), QStringList{QStringLiteral("A-1|02-12-26|Overseas Co|0.00|0.00|70.00|0.00|0.00|70.00")});
+}
+
+TEST_F(TradeReportTest, CriteriaAreCheckedInEachSidesOrderWithTheButtonsWording)
+{
+    struct Case {
+        const char* window;
+        std::vector<int> ticked; // boxes ticked with nothing valid chosen
+        bool print;
+        const char* title;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {reports::SaleReportWindow, {1, 5, 4, 7, 6, 0, 2}, false, "Invalid Customer Type",
+         "Select a valid customer type to view report", "SelectionOpt2"},
+        {reports::SaleReportWindow, {1, 5, 4, 7, 6, 0}, false, "Invalid Party", "Select a valid party to view report", "ACodeTxt"},
+        {reports::SaleReportWindow, {1, 5, 4, 7, 6, 0}, true, "Invalid Party", "Select a valid party to print report", "ACodeTxt"},
+        {reports::SaleReportWindow, {1, 5, 4, 7, 6}, false, "Invalid Region", "Select a valid region to view report", "RegionList1"},
+        {reports::SaleReportWindow, {1, 5, 4}, true, "Invalid Sector", "Select a valid sector to view report", "SectorList"},
+        {reports::SaleReportWindow, {1, 5}, false, "Invalid Department", "Select a valid department to view report", "EmpDeptt"},
+        {reports::SaleReportWindow, {1}, false, "Invalid Employee", "Select a valid employee to view report", "EmployeeList"},
+        {reports::SaleReportWindow, {1}, true, "Invalid Employee", "Select a valid employee to print report", "EmployeeList"},
+        {reports::PurchaseReportWindow, {1, 0, 2}, true, "Invalid Vendor Type", "Select a valid vendor type to view report",
+         "SelectionOpt2"},
+        {reports::PurchaseReportWindow, {1, 0}, true, "Invalid Party", "Select a valid party to print report", "ACodeTxt"},
+        {reports::PurchaseReportWindow, {1}, false, "Invalid Employee", "Select a valid employee to view report", "EmployeeList"},
+    };
+    writeSales();
+    writePurchases();
+    for (const Case& c : cases) {
+        auto* f = open<TradeReport>(c.window);
+        ASSERT_NE(f, nullptr);
+        const QStringList before = rows(f->DetailGrid);
+        for (QCheckBox* box : f->SelectionOpt)
+            if (box)
+                box->setChecked(false);
+        for (int index : c.ticked)
+            f->SelectionOpt[size_t(index)]->setChecked(true);
+        for (QComboBox* list : f->findChildren<QComboBox*>())
+            list->setEditText(QStringLiteral("no such entry"));
+        f->ACodeTxt->clear();
+        svc.clearRecords();
+        previews.clear();
+        (c.print ? f->PrintBttn : f->ViewBttn)->click();
+        ASSERT_EQ(svc.messages().size(), 1) << c.message;
+        EXPECT_EQ(svc.lastMessage().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(svc.lastMessage().text, QString::fromLatin1(c.message));
+        QWidget* focus = QApplication::focusWidget();
+        const QString expected = QString::fromLatin1(c.focus);
+        if (expected == QStringLiteral("SelectionOpt2"))
+            EXPECT_EQ(focus, f->SubList) << c.message;
+        else
+            EXPECT_EQ(focus ? focus->objectName() : QString(), expected) << c.message;
+        EXPECT_TRUE(previews.empty());
+        EXPECT_EQ(rows(f->DetailGrid), before);
+        f->close();
+    }
+}
+
+TEST_F(TradeReportTest, SaleCriteriaNarrowByTheCustomersAccountAndRegionCascade)
+{
+    db.conn().execute(QStringLiteral("INSERT INTO Regions1 (Region1ID, Region1Name) VALUES (2, 'North')"));
+    db.conn().execute(QStringLiteral("INSERT INTO Regions2 (Region2ID, Region2Name, Region1ID) VALUES (5, 'Hills', 2)"));
+    db.conn().execute(QStringLiteral("INSERT INTO bizsectors (SectorID, SectorName) VALUES (3, 'Retail')"));
+    db.conn().execute(QStringLiteral("INSERT INTO Employees (EmpID, EmpName, Department) VALUES (7, 'Sara', 'Sales O''Hara')"));
+    const qint64 north = db.addAccount(12001, QStringLiteral("Bilal Traders"));
+    db.conn().execute(QStringLiteral("UPDATE AccLevel3 SET SectorID = 3, Region1ID = 2, Region2ID = 5 WHERE AccCode = ?"),
+                      {north});
+    parent->AccTimer.fireNow();
+    writeSales();
+    const qint64 northInvoice = addTrade(32, 9, QDate(2026, 12, 7), north, QStringLiteral("Bilal Traders"), {"300"});
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET EmpID = 7 WHERE TranNo = ?"), {northInvoice});
+
+    auto* f = open<TradeReport>(reports::SaleReportWindow);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->SelectionOpt[7]->isEnabled());
+    f->SelectionOpt[6]->setChecked(true);
+    EXPECT_TRUE(f->SelectionOpt[7]->isEnabled());
+    f->RegionList1->setEditText(QStringLiteral("North"));
+    f->SelectionOpt[7]->setChecked(true);
+    f->RegionList2->setEditText(QStringLiteral("Hills"));
+    f->SelectionOpt[4]->setChecked(true);
+    f->SectorList->setEditText(QStringLiteral("Retail"));
+    f->SelectionOpt[5]->setChecked(true);
+    f->EmpDeptt->setEditText(QStringLiteral("sales o'hara")); // a department with a quote
+    f->ViewBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(rows(f->DetailGrid), QStringList{QStringLiteral("9|07-12-26|Bilal Traders|0.00|0.00|300.00|0.00|0.00|300.00")});
+
+    // Clearing the main region clears and disables the sub region.
+    f->SelectionOpt[6]->setChecked(false);
+    EXPECT_FALSE(f->SelectionOpt[7]->isChecked());
+    EXPECT_FALSE(f->SelectionOpt[7]->isEnabled());
+    EXPECT_FALSE(f->RegionList2->isEnabled());
+
+    // The customer criterion: the code's name must have been found.
+    f->SelectionOpt[4]->setChecked(false);
+    f->SelectionOpt[5]->setChecked(false);
+    f->SelectionOpt[0]->setChecked(true);
+    QTest::keyClicks(f->ACodeTxt, QString::number(customer));
+    EXPECT_EQ(f->Acc->text(), QStringLiteral("Ahmed Stores"));
+    f->ViewBttn->click();
+    EXPECT_EQ(rows(f->DetailGrid).size(), 2);
+    EXPECT_EQ(totals(f), QStringLiteral("8.00|1.00|2,100.00|100.00|2,000.00|50.00|2,050.00"));
+}
+
+TEST_F(TradeReportTest, PrintedSaleReportGroupsByKindAndNetsReturns)
+{
+    writeSales();
+    writeNoise();
+    auto* f = open<TradeReport>(reports::SaleReportWindow);
+    ASSERT_NE(f, nullptr);
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const report::Document& doc = previews.front();
+    EXPECT_EQ(doc.orientation, report::Orientation::Landscape);
+    EXPECT_EQ(parent->SaleOrPurchase, 3);
+    EXPECT_FALSE(parent->DetailRepRst.isOpen());
+    EXPECT_EQ(doc.text(),
+              QStringLiteral("--- page 1 ---\n"
+                             "Tarvo Traders\n"
+                             "Sale Report\n"
+                             "For The Period Ended On  December 12, 2026\n"
+                             "SALES INVOICES\n"
+                             "Invoice No. | Date | Party Name | Quantity | Bonus | Gross Amount | Discount | Carriage / Freight | Net Amount\n"
+                             "SI 1 | 01-12-26 | Ahmed Stores | 10.00 | 1.00 | 2,400.00 | 100.00 | 50.00 | 2,450.00\n"
+                             "SALES INVOICES | -- Gross Total  Rs. | 10.00 | 1.00 | 2,400.00 | 100.00 | 50.00 | 2,450.00\n"
+                             "SALE RETURNS\n"
+                             "Invoice No. | Date | Party Name | Quantity | Bonus | Gross Amount | Discount | Carriage / Freight | Net Amount\n"
+                             "SR 1 | 05-12-26 | Ahmed Stores | (2.00) | 0.00 | 400.00 | 0.00 | 0.00 | 400.00\n"
+                             "SALE RETURNS | -- Gross Total  Rs. | (2.00) | 0.00 | 400.00 | 0.00 | 0.00 | 400.00\n"
+                             "Net Total  Rs. | 8.00 | 1.00 | 2,000.00 | 100.00 | 50.00 | 2,050.00\n"
+                             "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+
+    // A second print with the period ticked: a fresh hand-over and the period's line; a kind
+    // without documents still prints its band and total line.
+    f->SelectionOpt[3]->setChecked(true);
+    f->DateFrom->setDate(QDate(2026, 12, 2));
+    f->DateTo->setDate(QDate(2026, 12, 31));
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 2u);
+    const QString second = previews[1].text();
+    EXPECT_TRUE(second.contains(QStringLiteral("For The Period From  December 02, 2026  To  December 31, 2026\n"
+                                               "SALES INVOICES\n"
+                                               "Invoice No. | Date | Party Name | Quantity | Bonus | Gross Amount | Discount | "
+                                               "Carriage / Freight | Net Amount\n"
+                                               "SALES INVOICES | -- Gross Total  Rs. | 0.00 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00\n")))
+        << second.toStdString();
+    // The grid shows what was printed.
+    EXPECT_EQ(rows(f->DetailGrid).size(), 1);
+}
+
+TEST_F(TradeReportTest, PrintedPurchaseReportShowsTheVendorsBillNumber)
+{
+    writePurchases();
+    auto* f = open<TradeReport>(reports::PurchaseReportWindow);
+    ASSERT_NE(f, nullptr);
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(parent->SaleOrPurchase, 1);
+    EXPECT_EQ(previews.front().text(),
+              QStringLiteral("--- page 1 ---\n"
+                             "Tarvo Traders\n"
+                             "Purchase Report\n"
+                             "For The Period Ended On  December 12, 2026\n"
+                             "PURCHASES\n"
+                             "Invoice No. | Date | Party Name | Quantity | Bonus | Gross Amount | Discount | Carriage / Freight | Net Amount\n"
+                             "B-12 | 02-12-26 | Zed Supplies | 20.00 | 2.00 | 5,100.00 | 200.00 | 50.00 | 5,150.00\n"
+                             "PURCHASES | -- Gross Total  Rs. | 20.00 | 2.00 | 5,100.00 | 200.00 | 50.00 | 5,150.00\n"
+                             "PURCHASE RETURNS\n"
+                             "Invoice No. | Date | Party Name | Quantity | Bonus | Gross Amount | Discount | Carriage / Freight | Net Amount\n"
+                             "B-12 | 06-12-26 | Zed Supplies | (3.00) | 0.00 | 600.00 | 0.00 | 0.00 | 600.00\n"
+                             "PURCHASE RETURNS | -- Gross Total  Rs. | (3.00) | 0.00 | 600.00 | 0.00 | 0.00 | 600.00\n"
+                             "Net Total  Rs. | 17.00 | 2.00 | 4,500.00 | 200.00 | 50.00 | 4,550.00\n"
+                             "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+}
+
+TEST_F(TradeReportTest, ExportWritesTheRowsAndTheTotalsAsTyped)
+{
+    writePurchases();
+    addTrade(22, 2, QDate(2026, 12, 9), vendor, QStringLiteral("Zed Supplies"), {"10"}, QStringLiteral("00123"));
+    auto* f = open<TradeReport>(reports::PurchaseReportWindow);
+    ASSERT_NE(f, nullptr);
+    f->exportPath = db.folder() + QStringLiteral("/purchases.xlsx");
+    f->ExcelBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    const fixtures::SheetReader sheet(f->exportPath);
+    EXPECT_EQ(sheet.at(QStringLiteral("A1")).value, QStringLiteral("PURCHASE REPORT"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("A1")).bold);
+    EXPECT_EQ(sheet.at(QStringLiteral("A2")).value, QStringLiteral("For The Period Ended On  December 12, 2026"));
+    const QStringList heading{QStringLiteral("Invoice No"), QStringLiteral("Date"),     QStringLiteral("Party Name"),
+                              QStringLiteral("Gross Total"), QStringLiteral("Discount"), QStringLiteral("Total"),
+                              QStringLiteral("Carriage"),   QStringLiteral("Net Total")};
+    const QString columns = QStringLiteral("ABCDEFGH");
+    for (int i = 0; i < heading.size(); ++i)
+        EXPECT_EQ(sheet.at(columns[i] + QStringLiteral("4")).value, heading[i]);
+    // The vendor's bill numbers stay text; amounts are numbers, returns negative.
+    EXPECT_EQ(sheet.at(QStringLiteral("A5")).value, QStringLiteral("B-12"));
+    EXPECT_EQ(sheet.at(QStringLiteral("D5")).value, QStringLiteral("5300"));
+    EXPECT_EQ(sheet.at(QStringLiteral("H6")).value, QStringLiteral("-600"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("A7")).isString);
+    EXPECT_EQ(sheet.at(QStringLiteral("A7")).value, QStringLiteral("00123"));
+    // Totals two rows below the last document, as numbers.
+    EXPECT_EQ(sheet.at(QStringLiteral("D9")).value, QStringLiteral("4710"));
+    EXPECT_EQ(sheet.at(QStringLiteral("F9")).value, QStringLiteral("4510"));
+    EXPECT_EQ(sheet.at(QStringLiteral("H9")).value, QStringLiteral("4560"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("H9")).bold);
+    EXPECT_FALSE(sheet.at(QStringLiteral("H9")).isFormula);
+}
+
+TEST_F(TradeReportTest, DoubleClickOpensTheRowsDocumentOrRefusesWithoutTheRight)
+{
+    writeSales();
+    auto* f = open<TradeReport>(reports::SaleReportWindow);
+    ASSERT_NE(f, nullptr);
+    f->DetailGrid->setCurrentIndex(f->DetailGrid->model()->index(0, 0));
+    EXPECT_EQ(f->LTranNo->text(), QString::number(invoice));
+    f->DetailGrid_DblClick();
+    EXPECT_NE(parent->windows().find(QStringLiteral("SaleInvoicesSimple")), nullptr);
+    EXPECT_EQ(parent->LedgerRef, invoice);
+
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(94, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    parent->LedgerRef = 0;
+    svc.clearRecords();
+    f->DetailGrid_DblClick();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+    EXPECT_EQ(parent->LedgerRef, 0);
+
+    // An empty grid: nothing happens.
+    f->SelectionOpt[3]->setChecked(true);
+    f->DateFrom->setDate(QDate(2027, 1, 1));
+    f->DateTo->setDate(QDate(2027, 1, 1));
+    f->ViewBttn->click();
+    svc.clearRecords();
+    f->DetailGrid_DblClick();
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class TradeLinesTest : public TradeReportTest {
+protected:
+    void SetUp() override
+    {
+        TradeReportTest::SetUp();
+        tea = db.addItem(QStringLiteral("TEA"), QStringLiteral("Tea"), 12, amount("200"), amount("250"));
+    }
+
+    // The worked sale documents with their lines: 10 cartons of tea at 250 with 1 free and a
+    // discount of 100 on the invoice, 2 cartons at 200 on the return.
+    void writeSaleLines()
+    {
+        writeSales();
+        const qint64 line = db.addStockOut(invoice, tea, 10, amount("250"));
+        db.conn().execute(QStringLiteral("UPDATE StockFlow SET Bonus = 1, DiscAmt = ?, ItemValue = ? WHERE FlowId = ?"),
+                          {qint64(amount("100").raw()), qint64(amount("2400").raw()), line});
+        db.addStockIn(saleReturn, tea, 2, amount("200"));
+    }
+
+    QString tea;
+};
+
+TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnits)
+{
+    writeSaleLines();
+    writeNoise();
+    auto* f = open<TradeReport>(reports::SaleReportRegisterWindow);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Sale Register"));
+    EXPECT_EQ(rows(f->DetailGrid),
+              (QStringList{QStringLiteral("1|01-12-26|Ahmed Stores|TEA|Tea|10.00|1.00|250.00|2,500.00|100.00|2,400.00"),
+                           QStringLiteral("1|05-12-26|Ahmed Stores|TEA|Tea|(2.00)|0.00|200.00|(400.00)|0.00|(400.00)")}));
+    EXPECT_EQ(totals(f, {QStringLiteral("TEx"), QStringLiteral("TDisc"), QStringLiteral("TIn")}),
+              QStringLiteral("2,100.00|100.00|2,000.00"));
+
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front().orientation, report::Orientation::Portrait);
+    EXPECT_EQ(previews.front().text(),
+              QStringLiteral("--- page 1 ---\n"
+                             "Tarvo Traders\n"
+                             "Sale Report Detail\n"
+                             "For The Period Ended On  December 12, 2026\n"
+                             "SALES INVOICES\n"
+                             "Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount\n"
+                             "1 | 01-12-26 | Ahmed Stores | Tea | 10.00 | 1.00 | 250.00 | 2,400\n"
+                             "SALES INVOICES | -- Gross Total  Rs. | 2,400.00\n"
+                             "SALE RETURNS\n"
+                             "Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount\n"
+                             "1 | 05-12-26 | Ahmed Stores | Tea | -2.00 | 0.00 | 200.00 | 400\n"
+                             "SALE RETURNS | -- Gross Total  Rs. | 400.00\n"
+                             "Net Total  Rs. | 2,000.00\n"
+                             "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+
+    // The workbook writes the return's quantity with its sign.
+    f->exportPath = db.folder() + QStringLiteral("/register.xlsx");
+    f->ExcelBttn->click();
+    const fixtures::SheetReader sheet(f->exportPath);
+    EXPECT_EQ(sheet.at(QStringLiteral("A1")).value, QStringLiteral("REGISTER OF SUPPLIES AND SALES"));
+    EXPECT_EQ(sheet.at(QStringLiteral("D4")).value, QStringLiteral("Item Description"));
+    EXPECT_EQ(sheet.at(QStringLiteral("E5")).value, QStringLiteral("10"));
+    EXPECT_EQ(sheet.at(QStringLiteral("E6")).value, QStringLiteral("-2"));
+    EXPECT_EQ(sheet.at(QStringLiteral("H6")).value, QStringLiteral("-400"));
+    EXPECT_EQ(sheet.at(QStringLiteral("J8")).value, QStringLiteral("2000"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("J8")).bold);
+
+    // A line's document opens from its row.
+    f->DetailGrid->setCurrentIndex(f->DetailGrid->model()->index(0, 0));
+    f->DetailGrid_DblClick();
+    EXPECT_EQ(parent->LedgerRef, invoice);
+}
+
+TEST_F(TradeLinesTest, PartySummaryGroupsByTheWrittenNameAndPrintsEachKind)
+{
+    // Two invoices (net 1,000 and 2,000, each with discount 100 and carriage 50) and a return
+    // of 500.
+    addTrade(32, 1, QDate(2026, 12, 1), customer, QStringLiteral("Ahmed Stores"), {"1000", "50", "100"});
+    addTrade(32, 2, QDate(2026, 12, 2), customer, QStringLiteral("Ahmed Stores"), {"2000", "50", "100"});
+    addTrade(35, 1, QDate(2026, 12, 3), customer, QStringLiteral("Ahmed Stores"), {"500"});
+    writeNoise();
+    auto* f = open<TradeReport>(reports::SaleReportPartyWindow);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Party Sale Summary"));
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    const QStringList boxes{QStringLiteral("TotInv"), QStringLiteral("TotGr"), QStringLiteral("TotDisc"),
+                            QStringLiteral("TotExc"), QStringLiteral("TotFr"), QStringLiteral("TotInc")};
+    EXPECT_EQ(rows(f->DetailGrid),
+              QStringList{QStringLiteral("12001002|Ahmed Stores|3|2,600.00|200.00|2,400.00|100.00|2,500.00")});
+    EXPECT_EQ(totals(f, boxes), QStringLiteral("3|2,600.00|200.00|2,400.00|100.00|2,500.00"));
+
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front().text(),
+              QStringLiteral("--- page 1 ---\n"
+                             "Tarvo Traders\n"
+                             "Sale Report - Party Summary\n"
+                             "For The Period Ended On  December 12, 2026\n"
+                             "SALES INVOICES\n"
+                             "Party | No of Inv. | Gross Total | Discount | Carriage | Net Total\n"
+                             "Ahmed Stores | 2 | 3,100.00 | 200.00 | 100.00 | 3,000.00\n"
+                             "Gross Total  Rs. | 2 | 3,100.00 | 200.00 | 100.00 | 3,000.00\n"
+                             "SALE RETURNS\n"
+                             "Party | No of Inv. | Gross Total | Discount | Carriage | Net Total\n"
+                             "Ahmed Stores | 1 | 500.00 | 0.00 | 0.00 | 500.00\n"
+                             "Gross Total  Rs. | 1 | 500.00 | 0.00 | 0.00 | 500.00\n"
+                             "Net Total  Rs. | 2,600.00 | 200.00 | 100.00 | 2,500.00\n"
+                             "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+
+    // The same name written in other capitals is the same party; another name is another row.
+    addTrade(32, 3, QDate(2026, 12, 4), customer, QStringLiteral("AHMED STORES"), {"100"});
+    addTrade(32, 4, QDate(2026, 12, 4), customer, QStringLiteral("Ahmed Store (Branch)"), {"40"});
+    f->ViewBttn->click();
+    EXPECT_EQ(rows(f->DetailGrid),
+              (QStringList{QStringLiteral("12001002|Ahmed Store (Branch)|1|40.00|0.00|40.00|0.00|40.00"),
+                           QStringLiteral("12001002|Ahmed Stores|4|2,700.00|200.00|2,500.00|100.00|2,600.00")}));
+    EXPECT_EQ(totals(f, boxes), QStringLiteral("5|2,740.00|200.00|2,540.00|100.00|2,640.00"));
+
+    // The workbook: codes as text, counts and amounts as numbers, the totals under them.
+    f->exportPath = db.folder() + QStringLiteral("/parties.xlsx");
+    f->ExcelBttn->click();
+    const fixtures::SheetReader sheet(f->exportPath);
+    EXPECT_EQ(sheet.at(QStringLiteral("A1")).value, QStringLiteral("PARTY SALE SUMMARY"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("A5")).isString);
+    EXPECT_EQ(sheet.at(QStringLiteral("A5")).value, QStringLiteral("12001002"));
+    EXPECT_EQ(sheet.at(QStringLiteral("D6")).value, QStringLiteral("4"));
+    EXPECT_EQ(sheet.at(QStringLiteral("D8")).value, QStringLiteral("5"));
+    EXPECT_EQ(sheet.at(QStringLiteral("I8")).value, QStringLiteral("2640"));
+
+    // No drill-down from a party row.
+    f->DetailGrid->setCurrentIndex(f->DetailGrid->model()->index(0, 0));
+    svc.clearRecords();
+    f->DetailGrid_DblClick();
+    EXPECT_EQ(parent->windows().find(QStringLiteral("SaleInvoicesSimple")), nullptr);
+}
+
+TEST_F(TradeLinesTest, PurchaseRegisterAndPartySummaryUseTheVendorsSide)
+{
+    writePurchases();
+    db.addStockIn(bill, tea, 20, amount("255"));
+    db.addStockOut(purchaseReturn, tea, 3, amount("200"));
+    auto* reg = open<TradeReport>(reports::PurchaseReportRegisterWindow);
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(rows(reg->DetailGrid),
+              (QStringList{QStringLiteral("B-12|02-12-26|Zed Supplies|TEA|Tea|20.00|0.00|255.00|5,100.00|0.00|5,100.00"),
+                           QStringLiteral("B-12|06-12-26|Zed Supplies|TEA|Tea|(3.00)|0.00|200.00|(600.00)|0.00|(600.00)")}));
+    reg->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(parent->SaleOrPurchase, 1);
+    const QString printed = previews.front().text();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Purchase Report Detail\n"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("PURCHASES\n"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("B-12 | 06-12-26 | Zed Supplies | Tea | -3.00 | 0.00 | 200.00 | 600\n")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Net Total  Rs. | 4,500.00\n"))) << printed.toStdString();
+
+    auto* party = open<TradeReport>(reports::PurchaseReportPartyWindow);
+    ASSERT_NE(party, nullptr);
+    EXPECT_EQ(party->windowTitle(), QStringLiteral("Party Purchase Summary"));
+    EXPECT_EQ(rows(party->DetailGrid),
+              QStringList{QStringLiteral("21001002|Zed Supplies|2|4,700.00|200.00|4,500.00|50.00|4,550.00")});
+    party->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_TRUE(previews[1].text().contains(QStringLiteral("Purchase Report - Party Summary\n")));
+    EXPECT_TRUE(previews[1].text().contains(QStringLiteral("Net Total  Rs. | 4,700.00 | 200.00 | 50.00 | 4,550.00\n")))
+        << previews[1].text().toStdString();
+}
+
+} // namespace
