@@ -12,6 +12,7 @@
 #include "shell/ShellWindows.h"
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
+#include "vouchers/stock/StockDocuments.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
         inventory::registerInventoryWindows(*main);
         vouchers::registerSalesWindows(*main);
         vouchers::registerPurchaseWindows(*main);
+        vouchers::registerStockWindows(*main);
         reports::registerAccountReportWindows(*main);
         return main;
     });

@@ -122,7 +122,7 @@ CREATE TABLE StockFlow (
     ItemValue       INTEGER NOT NULL DEFAULT 0,
     SchemeQty       REAL NOT NULL DEFAULT 0,
     FOC             REAL NOT NULL DEFAULT 0,
-    PackPcs         REAL NOT NULL DEFAULT 0,
+    PackPcs         REAL DEFAULT 0,
     Packing         TEXT DEFAULT '',
     LocationID      INTEGER NOT NULL DEFAULT 0,
     Balance         REAL

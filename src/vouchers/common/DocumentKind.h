@@ -12,7 +12,9 @@ namespace vouchers {
 // Which way an item line moves stock (the grid's quantity column).
 enum class StockDirection { None, In, Out };
 // Which catalogue fields fill an item line: selling or purchase price, discount and scheme.
-enum class TradeSide { Sale, Purchase };
+// A stock document (adjustment, transfer) takes its rate from the item's valuation cost or
+// purchase price and gives no discount and no free goods.
+enum class TradeSide { Sale, Purchase, StockAtCost, StockAtPurchasePrice };
 // The ledger that holds the document's open amounts.
 enum class AgingLedger { None, Receivables, Payables };
 
@@ -46,6 +48,9 @@ struct DocumentKind {
     int partyMainType = 0;     // the chart's main type the party lookup lists (customers 120)
     int accountMainType = 0;   // and the account lookup (income accounts 400)
     bool armsDashboard = true; // posting forms refresh the dashboard when they close
+    // A condition on StockFlow naming the lines the form shows, saves over and prints (a
+    // transfer's stock-out lines, not their stock-in twins); empty: every line.
+    QString lineCondition;
     SaveTexts save;
 };
 

@@ -159,8 +159,12 @@ void EntryForm::buildForm()
 
     auto* header = new QGridLayout;
     outer->addLayout(header);
+    // What a document without a party hides.
+    std::vector<QWidget*> partyWidgets;
     const auto label = [&](const QString& text, int row, int column) {
-        header->addWidget(new QLabel(text, this), row, column);
+        auto* l = new QLabel(text, this);
+        header->addWidget(l, row, column);
+        return l;
     };
     const auto box = [&](const QString& name, int maxLength) { return ui::textBox(name, maxLength, this); };
 
@@ -173,64 +177,76 @@ void EntryForm::buildForm()
     TrDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     TrDate->setCalendarPopup(true);
     header->addWidget(TrDate, 0, 3);
-    label(m_spec.d1Caption, 0, 4);
+    partyWidgets.push_back(label(m_spec.d1Caption, 0, 4));
     D1 = box(QStringLiteral("D1"), 50);
     header->addWidget(D1, 0, 5);
-    label(QStringLiteral("Dated "), 0, 6);
+    partyWidgets.push_back(label(QStringLiteral("Dated "), 0, 6));
     D1Dt = box(QStringLiteral("D1Dt"), 50);
     header->addWidget(D1Dt, 0, 7);
 
-    label(m_spec.accountCaption, 1, 0);
+    partyWidgets.push_back(label(m_spec.accountCaption, 1, 0));
     IncomeCode = box(QStringLiteral("IncomeCode"), 8);
     header->addWidget(IncomeCode, 1, 1);
     IncomeAcc = box(QStringLiteral("IncomeAcc"), 100);
     IncomeAcc->setReadOnly(true);
     IncomeAcc->setFocusPolicy(Qt::NoFocus);
     header->addWidget(IncomeAcc, 1, 2, 1, 2);
-    label(m_spec.d2Caption, 1, 4);
+    partyWidgets.push_back(label(m_spec.d2Caption, 1, 4));
     D2 = box(QStringLiteral("D2"), 50);
     header->addWidget(D2, 1, 5);
-    label(QStringLiteral("Dated "), 1, 6);
+    partyWidgets.push_back(label(QStringLiteral("Dated "), 1, 6));
     D2Dt = box(QStringLiteral("D2Dt"), 50);
     header->addWidget(D2Dt, 1, 7);
 
-    label(QStringLiteral("Code"), 2, 0);
+    partyWidgets.push_back(label(QStringLiteral("Code"), 2, 0));
     PartyCodeTxt = box(QStringLiteral("PartyCodeTxt"), 8);
     header->addWidget(PartyCodeTxt, 2, 1);
-    label(QStringLiteral("Name"), 2, 2);
+    partyWidgets.push_back(label(QStringLiteral("Name"), 2, 2));
     PartyNameTxt = box(QStringLiteral("PartyNameTxt"), 100);
     PartyNameTxt->setReadOnly(true);
     header->addWidget(PartyNameTxt, 2, 3, 1, 3);
-    label(QStringLiteral("Credit Days"), 2, 6);
+    partyWidgets.push_back(label(QStringLiteral("Credit Days"), 2, 6));
     Terms = box(QStringLiteral("Terms"), 10);
     header->addWidget(Terms, 2, 7);
 
-    label(QStringLiteral("Address"), 3, 0);
+    partyWidgets.push_back(label(QStringLiteral("Address"), 3, 0));
     PartyAddress = box(QStringLiteral("PartyAddress"), 250);
     header->addWidget(PartyAddress, 3, 1, 1, 5);
-    label(QStringLiteral("Telephone"), 3, 6);
+    partyWidgets.push_back(label(QStringLiteral("Telephone"), 3, 6));
     PartyTel = box(QStringLiteral("PartyTel"), 50);
     header->addWidget(PartyTel, 3, 7);
 
-    label(QStringLiteral("Inventory Location"), 4, 0);
-    LocationList = new QComboBox(this);
-    LocationList->setObjectName(QStringLiteral("LocationList"));
-    LocationList->setEditable(true);
-    LocationList->setInsertPolicy(QComboBox::NoInsert);
+    const auto list = [this](const QString& name) {
+        auto* l = new QComboBox(this);
+        l->setObjectName(name);
+        l->setEditable(true);
+        l->setInsertPolicy(QComboBox::NoInsert);
+        return l;
+    };
+    label(m_spec.locationCaption, 4, 0);
+    LocationList = list(QStringLiteral("LocationList"));
     header->addWidget(LocationList, 4, 1, 1, 2);
-    label(QStringLiteral("Employee Reference"), 4, 3);
-    EmpList = new QComboBox(this);
-    EmpList->setObjectName(QStringLiteral("EmpList"));
-    EmpList->setEditable(true);
-    EmpList->setInsertPolicy(QComboBox::NoInsert);
-    header->addWidget(EmpList, 4, 4, 1, 2);
+    // A second location takes the employee's place on the row; the employee moves below.
+    const bool twoLocations = !m_spec.location2Caption.isEmpty();
+    if (twoLocations) {
+        label(m_spec.location2Caption, 4, 3);
+        LocationList2 = list(QStringLiteral("LocationList2"));
+        header->addWidget(LocationList2, 4, 4, 1, 2);
+    }
+    label(QStringLiteral("Employee Reference"), twoLocations ? 5 : 4, twoLocations ? 0 : 3);
+    EmpList = list(QStringLiteral("EmpList"));
+    header->addWidget(EmpList, twoLocations ? 5 : 4, twoLocations ? 1 : 4, 1, 2);
     CancelOption = new QCheckBox(QStringLiteral("Cancel "), this);
     CancelOption->setObjectName(QStringLiteral("CancelOption"));
-    header->addWidget(CancelOption, 4, 7);
+    // Without a party the check box ends the serial row.
+    if (m_spec.partyDocument)
+        header->addWidget(CancelOption, 4, 7);
+    else
+        header->addWidget(CancelOption, 0, 7);
     TranNo = box(QStringLiteral("TranNo"), 20);
     TranNo->setVisible(false);
 
-    label(QStringLiteral("Balance"), 5, 0);
+    partyWidgets.push_back(label(QStringLiteral("Balance"), 5, 0));
     PartyBal = box(QStringLiteral("PartyBal"), 50);
     PartyBal->setReadOnly(true);
     PartyBal->setFocusPolicy(Qt::NoFocus);
@@ -239,7 +255,21 @@ void EntryForm::buildForm()
     CA = masterFormButton(m_parent, m_spec.newPartyButton, this);
     header->addWidget(CA, 5, 2);
     CI = masterFormButton(m_parent, NewItemButton, this);
-    header->addWidget(CI, 5, 3);
+    // Without a party the new-item button leads the button bar (placed there below).
+    if (m_spec.partyDocument)
+        header->addWidget(CI, 5, 3);
+    if (!m_spec.partyDocument) {
+        // Every box of the party, the account and the references, with the party's button.
+        for (QWidget* w : {static_cast<QWidget*>(D1), static_cast<QWidget*>(D1Dt), static_cast<QWidget*>(D2),
+                           static_cast<QWidget*>(D2Dt), static_cast<QWidget*>(IncomeCode),
+                           static_cast<QWidget*>(IncomeAcc), static_cast<QWidget*>(PartyCodeTxt),
+                           static_cast<QWidget*>(PartyNameTxt), static_cast<QWidget*>(Terms),
+                           static_cast<QWidget*>(PartyAddress), static_cast<QWidget*>(PartyTel),
+                           static_cast<QWidget*>(PartyBal), static_cast<QWidget*>(CA)})
+            partyWidgets.push_back(w);
+        for (QWidget* w : partyWidgets)
+            w->hide();
+    }
 
     Lines = new LinesModel(this);
     Grid = new LinesGrid(this);
@@ -298,6 +328,8 @@ void EntryForm::buildForm()
     frame->setFrameShape(QFrame::StyledPanel);
     auto* panel = new QGridLayout(frame);
     bottom->addWidget(frame, 2);
+    // Without a party there is nothing to settle: the lines' gross is the document's total.
+    frame->setVisible(m_spec.partyDocument);
     Discount = box(QStringLiteral("Discount"), 14);
     GTotal = readOnlyBox(QStringLiteral("GTotal"), frame);
     Carriage = box(QStringLiteral("Carriage"), 14);
@@ -344,6 +376,12 @@ void EntryForm::buildForm()
     // parts; until then they stay disabled.
     for (QPushButton* b : {EditBttn, SetBttn, PrintBill[0], PrintBill[1], ConvertBttn2})
         b->setEnabled(false);
+    if (!m_spec.partyDocument) {
+        SetBttn->hide();
+        ConvertBttn2->hide();
+        buttons->insertWidget(buttons->indexOf(AddBttn), CI);
+    }
+    PrintBill[1]->setVisible(m_spec.voucherButton);
     m_recordButtons = {AddBttn, SaveBttn, CancelBttn, DelBttn, RetBttn};
 
     connect(PrevBttn, &QPushButton::clicked, this, &EntryForm::PrevBttn_Click);
@@ -413,6 +451,7 @@ void EntryForm::buildLookups()
         sources.history.newestDocumentFirst = true;
         sources.showHistory = false;
     }
+    sources.stockOnly = kind().side == TradeSide::StockAtCost || kind().side == TradeSide::StockAtPurchasePrice;
     sources.history.tranType = kind().tranType;
     sources.history.quantityColumn =
         kind().stock == StockDirection::In ? QStringLiteral("StockIn") : QStringLiteral("StockOut");
@@ -424,7 +463,7 @@ void EntryForm::buildLookups()
         if (row < 0 || row >= Lines->rowCount())
             return;
         EntryLine line = Lines->line(row);
-        fillItem(line, item, kind().side);
+        fillItem(line, item, kind().side, ItemFill::Picked);
         calcLineValue(line);
         Lines->setLine(row, line);
         TotalValue();
@@ -451,10 +490,15 @@ void EntryForm::Form_Load()
                                    .select(QStringLiteral("SELECT LocationID, LocationName FROM StockLocation "
                                                           "ORDER BY LocationName"))
                                    .rows)
-            LocationList->addItem(row.at(1).toString(), row.at(0).toLongLong());
+            for (QComboBox* l : {LocationList, LocationList2})
+                if (l)
+                    l->addItem(row.at(1).toString(), row.at(0).toLongLong());
     } catch (const db::Error& e) {
         ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
+    // The items' weighted costs are recomputed once, right after the form has loaded.
+    if (m_spec.armsCostTimer)
+        m_parent.CostTimer.arm();
     PartyCreditLimit = Money();
     PartyBalanceValue = Money();
     GridHasFocus = false;
@@ -500,10 +544,14 @@ void EntryForm::NewRecord()
         b->clear();
     // A code box that was empty already reports no change: show the empty balance anyway.
     ShowAccountBalance();
-    const int location = LocationList->findData(qlonglong(m_parent.SLocation));
-    LocationList->setCurrentIndex(location);
-    if (location < 0)
-        LocationList->setEditText(QString());
+    for (QComboBox* l : {LocationList, LocationList2}) {
+        if (!l)
+            continue;
+        const int location = l->findData(qlonglong(m_parent.SLocation));
+        l->setCurrentIndex(location);
+        if (location < 0)
+            l->setEditText(QString());
+    }
     EmpList->setCurrentIndex(-1);
     EmpList->setEditText(QString());
     Desc->clear();
@@ -556,10 +604,17 @@ void EntryForm::showHeader(const LoadedDocument& doc)
     PartyTel->setText(h.texts[2]);
     Terms->setText(h.nature);
     ShowAccountBalance();
-    const int location = LocationList->findData(qlonglong(h.locationTo));
-    LocationList->setCurrentIndex(location);
-    if (location < 0)
-        LocationList->setEditText(QString());
+    // One list shows the document's location; with two, the first is the source.
+    const std::pair<QComboBox*, qint64> shown[] = {{LocationList, LocationList2 ? h.locationFrom : h.locationTo},
+                                                   {LocationList2, h.locationTo}};
+    for (const auto& [l, id] : shown) {
+        if (!l)
+            continue;
+        const int location = l->findData(qlonglong(id));
+        l->setCurrentIndex(location);
+        if (location < 0)
+            l->setEditText(QString());
+    }
     const int emp = h.empId == 0 ? -1 : EmpList->findData(qlonglong(h.empId));
     EmpList->setCurrentIndex(emp);
     if (emp < 0)
@@ -622,6 +677,8 @@ InvoiceEntry EntryForm::gatherEntry() const
     e.partyAddress = PartyAddress->text();
     e.partyTel = PartyTel->text();
     e.locationId = listValue(LocationList);
+    if (LocationList2)
+        e.locationToId = listValue(LocationList2);
     e.empId = EmpList->currentText().isEmpty() ? std::optional<qint64>(0) : listValue(EmpList);
     e.cancel = CancelOption->isChecked();
     e.lines = Lines->lines();
@@ -645,7 +702,8 @@ bool EntryForm::ValidateRecord()
     SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
     Validation v;
     try {
-        v = validateInvoice(m_parent.KLVXconn, kind(), session, entry, saved);
+        v = m_spec.validate ? m_spec.validate(*this, entry, saved)
+                            : validateInvoice(m_parent.KLVXconn, kind(), session, entry, saved);
     } catch (const db::Error& e) {
         v = Validation{Validation::Verdict::Refuse, e.message(), false};
     }
@@ -676,8 +734,10 @@ bool EntryForm::SaveRecord()
     SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
     qint64 tranNo = 0;
     try {
-        tranNo = postDocument(m_parent.KLVXconn, kind(), invoicePosting(kind(), session, entry, text::Clock::now()),
-                              AddMode ? 0 : m_loaded->tranNo);
+        const qint64 edit = AddMode ? 0 : m_loaded->tranNo;
+        tranNo = m_spec.post ? m_spec.post(*this, entry, edit)
+                             : postDocument(m_parent.KLVXconn, kind(),
+                                            invoicePosting(kind(), session, entry, text::Clock::now()), edit);
     } catch (const std::exception& e) {
         // Nothing was written: the form stays as it was, ready to save again.
         const auto* refused = dynamic_cast<const PostingRefused*>(&e);

@@ -63,6 +63,21 @@ struct EntryFormSpec {
     // save first and then print (Voucher a second later, as the accounting voucher); without
     // it both stay disabled.
     std::function<void(EntryForm& form, qint64 tranNo)> printDocument;
+
+    // A document without a party (stock adjustments and transfers): the account, party,
+    // reference and credit-days boxes, the party's balance and the totals panel are hidden,
+    // and the kind's own checks and posting below serve the save.
+    bool partyDocument = true;
+    QString locationCaption = QStringLiteral("Inventory Location");
+    // Not empty: a second location list, LocationList2, the document's target location.
+    QString location2Caption;
+    bool voucherButton = true;  // "Voucher" beside "Print"
+    bool armsCostTimer = false; // the items' weighted costs are refreshed once the form loads
+    // The kind's own checks and save; the invoice's when empty. `post` writes the document
+    // (a new one when editTranNo is 0) in one transaction and returns its TranNo.
+    std::function<Validation(EntryForm& form, const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)>
+        validate;
+    std::function<qint64(EntryForm& form, const InvoiceEntry& entry, qint64 editTranNo)> post;
 };
 
 class EntryForm : public QWidget {
@@ -87,6 +102,7 @@ public:
     QLineEdit* PartyBal = nullptr; // the customer's balance of the year
     QLineEdit* Terms = nullptr;
     QComboBox* LocationList = nullptr;
+    QComboBox* LocationList2 = nullptr; // only with a second location (a transfer's target)
     QComboBox* EmpList = nullptr;
     QLineEdit* Desc = nullptr;
     QCheckBox* CancelOption = nullptr;

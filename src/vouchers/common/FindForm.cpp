@@ -156,6 +156,18 @@ void FindForm::FindForm_Load()
     m_model = new ui::RecordsetModel(m_tranRst, gridColumns(m_kind), this);
     TranGrid->setModel(m_model);
     TranGrid->horizontalHeader()->setSectionsClickable(true);
+    // Each column is at least as wide as its caption, again after every requery (a reset
+    // gives the header its default widths back).
+    const auto fitCaptions = [this] {
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            const QString caption = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int wanted = TranGrid->horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 28;
+            if (TranGrid->columnWidth(c) < wanted)
+                TranGrid->setColumnWidth(c, wanted);
+        }
+    };
+    fitCaptions();
+    connect(m_model, &QAbstractItemModel::modelReset, this, fitCaptions);
     connect(TranGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { selectRow(current.row()); });
     selectRow(m_tranRst.count() > 0 ? 0 : -1);

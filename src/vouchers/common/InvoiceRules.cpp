@@ -369,8 +369,11 @@ std::optional<LoadedDocument> readDocument(db::Connection& conn, const DocumentK
     h.cancel = r.boolean("Cancel");
 
     const bool in = kind.stock == StockDirection::In;
-    const auto lines = conn.select(QStringLiteral("SELECT * FROM StockFlow WHERE TranNo = ? ORDER BY Serial, FlowId"),
-                                   {tranNo});
+    // The kind's condition is fixed text of the program, never typed.
+    const QString only = kind.lineCondition.isEmpty() ? QString() : QStringLiteral(" AND (") + kind.lineCondition + u')';
+    const auto lines = conn.select(
+        QStringLiteral("SELECT * FROM StockFlow WHERE TranNo = ?") + only + QStringLiteral(" ORDER BY Serial, FlowId"),
+        {tranNo});
     const db::Columns lc(lines.columns);
     for (const auto& values : lines.rows) {
         const db::Record l(lc, values);

@@ -48,6 +48,7 @@ struct InvoiceEntry {
     QString accountCode, accountName; // the income (or expense) account
     QString partyCode, partyName, partyAddress, partyTel;
     std::optional<qint64> locationId; // nullopt: the list's text names no location
+    std::optional<qint64> locationToId; // the second list, on forms that have one
     std::optional<qint64> empId;      // 0: none; nullopt: the text names no employee
     bool cancel = false;
     std::vector<EntryLine> lines;

@@ -193,18 +193,33 @@ bool findItemCode(db::Recordset& items, const QString& typed)
         db::Recordset::FindFrom::First);
 }
 
-void fillItem(EntryLine& line, const db::Record& item, TradeSide side)
+void fillItem(EntryLine& line, const db::Record& item, TradeSide side, ItemFill fill)
 {
-    const bool sale = side == TradeSide::Sale;
     line.cell[ItemCodeCol] = fieldText(item, "ItemCode");
     line.cell[ItemNameCol] = fieldText(item, "ItemNameFull");
     for (int c : {CrtnCol, CrtnPcsCol, BonusCol, BonusPcsCol})
         line.cell[std::size_t(c)] = QStringLiteral("0.00");
     line.cell[UnitCol] = fieldText(item, "Unit");
-    line.cell[RateCol] = fieldAmount(item, sale ? "SellingPrice" : "PurchasePrice");
-    line.cell[DiscRateCol] = fieldNumber(item, sale ? "DiscRateS" : "DiscRateP");
-    line.cell[SchemeQtyCol] = fieldNumber(item, sale ? "PromoSPcs" : "PromoPPcs");
-    line.cell[FocCol] = fieldNumber(item, sale ? "PromoSFOC" : "PromoPFOC");
+    switch (side) {
+    case TradeSide::Sale:
+    case TradeSide::Purchase: {
+        const bool sale = side == TradeSide::Sale;
+        line.cell[RateCol] = fieldAmount(item, sale ? "SellingPrice" : "PurchasePrice");
+        line.cell[DiscRateCol] = fieldNumber(item, sale ? "DiscRateS" : "DiscRateP");
+        line.cell[SchemeQtyCol] = fieldNumber(item, sale ? "PromoSPcs" : "PromoPPcs");
+        line.cell[FocCol] = fieldNumber(item, sale ? "PromoSFOC" : "PromoPFOC");
+        break;
+    }
+    case TradeSide::StockAtCost:
+    case TradeSide::StockAtPurchasePrice:
+        // The valuation cost is an averaged unit cost (a plain number), the price an amount.
+        line.cell[RateCol] = side == TradeSide::StockAtCost ? fieldNumber(item, "ValuationCost2")
+                                                            : fieldAmount(item, "PurchasePrice");
+        line.cell[DiscRateCol] = QStringLiteral("0");
+        line.cell[SchemeQtyCol] = fieldNumber(item, fill == ItemFill::Typed ? "PromoSPcs" : "PromoPPcs");
+        line.cell[FocCol] = QStringLiteral("0");
+        break;
+    }
     line.cell[PackPcsCol] = fieldNumber(item, "PackPcs");
     line.cell[PackingCol] = fieldText(item, "Packing");
 }

@@ -71,10 +71,15 @@ text::Money cellAmount(const EntryLine& line, int column);
 // when there is none.
 bool findItemCode(db::Recordset& items, const QString& typed);
 
+// How an item reached the line: its code typed into the cell, or picked from the item list.
+enum class ItemFill { Typed, Picked };
+
 // Puts the item at `item` into the line: code, display name, zero quantities, unit, rate,
 // discount rate, scheme, pieces per carton and packing (rate, discount and scheme from the
 // selling or the purchase fields by `side`). Empty values stay empty; nothing fails.
-void fillItem(EntryLine& line, const db::Record& item, TradeSide side);
+// A stock document's line gets discount "0" and free pieces "0"; its scheme is the sale
+// scheme when typed and the purchase scheme when picked.
+void fillItem(EntryLine& line, const db::Record& item, TradeSide side, ItemFill fill = ItemFill::Typed);
 
 // The recomputations after a quantity cell was typed, each ending in calcLineValue().
 void calcFromCrtn(EntryLine& line);

@@ -17,6 +17,7 @@ void LinesModel::setLines(std::vector<EntryLine> lines, int rows)
 {
     beginResetModel();
     m_lines = std::move(lines);
+    m_padRows = rows;
     if (int(m_lines.size()) < rows)
         m_lines.resize(std::size_t(rows));
     endResetModel();
@@ -62,9 +63,20 @@ QVariant LinesModel::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (role != Qt::DisplayRole)
         return {};
-    if (orientation == Qt::Horizontal)
+    if (orientation == Qt::Horizontal) {
+        if (section >= 0 && section < LineColumnCount && !m_captions[std::size_t(section)].isNull())
+            return m_captions[std::size_t(section)];
         return lineColumnCaption(section);
+    }
     return {};
+}
+
+void LinesModel::setCaption(int column, const QString& caption)
+{
+    if (column < 0 || column >= LineColumnCount)
+        return;
+    m_captions[std::size_t(column)] = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 Qt::ItemFlags LinesModel::flags(const QModelIndex& index) const
@@ -92,6 +104,12 @@ bool LinesModel::removeRows(int row, int count, const QModelIndex& parent)
     beginRemoveRows(parent, row, row + count - 1);
     m_lines.erase(m_lines.begin() + row, m_lines.begin() + row + count);
     endRemoveRows();
+    // The grid keeps the rows it was given: blank ones take the deleted rows' place at the end.
+    if (int(m_lines.size()) < m_padRows) {
+        beginInsertRows(parent, int(m_lines.size()), m_padRows - 1);
+        m_lines.resize(std::size_t(m_padRows));
+        endInsertRows();
+    }
     emit rowsDeleted();
     return true;
 }
@@ -189,9 +207,12 @@ void LinesGrid::keyPressEvent(QKeyEvent* event)
         emit escapePressed();
         return;
     }
-    // Whole rows selected from their headers are deleted with Delete.
-    if (event->key() == Qt::Key_Delete && selectionModel()) {
+    // Whole rows selected from their headers are deleted with Delete; without such a
+    // selection, the current row is.
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && selectionModel()) {
         QModelIndexList rows = selectionModel()->selectedRows();
+        if (rows.isEmpty() && currentIndex().isValid())
+            rows.push_back(currentIndex());
         if (!rows.isEmpty()) {
             std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() > b.row(); });
             for (const QModelIndex& r : rows)

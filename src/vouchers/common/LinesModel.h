@@ -12,6 +12,7 @@
 
 class QLineEdit;
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     explicit LinesModel(QObject* parent = nullptr);
 
     void setCommit(Commit commit) { m_commit = std::move(commit); }
+    // A kind's own caption for a column (the kit's caption otherwise).
+    void setCaption(int column, const QString& caption);
     // Replaces every line and pads with blank lines to `rows`.
     void setLines(std::vector<EntryLine> lines, int rows);
     const std::vector<EntryLine>& lines() const { return m_lines; }
@@ -48,6 +51,8 @@ signals:
 private:
     std::vector<EntryLine> m_lines;
     Commit m_commit;
+    std::array<QString, LineColumnCount> m_captions;
+    int m_padRows = 0;
 };
 
 // Plain text editors for every cell; the code column's editor is announced by the grid.

@@ -76,6 +76,8 @@ QString placeholders(int n)
     return q.join(QStringLiteral(", "));
 }
 
+// The lines stand at the document's source location (the same as its target, but on a
+// transfer, whose target holds the stock-in twins its own rule writes).
 void writeLines(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 tranNo)
 {
     QSet<qint64> existing;
@@ -91,7 +93,7 @@ void writeLines(db::Connection& conn, const DocumentKind& kind, const PostedDocu
         db::Params v{tranNo, serial, l.itemCode, l.itemName, l.crtn, l.crtnPcs, l.bonus, l.bonusPcs,
                      in ? qty : QVariant(), in ? QVariant() : qty, l.unit, money(l.rate), money(l.grossAmt),
                      l.discRate, money(l.discAmt), money(l.itemValue), l.schemeQty, l.foc, l.packPcs, l.packing,
-                     doc.header.locationTo};
+                     doc.header.locationFrom};
         if (l.flowId != 0 && existing.contains(l.flowId) && !kept.contains(l.flowId)) {
             kept.insert(l.flowId);
             v << l.flowId;

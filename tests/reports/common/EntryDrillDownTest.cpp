@@ -8,6 +8,7 @@
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/SalesWindows.h"
+#include "vouchers/stock/StockDocuments.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ protected:
         // Every document window the program has today.
         vouchers::registerSalesWindows(*parent);
         vouchers::registerPurchaseWindows(*parent);
+        vouchers::registerStockWindows(*parent);
         svc.clearRecords();
     }
 
@@ -66,8 +68,9 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice and purchase bill windows are built; the others join the walk as they land.
-    EXPECT_GE(reached, 2);
+    // The sale invoice, the purchase bill, the two adjustments and the transfer are built; the
+    // others join the walk as they land.
+    EXPECT_GE(reached, 5);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
