@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "reports/accounts/AccountReportWindows.h"
+#include "reports/inventory/InventoryReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         vouchers::registerPurchaseWindows(*main);
         vouchers::registerStockWindows(*main);
         reports::registerAccountReportWindows(*main);
+        reports::registerInventoryReportWindows(*main);
         return main;
     });
     try {
