@@ -5,7 +5,8 @@
 //   opening entry OE 1 (30-06-26): 40 in;          bill PB 1 (01-08-26): 100 in from "Vendor";
 //   sale SI 1 (01-09-26): 60 out at 20.00;          return SR 1 (10-09-26): 5 in at 20.00;
 //   transfer IT 1 (01-10-26): 20 out of location 1, 20 into location 2 "Shop".
-// A second item "ABX1" (whose code the first one's matches with LIKE) has one line of 7 in.
+// A second item "ABX1" (whose code the first one's matches with LIKE; category "Toys", sub
+// category "Small Toys", brand "Acme", costed 3.00) has one line of 7 in (AI 6, 01-08-26).
 
 #include "fixtures/TestDatabase.h"
 #include "platform/report/PreviewDialog.h"
@@ -41,7 +42,11 @@ protected:
         widget.valuationCost = 12.5;
         widget.weightedAverage = false;
         item = db.addItem(widget);
+        db.conn().execute(QStringLiteral("INSERT INTO Brands (BrandID, BrandName) VALUES (2, 'Acme')"));
+        db.addCategory(QStringLiteral("TOY"), QStringLiteral("Toys"));
         fixtures::Item other;
+        other.subCatId = db.addSubCategory(QStringLiteral("TOY"), QStringLiteral("Small Toys"));
+        other.brandId = 2;
         other.code = QStringLiteral("ABX1");
         other.name = QStringLiteral("Other");
         other.valuationCost = 3;
