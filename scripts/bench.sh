@@ -9,8 +9,10 @@ build=${BUILD_DIR:-build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-benches=(bench_daybook bench_account_reports)
+benches=(bench_daybook bench_account_reports bench_inventory_reports)
 cmake --build "$build" -j"${JOBS:-3}" --target "${benches[@]}" >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_daybook"
 echo
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_account_reports"
+echo
+QT_QPA_PLATFORM=offscreen "$build/tests/reports/inventory/bench_inventory_reports"
