@@ -200,7 +200,7 @@ InventoryLedgers::InventoryLedgers(shell::Parent& parent, QWidget* owner) : QWid
     connect(m_grid, &ReportGrid::lineActivated, this, &InventoryLedgers::DetailGrid_DblClick);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1060, 520);
+    setMinimumSize(1000, 520);
     Form_Load();
 }
 
