@@ -9,7 +9,7 @@ build=${BUILD_DIR:-build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-benches=(bench_daybook bench_account_reports)
+benches=(bench_daybook bench_account_reports bench_inventory_reports)
 cmake --build "$build" -j"${JOBS:-3}" --target "${benches[@]}" >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_daybook"
 echo
@@ -17,3 +17,6 @@ QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_account_reports"
 echo
 cmake --build "$build" -j"${JOBS:-3}" --target bench_receivables >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/receivables/bench_receivables"
+echo
+cmake --build "$build" -j"${JOBS:-3}" --target bench_inventory_reports >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/tests/reports/inventory/bench_inventory_reports"

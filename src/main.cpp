@@ -9,6 +9,7 @@
 #include "reports/accounts/AccountReportWindows.h"
 #include "reports/receivables/ReceivableWindows.h"
 #include "reports/sales/TradeReportWindows.h"
+#include "reports/inventory/InventoryReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
         years::registerYearWindows(*main);
         reports::registerReceivableWindows(*main);
         reports::registerTradeReportWindows(*main);
+        reports::registerInventoryReportWindows(*main);
         return main;
     });
     try {

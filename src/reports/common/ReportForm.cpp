@@ -253,6 +253,11 @@ LedgerTarget accountLedgerTarget()
     return {"AccLedgers", 240, &shell::Parent::AccCodeRef};
 }
 
+LedgerTarget itemLedgerTarget()
+{
+    return {"InventoryLedgers", 232, &shell::Parent::BalCodeRef};
+}
+
 bool LedgerDrillDown(shell::Parent& parent, const QString& code, DrillOrder order, const LedgerTarget& target)
 {
     const QString window = QString::fromLatin1(target.window);

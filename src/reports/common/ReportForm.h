@@ -133,6 +133,8 @@ struct LedgerTarget {
 };
 // The account ledger (`AccLedgers`, right 240, `AccCodeRef`).
 LedgerTarget accountLedgerTarget();
+// The inventory ledger (`InventoryLedgers`, right 232, `BalCodeRef`).
+LedgerTarget itemLedgerTarget();
 
 enum class DrillOrder {
     EmptyCodeFirst, // an empty code does nothing, then the right (the trial balance)

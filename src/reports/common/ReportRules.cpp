@@ -100,11 +100,29 @@ const DrillTarget DrillTable[] = {
     {94, 92, "DeliveryChallans", true},
 };
 
+// Stock lines: the opening entry's lines lead to the inventory opening balances.
+const DrillTarget StockDrillTable[] = {
+    {11, 24, "OpeningBalancesInv", false},
+    {22, 59, "PurchaseBillsSimple", true},
+    {25, 62, "PurchaseReturns", true},
+    {32, 94, "SaleInvoicesSimple", true},
+    {35, 100, "SaleReturns", true},
+    {43, 128, "InventoryTransfers", true},
+    {45, 144, "AddInventory", true},
+    {47, 144, "ReduceInventory", true},
+    {94, 92, "DeliveryChallans", true},
+};
+
 } // namespace
 
 std::span<const DrillTarget> entryDrillTargets()
 {
     return DrillTable;
+}
+
+std::span<const DrillTarget> stockDrillTargets()
+{
+    return StockDrillTable;
 }
 
 const DrillTarget* drillTarget(std::span<const DrillTarget> table, const QString& tranTypeText)

@@ -92,6 +92,9 @@ struct DrillTarget {
 // The kinds whose ledger and stock lines the reports list, in the table's order. Kinds not
 // in it (the year closing entry, 51) lead nowhere.
 std::span<const DrillTarget> entryDrillTargets();
+// The kinds of stock lines (the item ledgers): the same entry windows, the opening entry
+// leading to the inventory opening balances.
+std::span<const DrillTarget> stockDrillTargets();
 // The row whose kind's decimal text equals `tranTypeText`; nullptr when none does.
 const DrillTarget* drillTarget(std::span<const DrillTarget> table, const QString& tranTypeText);
 

@@ -1,0 +1,156 @@
+#include "reports/common/ItemCodeLookup.h"
+
+#include "platform/db/Value.h"
+#include "platform/ui/InputIdioms.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+
+namespace reports {
+
+std::optional<QString> itemNameOf(const db::Recordset& items, const QString& code)
+{
+    if (code.isEmpty() || !items.isOpen() || items.count() < 1)
+        return std::nullopt;
+    db::Recordset cursor = items.clone();
+    const bool found = cursor.find(
+        [&code](const db::Record& r) { return r.text("ItemCode").compare(code, Qt::CaseInsensitive) == 0; },
+        db::Recordset::FindFrom::First);
+    if (!found)
+        return std::nullopt;
+    return cursor.text("ItemName");
+}
+
+ItemCodeLookup::ItemCodeLookup(QWidget& host, db::Connection& conn, const db::Recordset& items,
+                               const QList<Box>& boxes, const QString& listName, const QString& codeBoxName,
+                               QSize listSizeTwips)
+    : ItemLookup(host, conn, listName, codeBoxName, listSizeTwips), m_items(items), m_boxes(boxes)
+{
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        QLineEdit* code = m_boxes.at(i).code;
+        ui::selectAllOnFocus(code);
+        code->installEventFilter(this);
+        connect(code, &QLineEdit::textChanged, this, [this, i] { showName(i); });
+    }
+    if (!m_boxes.isEmpty())
+        m_list.placeUnder(m_boxes.front().code);
+    m_list.onListKey = [this](int key) { return listKeyDown(key); };
+    m_list.onListDoubleClick = [this] { listDoubleClick(); };
+}
+
+void ItemCodeLookup::showName(int index)
+{
+    const Box& b = m_boxes.at(index);
+    const std::optional<QString> name = itemNameOf(m_items, b.code->text());
+    if (name)
+        b.name->setText(*name);
+    else
+        b.name->clear();
+}
+
+int ItemCodeLookup::boxOf(QObject* watched) const
+{
+    for (int i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes.at(i).code == watched)
+            return i;
+    return -1;
+}
+
+bool ItemCodeLookup::eventFilter(QObject* watched, QEvent* event)
+{
+    const int i = boxOf(watched);
+    if (i < 0 || !qobject_cast<QLineEdit*>(watched))
+        return false;
+    const Box& b = m_boxes.at(i);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        m_list.active = true;
+        if (m_boxes.size() > 1 && m_target != i) {
+            m_target = i;
+            m_list.placeUnder(b.code);
+        }
+        break;
+    case QEvent::FocusOut:
+        // A code the item list does not hold names no item; with no list nothing can be told.
+        if (m_items.isOpen() && m_items.count() > 0 && !itemNameOf(m_items, b.code->text()))
+            b.code->clear();
+        m_list.active = false;
+        m_list.hideTimer.arm();
+        break;
+    case QEvent::KeyPress:
+        return codeKeyDown(b, static_cast<QKeyEvent*>(event)->key());
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Escape || key == Qt::Key_Return
+            || key == Qt::Key_Enter || key == Qt::Key_Tab)
+            break;
+        const QString text = b.code->text();
+        if (text.isEmpty())
+            m_list.hideList();
+        else
+            m_list.showList();
+        requery(text);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+bool ItemCodeLookup::codeKeyDown(const Box& b, int key)
+{
+    switch (key) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (m_list.isShown())
+            m_list.enter();
+        return true;
+    case Qt::Key_Escape:
+        b.code->clear();
+        m_list.hideList();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        b.name->setFocus(Qt::OtherFocusReason);
+        m_list.hideList();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ItemCodeLookup::listKeyDown(int key)
+{
+    const Box& b = m_boxes.at(m_target);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (m_list.hasHighlight())
+            b.code->setText(m_list.codes.recordset().text("ItemCode"));
+        b.name->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Escape:
+        b.code->clear();
+        b.code->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ItemCodeLookup::listDoubleClick()
+{
+    const Box& b = m_boxes.at(m_target);
+    const db::Recordset& rs = m_list.codes.recordset();
+    if (m_list.rowCount() < 1 || !rs.hasRow())
+        b.code->clear();
+    else
+        b.code->setText(rs.text("ItemCode"));
+    b.code->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace reports

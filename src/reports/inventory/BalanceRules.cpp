@@ -1,0 +1,101 @@
+#include "reports/inventory/BalanceRules.h"
+
+#include "platform/db/Value.h"
+#include "shell/StockBalance.h"
+
+namespace reports {
+
+namespace {
+
+QVariant iso(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+} // namespace
+
+QString balanceItemFilter(const BalanceRequest& r, const QString& i, db::Params& params)
+{
+    QString f;
+    switch (r.items) {
+    case BalanceRequest::Items::All:
+        f = QStringLiteral("%1.CatID <> 'Service'").arg(i);
+        break;
+    case BalanceRequest::Items::Category:
+        f = QStringLiteral("%1.CatID = ?").arg(i);
+        params << r.catId;
+        break;
+    case BalanceRequest::Items::SubCategory:
+        f = QStringLiteral("%1.SubCatID = ?").arg(i);
+        params << r.subCatId;
+        break;
+    case BalanceRequest::Items::Range:
+        f = QStringLiteral("%1.ItemCode >= ? AND %1.ItemCode <= ?").arg(i);
+        params << r.codeFrom << r.codeTo;
+        break;
+    }
+    if (r.brand) {
+        f += QStringLiteral(" AND %1.BrandID = ?").arg(i);
+        params << QVariant::fromValue<qlonglong>(r.brandId);
+    }
+    return f;
+}
+
+ReportQuery balanceQuery(const BalanceRequest& r)
+{
+    // One pass over the counted lines up to the later of the two bounds: the opening sums
+    // count the lines before `from` (0 without any), the closing sums those up to `to`
+    // (empty without any, which leaves the item out).
+    ReportQuery q;
+    q.params = {iso(r.from), iso(r.from), iso(r.to), iso(r.to), iso(r.to), r.fyid, iso(r.from),
+                iso(r.to)};
+    QString lines = QStringLiteral("(Transactions.TranDate < ? OR Transactions.TranDate <= ?)");
+    if (r.location) {
+        lines += QStringLiteral(" AND StockFlow.LocationID = ?");
+        q.params << QVariant::fromValue<qlonglong>(r.locationId);
+    }
+    const QString in = QStringLiteral("IFNULL(StockFlow.StockIn, 0)");
+    const QString out = QStringLiteral("IFNULL(StockFlow.StockOut, 0)");
+    q.sql = QStringLiteral(
+                "SELECT i.ItemCode, i.ItemName, g.OpIn - g.OpOut AS OpBal, g.ClIn - g.OpIn AS QtyIn, "
+                "g.ClOut - g.OpOut AS QtyOut, g.ClBal, i.Unit, i.ValuationCost2, NULL AS ItemValues "
+                "FROM StockLevel3 i INNER JOIN (SELECT StockFlow.ItemCode AS ItemCode, "
+                "COALESCE(SUM(CASE WHEN Transactions.TranDate < ? THEN %1 END), 0) AS OpIn, "
+                "COALESCE(SUM(CASE WHEN Transactions.TranDate < ? THEN %2 END), 0) AS OpOut, "
+                "SUM(CASE WHEN Transactions.TranDate <= ? THEN %1 END) AS ClIn, "
+                "SUM(CASE WHEN Transactions.TranDate <= ? THEN %2 END) AS ClOut, "
+                "SUM(CASE WHEN Transactions.TranDate <= ? THEN %1 - %2 END) AS ClBal ")
+                .arg(in, out)
+        + shell::countedStockLines(r.invMove, lines)
+        + QStringLiteral(" GROUP BY StockFlow.ItemCode) AS g ON g.ItemCode = i.ItemCode WHERE ");
+    q.sql += balanceItemFilter(r, QStringLiteral("i"), q.params);
+    q.sql += QStringLiteral(" AND g.ClBal <> 0 ORDER BY i.ItemCode");
+    return q;
+}
+
+text::Money stockValue(double quantity, double cost)
+{
+    return text::Money::fromDouble(quantity * cost, text::Rounding::HalfAwayFromZero, 2);
+}
+
+text::Money runBalances(db::Connection& conn, db::Recordset& rows, const BalanceRequest& r)
+{
+    if (rows.isOpen())
+        rows.close();
+    const ReportQuery q = balanceQuery(r);
+    db::Recordset rs = db::Recordset::open(conn, q.sql, q.params);
+    const int closing = rs.columns().require(QStringLiteral("ClBal"));
+    const int cost = rs.columns().require(QStringLiteral("ValuationCost2"));
+    const int value = rs.columns().require(QStringLiteral("ItemValues"));
+    text::Money total;
+    for (bool on = rs.first(); on; on = rs.next()) {
+        const text::Money v = stockValue(db::value::toReal(rs.valueAt(closing)), db::value::toReal(rs.valueAt(cost)));
+        rs.setValue(value, QVariant::fromValue<qlonglong>(v.raw()));
+        total += v;
+    }
+    rs.first();
+    rows = std::move(rs);
+    return total;
+}
+
+} // namespace reports

@@ -1,0 +1,54 @@
+#pragma once
+// The inventory balances without windows: per item that passes the criteria, the quantity
+// before the period, in and out within it, the closing quantity and its value at the item's
+// stored cost; items whose closing quantity is 0 (or that have no line up to the period's
+// end) are left out. Lines count as everywhere stock is counted (shell::countedStockLines).
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/text/Money.h"
+#include "reports/common/ReportRules.h"
+
+#include <QDate>
+#include <QString>
+
+namespace reports {
+
+struct BalanceRequest {
+    enum class Items {
+        All,         // every item outside the category "Service"
+        Category,    // one category
+        SubCategory, // one sub-category
+        Range,       // codes from..to as text, every category included
+    };
+    int fyid = 0;
+    QString invMove; // LoginState::InvMove
+    Items items = Items::All;
+    QString catId;
+    QString subCatId;
+    QString codeFrom;
+    QString codeTo;
+    bool brand = false;
+    qint64 brandId = 0;
+    bool location = false;
+    qint64 locationId = 0;
+    QDate from; // the opening quantity counts the lines before it
+    QDate to;   // the closing quantity counts the lines up to it, included
+};
+
+// The item filter (F and B) on StockLevel3 `alias`, its values appended to `params`.
+QString balanceItemFilter(const BalanceRequest& request, const QString& alias, db::Params& params);
+
+// ItemCode, ItemName, OpBal, QtyIn, QtyOut, ClBal, Unit, ValuationCost2, ItemValues (left
+// empty: runBalances() writes the rounded amounts), by item code.
+ReportQuery balanceQuery(const BalanceRequest& request);
+
+// The value of a quantity at a cost, rounded half away from zero to the cent.
+text::Money stockValue(double quantity, double cost);
+
+// Opens the balances into `rows` (closed first when open), writes each row's value into
+// ItemValues (ten-thousandths) and returns the exact sum of the values. Throws db::Error
+// when the statement fails; `rows` is then closed.
+text::Money runBalances(db::Connection& conn, db::Recordset& rows, const BalanceRequest& request);
+
+} // namespace reports

@@ -1,0 +1,16 @@
+#include "reports/inventory/InventoryReportWindows.h"
+
+#include "reports/inventory/InventoryBalances.h"
+#include "reports/inventory/InventoryLedgers.h"
+#include "shell/Parent.h"
+
+namespace reports {
+
+void registerInventoryReportWindows(shell::Parent& parent)
+{
+    // One line per window.
+    parent.registerChild(QString::fromLatin1(InventoryLedgersWindow), [&parent] { return new InventoryLedgers(parent); });
+    parent.registerChild(QString::fromLatin1(InventoryBalancesWindow), [&parent] { return new InventoryBalances(parent); });
+}
+
+} // namespace reports

@@ -1,0 +1,156 @@
+// Times the inventory ledger and the inventory balances on the large book (tests/fixtures/
+// LargeBook) with about a million stock lines added to its documents (four per document over
+// 1,000 items, one item carrying every 40th line), each through the program's code, and the
+// windows from Display until the first page is painted. Run by scripts/bench.sh; not a test.
+
+#include "fixtures/LargeBook.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/text/Clock.h"
+#include "platform/ui/ScriptedService.h"
+#include "reports/inventory/BalanceRules.h"
+#include "reports/inventory/BinCardRules.h"
+#include "reports/inventory/InventoryBalances.h"
+#include "reports/inventory/InventoryLedgers.h"
+#include "shell/Parent.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double best(const std::function<void()>& run)
+{
+    double b = 1e18;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        b = std::min(b, ms(t));
+    }
+    return b;
+}
+
+void addStock(db::Connection& conn)
+{
+    db::Transaction t(conn);
+    conn.execute(QStringLiteral(
+        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000) "
+        "INSERT INTO StockLevel3 (ItemCode, ItemName, ValuationCost2, CatID, SubCatID) "
+        "SELECT printf('B%04d', i), 'Bench item ' || i, 1.25 + i % 7, 'GEN', 'GEN01' FROM s"));
+    conn.execute(QStringLiteral(
+        "INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt, ItemValue, LocationID) "
+        "SELECT t.TranNo, k.j, CASE WHEN (t.TranNo * 4 + k.j) % 40 = 0 THEN 'B0001' "
+        "ELSE printf('B%04d', 1 + (t.TranNo * 4 + k.j) % 1000) END, "
+        "CASE WHEN k.j < 2 THEN 3 END, CASE WHEN k.j >= 2 THEN 1 END, 'Crtns', 10000, 30000, 30000, 1 + k.j % 2 "
+        "FROM Transactions t CROSS JOIN (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) k"));
+    t.commit();
+    conn.execute(QStringLiteral("ANALYZE"));
+}
+
+// How SQLite reaches the tables: every scan of Transactions and StockFlow should name an index.
+void plan(db::Connection& conn, const char* name, const reports::ReportQuery& q)
+{
+    std::printf("plan of %s:\n", name);
+    conn.forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params, [](const std::vector<QVariant>& r) {
+        std::printf("  %s\n", qPrintable(r.back().toString()));
+        return true;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ui::ScriptedService service;
+    ui::ScopedService use{service};
+    text::Clock::setFixed(QDateTime(QDate(2027, 3, 31), QTime(12, 0)));
+    QTemporaryDir dir;
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("book.db"));
+    QFile::remove(path);
+    QElapsedTimer built;
+    built.start();
+    const fixtures::LargeBook book = fixtures::buildLargeBook(path);
+    db::Connection conn(path);
+    addStock(conn);
+    const qint64 lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow")).toLongLong();
+    std::printf("book: %lld stock lines, built in %.0f ms\n", lines, ms(built));
+    std::printf("\n| report | rows | ms |\n|---|---:|---:|\n");
+
+    {
+        int rows = 0;
+        const double t = best([&] {
+            db::Recordset rs;
+            reports::runBin(conn, rs, {book.fyid, {}, QStringLiteral("B0001"), false, 0, true, QDate(2026, 10, 1),
+                                       QDate(2027, 3, 31)});
+            rows = rs.count();
+        });
+        std::printf("| %-40s | %8d | %8.1f |\n", "inventory ledger, busiest item, a period", rows, t);
+    }
+    {
+        reports::BalanceRequest r;
+        r.fyid = book.fyid;
+        r.from = QDate(2026, 10, 1);
+        r.to = QDate(2027, 3, 31);
+        int rows = 0;
+        const double t = best([&] {
+            db::Recordset rs;
+            reports::runBalances(conn, rs, r);
+            rows = rs.count();
+        });
+        std::printf("| %-40s | %8d | %8.1f |\n", "inventory balances, all items", rows, t);
+    }
+    {
+        reports::BalanceRequest r;
+        r.fyid = book.fyid;
+        r.from = QDate(2026, 10, 1);
+        r.to = QDate(2027, 3, 31);
+        plan(conn, "the balances", reports::balanceQuery(r));
+        plan(conn, "the ledger", reports::binQuery({book.fyid, {}, QStringLiteral("B0001"), false, 0, true,
+                                                    QDate(2026, 10, 1), QDate(2027, 3, 31)}));
+    }
+    {
+        shell::Parent parent(path);
+        parent.KLVXUser = 1;
+        parent.FYID = book.fyid;
+        parent.FYStart = book.fyStart;
+        parent.FYEnd = book.fyEnd;
+        parent.MDIForm_Load();
+        parent.InvTimer.fireNow();
+        reports::InventoryLedgers ledger(parent);
+        ledger.show();
+        ledger.ICode->setText(QStringLiteral("B0001"));
+        const double shown = best([&] {
+            ledger.ReportGridQuery();
+            QApplication::processEvents();
+        });
+        std::printf("| %-40s | %8d | %8.1f |\n", "ledger window, Display to painted", ledger.DetailGrid->model()->rowCount(),
+                    shown);
+        reports::InventoryBalances balances(parent);
+        balances.show();
+        const double shownBalances = best([&] {
+            balances.ViewBttn->click();
+            QApplication::processEvents();
+        });
+        std::printf("| %-40s | %8d | %8.1f |\n", "balances window, Display to painted",
+                    balances.DetailGrid->model()->rowCount(), shownBalances);
+    }
+    return 0;
+}
