@@ -20,3 +20,6 @@ QT_QPA_PLATFORM=offscreen "$build/tests/reports/receivables/bench_receivables"
 echo
 cmake --build "$build" -j"${JOBS:-3}" --target bench_inventory_reports >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/inventory/bench_inventory_reports"
+echo
+cmake --build "$build" -j"${JOBS:-3}" --target bench_trade_reports >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/tests/reports/sales/bench_trade_reports"
