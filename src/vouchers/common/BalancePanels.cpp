@@ -133,6 +133,8 @@ StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* o
     grid->setColumnStretch(2, 1);
     for (QWidget* w : {static_cast<QWidget*>(Label9), static_cast<QWidget*>(HisParty), static_cast<QWidget*>(DetailGrid)})
         w->setVisible(sources.showHistory);
+    for (QWidget* w : {PriceLbl, PrLbl, LastLbl, LPLbl})
+        w->setVisible(sources.showPrices);
 
     // The labels follow every move of the item list; the picture and the queries follow a
     // change of the code only.

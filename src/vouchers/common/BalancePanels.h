@@ -55,6 +55,7 @@ public:
         QString priceCaption = QStringLiteral("Sale Price ");
         HistoryKind history;
         bool showHistory = true; // false: only the last rate, no history table
+        bool showPrices = true;  // false: the stock balance alone, no price or last rate
         QStringList historyCaptions{QStringLiteral("Inv. No."), QStringLiteral("Date"), QStringLiteral("Customer"),
                                     QStringLiteral("Quantity"), QStringLiteral("Rate"), QStringLiteral("Amount")};
     };

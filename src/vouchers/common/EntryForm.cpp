@@ -103,6 +103,8 @@ void EntryForm::wireFindAndPrint()
         PrintTimer.setWork([this] { PrintTimer_Timer(); });
         // The print buttons take part in the save like Save itself: off while it runs.
         for (int index : {0, 1}) {
+            if (index == 1 && !m_spec.voucherButton)
+                continue;
             wireButton(PrintBill[std::size_t(index)]);
             connect(PrintBill[std::size_t(index)], &QPushButton::clicked, this, [this, index] { PrintBill_Click(index); });
         }
@@ -160,8 +162,12 @@ void EntryForm::buildForm()
     auto* header = new QGridLayout;
     outer->addLayout(header);
     const auto label = [&](const QString& text, int row, int column) {
-        header->addWidget(new QLabel(text, this), row, column);
+        auto* l = new QLabel(text, this);
+        header->addWidget(l, row, column);
+        return l;
     };
+    // The header parts a kind leaves out: hidden with their captions.
+    QList<QWidget*> hidden;
     const auto box = [&](const QString& name, int maxLength) { return ui::textBox(name, maxLength, this); };
 
     label(QStringLiteral("Serial No"), 0, 0);
@@ -176,23 +182,27 @@ void EntryForm::buildForm()
     label(m_spec.d1Caption, 0, 4);
     D1 = box(QStringLiteral("D1"), 50);
     header->addWidget(D1, 0, 5);
-    label(QStringLiteral("Dated "), 0, 6);
+    label(m_spec.d1DateCaption, 0, 6);
     D1Dt = box(QStringLiteral("D1Dt"), 50);
     header->addWidget(D1Dt, 0, 7);
 
-    label(m_spec.accountCaption, 1, 0);
+    QLabel* accountLabel = label(m_spec.accountCaption, 1, 0);
     IncomeCode = box(QStringLiteral("IncomeCode"), 8);
     header->addWidget(IncomeCode, 1, 1);
     IncomeAcc = box(QStringLiteral("IncomeAcc"), 100);
     IncomeAcc->setReadOnly(true);
     IncomeAcc->setFocusPolicy(Qt::NoFocus);
     header->addWidget(IncomeAcc, 1, 2, 1, 2);
-    label(m_spec.d2Caption, 1, 4);
+    QLabel* d2Label = label(m_spec.d2Caption, 1, 4);
     D2 = box(QStringLiteral("D2"), 50);
     header->addWidget(D2, 1, 5);
-    label(QStringLiteral("Dated "), 1, 6);
+    QLabel* d2DateLabel = label(QStringLiteral("Dated "), 1, 6);
     D2Dt = box(QStringLiteral("D2Dt"), 50);
     header->addWidget(D2Dt, 1, 7);
+    if (!m_spec.accountBox)
+        hidden << accountLabel << IncomeCode << IncomeAcc;
+    if (!m_spec.d2Boxes)
+        hidden << d2Label << D2 << d2DateLabel << D2Dt;
 
     label(QStringLiteral("Code"), 2, 0);
     PartyCodeTxt = box(QStringLiteral("PartyCodeTxt"), 8);
@@ -201,9 +211,11 @@ void EntryForm::buildForm()
     PartyNameTxt = box(QStringLiteral("PartyNameTxt"), 100);
     PartyNameTxt->setReadOnly(true);
     header->addWidget(PartyNameTxt, 2, 3, 1, 3);
-    label(QStringLiteral("Credit Days"), 2, 6);
+    QLabel* termsLabel = label(QStringLiteral("Credit Days"), 2, 6);
     Terms = box(QStringLiteral("Terms"), 10);
     header->addWidget(Terms, 2, 7);
+    if (!m_spec.termsBox)
+        hidden << termsLabel << Terms;
 
     label(QStringLiteral("Address"), 3, 0);
     PartyAddress = box(QStringLiteral("PartyAddress"), 250);
@@ -212,13 +224,13 @@ void EntryForm::buildForm()
     PartyTel = box(QStringLiteral("PartyTel"), 50);
     header->addWidget(PartyTel, 3, 7);
 
-    label(QStringLiteral("Inventory Location"), 4, 0);
+    QLabel* locationLabel = label(QStringLiteral("Inventory Location"), 4, 0);
     LocationList = new QComboBox(this);
     LocationList->setObjectName(QStringLiteral("LocationList"));
     LocationList->setEditable(true);
     LocationList->setInsertPolicy(QComboBox::NoInsert);
     header->addWidget(LocationList, 4, 1, 1, 2);
-    label(QStringLiteral("Employee Reference"), 4, 3);
+    QLabel* employeeLabel = label(QStringLiteral("Employee Reference"), 4, 3);
     EmpList = new QComboBox(this);
     EmpList->setObjectName(QStringLiteral("EmpList"));
     EmpList->setEditable(true);
@@ -229,8 +241,12 @@ void EntryForm::buildForm()
     header->addWidget(CancelOption, 4, 7);
     TranNo = box(QStringLiteral("TranNo"), 20);
     TranNo->setVisible(false);
+    if (!m_spec.locationList)
+        hidden << locationLabel << LocationList;
+    if (!m_spec.employeeList)
+        hidden << employeeLabel << EmpList;
 
-    label(QStringLiteral("Balance"), 5, 0);
+    QLabel* balanceLabel = label(QStringLiteral("Balance"), 5, 0);
     PartyBal = box(QStringLiteral("PartyBal"), 50);
     PartyBal->setReadOnly(true);
     PartyBal->setFocusPolicy(Qt::NoFocus);
@@ -240,8 +256,29 @@ void EntryForm::buildForm()
     header->addWidget(CA, 5, 2);
     CI = masterFormButton(m_parent, NewItemButton, this);
     header->addWidget(CI, 5, 3);
+    if (!m_spec.balanceBox)
+        hidden << balanceLabel << PartyBal;
+    // The kind's own text columns: shown ones two to a row under the customer.
+    int shownBoxes = 0;
+    for (const EntryFormSpec::TextBox& t : m_spec.textBoxes) {
+        QLineEdit* b = box(t.name, t.maxLength);
+        TextBoxes.insert(t.column, b);
+        if (t.caption.isEmpty()) {
+            b->setVisible(false);
+            continue;
+        }
+        const int row = 6 + shownBoxes / 2;
+        const int column = (shownBoxes % 2) * 4;
+        label(t.caption, row, column);
+        header->addWidget(b, row, column + 1, 1, 3);
+        ui::selectAllOnFocus({b});
+        ++shownBoxes;
+    }
+    for (QWidget* w : hidden)
+        w->setVisible(false);
 
     Lines = new LinesModel(this);
+    Lines->setCaptions(m_spec.columnCaptions);
     Grid = new LinesGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setModel(Lines);
@@ -250,6 +287,8 @@ void EntryForm::buildForm()
     const int widths[LineColumnCount] = {80, 180, 75, 65, 70, 65, 65, 45, 65, 85, 50, 70, 85, 65, 45, 55, 150};
     for (int c = 0; c < LineColumnCount; ++c)
         Grid->setColumnWidth(c, widths[c]);
+    for (int c : m_spec.hiddenColumns)
+        Grid->setColumnHidden(c, true);
     outer->addWidget(Grid, 1);
 
     // The column totals sit under the columns they sum, following the grid's scrolling.
@@ -287,11 +326,19 @@ void EntryForm::buildForm()
     left->addWidget(new QLabel(QStringLiteral("Remarks"), this), 0, 0);
     Desc = box(QStringLiteral("Desc"), 250);
     left->addWidget(Desc, 0, 1);
-    left->addWidget(new QLabel(QStringLiteral("Amount in Words:"), this), 1, 0);
+    auto* wordsLabel = new QLabel(QStringLiteral("Amount in Words:"), this);
+    left->addWidget(wordsLabel, 1, 0);
     AmtWords = new QLabel(this);
     AmtWords->setObjectName(QStringLiteral("AmtWords"));
     AmtWords->setWordWrap(true);
     left->addWidget(AmtWords, 1, 1);
+    if (!m_spec.amountWords) {
+        wordsLabel->setVisible(false);
+        AmtWords->setVisible(false);
+    }
+    if (!m_spec.moneySums)
+        for (QLineEdit* b : {GrTot, Disc, TExc})
+            b->setVisible(false);
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("TtlFrame"));
@@ -315,6 +362,7 @@ void EntryForm::buildForm()
         b->setAlignment(Qt::AlignRight);
         panel->addWidget(b, r++, 1);
     }
+    frame->setVisible(m_spec.totalsPanel);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
@@ -339,10 +387,13 @@ void EntryForm::buildForm()
     SetBttn = button(QStringLiteral("Print Settings"), QStringLiteral("SetBttn"));
     PrintBill[0] = button(QStringLiteral("Print"), QStringLiteral("PrintBill0"));
     PrintBill[1] = button(QStringLiteral("Voucher"), QStringLiteral("PrintBill1"));
+    ConvertBttn4 = button(QStringLiteral("Convert Invoice"), QStringLiteral("ConvertBttn4"));
+    ConvertBttn4->setVisible(false);
     ConvertBttn2 = button(QStringLiteral("Convert D.C."), QStringLiteral("ConvertBttn2"));
-    // Find, the print buttons, the print settings and the conversion are wired by their own
+    PrintBill[1]->setVisible(m_spec.voucherButton);
+    // Find, the print buttons, the print settings and the conversions are wired by their own
     // parts; until then they stay disabled.
-    for (QPushButton* b : {EditBttn, SetBttn, PrintBill[0], PrintBill[1], ConvertBttn2})
+    for (QPushButton* b : {EditBttn, SetBttn, PrintBill[0], PrintBill[1], ConvertBttn4, ConvertBttn2})
         b->setEnabled(false);
     m_recordButtons = {AddBttn, SaveBttn, CancelBttn, DelBttn, RetBttn};
 
@@ -405,6 +456,13 @@ void EntryForm::buildLookups()
     sources.itemCode = ItemList->lookup().boundCode;
     sources.partyCode = PartyCodeTxt;
     sources.partyName = PartyNameTxt;
+    sources.showPrices = m_spec.panelPrices;
+    sources.showHistory = m_spec.panelHistory;
+    if (!m_spec.panelHistory) {
+        // The last rate alone: the newest document's.
+        sources.history.rows = 1;
+        sources.history.newestDocumentFirst = true;
+    }
     if (kind().side == TradeSide::Purchase) {
         sources.priceColumn = QStringLiteral("PurchasePrice");
         sources.priceCaption = QStringLiteral("Purchase Price ");
@@ -413,7 +471,7 @@ void EntryForm::buildLookups()
         sources.history.newestDocumentFirst = true;
         sources.showHistory = false;
     }
-    sources.history.tranType = kind().tranType;
+    sources.history.tranType = m_spec.panelHistoryKind ? m_spec.panelHistoryKind : kind().tranType;
     sources.history.quantityColumn =
         kind().stock == StockDirection::In ? QStringLiteral("StockIn") : QStringLiteral("StockOut");
     StockBox = new StockPanel(m_parent, sources, this);
@@ -434,7 +492,7 @@ void EntryForm::buildLookups()
 
     // The customer's order number names a sale order; a purchase bill's D1 is the vendor's
     // own invoice number.
-    if (kind().side == TradeSide::Sale)
+    if (kind().side == TradeSide::Sale && m_spec.orderDateWatch)
         watchOrderDate(m_parent, D1, D1Dt);
 }
 
@@ -495,7 +553,9 @@ void EntryForm::NewRecord()
     TrDate->setDate(text::Clock::today());
     for (QLineEdit* b : {D1, D1Dt, D2, D2Dt})
         b->clear();
-    IncomeCode->setText(QString::number(kind().defaultAccount));
+    IncomeCode->setText(kind().headerAccount ? QString::number(kind().defaultAccount) : QString());
+    for (QLineEdit* b : TextBoxes)
+        b->clear();
     for (QLineEdit* b : {PartyCodeTxt, PartyNameTxt, PartyAddress, PartyTel, Terms})
         b->clear();
     // A code box that was empty already reports no change: show the empty balance anyway.
@@ -548,8 +608,10 @@ void EntryForm::showHeader(const LoadedDocument& doc)
     D1Dt->setText(h.d1Date);
     D2->setText(h.d2);
     D2Dt->setText(h.d2Date);
-    IncomeCode->setText(QString::number(h.partyCode));
+    IncomeCode->setText(kind().headerAccount ? QString::number(h.partyCode) : QString());
     PartyCodeTxt->setText(QString::number(h.partyCode2));
+    for (auto it = TextBoxes.cbegin(); it != TextBoxes.cend(); ++it)
+        it.value()->setText(h.texts[std::size_t(it.key() - 1)]);
     // The saved names, address and terms, not the chart's current ones.
     PartyNameTxt->setText(h.texts[0]);
     PartyAddress->setText(h.texts[1]);
@@ -621,7 +683,9 @@ InvoiceEntry EntryForm::gatherEntry() const
     e.partyName = PartyNameTxt->text();
     e.partyAddress = PartyAddress->text();
     e.partyTel = PartyTel->text();
-    e.locationId = listValue(LocationList);
+    e.locationId = m_spec.locationList ? listValue(LocationList) : std::optional<qint64>(m_parent.SLocation);
+    for (auto it = TextBoxes.cbegin(); it != TextBoxes.cend(); ++it)
+        e.texts.insert(it.key(), it.value()->text());
     e.empId = EmpList->currentText().isEmpty() ? std::optional<qint64>(0) : listValue(EmpList);
     e.cancel = CancelOption->isChecked();
     e.lines = Lines->lines();

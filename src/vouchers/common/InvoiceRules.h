@@ -11,6 +11,7 @@
 #include "vouchers/common/Posting.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -50,6 +51,8 @@ struct InvoiceEntry {
     std::optional<qint64> locationId; // nullopt: the list's text names no location
     std::optional<qint64> empId;      // 0: none; nullopt: the text names no employee
     bool cancel = false;
+    // The text columns (4 to 12) the form keeps in boxes of its own, by column number.
+    QMap<int, QString> texts;
     std::vector<EntryLine> lines;
     Totals totals;
     text::Money partyCreditLimit; // 0 or less: no limit
@@ -70,6 +73,7 @@ struct SessionValues {
     QDate fyEnd;
     int user = 0;
     QString currencySymbol;
+    qint64 sLocation = 0; // the default stock location
 };
 
 // The outcome of the checks before saving.

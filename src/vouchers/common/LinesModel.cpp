@@ -63,7 +63,7 @@ QVariant LinesModel::headerData(int section, Qt::Orientation orientation, int ro
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return lineColumnCaption(section);
+        return section < m_captions.size() ? m_captions.at(section) : lineColumnCaption(section);
     return {};
 }
 

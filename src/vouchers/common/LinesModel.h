@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <QStringList>
 #include <QTableView>
 
 class QLineEdit;
@@ -27,6 +28,8 @@ public:
     explicit LinesModel(QObject* parent = nullptr);
 
     void setCommit(Commit commit) { m_commit = std::move(commit); }
+    // The kind's own column captions (empty: the kit's).
+    void setCaptions(const QStringList& captions) { m_captions = captions; }
     // Replaces every line and pads with blank lines to `rows`.
     void setLines(std::vector<EntryLine> lines, int rows);
     const std::vector<EntryLine>& lines() const { return m_lines; }
@@ -48,6 +51,7 @@ signals:
 private:
     std::vector<EntryLine> m_lines;
     Commit m_commit;
+    QStringList m_captions;
 };
 
 // Plain text editors for every cell; the code column's editor is announced by the grid.

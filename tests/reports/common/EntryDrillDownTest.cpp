@@ -66,8 +66,9 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice and purchase bill windows are built; the others join the walk as they land.
-    EXPECT_GE(reached, 2);
+    // The sale invoice, purchase bill, sale order and delivery challan windows are built; the
+    // others join the walk as they land.
+    EXPECT_GE(reached, 4);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 

@@ -351,13 +351,13 @@ TEST_F(ConversionRulesTest, RefusalsWriteNothing)
         {"cancelled invoice", cancelledInv, 1, inYear, "Cannot Save",
          "This sale invoice is cancelled. A cancelled sale invoice cannot be converted."},
         {"right 90 withheld", inv, clerk, inYear, "Not Allowed", "You do not have access to New Delivery Challans"},
-        {"after the year", inv, 1, QDateTime(QDate(2027, 7, 1), QTime(0, 0)), "Cannot Convert",
+        {"after the year", inv, 1, QDateTime(QDate(2027, 7, 1), QTime(0, 0)), "Cannot Save",
          "Transaction date cannot be after ending date of financial year."},
-        {"before the year", inv, 1, QDateTime(QDate(2026, 6, 30), QTime(23, 59)), "Cannot Convert",
+        {"before the year", inv, 1, QDateTime(QDate(2026, 6, 30), QTime(23, 59)), "Cannot Save",
          "Transaction date cannot be before starting date of financial year."},
-        {"invoice gone", inv + 100, 1, inYear, "Cannot Convert",
+        {"invoice gone", inv + 100, 1, inYear, "Cannot Save",
          "This transaction no longer exists. It may have been deleted."},
-        {"a challan is no invoice", existing, 1, inYear, "Cannot Convert",
+        {"a challan is no invoice", existing, 1, inYear, "Cannot Save",
          "This transaction no longer exists. It may have been deleted."},
     };
     const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM Transactions"));
