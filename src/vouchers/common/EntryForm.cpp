@@ -741,7 +741,7 @@ bool EntryForm::SaveRecord()
     qint64 tranNo = 0;
     try {
         tranNo = postDocument(m_parent.KLVXconn, kind(), invoicePosting(kind(), session, entry, text::Clock::now()),
-                              AddMode ? 0 : m_loaded->tranNo);
+                              AddMode ? 0 : m_loaded->tranNo, duplicateSerialText(kind()));
     } catch (const std::exception& e) {
         // Nothing was written: the form stays as it was, ready to save again.
         const auto* refused = dynamic_cast<const PostingRefused*>(&e);

@@ -157,6 +157,13 @@ std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const Document
     return firstRef(conn.select(sql, {fyid, kind.tranType, from.docNo, from.docNo, from.tranNo}));
 }
 
+QString duplicateSerialText(const DocumentKind& kind)
+{
+    return QStringLiteral("This Serial No. already exists") +
+           (kind.save.duplicateNamesKind ? QStringLiteral(" in ") + kind.kindName : QString()) +
+           QStringLiteral(". Saving this would create duplicate values.");
+}
+
 Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
                            const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)
 {
@@ -172,10 +179,7 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
                                         {*serial, kind.tranType, session.fyid})
                                 .rows.empty();
         if (taken && (!saved || *serial != saved->docNo))
-            return refuse(QStringLiteral("This Serial No. already exists") +
-                              (kind.save.duplicateNamesKind ? QStringLiteral(" in ") + kind.kindName : QString()) +
-                              QStringLiteral(". Saving this would create duplicate values."),
-                          true);
+            return refuse(duplicateSerialText(kind), true);
     }
     if (entry.date < session.fyStart)
         return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));

@@ -86,6 +86,9 @@ struct Validation {
 inline constexpr char CannotSaveTitle[] = "Cannot Save";
 inline constexpr char CreditLimitTitle[] = "Credit Limit Increase";
 
+// The refusal of a serial that another document of the kind holds in the year.
+QString duplicateSerialText(const DocumentKind& kind);
+
 // Every check in order; the first refusal wins. A saved document (`saved`) means an edit.
 // Ends with the credit-limit question when the projected balance passes the limit.
 Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,

@@ -61,6 +61,10 @@ EntryFormSpec deliveryChallanSpec()
 DeliveryChallans::DeliveryChallans(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, deliveryChallanSpec(), owner)
 {
+    // The grid shows quantities only: they take the room the prices leave.
+    Grid->setColumnWidth(ItemNameCol, 300);
+    for (int c = CrtnCol; c <= QuantityCol; ++c)
+        Grid->setColumnWidth(c, 105);
     InvoiceNo = TextBoxes.value(10);
     Vehicle = TextBoxes.value(7);
     Driver = TextBoxes.value(8);

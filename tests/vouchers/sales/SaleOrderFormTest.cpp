@@ -4,6 +4,7 @@
 
 #include "OrderFixture.h"
 
+#include "fixtures/TabWalk.h"
 #include "vouchers/common/FindForm.h"
 
 #include <QAbstractItemModel>
@@ -218,6 +219,18 @@ TEST_F(SaleOrderForm, FindFormsNarrowLiterallyAndOpenTheChosenDocument)
     EXPECT_FALSE(f->AddMode);
     EXPECT_EQ(f->DocNo->text(), "3");
     EXPECT_EQ(f->D1->text(), "X-9");
+}
+
+// A keyboard user meets the boxes each window shows in screen order, the hidden ones never.
+TEST_F(OrderTest, BothWindowsTabChainsFollowTheScreen)
+{
+    for (EntryForm* f : std::initializer_list<EntryForm*>{openOrders(), openChallans()}) {
+        ASSERT_TRUE(f);
+        const fixtures::TabWalk walk = fixtures::walkTabChain(f);
+        EXPECT_EQ(walk.faultText(), "") << walk.describe();
+        EXPECT_FALSE(walk.names().contains(QStringLiteral("IncomeCode"))) << walk.order();
+        EXPECT_FALSE(walk.names().contains(QStringLiteral("Text6"))) << walk.order();
+    }
 }
 
 } // namespace
