@@ -5,6 +5,7 @@
 #include "OrderFixture.h"
 
 #include "fixtures/TabWalk.h"
+#include "shell/Navigation.h"
 #include "vouchers/common/FindForm.h"
 
 #include <QAbstractItemModel>
@@ -231,6 +232,27 @@ TEST_F(OrderTest, BothWindowsTabChainsFollowTheScreen)
         EXPECT_FALSE(walk.names().contains(QStringLiteral("IncomeCode"))) << walk.order();
         EXPECT_FALSE(walk.names().contains(QStringLiteral("Text6"))) << walk.order();
     }
+}
+
+// Closing either window drops what was typed without asking, resets the hand-over and, unlike
+// the posting forms, leaves the dashboard's refresh alone.
+TEST_F(OrderTest, ClosingResetsTheHandOverAndLeavesTheDashboard)
+{
+    shell::registerNavigation(*parent);
+    parent->openWindow(QStringLiteral("Navigation"));
+    auto* nav = qobject_cast<shell::Navigation*>(parent->windows().find(QStringLiteral("Navigation")));
+    ASSERT_TRUE(nav);
+    for (EntryForm* f : std::initializer_list<EntryForm*>{openOrders(), openChallans()}) {
+        ASSERT_TRUE(f);
+        nav->TodayTimer.disarm();
+        type(f->PartyCodeTxt, QString::number(customer));
+        parent->LedgerRef = 5;
+        EXPECT_TRUE(parent->windows().close(f->objectName()));
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(parent->LedgerRef, 0);
+        EXPECT_FALSE(nav->TodayTimer.isArmed());
+    }
+    EXPECT_EQ(kinds(93) + kinds(94), 0);
 }
 
 } // namespace
