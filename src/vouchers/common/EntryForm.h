@@ -157,7 +157,7 @@ public:
     std::array<QPushButton*, 2> PrintBill{}; // 0 Print, 1 Voucher
     QPushButton* ConvertBttn2 = nullptr;
     QPushButton* ConvertBttn4 = nullptr; // "Convert Invoice"; hidden unless the form converts
-    // The boxes of the spec's textBoxes, by column number.
+    // The boxes of the form's own text columns (EntryFormSpec::textBoxes), by column number.
     QMap<int, QLineEdit*> TextBoxes;
     QPushButton* CA = nullptr; // New Customer
     QPushButton* CI = nullptr; // New Item
