@@ -32,6 +32,13 @@ struct SaveTexts {
     QString receivedMessage = QStringLiteral("Amount received cannot be greater then the total receivable.");
     bool creditLimit = true;    // the credit-limit question after the checks
     bool walkInFillsPaid = true; // the form fills the amount settled for the walk-in party
+    // Which of the header's checks the kind has (orders and challans have fewer).
+    bool checksAccount = true;
+    bool checksWalkIn = true;
+    bool checksLocation = true;
+    bool checksEmployee = true;
+    bool checksTerms = true;
+    bool checksReceived = true;
 };
 
 struct DocumentKind {
@@ -51,6 +58,10 @@ struct DocumentKind {
     // A condition on StockFlow naming the lines the form shows, saves over and prints (a
     // transfer's stock-out lines, not their stock-in twins); empty: every line.
     QString lineCondition;
+    // The header names an account beside the party (partycode the account, partycode2 the
+    // party); without one both columns hold the party.
+    bool headerAccount = true;
+    bool postsLedger = true;   // orders and challans write no ledger line
     SaveTexts save;
 };
 
@@ -59,6 +70,10 @@ const DocumentKind& saleInvoiceKind();
 // The delivery challan (kind 94): goods out to a customer, numbered in its own series, with
 // neither ledger lines nor an open amount.
 const DocumentKind& deliveryChallanKind();
+
+// The sale order (kind 93): what a customer ordered, its own series, no ledger line, no open
+// amount, and stock lines that no stock-movement setting counts.
+const DocumentKind& saleOrderKind();
 
 // The purchase bill (kind 22).
 const DocumentKind& purchaseBillKind();

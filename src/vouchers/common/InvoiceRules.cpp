@@ -157,6 +157,13 @@ std::optional<DocumentRef> adjacentDocument(db::Connection& conn, const Document
     return firstRef(conn.select(sql, {fyid, kind.tranType, from.docNo, from.docNo, from.tranNo}));
 }
 
+QString duplicateSerialText(const DocumentKind& kind)
+{
+    return QStringLiteral("This Serial No. already exists") +
+           (kind.save.duplicateNamesKind ? QStringLiteral(" in ") + kind.kindName : QString()) +
+           QStringLiteral(". Saving this would create duplicate values.");
+}
+
 Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
                            const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)
 {
@@ -172,10 +179,7 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
                                         {*serial, kind.tranType, session.fyid})
                                 .rows.empty();
         if (taken && (!saved || *serial != saved->docNo))
-            return refuse(QStringLiteral("This Serial No. already exists") +
-                              (kind.save.duplicateNamesKind ? QStringLiteral(" in ") + kind.kindName : QString()) +
-                              QStringLiteral(". Saving this would create duplicate values."),
-                          true);
+            return refuse(duplicateSerialText(kind), true);
     }
     if (entry.date < session.fyStart)
         return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));
@@ -186,20 +190,20 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
     const SaveTexts& texts = kind.save;
     if (!texts.d1Message.isEmpty() && entry.d1.isEmpty())
         return refuse(texts.d1Message);
-    if (entry.accountName.isEmpty())
+    if (texts.checksAccount && entry.accountName.isEmpty())
         return refuse(texts.accountMessage);
     if (entry.partyName.isEmpty())
         return refuse(texts.partyMessage);
-    if (entry.partyCode == QString::number(kind.walkInParty) && !entry.totals.balance.isZero())
+    if (texts.checksWalkIn && entry.partyCode == QString::number(kind.walkInParty) && !entry.totals.balance.isZero())
         return refuse(texts.walkInMessage);
-    if (!entry.locationId)
+    if (texts.checksLocation && !entry.locationId)
         return refuse(QStringLiteral("Select a correct location of inventory."));
-    if (!entry.empId)
+    if (texts.checksEmployee && !entry.empId)
         return refuse(QStringLiteral("Select a correct employee or leave it blank if you do not want to save an "
                                      "employee reference."));
-    if (!text::isNumeric(entry.terms) || !dueDateOf(entry.date, entry.terms))
+    if (texts.checksTerms && (!text::isNumeric(entry.terms) || !dueDateOf(entry.date, entry.terms)))
         return refuse(QStringLiteral("Credit days must be a numeric figure."));
-    if (leading(entry.totals.netTotal) < leading(entry.totals.received))
+    if (texts.checksReceived && leading(entry.totals.netTotal) < leading(entry.totals.received))
         return refuse(texts.receivedMessage);
     if (!entry.totals.inRange)
         return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
@@ -258,7 +262,7 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     h.d1Date = entry.d1Date;
     h.d2 = entry.d2;
     h.d2Date = entry.d2Date;
-    h.partyCode = account;
+    h.partyCode = kind.headerAccount ? account : party;
     h.partyCode2 = party;
     h.texts[0] = entry.partyName;
     h.texts[1] = entry.partyAddress;
@@ -270,13 +274,17 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     h.carriage = t.carriage;
     h.trAmount = t.netTotal;
     h.received = t.received;
-    h.balance = t.balance;
+    // A document without ledger lines has nothing outstanding.
+    h.balance = kind.postsLedger ? t.balance : Money();
     h.wordsAmt = text::amountInWordsOnly(leading(t.netTotal));
     h.locationFrom = h.locationTo = entry.locationId.value_or(0);
     h.fyid = session.fyid;
     h.user = session.user;
     h.time = now;
     h.cancel = entry.cancel;
+    for (auto it = entry.texts.cbegin(); it != entry.texts.cend(); ++it)
+        if (it.key() >= 4 && it.key() <= 12)
+            h.texts[std::size_t(it.key() - 1)] = it.value();
 
     for (const EntryLine& l : entry.lines) {
         if (l.isBlank())
@@ -303,6 +311,8 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
         doc.lines.push_back(s);
     }
 
+    if (!kind.postsLedger)
+        return doc;
     const QString items = itemsDescription(entry.lines, session.currencySymbol);
     auto& ledger = doc.ledger;
     if (kind.side == TradeSide::Purchase)

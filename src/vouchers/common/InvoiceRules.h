@@ -11,6 +11,7 @@
 #include "vouchers/common/Posting.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -51,6 +52,8 @@ struct InvoiceEntry {
     std::optional<qint64> locationToId; // the second list, on forms that have one
     std::optional<qint64> empId;      // 0: none; nullopt: the text names no employee
     bool cancel = false;
+    // The text columns (4 to 12) the form keeps in boxes of its own, by column number.
+    QMap<int, QString> texts;
     std::vector<EntryLine> lines;
     Totals totals;
     text::Money partyCreditLimit; // 0 or less: no limit
@@ -71,6 +74,7 @@ struct SessionValues {
     QDate fyEnd;
     int user = 0;
     QString currencySymbol;
+    qint64 sLocation = 0; // the default stock location
 };
 
 // The outcome of the checks before saving.
@@ -82,6 +86,9 @@ struct Validation {
 };
 inline constexpr char CannotSaveTitle[] = "Cannot Save";
 inline constexpr char CreditLimitTitle[] = "Credit Limit Increase";
+
+// The refusal of a serial that another document of the kind holds in the year.
+QString duplicateSerialText(const DocumentKind& kind);
 
 // Every check in order; the first refusal wins. A saved document (`saved`) means an edit.
 // Ends with the credit-limit question when the projected balance passes the limit.

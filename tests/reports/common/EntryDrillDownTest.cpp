@@ -68,9 +68,9 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice, the purchase bill, the two adjustments and the transfer are built; the
-    // others join the walk as they land.
-    EXPECT_GE(reached, 5);
+    // The sale invoice, purchase bill, sale order, delivery challan, the two adjustments and the
+    // transfer are built; the others join the walk as they land.
+    EXPECT_GE(reached, 7);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
