@@ -95,29 +95,47 @@ std::optional<QString> withheldRight(db::Connection& conn, int userId, int right
     return rs.rows[0][0].toString();
 }
 
-int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const QString& invMove)
+int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule)
 {
     // ItemValue is money in ten-thousandths; the cost per unit is a REAL, not rounded.
     // invMove is one of the fixed conditions of invMoveFilter(). The lines are summed per item
     // first and services left out when the items are updated, so the catalogue is read once
     // per item rather than once per line.
+    db::Params params{rule.fyId};
+    QString kinds;
+    if (!rule.kinds.isEmpty()) {
+        QStringList marks;
+        for (int kind : rule.kinds) {
+            marks << QStringLiteral("?");
+            params << kind;
+        }
+        kinds = QStringLiteral(" AND Transactions.TranType IN (%1)").arg(marks.join(u','));
+    }
+    params << rule.date;
     const QString costs = QStringLiteral(
         "SELECT StockFlow.ItemCode AS ItemCode, SUM(StockFlow.StockIn) AS Quantity, "
         "SUM(StockFlow.ItemValue) AS ItemValues "
         "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
         "WHERE StockFlow.StockIn IS NOT NULL "
-        "AND Transactions.fyid = ? AND Transactions.Cancel = 0%1 AND Transactions.TranDate <= ? "
-        "GROUP BY StockFlow.ItemCode").arg(invMove);
+        "AND Transactions.fyid = ? AND Transactions.Cancel = 0%1%2 AND Transactions.TranDate %3 ? "
+        "GROUP BY StockFlow.ItemCode")
+                              .arg(rule.invMove, kinds, rule.before ? QStringLiteral("<") : QStringLiteral("<="));
+    const QString column = rule.periodStart ? QStringLiteral("ValuationCost1") : QStringLiteral("ValuationCost2");
     db::Transaction tx(conn);
     const int written = conn.execute(
-        QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = CASE WHEN c.Quantity > 0 "
-                       "THEN CAST(c.ItemValues AS REAL) / 10000.0 / c.Quantity ELSE 0 END "
+        QStringLiteral("UPDATE StockLevel3 SET %2 = CASE WHEN c.Quantity > 0 "
+                       "THEN CAST(IFNULL(c.ItemValues, 0) AS REAL) / 10000.0 / c.Quantity ELSE 0 END "
                        "FROM (%1) AS c WHERE c.ItemCode = StockLevel3.ItemCode "
                        "AND StockLevel3.CatID <> 'Service' AND StockLevel3.ValuationType <> 0")
-            .arg(costs),
-        {fyId, fyEnd});
+            .arg(costs, column),
+        params);
     tx.commit();
     return written;
+}
+
+int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const QString& invMove)
+{
+    return refreshWeightedCosts(conn, WeightedCostRule{fyId, fyEnd, false, {}, invMove, false});
 }
 
 void startUpMaintenance(db::Connection& conn)

@@ -4,6 +4,8 @@
 
 #include "shell/LoginState.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -32,9 +34,22 @@ std::optional<QString> withheldRight(db::Connection& conn, int userId, int right
 // The column of userrights that governs `userId` (2..10): "operator1".."operator9".
 QString rightColumn(int userId);
 
-// Recomputes StockLevel3.ValuationCost2 of every item flagged for weighted-average valuation
-// from the stock received in year `fyId` up to `fyEnd` (non-cancelled documents, `invMove`
-// kinds, not the "Service" category). One transaction. Returns the number of items written.
+// Which receipts a weighted-average cost refresh counts and where it stores the cost.
+struct WeightedCostRule {
+    int fyId = 0;
+    QDate date;
+    bool before = false;      // lines dated before `date`; else up to and including it
+    QList<int> kinds;         // document kinds counted besides `invMove`; empty: every kind
+    QString invMove;          // the login state's stock-movement condition (fixed text)
+    bool periodStart = false; // stores ValuationCost1 (the cost at a period's start), else ValuationCost2
+};
+
+// The weighted-average cost of every item flagged for it (not the "Service" category): the
+// counted receipts' value over their quantity, 0 when the quantity is 0 or less or the values
+// are empty; an item without a counted receipt keeps its cost, and unflagged items are never
+// written. One statement in one transaction. Returns the number of items written.
+int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule);
+// The main window's refresh: every kind, up to the year's end, ValuationCost2.
 int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const QString& invMove);
 
 // Start-up upkeep, run by the login window before anybody logs in, in one transaction:

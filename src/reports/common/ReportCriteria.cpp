@@ -25,6 +25,13 @@ const Criterion* ReportCriteria::find(int key) const
     return nullptr;
 }
 
+void ReportCriteria::addDependent(int key, QAbstractButton* dependent)
+{
+    for (Criterion& c : m_rows)
+        if (c.key == key)
+            c.dependents.push_back(dependent);
+}
+
 bool ReportCriteria::isTicked(int key) const
 {
     const Criterion* c = find(key);

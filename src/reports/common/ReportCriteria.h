@@ -61,6 +61,8 @@ public:
     int add(Criterion criterion);
 
     const Criterion* find(int key) const;
+    // Makes `dependent` follow the box of criterion `key` (see Criterion::dependents).
+    void addDependent(int key, QAbstractButton* dependent);
     bool isTicked(int key) const;
 
     // CriteriaOptToggle on every box: ticking enables the criterion's inputs and dependents,

@@ -1,0 +1,369 @@
+#include "reports/accounts/AccLedgers.h"
+
+#include "platform/db/Value.h"
+#include "platform/report/DbSources.h"
+#include "platform/text/Clock.h"
+#include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
+#include "reports/accounts/LedgerLayouts.h"
+#include "reports/common/ReportExport.h"
+#include "reports/common/ReportForm.h"
+#include "shell/Parent.h"
+#include "vouchers/common/LookupList.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace reports {
+
+namespace {
+
+const QString Caption = QStringLiteral("Accounts Ledgers");
+const QString GridAmount = QStringLiteral("0.00;(0.00)");
+
+QString amountCell(const QVariant& v)
+{
+    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
+}
+
+QString dateCell(const QVariant& v)
+{
+    const QDate d = QDate::fromString(db::value::toText(v).left(10), Qt::ISODate);
+    return d.isValid() ? text::formatDate(d, u"dd-MM-yy") : db::value::toText(v);
+}
+
+std::vector<ui::RecordsetColumn> gridColumns()
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    return {
+        {QStringLiteral("      Date"), QStringLiteral("TranDate"), dateCell, centre},
+        {QStringLiteral("    Tran. No."), QStringLiteral("TranRefShort"), {}, centre},
+        {QStringLiteral("   Reference No."), QStringLiteral("d1"), {}, centre},
+        {QStringLiteral("Description"), QStringLiteral("Desc"), {}},
+        {QStringLiteral("         Debit"), QStringLiteral("Debit"), amountCell, right},
+        {QStringLiteral("         Credit"), QStringLiteral("Credit"), amountCell, right},
+        {QStringLiteral("       Balance"), QStringLiteral("Balance"), amountCell, right},
+        {QStringLiteral("  Status"), QStringLiteral("Status"), {}, centre},
+    };
+}
+
+QLineEdit* totalBox(ReportGrid* grid, const QString& name, int column, Qt::Alignment align)
+{
+    QLineEdit* box = grid->addTotal(name, column);
+    box->setAlignment(align | Qt::AlignVCenter);
+    return box;
+}
+
+} // namespace
+
+AccLedgers::AccLedgers(shell::Parent& parent, QWidget* owner) : QWidget(owner), m_parent(parent)
+{
+    setObjectName(QString::fromLatin1(AccLedgersWindow));
+    setWindowTitle(Caption);
+
+    auto* box = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Account Ledgers"), this);
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    heading->setFont(big);
+    box->addWidget(heading);
+
+    auto* top = new QHBoxLayout;
+    auto* codeLabel = new QLabel(QStringLiteral("Account Code"), this);
+    ACodeTxt = new QLineEdit(this);
+    ACodeTxt->setObjectName(QStringLiteral("ACodeTxt"));
+    ACodeTxt->setMaxLength(8);
+    ACodeTxt->setFixedWidth(90);
+    codeLabel->setBuddy(ACodeTxt);
+    Acc = new QLineEdit(this);
+    Acc->setObjectName(QStringLiteral("Acc"));
+    Acc->setReadOnly(true);
+    Acc->setFocusPolicy(Qt::NoFocus);
+    Acc->setMinimumWidth(260);
+    DateOpt = new QCheckBox(QStringLiteral("Period From"), this);
+    DateOpt->setObjectName(QStringLiteral("DateOpt"));
+    top->addWidget(codeLabel);
+    top->addWidget(ACodeTxt);
+    top->addWidget(Acc, 1);
+    top->addSpacing(12);
+    top->addWidget(DateOpt);
+    for (int i = 0; i < 2; ++i) {
+        LedgerDt[size_t(i)] = new QDateEdit(this);
+        LedgerDt[size_t(i)]->setObjectName(QStringLiteral("LedgerDt%1").arg(i));
+        LedgerDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        LedgerDt[size_t(i)]->setCalendarPopup(true);
+        LedgerDt[size_t(i)]->setEnabled(false);
+        if (i == 1)
+            top->addWidget(new QLabel(QStringLiteral("To"), this));
+        top->addWidget(LedgerDt[size_t(i)]);
+    }
+    box->addLayout(top);
+
+    auto* buttons = new QHBoxLayout;
+    ViewBttn = ui::formButton(QStringLiteral("Display"), QStringLiteral("ViewBttn"), this);
+    PrintBttn = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBttn"), this);
+    ExcelBttn = ui::formButton(QStringLiteral("Excel"), QStringLiteral("ExcelBttn"), this);
+    MultiBttn = ui::formButton(QStringLiteral("Print Multiple Ledgers"), QStringLiteral("MultiBttn"), this);
+    OBLbl1 = new QLabel(this);
+    OBLbl1->setObjectName(QStringLiteral("OBLbl1"));
+    OBLbl2 = new QLabel(this);
+    OBLbl2->setObjectName(QStringLiteral("OBLbl2"));
+    OBLbl3 = new QLabel(this);
+    OBLbl3->setObjectName(QStringLiteral("OBLbl3"));
+    buttons->addWidget(OBLbl1);
+    buttons->addWidget(OBLbl2);
+    buttons->addWidget(OBLbl3);
+    buttons->addStretch(1);
+    buttons->addWidget(ViewBttn);
+    buttons->addWidget(PrintBttn);
+    buttons->addWidget(ExcelBttn);
+    buttons->addWidget(MultiBttn);
+    box->addLayout(buttons);
+
+    m_grid = new ReportGrid(m_lines, gridColumns(), this);
+    LedgerGrid = m_grid->view();
+    LedgerGrid->setObjectName(QStringLiteral("LedgerGrid"));
+    LedgerTotals = m_grid->totalsRow();
+    LedgerTotals->setObjectName(QStringLiteral("LedgerTotals"));
+    TotalDr = totalBox(m_grid, QStringLiteral("TotalDr"), 4, Qt::AlignRight);
+    TotalCr = totalBox(m_grid, QStringLiteral("TotalCr"), 5, Qt::AlignRight);
+    Balance = totalBox(m_grid, QStringLiteral("Balance"), 6, Qt::AlignRight);
+    Status = totalBox(m_grid, QStringLiteral("Status"), 7, Qt::AlignHCenter);
+    TtlLbl = new QLabel(LedgerTotals);
+    TtlLbl->setObjectName(QStringLiteral("TtlLbl"));
+    TtlLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->addWidget(m_grid, 1);
+    const int widths[] = {67, 80, 100, 373, 94, 94, 94, 53}; // the design's twips / 15
+    for (int i = 0; i < 8; ++i)
+        LedgerGrid->setColumnWidth(i, widths[i]);
+
+    TranType = new QLabel(this);
+    TranType->setObjectName(QStringLiteral("TranType"));
+    box->addWidget(TranType);
+    LTranNo = new QLineEdit(this);
+    LTranNo->setObjectName(QStringLiteral("LTranNo"));
+    LTranNo->hide();
+    LTranType = new QLineEdit(this);
+    LTranType->setObjectName(QStringLiteral("LTranType"));
+    LTranType->hide();
+    WaitPic = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), this);
+    WaitPic->setObjectName(QStringLiteral("WaitPic"));
+    WaitPic->setFrameShape(QFrame::Box);
+    WaitPic->setAutoFillBackground(true);
+    WaitPic->hide();
+
+    m_lines.bind(TranType, QStringLiteral("TranRefLong"));
+    m_lines.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
+    m_lines.bind(LTranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
+
+    m_lookup = new vouchers::OneBoxLookup(*this, parent.KLVXconn, parent.AccListRst, QStringLiteral("AccCodeList"),
+                                          QStringLiteral("AccCodeTxt"), QSize(6480, 2760), {ACodeTxt, Acc, {}, 6480, {}});
+
+    connect(DateOpt, &QCheckBox::toggled, this, [this](bool on) {
+        LedgerDt[0]->setEnabled(on);
+        LedgerDt[1]->setEnabled(on);
+    });
+    connect(ViewBttn, &QPushButton::clicked, this, &AccLedgers::ViewBttn_Click);
+    connect(PrintBttn, &QPushButton::clicked, this, &AccLedgers::PrintBttn_Click);
+    connect(ExcelBttn, &QPushButton::clicked, this, &AccLedgers::ExcelBttn_Click);
+    connect(MultiBttn, &QPushButton::clicked, this, &AccLedgers::MultiBttn_Click);
+    connect(m_grid, &ReportGrid::lineActivated, this, &AccLedgers::LedgerGrid_DblClick);
+    connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
+        TtlLbl->setGeometry(TotalDr->x() - 160, TotalDr->y(), 155, TotalDr->height());
+    });
+
+    ui::tabOrderFromScreen(this);
+    setMinimumSize(1010, 520);
+    Form_Load();
+}
+
+AccLedgers::~AccLedgers()
+{
+    Form_Unload();
+    delete m_grid;
+    m_grid = nullptr;
+}
+
+void AccLedgers::Form_Load()
+{
+    ReportFormLoad(m_parent, *this, {.totalsLabels = {TtlLbl}});
+    TtlLbl->setGeometry(TotalDr->x() - 160, TotalDr->y(), 155, TotalDr->height());
+    const ReportPeriod period = defaultPeriod(text::Clock::today(), m_parent.FYStart, m_parent.FYEnd);
+    LedgerDt[0]->setDate(period.from);
+    LedgerDt[1]->setDate(period.to);
+    m_lookup->lookup().list->move(ACodeTxt->x(), vouchers::twipsToPixels(1080));
+    MultiBttn->setEnabled(m_parent.windows().isRegistered(QString::fromLatin1(PrintLedgersWindow)));
+    if (m_parent.BOpen) {
+        ACodeTxt->setText(m_parent.AccCodeRef);
+        DateOpt->setChecked(false);
+        OBLbl1->clear();
+        OBLbl2->clear();
+        OBLbl3->clear();
+        ReportGridQuery();
+        m_parent.BOpen = false;
+    }
+    m_parent.LOpen = false;
+}
+
+void AccLedgers::Form_Unload()
+{
+    if (m_grid)
+        m_grid->unbind();
+    LedgerPrint.close();
+}
+
+void AccLedgers::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+LedgerRequest AccLedgers::request() const
+{
+    return {m_parent.FYID, ACodeTxt->text().trimmed().toLongLong(), DateOpt->isChecked(), LedgerDt[0]->date(),
+            LedgerDt[1]->date()};
+}
+
+bool AccLedgers::ReportGridQuery()
+{
+    m_grid->unbind();
+    TotalDr->setText(text::formatNumber(text::Money(), GridAmount));
+    TotalCr->setText(text::formatNumber(text::Money(), GridAmount));
+    LedgerRun run;
+    bool ran = true;
+    try {
+        db::Recordset rs;
+        run = runLedger(m_parent.KLVXconn, rs, request());
+        m_lines.setRecordset(std::move(rs));
+    } catch (const std::exception& e) {
+        m_lines.setRecordset(db::Recordset());
+        ran = false;
+        run = LedgerRun();
+        ui::messageBox(QString::fromUtf8(e.what()), Caption, ui::Icon::Critical);
+    }
+    if (run.broughtForward) {
+        const text::Money bf = *run.broughtForward;
+        OBLbl1->setText(QStringLiteral("Balance Brought Forward  "));
+        OBLbl2->setText(text::formatNumber(text::Money::fromRaw(bf.raw() < 0 ? -bf.raw() : bf.raw()), u"0.00"));
+        OBLbl3->setText(balanceSide(bf));
+    } else {
+        OBLbl1->clear();
+        OBLbl2->clear();
+        OBLbl3->clear();
+    }
+    const text::Money closing = run.closing;
+    TotalDr->setText(text::formatNumber(run.debits, GridAmount));
+    TotalCr->setText(text::formatNumber(run.credits, GridAmount));
+    Balance->setText(text::formatNumber(text::Money::fromRaw(closing.raw() < 0 ? -closing.raw() : closing.raw()),
+                                        GridAmount));
+    Status->setText(run.lastSide);
+    m_grid->bind();
+    return ran;
+}
+
+bool AccLedgers::checkAccount(const QString& message)
+{
+    if (!Acc->text().isEmpty())
+        return true;
+    ui::messageBox(message, QStringLiteral("Select Account"), ui::Icon::Information);
+    ACodeTxt->setFocus();
+    return false;
+}
+
+void AccLedgers::ViewBttn_Click()
+{
+    ReportViewBttn([this] { return checkAccount(QStringLiteral("Select a valid account to view ledger.")); },
+                   [this] {
+                       const bool ran = ReportGridQuery();
+                       m_lookup->lookup().list->hide();
+                       return ran;
+                   });
+}
+
+void AccLedgers::PrintBttn_Click()
+{
+    ReportPrintBttn([this] { return checkAccount(QStringLiteral("Select a valid account to print ledger.")); },
+                    [this] {
+                        const bool ran = ReportGridQuery();
+                        m_lookup->lookup().list->hide();
+                        return ran;
+                    },
+                    [this] {
+                        const AccLedgerTexts texts{ACodeTxt->text(),
+                                                   Acc->text(),
+                                                   ledgerPeriodLine(DateOpt->isChecked(), LedgerDt[0]->date(),
+                                                                    LedgerDt[1]->date(), text::Clock::today()),
+                                                   OBLbl1->text(),
+                                                   OBLbl2->text(),
+                                                   OBLbl3->text(),
+                                                   Balance->text(),
+                                                   Status->text()};
+                        // The printed ledger borrows the lines; they stay the window's.
+                        report::printReport(
+                            LedgerPrint, [this] { return std::make_shared<report::RecordsetSource>(LedgerQry()); },
+                            accLedgerLayout(),
+                            accLedgerCaptions(m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, texts),
+                            report::Release::KeepMember, this);
+                    });
+}
+
+void AccLedgers::ExcelBttn_Click()
+{
+    const auto spec = [this] {
+        ExportSpec s;
+        s.title = Acc->text();
+        s.period = DateOpt->isChecked()
+                       ? QStringLiteral("Ledger For The Period From ") + longDate(LedgerDt[0]->date())
+                             + QStringLiteral(" To ") + longDate(LedgerDt[1]->date())
+                       : QStringLiteral("Ledger For The Period Ended On ") + longDate(text::Clock::today());
+        using sheet::Kind;
+        s.columns = {
+            {{QStringLiteral("Date"), Kind::Date, 12}, QStringLiteral("TranDate")},
+            {{QStringLiteral("Tran No"), Kind::Text, 10}, QStringLiteral("TranRefShort")},
+            {{QStringLiteral("Reference No."), Kind::Text, 12}, QStringLiteral("d1")},
+            {{QStringLiteral("Description"), Kind::Text, 50}, QStringLiteral("Desc")},
+            {{QStringLiteral("Debit"), Kind::Money, 10}, QStringLiteral("Debit")},
+            {{QStringLiteral("Credit"), Kind::Money, 10}, QStringLiteral("Credit")},
+            {{QStringLiteral("Balance"), Kind::Money, 10}, QStringLiteral("Balance")},
+            {{QStringLiteral("Status"), Kind::Text, 10}, QStringLiteral("Status")},
+        };
+        s.fixedRows = {{QString(), QString(), QString(), OBLbl1->text(), QString(), QString(), OBLbl2->text(),
+                        OBLbl3->text()}};
+        s.totals = {QString(), QString(), QString(), QString(), TotalDr->text(), TotalCr->text(), Balance->text(),
+                    Status->text()};
+        return s;
+    };
+    ExcelReportExport([this] { return checkAccount(QStringLiteral("Select a valid account to view ledger.")); },
+                      [this] {
+                          const bool ran = ReportGridQuery();
+                          m_lookup->lookup().list->hide();
+                          return ran;
+                      },
+                      spec, LedgerQry(), WaitPic, exportPath);
+}
+
+void AccLedgers::MultiBttn_Click()
+{
+    m_parent.openWindow(QString::fromLatin1(PrintLedgersWindow));
+}
+
+void AccLedgers::LedgerGrid_DblClick()
+{
+    EntryDrillDown(m_parent, LTranNo->text(), LTranType->text());
+}
+
+} // namespace reports

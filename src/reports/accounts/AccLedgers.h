@@ -1,0 +1,99 @@
+#pragma once
+// The account ledger ("Accounts Ledgers"): every line of one account in the logged-in year,
+// or in a period after the balance brought forward, with its running balance and side; the
+// totals of the lines listed and the closing balance under them. A double-click opens a
+// line's document; the balance lists and the trial balance open it on an account through
+// LedgerDrillDown (AccCodeRef and BOpen), which always shows the whole year.
+
+#include "platform/db/DataControl.h"
+#include "platform/report/HandOver.h"
+#include "reports/accounts/LedgerRules.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace shell {
+class Parent;
+}
+
+namespace vouchers {
+class OneBoxLookup;
+}
+
+namespace reports {
+
+class ReportGrid;
+
+inline constexpr char AccLedgersWindow[] = "AccLedgers";
+// The dialog that prints many ledgers; the ledger's button is enabled once it is built.
+inline constexpr char PrintLedgersWindow[] = "PrintLedgers";
+
+class AccLedgers : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccLedgers(shell::Parent& parent, QWidget* owner = nullptr);
+    ~AccLedgers() override;
+
+    QLineEdit* ACodeTxt = nullptr;
+    QLineEdit* Acc = nullptr;
+    QCheckBox* DateOpt = nullptr;
+    std::array<QDateEdit*, 2> LedgerDt{};
+    QLabel* OBLbl1 = nullptr;
+    QLabel* OBLbl2 = nullptr;
+    QLabel* OBLbl3 = nullptr;
+    QTableView* LedgerGrid = nullptr;
+    QLabel* TranType = nullptr;
+    QLineEdit* LTranNo = nullptr;   // hidden
+    QLineEdit* LTranType = nullptr; // hidden
+    QWidget* LedgerTotals = nullptr;
+    QLabel* TtlLbl = nullptr;
+    QLineEdit* TotalDr = nullptr;
+    QLineEdit* TotalCr = nullptr;
+    QLineEdit* Balance = nullptr;
+    QLineEdit* Status = nullptr;
+    QPushButton* ViewBttn = nullptr;
+    QPushButton* PrintBttn = nullptr;
+    QPushButton* ExcelBttn = nullptr;
+    QPushButton* MultiBttn = nullptr;
+    QLabel* WaitPic = nullptr;
+
+    // The lines of the last run, with their running balance; the printed ledger reads them.
+    db::Recordset& LedgerQry() { return m_lines.recordset(); }
+    // What the printed ledger holds while its preview is open.
+    report::DataMember LedgerPrint;
+    // Where the Excel button writes; empty: a new file in the temporary folder.
+    QString exportPath;
+
+public slots:
+    void Form_Load();
+    void Form_Unload();
+    void ViewBttn_Click();
+    void PrintBttn_Click();
+    void ExcelBttn_Click();
+    void MultiBttn_Click();
+    void LedgerGrid_DblClick();
+    // Runs the ledger of the account in ACodeTxt; false when the statement failed (shown).
+    bool ReportGridQuery();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool checkAccount(const QString& message);
+    LedgerRequest request() const;
+
+    shell::Parent& m_parent;
+    db::DataControl m_lines;
+    ReportGrid* m_grid = nullptr;
+    vouchers::OneBoxLookup* m_lookup = nullptr;
+};
+
+} // namespace reports

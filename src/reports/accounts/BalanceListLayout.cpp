@@ -1,0 +1,168 @@
+#include "reports/accounts/BalanceListLayout.h"
+
+#include "reports/accounts/BalanceLists.h"
+#include "reports/common/ReportRules.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int Width = 10080;
+
+struct Column {
+    int left;
+    int width;
+};
+constexpr Column CodeCol{0, 1005};
+constexpr Column NameCol{1008, 2736};
+constexpr Column OBalCol{3744, 1155};
+constexpr Column OStatCol{4896, 720};
+constexpr Column DebitCol{5616, 1290};
+constexpr Column CreditCol{6912, 1305};
+constexpr Column CBalCol{8208, 1155};
+constexpr Column CStatCol{9360, 720};
+
+QRect at(Column c, int top, int height = 255)
+{
+    return {c.left, top, c.width, height};
+}
+
+} // namespace
+
+report::Layout balanceListLayout(BalanceListKind kind)
+{
+    using report::Align;
+    using report::Control;
+    using report::FontSpec;
+    struct Names {
+        const char* layout;
+        const char* title;
+        const char* nameHeading;
+    };
+    const Names names = kind == BalanceListKind::Customers ? Names{"AccBalRptCus", "Customers' Balances", "Customer Name"}
+                        : kind == BalanceListKind::Vendors ? Names{"AccBalRptSup", "Vendors' Balances", "Vendor Name"}
+                                                           : Names{"AccBalRptCash", "Cash & Banks Balances", "Account Name"};
+    report::Layout l;
+    l.name = QString::fromLatin1(names.layout);
+    l.caption = QString::fromLatin1(names.title);
+    l.page.leftMargin = 1000;
+    l.page.rightMargin = 500;
+    l.page.topMargin = l.page.bottomMargin = 300;
+    l.reportWidth = Width;
+    l.font = FontSpec{QStringLiteral("Arial"), 8.25, false};
+    FontSpec heading{QStringLiteral("Arial"), 12, true};
+    heading.italic = true;
+    FontSpec columnHeading{QStringLiteral("Arial"), 9, true};
+    columnHeading.italic = true;
+    const FontSpec totals{QStringLiteral("Arial"), 9, true};
+    const QColor grey(224, 224, 224);
+
+    l.reportHeader.name = QStringLiteral("Section4");
+    l.reportHeader.height = 1150;
+    l.reportHeader.add(Control::label(QStringLiteral("CoName"), {0, 0, Width, 360}, QString()))
+        .withFont({QStringLiteral("Arial"), 14.25, true});
+    l.reportHeader.add(Control::label(QStringLiteral("ReportLabel"), {0, 400, Width, 330}, QString::fromLatin1(names.title)))
+        .withFont(heading);
+    l.reportHeader.add(Control::label(QStringLiteral("ReportDate"), {0, 760, Width, 330}, QString())).withFont(heading);
+
+    l.pageHeader.name = QStringLiteral("Section2");
+    l.pageHeader.height = 400;
+    l.pageHeader.add(Control::box(QStringLiteral("Shape1"), {0, 40, Width, 320}, grey));
+    const struct {
+        const char* name;
+        Column col;
+        const char* text;
+        bool right;
+    } headings[] = {
+        {"Label1", CodeCol, "Acc Code", false},
+        {"Label2", NameCol, names.nameHeading, false},
+        {"Label3", OBalCol, "Opening Balance", true},
+        {"Label4", DebitCol, "Debit", true},
+        {"Label5", CreditCol, "Credit", true},
+        {"Label6", CBalCol, "Closing Balance", true},
+    };
+    for (const auto& h : headings) {
+        // Right-aligned headings end at their column's edge and may reach into the status
+        // column on their left.
+        QRect r = at(h.col, 80);
+        if (h.right)
+            r.setLeft(r.left() - 450);
+        Control& c = l.pageHeader.add(Control::label(QString::fromLatin1(h.name), r, QString::fromLatin1(h.text)))
+                         .withFont(columnHeading);
+        if (h.right)
+            c.aligned(Align::Right);
+    }
+
+    const QString amount = QStringLiteral("#,##0.00;(#,##0.00)");
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 285;
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(CodeCol, 0), QStringLiteral("AccCode")));
+    l.detail.add(Control::field(QStringLiteral("Text2"), at(NameCol, 0), QStringLiteral("AccName"))).growing();
+    l.detail.add(Control::moneyField(QStringLiteral("Text3"), at(OBalCol, 0), QStringLiteral("OBalance"), amount))
+        .aligned(Align::Right);
+    l.detail.add(Control::field(QStringLiteral("Text4"), at(OStatCol, 0), QStringLiteral("OStatus"))).aligned(Align::Center);
+    l.detail.add(Control::moneyField(QStringLiteral("Text5"), at(DebitCol, 0), QStringLiteral("Debits"), amount))
+        .aligned(Align::Right);
+    l.detail.add(Control::moneyField(QStringLiteral("Text6"), at(CreditCol, 0), QStringLiteral("Credits"), amount))
+        .aligned(Align::Right);
+    l.detail.add(Control::moneyField(QStringLiteral("Text7"), at(CBalCol, 0), QStringLiteral("CBalance"), amount))
+        .aligned(Align::Right);
+    l.detail.add(Control::field(QStringLiteral("Text8"), at(CStatCol, 0), QStringLiteral("CStatus"))).aligned(Align::Center);
+
+    l.pageFooter.name = QStringLiteral("Section3");
+    l.pageFooter.height = 420;
+    FontSpec italic{QStringLiteral("Arial"), 8.25, false};
+    italic.italic = true;
+    l.pageFooter.add(Control::line(QStringLiteral("Line1"), 0, 40, Width, 40));
+    l.pageFooter.add(Control::label(QStringLiteral("Label7"), {0, 100, 3000, 255}, QStringLiteral("Date %d"))).withFont(italic);
+    l.pageFooter.add(Control::label(QStringLiteral("Label8"), {3500, 100, 3000, 255}, QStringLiteral("Page  %p  of  %P")))
+        .withFont(italic)
+        .aligned(Align::Center);
+    l.pageFooter.add(Control::label(QStringLiteral("PrintByLbl"), {Width - 3500, 100, 3500, 255}, QString()))
+        .withFont(italic)
+        .aligned(Align::Right);
+
+    l.reportFooter.name = QStringLiteral("Section5");
+    l.reportFooter.height = 420;
+    l.reportFooter.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 320}, grey));
+    FontSpec totalsItalic = totals;
+    totalsItalic.italic = true;
+    l.reportFooter.add(Control::label(QStringLiteral("TtlLbl"), {0, 80, 2400, 255}, QString()))
+        .withFont(totalsItalic)
+        .aligned(Align::Right);
+    l.reportFooter.add(Control::label(QStringLiteral("OBLbl"), {2450, 80, OStatCol.left + OStatCol.width - 2450, 255}, QString()))
+        .withFont(totals)
+        .aligned(Align::Right);
+    const QString sum = QStringLiteral("0.00;(0.00)");
+    l.reportFooter.add(Control::sum(QStringLiteral("Function1"), at(DebitCol, 80), QStringLiteral("Debits"), sum,
+                                    report::ValueKind::Money))
+        .withFont(totals)
+        .aligned(Align::Right);
+    l.reportFooter.add(Control::sum(QStringLiteral("Function2"), at(CreditCol, 80), QStringLiteral("Credits"), sum,
+                                    report::ValueKind::Money))
+        .withFont(totals)
+        .aligned(Align::Right);
+    l.reportFooter.add(Control::label(QStringLiteral("CBLbl"), {CBalCol.left - 500, 80, Width - CBalCol.left + 500, 255},
+                                      QString()))
+        .withFont(totals)
+        .aligned(Align::Right);
+    return l;
+}
+
+report::HeaderCaptions balanceListCaptions(const QString& bizName, const QString& userName,
+                                           const QString& currencySymbol, const QDate& from, const QDate& to,
+                                           const QString& openBalance, const QString& closeBalance)
+{
+    report::HeaderCaptions c;
+    c.bizName = bizName;
+    c.userName = userName;
+    c.own = {
+        {QStringLiteral("Section4"), QStringLiteral("ReportDate"), periodLine(from, to)},
+        {QStringLiteral("Section5"), QStringLiteral("TtlLbl"), QStringLiteral("Totals  ") + currencySymbol},
+        {QStringLiteral("Section5"), QStringLiteral("OBLbl"), openBalance},
+        {QStringLiteral("Section5"), QStringLiteral("CBLbl"), closeBalance},
+    };
+    return c;
+}
+
+} // namespace reports

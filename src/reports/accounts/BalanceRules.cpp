@@ -1,0 +1,138 @@
+#include "reports/accounts/BalanceRules.h"
+
+namespace reports {
+
+namespace {
+
+QVariant iso(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+} // namespace
+
+ReportQuery sixColumnBalances(const BalanceRequest& r)
+{
+    ReportQuery q;
+    // Lines before the from-date make the opening sums and lines up to the to-date the
+    // closing sums; a line may be in both, and with the from-date after the to-date a line
+    // may be in the opening sums only.
+    q.sql = QStringLiteral(
+        "SELECT a.AccCode, a.AccName, b.ODiff, ABS(b.ODiff) AS OBalance, "
+        "CASE WHEN b.ODiff < 0 THEN 'Credit' ELSE 'Debit' END AS OStatus, "
+        "b.CDebits - b.ODebits AS Debits, b.CCredits - b.OCredits AS Credits, b.CDiff, ABS(b.CDiff) AS CBalance, "
+        "CASE WHEN b.CDiff < 0 THEN 'Credit' ELSE 'Debit' END AS CStatus, a.Level1ID, a.Level2ID, a.EmpID, "
+        "e.Department, a.SectorID, a.Region1ID, a.Region2ID "
+        "FROM (SELECT s.AccCode, "
+        "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit, 0) ELSE 0 END) AS ODebits, "
+        "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Credit, 0) ELSE 0 END) AS OCredits, "
+        "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END) AS ODiff, "
+        "SUM(CASE WHEN t.TranDate <= ?2 THEN IFNULL(s.Debit, 0) ELSE 0 END) AS CDebits, "
+        "SUM(CASE WHEN t.TranDate <= ?2 THEN IFNULL(s.Credit, 0) ELSE 0 END) AS CCredits, "
+        "SUM(CASE WHEN t.TranDate <= ?2 THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END) AS CDiff "
+        "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+        "WHERE t.fyid = ?3 AND t.Cancel = 0 AND (t.TranDate <= ?2 OR t.TranDate < ?1) "
+        "GROUP BY s.AccCode) AS b "
+        "JOIN AccLevel3 a ON a.AccCode = b.AccCode LEFT JOIN Employees e ON e.EmpID = a.EmpID "
+        "WHERE b.CDiff <> 0");
+    q.params = {iso(r.from), iso(r.to), r.fyid};
+    // Later values are numbered after the three above.
+    q.sql += r.where + QStringLiteral(" ORDER BY a.AccCode");
+    q.params += r.params;
+    return q;
+}
+
+ReportQuery twoColumnBalances(const BalanceRequest& r)
+{
+    ReportQuery q;
+    q.sql = QStringLiteral(
+        "SELECT a.AccCode, a.AccName, a.Level1ID, a.Level2ID, b.Debit1, b.Credit1, b.Debit1 - b.Credit1 AS Diff, "
+        "CASE WHEN b.Debit1 >= b.Credit1 THEN b.Debit1 - b.Credit1 END AS Debits, "
+        "CASE WHEN b.Debit1 < b.Credit1 THEN b.Credit1 - b.Debit1 END AS Credits, "
+        "CASE WHEN b.Debit1 >= b.Credit1 THEN b.Debit1 - b.Credit1 ELSE 0 END AS Debits2, "
+        "CASE WHEN b.Debit1 < b.Credit1 THEN b.Credit1 - b.Debit1 ELSE 0 END AS Credits2 "
+        "FROM (SELECT s.AccCode, SUM(IFNULL(s.Debit, 0)) AS Debit1, SUM(IFNULL(s.Credit, 0)) AS Credit1 "
+        "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+        "WHERE t.fyid = ?3 AND t.Cancel = 0 AND t.TranDate <= ?2 GROUP BY s.AccCode "
+        "HAVING SUM(IFNULL(s.Debit, 0)) <> SUM(IFNULL(s.Credit, 0))) AS b "
+        "JOIN AccLevel3 a ON a.AccCode = b.AccCode LEFT JOIN Employees e ON e.EmpID = a.EmpID "
+        "WHERE 1 = 1");
+    q.params = {iso(r.from), iso(r.to), r.fyid};
+    q.sql += r.where + QStringLiteral(" ORDER BY a.AccCode");
+    q.params += r.params;
+    return q;
+}
+
+BalanceRequest trialBalanceRequest(int fyid, const QDate& from, const QDate& to, const TrialCriteria& c)
+{
+    BalanceRequest r{fyid, from, to, {}, {}};
+    switch (c.scope) {
+    case TrialScope::AllAccounts:
+        r.where = QStringLiteral(" AND a.Level1ID > 0");
+        break;
+    case TrialScope::MainType:
+        r.where = QStringLiteral(" AND a.Level1ID = ?");
+        r.params = {QVariant::fromValue<qlonglong>(c.typeId)};
+        break;
+    case TrialScope::SubType:
+        r.where = QStringLiteral(" AND a.Level2ID = ?");
+        r.params = {QVariant::fromValue<qlonglong>(c.level2Id)};
+        break;
+    case TrialScope::Range:
+        r.where = QStringLiteral(" AND a.AccCode >= ? AND a.AccCode <= ?");
+        r.params = {QVariant::fromValue<qlonglong>(c.codeFrom), QVariant::fromValue<qlonglong>(c.codeTo)};
+        break;
+    }
+    return r;
+}
+
+QString mainTypeListQuery()
+{
+    return QStringLiteral("SELECT AccLevel1.TypeID, IFNULL(AccLevel1.Type, '') || ' (' || IFNULL(FSNature.AccNatureTop, '') "
+                          "|| ')' AS MainType FROM FSNature INNER JOIN AccLevel1 ON FSNature.NatureID = AccLevel1.NatureID "
+                          "ORDER BY MainType");
+}
+
+db::ShapeQuery trialBalanceShape(int fyid, const QDate& from, const QDate& to, const TrialCriteria& criteria,
+                                 bool sixColumns)
+{
+    QString scope;
+    db::Params scopeParams;
+    if (criteria.scope == TrialScope::MainType) {
+        scope = QStringLiteral(" AND a.Level1ID = ?");
+        scopeParams << QVariant::fromValue<qlonglong>(criteria.typeId);
+    } else if (criteria.scope == TrialScope::SubType) {
+        scope = QStringLiteral(" AND a.Level2ID = ?");
+        scopeParams << QVariant::fromValue<qlonglong>(criteria.level2Id);
+    }
+    // Debits and credits up to the to-date per account; accounts without lines count 0.
+    const QString sums = QStringLiteral(
+        "SUM(IFNULL(b.D, 0)) AS TDebits, SUM(IFNULL(b.C, 0)) AS TCredits, "
+        "SUM(IFNULL(b.D, 0)) - SUM(IFNULL(b.C, 0)) AS TDiff, ABS(SUM(IFNULL(b.D, 0)) - SUM(IFNULL(b.C, 0))) AS TBalance, "
+        "CASE WHEN SUM(IFNULL(b.D, 0)) - SUM(IFNULL(b.C, 0)) < 0 THEN 'Credit' ELSE 'Debit' END AS TStatus");
+    const QString perAccount = QStringLiteral(
+        "LEFT JOIN (SELECT s.AccCode, SUM(IFNULL(s.Debit, 0)) AS D, SUM(IFNULL(s.Credit, 0)) AS C "
+        "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+        "WHERE t.fyid = ? AND t.Cancel = 0 AND t.TranDate <= ? GROUP BY s.AccCode) AS b ON b.AccCode = a.AccCode ");
+    db::Params params{fyid, to.toString(Qt::ISODate)};
+    params += scopeParams;
+    db::ShapeQuery mainTypes(QStringLiteral("SELECT l.TypeID, l.Type, %1 FROM AccLevel1 l JOIN AccLevel3 a ON a.Level1ID = l.TypeID "
+                                            "%2WHERE 1 = 1%3 GROUP BY l.TypeID, l.Type ORDER BY l.TypeID")
+                                 .arg(sums, perAccount, scope),
+                             params);
+    db::ShapeQuery subTypes(QStringLiteral("SELECT l2.Level2ID, l2.L2AccName, l2.TypeID, %1 FROM AccLevel2 l2 "
+                                           "JOIN AccLevel3 a ON a.Level2ID = l2.Level2ID %2WHERE 1 = 1%3 "
+                                           "GROUP BY l2.Level2ID, l2.L2AccName, l2.TypeID ORDER BY l2.Level2ID")
+                                .arg(sums, perAccount, scope),
+                            params);
+    TrialCriteria accountsCriteria = criteria;
+    BalanceRequest request = trialBalanceRequest(fyid, from, to, accountsCriteria);
+    request.where += QStringLiteral(" AND a.Level2ID > 0");
+    const ReportQuery accounts = sixColumns ? sixColumnBalances(request) : twoColumnBalances(request);
+    db::ShapeQuery level3(accounts.sql, accounts.params);
+    subTypes.append(QStringLiteral("level3"), level3, {{QStringLiteral("Level2ID"), QStringLiteral("Level2ID")}});
+    mainTypes.append(QStringLiteral("level2"), subTypes, {{QStringLiteral("TypeID"), QStringLiteral("TypeID")}});
+    return mainTypes;
+}
+
+} // namespace reports

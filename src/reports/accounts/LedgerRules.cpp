@@ -1,0 +1,151 @@
+#include "reports/accounts/LedgerRules.h"
+
+#include "platform/db/Value.h"
+
+namespace reports {
+
+namespace {
+
+QVariant iso(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+QVariant num(qint64 v)
+{
+    return QVariant::fromValue<qlonglong>(v);
+}
+
+} // namespace
+
+std::optional<text::Money> ledgerBroughtForward(db::Connection& conn, int fyid, qint64 accCode, const QDate& from)
+{
+    std::optional<text::Money> result;
+    conn.forEachRow(QStringLiteral("SELECT SUM(IFNULL(s.Debit, 0)) - SUM(IFNULL(s.Credit, 0)) "
+                                   "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                                   "WHERE s.AccCode = ? AND t.TranDate < ? AND t.Cancel = 0 AND t.fyid = ? "
+                                   "GROUP BY s.AccCode"),
+                    {num(accCode), iso(from), fyid}, [&](const std::vector<QVariant>& r) {
+                        result = db::value::toMoney(r[0]);
+                        return false;
+                    });
+    return result;
+}
+
+ReportQuery ledgerQuery(const LedgerRequest& request)
+{
+    ReportQuery q;
+    q.sql = QStringLiteral("SELECT Transactions.TranNo, Transactions.TranDate, Transactions.TranType, "
+                           "Transactions.D1 AS d1, %1 AS TranRefLong, %2 AS TranRefShort, SubTransactions.AccCode, "
+                           "SubTransactions.\"Desc\" AS \"Desc\", SubTransactions.Debit, SubTransactions.Credit, "
+                           "SubTransactions.Balance, SubTransactions.Status, SubTransactions.Serial, "
+                           "Transactions.fyid AS FYID, Transactions.Cancel "
+                           "FROM SubTransactions INNER JOIN Transactions ON Transactions.TranNo = SubTransactions.TranNo "
+                           "INNER JOIN TranType ON TranType.TranType = Transactions.TranType "
+                           "WHERE SubTransactions.AccCode = ? ")
+                .arg(TranRefLong(), TranRefShort());
+    q.params = {num(request.accCode)};
+    if (request.period) {
+        q.sql += QStringLiteral("AND Transactions.TranDate >= ? AND Transactions.TranDate <= ? ");
+        q.params << iso(request.from) << iso(request.to);
+    }
+    q.sql += QStringLiteral("AND (SubTransactions.Debit <> 0 OR SubTransactions.Credit <> 0) "
+                            "AND Transactions.fyid = ? AND Transactions.Cancel = 0 "
+                            "ORDER BY Transactions.TranDate, SubTransactions.Serial");
+    q.params << request.fyid;
+    return q;
+}
+
+LedgerRun runLedger(db::Connection& conn, db::Recordset& lines, const LedgerRequest& request)
+{
+    if (lines.isOpen())
+        lines.close();
+    LedgerRun run;
+    if (request.period)
+        run.broughtForward = ledgerBroughtForward(conn, request.fyid, request.accCode, request.from);
+    const ReportQuery q = ledgerQuery(request);
+    db::Recordset rs = db::Recordset::open(conn, q.sql, q.params);
+    const int debit = rs.columns().require(QStringLiteral("Debit"));
+    const int credit = rs.columns().require(QStringLiteral("Credit"));
+    const int balance = rs.columns().require(QStringLiteral("Balance"));
+    const int status = rs.columns().require(QStringLiteral("Status"));
+    text::Money running = run.broughtForward.value_or(text::Money());
+    for (bool on = rs.first(); on; on = rs.next()) {
+        const text::Money dr = db::value::toMoney(rs.valueAt(debit));
+        const text::Money cr = db::value::toMoney(rs.valueAt(credit));
+        running = running + dr - cr;
+        run.debits += dr;
+        run.credits += cr;
+        rs.setValue(balance, QVariant::fromValue<qlonglong>(running.raw() < 0 ? -running.raw() : running.raw()));
+        run.lastSide = balanceSide(running);
+        rs.setValue(status, run.lastSide);
+        ++run.lines;
+    }
+    run.closing = running;
+    rs.first();
+    lines = std::move(rs);
+    return run;
+}
+
+int LedgerBalanceRefresh(db::Connection& conn, int fyid)
+{
+    db::Transaction t(conn);
+    const int written = conn.execute(
+        QStringLiteral("UPDATE SubTransactions SET Balance = ABS(w.Running), "
+                       "Status = CASE WHEN w.Running < 0 THEN 'Credit' ELSE 'Debit' END "
+                       "FROM (SELECT s.Serial, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER "
+                       "(PARTITION BY s.AccCode ORDER BY t.TranDate, s.Serial ROWS UNBOUNDED PRECEDING) AS Running "
+                       "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                       "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0) AS w "
+                       "WHERE SubTransactions.Serial = w.Serial"),
+        {fyid});
+    t.commit();
+    return written;
+}
+
+db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& r)
+{
+    QString inPeriod;
+    db::Params periodParams;
+    if (r.period) {
+        inPeriod = QStringLiteral(" AND t.TranDate >= ? AND t.TranDate <= ?");
+        periodParams << iso(r.from) << iso(r.to);
+    }
+    db::Params parentParams{iso(r.from), r.fyid, r.fyid};
+    parentParams += periodParams;
+    parentParams += r.params;
+    db::ShapeQuery accounts(
+        QStringLiteral(
+            "SELECT a.AccCode, a.AccName AS AccountName, ABS(IFNULL(o.Diff, 0)) AS OpBalance, "
+            "CASE WHEN IFNULL(o.Diff, 0) < 0 THEN 'Credit' ELSE 'Debit' END AS OpStatus, "
+            "CASE WHEN c.Balance IS NULL THEN ABS(IFNULL(o.Diff, 0)) ELSE c.Balance END AS ClBalance, "
+            "CASE WHEN c.Balance IS NULL THEN (CASE WHEN IFNULL(o.Diff, 0) < 0 THEN 'Credit' ELSE 'Debit' END) "
+            "ELSE c.Status END AS ClStatus "
+            "FROM AccLevel3 a "
+            "LEFT JOIN (SELECT s.AccCode, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) AS Diff "
+            "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+            "WHERE t.TranDate < ? AND t.fyid = ? AND t.Cancel = 0 GROUP BY s.AccCode) AS o ON o.AccCode = a.AccCode "
+            "LEFT JOIN (SELECT AccCode, Balance, Status FROM (SELECT s.AccCode, s.Balance, s.Status, "
+            "ROW_NUMBER() OVER (PARTITION BY s.AccCode ORDER BY t.TranDate DESC, s.Serial DESC) AS Latest "
+            "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+            "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0%1) WHERE Latest = 1) AS c "
+            "ON c.AccCode = a.AccCode WHERE 1 = 1%2 ORDER BY a.AccCode")
+            .arg(inPeriod, r.accountWhere),
+        parentParams);
+    db::Params childParams{r.fyid};
+    childParams += periodParams;
+    childParams += r.params;
+    db::ShapeQuery lines(
+        QStringLiteral("SELECT t.TranNo, t.TranDate, %1 AS TranRefShort, s.AccCode, s.\"Desc\" AS \"Desc\", s.Debit, "
+                       "s.Credit, s.Balance, s.Status, s.Serial FROM SubTransactions s "
+                       "JOIN Transactions t ON t.TranNo = s.TranNo JOIN TranType ON TranType.TranType = t.TranType "
+                       "JOIN AccLevel3 a ON a.AccCode = s.AccCode "
+                       "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0%2%3 "
+                       "ORDER BY t.TranDate, s.Serial")
+            .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("t")), inPeriod, r.accountWhere),
+        childParams);
+    accounts.append(QStringLiteral("ChildCmd"), lines, {{QStringLiteral("AccCode"), QStringLiteral("AccCode")}});
+    return accounts;
+}
+
+} // namespace reports

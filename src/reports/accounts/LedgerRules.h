@@ -1,0 +1,81 @@
+#pragma once
+// The account ledger without windows: the balance brought forward, the ledger lines with
+// their running balance written in memory, and LedgerBalanceRefresh, which stores every
+// line's running balance for the printed multi-ledger.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Shape.h"
+#include "platform/text/Money.h"
+#include "reports/common/ReportRules.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace reports {
+
+// A ledger for the whole year (`period` false) or for from..to, both ends included.
+struct LedgerRequest {
+    int fyid = 0;
+    qint64 accCode = 0;
+    bool period = false;
+    QDate from;
+    QDate to;
+};
+
+// Debits less credits of the account's lines of the year's non-cancelled documents dated
+// before `from`, whatever their kind; nullopt when the account has no such line at all
+// (the brought-forward line is then left empty, not shown as 0.00).
+std::optional<text::Money> ledgerBroughtForward(db::Connection& conn, int fyid, qint64 accCode, const QDate& from);
+
+// The ledger lines: non-zero debit or credit, non-cancelled documents of the year, inside the
+// period when there is one, whose kind has a TranType row; by date, then Serial. Columns
+// TranNo, TranDate, TranType, d1, TranRefLong, TranRefShort, AccCode, Desc, Debit, Credit,
+// Balance, Status, Serial, FYID, Cancel.
+ReportQuery ledgerQuery(const LedgerRequest& request);
+
+struct LedgerRun {
+    std::optional<text::Money> broughtForward; // the period's, when there was a line before it
+    text::Money debits;                         // of the listed lines only
+    text::Money credits;
+    text::Money closing;                        // brought forward plus the lines
+    QString lastSide;                           // of the last line; empty when none was listed
+    int lines = 0;
+};
+
+// Runs the ledger into `lines` (closed first when open): opens the lines and writes each
+// one's running balance (absolute, in ten-thousandths) and side into its Balance and Status
+// in memory only. Throws db::Error when a statement fails; `lines` is then closed.
+LedgerRun runLedger(db::Connection& conn, db::Recordset& lines, const LedgerRequest& request);
+
+// LedgerBalanceRefresh: stores in SubTransactions.Balance (never negative) and Status
+// ("Debit" for zero or more, else "Credit") each account's running balance of the year,
+// line after line by date and Serial, over the lines with a non-zero debit or credit of the
+// year's non-cancelled documents; every other line keeps what it held. One statement in one
+// transaction: a failure changes nothing and throws db::Error. Returns the lines written.
+int LedgerBalanceRefresh(db::Connection& conn, int fyid);
+
+} // namespace reports
+
+namespace reports {
+
+// Which accounts the multi-ledger prints.
+struct MultiLedgerRequest {
+    int fyid = 0;
+    bool period = false; // lines inside from..to; else the whole year
+    QDate from;          // the brought-forward balance counts lines before it, with or without a period
+    QDate to;
+    QString accountWhere; // " AND a.Level1ID = ?" and the like, on AccLevel3 `a`; values in `params`
+    db::Params params;
+};
+
+// ParentCmd: one row per account of the chart that passes the condition, by code: AccCode,
+// AccountName, OpBalance, OpStatus (before `from`), ClBalance, ClStatus (the stored running
+// balance of the last line with an amount in the period, else the brought-forward one);
+// chapter ChildCmd: its lines with an amount in the period by date and Serial (TranNo,
+// TranDate, TranRefShort, AccCode, Desc, Debit, Credit, Balance, Status, Serial).
+db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& request);
+
+} // namespace reports

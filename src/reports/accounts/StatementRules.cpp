@@ -1,0 +1,145 @@
+#include "reports/accounts/StatementRules.h"
+
+#include "reports/common/ReportRules.h"
+#include "years/StockValuation.h"
+
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+QVariant iso(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+// Credits less debits of the year's non-cancelled lines per main type.
+const char* const TypeSums =
+    "SELECT a.Level1ID, SUM(IFNULL(s.Credit, 0)) - SUM(IFNULL(s.Debit, 0)) AS Diff "
+    "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo JOIN AccLevel3 a ON a.AccCode = s.AccCode "
+    "WHERE t.Cancel = 0 AND t.fyid = ?%1 GROUP BY a.Level1ID";
+
+} // namespace
+
+std::vector<int> statementCostKinds()
+{
+    return {11, 21, 22, 42, 45};
+}
+
+QDate balanceSheetPostingDate(const BalanceSheetRequest& r)
+{
+    return r.onDate ? r.dateOn : std::min(r.today, r.fyEnd);
+}
+
+QString balanceSheetDateLine(const BalanceSheetRequest& r)
+{
+    return QStringLiteral("As On  ") + longDate(r.onDate ? r.dateOn : r.today);
+}
+
+shell::WeightedCostRule balanceSheetCostRule(const BalanceSheetRequest& r)
+{
+    const std::vector<int> kinds = statementCostKinds();
+    return {r.fyid, r.onDate ? r.dateOn : r.today, false, QList<int>(kinds.begin(), kinds.end()), r.invMove, false};
+}
+
+void postAndFillBalanceSheet(db::Connection& conn, const BalanceSheetRequest& r)
+{
+    db::Transaction t(conn);
+    years::postClosingStock(conn, r.fyid, balanceSheetPostingDate(r), r.invMove);
+    const QString dated = r.onDate ? QStringLiteral(" AND t.TranDate <= ?") : QString();
+    db::Params params{r.fyid};
+    if (r.onDate)
+        params << iso(r.dateOn);
+    conn.execute(QStringLiteral("DELETE FROM TempBS"));
+    conn.execute(QStringLiteral("INSERT INTO TempBS (TypeID, NatureID, Type, Balance) "
+                                "SELECT 9999, 30, 'Profit / (Loss) For The Period', IFNULL(SUM(b.Diff), 0) "
+                                "FROM (%1) AS b JOIN AccLevel1 l ON l.TypeID = b.Level1ID "
+                                "JOIN FSNature n ON n.NatureID = l.NatureID WHERE n.FSID >= 3")
+                     .arg(QString::fromLatin1(TypeSums).arg(dated)),
+                 params);
+    conn.execute(QStringLiteral("INSERT INTO TempBS (TypeID, NatureID, Type, Balance) "
+                                "SELECT l.TypeID, l.NatureID, l.Type, "
+                                "CASE WHEN n.FSID = 1 THEN -IFNULL(b.Diff, 0) ELSE IFNULL(b.Diff, 0) END "
+                                "FROM AccLevel1 l JOIN FSNature n ON n.NatureID = l.NatureID "
+                                "LEFT JOIN (%1) AS b ON b.Level1ID = l.TypeID "
+                                "WHERE n.FSID = 1 OR n.FSID = 2 ORDER BY l.TypeID")
+                     .arg(QString::fromLatin1(TypeSums).arg(dated)),
+                 params);
+    t.commit();
+}
+
+db::ShapeQuery balanceSheetShape()
+{
+    db::ShapeQuery detail(QStringLiteral("SELECT * FROM TempBS ORDER BY TypeID"));
+    db::ShapeQuery natures(QStringLiteral("SELECT * FROM FSNature WHERE FSID = 1 OR FSID = 2 ORDER BY NatureID"));
+    natures.append(QStringLiteral("DetailCmd"), detail, {{QStringLiteral("NatureID"), QStringLiteral("NatureID")}});
+    db::ShapeQuery heads(QStringLiteral("SELECT * FROM FS WHERE FSID = 1 OR FSID = 2 ORDER BY FSID"));
+    heads.append(QStringLiteral("NatureCmd"), natures, {{QStringLiteral("FSID"), QStringLiteral("FSID")}});
+    return heads;
+}
+
+QString incomeStatementPeriodLine(const IncomeStatementRequest& r)
+{
+    switch (r.period) {
+    case StatementPeriod::ToDate:
+        return QStringLiteral("For The Period Ended On  ") + longDate(r.today);
+    case StatementPeriod::Upto:
+        return QStringLiteral("For The Period Ended On  ") + longDate(r.upto);
+    case StatementPeriod::FromTo:
+        break;
+    }
+    return QStringLiteral("For The Period From  ") + longDate(r.from) + QStringLiteral("  To  ") + longDate(r.to);
+}
+
+std::vector<shell::WeightedCostRule> incomeStatementCostRules(const IncomeStatementRequest& r)
+{
+    const std::vector<int> k = statementCostKinds();
+    const QList<int> kinds(k.begin(), k.end());
+    const QDate end = r.period == StatementPeriod::ToDate ? r.today
+                      : r.period == StatementPeriod::Upto ? r.upto
+                                                          : r.to;
+    std::vector<shell::WeightedCostRule> rules{{r.fyid, end, false, kinds, r.invMove, false}};
+    if (r.period == StatementPeriod::FromTo)
+        rules.push_back({r.fyid, r.from, true, kinds, r.invMove, true});
+    return rules;
+}
+
+void postIncomeStatementStock(db::Connection& conn, const IncomeStatementRequest& r)
+{
+    switch (r.period) {
+    case StatementPeriod::ToDate:
+        years::postClosingStock(conn, r.fyid, std::min(r.today, r.fyEnd), r.invMove);
+        return;
+    case StatementPeriod::Upto:
+        years::postClosingStock(conn, r.fyid, r.upto, r.invMove);
+        return;
+    case StatementPeriod::FromTo:
+        years::postClosingStockChange(conn, r.fyid, r.from, r.to, r.invMove);
+        return;
+    }
+}
+
+db::ShapeQuery incomeStatementShape(const IncomeStatementRequest& r)
+{
+    QString dated;
+    db::Params params{r.fyid};
+    if (r.period == StatementPeriod::Upto) {
+        dated = QStringLiteral(" AND t.TranDate <= ?");
+        params << iso(r.upto);
+    } else if (r.period == StatementPeriod::FromTo) {
+        dated = QStringLiteral(" AND t.TranDate >= ? AND t.TranDate <= ?");
+        params << iso(r.from) << iso(r.to);
+    }
+    db::ShapeQuery types(QStringLiteral("SELECT l.Type, l.NatureID, IFNULL(b.Diff, 0) AS Diff FROM AccLevel1 l "
+                                        "LEFT JOIN (%1) AS b ON b.Level1ID = l.TypeID ORDER BY l.TypeID")
+                             .arg(QString::fromLatin1(TypeSums).arg(dated)),
+                         params);
+    db::ShapeQuery natures(QStringLiteral("SELECT * FROM FSNature ORDER BY NatureID"));
+    natures.append(QStringLiteral("ChildCmd"), types, {{QStringLiteral("NatureID"), QStringLiteral("NatureID")}});
+    db::ShapeQuery heads(QStringLiteral("SELECT * FROM FS WHERE FSID = 3 OR FSID = 4 ORDER BY FSID"));
+    heads.append(QStringLiteral("Heads"), natures, {{QStringLiteral("FSID"), QStringLiteral("FSID")}});
+    return heads;
+}
+
+} // namespace reports

@@ -1,0 +1,360 @@
+// The account ledger window: the worked example for the year and a period, the brought-forward
+// line and its edge cases, refusals, the hand-over from a balance row, the drill-down per kind,
+// the export, and the stored running balances of LedgerBalanceRefresh.
+
+#include "AccountBookFixture.h"
+#include "fixtures/WorkbookReader.h"
+#include "reports/accounts/AccLedgers.h"
+#include "reports/accounts/LedgerRules.h"
+#include "reports/common/ReportForm.h"
+#include "vouchers/common/EntryForm.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class AccLedgersTest : public AccountBookTest {
+protected:
+    reports::AccLedgers* ledger()
+    {
+        return qobject_cast<reports::AccLedgers*>(parent->openWindow(QString::fromLatin1(reports::AccLedgersWindow)));
+    }
+
+    // The grid as shown, one line per row: "date|ref|reference|desc|debit|credit|balance|status".
+    static QStringList shown(reports::AccLedgers* form)
+    {
+        QStringList rows;
+        const QAbstractItemModel* m = form->LedgerGrid->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells << m->data(m->index(r, c)).toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+    static QString footer(reports::AccLedgers* form)
+    {
+        return QStringList{form->OBLbl1->text(), form->OBLbl2->text(), form->OBLbl3->text(), form->TotalDr->text(),
+                           form->TotalCr->text(), form->Balance->text(), form->Status->text()}
+            .join(u'|');
+    }
+
+    static void show(reports::AccLedgers* form, qint64 code, const QDate& from = {}, const QDate& to = {})
+    {
+        form->ACodeTxt->setText(QString::number(code));
+        form->DateOpt->setChecked(from.isValid());
+        if (from.isValid()) {
+            form->LedgerDt[0]->setDate(from);
+            form->LedgerDt[1]->setDate(to);
+        }
+        form->ViewBttn->click();
+    }
+};
+
+TEST_F(AccLedgersTest, WorkedExampleForTheYearAndForSeptember)
+{
+    writeYearBook();
+    reports::AccLedgers* form = ledger();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->TtlLbl->text(), QStringLiteral("Totals Rs."));
+    EXPECT_EQ(form->LedgerDt[0]->date(), db.today());
+    EXPECT_EQ(form->LedgerDt[1]->date(), db.today());
+
+    show(form, customer);
+    EXPECT_EQ(form->Acc->text(), QStringLiteral("Ahmed Stores"));
+    EXPECT_EQ(shown(form), (QStringList{QStringLiteral("10-08-26|SI 1||Sale|320.00||320.00|Debit"),
+                                        QStringLiteral("15-09-26|CR 1||Received||200.00|120.00|Debit")}));
+    EXPECT_EQ(footer(form), QStringLiteral("|||320.00|200.00|120.00|Debit"));
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("Sale Invoice No. 1"));
+
+    show(form, customer, QDate(2026, 9, 1), QDate(2026, 9, 30));
+    EXPECT_EQ(shown(form), QStringList{QStringLiteral("15-09-26|CR 1||Received||200.00|120.00|Debit")});
+    EXPECT_EQ(footer(form), QStringLiteral("Balance Brought Forward  |320.00|Debit|0.00|200.00|120.00|Debit"));
+
+    // Nothing is written back: the stored balances stay as the documents left them.
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE Status <> ''")).toInt(), 0);
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+TEST_F(AccLedgersTest, BroughtForwardAndListingEdgeCases)
+{
+    writeYearBook();
+    // Lines that never count: a cancelled document, another year, both amounts zero or null.
+    fixtures::Document cancelled;
+    cancelled.tranType = 41;
+    cancelled.date = QDate(2026, 8, 1);
+    cancelled.cancelled = true;
+    db.addDebit(db.addDocument(cancelled), Cash, amount("999"));
+    fixtures::Document lastYear;
+    lastYear.tranType = 41;
+    lastYear.date = QDate(2026, 5, 1);
+    lastYear.fyid = 2;
+    db.addDebit(db.addDocument(lastYear), Cash, amount("888"));
+    const qint64 jv = db.addDocument(41, 7, QDate(2026, 9, 15));
+    db.addDebit(jv, Cash, Money());
+    db.conn().execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, Debit, Credit) VALUES (?, ?, NULL, 0)"),
+                      {jv, Cash});
+    // Two lines on one date in Serial order across documents, and a kind without a TranType
+    // row: not listed, but brought forward.
+    db.addCredit(jv, Cash, amount("1500"), QStringLiteral("Out"));
+    const qint64 odd = db.addDocument(77, 1, QDate(2026, 7, 20));
+    db.addDebit(odd, Cash, amount("5"));
+
+    reports::AccLedgers* form = ledger();
+    show(form, Cash);
+    EXPECT_EQ(shown(form), (QStringList{QStringLiteral("30-06-26|OE 1|||1000.00||1000.00|Debit"),
+                                        QStringLiteral("15-09-26|CR 1|||200.00||1200.00|Debit"),
+                                        QStringLiteral("15-09-26|JV 7||Out||1500.00|300.00|Credit")}));
+    EXPECT_EQ(footer(form), QStringLiteral("|||1200.00|1500.00|300.00|Credit"));
+
+    struct Case {
+        QDate from;
+        QDate to;
+        const char* footer;
+        int lines;
+    };
+    const Case cases[] = {
+        // The year's first day: the opening entry moves into the balance brought forward.
+        {QDate(2026, 7, 1), QDate(2027, 6, 30), "Balance Brought Forward  |1000.00|Debit|200.00|1500.00|300.00|Credit", 2},
+        // The odd kind counts before the period although it is never listed.
+        {QDate(2026, 9, 15), QDate(2026, 9, 15), "Balance Brought Forward  |1005.00|Debit|200.00|1500.00|295.00|Credit", 2},
+        // A period without a line: the closing balance is the one brought forward, no side.
+        {QDate(2026, 10, 1), QDate(2026, 10, 31), "Balance Brought Forward  |295.00|Credit|0.00|0.00|295.00|", 0},
+        // A from-date after the to-date lists nothing but still brings forward.
+        {QDate(2026, 9, 16), QDate(2026, 9, 1), "Balance Brought Forward  |295.00|Credit|0.00|0.00|295.00|", 0},
+        // Nothing before the from-date: the three labels stay empty, not "0.00".
+        {QDate(2026, 6, 1), QDate(2026, 6, 29), "|||0.00|0.00|0.00|", 0},
+    };
+    for (const Case& c : cases) {
+        show(form, Cash, c.from, c.to);
+        EXPECT_EQ(footer(form), QString::fromLatin1(c.footer)) << c.footer;
+        EXPECT_EQ(form->LedgerGrid->model()->rowCount(), c.lines) << c.footer;
+    }
+
+    // Earlier lines that net to zero show "0.00" and "Debit"; a running balance of exactly
+    // zero shows "0.00" and "Debit".
+    show(form, customer, QDate(2026, 10, 1), QDate(2026, 10, 31));
+    EXPECT_EQ(footer(form), QStringLiteral("Balance Brought Forward  |120.00|Debit|0.00|0.00|120.00|"));
+    const qint64 settle = db.addDocument(38, 2, QDate(2026, 9, 20));
+    db.addCredit(settle, customer, amount("120"));
+    show(form, customer, QDate(2026, 10, 1), QDate(2026, 10, 31));
+    EXPECT_EQ(footer(form), QStringLiteral("Balance Brought Forward  |0.00|Debit|0.00|0.00|0.00|"));
+    show(form, customer);
+    EXPECT_EQ(shown(form).last(), QStringLiteral("20-09-26|CR 2||||120.00|0.00|Debit"));
+    EXPECT_EQ(footer(form), QStringLiteral("|||320.00|320.00|0.00|Debit"));
+}
+
+TEST_F(AccLedgersTest, EveryButtonRefusesWithoutAValidAccount)
+{
+    writeYearBook();
+    reports::AccLedgers* form = ledger();
+    form->show();
+    QApplication::setActiveWindow(parent.get());
+    show(form, customer);
+    const QStringList before = shown(form);
+
+    form->ACodeTxt->setText(QStringLiteral("99999999")); // not an account
+    EXPECT_EQ(form->Acc->text(), QString());
+    struct Case {
+        QPushButton* button;
+        const char* message;
+    };
+    const Case cases[] = {
+        {form->ViewBttn, "Select a valid account to view ledger."},
+        {form->ExcelBttn, "Select a valid account to view ledger."},
+    };
+    for (const Case& c : cases) {
+        svc.clearRecords();
+        form->Balance->setFocus();
+        c.button->click();
+        ASSERT_EQ(svc.messages().size(), 1) << c.message;
+        EXPECT_EQ(svc.lastMessage().text, QString::fromLatin1(c.message));
+        EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Select Account"));
+        EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+        EXPECT_EQ(QApplication::focusWidget(), form->ACodeTxt) << c.message;
+        // The earlier ledger stays on screen.
+        EXPECT_EQ(shown(form), before);
+    }
+    EXPECT_TRUE(svc.filesOpened().isEmpty());
+}
+
+TEST_F(AccLedgersTest, HandOverFromABalanceRowShowsTheWholeYear)
+{
+    writeYearBook();
+    reports::AccLedgers* form = ledger();
+    show(form, Cash, QDate(2026, 9, 1), QDate(2026, 9, 30));
+    ASSERT_FALSE(form->OBLbl1->text().isEmpty());
+
+    // The trial balance's order: an empty code does nothing, not even the right check.
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(240, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    EXPECT_FALSE(reports::LedgerDrillDown(*parent, QString(), reports::DrillOrder::EmptyCodeFirst));
+    EXPECT_TRUE(svc.messages().isEmpty());
+    // The balance lists' order: the right first.
+    EXPECT_FALSE(reports::LedgerDrillDown(*parent, QString(), reports::DrillOrder::RightFirst));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to Accounts Ledgers"));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+    EXPECT_FALSE(parent->BOpen);
+
+    parent->KLVXUser = 1;
+    EXPECT_TRUE(reports::LedgerDrillDown(*parent, QString::number(customer), reports::DrillOrder::RightFirst));
+    auto* reopened = qobject_cast<reports::AccLedgers*>(parent->windows().find(QString::fromLatin1(reports::AccLedgersWindow)));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->ACodeTxt->text(), QString::number(customer));
+    EXPECT_EQ(reopened->Acc->text(), QStringLiteral("Ahmed Stores"));
+    EXPECT_FALSE(reopened->DateOpt->isChecked());
+    EXPECT_EQ(shown(reopened).size(), 2);
+    EXPECT_EQ(footer(reopened), QStringLiteral("|||320.00|200.00|120.00|Debit"));
+    EXPECT_FALSE(parent->BOpen);
+    EXPECT_FALSE(parent->LOpen);
+}
+
+TEST_F(AccLedgersTest, DrillDownOpensEachKindsDocumentOrNothing)
+{
+    writeYearBook();
+    // The closing entry's line (kind 51) once a posting gave it an amount.
+    db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Debit = 3000000 WHERE AccCode = 13001001"));
+    reports::AccLedgers* form = ledger();
+
+    show(form, ClosingStockAsset);
+    ASSERT_EQ(shown(form).size(), 1);
+    EXPECT_EQ(form->LTranType->text(), QStringLiteral("51"));
+    form->LedgerGrid_DblClick();
+    EXPECT_EQ(parent->mdiArea()->subWindowList().size(), 1 + (parent->dashboard() ? 1 : 0));
+    EXPECT_TRUE(svc.messages().isEmpty());
+
+    // A sale invoice line: a withheld right refuses, the administrator opens the document.
+    show(form, customer);
+    const QString invoices = QStringLiteral("SaleInvoicesSimple");
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(94, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    form->LedgerGrid_DblClick();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+    EXPECT_EQ(parent->windows().find(invoices), nullptr);
+
+    parent->KLVXUser = 1;
+    form->LedgerGrid->setFocus();
+    QTest::keyClick(form->LedgerGrid, Qt::Key_Return);
+    auto* invoice = qobject_cast<vouchers::EntryForm*>(parent->windows().find(invoices));
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(invoice->TranNo->text(), QString::number(saleInvoice));
+
+    // The receipt's line: its window is not built into this program yet, so nothing opens.
+    form->LedgerGrid->setCurrentIndex(form->LedgerGrid->model()->index(1, 0));
+    EXPECT_EQ(form->LTranNo->text(), QString::number(receipt));
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("Customer Receipt No. 1"));
+}
+
+TEST_F(AccLedgersTest, ExportWritesTheLedgerAsShown)
+{
+    writeYearBook();
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET D1 = '00123' WHERE TranNo = ?"), {saleInvoice});
+    QTemporaryDir dir;
+    reports::AccLedgers* form = ledger();
+    form->exportPath = dir.filePath(QStringLiteral("ledger.xlsx"));
+
+    struct Case {
+        QDate from;
+        const char* period;
+        const char* row5;
+        int lastRow;
+    };
+    const Case cases[] = {
+        {{}, "Ledger For The Period Ended On December 12, 2026", "|||", 9},
+        {QDate(2026, 9, 1), "Ledger For The Period From September 01, 2026 To September 30, 2026",
+         "Balance Brought Forward  |320|Debit|", 8},
+    };
+    for (const Case& c : cases) {
+        svc.clearRecords();
+        show(form, customer, c.from, QDate(2026, 9, 30));
+        form->ACodeTxt->setText(QString::number(customer));
+        form->ExcelBttn->click();
+        ASSERT_EQ(svc.filesOpened(), QStringList{form->exportPath}) << c.period;
+        fixtures::SheetReader sheet(form->exportPath);
+        EXPECT_EQ(sheet.value(QStringLiteral("A1")), QStringLiteral("Ahmed Stores"));
+        EXPECT_EQ(sheet.value(QStringLiteral("A2")), QString::fromLatin1(c.period));
+        EXPECT_EQ(sheet.value(QStringLiteral("D4")), QStringLiteral("Description"));
+        EXPECT_EQ(QStringList({sheet.value(QStringLiteral("D5")), sheet.value(QStringLiteral("G5")),
+                               sheet.value(QStringLiteral("H5")), QString()})
+                      .join(u'|'),
+                  QString::fromLatin1(c.row5));
+        const int total = c.lastRow;
+        EXPECT_EQ(sheet.value(QStringLiteral("E%1").arg(total)), c.from.isValid() ? QStringLiteral("0") : QStringLiteral("320"));
+        EXPECT_EQ(sheet.value(QStringLiteral("F%1").arg(total)), QStringLiteral("200"));
+        EXPECT_EQ(sheet.value(QStringLiteral("G%1").arg(total)), QStringLiteral("120"));
+        EXPECT_EQ(sheet.value(QStringLiteral("H%1").arg(total)), QStringLiteral("Debit"));
+        EXPECT_TRUE(sheet.at(QStringLiteral("H%1").arg(total)).bold);
+    }
+    // The whole year: the invoice's reference keeps its leading zeros.
+    show(form, customer);
+    form->ExcelBttn->click();
+    fixtures::SheetReader sheet(form->exportPath);
+    EXPECT_TRUE(sheet.at(QStringLiteral("C6")).isString);
+    EXPECT_EQ(sheet.value(QStringLiteral("C6")), QStringLiteral("00123"));
+    EXPECT_EQ(sheet.value(QStringLiteral("G6")), QStringLiteral("320"));
+    EXPECT_EQ(sheet.value(QStringLiteral("G7")), QStringLiteral("120"));
+    EXPECT_FALSE(sheet.has(QStringLiteral("A8")));
+    EXPECT_FALSE(form->WaitPic->isVisible());
+}
+
+TEST_F(AccLedgersTest, StoredRunningBalancesOfTheYear)
+{
+    writeYearBook();
+    // Lines that keep what they hold: zero amounts, a cancelled document, another year.
+    const qint64 jv = db.addDocument(41, 1, QDate(2026, 9, 15));
+    const qint64 zero = db.addDebit(jv, Cash, Money());
+    fixtures::Document cancelled;
+    cancelled.tranType = 41;
+    cancelled.docNo = 2;
+    cancelled.date = QDate(2026, 8, 1);
+    cancelled.cancelled = true;
+    const qint64 off = db.addDebit(db.addDocument(cancelled), Cash, amount("999"));
+    db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = 77, Status = 'Old' WHERE Serial IN (?, ?)"),
+                      {zero, off});
+    // A later line dated earlier than a stored one sorts by date, then Serial.
+    const qint64 early = db.addDocument(41, 3, QDate(2026, 8, 1));
+    db.addCredit(early, customer, amount("120"));
+
+    EXPECT_EQ(reports::LedgerBalanceRefresh(db.conn(), 1), 8);
+    const QString read = QStringLiteral("SELECT group_concat(Balance || ' ' || Status, ', ') FROM "
+                                        "(SELECT s.Balance, s.Status FROM SubTransactions s JOIN Transactions t "
+                                        "ON t.TranNo = s.TranNo WHERE s.AccCode = ? ORDER BY t.TranDate, s.Serial)");
+    struct Case {
+        qint64 account;
+        const char* stored;
+    };
+    const Case cases[] = {
+        // 1,000 opening, 999 cancelled (kept), 200 received, 0 line (kept).
+        {Cash, "10000000 Debit, 77 Old, 12000000 Debit, 77 Old"},
+        // 120 credit on 1 August, 320 on 10 August, 200 credit: the last line at exactly 0.
+        {customer, "1200000 Credit, 2000000 Debit, 0 Debit"},
+        {Capital, "15000000 Credit"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db.conn().scalar(read, {c.account}).toString(), QString::fromLatin1(c.stored)) << c.account;
+
+    // A failure half-way changes nothing.
+    db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = 5, Status = 'Kept'"));
+    // The last line written (the early journal's) refuses, after the others were updated.
+    db.conn().execute(QStringLiteral("CREATE TRIGGER StopRefresh BEFORE UPDATE OF Balance ON SubTransactions "
+                                     "WHEN NEW.TranNo = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                          .arg(early));
+    EXPECT_THROW(reports::LedgerBalanceRefresh(db.conn(), 1), db::Error);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE Balance <> 5 OR Status <> 'Kept'")).toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// The account reports over a logged-in main window and the small book of the year 2026-27:
+//   opening entry (30-06-26): cash 1,000 and opening inventory 500 Dr, capital 1,500 Cr;
+//   sale invoice SI 1 (10-08-26): customer 12001002 320 Dr, sales 320 Cr;
+//   customer receipt CR 1 (15-09-26): cash 200 Dr, customer 200 Cr;
+//   the closing entry's two lines (13001001 Dr, 50001006 Cr), 0 until a posting writes them.
+// Every window that exists is registered as the program registers it.
+
+#include "fixtures/TestDatabase.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/ui/ScriptedService.h"
+#include "reports/accounts/AccountReportWindows.h"
+#include "shell/Parent.h"
+#include "vouchers/purchases/PurchaseWindows.h"
+#include "vouchers/sales/SalesWindows.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class AccountBookTest : public ::testing::Test {
+protected:
+    using Money = text::Money;
+
+    static Money amount(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+    static constexpr qint64 Cash = 10001001;
+    static constexpr qint64 Capital = 32001001;
+    static constexpr qint64 Sales = 40001001;
+    static constexpr qint64 OpeningStock = 50001001;
+    static constexpr qint64 ClosingStockAsset = 13001001;
+    static constexpr qint64 ClosingStockCost = 50001006;
+
+    void SetUp() override
+    {
+        m_oldFolder = QDir::currentPath();
+        QDir::setCurrent(db.folder());
+        customer = db.addAccount(12001, QStringLiteral("Ahmed Stores"));
+        parent = std::make_unique<shell::Parent>(db.path());
+        parent->KLVXUser = 1;
+        parent->FYID = 1;
+        parent->FYStart = QDate(2026, 7, 1);
+        parent->FYEnd = QDate(2027, 6, 30);
+        parent->UName = QStringLiteral("Admin");
+        parent->BizName = QStringLiteral("Tarvo Traders");
+        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent->MDIForm_Load();
+        parent->AccTimer.fireNow(); // the shared account list the lookups read
+        vouchers::registerSalesWindows(*parent);
+        vouchers::registerPurchaseWindows(*parent);
+        reports::registerAccountReportWindows(*parent);
+        svc.clearRecords();
+        svc.setModalHandler([this](QDialog& dialog) {
+            if (auto* preview = dynamic_cast<report::PreviewDialog*>(&dialog))
+                previews.push_back(preview->document());
+            return int(QDialog::Accepted);
+        });
+    }
+
+    void TearDown() override
+    {
+        parent.reset();
+        QDir::setCurrent(m_oldFolder);
+    }
+
+    qint64 openingEntry()
+    {
+        return db.conn()
+            .scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = 11 AND fyid = 1"))
+            .toLongLong();
+    }
+
+    // The book of the worked example.
+    void writeYearBook()
+    {
+        const qint64 opening = openingEntry();
+        db.addDebit(opening, Cash, amount("1000"));
+        db.addDebit(opening, OpeningStock, amount("500"));
+        db.addCredit(opening, Capital, amount("1500"));
+        saleInvoice = db.addDocument(32, 1, QDate(2026, 8, 10));
+        db.addDebit(saleInvoice, customer, amount("320"), QStringLiteral("Sale"));
+        db.addCredit(saleInvoice, Sales, amount("320"));
+        receipt = db.addDocument(38, 1, QDate(2026, 9, 15));
+        db.addDebit(receipt, Cash, amount("200"));
+        db.addCredit(receipt, customer, amount("200"), QStringLiteral("Received"));
+    }
+
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    std::unique_ptr<shell::Parent> parent;
+    std::vector<report::Document> previews;
+    qint64 customer = 0;
+    qint64 saleInvoice = 0;
+    qint64 receipt = 0;
+
+private:
+    QString m_oldFolder;
+};

@@ -1,0 +1,160 @@
+// The printed ledgers read back from their page models: the single ledger with and without a
+// period, and the multi-ledger dialog (its refresh at opening, its refusals, accounts without
+// lines, the period's brought-forward line and a page per account).
+
+#include "AccountBookFixture.h"
+#include "reports/accounts/AccLedgers.h"
+#include "reports/accounts/PrintLedgers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+
+class LedgerPrintTest : public AccountBookTest {
+protected:
+    void SetUp() override
+    {
+        AccountBookTest::SetUp();
+        writeYearBook();
+    }
+};
+
+TEST_F(LedgerPrintTest, SingleLedgerAsTheWindowShowsIt)
+{
+    auto* form = qobject_cast<reports::AccLedgers*>(parent->openWindow(QString::fromLatin1(reports::AccLedgersWindow)));
+    form->ACodeTxt->setText(QString::number(customer));
+    form->PrintBttn->click();
+    form->DateOpt->setChecked(true);
+    form->LedgerDt[0]->setDate(QDate(2026, 9, 1));
+    form->LedgerDt[1]->setDate(QDate(2026, 9, 30));
+    form->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[0].title, QStringLiteral("Accounts Ledgers"));
+    EXPECT_EQ(previews[0].text(), QStringLiteral("--- page 1 ---\n"
+                                                 "Tarvo Traders\n"
+                                                 "12001002 | Ahmed Stores\n"
+                                                 "Ledger For The Period Ended On  December 12, 2026\n"
+                                                 "Date | Tran. No. | Ref. No. | Description | Debit Rs. | Credit Rs. | Balance Rs.\n"
+                                                 "10-08-26 | SI 1 | Sale | 320.00 | 320.00 | Debit\n"
+                                                 "15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit\n"
+                                                 "Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit\n"
+                                                 "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+    EXPECT_EQ(previews[1].text(), QStringLiteral("--- page 1 ---\n"
+                                                 "Tarvo Traders\n"
+                                                 "12001002 | Ahmed Stores\n"
+                                                 "Ledger For The Period From  September 01, 2026  To  September 30, 2026\n"
+                                                 "Date | Tran. No. | Ref. No. | Description | Debit Rs. | Credit Rs. | Balance Rs.\n"
+                                                 "Balance Brought Forward   | 320.00 | Debit\n"
+                                                 "15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit\n"
+                                                 "Totals  Rs. | 0.00 | 200.00 | 120.00 | Debit\n"
+                                                 "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+    // The window keeps its lines.
+    EXPECT_TRUE(form->LedgerQry().isOpen());
+    EXPECT_EQ(form->LedgerGrid->model()->rowCount(), 1);
+
+    // Without an account: refused, nothing printed.
+    form->ACodeTxt->setText(QStringLiteral("1"));
+    form->PrintBttn->click();
+    EXPECT_EQ(previews.size(), 2u);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Select a valid account to print ledger."));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Select Account"));
+}
+
+TEST_F(LedgerPrintTest, MultiLedgerRefreshesThenPrintsTheChosenAccounts)
+{
+    db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = 1, Status = 'Stale'"));
+    reports::PrintLedgers dialog(*parent);
+    EXPECT_TRUE(dialog.LFrame->isHidden());
+    dialog.Timer1.fireNow();
+    EXPECT_FALSE(dialog.LFrame->isHidden());
+    EXPECT_TRUE(dialog.WaitLbl->isHidden());
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Status FROM SubTransactions WHERE AccCode = ? AND Credit = 2000000"),
+                               {customer}).toString(),
+              QStringLiteral("Debit"));
+
+    // Refusals in order; a main type without a choice, then a range without its last code.
+    struct Step {
+        std::function<void()> choose;
+        const char* message;
+        const char* title;
+    };
+    const Step steps[] = {
+        {[&] { dialog.LedgerOpt[1]->click(); dialog.SubTypeOpt->setChecked(true); },
+         "Select correct sub account type to print ledgers.", "Select Account Type"},
+        {[&] { dialog.SubTypeOpt->setChecked(false); dialog.MainList->setEditText(QStringLiteral("Nothing")); },
+         "Select correct main account type to print ledgers.", "Select Account Type"},
+        {[&] { dialog.LedgerOpt[2]->click(); dialog.CodeFrom->setText(QString::number(Cash)); },
+         "Select account code to end at.", "Select Account Code"},
+    };
+    for (const Step& s : steps) {
+        s.choose();
+        svc.clearRecords();
+        dialog.PrintBttn->click();
+        ASSERT_EQ(svc.messages().size(), 1) << s.message;
+        EXPECT_EQ(svc.lastMessage().text, QString::fromLatin1(s.message));
+        EXPECT_EQ(svc.lastMessage().title, QString::fromLatin1(s.title));
+    }
+    EXPECT_TRUE(previews.empty());
+
+    // A range from cash to the customer, for September, one page per account.
+    dialog.CodeTo->setText(QString::number(customer));
+    dialog.PeriodOpt->setChecked(true);
+    dialog.LedgerDt[0]->setDate(QDate(2026, 9, 1));
+    dialog.LedgerDt[1]->setDate(QDate(2026, 9, 30));
+    dialog.NewPageOpt->setChecked(true);
+    svc.clearRecords();
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const report::Document& doc = previews[0];
+    EXPECT_EQ(doc.title, QStringLiteral("Account Ledgers"));
+    ASSERT_EQ(doc.pages.size(), 3) << doc.text().toStdString();
+    EXPECT_EQ(doc.pageText(0), QStringLiteral("Tarvo Traders\n"
+                                              "10001001 | Cash in Hand\n"
+                                              "Ledger For The Period From  September 01, 2026  To  September 30, 2026\n"
+                                              "Date | Tran. No. | Description | Debit Rs. | Credit Rs. | Balance Rs.\n"
+                                              "Balance Brought Forward ... | 1,000.00 | Debit\n"
+                                              "15-09-26 | CR 1 | 200.00 | 1,200.00 | Debit\n"
+                                              "Totals  Rs. | 200.00 | 0.00 | 1200.00 | Debit\n"
+                                              "Date 12-12-2026 | Page  1  of  3 | Printed By: Admin"));
+    // The walk-in customer has no line: brought forward, no lines, closing = brought forward.
+    EXPECT_EQ(doc.pageText(1), QStringLiteral("Tarvo Traders\n"
+                                              "12001001 | Walk-in Customer\n"
+                                              "Ledger For The Period From  September 01, 2026  To  September 30, 2026\n"
+                                              "Date | Tran. No. | Description | Debit Rs. | Credit Rs. | Balance Rs.\n"
+                                              "Balance Brought Forward ... | 0.00 | Debit\n"
+                                              "Totals  Rs. | 0.00 | 0.00 | 0.00 | Debit\n"
+                                              "Date 12-12-2026 | Page  2  of  3 | Printed By: Admin"));
+    EXPECT_EQ(doc.pageText(2).split(u'\n').value(5), QStringLiteral("15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit"));
+    EXPECT_FALSE(dialog.MultiLedgersQry.isOpen());
+
+    // The whole year, accounts one after another, without the brought-forward line.
+    previews.clear();
+    dialog.PeriodOpt->setChecked(false);
+    dialog.NewPageOpt->setChecked(false);
+    dialog.LedgerOpt[1]->click();
+    dialog.MainList->setEditText(QStringLiteral("Customers (Current Assets)"));
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    ASSERT_EQ(previews[0].pages.size(), 1);
+    EXPECT_EQ(previews[0].pageText(0), QStringLiteral("Tarvo Traders\n"
+                                                      "12001001 | Walk-in Customer\n"
+                                                      "Ledger For The Period Ended On  December 12, 2026\n"
+                                                      "Date | Tran. No. | Description | Debit Rs. | Credit Rs. | Balance Rs.\n"
+                                                      "Totals  Rs. | 0.00 | 0.00 | 0.00 | Debit\n"
+                                                      "12001002 | Ahmed Stores\n"
+                                                      "Ledger For The Period Ended On  December 12, 2026\n"
+                                                      "Date | Tran. No. | Description | Debit Rs. | Credit Rs. | Balance Rs.\n"
+                                                      "10-08-26 | SI 1 | Sale | 320.00 | 320.00 | Debit\n"
+                                                      "15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit\n"
+                                                      "Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit\n"
+                                                      "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+}
+
+} // namespace
