@@ -18,6 +18,19 @@ const LetterheadSettingsKind& deliveryChallanSettings()
     return kind;
 }
 
+const LetterheadSettingsKind& purchaseOrderSettings()
+{
+    static const LetterheadSettingsKind kind{QStringLiteral("POSettings"),
+                                             QStringLiteral("Purchase Order Settings"),
+                                             QStringLiteral("POF"),
+                                             QStringLiteral("POTM"),
+                                             300,
+                                             4000,
+                                             &shell::LoginState::POType,
+                                             &shell::LoginState::POTM};
+    return kind;
+}
+
 QString letterheadMarginRefusal(const LetterheadSettingsKind& kind, const QString& marginText)
 {
     const QString range = QStringLiteral("between %1 and %2").arg(kind.marginMinimum).arg(kind.marginMaximum);

@@ -33,6 +33,8 @@ inline constexpr int OwnLetterhead = 2;
 
 // The delivery challan's settings (DCF, DCTM; Parent.DCType, Parent.DCTM).
 const LetterheadSettingsKind& deliveryChallanSettings();
+// The purchase order's (POF, POTM; Parent.POType, Parent.POTM).
+const LetterheadSettingsKind& purchaseOrderSettings();
 
 // The margin box's checks, in order; an empty text when the margin is accepted. Both limits
 // are accepted.
