@@ -132,10 +132,10 @@ StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* o
     grid->addWidget(LPLbl, 5, 2);
     grid->setColumnStretch(2, 1);
     for (QWidget* w : {static_cast<QWidget*>(Label9), static_cast<QWidget*>(HisParty), static_cast<QWidget*>(DetailGrid)})
-        w->setVisible(sources.showHistory && !sources.stockOnly);
+        w->setVisible(sources.showHistory);
     for (QWidget* w : {static_cast<QWidget*>(PriceLbl), static_cast<QWidget*>(PrLbl), static_cast<QWidget*>(LastLbl),
                        static_cast<QWidget*>(LPLbl)})
-        w->setVisible(!sources.stockOnly);
+        w->setVisible(sources.showPrices);
 
     // The labels follow every move of the item list; the picture and the queries follow a
     // change of the code only.
@@ -181,7 +181,8 @@ void StockPanel::ShowItemStock()
     const QString code = m_sources.itemCode->text();
     db::Connection& conn = m_parent.KLVXconn;
     StockBalance->setText(stockBalanceText(conn, code, ItemUnit->text(), m_parent.FYID, m_parent.InvMove));
-    if (m_sources.stockOnly)
+    // Neither the prices nor the history shown: no history query.
+    if (!m_sources.showPrices && !m_sources.showHistory)
         return;
 
     std::optional<qint64> party;

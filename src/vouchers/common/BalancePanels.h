@@ -55,9 +55,7 @@ public:
         QString priceCaption = QStringLiteral("Sale Price ");
         HistoryKind history;
         bool showHistory = true; // false: only the last rate, no history table
-        // Picture, category and balance alone: no price, no history, no last rate (and no
-        // history query), as the stock documents show it.
-        bool stockOnly = false;
+        bool showPrices = true;  // false: the stock balance alone, no price or last rate
         QStringList historyCaptions{QStringLiteral("Inv. No."), QStringLiteral("Date"), QStringLiteral("Customer"),
                                     QStringLiteral("Quantity"), QStringLiteral("Rate"), QStringLiteral("Amount")};
     };

@@ -2,11 +2,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/DeferredTimer.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 namespace vouchers {
 
@@ -45,11 +47,42 @@ bool conversionMayStart(EntryForm& form, const ConversionRoute& route)
     return true;
 }
 
+void conversionButtonClick(EntryForm& form, QPushButton* button, const ConversionRoute& route)
+{
+    if (!button->isEnabled() || !form.isEnabled() || !conversionMayStart(form, route))
+        return;
+    form.saveInMode(route.saveMode);
+}
+
+void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& timer, const ConversionRoute& route)
+{
+    if (!conversionAvailable(form.parentWindow(), route))
+        return;
+    timer.setWork([&form, &route] { convertSavedDocument(form, route); });
+    QObject::connect(button, &QPushButton::clicked, &form,
+                     [&form, button, &route] { conversionButtonClick(form, button, route); });
+    form.wireButton(button);
+    // The conversion's save leaves the saved source on the screen with the whole form held
+    // until the tick; every other save mode goes on as before.
+    form.afterSave = [&form, &timer, mode = route.saveMode, before = form.afterSave](int saveMode) {
+        if (saveMode == mode) {
+            form.setEnabled(false);
+            timer.arm();
+        } else if (before) {
+            before(saveMode);
+        } else {
+            form.NewRecord();
+        }
+    };
+}
+
 void convertSavedDocument(EntryForm& form, const ConversionRoute& route)
 {
     shell::Parent& parent = form.parentWindow();
+    form.setEnabled(true);
     const qint64 source = form.LastSavedTranNo;
-    const SessionValues session{parent.FYID, parent.FYStart, parent.FYEnd, parent.KLVXUser, parent.CurrencySymbol};
+    const SessionValues session{parent.FYID,           parent.FYStart,        parent.FYEnd,
+                                parent.KLVXUser,       parent.CurrencySymbol, qint64(parent.SLocation)};
     ConvertedDocument converted;
     try {
         converted = convertDocument(parent.KLVXconn, route, source, session, text::Clock::now());

@@ -1,13 +1,20 @@
 #pragma once
 // The conversion family on an entry form. The button's click checks the route (right,
 // cancelled source, today within the year) and then saves the source in the route's save
-// mode; one timer tick after that save, the saved source is converted, the form is cleared
-// for the next document and the new one is shown in its own entry form.
+// mode; that save holds the whole form (browsing too) and arms the form's timer; one tick
+// later the saved source is converted from the book by its TranNo, the form is cleared for the
+// next document and the new one is shown in its own entry form.
 
 #include "vouchers/common/ConversionRules.h"
 
+class QPushButton;
+
 namespace shell {
 class Parent;
+}
+
+namespace ui {
+class DeferredTimer;
 }
 
 namespace vouchers {
@@ -21,10 +28,20 @@ bool conversionAvailable(shell::Parent& parent, const ConversionRoute& route);
 // CancelOption, today outside the financial year. True when the source may be saved.
 bool conversionMayStart(EntryForm& form, const ConversionRoute& route);
 
+// The click: the checks, then the save in the route's mode. Nothing happens while `button`
+// is off.
+void conversionButtonClick(EntryForm& form, QPushButton* button, const ConversionRoute& route);
+
+// Wires `button` and `timer` of `form` to `route` when its target form is registered (else the
+// button stays off): the click is conversionButtonClick(); the save in the route's mode holds
+// the form and arms `timer`; the tick is convertSavedDocument(). Other save modes go on to the
+// form's own afterSave.
+void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& timer, const ConversionRoute& route);
+
 // The timer's tick: converts the form's last saved document. On success the form is cleared
 // (NewRecord) and the new document handed to the route's target form; on a refusal or a
 // failure nothing is written, the reason is shown and the saved source is shown again. Either
-// way the form's buttons are enabled again.
+// way the form is released and its buttons are enabled again.
 void convertSavedDocument(EntryForm& form, const ConversionRoute& route);
 
 } // namespace vouchers

@@ -13,14 +13,21 @@ namespace vouchers {
 namespace {
 
 using text::Money;
+using text::Rounding;
 
-// Dates kept in text columns.
+// Dates kept in text columns: the program's short date form (report::ShortDateFormat, which
+// this rules library does not link).
 const QString TextDateFormat = QStringLiteral("dd-MM-yyyy");
 
 struct SourceLines {
     std::vector<StockLine> lines;
-    Money net; // the sum of the lines' values
+    SourceSums sums;
 };
+
+Money shown(double q, int decimals)
+{
+    return Money::fromDouble(q, Rounding::HalfAwayFromZero, decimals);
+}
 
 SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qint64 tranNo)
 {
@@ -33,6 +40,8 @@ SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qi
     const bool in = source.stock == StockDirection::In;
     SourceLines out;
     out.lines.reserve(rs.rows.size());
+    double quantity = 0, cartons = 0, bonus = 0;
+    Money gross, discount, net;
     for (const auto& values : rs.rows) {
         const db::Record r(cols, values);
         StockLine l;
@@ -53,10 +62,36 @@ SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qi
         l.foc = r.real("FOC");
         l.packPcs = r.real("PackPcs");
         // The packing text is not carried over.
-        out.net += l.itemValue;
+        quantity += l.quantity;
+        cartons += l.crtn;
+        bonus += l.bonus;
+        gross += l.grossAmt;
+        discount += l.discAmt;
+        net += l.itemValue;
         out.lines.push_back(l);
     }
+    out.sums.quantity = shown(quantity, 2);
+    out.sums.cartons = shown(cartons, 4);
+    out.sums.bonus = shown(bonus, 4);
+    out.sums.gross = gross.rounded(2, Rounding::HalfAwayFromZero);
+    out.sums.discount = discount.rounded(2, Rounding::HalfAwayFromZero);
+    out.sums.net = net.rounded(2, Rounding::HalfAwayFromZero);
     return out;
+}
+
+ConversionRoute saleRoute(const DocumentKind& source, const DocumentKind& target, int right, const char* sourceName,
+                          int saveMode, const char* targetWindow)
+{
+    ConversionRoute r;
+    r.source = &source;
+    r.target = &target;
+    r.right = right;
+    r.cancelledText = QStringLiteral("This %1 is cancelled. A cancelled %1 cannot be converted.")
+                          .arg(QString::fromLatin1(sourceName));
+    r.cancelledTitle = QStringLiteral("Cannot Save");
+    r.saveMode = saveMode;
+    r.targetWindow = QString::fromLatin1(targetWindow);
+    return r;
 }
 
 } // namespace
@@ -64,17 +99,55 @@ SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qi
 const ConversionRoute& saleInvoiceToChallan()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r;
-        r.source = &saleInvoiceKind();
-        r.target = &deliveryChallanKind();
-        r.right = 90;
-        r.cancelledText =
-            QStringLiteral("This sale invoice is cancelled. A cancelled sale invoice cannot be converted.");
-        r.cancelledTitle = QStringLiteral("Cannot Save");
-        r.saveMode = 4;
+        ConversionRoute r = saleRoute(saleInvoiceKind(), deliveryChallanKind(), 90, "sale invoice", 4,
+                                      "DeliveryChallans");
         r.sourceNumberText = 10;
-        r.mark = ConversionMark::D2;
-        r.targetWindow = QStringLiteral("DeliveryChallans");
+        r.amountIsSourceTotal = true;
+        r.markNumberColumn = QStringLiteral("D2");
+        r.markDateColumn = QStringLiteral("D2Date");
+        return r;
+    }();
+    return route;
+}
+
+const ConversionRoute& challanToSaleInvoice()
+{
+    static const ConversionRoute route = [] {
+        ConversionRoute r = saleRoute(deliveryChallanKind(), saleInvoiceKind(), 93, "delivery challan", 4,
+                                      "SaleInvoicesSimple");
+        r.targetAccount = DefaultSalesAccount;
+        r.sourceInD2 = true;
+        r.ledger = TargetLedger::SalesAtNet;
+        r.markNumberColumn = QStringLiteral("text10");
+        return r;
+    }();
+    return route;
+}
+
+const ConversionRoute& saleOrderToInvoice()
+{
+    static const ConversionRoute route = [] {
+        ConversionRoute r = saleRoute(saleOrderKind(), saleInvoiceKind(), 93, "sale order", 2, "SaleInvoicesSimple");
+        r.targetAccount = DefaultSalesAccount;
+        r.keepsEmployee = true;
+        r.location = TargetLocation::Session;
+        r.d1DateIsSourceDate = true;
+        r.ledger = TargetLedger::SalesAtGross;
+        r.markNumberColumn = QStringLiteral("text10");
+        return r;
+    }();
+    return route;
+}
+
+const ConversionRoute& saleOrderToChallan()
+{
+    static const ConversionRoute route = [] {
+        ConversionRoute r = saleRoute(saleOrderKind(), deliveryChallanKind(), 90, "sale order", 4, "DeliveryChallans");
+        r.location = TargetLocation::Session;
+        r.sourceInD2 = true;
+        r.d1DateIsSourceDate = true;
+        r.timeInText6 = true;
+        r.markNumberColumn = QStringLiteral("text9");
         return r;
     }();
     return route;
@@ -89,7 +162,7 @@ std::optional<QString> conversionDateRefusal(const QDate& today, const QDate& fy
     return std::nullopt;
 }
 
-DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeader& source, Money linesNet,
+DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeader& source, const SourceSums& sums,
                                qint64 docNo, const SessionValues& session, const QDateTime& now)
 {
     DocumentHeader h;
@@ -98,32 +171,60 @@ DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeade
     h.tranDate = today;
     h.dueDate = creditDueDate(today, source.nature).value_or(today);
     h.nature = source.nature;
-    h.empId = 0;
+    h.empId = route.keepsEmployee ? source.empId : 0;
     h.desc = source.desc;
     h.tranType = route.target->tranType;
     h.d1 = source.d1;
-    h.d1Date = source.d1Date;
-    h.partyCode = source.partyCode2;
+    h.d1Date = route.d1DateIsSourceDate ? source.tranDate.toString(TextDateFormat) : source.d1Date;
+    if (route.sourceInD2) {
+        h.d2 = QString::number(source.docNo);
+        h.d2Date = source.tranDate.toString(TextDateFormat);
+    }
+    h.partyCode = route.targetAccount ? route.targetAccount : source.partyCode2;
     h.partyCode2 = source.partyCode2;
     h.texts[0] = source.texts[0];
     h.texts[1] = source.texts[1];
     h.texts[2] = source.texts[2];
+    if (route.timeInText6)
+        h.texts[5] = now.time().toString(QStringLiteral("hh:mm:ss AP"));
     if (route.sourceNumberText >= 1 && route.sourceNumberText <= int(h.texts.size()))
         h.texts[std::size_t(route.sourceNumberText - 1)] = QString::number(source.docNo);
-    h.tax1 = source.tax1;
-    h.tax2 = source.tax2;
-    h.additionalTax = source.additionalTax;
-    h.trAmount = source.trAmount;
-    h.balance = linesNet;
-    // The words of the net total as its box reads: a negative total in parentheses reads 0.
-    h.wordsAmt = text::amountInWordsOnly(std::max(Money(), source.trAmount));
-    h.locationFrom = source.locationTo;
-    h.locationTo = source.locationTo;
+    h.tax1 = sums.quantity;
+    h.tax2 = sums.cartons;
+    h.additionalTax = sums.bonus;
+    h.trAmount = route.amountIsSourceTotal ? source.trAmount : sums.net;
+    h.balance = sums.net;
+    // The words of the amount as its box reads: a negative total in parentheses reads 0.
+    h.wordsAmt = text::amountInWordsOnly(std::max(Money(), h.trAmount));
+    const qint64 location = route.location == TargetLocation::Session ? session.sLocation : source.locationTo;
+    h.locationFrom = location;
+    h.locationTo = location;
     h.fyid = session.fyid;
     h.user = session.user;
     h.time = now;
-    h.cancel = source.cancel;
+    h.cancel = false;
     return h;
+}
+
+std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const DocumentHeader& target,
+                                        const SourceSums& sums)
+{
+    std::vector<LedgerLine> ledger;
+    if (!route.target->postsLedger || route.ledger == TargetLedger::None)
+        return ledger;
+    const QString name = target.texts[0];
+    const QString remarks = name + QStringLiteral(" - ") + target.desc;
+    ledger.push_back({target.partyCode2, name, target.desc, true, sums.net});
+    if (route.ledger == TargetLedger::SalesAtNet) {
+        ledger.push_back({DefaultSalesAccount, QStringLiteral("Sales"), remarks, false, sums.net});
+        return ledger;
+    }
+    ledger.push_back({DefaultSalesAccount, QStringLiteral("Sales"), remarks, false, sums.gross});
+    if (sums.discount > Money())
+        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, true, sums.discount});
+    else if (sums.discount < Money())
+        ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, false, -sums.discount});
+    return ledger;
 }
 
 ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo,
@@ -147,15 +248,30 @@ ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& r
     ConvertedDocument out;
     out.docNo = nextDocNo(conn, *route.target, session.fyid);
     PostedDocument target;
-    target.header = convertedHeader(route, source->header, lines.net, out.docNo, session, now);
+    target.header = convertedHeader(route, source->header, lines.sums, out.docNo, session, now);
+    target.ledger = convertedLedger(route, target.header, lines.sums);
+    if (route.target->aging != AgingLedger::None) {
+        AgingLine a;
+        a.docNo = a.docNo2 = out.docNo;
+        a.tranDate = a.tranDate2 = target.header.tranDate;
+        a.partyCode = target.header.partyCode2;
+        a.tranType = route.target->tranType;
+        a.trAmount = target.header.trAmount;
+        a.fyid = session.fyid;
+        target.aging.push_back(a);
+    }
     target.lines = std::move(lines.lines);
     out.tranNo = postDocument(conn, *route.target, target);
 
-    const QString mark = route.mark == ConversionMark::D1 ? QStringLiteral("UPDATE Transactions SET D1 = ?, D1Date = ? "
-                                                                           "WHERE TranNo = ?")
-                                                          : QStringLiteral("UPDATE Transactions SET D2 = ?, D2Date = ? "
-                                                                           "WHERE TranNo = ?");
-    conn.execute(mark, {QString::number(out.docNo), now.date().toString(TextDateFormat), sourceTranNo});
+    // The mark's columns are the route's own names, never typed text.
+    QString mark = QStringLiteral("UPDATE Transactions SET ") + route.markNumberColumn + QStringLiteral(" = ?");
+    db::Params params{QString::number(out.docNo)};
+    if (!route.markDateColumn.isEmpty()) {
+        mark += QStringLiteral(", ") + route.markDateColumn + QStringLiteral(" = ?");
+        params << now.date().toString(TextDateFormat);
+    }
+    params << sourceTranNo;
+    conn.execute(mark + QStringLiteral(" WHERE TranNo = ?"), params);
     work.commit();
     return out;
 }

@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -24,12 +25,18 @@ class Connection;
 
 namespace vouchers {
 
-// The pair of source columns that names the document it was converted into.
-enum class ConversionMark {
-    D1, // D1 and D1Date
-    D2, // D2 and D2Date
-};
+// Where the target's location comes from: the source's header, or the session's default
+// stock location (Parent.SLocation).
+enum class TargetLocation { Source, Session };
 
+// The ledger lines a target of the sale side posts, from the source lines' sums:
+// SalesAtNet: the customer Dr and "Sales" Cr the net total; SalesAtGross: the customer Dr
+// the net total, "Sales" Cr the gross and "Discounts Given" the line discounts, on the side
+// their sign gives. A kind without ledger lines posts none whatever the route says.
+enum class TargetLedger { None, SalesAtNet, SalesAtGross };
+
+// One conversion as data: which kind becomes which, how the target's header is filled from
+// the saved source, what it posts, and which source columns receive the target's number.
 struct ConversionRoute {
     const DocumentKind* source = nullptr;
     const DocumentKind* target = nullptr;
@@ -37,15 +44,35 @@ struct ConversionRoute {
     QString cancelledText;    // the refusal of a cancelled source
     QString cancelledTitle;
     int saveMode = 0;         // the source form's save mode that ends in the conversion
-    int sourceNumberText = 0; // textN of the target that keeps the source's number (1..12)
-    ConversionMark mark = ConversionMark::D2;
     QString targetWindow;     // the entry form that shows the new document
+
+    // --- the target's header ---
+    qint64 targetAccount = 0;      // partycode; 0: the party, as in partycode2
+    bool keepsEmployee = false;    // EmpID from the source, else 0
+    TargetLocation location = TargetLocation::Source;
+    int sourceNumberText = 0;      // textN of the target that keeps the source's number (1..12)
+    bool sourceInD2 = false;       // D2/D2Date: the source's number and date
+    bool d1DateIsSourceDate = false; // D1Date: the source's date, not its D1Date text
+    bool timeInText6 = false;      // text6: the time of the conversion
+    bool amountIsSourceTotal = false; // tramount: the source's tramount, not its lines' net
+    TargetLedger ledger = TargetLedger::None;
+
+    // --- the source's mark ---
+    QString markNumberColumn; // receives the target's number
+    QString markDateColumn;   // receives the day of the conversion; empty: none
 };
 
-// A sale invoice into a delivery challan ("Convert D.C.").
+// A sale invoice into a delivery challan ("Convert D.C." on the invoice).
 const ConversionRoute& saleInvoiceToChallan();
+// A delivery challan into a sale invoice ("Convert Invoice" on the challan).
+const ConversionRoute& challanToSaleInvoice();
+// A sale order into a sale invoice ("Convert Invoice" on the order).
+const ConversionRoute& saleOrderToInvoice();
+// A sale order into a delivery challan ("Convert D.C." on the order).
+const ConversionRoute& saleOrderToChallan();
 
-inline constexpr char CannotConvertTitle[] = "Cannot Convert";
+// Refusals and failures of a conversion are shown as a save's are.
+inline constexpr char CannotConvertTitle[] = "Cannot Save";
 inline constexpr char NotAllowedTitle[] = "Not Allowed";
 
 // The refusal of a conversion made on `today` when it lies outside the financial year;
@@ -68,23 +95,34 @@ private:
     QString m_title;
 };
 
-// The target's header from the saved source header: dated `now`'s day, due that day plus the
-// source's credit days, the same party, texts, remarks, order reference, quantities, net
-// total, words and location; the source's number in the route's text column; no discount,
-// carriage or amount received; `linesNet` (the sum of the source lines' values) as balance.
-DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeader& source, text::Money linesNet,
+// The sums of the source's stored lines as the total boxes show them: quantities to 2 (cartons
+// and free cartons to 4) decimals, amounts to 2, half away from zero.
+struct SourceSums {
+    text::Money quantity, cartons, bonus;
+    text::Money gross, discount, net;
+};
+
+// The target's header from the saved source header and its line sums: dated `now`'s day, due
+// that day plus the source's credit days, the same party, texts, remarks and order
+// reference, and what the route adds; no discount, carriage or amount received.
+DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeader& source, const SourceSums& sums,
                                qint64 docNo, const SessionValues& session, const QDateTime& now);
+
+// The target's ledger lines by the route (empty for a kind without ledger lines).
+std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const DocumentHeader& target,
+                                        const SourceSums& sums);
 
 struct ConvertedDocument {
     qint64 tranNo = 0;
     qint64 docNo = 0;
 };
 
-// Converts the saved source document `sourceTranNo` along `route`: the next number of the
-// target kind in the year, its header and its lines (one per source line, in line order, at
-// the source's location, packing empty), the source marked with that number and `now`'s date
-// as "dd-MM-yyyy". Throws ConversionRefused (outside the year, right withheld from
-// `session.user`, source missing or cancelled) or db::Error; either way nothing is written.
+// Converts the saved source document `sourceTranNo` along `route`, reading it from the book:
+// the next number of the target kind in the year, its header, its lines (one per source line,
+// in line order, packing empty), its ledger lines and its aging row, and the source marked
+// with the target's number. Throws ConversionRefused (outside the year, right withheld from
+// `session.user`, source missing or cancelled), PostingRefused or db::Error; whichever, nothing
+// is written.
 ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo,
                                   const SessionValues& session, const QDateTime& now);
 

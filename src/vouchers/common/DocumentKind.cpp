@@ -31,10 +31,56 @@ const DocumentKind& deliveryChallanKind()
         k.tranType = 94;
         k.kindName = QStringLiteral("Delivery Challans");
         k.newRight = 90;
+        k.browseRight = 92;
         k.side = TradeSide::Sale;
         k.stock = StockDirection::Out;
         k.aging = AgingLedger::None;
         k.blankRows = 200;
+        k.walkInParty = WalkInCustomerAccount;
+        k.partyMainType = int(accounts::CustomersType);
+        k.armsDashboard = false;
+        k.headerAccount = false;
+        k.postsLedger = false;
+        k.save.duplicateNamesKind = false;
+        k.save.partyMessage = QStringLiteral("Select a correct customer.");
+        k.save.creditLimit = false;
+        k.save.walkInFillsPaid = false;
+        k.save.checksAccount = false;
+        k.save.checksWalkIn = false;
+        k.save.checksEmployee = false;
+        k.save.checksTerms = false;
+        k.save.checksReceived = false;
+        return k;
+    }();
+    return kind;
+}
+
+const DocumentKind& saleOrderKind()
+{
+    static const DocumentKind kind = [] {
+        DocumentKind k;
+        k.tranType = 93;
+        k.kindName = QStringLiteral("Sale Orders");
+        k.newRight = 86;
+        k.browseRight = 88;
+        k.side = TradeSide::Sale;
+        k.stock = StockDirection::Out;
+        k.aging = AgingLedger::None;
+        k.blankRows = 200;
+        k.walkInParty = WalkInCustomerAccount;
+        k.partyMainType = int(accounts::CustomersType);
+        k.armsDashboard = false;
+        k.headerAccount = false;
+        k.postsLedger = false;
+        k.save.duplicateNamesKind = false;
+        k.save.d1Message = QStringLiteral("Select a correct sale order customer reference no.");
+        k.save.partyMessage = QStringLiteral("Select a correct customer.");
+        k.save.creditLimit = false;
+        k.save.walkInFillsPaid = false;
+        k.save.checksAccount = false;
+        k.save.checksWalkIn = false;
+        k.save.checksLocation = false;
+        k.save.checksReceived = false;
         return k;
     }();
     return kind;
@@ -68,7 +114,6 @@ const DocumentKind& purchaseBillKind()
         k.save.receivedMessage = QStringLiteral("Amount paid cannot be greater then the total payable.");
         k.save.creditLimit = false;
         k.save.walkInFillsPaid = false;
-        k.priceHistoryTable = false;
         return k;
     }();
     return kind;
@@ -91,7 +136,6 @@ const DocumentKind& saleReturnKind()
         k.partyMainType = int(accounts::CustomersType);
         k.accountMainType = IncomeAccountsMainType;
         k.armsDashboard = true;
-        k.priceHistoryTable = false;
         k.returnsFrom = &saleInvoiceKind();
         k.save.duplicateNamesKind = false;
         k.save.d1NumberMessage = QStringLiteral("Sale invoice number must be a numeric figure.");
@@ -124,7 +168,6 @@ const DocumentKind& purchaseReturnKind()
         k.partyMainType = VendorsMainType;
         k.accountMainType = PurchaseAccountsMainType;
         k.armsDashboard = true;
-        k.priceHistoryTable = false;
         k.returnsFrom = &purchaseBillKind();
         k.save.duplicateNamesKind = false;
         k.save.d2NumberMessage = QStringLiteral("Purchase number must be a numeric figure.");

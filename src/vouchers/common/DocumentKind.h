@@ -39,6 +39,13 @@ struct SaveTexts {
     bool refuseNegativeNet = false;
     bool creditLimit = true;    // the credit-limit question after the checks
     bool walkInFillsPaid = true; // the form fills the amount settled for the walk-in party
+    // Which of the header's checks the kind has (orders and challans have fewer).
+    bool checksAccount = true;
+    bool checksWalkIn = true;
+    bool checksLocation = true;
+    bool checksEmployee = true;
+    bool checksTerms = true;
+    bool checksReceived = true;
 };
 
 struct DocumentKind {
@@ -61,12 +68,14 @@ struct DocumentKind {
     // A cancelled document still writes its aging rows (receipts and payments keep their
     // settlement rows; every balance leaves them out by the header's Cancel).
     bool agingWhenCancelled = false;
-    // The item panel lists the item's last sales as a table; false: only the last rate.
-    bool priceHistoryTable = true;
     // A return: the kind whose goods it takes back (a credit note the sale invoice, a debit
     // note the purchase bill). Its ledger lines stand on the other side of that kind's, its
     // aging row settles the document it names, and the item panel's last rate comes from it.
     const DocumentKind* returnsFrom = nullptr;
+    // The header names an account beside the party (partycode the account, partycode2 the
+    // party); without one both columns hold the party.
+    bool headerAccount = true;
+    bool postsLedger = true;   // orders and challans write no ledger line
     SaveTexts save;
 };
 
@@ -75,6 +84,10 @@ const DocumentKind& saleInvoiceKind();
 // The delivery challan (kind 94): goods out to a customer, numbered in its own series, with
 // neither ledger lines nor an open amount.
 const DocumentKind& deliveryChallanKind();
+
+// The sale order (kind 93): what a customer ordered, its own series, no ledger line, no open
+// amount, and stock lines that no stock-movement setting counts.
+const DocumentKind& saleOrderKind();
 
 // The purchase bill (kind 22).
 const DocumentKind& purchaseBillKind();

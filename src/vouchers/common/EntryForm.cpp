@@ -103,6 +103,8 @@ void EntryForm::wireFindAndPrint()
         PrintTimer.setWork([this] { PrintTimer_Timer(); });
         // The print buttons take part in the save like Save itself: off while it runs.
         for (int index : {0, 1}) {
+            if (index == 1 && !m_spec.voucherButton)
+                continue;
             wireButton(PrintBill[std::size_t(index)]);
             connect(PrintBill[std::size_t(index)], &QPushButton::clicked, this, [this, index] { PrintBill_Click(index); });
         }
@@ -166,6 +168,8 @@ void EntryForm::buildForm()
         header->addWidget(l, row, column);
         return l;
     };
+    // The header parts a kind leaves out: hidden with their captions.
+    QList<QWidget*> hidden;
     const auto box = [&](const QString& name, int maxLength) { return ui::textBox(name, maxLength, this); };
 
     label(QStringLiteral("Serial No"), 0, 0);
@@ -190,7 +194,7 @@ void EntryForm::buildForm()
     partyWidgets.push_back(label(m_spec.d1Caption, d1Row, 4));
     D1 = box(QStringLiteral("D1"), 50);
     header->addWidget(D1, d1Row, 5);
-    partyWidgets.push_back(label(QStringLiteral("Dated "), d1Row, 6));
+    partyWidgets.push_back(label(m_spec.d1DateCaption, d1Row, 6));
     D1Dt = box(QStringLiteral("D1Dt"), 50);
     if (m_spec.d1DatePicker) {
         D1DtPicker = picker(QStringLiteral("D1Dt"));
@@ -201,32 +205,33 @@ void EntryForm::buildForm()
         header->addWidget(D1Dt, d1Row, 7);
     }
 
-    partyWidgets.push_back(label(m_spec.accountCaption, 1, 0));
+    QLabel* accountLabel = label(m_spec.accountCaption, 1, 0);
+    partyWidgets.push_back(accountLabel);
     IncomeCode = box(QStringLiteral("IncomeCode"), 8);
     header->addWidget(IncomeCode, 1, 1);
     IncomeAcc = box(QStringLiteral("IncomeAcc"), 100);
     IncomeAcc->setReadOnly(true);
     IncomeAcc->setFocusPolicy(Qt::NoFocus);
     header->addWidget(IncomeAcc, 1, 2, 1, 2);
+    QLabel* d2Label = label(m_spec.d2Caption, d2Row, 4);
     D2 = box(QStringLiteral("D2"), 50);
+    header->addWidget(D2, d2Row, 5);
+    QLabel* d2DateLabel = label(QStringLiteral("Dated "), d2Row, 6);
+    partyWidgets.push_back(d2Label);
+    partyWidgets.push_back(d2DateLabel);
     D2Dt = box(QStringLiteral("D2Dt"), 50);
-    if (!m_spec.hasD2) {
-        // A kind with one linked document keeps the boxes empty and out of sight.
-        D2->setVisible(false);
+    if (m_spec.d2DatePicker) {
+        D2DtPicker = picker(QStringLiteral("D2Dt"));
+        D2Dt->setObjectName(QStringLiteral("D2DtText"));
         D2Dt->setVisible(false);
+        header->addWidget(D2DtPicker, d2Row, 7);
     } else {
-        partyWidgets.push_back(label(m_spec.d2Caption, d2Row, 4));
-        header->addWidget(D2, d2Row, 5);
-        partyWidgets.push_back(label(QStringLiteral("Dated "), d2Row, 6));
-        if (m_spec.d2DatePicker) {
-            D2DtPicker = picker(QStringLiteral("D2Dt"));
-            D2Dt->setObjectName(QStringLiteral("D2DtText"));
-            D2Dt->setVisible(false);
-            header->addWidget(D2DtPicker, d2Row, 7);
-        } else {
-            header->addWidget(D2Dt, d2Row, 7);
-        }
+        header->addWidget(D2Dt, d2Row, 7);
     }
+    if (!m_spec.accountBox)
+        hidden << accountLabel << IncomeCode << IncomeAcc;
+    if (!m_spec.d2Boxes)
+        hidden << d2Label << D2 << d2DateLabel << (D2DtPicker ? static_cast<QWidget*>(D2DtPicker) : D2Dt);
 
     partyWidgets.push_back(label(QStringLiteral("Code"), 2, 0));
     PartyCodeTxt = box(QStringLiteral("PartyCodeTxt"), 8);
@@ -235,9 +240,12 @@ void EntryForm::buildForm()
     PartyNameTxt = box(QStringLiteral("PartyNameTxt"), 100);
     PartyNameTxt->setReadOnly(true);
     header->addWidget(PartyNameTxt, 2, 3, 1, 3);
-    partyWidgets.push_back(label(QStringLiteral("Credit Days"), 2, 6));
+    QLabel* termsLabel = label(QStringLiteral("Credit Days"), 2, 6);
+    partyWidgets.push_back(termsLabel);
     Terms = box(QStringLiteral("Terms"), 10);
     header->addWidget(Terms, 2, 7);
+    if (!m_spec.termsBox)
+        hidden << termsLabel << Terms;
 
     partyWidgets.push_back(label(QStringLiteral("Address"), 3, 0));
     PartyAddress = box(QStringLiteral("PartyAddress"), 250);
@@ -253,7 +261,7 @@ void EntryForm::buildForm()
         l->setInsertPolicy(QComboBox::NoInsert);
         return l;
     };
-    label(m_spec.locationCaption, 4, 0);
+    QLabel* locationLabel = label(m_spec.locationCaption, 4, 0);
     LocationList = list(QStringLiteral("LocationList"));
     header->addWidget(LocationList, 4, 1, 1, 2);
     // A second location takes the employee's place on the row; the employee moves below.
@@ -263,7 +271,7 @@ void EntryForm::buildForm()
         LocationList2 = list(QStringLiteral("LocationList2"));
         header->addWidget(LocationList2, 4, 4, 1, 2);
     }
-    label(QStringLiteral("Employee Reference"), twoLocations ? 5 : 4, twoLocations ? 0 : 3);
+    QLabel* employeeLabel = label(QStringLiteral("Employee Reference"), twoLocations ? 5 : 4, twoLocations ? 0 : 3);
     EmpList = list(QStringLiteral("EmpList"));
     header->addWidget(EmpList, twoLocations ? 5 : 4, twoLocations ? 1 : 4, 1, 2);
     CancelOption = new QCheckBox(QStringLiteral("Cancel "), this);
@@ -275,8 +283,13 @@ void EntryForm::buildForm()
         header->addWidget(CancelOption, 0, 7);
     TranNo = box(QStringLiteral("TranNo"), 20);
     TranNo->setVisible(false);
+    if (!m_spec.locationList)
+        hidden << locationLabel << LocationList;
+    if (!m_spec.employeeList)
+        hidden << employeeLabel << EmpList;
 
-    partyWidgets.push_back(label(QStringLiteral("Balance"), 5, 0));
+    QLabel* balanceLabel = label(QStringLiteral("Balance"), 5, 0);
+    partyWidgets.push_back(balanceLabel);
     PartyBal = box(QStringLiteral("PartyBal"), 50);
     PartyBal->setReadOnly(true);
     PartyBal->setFocusPolicy(Qt::NoFocus);
@@ -288,6 +301,8 @@ void EntryForm::buildForm()
     // Without a party the new-item button leads the button bar (placed there below).
     if (m_spec.partyDocument)
         header->addWidget(CI, 5, 3);
+    if (!m_spec.balanceBox)
+        hidden << balanceLabel << PartyBal;
     if (!m_spec.partyDocument) {
         // Every box of the party, the account and the references, with the party's button.
         for (QWidget* w : {static_cast<QWidget*>(D1), static_cast<QWidget*>(D1Dt), static_cast<QWidget*>(D2),
@@ -301,10 +316,30 @@ void EntryForm::buildForm()
             if (picker)
                 partyWidgets.push_back(picker);
         for (QWidget* w : partyWidgets)
-            w->hide();
+            hidden << w;
     }
+    // The kind's own text columns: shown ones two to a row under the customer.
+    int shownBoxes = 0;
+    for (const EntryFormSpec::TextBox& t : m_spec.textBoxes) {
+        QLineEdit* b = box(t.name, t.maxLength);
+        TextBoxes.insert(t.column, b);
+        if (t.caption.isEmpty()) {
+            b->setVisible(false);
+            continue;
+        }
+        const int row = 6 + shownBoxes / 2;
+        const int column = (shownBoxes % 2) * 4;
+        label(t.caption, row, column);
+        header->addWidget(b, row, column + 1, 1, 3);
+        ui::selectAllOnFocus({b});
+        ++shownBoxes;
+    }
+    for (QWidget* w : hidden)
+        w->setVisible(false);
 
     Lines = new LinesModel(this);
+    for (int c = 0; c < m_spec.columnCaptions.size(); ++c)
+        Lines->setCaption(c, m_spec.columnCaptions.at(c));
     Grid = new LinesGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setModel(Lines);
@@ -313,6 +348,8 @@ void EntryForm::buildForm()
     const int widths[LineColumnCount] = {80, 180, 75, 65, 70, 65, 65, 45, 65, 85, 50, 70, 85, 65, 45, 55, 150};
     for (int c = 0; c < LineColumnCount; ++c)
         Grid->setColumnWidth(c, widths[c]);
+    for (int c : m_spec.hiddenColumns)
+        Grid->setColumnHidden(c, true);
     outer->addWidget(Grid, 1);
 
     // The column totals sit under the columns they sum, following the grid's scrolling.
@@ -350,19 +387,25 @@ void EntryForm::buildForm()
     left->addWidget(new QLabel(QStringLiteral("Remarks"), this), 0, 0);
     Desc = box(QStringLiteral("Desc"), 250);
     left->addWidget(Desc, 0, 1);
-    left->addWidget(new QLabel(QStringLiteral("Amount in Words:"), this), 1, 0);
+    auto* wordsLabel = new QLabel(QStringLiteral("Amount in Words:"), this);
+    left->addWidget(wordsLabel, 1, 0);
     AmtWords = new QLabel(this);
     AmtWords->setObjectName(QStringLiteral("AmtWords"));
     AmtWords->setWordWrap(true);
     left->addWidget(AmtWords, 1, 1);
+    if (!m_spec.amountWords) {
+        wordsLabel->setVisible(false);
+        AmtWords->setVisible(false);
+    }
+    if (!m_spec.moneySums)
+        for (QLineEdit* b : {GrTot, Disc, TExc})
+            b->setVisible(false);
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("TtlFrame"));
     frame->setFrameShape(QFrame::StyledPanel);
     auto* panel = new QGridLayout(frame);
     bottom->addWidget(frame, 2);
-    // Without a party there is nothing to settle: the lines' gross is the document's total.
-    frame->setVisible(m_spec.partyDocument);
     Discount = box(QStringLiteral("Discount"), 14);
     GTotal = readOnlyBox(QStringLiteral("GTotal"), frame);
     Carriage = box(QStringLiteral("Carriage"), 14);
@@ -380,6 +423,7 @@ void EntryForm::buildForm()
         b->setAlignment(Qt::AlignRight);
         panel->addWidget(b, r++, 1);
     }
+    frame->setVisible(m_spec.totalsPanel);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
@@ -404,17 +448,19 @@ void EntryForm::buildForm()
     SetBttn = button(QStringLiteral("Print Settings"), QStringLiteral("SetBttn"));
     PrintBill[0] = button(QStringLiteral("Print"), QStringLiteral("PrintBill0"));
     PrintBill[1] = button(QStringLiteral("Voucher"), QStringLiteral("PrintBill1"));
+    ConvertBttn4 = button(QStringLiteral("Convert Invoice"), QStringLiteral("ConvertBttn4"));
+    ConvertBttn4->setVisible(false);
     ConvertBttn2 = button(QStringLiteral("Convert D.C."), QStringLiteral("ConvertBttn2"));
-    // Find, the print buttons, the print settings and the conversion are wired by their own
+    PrintBill[1]->setVisible(m_spec.voucherButton);
+    // Find, the print buttons, the print settings and the conversions are wired by their own
     // parts; until then they stay disabled.
-    for (QPushButton* b : {EditBttn, SetBttn, PrintBill[0], PrintBill[1], ConvertBttn2})
+    for (QPushButton* b : {EditBttn, SetBttn, PrintBill[0], PrintBill[1], ConvertBttn4, ConvertBttn2})
         b->setEnabled(false);
     if (!m_spec.partyDocument) {
         SetBttn->hide();
         ConvertBttn2->hide();
         buttons->insertWidget(buttons->indexOf(AddBttn), CI);
     }
-    PrintBill[1]->setVisible(m_spec.voucherButton);
     m_recordButtons = {AddBttn, SaveBttn, CancelBttn, DelBttn, RetBttn};
 
     connect(PrevBttn, &QPushButton::clicked, this, &EntryForm::PrevBttn_Click);
@@ -476,19 +522,21 @@ void EntryForm::buildLookups()
     sources.itemCode = ItemList->lookup().boundCode;
     sources.partyCode = PartyCodeTxt;
     sources.partyName = PartyNameTxt;
+    sources.showPrices = m_spec.panelPrices;
+    sources.showHistory = m_spec.panelHistory;
+    if (!m_spec.panelHistory) {
+        // The last rate alone: the newest document's.
+        sources.history.rows = 1;
+        sources.history.newestDocumentFirst = true;
+    }
     if (kind().side == TradeSide::Purchase) {
         sources.priceColumn = QStringLiteral("PurchasePrice");
         sources.priceCaption = QStringLiteral("Purchase Price ");
     }
-    if (!kind().priceHistoryTable) {
-        // The item's last rate alone: the newest document's.
-        sources.history.rows = 1;
-        sources.history.newestDocumentFirst = true;
-        sources.showHistory = false;
-    }
-    sources.stockOnly = kind().side == TradeSide::StockAtCost || kind().side == TradeSide::StockAtPurchasePrice;
     // A return shows the rates of the documents it takes goods back from.
-    const DocumentKind& priced = kind().returnsFrom ? *kind().returnsFrom : kind();
+    const DocumentKind& priced = m_spec.panelHistoryKind ? *m_spec.panelHistoryKind
+                                 : kind().returnsFrom      ? *kind().returnsFrom
+                                                           : kind();
     sources.history.tranType = priced.tranType;
     sources.history.quantityColumn =
         priced.stock == StockDirection::In ? QStringLiteral("StockIn") : QStringLiteral("StockOut");
@@ -510,7 +558,7 @@ void EntryForm::buildLookups()
 
     // The customer's order number names a sale order; a purchase bill's D1 is the vendor's
     // own invoice number.
-    if (kind().side == TradeSide::Sale && !kind().returnsFrom)
+    if (kind().side == TradeSide::Sale && m_spec.orderDateWatch)
         watchOrderDate(m_parent, D1, D1Dt);
 }
 
@@ -579,7 +627,9 @@ void EntryForm::NewRecord()
     for (QDateEdit* p : {D1DtPicker, D2DtPicker})
         if (p)
             p->setDate(text::Clock::today());
-    IncomeCode->setText(QString::number(kind().defaultAccount));
+    IncomeCode->setText(kind().headerAccount ? QString::number(kind().defaultAccount) : QString());
+    for (QLineEdit* b : TextBoxes)
+        b->clear();
     for (QLineEdit* b : {PartyCodeTxt, PartyNameTxt, PartyAddress, PartyTel, Terms})
         b->clear();
     // A code box that was empty already reports no change: show the empty balance anyway.
@@ -642,8 +692,10 @@ void EntryForm::showHeader(const LoadedDocument& doc)
         if (p)
             if (const QDate d = QDate::fromString(stored, QString::fromLatin1(LinkedDateFormat)); d.isValid())
                 p->setDate(d);
-    IncomeCode->setText(QString::number(h.partyCode));
+    IncomeCode->setText(kind().headerAccount ? QString::number(h.partyCode) : QString());
     PartyCodeTxt->setText(QString::number(h.partyCode2));
+    for (auto it = TextBoxes.cbegin(); it != TextBoxes.cend(); ++it)
+        it.value()->setText(h.texts[std::size_t(it.key() - 1)]);
     // The saved names, address and terms, not the chart's current ones.
     PartyNameTxt->setText(h.texts[0]);
     PartyAddress->setText(h.texts[1]);
@@ -722,9 +774,11 @@ InvoiceEntry EntryForm::gatherEntry() const
     e.partyName = PartyNameTxt->text();
     e.partyAddress = PartyAddress->text();
     e.partyTel = PartyTel->text();
-    e.locationId = listValue(LocationList);
+    e.locationId = m_spec.locationList ? listValue(LocationList) : std::optional<qint64>(m_parent.SLocation);
     if (LocationList2)
         e.locationToId = listValue(LocationList2);
+    for (auto it = TextBoxes.cbegin(); it != TextBoxes.cend(); ++it)
+        e.texts.insert(it.key(), it.value()->text());
     e.empId = EmpList->currentText().isEmpty() ? std::optional<qint64>(0) : listValue(EmpList);
     e.cancel = CancelOption->isChecked();
     e.lines = Lines->lines();
@@ -783,7 +837,8 @@ bool EntryForm::SaveRecord()
         const qint64 edit = AddMode ? 0 : m_loaded->tranNo;
         tranNo = m_spec.post ? m_spec.post(*this, entry, edit)
                              : postDocument(m_parent.KLVXconn, kind(),
-                                            invoicePosting(kind(), session, entry, text::Clock::now()), edit);
+                                            invoicePosting(kind(), session, entry, text::Clock::now()), edit,
+                                            duplicateSerialText(kind()));
     } catch (const std::exception& e) {
         // Nothing was written: the form stays as it was, ready to save again.
         const auto* refused = dynamic_cast<const PostingRefused*>(&e);

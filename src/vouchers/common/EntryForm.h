@@ -17,6 +17,9 @@
 #include "vouchers/common/LookupList.h"
 
 #include <QDate>
+#include <QList>
+#include <QMap>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -54,14 +57,45 @@ struct EntryFormSpec {
     QString d1Caption = QStringLiteral("Purchase Order No.");
     QString d2Caption = QStringLiteral("Delivery Challan No.");
     QString receivedCaption = QStringLiteral("Amount Received");
+    QString d1DateCaption = QStringLiteral("Dated ");
     bool partyFillsEmployee = true; // the party's code also picks its employee and credit limit
     // The linked documents' boxes: a date picker in place of a date typed as text (the picker
-    // writes its date into the text column as LinkedDateFormat), the D2 row left out, or the
-    // D2 row above the D1 row (on screen and so in the Tab order).
+    // writes its date into the text column as LinkedDateFormat), or the D2 row above the D1
+    // row (on screen and so in the Tab order).
     bool d1DatePicker = false;
     bool d2DatePicker = false;
-    bool hasD2 = true;
     bool d2First = false;
+    // The header's optional parts. A box that is not shown still holds what was loaded, so a
+    // save writes it back; a new document holds it empty.
+    bool accountBox = true;    // the income (or expense) account
+    bool d2Boxes = true;       // D2 and its date
+    bool locationList = true;  // without it the document is saved at Parent.SLocation
+    bool employeeList = true;
+    bool termsBox = true;      // the credit days
+    bool balanceBox = true;    // the party's balance
+    bool totalsPanel = true;   // discount, carriage, amount received and their results
+    bool moneySums = true;     // the gross, discount and net sums under the grid
+    bool amountWords = true;
+    bool orderDateWatch = true; // on the sale side, D1 names a sale order whose date it fills
+    bool voucherButton = true;  // the second print button, the accounting voucher
+    // A text column (4 to 12) kept in a box of its own: shown with its caption, or hidden
+    // (empty caption) so that it only carries the stored value through a save.
+    struct TextBox {
+        int column = 0;
+        QString name;
+        QString caption;
+        int maxLength = 250;
+    };
+    QList<TextBox> textBoxes;
+    QList<int> hiddenColumns;    // grid columns kept but not shown
+    QStringList columnCaptions;  // the grid's captions, when the kind has its own
+    // The item panel: with prices, the selling price and the last rate (a history table
+    // when panelHistory); without, the stock balance alone.
+    bool panelPrices = true;
+    bool panelHistory = true;
+    // The kind whose lines give the last rate; null: the form's own, or on a return the kind
+    // it takes goods back from.
+    const DocumentKind* panelHistoryKind = nullptr;
     MasterFormButton newPartyButton = NewCustomerButton; // CA
     // The kind's find form and the name it is shown under; Find stays disabled without it.
     std::function<FindKind()> find;
@@ -72,13 +106,12 @@ struct EntryFormSpec {
     std::function<void(EntryForm& form, qint64 tranNo)> printDocument;
 
     // A document without a party (stock adjustments and transfers): the account, party,
-    // reference and credit-days boxes, the party's balance and the totals panel are hidden,
-    // and the kind's own checks and posting below serve the save.
+    // reference and credit-days boxes and the party's balance are hidden, and the kind's own
+    // checks and posting below serve the save.
     bool partyDocument = true;
     QString locationCaption = QStringLiteral("Inventory Location");
     // Not empty: a second location list, LocationList2, the document's target location.
     QString location2Caption;
-    bool voucherButton = true;  // "Voucher" beside "Print"
     bool armsCostTimer = false; // the items' weighted costs are refreshed once the form loads
     // The kind's own checks and save; the invoice's when empty. `post` writes the document
     // (a new one when editTranNo is 0) in one transaction and returns its TranNo.
@@ -149,6 +182,9 @@ public:
     QPushButton* SetBttn = nullptr;      // Print Settings
     std::array<QPushButton*, 2> PrintBill{}; // 0 Print, 1 Voucher
     QPushButton* ConvertBttn2 = nullptr;
+    QPushButton* ConvertBttn4 = nullptr; // "Convert Invoice"; hidden unless the form converts
+    // The boxes of the form's own text columns (EntryFormSpec::textBoxes), by column number.
+    QMap<int, QLineEdit*> TextBoxes;
     QPushButton* CA = nullptr; // New Customer
     QPushButton* CI = nullptr; // New Item
 
@@ -195,6 +231,13 @@ public:
     std::function<void()> codeColumnLeft;
     // Puts the item `code` into `row` as a typed code would (the item list's pick).
     bool putItem(int row, const QString& code);
+
+    // Sets SaveMode and runs the save with its checks (the print and conversion buttons).
+    bool saveInMode(int mode)
+    {
+        SaveMode = mode;
+        return ValidateRecord();
+    }
 
     // The document as the form holds it (what a save would check and write).
     InvoiceEntry gatherEntry() const;

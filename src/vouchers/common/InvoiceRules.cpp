@@ -153,6 +153,13 @@ std::optional<qint64> documentSerial(const QString& text)
     return wholeNumber(text);
 }
 
+QString duplicateSerialText(const DocumentKind& kind)
+{
+    return QStringLiteral("This Serial No. already exists") +
+           (kind.save.duplicateNamesKind ? QStringLiteral(" in ") + kind.kindName : QString()) +
+           QStringLiteral(". Saving this would create duplicate values.");
+}
+
 Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
                           const QString& docNo, const QDate& date, std::optional<qint64> savedDocNo)
 {
@@ -167,10 +174,7 @@ Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const 
                                         {*serial, kind.tranType, session.fyid})
                                 .rows.empty();
         if (taken && (!savedDocNo || *serial != *savedDocNo))
-            return refuse(QStringLiteral("This Serial No. already exists") +
-                              (kind.save.duplicateNamesKind ? QStringLiteral(" in ") + kind.kindName : QString()) +
-                              QStringLiteral(". Saving this would create duplicate values."),
-                          true);
+            return refuse(duplicateSerialText(kind), true);
     }
     if (date < session.fyStart)
         return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));
@@ -198,20 +202,20 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
         return refuse(texts.d1NumberMessage);
     if (!texts.d1Message.isEmpty() && entry.d1.isEmpty())
         return refuse(texts.d1Message);
-    if (entry.accountName.isEmpty())
+    if (texts.checksAccount && entry.accountName.isEmpty())
         return refuse(texts.accountMessage);
     if (entry.partyName.isEmpty())
         return refuse(texts.partyMessage);
-    if (entry.partyCode == QString::number(kind.walkInParty) && !entry.totals.balance.isZero())
+    if (texts.checksWalkIn && entry.partyCode == QString::number(kind.walkInParty) && !entry.totals.balance.isZero())
         return refuse(texts.walkInMessage);
-    if (!entry.locationId)
+    if (texts.checksLocation && !entry.locationId)
         return refuse(QStringLiteral("Select a correct location of inventory."));
-    if (!entry.empId)
+    if (texts.checksEmployee && !entry.empId)
         return refuse(QStringLiteral("Select a correct employee or leave it blank if you do not want to save an "
                                      "employee reference."));
-    if (!text::isNumeric(entry.terms) || !dueDateOf(entry.date, entry.terms))
+    if (texts.checksTerms && (!text::isNumeric(entry.terms) || !dueDateOf(entry.date, entry.terms)))
         return refuse(QStringLiteral("Credit days must be a numeric figure."));
-    if (leading(entry.totals.netTotal) < leading(entry.totals.received))
+    if (texts.checksReceived && leading(entry.totals.netTotal) < leading(entry.totals.received))
         return refuse(texts.receivedMessage);
     if (!entry.totals.inRange)
         return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
@@ -272,7 +276,7 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     h.d1Date = entry.d1Date;
     h.d2 = entry.d2;
     h.d2Date = entry.d2Date;
-    h.partyCode = account;
+    h.partyCode = kind.headerAccount ? account : party;
     h.partyCode2 = party;
     h.texts[0] = entry.partyName;
     h.texts[1] = entry.partyAddress;
@@ -284,13 +288,17 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     h.carriage = t.carriage;
     h.trAmount = t.netTotal;
     h.received = t.received;
-    h.balance = t.balance;
+    // A document without ledger lines has nothing outstanding.
+    h.balance = kind.postsLedger ? t.balance : Money();
     h.wordsAmt = text::amountInWordsOnly(leading(t.netTotal));
     h.locationFrom = h.locationTo = entry.locationId.value_or(0);
     h.fyid = session.fyid;
     h.user = session.user;
     h.time = now;
     h.cancel = entry.cancel;
+    for (auto it = entry.texts.cbegin(); it != entry.texts.cend(); ++it)
+        if (it.key() >= 4 && it.key() <= 12)
+            h.texts[std::size_t(it.key() - 1)] = it.value();
 
     for (const EntryLine& l : entry.lines) {
         if (l.isBlank())
@@ -298,6 +306,8 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
         doc.lines.push_back(stockLineOf(l));
     }
 
+    if (!kind.postsLedger)
+        return doc;
     const QString items = itemsDescription(entry.lines, session.currencySymbol);
     const bool partyDebited = (kind.side == TradeSide::Sale) != (kind.returnsFrom != nullptr);
     itemLedger(doc.ledger, entry, party, account, serial, items, partyDebited, kind.side);

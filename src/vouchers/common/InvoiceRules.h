@@ -11,6 +11,7 @@
 #include "vouchers/common/Posting.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -59,6 +60,8 @@ struct InvoiceEntry {
     std::optional<qint64> locationToId; // the second list, on forms that have one
     std::optional<qint64> empId;      // 0: none; nullopt: the text names no employee
     bool cancel = false;
+    // The text columns (4 to 12) the form keeps in boxes of its own, by column number.
+    QMap<int, QString> texts;
     std::vector<EntryLine> lines;
     Totals totals;
     text::Money partyCreditLimit; // 0 or less: no limit
@@ -79,6 +82,7 @@ struct SessionValues {
     QDate fyEnd;
     int user = 0;
     QString currencySymbol;
+    qint64 sLocation = 0; // the default stock location
 };
 
 // The outcome of the checks before saving.
@@ -99,6 +103,9 @@ std::optional<qint64> documentSerial(const QString& text);
 // serial numeric. A verdict of Save when all pass.
 Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
                           const QString& docNo, const QDate& date, std::optional<qint64> savedDocNo);
+
+// The refusal of a serial that another document of the kind holds in the year.
+QString duplicateSerialText(const DocumentKind& kind);
 
 // Every check in order; the first refusal wins. A saved document (`saved`) means an edit.
 // Ends with the credit-limit question when the projected balance passes the limit.

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <QStringList>
 #include <QTableView>
 
 class QLineEdit;

@@ -215,13 +215,21 @@ LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines)
     return t;
 }
 
-qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo)
+qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
+                    const QString& duplicateSerialMessage)
 {
     const LedgerTotals totals = ledgerTotals(doc.ledger);
     if (totals.debit != totals.credit)
         throw PostingRefused(QStringLiteral("The ledger entries of this transaction do not balance."));
 
     db::Transaction work(conn);
+    // The form checked the serial before; another writer may have taken it since.
+    if (!duplicateSerialMessage.isEmpty() &&
+        !conn.select(QStringLiteral("SELECT TranNo FROM Transactions WHERE DocNo = ? AND TranType = ? AND fyid = ? "
+                                    "AND TranNo <> ? LIMIT 1"),
+                     {doc.header.docNo, kind.tranType, doc.header.fyid, editTranNo})
+             .rows.empty())
+        throw PostingRefused(duplicateSerialMessage);
     const qint64 tranNo = writeHeader(conn, doc.header, editTranNo);
     writeLines(conn, kind, doc, tranNo);
     writeLedger(conn, doc.ledger, tranNo);

@@ -113,9 +113,11 @@ public:
 };
 
 // Writes `doc` of `kind`: a new document when `editTranNo` is 0, else rewrites that one.
-// Returns its TranNo. Throws PostingRefused or db::Error; either way nothing is written.
+// Returns its TranNo. With a `duplicateSerialMessage`, a serial that another document of the
+// kind holds in the year is refused with it, checked inside the same transaction as the write.
+// Throws PostingRefused or db::Error; either way nothing is written.
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
-                    qint64 editTranNo = 0);
+                    qint64 editTranNo = 0, const QString& duplicateSerialMessage = {});
 
 // A voucher whose lines are its ledger lines as the user entered them (the general journal,
 // petty receipts and payments): each line keeps its SubTransactions row from save to save.

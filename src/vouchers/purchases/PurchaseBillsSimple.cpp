@@ -16,6 +16,7 @@ EntryFormSpec purchaseBillSpec()
 {
     EntryFormSpec spec;
     spec.kind = &purchaseBillKind();
+    spec.panelHistory = false;
     spec.windowName = QString::fromLatin1(PurchaseBillWindow);
     spec.caption = QStringLiteral("Purchases");
     spec.heading = QStringLiteral("PURCHASES");

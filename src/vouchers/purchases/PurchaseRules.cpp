@@ -52,6 +52,38 @@ FindKind purchaseBillFind()
     return k;
 }
 
+FindKind purchaseOrderFind()
+{
+    using M = FindCriterion::Match;
+    using D = FindColumn::Display;
+    FindKind k;
+    k.caption = QStringLiteral("Find Purchase Orders");
+    k.heading = QStringLiteral("Purchase Orders");
+    k.tranType = PurchaseOrderKind;
+    k.rightId = 54;
+    k.entryForm = QStringLiteral("PurchaseOrders");
+    k.listQuery = documentFindListQuery();
+    k.criteria = {
+        {QStringLiteral("Serial No."), M::Number, QStringLiteral("Transactions.DocNo"),
+         QStringLiteral("Give serial no. to find.")},
+        {QStringLiteral("Date"), M::Date, QStringLiteral("Transactions.TranDate"), QString()},
+        {QStringLiteral("Vendor Name"), M::PartText, QStringLiteral("Transactions.Text1"),
+         QStringLiteral("Give vendor name to find.")},
+        {QStringLiteral("Amount"), M::Amount, QStringLiteral("Transactions.TrAmount"),
+         QStringLiteral("Give amount to find.")},
+    };
+    k.columns = {
+        {QStringLiteral("Serial No."), QStringLiteral("DocNo")},
+        {QStringLiteral("        Date"), QStringLiteral("TranDate"), D::Date},
+        {QStringLiteral("Date Required"), QStringLiteral("D1Date")},
+        {QStringLiteral("Vendor"), QStringLiteral("Text1")},
+        {QStringLiteral("                     Credit Days"), QStringLiteral("Nature")},
+        {QStringLiteral("        Amount"), QStringLiteral("TrAmount"), D::Amount},
+        {QStringLiteral("    Status"), QStringLiteral("Cancel"), D::Cancelled},
+    };
+    return k;
+}
+
 std::optional<QString> purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId)
 {
     // Only a plain whole number names an order; anything else finds nothing.

@@ -17,6 +17,9 @@ namespace vouchers {
 // Purchase bills (kind 22), opened in PurchaseBillsSimple after right 59.
 FindKind purchaseBillFind();
 
+// Purchase orders (kind 92), opened in PurchaseOrders after right 54.
+FindKind purchaseOrderFind();
+
 // The date of the live purchase order (kind 92) of the year whose serial is `orderNo`, as
 // "dd-MM-yyyy"; nullopt when there is none or `orderNo` is not a plain whole number
 // ("1,000", "1.5" and "1e3" find nothing).

@@ -17,6 +17,7 @@ EntryFormSpec purchaseReturnSpec()
 {
     EntryFormSpec spec;
     spec.kind = &purchaseReturnKind();
+    spec.panelHistory = false;
     spec.windowName = QString::fromLatin1(PurchaseReturnWindow);
     spec.caption = QStringLiteral("Purchase Returns / Debit Notes");
     spec.heading = QStringLiteral("PURCHASE RETURNS / DEBIT NOTES");

@@ -26,7 +26,10 @@ EntryFormSpec saleReturnSpec()
     spec.partyFillsEmployee = true;
     spec.newPartyButton = NewCustomerButton;
     spec.d1DatePicker = true;
-    spec.hasD2 = false;
+    spec.d2Boxes = false;
+    // D1 names the sale invoice taken back, not a sale order.
+    spec.orderDateWatch = false;
+    spec.panelHistory = false;
     spec.find = saleReturnFind;
     spec.findFormName = QStringLiteral("FindSReturns");
     spec.printDocument = [](EntryForm& form, qint64 tranNo) { printReturnNote(form, ReturnNote::Credit, tranNo); };

@@ -3,6 +3,7 @@
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
 #include "vouchers/common/DocumentHeader.h"
+#include "vouchers/sales/LayoutParts.h"
 
 #include <stdexcept>
 
@@ -15,87 +16,7 @@ using report::Caption;
 using report::Control;
 using report::FontSpec;
 using report::Section;
-
-const QColor Grey(128, 128, 128);
-const QColor LightGrey(224, 224, 224);
-const QColor PaleGrey(247, 247, 247);
-const QString GroupedFormat = QStringLiteral("#,##0.00;(#,##0.00)");
-const QString PlainFormat = QStringLiteral("0.00;(0.00)");
-
-FontSpec arial(double size, bool bold = false, bool italic = false)
-{
-    return FontSpec{QStringLiteral("Arial"), size, bold, italic};
-}
-
-const FontSpec ReportFont = arial(8.25);
-const FontSpec HeadingFont = arial(8.25, true, true);
-const FontSpec CaptionFont = arial(9, false, true);
-const FontSpec ValueFont = arial(9, true);
-const FontSpec CancelFont = arial(27.75, true, true);
-
-Control greyLine(const QString& name, int left, int top, int width)
-{
-    Control c = Control::line(name, left, top, left + width, top);
-    c.foreColour = Grey;
-    return c;
-}
-
-Control bar(const QString& name, int left, int top, int width)
-{
-    return Control::box(name, {left, top, width, 45}, Grey);
-}
-
-Control frame(const QString& name, QRect rect)
-{
-    return Control::box(name, rect, QColor(), Grey);
-}
-
-// One line column: its heading in the page header, its box in the detail band and, where
-// one is printed, its sum in the totals band.
-struct Column {
-    const char* heading;
-    const char* headingName;
-    int headingLeft;
-    int headingWidth;
-    const char* boxName;
-    const char* field;
-    int boxLeft;
-    int boxWidth;
-    const char* format; // empty: general
-    Align align;
-    bool money;
-    const char* sumName = nullptr;
-    int sumLeft = 0;
-    int sumWidth = 0;
-};
-
-void addColumns(Section& headings, int headingTop, Section& detail, int detailHeight, Section* sums, int sumTop,
-                const QVector<Column>& columns, const FontSpec& sumFont)
-{
-    for (const Column& c : columns) {
-        const Align headingAlign = c.format[0] ? Align::Right : Align::Left;
-        headings.add(Control::label(QString::fromLatin1(c.headingName), {c.headingLeft, headingTop, c.headingWidth, 285},
-                                    QString::fromLatin1(c.heading)))
-            .withFont(HeadingFont)
-            .filled(LightGrey)
-            .aligned(headingAlign);
-        const QString field = QString::fromLatin1(c.field);
-        const QString format = QString::fromLatin1(c.format);
-        Control box = c.money ? Control::moneyField(QString::fromLatin1(c.boxName), {c.boxLeft, 0, c.boxWidth, detailHeight},
-                                                    field, format)
-                              : Control::field(QString::fromLatin1(c.boxName), {c.boxLeft, 0, c.boxWidth, detailHeight},
-                                               field, format);
-        box.align = c.align;
-        if (format.isEmpty())
-            box.canGrow = true;
-        detail.add(box);
-        if (c.sumName && sums)
-            sums->add(Control::sum(QString::fromLatin1(c.sumName), {c.sumLeft, sumTop, c.sumWidth, 285}, field, format,
-                                   c.money ? report::ValueKind::Money : report::ValueKind::Auto))
-                .withFont(sumFont)
-                .aligned(Align::Right);
-    }
-}
+using namespace layoutparts;
 
 // A row of a totals box: a caption and its amount, right-aligned on pale grey.
 void addTotalRow(Section& s, const QString& captionName, const QString& caption, QRect captionRect,

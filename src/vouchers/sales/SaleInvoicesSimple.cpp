@@ -40,30 +40,14 @@ SaleInvoicesSimple::SaleInvoicesSimple(shell::Parent& parent, QWidget* owner)
     SetBttn->setEnabled(true);
     connect(SetBttn, &QPushButton::clicked, this, &SaleInvoicesSimple::SetBttn_Click);
 
-    ConvertTimerDC.setWork([this] { ConvertDocument(); });
     // Convert D.C. works once the delivery challan form is there to receive the challan.
-    if (conversionAvailable(parent, saleInvoiceToChallan())) {
-        connect(ConvertBttn2, &QPushButton::clicked, this, &SaleInvoicesSimple::ConvertButtonClick);
-        wireButton(ConvertBttn2);
-    }
-    // The conversion's save arms the timer and leaves the saved invoice on the screen, its
-    // buttons off, until the tick; every other save mode goes on as before.
-    afterSave = [this, before = afterSave](int saveMode) {
-        if (saveMode == saleInvoiceToChallan().saveMode)
-            ConvertTimerDC.arm();
-        else if (before)
-            before(saveMode);
-        else
-            NewRecord();
-    };
+    wireConversion(*this, ConvertBttn2, ConvertTimerDC, saleInvoiceToChallan());
 }
 
 void SaleInvoicesSimple::ConvertButtonClick()
 {
-    if (!ConvertBttn2->isEnabled() || !conversionMayStart(*this, saleInvoiceToChallan()))
-        return;
-    SaveMode = saleInvoiceToChallan().saveMode;
-    ValidateRecord();
+    if (conversionAvailable(parentWindow(), saleInvoiceToChallan()))
+        conversionButtonClick(*this, ConvertBttn2, saleInvoiceToChallan());
 }
 
 void SaleInvoicesSimple::ConvertDocument()

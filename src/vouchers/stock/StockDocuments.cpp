@@ -21,6 +21,11 @@ EntryFormSpec stockSpec(int tranType)
     spec.partyDocument = false;
     spec.voucherButton = !transfer;
     spec.armsCostTimer = !transfer;
+    // Without a party there is nothing to settle: the lines' gross is the document's total.
+    spec.totalsPanel = false;
+    // The item panel: picture, category and balance alone.
+    spec.panelPrices = false;
+    spec.panelHistory = false;
     switch (tranType) {
     case AddAdjustmentKind:
         spec.windowName = QString::fromLatin1(AddInventoryWindow);

@@ -91,8 +91,7 @@ Validation validateStockDocument(db::Connection& conn, const DocumentKind& kind,
                                     {*serial, kind.tranType, session.fyid})
                             .rows.empty();
     if (taken && (!saved || *serial != saved->docNo))
-        return refuse(QStringLiteral("This Serial No. already exists. Saving this would create duplicate values."),
-                      true);
+        return refuse(duplicateSerialText(kind), true);
     if (entry.date < session.fyStart)
         return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));
     if (entry.date > session.fyEnd)
@@ -178,9 +177,11 @@ PostedDocument stockPosting(const DocumentKind& kind, const SessionValues& sessi
 
 qint64 postStockDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo)
 {
+    // The serial is checked again inside the save's transaction: another writer may have
+    // taken it since the form's check.
     if (kind.tranType == TransferKind)
-        return postTransfer(conn, kind, doc, editTranNo);
-    return postDocument(conn, kind, doc, editTranNo);
+        return postTransfer(conn, kind, doc, editTranNo, duplicateSerialText(kind));
+    return postDocument(conn, kind, doc, editTranNo, duplicateSerialText(kind));
 }
 
 namespace {

@@ -21,12 +21,13 @@ void writeTransferTwins(db::Connection& conn, qint64 tranNo, qint64 locationTo)
                  {locationTo, tranNo});
 }
 
-qint64 postTransfer(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo)
+qint64 postTransfer(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
+                    const QString& duplicateSerialMessage)
 {
     db::Transaction work(conn);
     // The posting service keeps the stock-out lines it was given and drops every other row of
     // the document, the old twins with them.
-    const qint64 tranNo = postDocument(conn, kind, doc, editTranNo);
+    const qint64 tranNo = postDocument(conn, kind, doc, editTranNo, duplicateSerialMessage);
     writeTransferTwins(conn, tranNo, doc.header.locationTo);
     work.commit();
     return tranNo;

@@ -24,7 +24,8 @@ inline constexpr char TransferTwinLines[] = "StockFlow.StockOut IS NULL";
 // rebuilds every twin at LocationTo from the lines just written, in one transaction: a new
 // transfer when `editTranNo` is 0, else that one, whose old twins go. Returns its TranNo.
 // Throws PostingRefused or db::Error; either way nothing is written.
-qint64 postTransfer(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo = 0);
+qint64 postTransfer(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo = 0,
+                    const QString& duplicateSerialMessage = {});
 
 // Replaces the twins of transfer `tranNo` with one per stock-out line, at `locationTo`.
 // Runs inside the caller's transaction.

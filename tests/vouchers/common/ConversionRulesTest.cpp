@@ -4,6 +4,7 @@
 
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Value.h"
+#include "platform/text/Format.h"
 #include "vouchers/common/ConversionRules.h"
 
 #include <gtest/gtest.h>
@@ -351,13 +352,13 @@ TEST_F(ConversionRulesTest, RefusalsWriteNothing)
         {"cancelled invoice", cancelledInv, 1, inYear, "Cannot Save",
          "This sale invoice is cancelled. A cancelled sale invoice cannot be converted."},
         {"right 90 withheld", inv, clerk, inYear, "Not Allowed", "You do not have access to New Delivery Challans"},
-        {"after the year", inv, 1, QDateTime(QDate(2027, 7, 1), QTime(0, 0)), "Cannot Convert",
+        {"after the year", inv, 1, QDateTime(QDate(2027, 7, 1), QTime(0, 0)), "Cannot Save",
          "Transaction date cannot be after ending date of financial year."},
-        {"before the year", inv, 1, QDateTime(QDate(2026, 6, 30), QTime(23, 59)), "Cannot Convert",
+        {"before the year", inv, 1, QDateTime(QDate(2026, 6, 30), QTime(23, 59)), "Cannot Save",
          "Transaction date cannot be before starting date of financial year."},
-        {"invoice gone", inv + 100, 1, inYear, "Cannot Convert",
+        {"invoice gone", inv + 100, 1, inYear, "Cannot Save",
          "This transaction no longer exists. It may have been deleted."},
-        {"a challan is no invoice", existing, 1, inYear, "Cannot Convert",
+        {"a challan is no invoice", existing, 1, inYear, "Cannot Save",
          "This transaction no longer exists. It may have been deleted."},
     };
     const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM Transactions"));
@@ -433,6 +434,102 @@ TEST(ConversionDateRefusal, OnlyTheDaysOfTheYearAreAccepted)
         SCOPED_TRACE(k.today.toString(Qt::ISODate).toStdString());
         const auto refusal = conversionDateRefusal(k.today, start, end);
         EXPECT_EQ(refusal.value_or(QString()), QString::fromLatin1(k.refusal));
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace vouchers;
+
+// What each route writes from a source header and its line sums, without a book: the
+// references taken from the source, and the ledger sides taken from the signs of the sums.
+TEST(ConvertedDocument, RoutesTakeTheirReferencesAndSidesFromTheSource)
+{
+    DocumentHeader order;
+    order.docNo = 15;
+    order.tranDate = QDate(2027, 3, 3);
+    order.nature = QStringLiteral("30");
+    order.empId = 2;
+    order.desc = QStringLiteral("Eid stock");
+    order.d1 = QStringLiteral("PO-77");
+    order.d1Date = QStringLiteral("next Monday");
+    order.partyCode = order.partyCode2 = 12001002;
+    order.texts[0] = QStringLiteral("Retail Mart");
+    order.locationTo = 2;
+    SessionValues session;
+    session.fyid = 1;
+    session.user = 3;
+    session.sLocation = 1;
+    const QDateTime now(QDate(2027, 3, 5), QTime(15, 4, 9));
+    const auto money = [](const char* t) { return *text::Money::parse(QString::fromLatin1(t)); };
+    const SourceSums sums{money("5.6"), money("5.5"), money("0.1"), money("1662"), money("54"), money("1608")};
+
+    struct Case {
+        const ConversionRoute* route;
+        const char* header; // D1Date|D2|D2Date|text6|partycode|EmpID|LocationTo|DueDate
+    };
+    const Case cases[] = {
+        {&saleOrderToInvoice(), "03-03-2027||||40001001|2|1|2027-04-04"},
+        {&saleOrderToChallan(), "03-03-2027|15|03-03-2027|03:04:09 PM|12001002|0|1|2027-04-04"},
+        {&challanToSaleInvoice(), "next Monday|15|03-03-2027||40001001|0|2|2027-04-04"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.route->targetWindow.toStdString());
+        const DocumentHeader h = convertedHeader(*k.route, order, sums, 9, session, now);
+        const QString shown = QStringList{h.d1Date,
+                                          h.d2,
+                                          h.d2Date,
+                                          h.texts[5],
+                                          QString::number(h.partyCode),
+                                          QString::number(h.empId),
+                                          QString::number(h.locationTo),
+                                          h.dueDate.toString(Qt::ISODate)}
+                                  .join(QLatin1Char('|'));
+        EXPECT_EQ(shown, QString::fromLatin1(k.header));
+        EXPECT_EQ(h.tranDate, now.date());
+        EXPECT_EQ(h.trAmount, money("1608"));
+        EXPECT_EQ(h.balance, money("1608"));
+    }
+
+    // The order's route credits the gross and takes the discount's side from its sign; the
+    // challan's credits the net. A negative total is posted negative and reads as zero in words.
+    struct Sides {
+        const ConversionRoute* route;
+        const char* gross;
+        const char* discount;
+        const char* net;
+        QStringList lines;
+        const char* words;
+    };
+    const Sides sides[] = {
+        {&saleOrderToInvoice(), "1662", "54", "1608",
+         {"12001002 Dr 1608.00", "40001001 Cr 1662.00", "60001002 Dr 54.00"},
+         "one thousand, six hundred eight and 00/100 only."},
+        {&saleOrderToInvoice(), "100", "-10", "110", {"12001002 Dr 110.00", "40001001 Cr 100.00", "60001002 Cr 10.00"},
+         "one hundred ten and 00/100 only."},
+        {&saleOrderToInvoice(), "312", "0", "312", {"12001002 Dr 312.00", "40001001 Cr 312.00"},
+         "three hundred twelve and 00/100 only."},
+        {&saleOrderToInvoice(), "-1250", "0", "-1250", {"12001002 Dr -1250.00", "40001001 Cr -1250.00"},
+         "zero and 00/100 only."},
+        {&challanToSaleInvoice(), "1662", "54", "1608", {"12001002 Dr 1608.00", "40001001 Cr 1608.00"},
+         "one thousand, six hundred eight and 00/100 only."},
+        {&saleOrderToChallan(), "1662", "54", "1608", {}, "one thousand, six hundred eight and 00/100 only."},
+    };
+    for (const Sides& k : sides) {
+        SCOPED_TRACE(std::string(k.net) + " to " + k.route->targetWindow.toStdString());
+        const SourceSums s{money("1"), money("1"), money("0"), money(k.gross), money(k.discount), money(k.net)};
+        const DocumentHeader h = convertedHeader(*k.route, order, s, 9, session, now);
+        const std::vector<LedgerLine> ledger = convertedLedger(*k.route, h, s);
+        QStringList lines;
+        for (const LedgerLine& l : ledger)
+            lines << QStringLiteral("%1 %2 %3").arg(l.accCode).arg(l.debit ? "Dr" : "Cr",
+                                                                   text::formatNumber(l.amount, u"0.00"));
+        EXPECT_EQ(lines, k.lines);
+        const LedgerTotals t = ledgerTotals(ledger);
+        EXPECT_EQ(t.debit, t.credit);
+        EXPECT_EQ(h.wordsAmt, QString::fromLatin1(k.words));
     }
 }
 

@@ -716,3 +716,36 @@ TEST_F(InvoiceRulesTest, UnbalancedOrFailingSaveWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+using namespace vouchers;
+
+// The serial is checked again inside the save's own transaction: a serial another writer took
+// after the form's check is refused and nothing is written; a document keeps its own serial.
+TEST_F(InvoiceRulesTest, ASerialTakenMeanwhileIsRefusedInsideTheSave)
+{
+    const InvoiceEntry e = workedInvoice();
+    const PostedDocument doc = invoicePosting(saleInvoiceKind(), session, e, now);
+    const QString message = duplicateSerialText(saleInvoiceKind());
+    EXPECT_EQ(message, "This Serial No. already exists in Sale Invoices. Saving this would create duplicate values.");
+    const qint64 first = postDocument(db.conn(), saleInvoiceKind(), doc, 0, message);
+    const qint64 rows = count("SELECT (SELECT COUNT(*) FROM Transactions) + (SELECT COUNT(*) FROM StockFlow)");
+    try {
+        postDocument(db.conn(), saleInvoiceKind(), doc, 0, message);
+        ADD_FAILURE() << "saved twice";
+    } catch (const PostingRefused& r) {
+        EXPECT_EQ(r.reason(), message);
+    }
+    EXPECT_EQ(count("SELECT (SELECT COUNT(*) FROM Transactions) + (SELECT COUNT(*) FROM StockFlow)"), rows);
+    EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_EQ(postDocument(db.conn(), saleInvoiceKind(), doc, first, message), first);
+    // The same serial in another kind is no duplicate.
+    PostedDocument challan = doc;
+    challan.header.tranType = deliveryChallanKind().tranType;
+    challan.ledger.clear();
+    challan.aging.clear();
+    EXPECT_NE(postDocument(db.conn(), deliveryChallanKind(), challan, 0, duplicateSerialText(deliveryChallanKind())), 0);
+}
+
+} // namespace

@@ -1,7 +1,6 @@
 // "Convert D.C." on the sale invoice form: the checks of the click, the save, the challan
 // written one timer tick later and shown in the challan form, the form cleared, and what a
-// refusal or a failure leaves behind. The challan form is the document kit's entry form
-// with the challan's kind, registered here as the program's challan subsystem will.
+// refusal or a failure leaves behind.
 
 #include "SaleInvoiceFixture.h"
 
@@ -21,14 +20,6 @@ protected:
     void SetUp() override
     {
         SaleInvoiceTest::SetUp();
-        parent->registerChild(ChallanWindow, [this] {
-            EntryFormSpec spec;
-            spec.kind = &deliveryChallanKind();
-            spec.windowName = ChallanWindow;
-            spec.caption = QStringLiteral("Delivery Challan");
-            spec.heading = QStringLiteral("Delivery Challan");
-            return new EntryForm(*parent, spec);
-        });
         f = openForm();
         ASSERT_TRUE(f);
         activate();
@@ -161,10 +152,10 @@ TEST_F(SaleInvoiceConvert, RefusedClicksSaveNothingAndStartNoTimer)
         {"right 90", [this, clerk] { parent->KLVXUser = std::uint8_t(clerk); },
          "Not Allowed: You do not have access to New Delivery Challans"},
         {"after the year", [] { text::Clock::setFixed(QDateTime(QDate(2027, 7, 1), QTime(8, 0))); },
-         "Cannot Convert: Transaction date cannot be after ending date of financial year."},
+         "Cannot Save: Transaction date cannot be after ending date of financial year."},
         {"before the year",
          [] { text::Clock::setFixed(QDateTime(QDate(2026, 6, 30), QTime(18, 0))); },
-         "Cannot Convert: Transaction date cannot be before starting date of financial year."},
+         "Cannot Save: Transaction date cannot be before starting date of financial year."},
         {"a check of the save", [this] { type(f->Terms, QStringLiteral("thirty")); },
          "Cannot Save: Credit days must be a numeric figure."},
     };
@@ -211,7 +202,7 @@ TEST_F(SaleInvoiceConvert, AFailingConversionWritesNothingAndShowsTheSavedInvoic
     const qint64 invoice = f->LastSavedTranNo;
     ASSERT_TRUE(f->ConvertTimerDC.fireNow());
     ASSERT_EQ(svc.messages().size(), 1);
-    EXPECT_EQ(svc.lastMessage().title, "Cannot Convert");
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Save");
     EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("disk full"))) << lastMessage().toStdString();
     EXPECT_EQ(challans(), 0);
     EXPECT_EQ(mark(invoice), "/");
@@ -238,6 +229,7 @@ class SaleInvoiceWithoutChallans : public SaleInvoiceTest {};
 
 TEST_F(SaleInvoiceWithoutChallans, ConvertStaysOff)
 {
+    parent->registerChild(ChallanWindow, {});
     auto* f = openForm();
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->ConvertBttn2->isEnabled());

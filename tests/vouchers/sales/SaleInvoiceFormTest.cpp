@@ -24,10 +24,8 @@ TEST_F(SaleInvoiceTest, MenuOpensTheFormWithTheNextSerialAndDefaults)
     EXPECT_EQ(f->TCtn->text(), "0.0000");
     EXPECT_EQ(f->AmtWords->text(), "Rupees zero and 00/100 only.");
     EXPECT_TRUE(f->AddMode);
-    for (QPushButton* b : {f->ConvertBttn2})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     for (QPushButton* b : {f->AddBttn, f->SaveBttn, f->CancelBttn, f->DelBttn, f->RetBttn, f->EditBttn, f->SetBttn,
-                           f->PrintBill[0], f->PrintBill[1]})
+                           f->PrintBill[0], f->PrintBill[1], f->ConvertBttn2})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 

@@ -385,4 +385,42 @@ TEST_F(StockEntry, FailureMidSaveLeavesNothing)
     }
 }
 
+// The serial is checked again inside the save's own transaction: a serial another writer took
+// after the form's check is refused with the form's message and nothing is written, the
+// transfer's twins included; a document saved again keeps its own serial.
+TEST_F(StockEntry, ASerialTakenMeanwhileIsRefusedInsideTheSave)
+{
+    const SessionValues session{1, QDate(2026, 7, 1), QDate(2027, 6, 30), 1, QStringLiteral("Rs.")};
+    for (int tranType : {AddAdjustmentKind, TransferKind}) {
+        SCOPED_TRACE(tranType);
+        InvoiceEntry e;
+        e.docNo = QStringLiteral("7");
+        e.date = QDate(2026, 12, 1);
+        e.locationId = 1;
+        e.locationToId = 2;
+        e.empId = 0;
+        EntryLine line;
+        line.cell[ItemCodeCol] = QStringLiteral("SOAP");
+        line.cell[ItemNameCol] = QStringLiteral("Soap Bar");
+        line.cell[CrtnCol] = QStringLiteral("2");
+        line.cell[RateCol] = QStringLiteral("84");
+        line.cell[GrossAmtCol] = QStringLiteral("168");
+        e.lines = {line};
+        const DocumentKind& kind = *stockKind(tranType);
+        const PostedDocument doc = stockPosting(kind, session, e, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        const qint64 first = postStockDocument(db.conn(), kind, doc);
+        const qint64 before = rowsWritten();
+        try {
+            postStockDocument(db.conn(), kind, doc);
+            ADD_FAILURE() << "saved twice";
+        } catch (const PostingRefused& r) {
+            EXPECT_EQ(r.reason(), "This Serial No. already exists. Saving this would create duplicate values.");
+        }
+        EXPECT_EQ(rowsWritten(), before);
+        EXPECT_FALSE(db.conn().inTransaction());
+        EXPECT_EQ(postStockDocument(db.conn(), kind, doc, first), first);
+        EXPECT_EQ(rowsWritten(), before);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/LookupList.h"
 
+#include <QFrame>
 #include <QListView>
 #include <QTableWidget>
 
@@ -75,6 +76,11 @@ TEST_F(StockGrid, TypedAndPickedItemsFillTheLineAtTheKindsRate)
         EXPECT_EQ(f->StockBox->CatLbl->text().isEmpty(), false);
         EXPECT_TRUE(f->StockBox->PrLbl->isHidden());
         EXPECT_TRUE(f->StockBox->DetailGrid->isHidden());
+        EXPECT_TRUE(f->StockBox->LPLbl->isHidden());
+        // Nothing to settle without a party: no totals panel.
+        auto* totals = f->findChild<QFrame*>(QStringLiteral("TtlFrame"));
+        ASSERT_NE(totals, nullptr);
+        EXPECT_TRUE(totals->isHidden());
         key(Qt::Key_Down);
         key(Qt::Key_Return);
         EXPECT_EQ(cell(f, 0, SchemeQtyCol), "12");

@@ -1,0 +1,328 @@
+#include "vouchers/sales/OrderLayouts.h"
+
+#include "platform/text/Format.h"
+#include "platform/ui/Service.h"
+#include "shell/Parent.h"
+#include "vouchers/common/DocumentHeader.h"
+#include "vouchers/common/EntryForm.h"
+#include "vouchers/common/PrintHandOver.h"
+#include "vouchers/sales/InvoicePrintRules.h"
+#include "vouchers/sales/LayoutParts.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <exception>
+
+namespace vouchers {
+
+namespace {
+
+using namespace layoutparts;
+using report::Align;
+using report::Control;
+using report::Section;
+
+inline constexpr int BodyWidth = 10080;
+inline constexpr int DeliveryChallanKind = 94;
+inline constexpr int SaleOrderKind = 93;
+
+// The page header both layouts share: letterhead, rule, title, serial and date.
+void addHeadTop(Section& h, const QString& title)
+{
+    h.add(Control::picture(QStringLiteral("Logo"), {0, 0, 2580, 1575}, QImage()));
+    h.add(Control::label(QStringLiteral("CoName"), {2592, 0, 7485, 435}, {}))
+        .withFont(report::FontSpec{QStringLiteral("Century"), 18, true, true})
+        .aligned(Align::Right);
+    h.add(Control::label(QStringLiteral("CoAdd"), {2592, 432, 7485, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
+    h.add(Control::label(QStringLiteral("CoTel"), {2592, 672, 7485, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
+    h.add(Control::label(QStringLiteral("CoEMail"), {2592, 912, 7485, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
+    h.add(bar(QStringLiteral("HeadLine"), 0, 1584, BodyWidth));
+    h.add(Control::label(QStringLiteral("SNo"), {0, 1872, 1008, 285}, QStringLiteral("Serial No."))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("DocNo"), {1008, 1872, 1569, 285}, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("Dt"), {2880, 1872, 570, 285}, QStringLiteral("Date"))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("TranDate"), {3456, 1872, 2157, 285}, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("VLabel"), {5904, 1800, 4170, 435}, title))
+        .withFont(arial(18, true, true))
+        .aligned(Align::Center);
+}
+
+// A box of captions and values: (caption name, caption, value name, top) rows.
+struct BoxRow {
+    const char* captionName;
+    const char* caption;
+    const char* value;
+    int top;
+    int height;
+};
+
+void addBox(Section& h, const char* frameName, QRect rect, int captionLeft, int captionWidth, int valueLeft,
+            int valueWidth, std::initializer_list<BoxRow> rows)
+{
+    h.add(frame(QString::fromLatin1(frameName), rect));
+    for (const BoxRow& r : rows) {
+        h.add(Control::label(QString::fromLatin1(r.captionName), {captionLeft, r.top, captionWidth, 285},
+                             QString::fromLatin1(r.caption)))
+            .withFont(CaptionFont);
+        h.add(Control::label(QString::fromLatin1(r.value), {valueLeft, r.top, valueWidth, r.height}, {}))
+            .withFont(ValueFont)
+            .growing();
+    }
+}
+
+DocumentHeaderParams headerParams(const OrderPrintBoxes& b, const OrderPrintLogin& login)
+{
+    DocumentHeaderParams p = a4DocumentHeader({b.DocNo, b.TrDate, b.Terms, b.PartyNameTxt, b.PartyAddress, b.PartyTel,
+                                               b.D1, b.D1Dt, QString(), QString()},
+                                              {login.bizName, login.bizAdd, login.bizTel, login.bizEMail});
+    // Neither layout prints a second reference.
+    p.fields.removeIf([](const report::Caption& c) { return c.control.startsWith(QStringLiteral("D2")); });
+    p.cancelControl = QStringLiteral("CLbl");
+    p.cancelValue = b.CancelOption;
+    p.printByControl = QStringLiteral("PrintByLbl");
+    p.userName = login.userName;
+    return p;
+}
+
+} // namespace
+
+report::Layout deliveryChallanLayout()
+{
+    report::Layout l;
+    l.name = QStringLiteral("DeliveryChallan");
+    l.caption = QStringLiteral("Delivery Challan");
+    l.page.paper = report::Paper::A4;
+    l.page.leftMargin = 1000;
+    l.page.rightMargin = 500;
+    l.page.topMargin = 300;
+    l.page.bottomMargin = 200;
+    l.reportWidth = BodyWidth;
+    l.font = ReportFont;
+    l.reportHeader.name = QStringLiteral("Section6");
+    l.reportHeader.height = 0;
+
+    Section& h = l.pageHeader;
+    h.name = QStringLiteral("Section2");
+    h.height = 4900;
+    addHeadTop(h, QStringLiteral("DELIVERY CHALLAN"));
+    addBox(h, "Shape4", {0, 2448, 5610, 1575}, 50, 1246, 1296, 4176,
+           {{"PartyLbl", "To: M/s", "PartyName", 2592, 285},
+            {"AddLbl", "Address", "PartyAdd", 2880, 720},
+            {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
+    addBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
+           {{"D1Lbl", "Purchase Order No.", "D1Txt", 2520, 285},
+            {"D1DtLbl", "Purchase Order Date", "D1DtTxt", 2880, 285},
+            {"VehCap", "Vehicle Description", "VehLbl", 3240, 285},
+            {"DriverCap", "Driver Name", "DriverLbl", 3600, 285}});
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 3456, BodyWidth, 720}, QStringLiteral("CANCELLED")))
+        .withFont(CancelFont)
+        .aligned(Align::Center);
+    h.add(bar(QStringLiteral("Shape5"), 0, 4320, BodyWidth));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, BodyWidth));
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 290;
+    l.pageFooter.name = QStringLiteral("Section3");
+    l.pageFooter.height = 0;
+    Section& f = l.reportFooter;
+    f.name = QStringLiteral("Section7");
+    f.height = 2880;
+
+    const char* g = "#,##0.00;(#,##0.00)";
+    addColumns(h, 4464, l.detail, 290, &f, 288,
+               {{"S.No.", "Label2", 0, 570, "Text1", "serial", 0, 570, "", Align::Center, false},
+                {"Particulars", "Label13", 576, 3456, "Text18", "itemname", 576, 3456, "", Align::Left, false},
+                {"Qty (Crtns)", "Label4", 4176, 1440, "Text29", "Crtn", 4176, 1440, g, Align::Right, false, "Function1",
+                 4176, 1440},
+                {"Qty (Pcs)", "Label5", 5616, 1440, "Text2", "CrtnPcs", 5616, 1440, g, Align::Right, false, "Function2",
+                 5616, 1440},
+                {"FOC (Ctns)", "Label3", 7056, 1440, "Text3", "Bonus", 7056, 1440, g, Align::Right, false, "Function3",
+                 7056, 1440},
+                {"FOC (Pcs)", "Label7", 8496, 1440, "Text4", "BonusPcs", 8496, 1440, g, Align::Right, false, "Function4",
+                 8496, 1440}},
+               ValueFont);
+    f.add(greyLine(QStringLiteral("Line2"), 0, 288, BodyWidth));
+    f.add(Control::label(QStringLiteral("TLbl"), {2592, 288, 1440, 285}, QStringLiteral("Total")))
+        .withFont(arial(9, true, true))
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+    f.add(bar(QStringLiteral("Shape1"), 0, 720, BodyWidth));
+    f.add(Control::label(QStringLiteral("RemCap"), {0, 864, 1245, 285}, QStringLiteral("Remarks :")))
+        .withFont(arial(9, true, true));
+    f.add(Control::label(QStringLiteral("RemLbl"), {1296, 864, 8775, 585}, {})).withFont(arial(9)).growing();
+    f.add(Control::label(QStringLiteral("Label17"), {0, 2016, 2160, 285}, QStringLiteral("Authorized Signatures")))
+        .withFont(arial(9, true, true));
+    f.add(greyLine(QStringLiteral("Line17"), 2160, 2304, 2880));
+    f.add(Control::label(QStringLiteral("Label18"), {5472, 2016, 2160, 285}, QStringLiteral("Receiver's Signatures")))
+        .withFont(arial(9, true, true));
+    f.add(greyLine(QStringLiteral("Line18"), 7632, 2304, 2448));
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2448, 5040, 285}, {})).withFont(arial(9, false, true));
+    return l;
+}
+
+report::Layout saleOrderLayout()
+{
+    report::Layout l;
+    l.name = QStringLiteral("SaleOrder");
+    l.caption = QStringLiteral("Sale Order");
+    l.page.paper = report::Paper::A4;
+    l.page.leftMargin = 1000;
+    l.page.rightMargin = 500;
+    l.page.topMargin = 300;
+    l.page.bottomMargin = 200;
+    l.reportWidth = BodyWidth;
+    l.font = ReportFont;
+    l.reportHeader.name = QStringLiteral("Section6");
+    l.reportHeader.height = 0;
+
+    Section& h = l.pageHeader;
+    h.name = QStringLiteral("Section2");
+    h.height = 4900;
+    addHeadTop(h, QStringLiteral("SALE ORDER"));
+    addBox(h, "Shape4", {0, 2448, 5610, 1575}, 50, 1246, 1296, 4176,
+           {{"PartyLbl", "From: M/s", "PartyName", 2592, 285},
+            {"AddLbl", "Address", "PartyAdd", 2880, 720},
+            {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
+    addBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
+           {{"TermsLbl", "Terms of Payment", "Nature", 2592, 285},
+            {"D1Lbl", "Customer Ref. No.", "D1Txt", 3024, 285},
+            {"D1DtLbl", "To Be Delivered on", "D1DtTxt", 3456, 285}});
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 3456, BodyWidth, 720}, QStringLiteral("CANCELLED")))
+        .withFont(CancelFont)
+        .aligned(Align::Center);
+    h.add(bar(QStringLiteral("Shape5"), 0, 4320, BodyWidth));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, BodyWidth));
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 290;
+    l.pageFooter.name = QStringLiteral("Section3");
+    l.pageFooter.height = 0;
+    Section& f = l.reportFooter;
+    f.name = QStringLiteral("Section7");
+    f.height = 2880;
+
+    const char* g = "#,##0.00;(#,##0.00)";
+    addColumns(h, 4464, l.detail, 290, &f, 288,
+               {{"S. No.", "Label2", 0, 720, "Text1", "serial", 0, 420, "", Align::Center, false},
+                {"Particulars", "Label13", 576, 3030, "Text18", "itemname", 576, 3015, "", Align::Left, false},
+                {"Quantity", "Label4", 3600, 870, "Text29", "Crtn", 3600, 870, g, Align::Right, false},
+                {"Bonus", "Label3", 4464, 870, "Text3", "Bonus", 4464, 870, g, Align::Right, false},
+                {"Rate", "Lbl5", 5328, 1005, "Text30", "rate", 5328, 1005, g, Align::Right, true},
+                {"Gross Amount", "Lbl1", 6336, 1440, "Text31", "grossamt", 6336, 1440, g, Align::Right, true},
+                {"Discount", "Lbl3", 7776, 1020, "Text33", "discamt", 7776, 1005, g, Align::Right, true},
+                {"Net Amount", "Lbl2", 8784, 1290, "Text36", "itemvalue", 8784, 1305, g, Align::Right, true,
+                 "Function1", 8352, 1725}},
+               ValueFont);
+    f.add(greyLine(QStringLiteral("Line2"), 0, 288, BodyWidth));
+    f.add(Control::label(QStringLiteral("TLbl"), {6768, 288, 1440, 285}, QStringLiteral("Total  ")))
+        .withFont(arial(9, true, true))
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+    f.add(bar(QStringLiteral("Shape1"), 0, 576, BodyWidth));
+    f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1860, 285}, QStringLiteral("Amount in Words :")))
+        .withFont(arial(9, true, true));
+    f.add(Control::label(QStringLiteral("WrdsLbl"), {1872, 864, 8220, 585}, {})).withFont(arial(9));
+    f.add(Control::label(QStringLiteral("Label17"), {0, 2160, 2160, 285}, QStringLiteral("Authorized Signatures")))
+        .withFont(arial(9, true, true));
+    f.add(greyLine(QStringLiteral("Line17"), 2160, 2448, 2880));
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2592, 5040, 285}, {})).withFont(arial(9, false, true));
+    return l;
+}
+
+void initDeliveryChallanLayout(report::Layout& layout, const OrderPrintBoxes& b, const OrderPrintLogin& login)
+{
+    DocumentHeaderParams p = headerParams(b, login);
+    p.fields.removeIf([](const report::Caption& c) { return c.control == QStringLiteral("Nature"); });
+    p.fields.append({{}, QStringLiteral("VehLbl"), b.Vehicle});
+    p.fields.append({{}, QStringLiteral("DriverLbl"), b.Driver});
+    p.fields.append({QStringLiteral("Section7"), QStringLiteral("RemLbl"), b.Desc});
+    // 1 prints the letterhead, 2 leaves it to the firm's own paper; any other code keeps the
+    // layout as designed.
+    p.layoutCode = login.layoutCode;
+    p.letterheadCodes = {1};
+    p.ownLetterheadCodes = {2};
+    p.ownLetterheadTopMargin = login.topMargin;
+    DocumentHeaderInit(layout, p);
+}
+
+void initSaleOrderLayout(report::Layout& layout, const OrderPrintBoxes& b, const OrderPrintLogin& login)
+{
+    DocumentHeaderParams p = headerParams(b, login);
+    p.wordsControl = QStringLiteral("WrdsLbl");
+    p.words = b.AmtWords;
+    p.totalCaptions = {{{}, QStringLiteral("TLbl"), QStringLiteral("Total  ") + login.currencySymbol}};
+    // The order always prints the letterhead.
+    p.layoutCode = 1;
+    p.letterheadCodes = {1};
+    DocumentHeaderInit(layout, p);
+}
+
+OrderPrintBoxes orderPrintBoxes(const EntryForm& form)
+{
+    OrderPrintBoxes b;
+    b.DocNo = form.DocNo->text();
+    b.TrDate = form.TrDate->date();
+    b.Terms = form.Terms->text();
+    b.PartyNameTxt = form.PartyNameTxt->text();
+    b.PartyAddress = form.PartyAddress->text();
+    b.PartyTel = form.PartyTel->text();
+    b.D1 = form.D1->text();
+    b.D1Dt = form.D1Dt->text();
+    if (QLineEdit* v = form.TextBoxes.value(7))
+        b.Vehicle = v->text();
+    if (QLineEdit* d = form.TextBoxes.value(8))
+        b.Driver = d->text();
+    b.Desc = form.Desc->text();
+    b.AmtWords = form.AmtWords->text();
+    b.CancelOption = form.CancelOption->isChecked() ? 1 : 0;
+    return b;
+}
+
+namespace {
+
+OrderPrintLogin loginOf(const shell::Parent& parent, bool challan)
+{
+    OrderPrintLogin login;
+    login.bizName = parent.BizName;
+    login.bizAdd = parent.BizAdd;
+    login.bizTel = parent.BizTel;
+    login.bizEMail = parent.BizEMail;
+    login.currencySymbol = parent.CurrencySymbol;
+    login.userName = parent.UName;
+    if (challan) {
+        login.layoutCode = parent.DCType;
+        login.topMargin = parent.DCTM;
+    }
+    return login;
+}
+
+int printOn(EntryForm& form, qint64 tranNo, int docType, report::Layout layout,
+            void (*init)(report::Layout&, const OrderPrintBoxes&, const OrderPrintLogin&))
+{
+    shell::Parent& parent = form.parentWindow();
+    try {
+        init(layout, orderPrintBoxes(form), loginOf(parent, docType == DeliveryChallanKind));
+    } catch (const std::exception& e) {
+        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Print"), ui::Icon::Critical);
+        return QDialog::Rejected;
+    }
+    return voucherPrintHandOver(
+        parent, docType, [tranNo] { return invoiceLinesQuery(tranNo); }, std::move(layout), &form);
+}
+
+} // namespace
+
+int printDeliveryChallan(EntryForm& form, qint64 tranNo)
+{
+    return printOn(form, tranNo, DeliveryChallanKind, deliveryChallanLayout(), initDeliveryChallanLayout);
+}
+
+int printSaleOrder(EntryForm& form, qint64 tranNo)
+{
+    return printOn(form, tranNo, SaleOrderKind, saleOrderLayout(), initSaleOrderLayout);
+}
+
+} // namespace vouchers
