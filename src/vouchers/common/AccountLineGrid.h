@@ -39,7 +39,7 @@ public:
     AccountLinesModel(const AccountGridSpec& spec, QObject* parent = nullptr);
 
     void setCommit(Commit commit) { m_commit = std::move(commit); }
-    // Replaces every line and pads with blank lines to the spec's row count.
+    // Replaces every line and pads with blank lines to the grid's row count.
     void setLines(std::vector<AccountLine> lines);
     const std::vector<AccountLine>& lines() const { return m_lines; }
     const AccountLine& line(int row) const { return m_lines.at(std::size_t(row)); }

@@ -217,7 +217,7 @@ public:
     void wireButton(QPushButton* button) { addRecordButton(button); }
     // Called after a successful save with the save mode; mode 0 is handled here (a new
     // document). Another part handles 1, 2 and 4 and ends in NewRecord or a timer of its own.
-    // With a printDocument in the spec, the kit's print step (printAfterSave) is installed here.
+    // When the form's parameters name a printDocument, the kit's print step (printAfterSave) is installed here.
     std::function<void(int saveMode)> afterSave;
     // The print step after a save: mode 1 prints the document and clears the form, mode 2
     // arms PrintTimer with the saved document on the screen, any other mode clears the form.
