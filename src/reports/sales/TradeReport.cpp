@@ -347,7 +347,7 @@ TradeReport::TradeReport(shell::Parent& parent, TradeSide side, TradeReportKind 
         m_checkOrder = {2, 0, 1};
     }
     if (kind == TradeReportKind::Items)
-        addCategoryCriteria(*criteria, sale ? 4 : 2);
+        addCategoryCriteria(*criteria, 4); // under the period
     m_criteria->connectToggles();
     // A sub-category can be ticked before any category is chosen (its list is then empty).
     if (SelectionOpt[9])
@@ -444,7 +444,7 @@ void TradeReport::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TradeReport::addCategoryCriteria(QGridLayout& grid, int column)
+void TradeReport::addCategoryCriteria(QGridLayout& grid, int firstRow)
 {
     const bool sale = m_side.side == TradeSide::Sale;
     for (int index : {8, 9}) {
@@ -456,8 +456,8 @@ void TradeReport::addCategoryCriteria(QGridLayout& grid, int column)
         list->setMinimumWidth(200);
         ui::makePickList(list);
         (index == 8 ? Cat : SubCat) = list;
-        grid.addWidget(check, index - 8, column);
-        grid.addWidget(list, index - 8, column + 1);
+        grid.addWidget(check, firstRow + index - 8, 0);
+        grid.addWidget(list, firstRow + index - 8, 1);
         Criterion c;
         c.box = check;
         c.key = index;

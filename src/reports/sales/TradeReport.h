@@ -103,7 +103,7 @@ protected:
 private:
     QComboBox* addListCriterion(const QString& name, int index, const QString& caption, const QString& message, const QString& title,
                                 const QString& clause, bool textValued = false, const QString& printMessage = {});
-    void addCategoryCriteria(QGridLayout& grid, int column);
+    void addCategoryCriteria(QGridLayout& grid, int firstRow);
     TradeFilter filter(bool withCategories = true) const;
     bool criteriaCheck(bool print) const;
     void ReportTotals();

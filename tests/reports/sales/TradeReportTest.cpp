@@ -4,6 +4,7 @@
 // workbook read back; the drill-down into each kind's entry window.
 
 #include "TradeBookFixture.h"
+#include "fixtures/TabWalk.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/ui/PickList.h"
 #include "reports/sales/TradeReport.h"
@@ -503,6 +504,35 @@ TEST_F(TradeLinesTest, PurchaseRegisterAndPartySummaryUseTheVendorsSide)
     EXPECT_TRUE(previews[1].text().contains(QStringLiteral("Purchase Report - Party Summary\n")));
     EXPECT_TRUE(previews[1].text().contains(QStringLiteral("Net Total  Rs. | 4,700.00 | 200.00 | 50.00 | 4,550.00\n")))
         << previews[1].text().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Each of the eight windows walked by Tab alone: the chain follows the screen, every criterion
+// box, the buttons and the grid are reached. The period stays clear: a date box takes Tab to
+// move between its day, month and year.
+TEST_F(TradeReportTest, TabWalksEachWindowAsItStands)
+{
+    const char* windows[] = {reports::SaleReportWindow,          reports::SaleReportRegisterWindow,
+                             reports::SaleReportPartyWindow,     reports::SaleReportItemWindow,
+                             reports::PurchaseReportWindow,      reports::PurchaseReportRegisterWindow,
+                             reports::PurchaseReportPartyWindow, reports::PurchaseReportItemWindow};
+    for (const char* window : windows) {
+        auto* f = open<TradeReport>(window);
+        ASSERT_NE(f, nullptr);
+        // Tick every criterion so that its inputs take part in the walk.
+        for (QCheckBox* box : f->SelectionOpt)
+            if (box && box->isEnabled() && box != f->SelectionOpt[3])
+                box->setChecked(true);
+        const fixtures::TabWalk walk = fixtures::walkTabChain(f);
+        EXPECT_EQ(walk.faultText(), "") << window << "\n" << walk.describe();
+        const QStringList names = walk.names();
+        for (const char* name : {"SelectionOpt0", "ACodeTxt", "SelectionOpt3", "ViewBttn", "PrintBttn", "ExcelBttn", "DetailGrid"})
+            EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << window << " " << name << "\n" << walk.order();
+        f->close();
+    }
 }
 
 } // namespace
