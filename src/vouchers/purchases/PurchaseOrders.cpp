@@ -58,6 +58,10 @@ PurchaseOrders::PurchaseOrders(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, purchaseOrderSpec(), owner)
 {
     PInvoice = TextBoxes.value(9);
+    // The delivery date is free text as long as the other references; the vendor's telephone
+    // line takes up to 100 characters.
+    D1Dt->setMaxLength(250);
+    PartyTel->setMaxLength(100);
     // The form's one conversion takes the kit's conversion button, captioned as its own.
     ConvertBttn3 = ConvertBttn2;
     ConvertBttn3->setObjectName(QStringLiteral("ConvertBttn3"));

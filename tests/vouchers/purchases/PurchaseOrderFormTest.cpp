@@ -6,6 +6,7 @@
 #include "PurchaseOrderFixture.h"
 
 #include "fixtures/TabWalk.h"
+#include "shell/Navigation.h"
 #include "vouchers/common/FindForm.h"
 #include "vouchers/common/LetterheadSettings.h"
 
@@ -291,6 +292,25 @@ TEST_F(PurchaseOrderForm, TabChainFollowsTheScreen)
         EXPECT_FALSE(walk.names().contains(QString::fromLatin1(hidden))) << hidden << walk.order();
     for (const char* shown : {"D1Dt", "PInvoice", "Conditions", "TermsDef", "ConvertBttn3", "SetBttn"})
         EXPECT_TRUE(walk.names().contains(QString::fromLatin1(shown))) << shown << walk.order();
+}
+
+// Closing drops what was typed without asking, resets the hand-over and, unlike the posting
+// forms, leaves the dashboard's refresh alone.
+TEST_F(PurchaseOrderForm, ClosingResetsTheHandOverAndLeavesTheDashboard)
+{
+    shell::registerNavigation(*parent);
+    parent->openWindow(QStringLiteral("Navigation"));
+    auto* nav = qobject_cast<shell::Navigation*>(parent->windows().find(QStringLiteral("Navigation")));
+    ASSERT_TRUE(nav);
+    nav->TodayTimer.disarm();
+    enterWorkedOrder(f);
+    parent->LedgerRef = 5;
+    svc.clearRecords();
+    EXPECT_TRUE(parent->windows().close(f->objectName()));
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(parent->LedgerRef, 0);
+    EXPECT_FALSE(nav->TodayTimer.isArmed());
+    EXPECT_EQ(kinds(92), 0);
 }
 
 } // namespace
