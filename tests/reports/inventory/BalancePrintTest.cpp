@@ -3,6 +3,7 @@
 // workbook's cells.
 
 #include "StockBookFixture.h"
+#include "fixtures/TabWalk.h"
 #include "fixtures/WorkbookReader.h"
 #include "reports/inventory/InventoryBalances.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 #include <functional>
 
@@ -325,6 +327,31 @@ TEST_F(BalancePrintTest, ExcelRefusesAsDisplayAndReportsAFailedWrite)
     EXPECT_TRUE(svc.filesOpened().isEmpty());
     EXPECT_FALSE(form->WaitPic->isVisible());
     EXPECT_EQ(shown().size(), 4);
+}
+
+// From Display, Tab meets the buttons in screen order, and Space presses the focused one. (A
+// date box takes Tab to move between its day, month and year, so the walk starts at Display.)
+TEST_F(BalancePrintTest, KeyboardReachesAndPressesThePrintAndExcelButtons)
+{
+    parent->show();
+    QApplication::setActiveWindow(parent.get());
+    form->ViewBttn->setFocus(Qt::TabFocusReason);
+    QStringList met;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        met << fixtures::controlName(QApplication::focusWidget());
+    }
+    EXPECT_EQ(met, (QStringList{QStringLiteral("PrintBttn0"), QStringLiteral("PrintBttn1"), QStringLiteral("ExcelBttn"),
+                                QStringLiteral("DetailGrid")}));
+
+    form->PrintBttn[1]->setFocus();
+    QTest::keyClick(form->PrintBttn[1], Qt::Key_Space);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews.front().orientation, report::Orientation::Landscape);
+    form->PrintBttn[0]->setFocus();
+    QTest::keyClick(form->PrintBttn[0], Qt::Key_Space);
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews.back().orientation, report::Orientation::Portrait);
 }
 
 } // namespace
