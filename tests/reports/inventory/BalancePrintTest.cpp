@@ -252,6 +252,27 @@ TEST_F(BalancePrintTest, PrintRefusalsInOrderShowNothing)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+TEST_F(BalancePrintTest, AFailedPrintQueryIsShownAndTheGridStays)
+{
+    form->ViewBttn->click();
+    ASSERT_EQ(shown().size(), 4);
+    db.conn().execute(QStringLiteral("ALTER TABLE StockLevel2 RENAME TO StockLevel2Gone"));
+    form->PrintBttn[0]->click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Inventory Balances"));
+    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("StockLevel2"))) << svc.lastMessage().text.toStdString();
+    EXPECT_TRUE(previews.empty());
+    EXPECT_FALSE(form->StockBalances2.isOpen());
+    EXPECT_EQ(shown().size(), 4);
+    EXPECT_EQ(form->InvValLbl->text(), QStringLiteral("1090.87"));
+    // The range print does not need the sub-categories.
+    form->RangeOpt->setChecked(true);
+    form->CodeFrom->setText(QStringLiteral("AB_1"));
+    form->CodeTo->setText(QStringLiteral("AB_1"));
+    form->PrintBttn[0]->click();
+    EXPECT_EQ(previews.size(), 1u);
+}
+
 TEST_F(BalancePrintTest, ExcelWritesTheGridsRowsAsTypedCells)
 {
     QTemporaryDir dir;
