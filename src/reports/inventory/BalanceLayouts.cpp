@@ -1,5 +1,8 @@
 #include "reports/inventory/BalanceLayouts.h"
 
+#include "platform/db/Value.h"
+#include "platform/report/DbSources.h"
+#include "reports/common/ComputedColumn.h"
 #include "reports/common/ReportRules.h"
 
 #include <vector>
@@ -272,6 +275,22 @@ report::HeaderCaptions stockBalanceCaptions(BalanceLayout which, const BalancePr
         c.own.append({QStringLiteral("Section5"), QStringLiteral("TLbl"),
                       QStringLiteral("Total Value of Inventory in Hand ") + t.currencySymbol});
     return c;
+}
+
+std::shared_ptr<const report::DataSource> balancePrintData(db::Connection& conn, const BalanceRequest& r)
+{
+    if (r.items == BalanceRequest::Items::Range) {
+        db::Recordset rows;
+        runBalances(conn, rows, r);
+        return std::make_shared<report::RecordsetSource>(rows);
+    }
+    const auto value = [](const report::DataSource& rows, int row) {
+        const double quantity = db::value::toReal(rows.value(row, rows.columnIndex(u"ClBal")));
+        const double cost = db::value::toReal(rows.value(row, rows.columnIndex(u"ValuationCost2")));
+        return QVariant::fromValue<qlonglong>(stockValue(quantity, cost).raw());
+    };
+    return withComputedColumn(report::ShapeSource::of(db::Shape::open(conn, balancePrintShape(r))),
+                              {QStringLiteral("level2"), QStringLiteral("level3")}, QStringLiteral("ItemValues"), value);
 }
 
 } // namespace reports

@@ -3,12 +3,15 @@
 // sub-category or listed for a code range, each with the quantities only or with the cost
 // and value too. The value layouts are wider and print on landscape pages.
 
+#include "platform/db/Connection.h"
 #include "platform/report/HandOver.h"
 #include "platform/report/Layout.h"
+#include "reports/inventory/BalanceRules.h"
 
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace reports {
@@ -37,5 +40,10 @@ struct BalancePrintTexts {
 };
 
 report::HeaderCaptions stockBalanceCaptions(BalanceLayout which, const BalancePrintTexts& texts);
+
+// The rows the layouts print for `request`: grouped by category and sub-category, or for a
+// code range the rows of the grid; each value rounded as the grid rounds it, so that the
+// printed sums equal the grid's. Throws db::Error when a statement fails.
+std::shared_ptr<const report::DataSource> balancePrintData(db::Connection& conn, const BalanceRequest& request);
 
 } // namespace reports

@@ -7,8 +7,6 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
-#include "platform/report/DbSources.h"
-#include "reports/common/ComputedColumn.h"
 #include "reports/common/ItemCodeLookup.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportCriteria.h"
@@ -378,8 +376,8 @@ bool InventoryBalances::criteriaCheck(Wording wording) const
         {select && SubTypeOpt->isChecked() && !ui::pickListValue(SubList),
          QStringLiteral("Select sub inventory category to %1 balances.").arg(verb), "Select Sub Inventory Category",
          SubList},
-        {testCategory && !ui::pickListValue(Cat), QStringLiteral("Select an inventory category to %1 balances.").arg(verb),
-         "Select Category", Cat},
+        {testCategory && !ui::pickListValue(Cat),
+         QStringLiteral("Select an inventory category to %1 balances.").arg(verb), "Select Category", Cat},
         {range && AccFrom->text().isEmpty(), QStringLiteral("Select item code to start from."), "Select Item Code",
          CodeFrom},
         {range && AccTo->text().isEmpty(), QStringLiteral("Select item code to end at."), "Select Item Code", CodeTo},
@@ -438,22 +436,8 @@ void InventoryBalances::PrintBttn_Click(int index)
     bool opened = false;
     report::printReport(
         StockBalances2,
-        [&]() -> std::shared_ptr<const report::DataSource> {
-            std::shared_ptr<const report::DataSource> data;
-            if (grouped) {
-                // Each item's value is rounded as the grid rounds it, so the sums agree.
-                data = withComputedColumn(report::ShapeSource::of(db::Shape::open(m_parent.KLVXconn, balancePrintShape(r))),
-                                          {QStringLiteral("level2"), QStringLiteral("level3")},
-                                          QStringLiteral("ItemValues"), [](const report::DataSource& rows, int row) {
-                                              const double quantity = db::value::toReal(rows.value(row, rows.columnIndex(u"ClBal")));
-                                              const double cost = db::value::toReal(rows.value(row, rows.columnIndex(u"ValuationCost2")));
-                                              return QVariant::fromValue<qlonglong>(stockValue(quantity, cost).raw());
-                                          });
-            } else {
-                db::Recordset rs;
-                runBalances(m_parent.KLVXconn, rs, r);
-                data = std::make_shared<report::RecordsetSource>(rs);
-            }
+        [&] {
+            auto data = balancePrintData(m_parent.KLVXconn, r);
             opened = true;
             return data;
         },

@@ -7,10 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Engine.h"
-#include "platform/report/ShapeSource.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
-#include "reports/common/ComputedColumn.h"
 #include "reports/inventory/BalanceLayouts.h"
 #include "reports/inventory/BalanceRules.h"
 #include "reports/inventory/BinCardRules.h"
@@ -141,15 +139,7 @@ int main(int argc, char** argv)
         std::printf("| %-40s | %8d | %8.1f |\n", "balances print query, grouped", items, t);
         int pages = 0;
         const double laid = best([&] {
-            const auto data = reports::withComputedColumn(
-                report::ShapeSource::of(db::Shape::open(conn, reports::balancePrintShape(r))),
-                {QStringLiteral("level2"), QStringLiteral("level3")}, QStringLiteral("ItemValues"),
-                [](const report::DataSource& rows, int row) {
-                    return QVariant::fromValue<qlonglong>(
-                        reports::stockValue(rows.value(row, rows.columnIndex(u"ClBal")).toDouble(),
-                                            rows.value(row, rows.columnIndex(u"ValuationCost2")).toDouble())
-                            .raw());
-                });
+            const auto data = reports::balancePrintData(conn, r);
             pages = report::render(reports::stockBalanceLayout(reports::BalanceLayout::Values), data.get()).pageCount();
         });
         std::printf("| %-40s | %8d | %8.1f |\n", "balances print, grouped values, all pages", pages, laid);
