@@ -3,6 +3,8 @@
 #include "platform/db/Value.h"
 #include "shell/StockBalance.h"
 
+#include <functional>
+
 namespace reports {
 
 namespace {
@@ -41,7 +43,12 @@ QString balanceItemFilter(const BalanceRequest& r, const QString& i, db::Params&
     return f;
 }
 
-ReportQuery balanceQuery(const BalanceRequest& r)
+namespace {
+
+// The balances of the items that pass `filter` (a condition on StockLevel3 "i" that appends
+// its values), by item code; `categories` adds CatID and SubCatID after the name.
+ReportQuery balanceStatement(const BalanceRequest& r, bool categories,
+                             const std::function<QString(db::Params&)>& filter)
 {
     // One pass over the counted lines up to the later of the two bounds: the opening sums
     // count the lines before `from` (0 without any), the closing sums those up to `to`
@@ -57,7 +64,7 @@ ReportQuery balanceQuery(const BalanceRequest& r)
     const QString in = QStringLiteral("IFNULL(StockFlow.StockIn, 0)");
     const QString out = QStringLiteral("IFNULL(StockFlow.StockOut, 0)");
     q.sql = QStringLiteral(
-                "SELECT i.ItemCode, i.ItemName, g.OpIn - g.OpOut AS OpBal, g.ClIn - g.OpIn AS QtyIn, "
+                "SELECT i.ItemCode, i.ItemName, %3g.OpIn - g.OpOut AS OpBal, g.ClIn - g.OpIn AS QtyIn, "
                 "g.ClOut - g.OpOut AS QtyOut, g.ClBal, i.Unit, i.ValuationCost2, NULL AS ItemValues "
                 "FROM StockLevel3 i INNER JOIN (SELECT StockFlow.ItemCode AS ItemCode, "
                 "COALESCE(SUM(CASE WHEN Transactions.TranDate < ? THEN %1 END), 0) AS OpIn, "
@@ -65,12 +72,45 @@ ReportQuery balanceQuery(const BalanceRequest& r)
                 "SUM(CASE WHEN Transactions.TranDate <= ? THEN %1 END) AS ClIn, "
                 "SUM(CASE WHEN Transactions.TranDate <= ? THEN %2 END) AS ClOut, "
                 "SUM(CASE WHEN Transactions.TranDate <= ? THEN %1 - %2 END) AS ClBal ")
-                .arg(in, out)
+                .arg(in, out, categories ? QStringLiteral("i.CatID, i.SubCatID, ") : QString())
         + shell::countedStockLines(r.invMove, lines)
         + QStringLiteral(" GROUP BY StockFlow.ItemCode) AS g ON g.ItemCode = i.ItemCode WHERE ");
-    q.sql += balanceItemFilter(r, QStringLiteral("i"), q.params);
+    q.sql += filter(q.params);
     q.sql += QStringLiteral(" AND g.ClBal <> 0 ORDER BY i.ItemCode");
     return q;
+}
+
+} // namespace
+
+ReportQuery balanceQuery(const BalanceRequest& r)
+{
+    return balanceStatement(r, false,
+                            [&r](db::Params& params) { return balanceItemFilter(r, QStringLiteral("i"), params); });
+}
+
+db::ShapeQuery balancePrintShape(const BalanceRequest& r)
+{
+    const bool chosen = r.items == BalanceRequest::Items::Category || r.items == BalanceRequest::Items::SubCategory;
+    db::ShapeQuery categories =
+        chosen ? db::ShapeQuery(QStringLiteral("SELECT * FROM StockLevel1 WHERE CatID = ? ORDER BY CatID"), {r.catId})
+               : db::ShapeQuery(QStringLiteral("SELECT * FROM StockLevel1 WHERE CatID <> 'Service' ORDER BY CatID"));
+    db::ShapeQuery subCategories =
+        r.items == BalanceRequest::Items::SubCategory
+            ? db::ShapeQuery(QStringLiteral("SELECT * FROM StockLevel2 WHERE SubCatID = ? ORDER BY SubCatID"),
+                             {r.subCatId})
+            : db::ShapeQuery(QStringLiteral("SELECT * FROM StockLevel2 ORDER BY SubCatID"));
+    // The items reach the print only through their sub-category; without a brand chosen,
+    // only items of a brand (brand 1 "None" included) are printed.
+    const ReportQuery items = balanceStatement(r, true, [&r](db::Params& params) {
+        if (!r.brand)
+            return QStringLiteral("i.BrandID > 0");
+        params << QVariant::fromValue<qlonglong>(r.brandId);
+        return QStringLiteral("i.BrandID = ?");
+    });
+    subCategories.append(QStringLiteral("level3"), db::ShapeQuery(items.sql, items.params),
+                         {{QStringLiteral("SubCatID"), QStringLiteral("SubCatID")}});
+    categories.append(QStringLiteral("level2"), subCategories, {{QStringLiteral("CatID"), QStringLiteral("CatID")}});
+    return categories;
 }
 
 text::Money stockValue(double quantity, double cost)

@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Shape.h"
 #include "platform/text/Money.h"
 #include "reports/common/ReportRules.h"
 
@@ -24,8 +25,8 @@ struct BalanceRequest {
     int fyid = 0;
     QString invMove; // LoginState::InvMove
     Items items = Items::All;
-    QString catId;
-    QString subCatId;
+    QString catId;    // Category; SubCategory: the sub-category's category (the print's top level)
+    QString subCatId; // SubCategory
     QString codeFrom;
     QString codeTo;
     bool brand = false;
@@ -42,6 +43,15 @@ QString balanceItemFilter(const BalanceRequest& request, const QString& alias, d
 // ItemCode, ItemName, OpBal, QtyIn, QtyOut, ClBal, Unit, ValuationCost2, ItemValues (left
 // empty: runBalances() writes the rounded amounts), by item code.
 ReportQuery balanceQuery(const BalanceRequest& request);
+
+// The printed balances grouped by category (all outside "Service", or the chosen one), its
+// sub-categories (all, or the chosen one) in the chapter "level2", and their items in the
+// chapter "level3": the balance columns with CatID and SubCatID after the name. Every
+// category and sub-category is a row, also one without items to list. Items are not limited
+// by category (the levels above choose them) but by brand: the chosen one, else any above 0.
+// ItemValues is left empty as in balanceQuery(). Not for a code range, which prints the
+// rows of balanceQuery().
+db::ShapeQuery balancePrintShape(const BalanceRequest& request);
 
 // The value of a quantity at a cost, rounded half away from zero to the cent.
 text::Money stockValue(double quantity, double cost);

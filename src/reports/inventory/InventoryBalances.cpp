@@ -8,8 +8,10 @@
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "reports/common/ItemCodeLookup.h"
+#include "reports/common/ReportExport.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportForm.h"
+#include "reports/inventory/BalanceLayouts.h"
 #include "shell/Parent.h"
 
 #include <QButtonGroup>
@@ -193,12 +195,8 @@ InventoryBalances::InventoryBalances(shell::Parent& parent, QWidget* owner) : QW
     buttons->addWidget(ViewBttn);
     for (QPushButton* b : PrintBttn) {
         b->setToolTip(QStringLiteral("Print Balances"));
-        // The printed balances are not part of this program yet.
-        b->setEnabled(false);
         buttons->addWidget(b);
     }
-    // The export is not part of this program yet.
-    ExcelBttn->setEnabled(false);
     buttons->addWidget(ExcelBttn);
     buttons->addStretch(1);
     box->addLayout(buttons);
@@ -246,6 +244,9 @@ InventoryBalances::InventoryBalances(shell::Parent& parent, QWidget* owner) : QW
     connect(LocationOpt, &QCheckBox::toggled, LocationList, &QWidget::setEnabled);
     connect(Cat, &QComboBox::currentTextChanged, this, &InventoryBalances::categoryChanged);
     connect(ViewBttn, &QPushButton::clicked, this, &InventoryBalances::ViewBttn_Click);
+    connect(PrintBttn[0], &QPushButton::clicked, this, [this] { PrintBttn_Click(0); });
+    connect(PrintBttn[1], &QPushButton::clicked, this, [this] { PrintBttn_Click(1); });
+    connect(ExcelBttn, &QPushButton::clicked, this, &InventoryBalances::ExcelBttn_Click);
     connect(m_grid, &ReportGrid::lineActivated, this, &InventoryBalances::DetailGrid_DblClick);
     connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
         TtlLbl->setGeometry(InvValLbl->x() - 300, InvValLbl->y(), 295, InvValLbl->height());
@@ -340,8 +341,8 @@ BalanceRequest InventoryBalances::request() const
             r.subCatId = codeOf(SubList, m_subCatIds);
         } else {
             r.items = BalanceRequest::Items::Category;
-            r.catId = codeOf(Cat, m_catIds);
         }
+        r.catId = codeOf(Cat, m_catIds);
     } else if (RangeOpt->isChecked()) {
         r.items = BalanceRequest::Items::Range;
         r.codeFrom = CodeFrom->text();
@@ -356,34 +357,41 @@ BalanceRequest InventoryBalances::request() const
     return r;
 }
 
-bool InventoryBalances::criteriaCheck() const
+bool InventoryBalances::criteriaCheck(Wording wording) const
 {
     struct Refusal {
         bool refused;
-        const char* text;
+        QString text;
         const char* title;
         QWidget* focus;
     };
+    const bool print = wording == Wording::Print;
+    const QString verb = print ? QStringLiteral("print") : QStringLiteral("view");
     const bool select = SelectOpt->isChecked();
     const bool range = RangeOpt->isChecked();
+    // Print tests the sub-category as Display does (else an unchosen one printed nothing);
+    // with Sub Category ticked it tests the category as well.
+    const bool testCategory = select && (print || !SubTypeOpt->isChecked());
     const Refusal refusals[] = {
         {select && SubTypeOpt->isChecked() && !ui::pickListValue(SubList),
-         "Select sub inventory category to view balances.", "Select Sub Inventory Category", SubList},
-        {select && !SubTypeOpt->isChecked() && !ui::pickListValue(Cat), "Select an inventory category to view balances.",
-         "Select Category", Cat},
-        {range && AccFrom->text().isEmpty(), "Select item code to start from.", "Select Item Code", CodeFrom},
-        {range && AccTo->text().isEmpty(), "Select item code to end at.", "Select Item Code", CodeTo},
-        {SelectSub->isChecked() && !ui::pickListValue(SubCat), "Select brand name to view balances.",
-         "Select Brand Name", SubCat},
-        {LocationOpt->isChecked() && !ui::pickListValue(LocationList), "Select a correct location of inventory.",
-         "Select Location", nullptr},
+         QStringLiteral("Select sub inventory category to %1 balances.").arg(verb), "Select Sub Inventory Category",
+         SubList},
+        {testCategory && !ui::pickListValue(Cat),
+         QStringLiteral("Select an inventory category to %1 balances.").arg(verb), "Select Category", Cat},
+        {range && AccFrom->text().isEmpty(), QStringLiteral("Select item code to start from."), "Select Item Code",
+         CodeFrom},
+        {range && AccTo->text().isEmpty(), QStringLiteral("Select item code to end at."), "Select Item Code", CodeTo},
+        {SelectSub->isChecked() && !ui::pickListValue(SubCat),
+         QStringLiteral("Select brand name to %1 balances.").arg(verb), "Select Brand Name", SubCat},
+        {LocationOpt->isChecked() && !ui::pickListValue(LocationList),
+         QStringLiteral("Select a correct location of inventory."), "Select Location", nullptr},
     };
     for (const Refusal& r : refusals) {
         if (!r.refused)
             continue;
         if (r.focus)
             r.focus->setFocus();
-        ui::messageBox(QString::fromLatin1(r.text), QString::fromLatin1(r.title), ui::Icon::Information);
+        ui::messageBox(r.text, QString::fromLatin1(r.title), ui::Icon::Information);
         return false;
     }
     return true;
@@ -411,6 +419,58 @@ bool InventoryBalances::ReportGridQuery()
 void InventoryBalances::ViewBttn_Click()
 {
     ReportViewBttn([this] { return criteriaCheck(); }, [this] { return ReportGridQuery(); });
+}
+
+void InventoryBalances::PrintBttn_Click(int index)
+{
+    if (!criteriaCheck(Wording::Print))
+        return;
+    const BalanceRequest r = request();
+    const bool grouped = r.items != BalanceRequest::Items::Range;
+    const BalanceLayout which = balanceLayoutFor(grouped, index == 1);
+    BalancePrintTexts texts{m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, r.from, r.to, {}, {}};
+    if (r.brand)
+        texts.brand = SubCat->currentText();
+    if (r.location)
+        texts.location = LocationList->currentText();
+    bool opened = false;
+    report::printReport(
+        StockBalances2,
+        [&] {
+            auto data = balancePrintData(m_parent.KLVXconn, r);
+            opened = true;
+            return data;
+        },
+        stockBalanceLayout(which), stockBalanceCaptions(which, texts), report::Release::CloseMember, this);
+    // The grid shows the criteria just printed.
+    if (opened)
+        ReportGridQuery();
+}
+
+void InventoryBalances::ExcelBttn_Click()
+{
+    const auto spec = [this] {
+        ExportSpec s;
+        s.title = Caption;
+        s.period = QStringLiteral("From ") + longDate(BalDt[0]->date()) + QStringLiteral(" To ")
+                   + longDate(BalDt[1]->date());
+        using sheet::Kind;
+        s.columns = {
+            {{QStringLiteral("Item Code"), Kind::Text, 10}, QStringLiteral("ItemCode")},
+            {{QStringLiteral("Item Name"), Kind::Text, 40}, QStringLiteral("ItemName")},
+            {{QStringLiteral("Opening Balance"), Kind::Number, 12}, QStringLiteral("OpBal")},
+            {{QStringLiteral("Quantity In"), Kind::Number, 12}, QStringLiteral("QtyIn")},
+            {{QStringLiteral("Quantity Out"), Kind::Number, 12}, QStringLiteral("QtyOut")},
+            {{QStringLiteral("Closing Balance"), Kind::Number, 12}, QStringLiteral("ClBal")},
+            {{QStringLiteral("Unit"), Kind::Text, 12}, QStringLiteral("Unit")},
+            {{QStringLiteral("Cost"), Kind::Number, 12}, QStringLiteral("ValuationCost2")},
+            {{QStringLiteral("Value"), Kind::Money, 12}, QStringLiteral("ItemValues")},
+        };
+        s.totals = {{}, {}, TtlLbl->text(), {}, {}, {}, {}, {}, InvValLbl->text()};
+        return s;
+    };
+    ExcelReportExport([this] { return criteriaCheck(); }, [this] { return ReportGridQuery(); }, spec, rows(), WaitPic,
+                      exportPath);
 }
 
 void InventoryBalances::DetailGrid_DblClick()

@@ -6,6 +6,8 @@
 // starts the weighted-cost refresh; a double-click opens the item's inventory ledger.
 
 #include "platform/db/DataControl.h"
+#include "platform/report/HandOver.h"
+#include "reports/common/ReportCriteria.h"
 #include "reports/inventory/BalanceRules.h"
 
 #include <QStringList>
@@ -66,11 +68,19 @@ public:
 
     db::Recordset& rows() { return m_rows.recordset(); }
 
+    // The data of the printed balances, from the print query until the layout closes.
+    report::DataMember StockBalances2;
+    // Where Excel writes the workbook; empty: a new file in the temporary folder.
+    QString exportPath;
+
 public slots:
     void Form_Load();
     void Form_Unload();
     void ViewBttn_Click();
     void DetailGrid_DblClick();
+    // 0 "Print Quantities", 1 "Print Values".
+    void PrintBttn_Click(int index);
+    void ExcelBttn_Click();
     // Runs the balances into the grid; false when the statement failed (shown).
     bool ReportGridQuery();
 
@@ -78,7 +88,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool criteriaCheck() const;
+    bool criteriaCheck(Wording wording = Wording::View) const;
     BalanceRequest request() const;
     void categoryChanged();
     void optionsChanged();

@@ -6,8 +6,10 @@
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/Engine.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
+#include "reports/inventory/BalanceLayouts.h"
 #include "reports/inventory/BalanceRules.h"
 #include "reports/inventory/BinCardRules.h"
 #include "reports/inventory/InventoryBalances.h"
@@ -118,6 +120,31 @@ int main(int argc, char** argv)
         std::printf("| %-40s | %8d | %8.1f |\n", "inventory balances, all items", rows, t);
     }
     {
+        // The printed balances group the items under their category and sub-category.
+        conn.execute(QStringLiteral("INSERT OR IGNORE INTO StockLevel1 (CatID, CatName) VALUES ('GEN', 'General')"));
+        conn.execute(QStringLiteral("INSERT OR IGNORE INTO StockLevel2 (SubCatID, SubCatName, CatID) "
+                                    "VALUES ('GEN01', 'General', 'GEN')"));
+        reports::BalanceRequest r;
+        r.fyid = book.fyid;
+        r.from = QDate(2026, 10, 1);
+        r.to = QDate(2027, 3, 31);
+        int items = 0;
+        const double t = best([&] {
+            const db::Shape shape = db::Shape::open(conn, reports::balancePrintShape(r));
+            items = 0;
+            for (db::Chapter cats = shape.parent(); cats.hasRow(); cats.next())
+                for (db::Chapter subs = cats.chapter("level2"); subs.hasRow(); subs.next())
+                    items += subs.chapter("level3").count();
+        });
+        std::printf("| %-40s | %8d | %8.1f |\n", "balances print query, grouped", items, t);
+        int pages = 0;
+        const double laid = best([&] {
+            const auto data = reports::balancePrintData(conn, r);
+            pages = report::render(reports::stockBalanceLayout(reports::BalanceLayout::Values), data.get()).pageCount();
+        });
+        std::printf("| %-40s | %8d | %8.1f |\n", "balances print, grouped values, all pages", pages, laid);
+    }
+    {
         reports::BalanceRequest r;
         r.fyid = book.fyid;
         r.from = QDate(2026, 10, 1);
@@ -151,6 +178,14 @@ int main(int argc, char** argv)
         });
         std::printf("| %-40s | %8d | %8.1f |\n", "balances window, Display to painted",
                     balances.DetailGrid->model()->rowCount(), shownBalances);
+        // Print Values: the grouped query, every page laid out, the preview (closed at once)
+        // and the grid query that follows it.
+        const double printed = best([&] {
+            balances.PrintBttn[1]->click();
+            QApplication::processEvents();
+        });
+        std::printf("| %-40s | %8d | %8.1f |\n", "balances window, Print Values, grid again",
+                    balances.DetailGrid->model()->rowCount(), printed);
     }
     return 0;
 }

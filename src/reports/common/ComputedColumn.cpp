@@ -1,0 +1,61 @@
+#include "reports/common/ComputedColumn.h"
+
+#include <stdexcept>
+
+namespace reports {
+
+namespace {
+
+class ComputedSource final : public report::DataSource {
+public:
+    ComputedSource(std::shared_ptr<const report::DataSource> inner, QStringList path, QString column,
+                   std::shared_ptr<const ComputeColumn> compute)
+        : m_inner(std::move(inner)), m_path(std::move(path)), m_column(std::move(column)), m_compute(std::move(compute))
+    {
+        if (m_path.isEmpty()) {
+            m_index = m_inner->columnIndex(m_column);
+            if (m_index < 0)
+                throw std::invalid_argument("the computed column " + m_column.toStdString()
+                                            + " is not among the columns of its rows");
+        }
+    }
+
+    int rowCount() const override { return m_inner->rowCount(); }
+    int columnIndex(QStringView name) const override { return m_inner->columnIndex(name); }
+
+    QVariant value(int row, int column) const override
+    {
+        if (m_path.isEmpty() && column == m_index)
+            return (*m_compute)(*m_inner, row);
+        return m_inner->value(row, column);
+    }
+
+    std::shared_ptr<const report::DataSource> chapter(int row, QStringView name) const override
+    {
+        std::shared_ptr<const report::DataSource> rows = m_inner->chapter(row, name);
+        if (!rows || m_path.isEmpty() || name.compare(m_path.first(), Qt::CaseInsensitive) != 0)
+            return rows;
+        return std::make_shared<ComputedSource>(std::move(rows), m_path.mid(1), m_column, m_compute);
+    }
+
+private:
+    std::shared_ptr<const report::DataSource> m_inner;
+    QStringList m_path;
+    QString m_column;
+    std::shared_ptr<const ComputeColumn> m_compute;
+    int m_index = -1;
+};
+
+} // namespace
+
+std::shared_ptr<const report::DataSource> withComputedColumn(std::shared_ptr<const report::DataSource> data,
+                                                             const QStringList& path, const QString& column,
+                                                             ComputeColumn compute)
+{
+    if (!data)
+        throw std::invalid_argument("no data to compute a column of");
+    return std::make_shared<ComputedSource>(std::move(data), path, column,
+                                            std::make_shared<const ComputeColumn>(std::move(compute)));
+}
+
+} // namespace reports
