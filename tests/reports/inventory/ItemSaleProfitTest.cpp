@@ -3,6 +3,7 @@
 // failing statement, and the printed layout grouped by sub-category.
 
 #include "StockBookFixture.h"
+#include "fixtures/TabWalk.h"
 #include "reports/inventory/ItemSaleProfit.h"
 
 #include <QAction>
@@ -349,6 +350,22 @@ TEST_F(ItemSaleProfitTest, AnotherCategoryClearsTheSubCategoryChoice)
     EXPECT_FALSE(form->Cat->isEnabled());
     EXPECT_FALSE(form->SubTypeOpt->isChecked());
     EXPECT_FALSE(form->SubList->isEnabled());
+}
+
+// With every criterion in use, Tab meets the controls in screen order (the period stays
+// unticked: in a date box Tab moves between its day, month and year).
+TEST_F(ItemSaleProfitTest, TabFollowsTheScreen)
+{
+    ItemSaleProfit* form = profit();
+    form->SelectOpt->setChecked(true);
+    form->SubTypeOpt->setChecked(true);
+    form->SelectSub->setChecked(true);
+    for (int i : {0, 1})
+        form->SelectionOpt[size_t(i)]->setChecked(true);
+    const fixtures::TabWalk walk = fixtures::walkTabChain(form);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
+    EXPECT_EQ(walk.order(), "AllOpt, SelectionOpt0, ACodeTxt, Cat, SelectionOpt1, EmployeeList, SubTypeOpt, SubList, "
+                            "SelectionOpt3, SelectSub, SubCat, ViewBttn, PrintBttn, DetailGrid");
 }
 
 TEST_F(ItemSaleProfitTest, TheMenuRefusesAUserWithoutTheRight)
