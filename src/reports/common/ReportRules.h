@@ -51,6 +51,10 @@ ReportPeriod reportPeriod(PeriodRule rule, const QDate& today, const QDate& fySt
 QString longDate(const QDate& date);
 // The period line of a printed report: "From  January 01, 2027  To  January 31, 2027".
 QString periodLine(const QDate& from, const QDate& to);
+// The period line of the printed reports and workbooks whose form has a period criterion:
+// "For The Period From  " with both dates when the period is ticked, else "For The Period
+// Ended On  " and today; dates as "mmmm dd, yyyy".
+QString forThePeriodLine(bool periodTicked, const QDate& from, const QDate& to, const QDate& today);
 
 // The side of a balance (debits less credits): "Debit" for zero or more, "Credit" below.
 QString balanceSide(text::Money balance);

@@ -328,11 +328,4 @@ QStringList documentReportTotalColumns()
             QStringLiteral("TotAmount")};
 }
 
-QString forThePeriodLine(bool periodTicked, const QDate& from, const QDate& to, const QDate& today)
-{
-    if (periodTicked)
-        return QStringLiteral("For The Period From  ") + longDate(from) + QStringLiteral("  To  ") + longDate(to);
-    return QStringLiteral("For The Period Ended On  ") + longDate(today);
-}
-
 } // namespace reports

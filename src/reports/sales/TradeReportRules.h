@@ -98,9 +98,4 @@ QString itemSubCategoryClause(); // the item's sub-category code
 // (TC, TB, TGr, TD, TEx, TFr, TIn).
 QStringList documentReportTotalColumns();
 
-// The period line of the printed reports and workbooks: "For The Period From  " with both
-// dates when the period is ticked, else "For The Period Ended On  " and today; dates as
-// "mmmm dd, yyyy".
-QString forThePeriodLine(bool periodTicked, const QDate& from, const QDate& to, const QDate& today);
-
 } // namespace reports

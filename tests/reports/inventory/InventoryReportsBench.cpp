@@ -14,6 +14,8 @@
 #include "reports/inventory/BinCardRules.h"
 #include "reports/inventory/InventoryBalances.h"
 #include "reports/inventory/InventoryLedgers.h"
+#include "reports/inventory/ItemSaleProfit.h"
+#include "reports/inventory/ProfitRules.h"
 #include "shell/Parent.h"
 
 #include <QApplication>
@@ -186,6 +188,18 @@ int main(int argc, char** argv)
         });
         std::printf("| %-40s | %8d | %8.1f |\n", "balances window, Print Values, grid again",
                     balances.DetailGrid->model()->rowCount(), printed);
+        // The item-wise profit over the year's sales.
+        reports::ProfitRequest profits;
+        profits.fyid = book.fyid;
+        plan(conn, "the profit", reports::profitQuery(profits));
+        reports::ItemSaleProfit profit(parent);
+        profit.show();
+        const double shownProfit = best([&] {
+            profit.ViewBttn->click();
+            QApplication::processEvents();
+        });
+        std::printf("| %-40s | %8d | %8.1f |\n", "profit window, Display to painted",
+                    profit.DetailGrid->model()->rowCount(), shownProfit);
     }
     return 0;
 }
