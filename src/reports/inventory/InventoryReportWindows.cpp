@@ -2,6 +2,7 @@
 
 #include "reports/inventory/InventoryBalances.h"
 #include "reports/inventory/InventoryLedgers.h"
+#include "reports/inventory/ItemAnalysis.h"
 #include "shell/Parent.h"
 
 namespace reports {
@@ -11,6 +12,8 @@ void registerInventoryReportWindows(shell::Parent& parent)
     // One line per window.
     parent.registerChild(QString::fromLatin1(InventoryLedgersWindow), [&parent] { return new InventoryLedgers(parent); });
     parent.registerChild(QString::fromLatin1(InventoryBalancesWindow), [&parent] { return new InventoryBalances(parent); });
+    parent.registerChild(QString::fromLatin1(InventoryPurchAnalysisWindow), [&parent] { return new ItemAnalysis(parent, TradeSide::Purchase); });
+    parent.registerChild(QString::fromLatin1(InventorySaleAnalysisWindow), [&parent] { return new ItemAnalysis(parent, TradeSide::Sale); });
 }
 
 } // namespace reports
