@@ -430,7 +430,12 @@ void ItemAnalysis::ViewBttn_Click()
 
 void ItemAnalysis::PrintBttn_Click()
 {
-    ReportPrintBttn([this] { return criteriaCheck(true); }, [this] { return ReportGridQuery(); },
+    ReportPrintBttn([this] { return criteriaCheck(true); },
+                    [this] {
+                        const bool ran = ReportGridQuery();
+                        m_items->lookup().hideList();
+                        return ran;
+                    },
                     [this] {
                         const TradeSide side = m_side.trade.side;
                         m_parent.SaleOrPurchase = m_side.trade.saleOrPurchase;

@@ -538,6 +538,34 @@ TEST_F(ItemAnalysisTest, ButtonsBringUpTheLedgersAndBalancesWithoutTheItem)
     EXPECT_TRUE(ledger->ICode->text().isEmpty());
 }
 
+// The purchase and sale reports menus open each side under its right.
+TEST_F(ItemAnalysisTest, MenusOpenEachSideUnderItsRight)
+{
+    struct Case {
+        const char* menu;
+        int right;
+        const char* window;
+        const char* caption;
+    };
+    const Case cases[] = {{"PurReports", 196, reports::InventoryPurchAnalysisWindow, "Item Purchase Analysis"},
+                          {"SalReports", 216, reports::InventorySaleAnalysisWindow, "Item Sale Analysis"}};
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    for (const Case& c : cases) {
+        const QString window = QString::fromLatin1(c.window);
+        db.setRightWithheld(c.right, clerk, true);
+        parent->KLVXUser = std::uint8_t(clerk);
+        svc.clearRecords();
+        parent->menuClick(QString::fromLatin1(c.menu), 80);
+        EXPECT_EQ(svc.messageTitles(), QStringList{QStringLiteral("Not Allowed")}) << c.window;
+        EXPECT_EQ(parent->windows().find(window), nullptr);
+        parent->KLVXUser = 1;
+        parent->menuClick(QString::fromLatin1(c.menu), 80);
+        QWidget* form = parent->windows().find(window);
+        ASSERT_NE(form, nullptr) << c.window;
+        EXPECT_EQ(form->windowTitle(), QString::fromLatin1(c.caption));
+    }
+}
+
 TEST_F(ItemAnalysisTest, TabWalksBothWindows)
 {
     for (const char* window : {reports::InventoryPurchAnalysisWindow, reports::InventorySaleAnalysisWindow}) {
