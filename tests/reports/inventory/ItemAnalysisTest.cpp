@@ -566,6 +566,28 @@ TEST_F(ItemAnalysisTest, MenusOpenEachSideUnderItsRight)
     }
 }
 
+// By keyboard alone: type part of the code, Down into the list, Enter takes the item, Tab on
+// to Display and Space runs it.
+TEST_F(ItemAnalysisTest, KeyboardAlonePicksTheItemAndDisplays)
+{
+    writePurchases();
+    ItemAnalysis* f = open(reports::InventoryPurchAnalysisWindow);
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    f->ICode->setFocus();
+    QTest::keyClicks(f->ICode, QStringLiteral("ab"));
+    QTest::keyClick(f->ICode, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(f->ICode->text(), item);
+    EXPECT_EQ(f->IName->text(), QStringLiteral("Widget"));
+    for (int i = 0; i < 10 && QApplication::focusWidget() != f->ViewBttn; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->ViewBttn);
+    QTest::keyClick(f->ViewBttn, Qt::Key_Space);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(rows(f), PurchaseRows);
+}
+
 TEST_F(ItemAnalysisTest, TabWalksBothWindows)
 {
     for (const char* window : {reports::InventoryPurchAnalysisWindow, reports::InventorySaleAnalysisWindow}) {
