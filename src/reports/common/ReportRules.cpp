@@ -76,6 +76,29 @@ std::vector<text::Money> ReportTotals(const db::Recordset& recordset, const QStr
     return totals;
 }
 
+text::Money totalValue(const QVariant& value, bool real)
+{
+    if (!real)
+        return db::value::toMoney(value);
+    return db::value::isNull(value) ? text::Money()
+                                    : text::Money::fromDouble(db::value::toReal(value), text::Rounding::HalfAwayFromZero);
+}
+
+std::vector<text::Money> ReportTotals(const db::Recordset& recordset, const std::vector<TotalColumn>& columns)
+{
+    std::vector<text::Money> totals(columns.size());
+    if (!recordset.isOpen() || columns.empty())
+        return totals;
+    std::vector<int> index;
+    for (const TotalColumn& c : columns)
+        index.push_back(recordset.columns().require(c.name));
+    db::Recordset walk = recordset.clone();
+    for (bool on = walk.first(); on; on = walk.next())
+        for (size_t i = 0; i < index.size(); ++i)
+            totals[i] += totalValue(walk.valueAt(index[i]), columns[i].real);
+    return totals;
+}
+
 std::vector<text::Money> openReportQuery(db::Connection& conn, db::Recordset& recordset, const ReportQuery& query,
                                          const QStringList& totalColumns)
 {

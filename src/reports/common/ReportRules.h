@@ -74,6 +74,17 @@ struct ReportQuery {
 // for a column the recordset does not have. A closed recordset gives zeros.
 std::vector<text::Money> ReportTotals(const db::Recordset& recordset, const QStringList& columns);
 
+// A column that ReportTotals sums, and how its values read: amounts as counts of
+// ten-thousandths; quantities kept as REAL (cartons, free goods) each turned into the money
+// scale by Money::fromDouble, rounded half away from zero, so that their sum is exact.
+struct TotalColumn {
+    QString name;
+    bool real = false;
+};
+// The value of one cell as a TotalColumn reads it; a null or empty value is 0.
+text::Money totalValue(const QVariant& value, bool real);
+std::vector<text::Money> ReportTotals(const db::Recordset& recordset, const std::vector<TotalColumn>& columns);
+
 // ReportGridQuery without the grid: closes `recordset` when open, opens the query into it
 // read-only and returns the sum of each of `totalColumns` over its rows, exactly (amount
 // columns hold ten-thousandths; a null counts as 0). The rows are summed in memory in one

@@ -3,6 +3,7 @@
 #include "reports/inventory/InventoryBalances.h"
 #include "reports/inventory/InventoryLedgers.h"
 #include "reports/inventory/ItemSaleProfit.h"
+#include "reports/inventory/ItemAnalysis.h"
 #include "shell/Parent.h"
 
 namespace reports {
@@ -13,6 +14,8 @@ void registerInventoryReportWindows(shell::Parent& parent)
     parent.registerChild(QString::fromLatin1(InventoryLedgersWindow), [&parent] { return new InventoryLedgers(parent); });
     parent.registerChild(QString::fromLatin1(InventoryBalancesWindow), [&parent] { return new InventoryBalances(parent); });
     parent.registerChild(QString::fromLatin1(ItemSaleProfitWindow), [&parent] { return new ItemSaleProfit(parent); });
+    parent.registerChild(QString::fromLatin1(InventoryPurchAnalysisWindow), [&parent] { return new ItemAnalysis(parent, TradeSide::Purchase); });
+    parent.registerChild(QString::fromLatin1(InventorySaleAnalysisWindow), [&parent] { return new ItemAnalysis(parent, TradeSide::Sale); });
 }
 
 } // namespace reports

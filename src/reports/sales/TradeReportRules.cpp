@@ -321,6 +321,16 @@ QString itemSubCategoryClause()
     return QStringLiteral(" AND StockLevel3.SubCatID = ?");
 }
 
+QString tradeSigned(const TradeSideSpec& side, const QString& expression)
+{
+    return signedOf(side, expression);
+}
+
+QString tradeFrom(const TradeSideSpec& side)
+{
+    return fromClause(side);
+}
+
 QStringList documentReportTotalColumns()
 {
     return {QStringLiteral("TotCrtn"),     QStringLiteral("TotBonus"), QStringLiteral("TotGross"),

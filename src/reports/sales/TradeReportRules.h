@@ -94,6 +94,11 @@ db::ShapeQuery itemReportPrintQuery(const TradeSideSpec& side, int fyId, const T
 QString itemCategoryClause();    // the item's category code
 QString itemSubCategoryClause(); // the item's sub-category code
 
+// Pieces the item analyses share: `expression` negated on the side's return kind, and the
+// FROM part over Transactions, TranType, Employees and (sale side) the party's account.
+QString tradeSigned(const TradeSideSpec& side, const QString& expression);
+QString tradeFrom(const TradeSideSpec& side);
+
 // The columns the document report's totals sum, in the order of its total boxes
 // (TC, TB, TGr, TD, TEx, TFr, TIn).
 QStringList documentReportTotalColumns();

@@ -5,11 +5,13 @@
 #include "fixtures/TestDatabase.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/DbSources.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/ScriptedService.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportForm.h"
+#include "reports/common/ReportPrintData.h"
 #include "shell/Parent.h"
 
 #include <QApplication>
@@ -101,6 +103,31 @@ TEST(ReportMechanics, TotalsOverACloneAreExactAndLeaveTheCurrentRow)
     EXPECT_EQ(reports::ReportTotals(rs, {QStringLiteral("A")})[0].raw(), 3);
     EXPECT_THROW(reports::ReportTotals(rs, {QStringLiteral("Missing")}), db::Error);
     EXPECT_EQ(reports::ReportTotals(db::Recordset(), {QStringLiteral("A")})[0].raw(), 0);
+}
+
+// Quantities kept as REAL (cartons, free goods) are each turned into the money scale, rounded
+// half away from zero, and summed exactly; print data reads them the same way.
+TEST(ReportMechanics, RealQuantitiesTotalAndPrintOnTheMoneyScale)
+{
+    fixtures::TestDatabase db;
+    db::Recordset rs = db::Recordset::open(
+        db.conn(), QStringLiteral("SELECT 1 AS Id, 0.1 AS Q, 5 AS A UNION ALL SELECT 2, 0.2, NULL UNION ALL "
+                                  "SELECT 3, -0.3, 7 UNION ALL SELECT 4, 2.00005, 0 UNION ALL SELECT 5, NULL, 0 "
+                                  "UNION ALL SELECT 6, -1.00005, 0 ORDER BY Id"));
+    const auto totals = reports::ReportTotals(rs, {{QStringLiteral("Q"), true}, {QStringLiteral("A"), false}});
+    // 0.1 + 0.2 - 0.3 is 0 exactly; 2.00005 rounds up to 2.0001 and -1.00005 away from zero.
+    EXPECT_EQ(totals[0].raw(), 20001 - 10001);
+    EXPECT_EQ(totals[1].raw(), 12);
+    EXPECT_THROW(reports::ReportTotals(rs, {{QStringLiteral("Missing"), true}}), db::Error);
+
+    auto source = std::make_shared<report::RecordsetSource>(rs);
+    const reports::RealAsMoneySource print(source, {QStringLiteral("q"), QStringLiteral("Missing")});
+    const int q = print.columnIndex(u"Q");
+    const int a = print.columnIndex(u"A");
+    EXPECT_EQ(print.rowCount(), 6);
+    EXPECT_EQ(print.value(3, q).value<Money>().raw(), 20001);
+    EXPECT_TRUE(print.value(4, q).isNull());
+    EXPECT_EQ(print.value(0, a).toLongLong(), 5); // other columns as they are
 }
 
 // A criteria panel as the balance lists have it: a type, a main region with its dependent

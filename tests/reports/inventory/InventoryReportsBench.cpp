@@ -16,6 +16,7 @@
 #include "reports/inventory/InventoryLedgers.h"
 #include "reports/inventory/ItemSaleProfit.h"
 #include "reports/inventory/ProfitRules.h"
+#include "reports/inventory/ItemAnalysis.h"
 #include "shell/Parent.h"
 
 #include <QApplication>
@@ -200,6 +201,33 @@ int main(int argc, char** argv)
         });
         std::printf("| %-40s | %8d | %8.1f |\n", "profit window, Display to painted",
                     profit.DetailGrid->model()->rowCount(), shownProfit);
+    }
+    {
+        // The item analyses of the busiest item: the sale side lists invoices of a customer
+        // in the chart, so the book's invoices are given one.
+        conn.execute(QStringLiteral("UPDATE Transactions SET partycode2 = ? WHERE TranType = 32"), {book.customer});
+        conn.execute(QStringLiteral("ANALYZE"));
+        shell::Parent parent(path);
+        parent.KLVXUser = 1;
+        parent.FYID = book.fyid;
+        parent.FYStart = book.fyStart;
+        parent.FYEnd = book.fyEnd;
+        parent.MDIForm_Load();
+        parent.AccTimer.fireNow();
+        parent.InvTimer.fireNow();
+        for (const reports::TradeSide side : {reports::TradeSide::Purchase, reports::TradeSide::Sale}) {
+            const reports::ItemAnalysisSide& spec = reports::itemAnalysisSide(side);
+            plan(conn, spec.caption, reports::itemAnalysisQuery(spec, book.fyid, QStringLiteral("B0001"), {}));
+            reports::ItemAnalysis form(parent, side);
+            form.show();
+            form.ICode->setText(QStringLiteral("B0001"));
+            const double shown = best([&] {
+                form.ReportGridQuery();
+                QApplication::processEvents();
+            });
+            std::printf("| %-40s | %8d | %8.1f |\n", qPrintable(QString::fromLatin1(spec.caption) + QStringLiteral(", Display to painted")),
+                        form.DetailGrid->model()->rowCount(), shown);
+        }
     }
     return 0;
 }

@@ -1,0 +1,140 @@
+#include "reports/inventory/ItemAnalysisLayout.h"
+
+#include "reports/inventory/ItemAnalysisRules.h"
+
+namespace reports {
+
+namespace {
+
+using report::Align;
+using report::Control;
+using report::FontSpec;
+
+const QColor Grey(0xE0, 0xE0, 0xE0);
+const QString Amount = QStringLiteral("#,##0.00;(#,##0.00)");
+constexpr int Width = 13680;
+
+FontSpec arial(double size, bool bold, bool italic)
+{
+    FontSpec f{QStringLiteral("Arial"), size, bold};
+    f.italic = italic;
+    return f;
+}
+
+struct Column {
+    const char* caption;
+    const char* captionName;
+    int left;
+    int captionWidth;
+    Align align;
+    const char* field; // null: the number column, placed by side
+    int width;
+    int sumWidth;      // 0: no sum
+};
+
+// Left edge, caption width, alignment; the detail field's width; the report footer sum's.
+const Column Columns[] = {
+    {"Invoice No.", "Label1", 0, 1005, Align::Center, nullptr, 1005, 0},
+    {"Date", "Label2", 1008, 1152, Align::Center, "TranDate", 1152, 0},
+    {"Party Name", "PName", 2160, 3024, Align::Left, "Text1", 4032, 0},
+    {"Quantity", "Label4", 6192, 1020, Align::Center, "Crtns", 1005, 1005},
+    {"FOC", "Label5", 7200, 1020, Align::Center, "Bonuss", 1005, 1005},
+    {"Rate", "Label6", 8208, 1299, Align::Right, "Rate", 1299, 0},
+    {"Gross Amount", "Label7", 9504, 1449, Align::Right, "GrossAmount", 1449, 1434},
+    {"DIscount", "Label8", 10944, 1158, Align::Right, "DiscAmount", 1158, 1143},
+    {"Net Amount", "Label9", 12096, 1434, Align::Right, "AmtExclTax", 1434, 1449},
+};
+
+} // namespace
+
+report::Layout purchSaleAnalysisLayout(TradeSide side)
+{
+    const bool sale = side == TradeSide::Sale;
+    report::Layout l;
+    l.name = QStringLiteral("PurchSaleAnalysis");
+    l.caption = QString::fromLatin1(itemAnalysisSide(side).caption);
+    l.page.orientation = report::Orientation::Landscape;
+    l.page.leftMargin = l.page.rightMargin = 720;
+    l.page.topMargin = l.page.bottomMargin = 500;
+    l.reportWidth = Width;
+    l.font = arial(9, false, false);
+
+    report::Section& top = l.reportHeader;
+    top.name = QStringLiteral("Section4");
+    top.height = 1155;
+    top.add(Control::label(QStringLiteral("CoName"), {0, 0, Width, 432}, QString())).withFont(arial(14.25, true, false));
+    top.add(Control::label(QStringLiteral("ReportLabel"), {0, 432, Width, 288}, QStringLiteral("Report")))
+        .withFont(arial(12, true, true));
+    top.add(Control::label(QStringLiteral("ReportDate"), {0, 720, Width, 288}, QString())).withFont(arial(12, true, true));
+
+    report::Section& head = l.pageHeader;
+    head.name = QStringLiteral("Section2");
+    head.height = 435;
+    head.add(Control::box(QStringLiteral("Shape1"), {0, 0, Width, 285}, Grey));
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 285;
+    report::Section& end = l.reportFooter;
+    end.name = QStringLiteral("Section5");
+    end.height = 435;
+    end.add(Control::box(QStringLiteral("Shape2"), {0, 144, Width, 288}, Grey));
+    end.add(Control::label(QStringLiteral("TLbl"), {4752, 144, 1290, 288}, QString()))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+
+    const FontSpec captionFont = arial(8.25, true, true);
+    for (const Column& c : Columns) {
+        head.add(Control::label(QString::fromLatin1(c.captionName), {c.left, 0, c.captionWidth, 285},
+                                QString::fromLatin1(c.caption)))
+            .withFont(captionFont)
+            .aligned(c.align)
+            .filled(Grey);
+        const QRect cell{c.left, 0, c.width, 285};
+        const QString field = QString::fromLatin1(c.field ? c.field : "");
+        if (!c.field) {
+            // Both number boxes lie in one place; the side shows one.
+            l.detail.add(Control::field(QStringLiteral("Text11"), cell, QStringLiteral("D1"))).aligned(c.align).visible = !sale;
+            l.detail.add(Control::field(QStringLiteral("Text2"), cell, QStringLiteral("TranRefShort"))).aligned(c.align).visible =
+                sale;
+        } else if (field == QLatin1String("TranDate")) {
+            l.detail.add(Control::field(field, cell, field, QStringLiteral("dd-MM-yy"), report::ValueKind::Date)).aligned(c.align);
+        } else if (field == QLatin1String("Text1")) {
+            l.detail.add(Control::field(field, cell, field)).aligned(c.align);
+        } else {
+            l.detail.add(Control::field(field, cell, field, Amount, report::ValueKind::Money)).aligned(c.align);
+        }
+        if (c.sumWidth > 0)
+            end.add(Control::sum(QStringLiteral("Sum") + field, {c.left, 144, c.sumWidth, 288}, field, Amount,
+                                 report::ValueKind::Money))
+                .withFont(arial(9, true, false))
+                .aligned(c.align);
+    }
+
+    report::Section& foot = l.pageFooter;
+    foot.name = QStringLiteral("Section3");
+    foot.height = 390;
+    const FontSpec f = arial(8.25, false, true);
+    foot.add(Control::line(QStringLiteral("Line1"), 0, 144, Width, 144));
+    foot.add(Control::label(QStringLiteral("Label10"), {0, 144, 1725, 246}, QStringLiteral("Date %d"))).withFont(f);
+    foot.add(Control::label(QStringLiteral("Label11"), {5760, 144, 2010, 246}, QStringLiteral("Page  %p  of  %P")))
+        .withFont(f)
+        .aligned(Align::Center);
+    foot.add(Control::label(QStringLiteral("PrintByLbl"), {9360, 144, 4305, 246}, QString())).withFont(f).aligned(Align::Right);
+    return l;
+}
+
+report::HeaderCaptions purchSaleAnalysisCaptions(TradeSide side, const AnalysisCaptions& c)
+{
+    const ItemAnalysisSide& s = itemAnalysisSide(side);
+    report::HeaderCaptions h;
+    h.bizName = c.bizName;
+    h.userName = c.userName;
+    h.own = {
+        {QStringLiteral("Section4"), QStringLiteral("ReportLabel"), QString::fromLatin1(s.titlePrefix) + c.itemName},
+        {QStringLiteral("Section4"), QStringLiteral("ReportDate"), c.periodLine},
+        {QStringLiteral("Section2"), QStringLiteral("PName"), QString::fromLatin1(s.printedParty)},
+        {QStringLiteral("Section5"), QStringLiteral("TLbl"), QStringLiteral("Totals  ") + c.currencySymbol},
+    };
+    return h;
+}
+
+} // namespace reports
