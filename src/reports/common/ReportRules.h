@@ -51,6 +51,9 @@ ReportPeriod reportPeriod(PeriodRule rule, const QDate& today, const QDate& fySt
 QString longDate(const QDate& date);
 // The period line of a printed report: "From  January 01, 2027  To  January 31, 2027".
 QString periodLine(const QDate& from, const QDate& to);
+// The period line of a printed ledger (accounts and items alike): "Ledger For The Period
+// From  ... To  ..." with a period, else "Ledger For The Period Ended On  " and today.
+QString ledgerPeriodLine(bool period, const QDate& from, const QDate& to, const QDate& today);
 
 // The side of a balance (debits less credits): "Debit" for zero or more, "Credit" below.
 QString balanceSide(text::Money balance);

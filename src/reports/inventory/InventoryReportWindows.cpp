@@ -2,6 +2,7 @@
 
 #include "reports/inventory/InventoryBalances.h"
 #include "reports/inventory/InventoryLedgers.h"
+#include "reports/inventory/PrintBins.h"
 #include "shell/Parent.h"
 
 namespace reports {
@@ -11,6 +12,7 @@ void registerInventoryReportWindows(shell::Parent& parent)
     // One line per window.
     parent.registerChild(QString::fromLatin1(InventoryLedgersWindow), [&parent] { return new InventoryLedgers(parent); });
     parent.registerChild(QString::fromLatin1(InventoryBalancesWindow), [&parent] { return new InventoryBalances(parent); });
+    parent.registerModal(QString::fromLatin1(PrintBinsWindow), [&parent](QWidget* owner) { return new PrintBins(parent, owner); });
 }
 
 } // namespace reports
