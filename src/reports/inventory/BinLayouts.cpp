@@ -26,10 +26,11 @@ FontSpec arial(double size, bool bold = false, bool italic = false)
     return f;
 }
 
-// A column heading: a label on the band's grey.
+// A column heading, standing on the grey of the band under it (a fill of its own would cut
+// the band's border).
 void heading(report::Section& s, const QString& name, QRect rect, const QString& text, Align align)
 {
-    s.add(Control::label(name, rect, text)).withFont(arial(9, true, true)).aligned(align).filled(Shade);
+    s.add(Control::label(name, rect, text)).withFont(arial(9, true, true)).aligned(align);
 }
 
 void shadedBand(report::Section& s, const QString& name, QRect rect)

@@ -36,7 +36,9 @@ QString itemCondition(const MultiBinRequest& r, db::Params& params)
 }
 
 // The counted lines of the chosen items (inside the period when `inPeriod`), as the extra
-// condition of shell::countedStockLines; the lines of other items are not read at all.
+// condition of shell::countedStockLines. The unary + keeps SQLite from driving the statement
+// by the item list (one index probe per item for every document, ten times slower on a large
+// book); the lines are reached through the documents and the list is a filter.
 QString lineCondition(const MultiBinRequest& r, bool inPeriod, db::Params& params)
 {
     QString where;
@@ -44,7 +46,7 @@ QString lineCondition(const MultiBinRequest& r, bool inPeriod, db::Params& param
         where = QStringLiteral("Transactions.TranDate >= ? AND Transactions.TranDate <= ? AND ");
         params << iso(r.from) << iso(r.to);
     }
-    return where + QStringLiteral("StockFlow.ItemCode IN (SELECT StockLevel3.ItemCode FROM StockLevel3 WHERE ")
+    return where + QStringLiteral("+StockFlow.ItemCode IN (SELECT StockLevel3.ItemCode FROM StockLevel3 WHERE ")
         + itemCondition(r, params) + QLatin1Char(')');
 }
 
@@ -52,16 +54,40 @@ QString lineCondition(const MultiBinRequest& r, bool inPeriod, db::Params& param
 
 int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove)
 {
+    // A line already holding its quantity is not written again, so a second opening on an
+    // unchanged book writes next to nothing.
     db::Transaction t(conn);
     const int written = conn.execute(
         QStringLiteral("UPDATE StockFlow SET Balance = w.Running FROM (SELECT StockFlow.FlowId AS FlowId, ")
             + QLatin1String(shell::StockBalanceSum)
             + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, StockFlow.FlowId "
                              "ROWS UNBOUNDED PRECEDING) AS Running ")
-            + shell::countedStockLines(invMove) + QStringLiteral(") AS w WHERE StockFlow.FlowId = w.FlowId"),
+            + shell::countedStockLines(invMove) + QStringLiteral(") AS w WHERE StockFlow.FlowId = w.FlowId "
+                             "AND StockFlow.Balance IS NOT w.Running"),
         {fyid});
     t.commit();
     return written;
+}
+
+ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
+{
+    ReportQuery q;
+    q.params = {r.fyid};
+    const QString lines = lineCondition(r, r.period, q.params);
+    q.sql =
+        QStringLiteral("SELECT l.TranNo, l.TranDate, %1 AS TranRefShort, l.Text1, l.ItemCode, l.StockIn, l.StockOut, "
+                       "l.Unit, l.Rate, l.GrossAmt, l.DiscRate, l.DiscAmt, l.ItemValue, l.Balance, "
+                       "StockLocation.LocationName FROM (SELECT Transactions.TranNo, Transactions.TranType, "
+                       "Transactions.TranDate, Transactions.DocNo, Transactions.Text1, StockFlow.FlowId, "
+                       "StockFlow.ItemCode, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
+                       "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, "
+                       "StockFlow.Balance, StockFlow.LocationID ")
+                .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")))
+            + shell::countedStockLines(r.invMove, lines)
+            + QStringLiteral(") AS l INNER JOIN TranType ON TranType.TranType = l.TranType "
+                             "INNER JOIN StockLocation ON StockLocation.LocationID = l.LocationID "
+                             "ORDER BY l.TranDate, l.FlowId");
+    return q;
 }
 
 db::ShapeQuery multiBinShape(const MultiBinRequest& r)
@@ -90,22 +116,8 @@ db::ShapeQuery multiBinShape(const MultiBinRequest& r)
             + QStringLiteral(" ORDER BY StockLevel3.ItemCode"),
         parentParams);
 
-    db::Params childParams{r.fyid};
-    const QString lines = lineCondition(r, r.period, childParams);
-    db::ShapeQuery childCmd(
-        QStringLiteral("SELECT l.TranNo, l.TranDate, %1 AS TranRefShort, l.Text1, l.ItemCode, l.StockIn, l.StockOut, "
-                       "l.Unit, l.Rate, l.GrossAmt, l.DiscRate, l.DiscAmt, l.ItemValue, l.Balance, "
-                       "StockLocation.LocationName FROM (SELECT Transactions.TranNo, Transactions.TranType, "
-                       "Transactions.TranDate, Transactions.DocNo, Transactions.Text1, StockFlow.FlowId, "
-                       "StockFlow.ItemCode, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
-                       "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, "
-                       "StockFlow.Balance, StockFlow.LocationID ")
-                .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")))
-            + shell::countedStockLines(r.invMove, lines)
-            + QStringLiteral(") AS l INNER JOIN TranType ON TranType.TranType = l.TranType "
-                             "INNER JOIN StockLocation ON StockLocation.LocationID = l.LocationID "
-                             "ORDER BY l.TranDate, l.FlowId"),
-        childParams);
+    const ReportQuery lines = multiBinLinesQuery(r);
+    db::ShapeQuery childCmd(lines.sql, lines.params);
     parentCmd.append(QStringLiteral("ChildCmd"), childCmd, {{QStringLiteral("ItemCode"), QStringLiteral("ItemCode")}});
     return parentCmd;
 }

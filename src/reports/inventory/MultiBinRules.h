@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
+#include "reports/common/ReportRules.h"
 
 #include <QDate>
 #include <QString>
@@ -14,7 +15,7 @@ namespace reports {
 // `fyid` (shell::countedStockLines with `invMove`), the item's quantity after that line over
 // all locations: in less out of the item's counted lines up to and including it, by date and
 // then FlowId. Other lines keep what they held. One statement in one transaction: a failure
-// changes nothing and throws db::Error. Returns the lines written.
+// changes nothing and throws db::Error. Returns the lines whose value changed.
 int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove);
 
 // Which items the bin cards are printed for (never the "Service" category).
@@ -38,5 +39,7 @@ struct MultiBinRequest {
 // (TranNo, TranDate, TranRefShort, Text1, ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt,
 // DiscRate, DiscAmt, ItemValue, Balance, LocationName).
 db::ShapeQuery multiBinShape(const MultiBinRequest& request);
+// The chapter's statement on its own.
+ReportQuery multiBinLinesQuery(const MultiBinRequest& request);
 
 } // namespace reports

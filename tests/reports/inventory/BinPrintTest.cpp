@@ -7,6 +7,7 @@
 #include "reports/inventory/InventoryLedgers.h"
 #include "reports/inventory/MultiBinRules.h"
 #include "reports/inventory/PrintBins.h"
+#include "fixtures/TabWalk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 
@@ -354,6 +356,31 @@ TEST_F(BinPrintTest, OpenedFromTheMenuAndTheLedgersButton)
     EXPECT_EQ(shown.size(), 2u);
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BinPrintTest, KeyboardWalksTheCriteriaInScreenOrder)
+{
+    writeWorkedExample();
+    reports::PrintBins dialog(*parent);
+    dialog.Timer1.fireNow();
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // The options are one stop; the arrows choose among them.
+    dialog.LedgerOpt[0]->setFocus();
+    QTest::keyClick(dialog.LedgerOpt[0], Qt::Key_Down);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Down);
+    ASSERT_TRUE(dialog.LedgerOpt[2]->isChecked());
+    EXPECT_TRUE(dialog.CodeFrom->isEnabled());
+    EXPECT_FALSE(dialog.MainList->isEnabled());
+    dialog.PeriodOpt->setChecked(true);
+    const fixtures::TabWalk walk = fixtures::walkTabChain(&dialog);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
+    EXPECT_EQ(walk.order(), "LedgerOpt2, CodeFrom, CodeTo, PeriodOpt, LedgerDt0, LedgerDt1, NewPageOpt, PrintBttn");
 }
 
 } // namespace

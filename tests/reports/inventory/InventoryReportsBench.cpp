@@ -12,6 +12,7 @@
 #include "reports/inventory/BinCardRules.h"
 #include "reports/inventory/InventoryBalances.h"
 #include "reports/inventory/InventoryLedgers.h"
+#include "reports/inventory/MultiBinRules.h"
 #include "shell/Parent.h"
 
 #include <QApplication>
@@ -118,11 +119,44 @@ int main(int argc, char** argv)
         std::printf("| %-40s | %8d | %8.1f |\n", "inventory balances, all items", rows, t);
     }
     {
+        // The first opening writes every counted line; a second one on the same book next to none.
+        for (const char* name : {"many bin cards, quantities stored", "many bin cards, stored again"}) {
+            QElapsedTimer t;
+            t.start();
+            const int written = reports::BinBalanceRefresh(conn, book.fyid, {});
+            std::printf("| %-40s | %8d | %8.1f |\n", name, written, ms(t));
+        }
+    }
+    {
+        // The many-bin print data: every item for a period, and a range of ten items.
+        reports::MultiBinRequest r;
+        r.fyid = book.fyid;
+        r.period = true;
+        r.from = QDate(2026, 10, 1);
+        r.to = QDate(2027, 3, 31);
+        int items = 0;
+        const double all = best([&] { items = db::Shape::open(conn, reports::multiBinShape(r)).parent().count(); });
+        std::printf("| %-40s | %8d | %8.1f |\n", "many bin cards, print data, all items", items, all);
+        r.items = reports::MultiBinRequest::Items::Range;
+        r.code = QStringLiteral("B0001");
+        r.codeTo = QStringLiteral("B0010");
+        const double range = best([&] { items = db::Shape::open(conn, reports::multiBinShape(r)).parent().count(); });
+        std::printf("| %-40s | %8d | %8.1f |\n", "many bin cards, print data, ten items", items, range);
+    }
+    {
         reports::BalanceRequest r;
         r.fyid = book.fyid;
         r.from = QDate(2026, 10, 1);
         r.to = QDate(2027, 3, 31);
         plan(conn, "the balances", reports::balanceQuery(r));
+        reports::MultiBinRequest bins;
+        bins.fyid = book.fyid;
+        bins.period = true;
+        bins.from = r.from;
+        bins.to = r.to;
+        const db::ShapeQuery shape = reports::multiBinShape(bins);
+        plan(conn, "the many bin cards' items", {shape.sql(), shape.params()});
+        plan(conn, "the many bin cards' lines", reports::multiBinLinesQuery(bins));
         plan(conn, "the ledger", reports::binQuery({book.fyid, {}, QStringLiteral("B0001"), false, 0, true,
                                                     QDate(2026, 10, 1), QDate(2027, 3, 31)}));
     }
