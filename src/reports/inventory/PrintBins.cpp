@@ -120,6 +120,7 @@ PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Ti
     grid->addWidget(LedgerDt[1], 5, 4);
     grid->addWidget(NewPageOpt, 6, 0, 1, 4);
     box->addWidget(LFrame);
+    box->addStretch(1);
     LFrame->hide();
     PrintBttn = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBttn"), this);
     PrintBttn->setToolTip(QStringLiteral("Print Ledger"));
@@ -134,7 +135,7 @@ PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Ti
     MainList->setEditText(QString());
     ui::fillPickList(SubList, {});
     m_lookup = new ItemCodeLookup(*this, parent.KLVXconn, parent.InvListRst, {{CodeFrom, AccFrom}, {CodeTo, AccTo}},
-                                  QStringLiteral("InvCodeList"), QStringLiteral("ICodeTxt"), QSize(6480, 2760));
+                                  QStringLiteral("InvCodeList"), QStringLiteral("ICodeTxt"), QSize(6480, 1800));
 
     const ReportPeriod p = defaultPeriod(text::Clock::today(), parent.FYStart, parent.FYEnd);
     LedgerDt[0]->setDate(p.from);
@@ -154,6 +155,8 @@ PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Ti
     Timer1.setWork([this] { Timer1_Timer(); });
     Timer1.arm();
     ui::tabOrderFromScreen(this);
+    // Room under the range's last code box for the item list.
+    setMinimumSize(760, 480);
 }
 
 void PrintBins::Timer1_Timer()
