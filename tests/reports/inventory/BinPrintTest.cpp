@@ -191,6 +191,22 @@ TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
     EXPECT_TRUE(dialog.WaitLbl->isHidden());
     EXPECT_FALSE(dialog.Timer1.isArmed());
     EXPECT_FALSE(dialog.Timer1.fireNow());
+
+    // A print query that fails is shown and nothing is previewed; the dialog prints once the
+    // fault is gone.
+    db.conn().execute(QStringLiteral("ALTER TABLE StockLocation RENAME TO StockLocationGone"));
+    svc.clearRecords();
+    dialog.PrintBttn->click();
+    EXPECT_TRUE(previews.empty());
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("StockLocation"))) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Inventory Ledgers"));
+    EXPECT_FALSE(dialog.MultiBinQry.isOpen());
+    db.conn().execute(QStringLiteral("ALTER TABLE StockLocationGone RENAME TO StockLocation"));
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    // The stale quantities print as stored, since the store failed and said so.
+    EXPECT_TRUE(previews[0].text().contains(QStringLiteral("30-06-26 | OE 1 | 40.00 | 7.50 | Crtns"))) << previews[0].text().toStdString();
 }
 
 TEST_F(BinPrintTest, RefusalsInOrder)
