@@ -108,13 +108,6 @@ QVector<report::Caption> currencyCaptions(const QString& section, const QString&
 
 } // namespace
 
-QString ledgerPeriodLine(bool period, const QDate& from, const QDate& to, const QDate& today)
-{
-    if (period)
-        return QStringLiteral("Ledger For The Period From  ") + longDate(from) + QStringLiteral("  To  ") + longDate(to);
-    return QStringLiteral("Ledger For The Period Ended On  ") + longDate(today);
-}
-
 report::Layout accLedgerLayout()
 {
     report::Layout l;

@@ -5,15 +5,12 @@
 
 #include "platform/report/HandOver.h"
 #include "platform/report/Layout.h"
+#include "reports/common/ReportRules.h"
 
 #include <QDate>
 #include <QString>
 
 namespace reports {
-
-// "Ledger For The Period From  ... To  ..." with a period, else "Ledger For The Period Ended
-// On  " and today.
-QString ledgerPeriodLine(bool period, const QDate& from, const QDate& to, const QDate& today);
 
 report::Layout accLedgerLayout();
 

@@ -47,6 +47,11 @@ QString forThePeriodLine(bool periodTicked, const QDate& from, const QDate& to, 
     return QStringLiteral("For The Period Ended On  ") + longDate(today);
 }
 
+QString ledgerPeriodLine(bool period, const QDate& from, const QDate& to, const QDate& today)
+{
+    return QStringLiteral("Ledger ") + forThePeriodLine(period, from, to, today);
+}
+
 QString balanceSide(text::Money balance)
 {
     return balance.raw() < 0 ? QStringLiteral("Credit") : QStringLiteral("Debit");

@@ -55,6 +55,9 @@ QString periodLine(const QDate& from, const QDate& to);
 // "For The Period From  " with both dates when the period is ticked, else "For The Period
 // Ended On  " and today; dates as "mmmm dd, yyyy".
 QString forThePeriodLine(bool periodTicked, const QDate& from, const QDate& to, const QDate& today);
+// The period line of a printed ledger (accounts and items alike): "Ledger For The Period
+// From  ... To  ..." with a period, else "Ledger For The Period Ended On  " and today.
+QString ledgerPeriodLine(bool period, const QDate& from, const QDate& to, const QDate& today);
 
 // The side of a balance (debits less credits): "Debit" for zero or more, "Credit" below.
 QString balanceSide(text::Money balance);

@@ -1,6 +1,7 @@
 #include "reports/inventory/InventoryLedgers.h"
 
 #include "platform/db/Value.h"
+#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
@@ -11,6 +12,7 @@
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportForm.h"
+#include "reports/inventory/BinLayouts.h"
 #include "shell/Parent.h"
 
 #include <QCheckBox>
@@ -195,6 +197,7 @@ InventoryLedgers::InventoryLedgers(shell::Parent& parent, QWidget* owner) : QWid
     });
     connect(LocationOpt, &QCheckBox::toggled, LocationList, &QWidget::setEnabled);
     connect(ViewBttn, &QPushButton::clicked, this, &InventoryLedgers::ViewBttn_Click);
+    connect(PrintBttn, &QPushButton::clicked, this, &InventoryLedgers::PrintBttn_Click);
     connect(ExcelBttn, &QPushButton::clicked, this, &InventoryLedgers::ExcelBttn_Click);
     connect(MultiBttn, &QPushButton::clicked, this, &InventoryLedgers::MultiBttn_Click);
     connect(m_grid, &ReportGrid::lineActivated, this, &InventoryLedgers::DetailGrid_DblClick);
@@ -220,8 +223,6 @@ void InventoryLedgers::Form_Load()
                     .to = LedgerDt[1],
                     .rule = PeriodRule::Today});
     m_lookup->lookup().list->move(ICode->x(), vouchers::twipsToPixels(1080));
-    // The printed bin card is not part of this program yet.
-    PrintBttn->setEnabled(false);
     MultiBttn->setEnabled(m_parent.windows().isRegistered(QString::fromLatin1(PrintBinsWindow)));
     if (m_parent.BOpen) {
         ICode->setText(m_parent.BalCodeRef);
@@ -237,6 +238,7 @@ void InventoryLedgers::Form_Load()
 
 void InventoryLedgers::Form_Unload()
 {
+    BinPrint.close();
     if (m_grid)
         m_grid->unbind();
 }
@@ -313,6 +315,32 @@ void InventoryLedgers::ViewBttn_Click()
                        m_lookup->lookup().hideList();
                        return ran;
                    });
+}
+
+void InventoryLedgers::PrintBttn_Click()
+{
+    ReportPrintBttn([this] { return criteriaCheck(QStringLiteral("Select a valid inventory item to print ledger.")); },
+                    [this] {
+                        const bool ran = ReportGridQuery();
+                        m_lookup->lookup().hideList();
+                        return ran;
+                    },
+                    [this] {
+                        // The card prints this run's figures as numbers, not the labels' texts.
+                        StockBinTexts texts;
+                        texts.itemCode = ICode->text();
+                        texts.itemName = IName->text();
+                        texts.period = ledgerPeriodLine(DateOpt->isChecked(), LedgerDt[0]->date(), LedgerDt[1]->date(),
+                                                        text::Clock::today());
+                        if (LocationOpt->isChecked())
+                            texts.location = LocationList->currentText();
+                        texts.opening = m_run.opening;
+                        texts.closing = m_run.closing;
+                        report::printReport(
+                            BinPrint, [this] { return std::make_shared<report::RecordsetSource>(bin()); },
+                            stockBinRptLayout(), stockBinRptCaptions(m_parent.BizName, m_parent.UName, texts),
+                            report::Release::KeepMember, this);
+                    });
 }
 
 void InventoryLedgers::ExcelBttn_Click()

@@ -6,6 +6,7 @@
 // through LedgerDrillDown (BalCodeRef and BOpen), which always shows the whole year.
 
 #include "platform/db/DataControl.h"
+#include "platform/report/HandOver.h"
 #include "reports/inventory/BinCardRules.h"
 
 #include <QWidget>
@@ -30,8 +31,7 @@ class ItemCodeLookup;
 class ReportGrid;
 
 inline constexpr char InventoryLedgersWindow[] = "InventoryLedgers";
-// The printed bin card and the bin cards of many items; their buttons are enabled once they
-// are built into the program.
+// The bin cards of many items; its button is enabled once it is built into the program.
 inline constexpr char PrintBinsWindow[] = "PrintBins";
 
 class InventoryLedgers : public QWidget {
@@ -65,6 +65,8 @@ public:
     db::Recordset& bin() { return m_lines.recordset(); }
     // The last run's figures (the opening quantity, totals, closing quantity).
     const BinRun& lastRun() const { return m_run; }
+    // The printed bin card's hand-over; it borrows bin() and leaves it to the window.
+    report::DataMember BinPrint;
     // Where the Excel button writes; empty: a new file in the temporary folder.
     QString exportPath;
 
@@ -72,6 +74,7 @@ public slots:
     void Form_Load();
     void Form_Unload();
     void ViewBttn_Click();
+    void PrintBttn_Click();
     void ExcelBttn_Click();
     void MultiBttn_Click();
     void DetailGrid_DblClick();

@@ -197,7 +197,6 @@ TEST_F(InventoryLedgersTest, RefusalsInOrder)
         EXPECT_EQ(svc.lastMessage().title, QString::fromLatin1(c.title));
         EXPECT_TRUE(shown(form).isEmpty());
     }
-    EXPECT_FALSE(form->PrintBttn->isEnabled());
 }
 
 TEST_F(InventoryLedgersTest, HandOverFromTheBalancesShowsTheWholeYear)

@@ -17,6 +17,7 @@
 #include "reports/inventory/ItemSaleProfit.h"
 #include "reports/inventory/ProfitRules.h"
 #include "reports/inventory/ItemAnalysis.h"
+#include "reports/inventory/MultiBinRules.h"
 #include "shell/Parent.h"
 
 #include <QApplication>
@@ -146,6 +147,29 @@ int main(int argc, char** argv)
             pages = report::render(reports::stockBalanceLayout(reports::BalanceLayout::Values), data.get()).pageCount();
         });
         std::printf("| %-40s | %8d | %8.1f |\n", "balances print, grouped values, all pages", pages, laid);
+        // The first opening writes every counted line; a second one on the same book next to none.
+        for (const char* name : {"many bin cards, quantities stored", "many bin cards, stored again"}) {
+            QElapsedTimer t;
+            t.start();
+            const int written = reports::BinBalanceRefresh(conn, book.fyid, {});
+            std::printf("| %-40s | %8d | %8.1f |\n", name, written, ms(t));
+        }
+    }
+    {
+        // The many-bin print data: every item for a period, and a range of ten items.
+        reports::MultiBinRequest r;
+        r.fyid = book.fyid;
+        r.period = true;
+        r.from = QDate(2026, 10, 1);
+        r.to = QDate(2027, 3, 31);
+        int items = 0;
+        const double all = best([&] { items = db::Shape::open(conn, reports::multiBinShape(r)).parent().count(); });
+        std::printf("| %-40s | %8d | %8.1f |\n", "many bin cards, print data, all items", items, all);
+        r.items = reports::MultiBinRequest::Items::Range;
+        r.code = QStringLiteral("B0001");
+        r.codeTo = QStringLiteral("B0010");
+        const double range = best([&] { items = db::Shape::open(conn, reports::multiBinShape(r)).parent().count(); });
+        std::printf("| %-40s | %8d | %8.1f |\n", "many bin cards, print data, ten items", items, range);
     }
     {
         reports::BalanceRequest r;
@@ -153,6 +177,14 @@ int main(int argc, char** argv)
         r.from = QDate(2026, 10, 1);
         r.to = QDate(2027, 3, 31);
         plan(conn, "the balances", reports::balanceQuery(r));
+        reports::MultiBinRequest bins;
+        bins.fyid = book.fyid;
+        bins.period = true;
+        bins.from = r.from;
+        bins.to = r.to;
+        const db::ShapeQuery shape = reports::multiBinShape(bins);
+        plan(conn, "the many bin cards' items", {shape.sql(), shape.params()});
+        plan(conn, "the many bin cards' lines", reports::multiBinLinesQuery(bins));
         plan(conn, "the ledger", reports::binQuery({book.fyid, {}, QStringLiteral("B0001"), false, 0, true,
                                                     QDate(2026, 10, 1), QDate(2027, 3, 31)}));
     }

@@ -1,0 +1,240 @@
+#include "reports/inventory/BinLayouts.h"
+
+#include "platform/text/Format.h"
+
+namespace reports {
+
+namespace {
+
+using report::Align;
+using report::Control;
+using report::FontSpec;
+
+constexpr int Width = 10080;
+const QColor Shade(224, 224, 224);
+const QColor Rule(128, 128, 128);
+const QString Quantity = QStringLiteral("0.00;(0.00)");
+const QString Grouped = QStringLiteral("#,##0.00;(#,##0.00)");
+const QString Sum = QStringLiteral("#,##0.00");
+// The single card's brought-forward and closing quantities.
+const QString Balance = QStringLiteral("#,##0.00; (#,##0.00)");
+
+FontSpec arial(double size, bool bold = false, bool italic = false)
+{
+    FontSpec f{QStringLiteral("Arial"), size, bold};
+    f.italic = italic;
+    return f;
+}
+
+// A column heading, standing on the grey of the band under it (a fill of its own would cut
+// the band's border).
+void heading(report::Section& s, const QString& name, QRect rect, const QString& text, Align align)
+{
+    s.add(Control::label(name, rect, text)).withFont(arial(9, true, true)).aligned(align);
+}
+
+void shadedBand(report::Section& s, const QString& name, QRect rect)
+{
+    s.add(Control::box(name, rect, Shade, Rule));
+}
+
+// "Date %d", "Page  %p  of  %P" and "Printed By: ..." under a grey rule, as section "Section3".
+void pageFooter(report::Section& s, int height, bool growingPrintBy)
+{
+    s.name = QStringLiteral("Section3");
+    s.height = height;
+    const FontSpec italic = arial(8.25, false, true);
+    Control& line = s.add(Control::line(QStringLiteral("Line1"), 0, 144, Width, 144));
+    line.foreColour = Rule;
+    s.add(Control::label(QStringLiteral("Label4"), {0, 144, 1725, 240}, QStringLiteral("Date %d"))).withFont(italic);
+    s.add(Control::label(QStringLiteral("Label5"), {4176, 144, 2010, 240}, QStringLiteral("Page  %p  of  %P")))
+        .withFont(italic)
+        .aligned(Align::Center);
+    Control& printBy = s.add(Control::label(QStringLiteral("PrintByLbl"), {6480, 144, 3600, 240}, QString()));
+    printBy.withFont(italic).aligned(Align::Right);
+    printBy.canGrow = growingPrintBy;
+}
+
+QString balanceText(double value)
+{
+    return text::formatNumber(value, Balance);
+}
+
+} // namespace
+
+report::Layout stockBinRptLayout()
+{
+    report::Layout l;
+    l.name = QStringLiteral("StockBinRpt");
+    l.caption = QStringLiteral("Inventory Ledgers");
+    l.reportWidth = 10086;
+    l.page.leftMargin = l.page.rightMargin = 900;
+    l.page.topMargin = l.page.bottomMargin = 720;
+    l.font = arial(9);
+
+    l.reportHeader.name = QStringLiteral("Section4");
+    l.reportHeader.height = 1440;
+    l.reportHeader.add(Control::label(QStringLiteral("CoName"), {0, 0, Width, 435}, QString())).withFont(arial(14.25, true));
+    l.reportHeader.add(Control::label(QStringLiteral("BinItem"), {0, 432, Width, 288}, QString()))
+        .withFont(arial(12, true, true));
+    l.reportHeader.add(Control::label(QStringLiteral("BinDate"), {0, 720, Width, 288}, QString()))
+        .withFont(arial(12, true, true));
+    l.reportHeader.add(Control::label(QStringLiteral("LocLbl"), {0, 1152, Width, 285}, QString()))
+        .withFont(arial(9.75, true, true));
+
+    l.pageHeader.name = QStringLiteral("Section2");
+    l.pageHeader.height = 573;
+    shadedBand(l.pageHeader, QStringLiteral("Shape1"), {0, 0, Width, 285});
+    heading(l.pageHeader, QStringLiteral("Label1"), {0, 0, 1152, 285}, QStringLiteral("Date"), Align::Center);
+    heading(l.pageHeader, QStringLiteral("Label2"), {1152, 0, 1152, 285}, QStringLiteral("Tran. No."), Align::Center);
+    heading(l.pageHeader, QStringLiteral("Label3"), {2448, 0, 2025, 285}, QStringLiteral("Party Name"), Align::Left);
+    heading(l.pageHeader, QStringLiteral("Label6"), {5184, 0, 1446, 285}, QStringLiteral("Qty In"), Align::Right);
+    heading(l.pageHeader, QStringLiteral("Label7"), {6624, 0, 1446, 285}, QStringLiteral("Qty Out"), Align::Right);
+    heading(l.pageHeader, QStringLiteral("Label8"), {8064, 0, 1440, 285}, QStringLiteral("Balance"), Align::Right);
+    heading(l.pageHeader, QStringLiteral("Label9"), {9504, 0, 570, 285}, QStringLiteral("Unit"), Align::Center);
+    l.pageHeader.add(Control::label(QStringLiteral("Bal1"), {2304, 288, 4320, 285}, QString()))
+        .withFont(arial(9, false, true))
+        .aligned(Align::Right);
+    l.pageHeader.add(Control::label(QStringLiteral("Bal2"), {8064, 288, 1440, 285}, QString()))
+        .withFont(arial(9, false, true))
+        .aligned(Align::Right);
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 288;
+    l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 1152, 285}, QStringLiteral("trandate"),
+                                QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text2"), {1152, 0, 1152, 285}, QStringLiteral("tranrefshort")))
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text3"), {2304, 0, 2880, 285}, QStringLiteral("text1"))).growing();
+    l.detail.add(Control::field(QStringLiteral("Text4"), {5184, 0, 1446, 285}, QStringLiteral("stockin"), Quantity))
+        .aligned(Align::Right);
+    l.detail.add(Control::field(QStringLiteral("Text5"), {6624, 0, 1446, 285}, QStringLiteral("stockout"), Quantity))
+        .aligned(Align::Right);
+    l.detail.add(Control::field(QStringLiteral("Text6"), {8064, 0, 1440, 285}, QStringLiteral("balance"), Quantity))
+        .aligned(Align::Right);
+    l.detail.add(Control::field(QStringLiteral("Text7"), {9504, 0, 570, 285}, QStringLiteral("unit"))).aligned(Align::Center);
+
+    pageFooter(l.pageFooter, 384, false);
+
+    l.reportFooter.name = QStringLiteral("Section5");
+    l.reportFooter.height = 435;
+    shadedBand(l.reportFooter, QStringLiteral("Shape2"), {0, 144, Width, 285});
+    const FontSpec bold = arial(9, true);
+    l.reportFooter.add(Control::label(QStringLiteral("Label10"), {3456, 144, 1575, 285}, QStringLiteral("Totals")))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    l.reportFooter.add(Control::sum(QStringLiteral("Function1"), {5184, 144, 1437, 285}, QStringLiteral("stockin"), Sum))
+        .withFont(bold);
+    l.reportFooter.add(Control::sum(QStringLiteral("Function2"), {6624, 144, 1443, 285}, QStringLiteral("stockout"), Sum))
+        .withFont(bold);
+    l.reportFooter.add(Control::label(QStringLiteral("Total1"), {8064, 144, 1440, 285}, QString()))
+        .withFont(bold)
+        .aligned(Align::Right);
+    return l;
+}
+
+report::HeaderCaptions stockBinRptCaptions(const QString& bizName, const QString& userName, const StockBinTexts& t)
+{
+    report::HeaderCaptions c;
+    c.bizName = bizName;
+    c.userName = userName;
+    const QString header = QStringLiteral("Section4");
+    c.own = {
+        {header, QStringLiteral("BinItem"), t.itemCode + QStringLiteral("   ") + t.itemName},
+        {header, QStringLiteral("BinDate"), t.period},
+        {header, QStringLiteral("LocLbl"),
+         t.location ? QStringLiteral("Inventory Location: ") + *t.location : QStringLiteral("All Inventory Locations")},
+        {QStringLiteral("Section2"), QStringLiteral("Bal1"),
+         t.opening ? QStringLiteral("Balance Brought Forward") : QString()},
+        {QStringLiteral("Section2"), QStringLiteral("Bal2"), t.opening ? balanceText(*t.opening) : QString()},
+        {QStringLiteral("Section5"), QStringLiteral("Total1"), balanceText(t.closing)},
+    };
+    return c;
+}
+
+report::Layout stockBinRptMultiLayout(bool period, bool newPage)
+{
+    report::Layout l;
+    l.name = QStringLiteral("StockBinRptMulti");
+    l.caption = QStringLiteral("Inventory Ledgers");
+    l.reportWidth = Width;
+    l.page.leftMargin = l.page.rightMargin = 900;
+    l.page.topMargin = l.page.bottomMargin = 720;
+    l.font = arial(9);
+    l.reportHeader.height = 0;
+    l.reportFooter.height = 0;
+
+    l.pageHeader.name = QStringLiteral("Section2");
+    l.pageHeader.height = 400;
+    l.pageHeader.add(Control::label(QStringLiteral("CoName"), {0, 0, Width, 285}, QString()))
+        .withFont(arial(12, true))
+        .aligned(Align::Right);
+
+    report::Group& item = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
+    item.chapter = QStringLiteral("childcmd");
+    report::Section& head = item.header;
+    head.height = 1296;
+    shadedBand(head, QStringLiteral("Shape1"), {0, 0, Width, 645});
+    head.add(Control::field(QStringLiteral("Text8"), {144, 50, 9936, 345}, QStringLiteral("InvName")))
+        .withFont(arial(12, true, true));
+    head.add(Control::label(QStringLiteral("DateLbl"), {144, 350, 9936, 300}, QString())).withFont(arial(9.75, true, true));
+    heading(head, QStringLiteral("Label1"), {0, 720, 1152, 288}, QStringLiteral("Date"), Align::Center);
+    heading(head, QStringLiteral("Label2"), {1152, 720, 1005, 285}, QStringLiteral("Tran. No."), Align::Center);
+    heading(head, QStringLiteral("Label3"), {2304, 720, 2016, 285}, QStringLiteral("Party Name"), Align::Left);
+    heading(head, QStringLiteral("Label6"), {5184, 720, 1440, 288}, QStringLiteral("Qty In"), Align::Right);
+    heading(head, QStringLiteral("Label7"), {6624, 720, 1440, 288}, QStringLiteral("Qty Out"), Align::Right);
+    heading(head, QStringLiteral("Label8"), {8064, 720, 1440, 285}, QStringLiteral("Balance"), Align::Right);
+    heading(head, QStringLiteral("Label9"), {9504, 720, 570, 285}, QStringLiteral("Unit"), Align::Center);
+    Control& bbf1 = head.add(Control::label(QStringLiteral("BBF1"), {2160, 1008, 2445, 288},
+                                            QStringLiteral("Balance Brought Forward ...")));
+    bbf1.withFont(arial(9, false, true));
+    Control& bbf2 = head.add(Control::field(QStringLiteral("BBF2"), {8064, 1008, 1455, 285}, QStringLiteral("OpBalance"), Grouped));
+    bbf2.withFont(arial(9)).aligned(Align::Right);
+    bbf1.visible = period;
+    bbf2.visible = period;
+
+    report::Section& foot = item.footer;
+    foot.height = 700;
+    foot.forcePageBreak = newPage ? report::BreakAfter : report::NoBreak;
+    const FontSpec bold = arial(9, true);
+    foot.add(Control::label(QStringLiteral("Label10"), {3744, 144, 1290, 285}, QStringLiteral("Totals")))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Right);
+    foot.add(Control::sum(QStringLiteral("Function1"), {5184, 144, 1440, 285}, QStringLiteral("StockIn"), Sum)).withFont(bold);
+    foot.add(Control::sum(QStringLiteral("Function2"), {6624, 144, 1440, 285}, QStringLiteral("StockOut"), Sum)).withFont(bold);
+    foot.add(Control::field(QStringLiteral("Text9"), {8064, 144, 1440, 285}, QStringLiteral("ClBalance"), Grouped))
+        .withFont(bold)
+        .aligned(Align::Right);
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 288;
+    l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 1152, 285}, QStringLiteral("TranDate"),
+                                QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text2"), {1152, 0, 1008, 285}, QStringLiteral("TranRefShort")))
+        .aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text3"), {2160, 0, 3024, 285}, QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("Text4"), {5184, 0, 1440, 285}, QStringLiteral("StockIn"), Grouped))
+        .aligned(Align::Right);
+    l.detail.add(Control::field(QStringLiteral("Text5"), {6624, 0, 1452, 285}, QStringLiteral("StockOut"), Grouped))
+        .aligned(Align::Right);
+    l.detail.add(Control::field(QStringLiteral("Text6"), {8064, 0, 1455, 285}, QStringLiteral("Balance"), Grouped))
+        .aligned(Align::Right);
+    l.detail.add(Control::field(QStringLiteral("Text7"), {9504, 0, 570, 285}, QStringLiteral("Unit"))).aligned(Align::Center);
+
+    pageFooter(l.pageFooter, 391, true);
+    return l;
+}
+
+report::HeaderCaptions stockBinRptMultiCaptions(const QString& bizName, const QString& userName, const QString& period)
+{
+    report::HeaderCaptions c;
+    c.bizName = bizName;
+    c.userName = userName;
+    c.coNameSection = QStringLiteral("Section2");
+    c.own = {{QStringLiteral("Section6"), QStringLiteral("DateLbl"), period}};
+    return c;
+}
+
+} // namespace reports

@@ -1,0 +1,125 @@
+#include "reports/inventory/MultiBinRules.h"
+
+#include "reports/common/ReportRules.h"
+#include "shell/StockBalance.h"
+
+namespace reports {
+
+namespace {
+
+QVariant iso(const QDate& d)
+{
+    return d.toString(Qt::ISODate);
+}
+
+// The chosen items as a condition on StockLevel3, with its values appended to `params`.
+QString itemCondition(const MultiBinRequest& r, db::Params& params)
+{
+    QString where = QStringLiteral("StockLevel3.CatID <> 'Service'");
+    switch (r.items) {
+    case MultiBinRequest::Items::All:
+        break;
+    case MultiBinRequest::Items::Category:
+        where += QStringLiteral(" AND StockLevel3.CatID = ?");
+        params << r.code;
+        break;
+    case MultiBinRequest::Items::SubCategory:
+        where += QStringLiteral(" AND StockLevel3.SubCatID = ?");
+        params << r.code;
+        break;
+    case MultiBinRequest::Items::Range:
+        where += QStringLiteral(" AND StockLevel3.ItemCode >= ? AND StockLevel3.ItemCode <= ?");
+        params << r.code << r.codeTo;
+        break;
+    }
+    return where;
+}
+
+// The counted lines of the chosen items (inside the period when `inPeriod`), as the extra
+// condition of shell::countedStockLines. The unary + keeps SQLite from driving the statement
+// by the item list (one index probe per item for every document, ten times slower on a large
+// book); the lines are reached through the documents and the list is a filter.
+QString lineCondition(const MultiBinRequest& r, bool inPeriod, db::Params& params)
+{
+    QString where;
+    if (inPeriod) {
+        where = QStringLiteral("Transactions.TranDate >= ? AND Transactions.TranDate <= ? AND ");
+        params << iso(r.from) << iso(r.to);
+    }
+    return where + QStringLiteral("+StockFlow.ItemCode IN (SELECT StockLevel3.ItemCode FROM StockLevel3 WHERE ")
+        + itemCondition(r, params) + QLatin1Char(')');
+}
+
+} // namespace
+
+int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove)
+{
+    // A line already holding its quantity is not written again, so a second opening on an
+    // unchanged book writes next to nothing.
+    db::Transaction t(conn);
+    const int written = conn.execute(
+        QStringLiteral("UPDATE StockFlow SET Balance = w.Running FROM (SELECT StockFlow.FlowId AS FlowId, ")
+            + QLatin1String(shell::StockBalanceSum)
+            + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, StockFlow.FlowId "
+                             "ROWS UNBOUNDED PRECEDING) AS Running ")
+            + shell::countedStockLines(invMove) + QStringLiteral(") AS w WHERE StockFlow.FlowId = w.FlowId "
+                             "AND StockFlow.Balance IS NOT w.Running"),
+        {fyid});
+    t.commit();
+    return written;
+}
+
+ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
+{
+    ReportQuery q;
+    q.params = {r.fyid};
+    const QString lines = lineCondition(r, r.period, q.params);
+    q.sql =
+        QStringLiteral("SELECT l.TranNo, l.TranDate, %1 AS TranRefShort, l.Text1, l.ItemCode, l.StockIn, l.StockOut, "
+                       "l.Unit, l.Rate, l.GrossAmt, l.DiscRate, l.DiscAmt, l.ItemValue, l.Balance, "
+                       "StockLocation.LocationName FROM (SELECT Transactions.TranNo, Transactions.TranType, "
+                       "Transactions.TranDate, Transactions.DocNo, Transactions.Text1, StockFlow.FlowId, "
+                       "StockFlow.ItemCode, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
+                       "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, "
+                       "StockFlow.Balance, StockFlow.LocationID ")
+                .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")))
+            + shell::countedStockLines(r.invMove, lines)
+            + QStringLiteral(") AS l INNER JOIN TranType ON TranType.TranType = l.TranType "
+                             "INNER JOIN StockLocation ON StockLocation.LocationID = l.LocationID "
+                             "ORDER BY l.TranDate, l.FlowId");
+    return q;
+}
+
+db::ShapeQuery multiBinShape(const MultiBinRequest& r)
+{
+    db::Params parentParams{r.fyid, iso(r.from)};
+    const QString before = lineCondition(r, false, parentParams);
+    parentParams << r.fyid;
+    const QString closing = lineCondition(r, r.period, parentParams);
+    const QString items = itemCondition(r, parentParams);
+    // The brought-forward quantity counts every counted line before the first day; the
+    // closing one is the stored quantity of the last line printed (none: brought forward).
+    db::ShapeQuery parentCmd(
+        QStringLiteral("SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
+                       "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, "
+                       "IFNULL(o.Bal, 0) AS OpBalance, "
+                       "CASE WHEN c.Balance IS NULL THEN IFNULL(o.Bal, 0) ELSE c.Balance END AS ClBalance "
+                       "FROM StockLevel3 LEFT JOIN (SELECT StockFlow.ItemCode AS ItemCode, ")
+            + QLatin1String(shell::StockBalanceSum) + QStringLiteral(" AS Bal ")
+            + shell::countedStockLines(r.invMove, QStringLiteral("Transactions.TranDate < ? AND ") + before)
+            + QStringLiteral(" GROUP BY StockFlow.ItemCode) AS o ON o.ItemCode = StockLevel3.ItemCode "
+                             "LEFT JOIN (SELECT ItemCode, Balance FROM (SELECT StockFlow.ItemCode AS ItemCode, "
+                             "StockFlow.Balance AS Balance, ROW_NUMBER() OVER (PARTITION BY StockFlow.ItemCode "
+                             "ORDER BY Transactions.TranDate DESC, StockFlow.FlowId DESC) AS Latest ")
+            + shell::countedStockLines(r.invMove, closing)
+            + QStringLiteral(") WHERE Latest = 1) AS c ON c.ItemCode = StockLevel3.ItemCode WHERE ") + items
+            + QStringLiteral(" ORDER BY StockLevel3.ItemCode"),
+        parentParams);
+
+    const ReportQuery lines = multiBinLinesQuery(r);
+    db::ShapeQuery childCmd(lines.sql, lines.params);
+    parentCmd.append(QStringLiteral("ChildCmd"), childCmd, {{QStringLiteral("ItemCode"), QStringLiteral("ItemCode")}});
+    return parentCmd;
+}
+
+} // namespace reports

@@ -1,0 +1,45 @@
+#pragma once
+// The bin cards of many items without windows: storing every counted stock line's running
+// quantity (StockFlow.Balance) and the print data that reads those stored quantities back.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Shape.h"
+#include "reports/common/ReportRules.h"
+
+#include <QDate>
+#include <QString>
+
+namespace reports {
+
+// BinBalanceRefresh: stores in StockFlow.Balance, for every stock line that counts in year
+// `fyid` (shell::countedStockLines with `invMove`), the item's quantity after that line over
+// all locations: in less out of the item's counted lines up to and including it, by date and
+// then FlowId. Other lines keep what they held. One statement in one transaction: a failure
+// changes nothing and throws db::Error. Returns the lines whose value changed.
+int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove);
+
+// Which items the bin cards are printed for (never the "Service" category).
+struct MultiBinRequest {
+    enum class Items { All, Category, SubCategory, Range };
+
+    int fyid = 0;
+    QString invMove;
+    bool period = false; // lines inside from..to; else the whole year
+    QDate from;          // the brought-forward quantity counts lines before it, with or without a period
+    QDate to;
+    Items items = Items::All;
+    QString code;   // the category or sub-category id, or the range's first item code
+    QString codeTo; // the range's last item code (both ends included, compared as text)
+};
+
+// ParentCmd: one row per chosen item by code: ItemCode, ItemName, InvName (code, three blanks,
+// name), OpBalance (counted lines before `from`, 0 without any), ClBalance (the stored running
+// quantity of the item's last counted line in the period by date and FlowId, else OpBalance);
+// chapter ChildCmd: its counted lines in the period whose location exists, by date and FlowId
+// (TranNo, TranDate, TranRefShort, Text1, ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt,
+// DiscRate, DiscAmt, ItemValue, Balance, LocationName).
+db::ShapeQuery multiBinShape(const MultiBinRequest& request);
+// The chapter's statement on its own.
+ReportQuery multiBinLinesQuery(const MultiBinRequest& request);
+
+} // namespace reports

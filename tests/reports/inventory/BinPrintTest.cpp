@@ -1,0 +1,402 @@
+// The printed bin cards read back from their page models: the ledger window's card (with and
+// without a period, a location, the brought-forward and closing formats) and the many-bin
+// dialog (the running quantities stored as it opens, a failing store, its refusals, the
+// items it prints and a page per item).
+
+#include "StockBookFixture.h"
+#include "reports/inventory/InventoryLedgers.h"
+#include "reports/inventory/MultiBinRules.h"
+#include "reports/inventory/PrintBins.h"
+#include "fixtures/TabWalk.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+class BinPrintTest : public StockBookTest {
+protected:
+    reports::InventoryLedgers* ledger()
+    {
+        return qobject_cast<reports::InventoryLedgers*>(
+            parent->openWindow(QString::fromLatin1(reports::InventoryLedgersWindow)));
+    }
+
+    // Each line's stored running quantity, by FlowId; "null" where none is stored.
+    QStringList stored()
+    {
+        QStringList out;
+        db.conn().forEachRow(QStringLiteral("SELECT ItemCode, Balance FROM StockFlow ORDER BY FlowId"), {},
+                             [&out](const std::vector<QVariant>& r) {
+                                 out << r[0].toString() + u'=' + (r[1].isNull() ? QStringLiteral("null") : r[1].toString());
+                                 return true;
+                             });
+        return out;
+    }
+};
+
+TEST_F(BinPrintTest, LedgerCardPrintsTheRunAsTheWindowShowsIt)
+{
+    writeWorkedExample();
+    reports::InventoryLedgers* form = ledger();
+    ASSERT_TRUE(form->PrintBttn->isEnabled());
+    form->ICode->setText(item);
+    form->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].title, QStringLiteral("Inventory Ledgers"));
+    EXPECT_EQ(previews[0].text(), QStringLiteral("--- page 1 ---\n"
+                                                 "Tarvo Traders\n"
+                                                 "AB_1   Widget\n"
+                                                 "Ledger For The Period Ended On  December 12, 2026\n"
+                                                 "All Inventory Locations\n"
+                                                 "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                 "30-06-26 | OE 1 | 40.00 | 40.00 | Crtns\n"
+                                                 "01-08-26 | PB 2 | Vendor | 100.00 | 140.00 | Crtns\n"
+                                                 "01-09-26 | SI 3 | Customer | 60.00 | 80.00 | Crtns\n"
+                                                 "10-09-26 | SR 4 | Customer | 5.00 | 85.00 | Crtns\n"
+                                                 "01-10-26 | IT 5 | 20.00 | 65.00 | Crtns\n"
+                                                 "01-10-26 | IT 5 | 20.00 | 85.00 | Crtns\n"
+                                                 "Totals | 165.00 | 80.00 | 85.00\n"
+                                                 "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+
+    // From the sale's date on at the main store: brought forward under the headings, the
+    // closing quantity the window's.
+    form->DateOpt->setChecked(true);
+    form->LedgerDt[0]->setDate(QDate(2026, 9, 1));
+    form->LedgerDt[1]->setDate(QDate(2027, 6, 30));
+    form->LocationOpt->setChecked(true);
+    form->LocationList->setCurrentIndex(form->LocationList->findData(1));
+    form->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[1].text(), QStringLiteral("--- page 1 ---\n"
+                                                 "Tarvo Traders\n"
+                                                 "AB_1   Widget\n"
+                                                 "Ledger For The Period From  September 01, 2026  To  June 30, 2027\n"
+                                                 "Inventory Location: Main Store\n"
+                                                 "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                 "Balance Brought Forward | 140.00\n"
+                                                 "01-09-26 | SI 3 | Customer | 60.00 | 80.00 | Crtns\n"
+                                                 "10-09-26 | SR 4 | Customer | 5.00 | 85.00 | Crtns\n"
+                                                 "01-10-26 | IT 5 | 20.00 | 65.00 | Crtns\n"
+                                                 "Totals | 5.00 | 80.00 | 65.00\n"
+                                                 "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+    EXPECT_EQ(form->Balance->text(), QStringLiteral("65.00"));
+    // The window keeps its lines for the grid.
+    EXPECT_TRUE(form->bin().isOpen());
+    EXPECT_EQ(form->bin().count(), 3);
+
+    // Without a valid item: refused with the print wording, nothing printed.
+    svc.clearRecords();
+    form->ICode->setText(QStringLiteral("NOPE"));
+    form->PrintBttn->click();
+    EXPECT_EQ(previews.size(), 2u);
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Select a valid inventory item to print ledger."));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Invalid Item"));
+}
+
+TEST_F(BinPrintTest, LedgerCardFormatsLargeAndNegativeBalancesAndRepeatsTheOpeningOnEveryPage)
+{
+    const qint64 opening = document(11, QDate(2026, 6, 30));
+    db.addStockIn(opening, item, 1234.5, amount("1.00"));
+    // Forty outgoing lines with a long party name: two pages, the name grows its line.
+    const QString longName = QStringLiteral("A party whose name is far too long for its column on the card");
+    for (int i = 0; i < 40; ++i)
+        db.addStockOut(document(32, QDate(2026, 8, 1).addDays(i), longName), item, 31.5, amount("1.00"));
+    parent->InvTimer.fireNow();
+
+    reports::InventoryLedgers* form = ledger();
+    form->ICode->setText(item);
+    form->DateOpt->setChecked(true);
+    form->LedgerDt[0]->setDate(QDate(2026, 7, 1));
+    form->LedgerDt[1]->setDate(QDate(2027, 6, 30));
+    form->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const report::Document& doc = previews[0];
+    ASSERT_GE(doc.pages.size(), 2) << doc.text().toStdString();
+    EXPECT_EQ(form->OBLbl2->text(), QStringLiteral("1234.50"));
+    for (int p = 0; p < doc.pages.size(); ++p)
+        EXPECT_TRUE(doc.pageText(p).contains(QStringLiteral("\nBalance Brought Forward | 1,234.50\n"))) << p;
+    // 1234.5 - 40 x 31.5 = -25.5: a space and brackets, the sums grouped with a minus sign.
+    EXPECT_TRUE(doc.text().contains(QStringLiteral("\nTotals | 0.00 | 1,260.00 | (25.50)\n"))) << doc.text().toStdString();
+    // The long name takes a second line rather than being cut.
+    EXPECT_TRUE(doc.text().contains(QStringLiteral("\n01-08-26 | SI 2 | A party whose name is far too long | 31.50 | 1203.00 | "
+                                                   "Crtns\nfor its column on the card\n")))
+        << doc.text().toStdString();
+    EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
+}
+
+TEST_F(BinPrintTest, OpeningStoresEveryCountedLinesRunningQuantityOnce)
+{
+    writeWorkedExample();
+    // Never counted, so never rewritten: a cancelled sale and another year's line.
+    db.addStockOut(document(32, QDate(2026, 8, 15), {}, 1, true), item, 999, amount("1.00"));
+    db.addStockIn(document(45, QDate(2026, 8, 15), {}, 2), item, 888, amount("1.00"));
+    // Two lines of one date: the later-stored one second, whatever its document.
+    const qint64 firstDocument = document(45, QDate(2026, 11, 5));
+    const qint64 secondDocument = document(47, QDate(2026, 11, 5));
+    db.addStockOut(secondDocument, item, 90, amount("1.00"));
+    db.addStockIn(firstDocument, item, 3, amount("1.00"));
+    // An item coded "0" is summed from 0 like any other.
+    db.addStockIn(document(45, QDate(2026, 7, 2)), db.addItem(QStringLiteral("0"), QStringLiteral("Zero"), 1, amount("1.00"), amount("1.00")),
+                  4, amount("1.00"));
+    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = -1"));
+
+    reports::PrintBins dialog(*parent);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print Inventory Ledgers"));
+    EXPECT_TRUE(dialog.LFrame->isHidden());
+    EXPECT_FALSE(dialog.WaitLbl->isHidden());
+    EXPECT_TRUE(dialog.Timer1.isArmed());
+    EXPECT_EQ(dialog.LedgerDt[0]->date(), db.today());
+    EXPECT_TRUE(dialog.LedgerOpt[0]->isChecked());
+    ASSERT_TRUE(dialog.Timer1.fireNow());
+    EXPECT_FALSE(dialog.Timer1.isArmed());
+    EXPECT_FALSE(dialog.LFrame->isHidden());
+    EXPECT_TRUE(dialog.WaitLbl->isHidden());
+    EXPECT_TRUE(dialog.WaitLbl2->isHidden());
+    EXPECT_TRUE(svc.messages().isEmpty());
+    // By FlowId: the worked example (over both locations), the other item, the cancelled and
+    // the other year's lines untouched, the same date's two lines, the item "0".
+    EXPECT_EQ(stored(), (QStringList{"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7",
+                                     "AB_1=-1", "AB_1=-1", "AB_1=-5", "AB_1=-2", "0=4"}));
+
+    // A stock-movement setting counts only its kinds; the others keep what they held.
+    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = -1"));
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, QStringLiteral(" AND (Transactions.TranType=11 or Transactions.TranType=32)")), 2);
+    EXPECT_EQ(stored().mid(0, 4), (QStringList{"AB_1=40", "AB_1=-1", "AB_1=-20", "AB_1=-1"}));
+}
+
+TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
+{
+    writeWorkedExample();
+    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = 7.5"));
+    db.conn().execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE OF Balance ON StockFlow WHEN NEW.ItemCode = 'ABX1' "
+                                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    reports::PrintBins dialog(*parent);
+    dialog.Timer1.fireNow();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("database or disk is full"))) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Print Inventory Ledgers"));
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow WHERE Balance <> 7.5")).toInt(), 0);
+    // The criteria appear all the same; the store is not tried again.
+    EXPECT_FALSE(dialog.LFrame->isHidden());
+    EXPECT_TRUE(dialog.WaitLbl->isHidden());
+    EXPECT_FALSE(dialog.Timer1.isArmed());
+    EXPECT_FALSE(dialog.Timer1.fireNow());
+
+    // A print query that fails is shown and nothing is previewed; the dialog prints once the
+    // fault is gone.
+    db.conn().execute(QStringLiteral("ALTER TABLE StockLocation RENAME TO StockLocationGone"));
+    svc.clearRecords();
+    dialog.PrintBttn->click();
+    EXPECT_TRUE(previews.empty());
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("StockLocation"))) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Inventory Ledgers"));
+    EXPECT_FALSE(dialog.MultiBinQry.isOpen());
+    db.conn().execute(QStringLiteral("ALTER TABLE StockLocationGone RENAME TO StockLocation"));
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    // The stale quantities print as stored, since the store failed and said so.
+    EXPECT_TRUE(previews[0].text().contains(QStringLiteral("30-06-26 | OE 1 | 40.00 | 7.50 | Crtns"))) << previews[0].text().toStdString();
+}
+
+TEST_F(BinPrintTest, RefusalsInOrder)
+{
+    writeWorkedExample();
+    reports::PrintBins dialog(*parent);
+    dialog.Timer1.fireNow();
+    dialog.show();
+    struct Step {
+        std::function<void()> choose;
+        const char* message;
+        const char* title;
+        QWidget* focus;
+    };
+    const Step steps[] = {
+        {[&] {
+             dialog.LedgerOpt[1]->click();
+             dialog.MainList->setEditText(QStringLiteral("Toys"));
+             dialog.SubTypeOpt->setChecked(true);
+         },
+         "Select correct sub inventory category to print ledgers.", "Select Category", nullptr},
+        {[&] {
+             dialog.SubTypeOpt->setChecked(false);
+             dialog.MainList->setEditText(QStringLiteral("Nothing"));
+         },
+         "Select correct main inventory category to print ledgers.", "Select Category", nullptr},
+        {[&] { dialog.LedgerOpt[2]->click(); }, "Select item code to start from.", "Select Item Code", dialog.CodeFrom},
+        {[&] { dialog.CodeFrom->setText(item); }, "Select item code to end at.", "Select Item Code", dialog.CodeTo},
+    };
+    for (const Step& s : steps) {
+        s.choose();
+        svc.clearRecords();
+        dialog.PrintBttn->click();
+        ASSERT_EQ(svc.messages().size(), 1) << s.message;
+        EXPECT_EQ(svc.lastMessage().text, QString::fromLatin1(s.message));
+        EXPECT_EQ(svc.lastMessage().title, QString::fromLatin1(s.title));
+        if (s.focus) {
+            EXPECT_EQ(dialog.focusWidget(), s.focus) << s.message;
+        }
+    }
+    EXPECT_EQ(dialog.AccFrom->text(), QStringLiteral("Widget"));
+    EXPECT_TRUE(previews.empty());
+}
+
+TEST_F(BinPrintTest, PrintsTheChosenItemsFromTheStoredQuantities)
+{
+    writeWorkedExample();
+    reports::PrintBins dialog(*parent);
+    dialog.Timer1.fireNow();
+    // Every item but the services, the whole year, one after another.
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].title, QStringLiteral("Inventory Ledgers"));
+    EXPECT_EQ(previews[0].text(), QStringLiteral("--- page 1 ---\n"
+                                                 "Tarvo Traders\n"
+                                                 "AB_1   Widget\n"
+                                                 "Ledger For The Period Ended On  December 12, 2026\n"
+                                                 "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                 "30-06-26 | OE 1 | 40.00 | 40.00 | Crtns\n"
+                                                 "01-08-26 | PB 2 | Vendor | 100.00 | 140.00 | Crtns\n"
+                                                 "01-09-26 | SI 3 | Customer | 60.00 | 80.00 | Crtns\n"
+                                                 "10-09-26 | SR 4 | Customer | 5.00 | 85.00 | Crtns\n"
+                                                 "01-10-26 | IT 5 | 20.00 | 65.00 | Crtns\n"
+                                                 "01-10-26 | IT 5 | 20.00 | 85.00 | Crtns\n"
+                                                 "Totals | 165.00 | 80.00 | 85.00\n"
+                                                 "ABX1   Other\n"
+                                                 "Ledger For The Period Ended On  December 12, 2026\n"
+                                                 "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                 "01-08-26 | AI 6 | 7.00 | 7.00 | Crtns\n"
+                                                 "Totals | 7.00 | 0.00 | 7.00\n"
+                                                 "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+    EXPECT_FALSE(dialog.MultiBinQry.isOpen());
+
+    // September on its own page per item: the widget brought forward and closed by its
+    // stored quantity; the other item has no line then, so it closes on what it brought.
+    previews.clear();
+    dialog.PeriodOpt->setChecked(true);
+    dialog.LedgerDt[0]->setDate(QDate(2026, 9, 1));
+    dialog.LedgerDt[1]->setDate(QDate(2026, 9, 30));
+    dialog.NewPageOpt->setChecked(true);
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    ASSERT_EQ(previews[0].pages.size(), 2) << previews[0].text().toStdString();
+    EXPECT_EQ(previews[0].pageText(0), QStringLiteral("Tarvo Traders\n"
+                                                      "AB_1   Widget\n"
+                                                      "Ledger For The Period From  September 01, 2026  To  September 30, 2026\n"
+                                                      "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                      "Balance Brought Forward ... | 140.00\n"
+                                                      "01-09-26 | SI 3 | Customer | 60.00 | 80.00 | Crtns\n"
+                                                      "10-09-26 | SR 4 | Customer | 5.00 | 85.00 | Crtns\n"
+                                                      "Totals | 5.00 | 60.00 | 85.00\n"
+                                                      "Date 12-12-2026 | Page  1  of  2 | Printed By: Admin"));
+    EXPECT_EQ(previews[0].pageText(1), QStringLiteral("Tarvo Traders\n"
+                                                      "ABX1   Other\n"
+                                                      "Ledger For The Period From  September 01, 2026  To  September 30, 2026\n"
+                                                      "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                      "Balance Brought Forward ... | 7.00\n"
+                                                      "Totals | 0.00 | 0.00 | 7.00\n"
+                                                      "Date 12-12-2026 | Page  2  of  2 | Printed By: Admin"));
+
+    // Which items: a category, its sub category, a range, a range from above its end.
+    struct Case {
+        std::function<void()> choose;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {[&] {
+             dialog.LedgerOpt[1]->click();
+             dialog.MainList->setEditText(QStringLiteral("Toys"));
+         },
+         {"ABX1   Other"}},
+        {[&] {
+             dialog.SubTypeOpt->setChecked(true);
+             dialog.SubList->setEditText(QStringLiteral("Small Toys"));
+         },
+         {"ABX1   Other"}},
+        {[&] {
+             dialog.LedgerOpt[2]->click();
+             dialog.CodeFrom->setText(QStringLiteral("ab_1"));
+             dialog.CodeTo->setText(item);
+         },
+         {"AB_1   Widget"}},
+        {[&] {
+             dialog.CodeFrom->setText(otherItem);
+             dialog.CodeTo->setText(item);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        c.choose();
+        previews.clear();
+        dialog.PrintBttn->click();
+        ASSERT_EQ(previews.size(), 1u);
+        QStringList headings;
+        for (const QString& line : previews[0].text().split(u'\n'))
+            if (line.contains(QStringLiteral("   ")) && !line.contains(u'|'))
+                headings << line;
+        EXPECT_EQ(headings, c.items) << previews[0].text().toStdString();
+    }
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+TEST_F(BinPrintTest, OpenedFromTheMenuAndTheLedgersButton)
+{
+    writeWorkedExample();
+    std::vector<QString> shown;
+    svc.setModalHandler([&shown](QDialog& dialog) {
+        shown.push_back(dialog.objectName());
+        return int(QDialog::Rejected);
+    });
+    reports::InventoryLedgers* form = ledger();
+    ASSERT_TRUE(form->MultiBttn->isEnabled());
+    form->MultiBttn->click();
+    parent->menuClick(QStringLiteral("Reports"), 160);
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("PrintBins"), QStringLiteral("PrintBins")}));
+
+    // The menu asks for right 232; the ledger's button does not ask again.
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(232, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    svc.clearRecords();
+    parent->menuClick(QStringLiteral("Reports"), 160);
+    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BinPrintTest, KeyboardWalksTheCriteriaInScreenOrder)
+{
+    writeWorkedExample();
+    reports::PrintBins dialog(*parent);
+    dialog.Timer1.fireNow();
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // The options are one stop; the arrows choose among them.
+    dialog.LedgerOpt[0]->setFocus();
+    QTest::keyClick(dialog.LedgerOpt[0], Qt::Key_Down);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Down);
+    ASSERT_TRUE(dialog.LedgerOpt[2]->isChecked());
+    EXPECT_TRUE(dialog.CodeFrom->isEnabled());
+    EXPECT_FALSE(dialog.MainList->isEnabled());
+    dialog.PeriodOpt->setChecked(true);
+    const fixtures::TabWalk walk = fixtures::walkTabChain(&dialog);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
+    EXPECT_EQ(walk.order(), "LedgerOpt2, CodeFrom, CodeTo, PeriodOpt, LedgerDt0, LedgerDt1, NewPageOpt, PrintBttn");
+}
+
+} // namespace
