@@ -97,6 +97,7 @@ const DrillTarget DrillTable[] = {
     {43, 128, "InventoryTransfers", true},
     {45, 144, "AddInventory", true},
     {47, 144, "ReduceInventory", true},
+    {92, 54, "PurchaseOrders", true},
     {93, 88, "SaleOrders", true},
     {94, 92, "DeliveryChallans", true},
 };

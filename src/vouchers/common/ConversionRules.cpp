@@ -29,11 +29,11 @@ Money shown(double q, int decimals)
     return Money::fromDouble(q, Rounding::HalfAwayFromZero, decimals);
 }
 
-SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qint64 tranNo)
+SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qint64 tranNo, bool copiesPacking)
 {
     const auto rs = conn.select(QStringLiteral("SELECT ItemCode, ItemName, Crtn, CrtnPcs, Bonus, BonusPcs, StockIn, "
                                                "StockOut, Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, "
-                                               "SchemeQty, FOC, PackPcs FROM StockFlow WHERE TranNo = ? "
+                                               "SchemeQty, FOC, PackPcs, Packing FROM StockFlow WHERE TranNo = ? "
                                                "ORDER BY Serial, FlowId"),
                                 {tranNo});
     const db::Columns cols(rs.columns);
@@ -61,7 +61,10 @@ SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qi
         l.schemeQty = r.real("SchemeQty");
         l.foc = r.real("FOC");
         l.packPcs = r.real("PackPcs");
-        // The packing text is not carried over.
+        // The sale routes leave the packing text behind; a bill keeps its order's, so that the
+        // bill form shows the same pack.
+        if (copiesPacking)
+            l.packing = r.text("Packing");
         quantity += l.quantity;
         cartons += l.crtn;
         bonus += l.bonus;
@@ -79,7 +82,7 @@ SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qi
     return out;
 }
 
-ConversionRoute saleRoute(const DocumentKind& source, const DocumentKind& target, int right, const char* sourceName,
+ConversionRoute baseRoute(const DocumentKind& source, const DocumentKind& target, int right, const char* sourceName,
                           int saveMode, const char* targetWindow)
 {
     ConversionRoute r;
@@ -99,7 +102,7 @@ ConversionRoute saleRoute(const DocumentKind& source, const DocumentKind& target
 const ConversionRoute& saleInvoiceToChallan()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r = saleRoute(saleInvoiceKind(), deliveryChallanKind(), 90, "sale invoice", 4,
+        ConversionRoute r = baseRoute(saleInvoiceKind(), deliveryChallanKind(), 90, "sale invoice", 4,
                                       "DeliveryChallans");
         r.sourceNumberText = 10;
         r.amountIsSourceTotal = true;
@@ -113,7 +116,7 @@ const ConversionRoute& saleInvoiceToChallan()
 const ConversionRoute& challanToSaleInvoice()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r = saleRoute(deliveryChallanKind(), saleInvoiceKind(), 93, "delivery challan", 4,
+        ConversionRoute r = baseRoute(deliveryChallanKind(), saleInvoiceKind(), 93, "delivery challan", 4,
                                       "SaleInvoicesSimple");
         r.targetAccount = DefaultSalesAccount;
         r.sourceInD2 = true;
@@ -127,7 +130,7 @@ const ConversionRoute& challanToSaleInvoice()
 const ConversionRoute& saleOrderToInvoice()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r = saleRoute(saleOrderKind(), saleInvoiceKind(), 93, "sale order", 2, "SaleInvoicesSimple");
+        ConversionRoute r = baseRoute(saleOrderKind(), saleInvoiceKind(), 93, "sale order", 2, "SaleInvoicesSimple");
         r.targetAccount = DefaultSalesAccount;
         r.keepsEmployee = true;
         r.location = TargetLocation::Session;
@@ -142,11 +145,29 @@ const ConversionRoute& saleOrderToInvoice()
 const ConversionRoute& saleOrderToChallan()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r = saleRoute(saleOrderKind(), deliveryChallanKind(), 90, "sale order", 4, "DeliveryChallans");
+        ConversionRoute r = baseRoute(saleOrderKind(), deliveryChallanKind(), 90, "sale order", 4, "DeliveryChallans");
         r.location = TargetLocation::Session;
         r.sourceInD2 = true;
         r.d1DateIsSourceDate = true;
         r.timeInText6 = true;
+        r.markNumberColumn = QStringLiteral("text9");
+        return r;
+    }();
+    return route;
+}
+
+const ConversionRoute& purchaseOrderToBill()
+{
+    static const ConversionRoute route = [] {
+        ConversionRoute r =
+            baseRoute(purchaseOrderKind(), purchaseBillKind(), 57, "purchase order", 2, "PurchaseBillsSimple");
+        r.targetAccount = DefaultPurchasesAccount;
+        r.keepsEmployee = true;
+        r.location = TargetLocation::Session;
+        r.sourceInD2 = true;
+        r.d1IsTargetNumber = true;
+        r.ledger = TargetLedger::PurchasesAtGross;
+        r.copiesPacking = true;
         r.markNumberColumn = QStringLiteral("text9");
         return r;
     }();
@@ -176,6 +197,10 @@ DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeade
     h.tranType = route.target->tranType;
     h.d1 = source.d1;
     h.d1Date = route.d1DateIsSourceDate ? source.tranDate.toString(TextDateFormat) : source.d1Date;
+    if (route.d1IsTargetNumber) {
+        h.d1 = QString::number(docNo);
+        h.d1Date = today.toString(TextDateFormat);
+    }
     if (route.sourceInD2) {
         h.d2 = QString::number(source.docNo);
         h.d2Date = source.tranDate.toString(TextDateFormat);
@@ -214,6 +239,17 @@ std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const Docu
         return ledger;
     const QString name = target.texts[0];
     const QString remarks = name + QStringLiteral(" - ") + target.desc;
+    if (route.ledger == TargetLedger::PurchasesAtGross) {
+        ledger.push_back({DefaultPurchasesAccount, QStringLiteral("Purchases"), remarks, true, sums.gross});
+        ledger.push_back({target.partyCode2, name, target.desc, false, sums.net});
+        if (sums.discount > Money())
+            ledger.push_back(
+                {DiscountsReceivedAccount, QStringLiteral("Discounts Received"), remarks, false, sums.discount});
+        else if (sums.discount < Money())
+            ledger.push_back(
+                {DiscountsReceivedAccount, QStringLiteral("Discounts Received"), remarks, true, -sums.discount});
+        return ledger;
+    }
     ledger.push_back({target.partyCode2, name, target.desc, true, sums.net});
     if (route.ledger == TargetLedger::SalesAtNet) {
         ledger.push_back({DefaultSalesAccount, QStringLiteral("Sales"), remarks, false, sums.net});
@@ -244,7 +280,7 @@ ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& r
     if (source->header.cancel)
         throw ConversionRefused(route.cancelledTitle, route.cancelledText);
 
-    SourceLines lines = readSourceLines(conn, *route.source, sourceTranNo);
+    SourceLines lines = readSourceLines(conn, *route.source, sourceTranNo, route.copiesPacking);
     ConvertedDocument out;
     out.docNo = nextDocNo(conn, *route.target, session.fyid);
     PostedDocument target;

@@ -32,8 +32,10 @@ enum class TargetLocation { Source, Session };
 // The ledger lines a target of the sale side posts, from the source lines' sums:
 // SalesAtNet: the customer Dr and "Sales" Cr the net total; SalesAtGross: the customer Dr
 // the net total, "Sales" Cr the gross and "Discounts Given" the line discounts, on the side
-// their sign gives. A kind without ledger lines posts none whatever the route says.
-enum class TargetLedger { None, SalesAtNet, SalesAtGross };
+// their sign gives; PurchasesAtGross, its mirror: "Purchases" Dr the gross, the vendor Cr the
+// net total and "Discounts Received" the line discounts (Cr when above 0, Dr when below). A
+// kind without ledger lines posts none whatever the route says.
+enum class TargetLedger { None, SalesAtNet, SalesAtGross, PurchasesAtGross };
 
 // One conversion as data: which kind becomes which, how the target's header is filled from
 // the saved source, what it posts, and which source columns receive the target's number.
@@ -53,9 +55,11 @@ struct ConversionRoute {
     int sourceNumberText = 0;      // textN of the target that keeps the source's number (1..12)
     bool sourceInD2 = false;       // D2/D2Date: the source's number and date
     bool d1DateIsSourceDate = false; // D1Date: the source's date, not its D1Date text
+    bool d1IsTargetNumber = false; // D1/D1Date: the target's own number and the day of conversion
     bool timeInText6 = false;      // text6: the time of the conversion
     bool amountIsSourceTotal = false; // tramount: the source's tramount, not its lines' net
     TargetLedger ledger = TargetLedger::None;
+    bool copiesPacking = false;    // the lines keep the source's packing text
 
     // --- the source's mark ---
     QString markNumberColumn; // receives the target's number
@@ -70,6 +74,8 @@ const ConversionRoute& challanToSaleInvoice();
 const ConversionRoute& saleOrderToInvoice();
 // A sale order into a delivery challan ("Convert D.C." on the order).
 const ConversionRoute& saleOrderToChallan();
+// A purchase order into a purchase bill ("Convert Purchase" on the order).
+const ConversionRoute& purchaseOrderToBill();
 
 // Refusals and failures of a conversion are shown as a save's are.
 inline constexpr char CannotConvertTitle[] = "Cannot Save";
@@ -119,7 +125,7 @@ struct ConvertedDocument {
 
 // Converts the saved source document `sourceTranNo` along `route`, reading it from the book:
 // the next number of the target kind in the year, its header, its lines (one per source line,
-// in line order, packing empty), its ledger lines and its aging row, and the source marked
+// in line order, packing empty unless the route copies it), its ledger lines and its aging row, and the source marked
 // with the target's number. Throws ConversionRefused (outside the year, right withheld from
 // `session.user`, source missing or cancelled), PostingRefused or db::Error; whichever, nothing
 // is written.

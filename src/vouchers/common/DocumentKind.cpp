@@ -119,6 +119,36 @@ const DocumentKind& purchaseBillKind()
     return kind;
 }
 
+const DocumentKind& purchaseOrderKind()
+{
+    static const DocumentKind kind = [] {
+        DocumentKind k;
+        k.tranType = 92;
+        k.kindName = QStringLiteral("Purchase Orders");
+        k.newRight = 52;
+        k.browseRight = 54;
+        k.side = TradeSide::Purchase;
+        k.stock = StockDirection::In;
+        k.aging = AgingLedger::None;
+        k.blankRows = 200;
+        k.walkInParty = CashVendorAccount;
+        k.partyMainType = VendorsMainType;
+        k.armsDashboard = false;
+        k.headerAccount = false;
+        k.postsLedger = false;
+        k.save.duplicateNamesKind = false;
+        k.save.partyMessage = QStringLiteral("Select a correct vendor.");
+        k.save.creditLimit = false;
+        k.save.walkInFillsPaid = false;
+        k.save.checksAccount = false;
+        k.save.checksWalkIn = false;
+        k.save.checksLocation = false;
+        k.save.checksReceived = false;
+        return k;
+    }();
+    return kind;
+}
+
 const DocumentKind& saleReturnKind()
 {
     static const DocumentKind kind = [] {

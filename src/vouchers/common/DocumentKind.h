@@ -92,6 +92,10 @@ const DocumentKind& saleOrderKind();
 // The purchase bill (kind 22).
 const DocumentKind& purchaseBillKind();
 
+// The purchase order (kind 92): what the firm orders from a vendor, its own series, no ledger
+// line, no open amount, lines stored as stock in that no stock-movement setting counts.
+const DocumentKind& purchaseOrderKind();
+
 // The sale return or credit note (kind 35) and the purchase return or debit note (kind 25).
 const DocumentKind& saleReturnKind();
 const DocumentKind& purchaseReturnKind();

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -191,9 +192,12 @@ void EntryForm::buildForm()
         p->installEventFilter(this);
         return p;
     };
-    partyWidgets.push_back(label(m_spec.d1Caption, d1Row, 4));
+    QLabel* d1Label = label(m_spec.d1Caption, d1Row, 4);
+    partyWidgets.push_back(d1Label);
     D1 = box(QStringLiteral("D1"), 50);
     header->addWidget(D1, d1Row, 5);
+    if (!m_spec.d1Box)
+        hidden << d1Label << D1;
     partyWidgets.push_back(label(m_spec.d1DateCaption, d1Row, 6));
     D1Dt = box(QStringLiteral("D1Dt"), 50);
     if (m_spec.d1DatePicker) {
@@ -396,6 +400,18 @@ void EntryForm::buildForm()
     if (!m_spec.amountWords) {
         wordsLabel->setVisible(false);
         AmtWords->setVisible(false);
+    }
+    if (m_spec.notes) {
+        left->addWidget(new QLabel(m_spec.notes->caption, this), 2, 0, Qt::AlignTop);
+        Conditions = new QPlainTextEdit(this);
+        Conditions->setObjectName(QStringLiteral("Conditions"));
+        Conditions->setTabChangesFocus(true);
+        Conditions->setMaximumHeight(Conditions->fontMetrics().height() * 4 + 12);
+        Conditions->installEventFilter(this);
+        left->addWidget(Conditions, 2, 1);
+        TermsDef = ui::formButton(m_spec.notes->buttonCaption, QStringLiteral("TermsDef"), this);
+        left->addWidget(TermsDef, 3, 1, Qt::AlignLeft);
+        connect(TermsDef, &QPushButton::clicked, this, &EntryForm::TermsDef_Click);
     }
     if (!m_spec.moneySums)
         for (QLineEdit* b : {GrTot, Disc, TExc})
@@ -649,6 +665,16 @@ void EntryForm::NewRecord()
     CancelOption_Click();
     for (QLineEdit* b : {Discount, Carriage, Received})
         b->setText(QStringLiteral("0.00"));
+    if (Conditions) {
+        // A default that cannot be read leaves the notes empty; the document is still new.
+        QString notes;
+        try {
+            if (m_spec.notes->defaultText)
+                notes = m_spec.notes->defaultText(m_parent.KLVXconn);
+        } catch (const db::Error&) {
+        }
+        Conditions->setPlainText(notes);
+    }
     TotalValue();
     Grid->setEnabled(true);
     setRecordButtonsEnabled(true);
@@ -696,6 +722,8 @@ void EntryForm::showHeader(const LoadedDocument& doc)
     PartyCodeTxt->setText(QString::number(h.partyCode2));
     for (auto it = TextBoxes.cbegin(); it != TextBoxes.cend(); ++it)
         it.value()->setText(h.texts[std::size_t(it.key() - 1)]);
+    if (Conditions)
+        Conditions->setPlainText(h.texts[std::size_t(m_spec.notes->column - 1)]);
     // The saved names, address and terms, not the chart's current ones.
     PartyNameTxt->setText(h.texts[0]);
     PartyAddress->setText(h.texts[1]);
@@ -779,6 +807,8 @@ InvoiceEntry EntryForm::gatherEntry() const
         e.locationToId = listValue(LocationList2);
     for (auto it = TextBoxes.cbegin(); it != TextBoxes.cend(); ++it)
         e.texts.insert(it.key(), it.value()->text());
+    if (Conditions)
+        e.texts.insert(m_spec.notes->column, Conditions->toPlainText());
     e.empId = EmpList->currentText().isEmpty() ? std::optional<qint64>(0) : listValue(EmpList);
     e.cancel = CancelOption->isChecked();
     e.lines = Lines->lines();
@@ -970,6 +1000,19 @@ void EntryForm::CancelOption_Click()
     CancelOption->setFont(f);
 }
 
+void EntryForm::TermsDef_Click()
+{
+    if (!Conditions || !m_spec.notes->storeDefault)
+        return;
+    try {
+        db::Transaction work(m_parent.KLVXconn);
+        m_spec.notes->storeDefault(m_parent.KLVXconn, Conditions->toPlainText());
+        work.commit();
+    } catch (const db::Error& e) {
+        ui::messageBox(e.message(), QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
+    }
+}
+
 void EntryForm::PartyCodeTxt_Change()
 {
     // A vendor names no employee and has no credit limit on the form.
@@ -1041,6 +1084,12 @@ void EntryForm::amountBoxLostFocus(QLineEdit* box)
 
 bool EntryForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (Conditions && watched == Conditions) {
+        // Entering the notes selects their whole text, as the other boxes do.
+        if (event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(Conditions, &QPlainTextEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
     // Tab leaves a date box as it leaves every other box, instead of walking its sections.
     if (qobject_cast<QDateEdit*>(watched) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -33,7 +33,12 @@ class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+
+namespace db {
+class Connection;
+}
 
 namespace shell {
 class Parent;
@@ -87,6 +92,18 @@ struct EntryFormSpec {
         int maxLength = 250;
     };
     QList<TextBox> textBoxes;
+    bool d1Box = true; // the reference box D1 (its date box stays)
+    // A multi-line text column of its own under the remarks (a purchase order's terms and
+    // conditions). A new document starts from `defaultText`; the button beside it stores the
+    // text on screen as the new default through `storeDefault`, without saving the document.
+    struct NotesBox {
+        int column = 0; // 4 to 12
+        QString caption;
+        QString buttonCaption;
+        std::function<QString(db::Connection& conn)> defaultText;
+        std::function<void(db::Connection& conn, const QString& text)> storeDefault;
+    };
+    std::optional<NotesBox> notes;
     QList<int> hiddenColumns;    // grid columns kept but not shown
     QStringList columnCaptions;  // the grid's captions, when the kind has its own
     // The item panel: with prices, the selling price and the last rate (a history table
@@ -169,6 +186,9 @@ public:
     QLineEdit* Received = nullptr;
     QLineEdit* Balance = nullptr;
     QLabel* AmtWords = nullptr;
+    // The notes column's box and its button (EntryFormSpec::notes); null without one.
+    QPlainTextEdit* Conditions = nullptr;
+    QPushButton* TermsDef = nullptr;
 
     // --- buttons ---
     QPushButton* PrevBttn = nullptr;
@@ -267,6 +287,8 @@ public slots:
     void SaveBttn_Click();
     void DelBttn_Click();
     void CancelOption_Click();
+    // Stores the notes box's text as the default of new documents.
+    void TermsDef_Click();
 
 protected:
     // The save: checks, the credit question, the posting. Returns whether it saved.

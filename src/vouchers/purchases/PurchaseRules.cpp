@@ -101,4 +101,14 @@ std::optional<QString> purchaseOrderDate(db::Connection& conn, const QString& or
     return text::formatDate(db::value::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");
 }
 
+QString defaultPurchaseOrderTerms(db::Connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT termspo FROM businessinfo LIMIT 1")).toString();
+}
+
+void storeDefaultPurchaseOrderTerms(db::Connection& conn, const QString& terms)
+{
+    conn.execute(QStringLiteral("UPDATE businessinfo SET termspo = ?"), {terms});
+}
+
 } // namespace vouchers

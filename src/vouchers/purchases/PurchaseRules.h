@@ -1,6 +1,6 @@
 #pragma once
-// The purchase bill's own rules without windows: its find form's parameters and the date of
-// the purchase order a bill names.
+// The purchase side's own rules without windows: the find forms' parameters, the date of the
+// purchase order a bill names, and the default terms and conditions of purchase orders.
 
 #include "vouchers/common/FindRules.h"
 
@@ -26,5 +26,12 @@ FindKind purchaseOrderFind();
 std::optional<QString> purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId);
 
 inline constexpr int PurchaseOrderKind = 92;
+inline constexpr char PurchaseOrderWindow[] = "PurchaseOrders";
+
+// The default terms and conditions of new purchase orders (the company row's termspo); empty
+// when the row or the value is missing.
+QString defaultPurchaseOrderTerms(db::Connection& conn);
+// Stores `terms` as that default. Throws db::Error when it cannot be stored.
+void storeDefaultPurchaseOrderTerms(db::Connection& conn, const QString& terms);
 
 } // namespace vouchers

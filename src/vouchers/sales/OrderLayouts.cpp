@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <exception>
 
@@ -30,8 +31,12 @@ inline constexpr int BodyWidth = 10080;
 inline constexpr int DeliveryChallanKind = 94;
 inline constexpr int SaleOrderKind = 93;
 
-// The page header both layouts share: letterhead, rule, title, serial and date.
-void addHeadTop(Section& h, const QString& title)
+const OrderTitleRow SerialAndDate{QStringLiteral("Serial No."), {0, 1872, 1008, 285}, {1008, 1872, 1569, 285},
+                                  QStringLiteral("Date"),       {2880, 1872, 570, 285}, {3456, 1872, 2157, 285}};
+
+} // namespace
+
+void addOrderHeadTop(Section& h, const QString& title, const OrderTitleRow& row)
 {
     h.add(Control::picture(QStringLiteral("Logo"), {0, 0, 2580, 1575}, QImage()));
     h.add(Control::label(QStringLiteral("CoName"), {2592, 0, 7485, 435}, {}))
@@ -41,29 +46,20 @@ void addHeadTop(Section& h, const QString& title)
     h.add(Control::label(QStringLiteral("CoTel"), {2592, 672, 7485, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
     h.add(Control::label(QStringLiteral("CoEMail"), {2592, 912, 7485, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
     h.add(bar(QStringLiteral("HeadLine"), 0, 1584, BodyWidth));
-    h.add(Control::label(QStringLiteral("SNo"), {0, 1872, 1008, 285}, QStringLiteral("Serial No."))).withFont(CaptionFont);
-    h.add(Control::label(QStringLiteral("DocNo"), {1008, 1872, 1569, 285}, {})).withFont(ValueFont);
-    h.add(Control::label(QStringLiteral("Dt"), {2880, 1872, 570, 285}, QStringLiteral("Date"))).withFont(CaptionFont);
-    h.add(Control::label(QStringLiteral("TranDate"), {3456, 1872, 2157, 285}, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("SNo"), row.serialCaptionRect, row.serialCaption)).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("DocNo"), row.serialRect, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("Dt"), row.dateCaptionRect, row.dateCaption)).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("TranDate"), row.dateRect, {})).withFont(ValueFont);
     h.add(Control::label(QStringLiteral("VLabel"), {5904, 1800, 4170, 435}, title))
         .withFont(arial(18, true, true))
         .aligned(Align::Center);
 }
 
-// A box of captions and values: (caption name, caption, value name, top) rows.
-struct BoxRow {
-    const char* captionName;
-    const char* caption;
-    const char* value;
-    int top;
-    int height;
-};
-
-void addBox(Section& h, const char* frameName, QRect rect, int captionLeft, int captionWidth, int valueLeft,
-            int valueWidth, std::initializer_list<BoxRow> rows)
+void addOrderBox(Section& h, const char* frameName, QRect rect, int captionLeft, int captionWidth, int valueLeft,
+                 int valueWidth, std::initializer_list<OrderBoxRow> rows)
 {
     h.add(frame(QString::fromLatin1(frameName), rect));
-    for (const BoxRow& r : rows) {
+    for (const OrderBoxRow& r : rows) {
         h.add(Control::label(QString::fromLatin1(r.captionName), {captionLeft, r.top, captionWidth, 285},
                              QString::fromLatin1(r.caption)))
             .withFont(CaptionFont);
@@ -73,7 +69,7 @@ void addBox(Section& h, const char* frameName, QRect rect, int captionLeft, int 
     }
 }
 
-DocumentHeaderParams headerParams(const OrderPrintBoxes& b, const OrderPrintLogin& login)
+DocumentHeaderParams orderHeaderParams(const OrderPrintBoxes& b, const OrderPrintLogin& login)
 {
     DocumentHeaderParams p = a4DocumentHeader({b.DocNo, b.TrDate, b.Terms, b.PartyNameTxt, b.PartyAddress, b.PartyTel,
                                                b.D1, b.D1Dt, QString(), QString()},
@@ -86,8 +82,6 @@ DocumentHeaderParams headerParams(const OrderPrintBoxes& b, const OrderPrintLogi
     p.userName = login.userName;
     return p;
 }
-
-} // namespace
 
 report::Layout deliveryChallanLayout()
 {
@@ -107,12 +101,12 @@ report::Layout deliveryChallanLayout()
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section2");
     h.height = 4900;
-    addHeadTop(h, QStringLiteral("DELIVERY CHALLAN"));
-    addBox(h, "Shape4", {0, 2448, 5610, 1575}, 50, 1246, 1296, 4176,
+    addOrderHeadTop(h, QStringLiteral("DELIVERY CHALLAN"), SerialAndDate);
+    addOrderBox(h, "Shape4", {0, 2448, 5610, 1575}, 50, 1246, 1296, 4176,
            {{"PartyLbl", "To: M/s", "PartyName", 2592, 285},
             {"AddLbl", "Address", "PartyAdd", 2880, 720},
             {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
-    addBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
+    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
            {{"D1Lbl", "Purchase Order No.", "D1Txt", 2520, 285},
             {"D1DtLbl", "Purchase Order Date", "D1DtTxt", 2880, 285},
             {"VehCap", "Vehicle Description", "VehLbl", 3240, 285},
@@ -181,12 +175,12 @@ report::Layout saleOrderLayout()
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section2");
     h.height = 4900;
-    addHeadTop(h, QStringLiteral("SALE ORDER"));
-    addBox(h, "Shape4", {0, 2448, 5610, 1575}, 50, 1246, 1296, 4176,
+    addOrderHeadTop(h, QStringLiteral("SALE ORDER"), SerialAndDate);
+    addOrderBox(h, "Shape4", {0, 2448, 5610, 1575}, 50, 1246, 1296, 4176,
            {{"PartyLbl", "From: M/s", "PartyName", 2592, 285},
             {"AddLbl", "Address", "PartyAdd", 2880, 720},
             {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
-    addBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
+    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
            {{"TermsLbl", "Terms of Payment", "Nature", 2592, 285},
             {"D1Lbl", "Customer Ref. No.", "D1Txt", 3024, 285},
             {"D1DtLbl", "To Be Delivered on", "D1DtTxt", 3456, 285}});
@@ -234,7 +228,7 @@ report::Layout saleOrderLayout()
 
 void initDeliveryChallanLayout(report::Layout& layout, const OrderPrintBoxes& b, const OrderPrintLogin& login)
 {
-    DocumentHeaderParams p = headerParams(b, login);
+    DocumentHeaderParams p = orderHeaderParams(b, login);
     p.fields.removeIf([](const report::Caption& c) { return c.control == QStringLiteral("Nature"); });
     p.fields.append({{}, QStringLiteral("VehLbl"), b.Vehicle});
     p.fields.append({{}, QStringLiteral("DriverLbl"), b.Driver});
@@ -250,7 +244,7 @@ void initDeliveryChallanLayout(report::Layout& layout, const OrderPrintBoxes& b,
 
 void initSaleOrderLayout(report::Layout& layout, const OrderPrintBoxes& b, const OrderPrintLogin& login)
 {
-    DocumentHeaderParams p = headerParams(b, login);
+    DocumentHeaderParams p = orderHeaderParams(b, login);
     p.wordsControl = QStringLiteral("WrdsLbl");
     p.words = b.AmtWords;
     p.totalCaptions = {{{}, QStringLiteral("TLbl"), QStringLiteral("Total  ") + login.currencySymbol}};
@@ -277,13 +271,13 @@ OrderPrintBoxes orderPrintBoxes(const EntryForm& form)
         b.Driver = d->text();
     b.Desc = form.Desc->text();
     b.AmtWords = form.AmtWords->text();
+    if (form.Conditions)
+        b.Conditions = form.Conditions->toPlainText();
     b.CancelOption = form.CancelOption->isChecked() ? 1 : 0;
     return b;
 }
 
-namespace {
-
-OrderPrintLogin loginOf(const shell::Parent& parent, bool challan)
+OrderPrintLogin orderPrintLogin(const shell::Parent& parent)
 {
     OrderPrintLogin login;
     login.bizName = parent.BizName;
@@ -292,19 +286,15 @@ OrderPrintLogin loginOf(const shell::Parent& parent, bool challan)
     login.bizEMail = parent.BizEMail;
     login.currencySymbol = parent.CurrencySymbol;
     login.userName = parent.UName;
-    if (challan) {
-        login.layoutCode = parent.DCType;
-        login.topMargin = parent.DCTM;
-    }
     return login;
 }
 
-int printOn(EntryForm& form, qint64 tranNo, int docType, report::Layout layout,
-            void (*init)(report::Layout&, const OrderPrintBoxes&, const OrderPrintLogin&))
+int printOrderDocument(EntryForm& form, qint64 tranNo, int docType, report::Layout layout,
+                       const std::function<void(report::Layout&, const OrderPrintBoxes&)>& init)
 {
     shell::Parent& parent = form.parentWindow();
     try {
-        init(layout, orderPrintBoxes(form), loginOf(parent, docType == DeliveryChallanKind));
+        init(layout, orderPrintBoxes(form));
     } catch (const std::exception& e) {
         ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Print"), ui::Icon::Critical);
         return QDialog::Rejected;
@@ -313,16 +303,24 @@ int printOn(EntryForm& form, qint64 tranNo, int docType, report::Layout layout,
         parent, docType, [tranNo] { return invoiceLinesQuery(tranNo); }, std::move(layout), &form);
 }
 
-} // namespace
-
 int printDeliveryChallan(EntryForm& form, qint64 tranNo)
 {
-    return printOn(form, tranNo, DeliveryChallanKind, deliveryChallanLayout(), initDeliveryChallanLayout);
+    OrderPrintLogin login = orderPrintLogin(form.parentWindow());
+    login.layoutCode = form.parentWindow().DCType;
+    login.topMargin = form.parentWindow().DCTM;
+    return printOrderDocument(form, tranNo, DeliveryChallanKind, deliveryChallanLayout(),
+                              [&login](report::Layout& l, const OrderPrintBoxes& b) {
+                                  initDeliveryChallanLayout(l, b, login);
+                              });
 }
 
 int printSaleOrder(EntryForm& form, qint64 tranNo)
 {
-    return printOn(form, tranNo, SaleOrderKind, saleOrderLayout(), initSaleOrderLayout);
+    const OrderPrintLogin login = orderPrintLogin(form.parentWindow());
+    return printOrderDocument(form, tranNo, SaleOrderKind, saleOrderLayout(),
+                              [&login](report::Layout& l, const OrderPrintBoxes& b) {
+                                  initSaleOrderLayout(l, b, login);
+                              });
 }
 
 } // namespace vouchers

@@ -5,9 +5,18 @@
 // after the save, and their lines from the saved document.
 
 #include "platform/report/Layout.h"
+#include "vouchers/common/DocumentHeader.h"
 
 #include <QDate>
+#include <QRect>
 #include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+namespace shell {
+class Parent;
+}
 
 namespace vouchers {
 
@@ -23,6 +32,7 @@ struct OrderPrintBoxes {
     QString Vehicle, Driver; // the challan's
     QString Desc;
     QString AmtWords; // the order's
+    QString Conditions; // a purchase order's terms and conditions
     int CancelOption = 0;
 };
 
@@ -31,9 +41,43 @@ struct OrderPrintLogin {
     QString bizName, bizAdd, bizTel, bizEMail;
     QString currencySymbol;
     QString userName;
-    int layoutCode = 1; // the challan's DCType
-    int topMargin = 0;  // and DCTM, twips
+    int layoutCode = 1; // the challan's DCType, the purchase order's POType
+    int topMargin = 0;  // and DCTM or POTM, twips
 };
+
+// --- the parts the printed orders and challans share (the purchase order's layout too) ---
+
+// The title row under the letterhead: the serial and the date with their captions.
+struct OrderTitleRow {
+    QString serialCaption;
+    QRect serialCaptionRect, serialRect;
+    QString dateCaption;
+    QRect dateCaptionRect, dateRect;
+};
+// The page header's top: logo, letterhead lines, rule, title row and the document's title.
+void addOrderHeadTop(report::Section& header, const QString& title, const OrderTitleRow& row);
+
+// A box of captions and values: (caption name, caption, value name, top, value height) rows.
+struct OrderBoxRow {
+    const char* captionName;
+    const char* caption;
+    const char* value;
+    int top;
+    int height;
+};
+void addOrderBox(report::Section& header, const char* frameName, QRect rect, int captionLeft, int captionWidth,
+                 int valueLeft, int valueWidth, std::initializer_list<OrderBoxRow> rows);
+
+// The opening steps both kinds share: the document's fields, the cancel mark, "Prepared By: ".
+DocumentHeaderParams orderHeaderParams(const OrderPrintBoxes& boxes, const OrderPrintLogin& login);
+
+// The login state the layouts read; the letterhead code and margin are left at 1 and 0.
+OrderPrintLogin orderPrintLogin(const shell::Parent& parent);
+
+// The hand-over of the saved document `tranNo` of kind `docType` onto `layout`, started by
+// `init` from the form's boxes. A layout fault is shown as "Cannot Print" and nothing prints.
+int printOrderDocument(EntryForm& form, qint64 tranNo, int docType, report::Layout layout,
+                       const std::function<void(report::Layout&, const OrderPrintBoxes&)>& init);
 
 report::Layout deliveryChallanLayout();
 report::Layout saleOrderLayout();

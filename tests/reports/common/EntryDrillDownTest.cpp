@@ -83,10 +83,10 @@ TEST_F(EntryDrillDownTest, EachRegisteredTargetOpensTheLinesDocument)
         EXPECT_EQ(parent->LedgerRef, tranNo) << t.window;
         ++reached;
     }
-    // The sale invoice, sale order, delivery challan, purchase bill, the two adjustments, the
-    // transfer, the receipt, the payment, the journal, both petty vouchers and both returns are
-    // built; the others join the walk as they land.
-    EXPECT_GE(reached, 14);
+    // The sale invoice, sale order, delivery challan, purchase bill, purchase order, the two
+    // adjustments, the transfer, the receipt, the payment, the journal, both petty vouchers and
+    // both returns are built; the others join the walk as they land.
+    EXPECT_GE(reached, 15);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 

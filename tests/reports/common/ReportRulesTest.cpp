@@ -124,7 +124,8 @@ TEST(ReportRules, DrillTableFollowsTheKindsDecimalText)
         {"28", 66, "BankPayments"},         {"29", 70, "CashPayments"},        {"32", 94, "SaleInvoicesSimple"},
         {"35", 100, "SaleReturns"},         {"38", 104, "BankReceipts"},       {"39", 108, "CashReceipts"},
         {"41", 124, "GeneralJournal"},      {"43", 128, "InventoryTransfers"}, {"45", 144, "AddInventory"},
-        {"47", 144, "ReduceInventory"},     {"93", 88, "SaleOrders"},          {"94", 92, "DeliveryChallans"},
+        {"47", 144, "ReduceInventory"},     {"92", 54, "PurchaseOrders"},      {"93", 88, "SaleOrders"},
+        {"94", 92, "DeliveryChallans"},
     };
     for (const Case& c : cases) {
         const reports::DrillTarget* t = reports::drillTarget(table, QString::fromLatin1(c.text));

@@ -1,0 +1,128 @@
+#include "vouchers/purchases/PurchaseOrderLayout.h"
+
+#include "shell/Parent.h"
+#include "vouchers/common/EntryForm.h"
+#include "vouchers/common/LetterheadSettingsRules.h"
+#include "vouchers/purchases/PurchaseRules.h"
+#include "vouchers/sales/LayoutParts.h"
+
+namespace vouchers {
+
+namespace {
+
+using namespace layoutparts;
+using report::Align;
+using report::Control;
+using report::Section;
+
+inline constexpr int BodyWidth = 10080;
+
+} // namespace
+
+report::Layout purchaseOrderLayout()
+{
+    report::Layout l;
+    l.name = QStringLiteral("PurchaseOrder");
+    l.caption = QStringLiteral("Purchase Order");
+    l.page.paper = report::Paper::A4;
+    l.page.leftMargin = 1000;
+    l.page.rightMargin = 500;
+    l.page.topMargin = 300;
+    l.page.bottomMargin = 200;
+    l.reportWidth = BodyWidth;
+    l.font = ReportFont;
+    l.reportHeader.name = QStringLiteral("Section6");
+    l.reportHeader.height = 0;
+
+    Section& h = l.pageHeader;
+    h.name = QStringLiteral("Section2");
+    h.height = 4830;
+    addOrderHeadTop(h, QStringLiteral("PURCHASE ORDER"),
+                    {QStringLiteral("P. O. No."), {0, 1872, 1152, 285}, {1152, 1872, 1425, 285},
+                     QStringLiteral("P. O. Date"), {2880, 1872, 1008, 285}, {3888, 1872, 1722, 285}});
+    addOrderBox(h, "Shape4", {0, 2448, 5610, 1584}, 144, 1005, 1152, 4320,
+                {{"PartyLbl", "To: M/s", "PartyName", 2592, 285},
+                 {"AddLbl", "Address", "PartyAdd", 2880, 720},
+                 {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
+    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1581}, 6048, 1725, 7776, 2160,
+                {{"TermsCap", "Terms of Payment", "Nature", 2736, 285},
+                 {"D1DtLbl", "To Be Delivered on", "D1DtTxt", 3312, 285}});
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 3888, BodyWidth, 720}, QStringLiteral("CANCELLED")))
+        .withFont(CancelFont)
+        .aligned(Align::Center);
+    h.add(bar(QStringLiteral("Shape5"), 0, 4320, BodyWidth));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, BodyWidth));
+
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 285;
+    l.pageFooter.name = QStringLiteral("Section3");
+    l.pageFooter.height = 0;
+    Section& f = l.reportFooter;
+    f.name = QStringLiteral("Section7");
+    f.height = 3170;
+
+    const char* g = "#,##0.00;(#,##0.00)";
+    addColumns(h, 4464, l.detail, 285, &f, 288,
+               {{"S. No.", "Label2", 0, 720, "Text1", "serial", 0, 420, "", Align::Center, false},
+                {"Particulars", "Label13", 576, 3030, "Text18", "itemname", 576, 3015, "", Align::Left, false},
+                {"Quantity", "Label4", 3600, 870, "Text29", "Crtn", 3600, 870, g, Align::Right, false, "Function4",
+                 3600, 855},
+                {"Bonus", "Label3", 4464, 870, "Text3", "Bonus", 4464, 870, g, Align::Right, false, "Function5", 4464,
+                 870},
+                {"Rate", "Lbl5", 5328, 1005, "Text30", "rate", 5328, 1005, g, Align::Right, true},
+                {"Gross Amount", "Lbl1", 6336, 1440, "Text31", "grossamt", 6336, 1440, g, Align::Right, true,
+                 "Function1", 6192, 1575},
+                {"Discount", "Lbl3", 7776, 1020, "Text33", "discamt", 7776, 1005, g, Align::Right, true, "Function2",
+                 7776, 1020},
+                {"Net Amount", "Lbl2", 8784, 1290, "Text36", "itemvalue", 8784, 1305, g, Align::Right, true,
+                 "Function3", 8784, 1275}},
+               ValueFont);
+    f.add(greyLine(QStringLiteral("Line2"), 0, 288, BodyWidth));
+    f.add(Control::label(QStringLiteral("TLbl"), {2016, 288, 1440, 285}, QStringLiteral("Total  ")))
+        .withFont(arial(9, true, true))
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+    f.add(bar(QStringLiteral("Shape1"), 0, 576, BodyWidth));
+    f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1872, 285}, QStringLiteral("Amount in Words :")))
+        .withFont(arial(9, true, true));
+    f.add(Control::label(QStringLiteral("WrdsLbl"), {1872, 864, 8208, 576}, {})).withFont(arial(9));
+    f.add(Control::label(QStringLiteral("Label16"), {0, 1440, 1875, 285}, QStringLiteral("Terms & Condtions :")))
+        .withFont(arial(9, true, true));
+    f.add(Control::label(QStringLiteral("TermsLbl"), {1872, 1440, 8205, 285}, {})).withFont(arial(9)).growing();
+    f.add(Control::label(QStringLiteral("Label17"), {0, 2448, 2160, 285}, QStringLiteral("Authorized Signatures")))
+        .withFont(arial(9, true, true));
+    f.add(greyLine(QStringLiteral("Line17"), 2160, 2736, 2880));
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2880, 5040, 285}, {})).withFont(arial(9, false, true));
+    return l;
+}
+
+void initPurchaseOrderLayout(report::Layout& layout, const OrderPrintBoxes& b, const OrderPrintLogin& login)
+{
+    DocumentHeaderParams p = orderHeaderParams(b, login);
+    // The order names no reference of the vendor's.
+    p.fields.removeIf([](const report::Caption& c) { return c.control == QStringLiteral("D1Txt"); });
+    p.fields.append({QStringLiteral("Section7"), QStringLiteral("TermsLbl"), b.Conditions});
+    p.wordsControl = QStringLiteral("WrdsLbl");
+    p.words = b.AmtWords;
+    p.totalCaptions = {{{}, QStringLiteral("TLbl"), QStringLiteral("Total  ") + login.currencySymbol}};
+    // 1 prints the letterhead, 2 leaves it to the firm's own paper; any other code keeps the
+    // layout as designed.
+    p.layoutCode = login.layoutCode;
+    p.letterheadCodes = {PrintedLetterhead};
+    p.ownLetterheadCodes = {OwnLetterhead};
+    p.ownLetterheadTopMargin = login.topMargin;
+    DocumentHeaderInit(layout, p);
+}
+
+int printPurchaseOrder(EntryForm& form, qint64 tranNo)
+{
+    OrderPrintLogin login = orderPrintLogin(form.parentWindow());
+    login.layoutCode = form.parentWindow().POType;
+    login.topMargin = form.parentWindow().POTM;
+    return printOrderDocument(form, tranNo, PurchaseOrderKind, purchaseOrderLayout(),
+                              [&login](report::Layout& l, const OrderPrintBoxes& b) {
+                                  initPurchaseOrderLayout(l, b, login);
+                              });
+}
+
+} // namespace vouchers

@@ -1,0 +1,83 @@
+#include "vouchers/purchases/PurchaseOrders.h"
+
+#include "platform/ui/Service.h"
+#include "vouchers/common/Conversion.h"
+#include "vouchers/common/LetterheadSettings.h"
+#include "vouchers/purchases/PurchaseOrderLayout.h"
+#include "vouchers/purchases/PurchaseRules.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vouchers {
+
+namespace {
+
+EntryFormSpec purchaseOrderSpec()
+{
+    EntryFormSpec spec;
+    spec.kind = &purchaseOrderKind();
+    spec.windowName = QString::fromLatin1(PurchaseOrderWindow);
+    spec.caption = QStringLiteral("Purchase Orders");
+    spec.heading = QStringLiteral("PURCHASE ORDERS");
+    spec.d1Box = false;
+    spec.d1DateCaption = QStringLiteral("Date to be Delivered");
+    // A vendor fills its name, address, telephone and credit days, never the employee.
+    spec.partyFillsEmployee = false;
+    spec.accountBox = false;
+    spec.d2Boxes = false;
+    spec.locationList = false;
+    spec.totalsPanel = false;
+    spec.voucherButton = false;
+    spec.orderDateWatch = false;
+    spec.textBoxes = {{9, QStringLiteral("PInvoice"), QStringLiteral("Purchase Invoice No."), 250}};
+    spec.notes = EntryFormSpec::NotesBox{8, QStringLiteral("Terms & Conditions"),
+                                         QStringLiteral("Set as Default Terms && Conditions"),
+                                         defaultPurchaseOrderTerms, storeDefaultPurchaseOrderTerms};
+    spec.hiddenColumns = {QuantityCol, UnitCol, SchemeQtyCol, FocCol, PackPcsCol, PackingCol};
+    spec.columnCaptions = {QStringLiteral("Item Code"),   QStringLiteral("Description"), QStringLiteral("Qty (Crtns)"),
+                           QStringLiteral("Qty (Pcs)"),   QStringLiteral("FOC (Ctns)"),  QStringLiteral("FOC (Pcs)"),
+                           QStringLiteral("Quantity"),    QStringLiteral("Unit"),        QStringLiteral("Rate"),
+                           QStringLiteral("Gross Amount"), QStringLiteral("Disc %"),     QStringLiteral("Discount"),
+                           QStringLiteral("Net Amount"),  QStringLiteral("SchemeQty"),   QStringLiteral("FOC"),
+                           QStringLiteral("PackPcs"),     QStringLiteral("Packing Detail")};
+    // The panel's last price is the latest purchase bill's rate of the item (the chosen
+    // vendor's when one is given).
+    spec.panelHistory = false;
+    spec.panelHistoryKind = &purchaseBillKind();
+    spec.newPartyButton = NewVendorButton;
+    spec.find = purchaseOrderFind;
+    spec.findFormName = QStringLiteral("FindPO");
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) { printPurchaseOrder(form, tranNo); };
+    return spec;
+}
+
+} // namespace
+
+PurchaseOrders::PurchaseOrders(shell::Parent& parent, QWidget* owner)
+    : EntryForm(parent, purchaseOrderSpec(), owner)
+{
+    PInvoice = TextBoxes.value(9);
+    // The form's one conversion takes the kit's conversion button, captioned as its own.
+    ConvertBttn3 = ConvertBttn2;
+    ConvertBttn3->setObjectName(QStringLiteral("ConvertBttn3"));
+    ConvertBttn3->setText(QStringLiteral("Convert Purchase"));
+    // No right is asked for the print settings, and a save leaves them on.
+    SetBttn->setEnabled(true);
+    connect(SetBttn, &QPushButton::clicked, this, &PurchaseOrders::SetBttn_Click);
+    wireConversion(*this, ConvertBttn3, ConvertTimer2, purchaseOrderToBill());
+}
+
+void PurchaseOrders::SetBttn_Click()
+{
+    LetterheadSettings settings(parentWindow(), purchaseOrderSettings(), this);
+    ui::service().showModal(settings);
+}
+
+void PurchaseOrders::closeEvent(QCloseEvent* event)
+{
+    ConvertTimer2.fireNow();
+    EntryForm::closeEvent(event);
+}
+
+} // namespace vouchers

@@ -1,0 +1,259 @@
+// The conversion of a purchase order into a purchase bill, driven from the window: the worked
+// example's bill with its postings and payable, the order marked with the bill's number, the
+// window held until the tick, the refusals before anything is written, and a failure half-way
+// that leaves no row.
+
+#include "PurchaseOrderFixture.h"
+
+#include "platform/text/Clock.h"
+
+#include <functional>
+
+namespace {
+
+using namespace vouchers;
+
+class PurchaseOrderConvert : public PurchaseOrderTest {
+protected:
+    void SetUp() override
+    {
+        PurchaseOrderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        order = openOrders();
+        ASSERT_TRUE(order);
+        activate();
+    }
+
+    QString aging(qint64 tranNo)
+    {
+        QStringList rows;
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT DocNo, DocNo2, VendorInvNo, TranDate, TranDate2, "
+                                                        "PartyCode, TranType, TrAmount, Payment, TotPayment, FYID "
+                                                        "FROM AgingCr WHERE TranNo = ?"),
+                                         {tranNo})
+                                 .rows)
+            rows << QStringList{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
+                                r.at(4).toString(), r.at(5).toString(), r.at(6).toString(), amount(r.at(7)),
+                                amount(r.at(8)), amount(r.at(9)), r.at(10).toString()}
+                        .join(QLatin1Char('|'));
+        return rows.join(QLatin1Char('\n'));
+    }
+
+    QString lines(qint64 tranNo)
+    {
+        QStringList out;
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT Serial, ItemCode, Crtn, CrtnPcs, Bonus, BonusPcs, "
+                                                        "StockIn, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, "
+                                                        "SchemeQty, FOC, PackPcs, Packing, LocationID FROM StockFlow "
+                                                        "WHERE TranNo = ? ORDER BY Serial"),
+                                         {tranNo})
+                                 .rows)
+            out << QStringList{r.at(0).toString(),  r.at(1).toString(),  r.at(2).toString(),  r.at(3).toString(),
+                               r.at(4).toString(),  r.at(5).toString(),  r.at(6).toString(),  amount(r.at(7)),
+                               amount(r.at(8)),     r.at(9).toString(),  amount(r.at(10)),    amount(r.at(11)),
+                               r.at(12).toString(), r.at(13).toString(), r.at(14).toString(), r.at(15).toString(),
+                               r.at(16).toString()}
+                       .join(QLatin1Char('|'));
+        return out.join(QLatin1Char('\n'));
+    }
+
+    PurchaseOrders* order = nullptr;
+};
+
+TEST_F(PurchaseOrderConvert, WorkedExampleBecomesABillWithItsPostingsAndPayable)
+{
+    // An earlier bill of the year: the converted one takes the next number.
+    db.addDocument(22, 6, db.today());
+    enterWorkedOrder(order);
+    order->EmpList->setCurrentIndex(order->EmpList->findText(QStringLiteral("Office Sales")));
+    ASSERT_TRUE(order->ConvertBttn3->isEnabled());
+    order->ConvertBttn3->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(kinds(92), 1);
+    const qint64 saved = order->LastSavedTranNo;
+    EXPECT_EQ(saved, lastOf(92));
+    EXPECT_EQ(kinds(22), 1);
+    // Waiting for the tick the whole window is held, browsing and the settings included, and
+    // the saved order stays on the screen.
+    EXPECT_TRUE(order->ConvertTimer2.isArmed());
+    EXPECT_FALSE(order->isEnabled());
+    for (QPushButton* b : {order->PrevBttn, order->NextBttn, order->SetBttn, order->ConvertBttn3})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(order->TranNo->text(), QString::number(saved));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kinds(22) == 2; }, 5000));
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    const qint64 bill = lastOf(22);
+    const QString v = QString::number(vendor);
+    EXPECT_EQ(ledger(bill),
+              (QStringList{"50001002|Purchases|Karachi Traders - Winter stock|2880.00|",
+                           v + "|Karachi Traders|Winter stock||2808.00",
+                           "50001007|Discounts Received|Karachi Traders - Winter stock||72.00"}));
+    EXPECT_EQ(aging(bill), QStringLiteral("7|7||2026-12-12|2026-12-12|%1|22|2808.00|0.00|0.00|1").arg(v));
+    EXPECT_EQ(lines(bill), "1|COF24|3|72|0.25|6|3.25|960.00|2880.00|2.5|72.00|2808.00|12|1|24|24 x 50g|1");
+    struct Column {
+        const char* name;
+        QString value;
+    };
+    const Column columns[] = {
+        {"DocNo", "7"},
+        {"TranDate", "2026-12-12"},
+        {"DueDate", "2027-01-26"},
+        {"Nature", "45"},
+        {"EmpID", "2"},
+        {"\"Desc\"", "Winter stock"},
+        {"D1", "7"},
+        {"D1Date", "12-12-2026"},
+        {"D2", "1"},
+        {"D2Date", "12-12-2026"},
+        {"partycode", "50001002"},
+        {"partycode2", v},
+        {"text1", "Karachi Traders"},
+        {"text2", "4 Bolton Market"},
+        {"text3", "021-778899"},
+        {"text8", ""},
+        {"tramount", "28080000"},
+        {"Balance", "28080000"},
+        {"Received", "0"},
+        {"Tax1", "32500"},
+        {"Tax2", "30000"},
+        {"AdditionalTax", "2500"},
+        {"LocationFrom", "1"},
+        {"LocationTo", "1"},
+        {"Cancel", "0"},
+        {"WordsAmt", "two thousand, eight hundred eight and 00/100 only."},
+    };
+    for (const Column& c : columns)
+        EXPECT_EQ(column(bill, QString::fromLatin1(c.name)), c.value) << c.name;
+    // The order names its bill and is otherwise as saved; the order form is clear and free.
+    EXPECT_EQ(column(saved, QStringLiteral("text9")), "7");
+    EXPECT_EQ(column(saved, QStringLiteral("tramount")), "28080000");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE TranNo = ?"), {saved}), 0);
+    EXPECT_TRUE(order->isEnabled());
+    EXPECT_TRUE(order->AddMode);
+    EXPECT_TRUE(order->ConvertBttn3->isEnabled());
+    EXPECT_TRUE(order->PrevBttn->isEnabled());
+    // The purchase bill form shows the new bill, its pack per carton intact.
+    ASSERT_TRUE(shownForm());
+    EXPECT_EQ(shownForm()->TranNo->text(), QString::number(bill));
+    EXPECT_EQ(shownForm()->D2->text(), "1");
+    EXPECT_EQ(shownForm()->Lines->line(0).cell[PackPcsCol], "24");
+    // Loading the order again shows the bill's number; a second conversion makes a second
+    // bill and the order then names it.
+    order->PrevBttn->click();
+    EXPECT_EQ(order->PInvoice->text(), "7");
+    order->ConvertBttn3->click();
+    ASSERT_TRUE(order->ConvertTimer2.fireNow());
+    EXPECT_EQ(kinds(22), 3);
+    EXPECT_EQ(column(saved, QStringLiteral("text9")), "8");
+    EXPECT_EQ(kinds(92), 1);
+}
+
+// A negative discount (a line whose discount was typed below 0 in the book) is debited to
+// "Discounts Received"; an order without a discount posts two lines.
+TEST_F(PurchaseOrderConvert, DiscountLineFollowsTheSignOfTheLinesDiscount)
+{
+    struct Case {
+        const char* name;
+        const char* discount; // stored on the saved line
+        QStringList ledger;
+    };
+    const QString v = QString::number(vendor);
+    const Case cases[] = {
+        {"no discount", "0", {"50001002|Purchases|Karachi Traders - |2880.00|", v + "|Karachi Traders|||2880.00"}},
+        {"negative discount",
+         "-25",
+         {"50001002|Purchases|Karachi Traders - |2880.00|", v + "|Karachi Traders|||2905.00",
+          "50001007|Discounts Received|Karachi Traders - |25.00|"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        order->CancelBttn->click();
+        type(order->PartyCodeTxt, v);
+        ASSERT_TRUE(typeCell(order, 0, ItemCodeCol, QStringLiteral("COF24")));
+        ASSERT_TRUE(typeCell(order, 0, CrtnCol, QStringLiteral("3")));
+        order->SaveBttn->click();
+        const qint64 po = lastOf(92);
+        const text::Money disc = *text::Money::parse(QString::fromLatin1(k.discount));
+        db.conn().execute(QStringLiteral("UPDATE StockFlow SET DiscAmt = ?, ItemValue = ? WHERE TranNo = ?"),
+                          {QVariant::fromValue(disc), QVariant::fromValue(text::Money::units(2880) - disc), po});
+        parent->LedgerRef = std::int32_t(po);
+        parent->LOpen = true;
+        order->EditingRecord();
+        svc.clearRecords();
+        order->ConvertBttn3->click();
+        ASSERT_TRUE(order->ConvertTimer2.fireNow());
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(ledger(lastOf(22)), k.ledger);
+    }
+}
+
+TEST_F(PurchaseOrderConvert, RefusedClicksWriteNothing)
+{
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(57, clerk, true);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled", [this] { order->CancelOption->click(); },
+         "Cannot Save: This purchase order is cancelled. A cancelled purchase order cannot be converted."},
+        {"right 57", [this, clerk] { parent->KLVXUser = std::uint8_t(clerk); },
+         "Not Allowed: You do not have access to New Purchases"},
+        {"after the year", [] { text::Clock::setFixed(QDateTime(QDate(2027, 7, 1), QTime(8, 0))); },
+         "Cannot Save: Transaction date cannot be after ending date of financial year."},
+        {"before the year", [] { text::Clock::setFixed(QDateTime(QDate(2026, 6, 30), QTime(8, 0))); },
+         "Cannot Save: Transaction date cannot be before starting date of financial year."},
+        {"a check of the save", [this] { order->Terms->clear(); }, "Cannot Save: Credit days must be a numeric figure."},
+    };
+    const qint64 before = allRows();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        order->CancelBttn->click();
+        enterWorkedOrder(order);
+        k.change();
+        svc.clearRecords();
+        order->ConvertBttn3->click();
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(lastMessage(), QString::fromLatin1(k.message));
+        EXPECT_EQ(allRows(), before);
+        EXPECT_FALSE(order->ConvertTimer2.isArmed());
+        EXPECT_TRUE(order->isEnabled());
+        EXPECT_TRUE(order->SaveBttn->isEnabled());
+        EXPECT_EQ(cell(order, 0, ItemCodeCol), "COF24");
+        parent->KLVXUser = 1;
+        text::Clock::setFixed(QDateTime(db.today(), QTime(12, 0)));
+    }
+}
+
+TEST_F(PurchaseOrderConvert, AFailureHalfWayWritesNoRowAndShowsTheSavedOrderAgain)
+{
+    // The payable row, written after the bill's header, ledger and item lines, fails.
+    db.conn().execute(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON AgingCr "
+                                     "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    enterWorkedOrder(order);
+    order->ConvertBttn3->click();
+    const qint64 saved = order->LastSavedTranNo;
+    ASSERT_EQ(kinds(92), 1);
+    const qint64 before = allRows();
+    ASSERT_TRUE(order->ConvertTimer2.fireNow());
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, "Cannot Save");
+    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("disk full"))) << lastMessage().toStdString();
+    EXPECT_EQ(allRows(), before);
+    EXPECT_EQ(kinds(22), 0);
+    EXPECT_EQ(column(saved, QStringLiteral("text9")), "");
+    EXPECT_EQ(shownForm(), nullptr);
+    // The saved order is shown again and the window is free.
+    EXPECT_FALSE(order->AddMode);
+    EXPECT_EQ(order->TranNo->text(), QString::number(saved));
+    EXPECT_TRUE(order->isEnabled());
+    EXPECT_TRUE(order->ConvertBttn3->isEnabled());
+}
+
+} // namespace
