@@ -6,6 +6,7 @@
 #include "fixtures/TabWalk.h"
 #include "reports/purchases/PurchaseOrdersTracking.h"
 #include "reports/purchases/PurchaseReportWindows.h"
+#include "vouchers/common/ConversionRules.h"
 
 #include <QTest>
 
@@ -175,6 +176,37 @@ TEST_F(PurchaseOrdersTrackingTest, ClickOnABillLineOpensTheBillUnderRight59)
     EXPECT_EQ(parent->LedgerRef, 0);
 }
 
+// An order turned into a bill by the conversion: the bill carries the order's number, so the
+// order line shows it received, and a click on the bill's line opens the bill.
+TEST_F(PurchaseOrdersTrackingTest, AnOrderConvertedIntoABillShowsReceivedAndOpensTheBill)
+{
+    const qint64 order = write({92, 21, vendor, QStringLiteral("Zed Supplies"), {}}, {{tea, 3}, {rice, 2}}, "200");
+    vouchers::SessionValues session;
+    session.fyid = 1;
+    session.fyStart = QDate(2026, 7, 1);
+    session.fyEnd = QDate(2027, 6, 30);
+    session.user = 1;
+    session.currencySymbol = QStringLiteral("Rs.");
+    session.sLocation = 1;
+    vouchers::convertDocument(db.conn(), vouchers::purchaseOrderToBill(), order, session,
+                              QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    const qint64 bill = db.conn().scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions WHERE TranType = 22")).toLongLong();
+    ASSERT_GT(bill, order);
+
+    auto* f = openPurchase();
+    ASSERT_NE(f, nullptr);
+    f->ViewBttn->click();
+    EXPECT_EQ(rows(f->OrderGrid), (QStringList{QStringLiteral("21|01-12-2026|Zed Supplies|TEA|Tea|3.00|3.00|0.00"),
+                                               QStringLiteral("21|01-12-2026|Zed Supplies|RICE|Rice|2.00|2.00|0.00")}));
+    ASSERT_EQ(rows(f->DetailGrid).size(), 1);
+    EXPECT_TRUE(rows(f->DetailGrid).front().startsWith(QStringLiteral("PB 1|10-12-2026|3.00|")))
+        << rows(f->DetailGrid).front().toStdString();
+    const QRect cell = f->DetailGrid->visualRect(f->DetailGrid->model()->index(0, 0));
+    QTest::mouseClick(f->DetailGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_NE(parent->windows().find(QStringLiteral("PurchaseBillsSimple")), nullptr);
+    EXPECT_EQ(parent->LedgerRef, bill);
+}
+
 TEST_F(PurchaseOrdersTrackingTest, POTrackPrintsTheGridsRowsOnALandscapePage)
 {
     writeBook();
@@ -199,10 +231,23 @@ TEST_F(PurchaseOrdersTrackingTest, POTrackPrintsTheGridsRowsOnALandscapePage)
     EXPECT_EQ(rows(f->OrderGrid).size(), 3);
 }
 
-TEST_F(PurchaseOrdersTrackingTest, TabWalksTheWindowInScreenOrder)
+TEST_F(PurchaseOrdersTrackingTest, TheMenuOpensTheWindowUnderItsRightAndTabWalksIt)
 {
-    auto* f = openPurchase();
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(190, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    svc.clearRecords();
+    parent->menuClick(QStringLiteral("Reports"), 50);
+    EXPECT_EQ(parent->windows().find(QString::fromLatin1(reports::PurchaseOrdersTrackingWindow)), nullptr);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to Purchase Orders Tracking"));
+
+    parent->KLVXUser = 1;
+    parent->show();
+    parent->menuClick(QStringLiteral("Reports"), 50);
+    auto* f = qobject_cast<OrderTracking*>(parent->windows().find(QString::fromLatin1(reports::PurchaseOrdersTrackingWindow)));
     ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(f->parentWidget()->pos(), QPoint(0, 0));
     for (QCheckBox* box : f->POOpt)
         box->setChecked(true);
     const fixtures::TabWalk walk = fixtures::walkTabChain(f);

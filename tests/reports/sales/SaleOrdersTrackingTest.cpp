@@ -103,10 +103,13 @@ TEST_F(SaleOrdersTrackingTest, OrderLinesMatchTheirSuppliesByReferencePartyAndIt
     write({94, 3, customer, ahmed, a1, QDate(2026, 12, 1), 2}, {{tea, 50}});
     write({35, 1, customer, ahmed, a1}, {{tea, 2}});
     write({33, 1, customer, ahmed, a1}, {{tea, 9}}); // a kind that supplies nothing
+    // A reference with an apostrophe is a value like any other.
+    write({93, 7, other, bilal, QStringLiteral("Ali's 7")}, {{tea, 1}});
+    write({94, 4, other, bilal, QStringLiteral("ALI'S 7")}, {{tea, 1}});
 
     auto* f = openSale();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->OrderList->count(), 5);
+    EXPECT_EQ(f->OrderList->count(), 6);
     EXPECT_EQ(f->OrderList->itemText(0), QStringLiteral("A-1  (Dated 01-12-2026) Ahmed Stores"));
     EXPECT_EQ(f->OrderList->itemText(2), QStringLiteral("A-2  (Dated 01-12-2026) Ahmed Stores"));
     f->ViewBttn->click();
@@ -115,6 +118,7 @@ TEST_F(SaleOrdersTrackingTest, OrderLinesMatchTheirSuppliesByReferencePartyAndIt
                                       QStringLiteral("A-1|01-12-2026|Ahmed Stores|RICE|Rice|5.00|7.00|(2.00)"),
                                       QStringLiteral("A-1|01-12-2026|Ahmed Stores|TEA|Tea|3.00|6.00|(3.00)"),
                                       QStringLiteral("A-1|01-12-2026|Bilal Mart|RICE|Rice|4.00|1.00|3.00"),
+                                      QStringLiteral("Ali's 7|01-12-2026|Bilal Mart|TEA|Tea|1.00|1.00|0.00"),
                                   }));
     EXPECT_EQ(rows(f->DetailGrid), QStringList{QStringLiteral("DC 1|01-12-2026|6.00|Crtns|250.00|1500.00|0|0.00|1500.00")});
 
@@ -326,10 +330,23 @@ TEST_F(SaleOrdersTrackingTest, SOTrackPrintsTheGridsRowsOnALandscapePage)
     EXPECT_FALSE(f->TrackingPrint.isOpen());
 }
 
-TEST_F(SaleOrdersTrackingTest, TabWalksTheWindowInScreenOrder)
+TEST_F(SaleOrdersTrackingTest, TheMenuOpensTheWindowUnderItsRightAndTabWalksIt)
 {
-    auto* f = openSale();
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(191, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    svc.clearRecords();
+    parent->menuClick(QStringLiteral("Reports"), 52);
+    EXPECT_EQ(parent->windows().find(QString::fromLatin1(reports::SaleOrdersTrackingWindow)), nullptr);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to Sale Orders Tracking"));
+
+    parent->KLVXUser = 1;
+    parent->show();
+    parent->menuClick(QStringLiteral("Reports"), 52);
+    auto* f = qobject_cast<OrderTracking*>(parent->windows().find(QString::fromLatin1(reports::SaleOrdersTrackingWindow)));
     ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(f->parentWidget()->pos(), QPoint(0, 0));
     for (QCheckBox* box : f->POOpt)
         box->setChecked(true);
     const fixtures::TabWalk walk = fixtures::walkTabChain(f);
