@@ -90,8 +90,7 @@ QLineEdit* hiddenBox(const QString& name, QWidget* parent)
     return box;
 }
 
-// "&&" in a stored caption is one "&" on screen; a check box would take a lone "&" for its
-// shortcut mark, which is what the doubled one keeps.
+// The caption as stored: its doubled "&&" shows as one "&".
 QCheckBox* criterionBox(const QString& caption, int index, QWidget* parent)
 {
     auto* box = new QCheckBox(caption, parent);
@@ -231,10 +230,10 @@ OrderTracking::OrderTracking(shell::Parent& parent, const OrderTrackingSide& sid
     DetailGrid = m_detailGrid->view();
     DetailGrid->setObjectName(QStringLiteral("DetailGrid"));
     box->addWidget(m_detailGrid, 2);
-    const int orderWidths[] = {100, 80, 220, 100, 260, 120, 120, 110};
+    const int orderWidths[] = {85, 80, 190, 85, 200, 115, 115, 90};
     for (int i = 0; i < 8; ++i)
         OrderGrid->setColumnWidth(i, orderWidths[i]);
-    const int detailWidths[] = {110, 80, 90, 60, 90, 110, 80, 120, 110};
+    const int detailWidths[] = {100, 80, 90, 60, 90, 110, 80, 120, 110};
     for (int i = 0; i < 9; ++i)
         DetailGrid->setColumnWidth(i, detailWidths[i]);
 
@@ -277,7 +276,7 @@ OrderTracking::OrderTracking(shell::Parent& parent, const OrderTrackingSide& sid
     connect(m_detailGrid, &ReportGrid::lineActivated, this, &OrderTracking::DetailGrid_Click);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1040, 600);
+    setMinimumSize(1000, 560);
     Form_Load();
 }
 
