@@ -230,7 +230,7 @@ OrderTracking::OrderTracking(shell::Parent& parent, const OrderTrackingSide& sid
     DetailGrid = m_detailGrid->view();
     DetailGrid->setObjectName(QStringLiteral("DetailGrid"));
     box->addWidget(m_detailGrid, 2);
-    const int orderWidths[] = {85, 80, 190, 85, 200, 115, 115, 90};
+    const int orderWidths[] = {80, 80, 180, 80, 190, 125, 125, 90};
     for (int i = 0; i < 8; ++i)
         OrderGrid->setColumnWidth(i, orderWidths[i]);
     const int detailWidths[] = {100, 80, 90, 60, 90, 110, 80, 120, 110};
