@@ -10,6 +10,7 @@
 #include "reports/receivables/ReceivableWindows.h"
 #include "reports/sales/TradeReportWindows.h"
 #include "reports/inventory/InventoryReportWindows.h"
+#include "reports/purchases/PurchaseReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
         reports::registerReceivableWindows(*main);
         reports::registerTradeReportWindows(*main);
         reports::registerInventoryReportWindows(*main);
+        reports::registerPurchaseReportWindows(*main);
         return main;
     });
     try {

@@ -75,8 +75,15 @@ ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> c
                 if (current.isValid())
                     m_data.seek(current.row());
             });
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (!m_clickActivates || !index.isValid())
+            return;
+        m_data.seek(index.row());
+        emit lineActivated();
+    });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid())
+        // The click before it has activated the line already.
+        if (m_clickActivates || !index.isValid())
             return;
         m_data.seek(index.row());
         emit lineActivated();
@@ -160,6 +167,22 @@ bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& g
         totalBoxes[i]->setText(text::formatNumber(totals[i], totalFormat));
     grid.bind();
     return ran;
+}
+
+bool ReportGridReplace(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const ReportQuery& query,
+                       const QString& caption)
+{
+    db::Recordset rs;
+    try {
+        rs = db::Recordset::open(parent.KLVXconn, query.sql, query.params);
+    } catch (const std::exception& e) {
+        ui::messageBox(QString::fromUtf8(e.what()), caption, ui::Icon::Critical);
+        return false;
+    }
+    grid.unbind();
+    data.setRecordset(std::move(rs));
+    grid.bind();
+    return true;
 }
 
 void EntryDrillDown(shell::Parent& parent, const QString& lTranNo, const QString& lTranType,

@@ -59,6 +59,9 @@ public:
     void unbind();
     // The grid shows the recordset's rows, the first one current.
     void bind();
+    // A single click on a line activates it (lineActivated) and a double-click does nothing
+    // more; Enter still does.
+    void setClickActivates(bool on) { m_clickActivates = on; }
 
 signals:
     // A double-click on a line, or Enter on the current line: the data control stands on it.
@@ -77,6 +80,7 @@ private:
     QTableView* m_view = nullptr;
     QWidget* m_totals = nullptr;
     std::vector<std::pair<QLineEdit*, int>> m_totalBoxes;
+    bool m_clickActivates = false;
 };
 
 // ReportGridQuery: unbinds the grid, empties the total boxes, opens `query` into the data
@@ -87,6 +91,13 @@ private:
 bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const ReportQuery& query,
                      const QStringList& totalColumns, const std::vector<QLineEdit*>& totalBoxes,
                      const QString& totalFormat, const QString& caption);
+
+// ReportGridQuery for forms whose grids keep what they showed when a statement fails: the
+// statement is opened first, and only then does the grid let go of its rows and show the new
+// ones (the first one current). A failure is shown titled `caption` and changes nothing.
+// Returns whether the query ran.
+bool ReportGridReplace(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const ReportQuery& query,
+                       const QString& caption);
 
 // EntryDrillDown: opens the document of the current line (`lTranNo`, `lTranType`: the texts of
 // the hidden boxes) in its kind's entry window. Nothing happens without a current line, for a

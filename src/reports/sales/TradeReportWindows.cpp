@@ -1,5 +1,6 @@
 #include "reports/sales/TradeReportWindows.h"
 
+#include "reports/sales/SaleOrdersTracking.h"
 #include "reports/sales/TradeReport.h"
 #include "shell/Parent.h"
 
@@ -19,6 +20,7 @@ void registerTradeReportWindows(shell::Parent& parent)
     add(PurchaseReportPartyWindow, TradeSide::Purchase, TradeReportKind::Party);
     add(SaleReportItemWindow, TradeSide::Sale, TradeReportKind::Items);
     add(PurchaseReportItemWindow, TradeSide::Purchase, TradeReportKind::Items);
+    parent.registerChild(QString::fromLatin1(SaleOrdersTrackingWindow), [&parent] { return new SaleOrdersTracking(parent); });
 }
 
 } // namespace reports

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -301,6 +303,41 @@ TEST_F(ParentFixture, FormLoadFillsListsCaptionsAndPeriodAndPlacesTheForm)
     EXPECT_EQ(label->text(), QStringLiteral("Totals Rs."));
     EXPECT_EQ(from->date(), QDate(2026, 7, 1));
     EXPECT_EQ(to->date(), db.today());
+}
+
+// A grid whose rows are replaced only once the new statement has run: a failure is reported
+// under the form's caption and the rows stay. In single-click mode a click activates a line.
+TEST_F(ParentFixture, GridReplaceKeepsItsRowsWhenAStatementFailsAndAClickCanActivateALine)
+{
+    db::DataControl data;
+    reports::ReportGrid grid(data, {{QStringLiteral("Name"), QStringLiteral("AccName"), {}}});
+    grid.resize(400, 300);
+    grid.show();
+    const reports::ReportQuery two{QStringLiteral("SELECT AccCode, AccName FROM AccLevel3 WHERE AccCode IN (?, ?) "
+                                                  "ORDER BY AccCode"),
+                                   {10001001, 12001001}};
+    ASSERT_TRUE(reports::ReportGridReplace(*parent, data, grid, two, QStringLiteral("Some Report")));
+    ASSERT_EQ(grid.view()->model()->rowCount(), 2);
+    EXPECT_EQ(data.recordset().text("AccName"), QStringLiteral("Cash in Hand"));
+
+    svc.clearRecords();
+    EXPECT_FALSE(reports::ReportGridReplace(*parent, data, grid, {QStringLiteral("SELECT NoSuchColumn FROM AccLevel3"), {}},
+                                            QStringLiteral("Some Report")));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Some Report"));
+    EXPECT_EQ(grid.view()->model()->rowCount(), 2);
+    EXPECT_EQ(grid.view()->model()->index(1, 0).data().toString(), QStringLiteral("Walk-in Customer"));
+
+    int activated = 0;
+    QObject::connect(&grid, &reports::ReportGrid::lineActivated, [&activated] { ++activated; });
+    const QPoint second = grid.view()->visualRect(grid.view()->model()->index(1, 0)).center();
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(activated, 0);
+    grid.setClickActivates(true);
+    grid.view()->setCurrentIndex(grid.view()->model()->index(0, 0));
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(data.recordset().text("AccName"), QStringLiteral("Walk-in Customer"));
 }
 
 TEST_F(ParentFixture, MainTypeCascadeRefillsSubTypesAndClearsTheirText)

@@ -1,0 +1,80 @@
+#pragma once
+// The order-tracking statements, without windows: each order line of the year against what
+// has been supplied (challans, invoices) or received (bills) for it, and the supplying lines
+// behind one order line. The sale and the purchase side are parameter sets of one family; a
+// supplying line belongs to an order line when it carries the same order reference, the same
+// party and the same item (references and item codes compared without regard to case).
+
+#include "platform/db/Connection.h"
+#include "reports/common/ReportRules.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace reports {
+
+struct OrderTrackingSide {
+    // The window and its texts.
+    QString window;        // registry name
+    QString caption;       // the window's caption and heading
+    QString partyCaption;  // criterion 0
+    QString orderCaption;  // criterion 1 ("&&" shows as one "&")
+    QString orderMessage;  // criterion 1's refusal
+    QString orderTitle;
+    int partyMainType = 0; // the main type the party lookup offers
+    // The orders.
+    int orderKind = 0;
+    QString orderNumber;   // SQL: the order's reference as text
+    QString numberColumn;  // the summary's name for it
+    QString quantity;      // the StockFlow column of the quantities, ordered and supplied
+    // The supplying documents.
+    std::vector<int> supplyKinds;
+    QString supplyNumber;  // the Transactions column that carries the order's reference
+    // Kinds whose detail lines open their document (the others open nothing).
+    std::vector<int> drillKinds;
+    // The printed layout.
+    QString layoutName;
+    QString layoutCaption;
+    QString layoutTitle;
+};
+
+// The chosen criteria; an empty one does not narrow.
+struct TrackingFilter {
+    std::optional<qint64> party;
+    std::optional<QString> order; // the order list's bound value
+    std::optional<QString> item;
+};
+
+// The summary: one row per order line of the year's live orders (numberColumn, TranDate,
+// Serial, ItemCode, ItemName, PartyCode2, Text1, QtyOrder, QtyOut, Bal), ordered by party
+// name, order reference and line. Supplies count only from live documents of the year of the
+// supplying kinds that `invMove` (the stock-movement condition) lets through, so the
+// supplied quantity is the sum of what the detail lists. Orders without a party are left out.
+ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const QString& invMove,
+                                 const TrackingFilter& filter);
+
+// One summary row's identity, as the hidden bound boxes carry it.
+struct TrackedLine {
+    QString number;
+    qint64 party = 0;
+    QString itemCode;
+};
+
+// The supplying lines of one order line: TranNo, DocNo, TranDate, TranRefShort, TranType,
+// supplyNumber, PartyCode2, FYID, Cancel, ItemCode, StockIn, StockOut, Unit, Rate,
+// GrossAmt, DiscRate, DiscAmt, ItemValue, by date.
+ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const QString& invMove,
+                                const TrackedLine& line);
+
+// An entry of the order list: the value a choice binds and the text shown, "<reference>
+// (Dated <date in `dateFormat`>) <party name>". Every order of the year, cancelled ones too.
+struct OrderEntry {
+    QString value;
+    QString desc;
+};
+std::vector<OrderEntry> orderListEntries(db::Connection& conn, const OrderTrackingSide& side, int fyId,
+                                         const QString& dateFormat);
+
+} // namespace reports

@@ -1,0 +1,258 @@
+// Purchase orders tracking: each purchase order line against the bills carrying the order's
+// number as text; the order criterion and its refusal; a click on a bill line; the printed
+// POTrack; the Tab walk.
+
+#include "reports/sales/OrderTrackingFixture.h"
+#include "fixtures/TabWalk.h"
+#include "reports/purchases/PurchaseOrdersTracking.h"
+#include "reports/purchases/PurchaseReportWindows.h"
+#include "vouchers/common/ConversionRules.h"
+
+#include <QTest>
+
+namespace {
+
+using reports::OrderTracking;
+
+class PurchaseOrdersTrackingTest : public OrderTrackingTest {
+protected:
+    void SetUp() override
+    {
+        OrderTrackingTest::SetUp();
+        reports::registerPurchaseReportWindows(*parent);
+        alpha = db.addAccount(21001, QStringLiteral("Alpha Traders"));
+        parent->AccTimer.arm();
+        parent->AccTimer.fireNow();
+    }
+
+    // Orders 9, 10 and 15 of Zed Supplies (9 with tea on two lines), order 3 of Alpha Traders,
+    // a cancelled order and one of the next year; bills that count and bills that do not.
+    void writeBook()
+    {
+        const QString zed = QStringLiteral("Zed Supplies");
+        bill9 = 0;
+        write({92, 9, vendor, zed, {}}, {{tea, 10}, {tea, 4}});
+        write({92, 10, vendor, zed, {}, QDate(2026, 12, 2)}, {{rice, 6}});
+        write({92, 15, vendor, zed, {}, QDate(2026, 12, 3)}, {{tea, 5}});
+        write({92, 3, alpha, QStringLiteral("Alpha Traders"), {}}, {{rice, 2}});
+        write({92, 11, vendor, zed, {}, QDate(2026, 12, 1), 1, true}, {{tea, 1}});
+        write({92, 12, vendor, zed, {}, QDate(2026, 12, 1), 2}, {{tea, 1}});
+
+        bill9 = write({22, 1, vendor, zed, QStringLiteral("9"), QDate(2026, 12, 6)}, {{tea, 6}}, "200");
+        write({22, 2, vendor, zed, QStringLiteral("015")}, {{tea, 5}});
+        write({22, 3, alpha, QStringLiteral("Alpha Traders"), QStringLiteral("10")}, {{rice, 3}});
+        write({22, 4, vendor, zed, QStringLiteral("10"), QDate(2026, 12, 1), 2}, {{rice, 2}});
+        write({22, 5, vendor, zed, QStringLiteral("10"), QDate(2026, 12, 7)}, {{rice, 6.5}}, "90");
+        write({22, 6, vendor, zed, QStringLiteral("10"), QDate(2026, 12, 1), 1, true}, {{rice, 99}});
+        write({25, 1, vendor, zed, QStringLiteral("9")}, {{tea, 1}});
+        write({21, 1, vendor, zed, QStringLiteral("9"), QDate(2026, 12, 8)}, {{tea, 1}});
+    }
+
+    OrderTracking* openPurchase() { return openTracking(reports::PurchaseOrdersTrackingWindow); }
+
+    qint64 alpha = 0;
+    qint64 bill9 = 0;
+};
+
+TEST_F(PurchaseOrdersTrackingTest, OrderLinesMatchBillsByTheOrdersNumberAsText)
+{
+    writeBook();
+    struct Case {
+        int setting;
+        const char* tea9a;
+        const char* tea9b;
+        QStringList detail9;
+    };
+    const QString billLine = QStringLiteral("PB 1|06-12-2026|6.00|Crtns|200.00|1200.00|0|0.00|1200.00");
+    const QString kind21Line = QStringLiteral("STP 1|08-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00");
+    const Case cases[] = {
+        {0, "9|01-12-2026|Zed Supplies|TEA|Tea|10.00|7.00|3.00", "9|01-12-2026|Zed Supplies|TEA|Tea|4.00|7.00|(3.00)",
+         {billLine, kind21Line}},
+        {22, "9|01-12-2026|Zed Supplies|TEA|Tea|10.00|6.00|4.00", "9|01-12-2026|Zed Supplies|TEA|Tea|4.00|6.00|(2.00)",
+         {billLine}},
+        {23, "9|01-12-2026|Zed Supplies|TEA|Tea|10.00|6.00|4.00", "9|01-12-2026|Zed Supplies|TEA|Tea|4.00|6.00|(2.00)",
+         {billLine}},
+    };
+    for (const Case& c : cases) {
+        parent->InvMove = shell::invMoveFilter(c.setting);
+        auto* f = openPurchase();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Orders Tracking"));
+        EXPECT_EQ(f->POOpt[0]->text(), QStringLiteral("Vendor"));
+        f->ViewBttn->click();
+        // Alpha before Zed; Zed's orders in the text order of their numbers: 10, 15, 9.
+        EXPECT_EQ(rows(f->OrderGrid), (QStringList{QStringLiteral("3|01-12-2026|Alpha Traders|RICE|Rice|2.00|0.00|2.00"),
+                                                   QStringLiteral("10|02-12-2026|Zed Supplies|RICE|Rice|6.00|6.50|(0.50)"),
+                                                   QStringLiteral("15|03-12-2026|Zed Supplies|TEA|Tea|5.00|0.00|5.00"),
+                                                   QString::fromLatin1(c.tea9a), QString::fromLatin1(c.tea9b)}))
+            << c.setting;
+        // Nothing received against order 3: an empty lower grid.
+        EXPECT_TRUE(rows(f->DetailGrid).isEmpty());
+        f->OrderGrid->setCurrentIndex(f->OrderGrid->model()->index(1, 0));
+        EXPECT_EQ(rows(f->DetailGrid),
+                  QStringList{QStringLiteral("PB 5|07-12-2026|6.50|Crtns|90.00|585.00|0|0.00|585.00")});
+        f->OrderGrid->setCurrentIndex(f->OrderGrid->model()->index(4, 0));
+        EXPECT_EQ(rows(f->DetailGrid), c.detail9) << c.setting;
+        f->close();
+    }
+}
+
+TEST_F(PurchaseOrdersTrackingTest, TheOrderCriterionChoosesByNumberAndRefusesAnUnlistedOne)
+{
+    writeBook();
+    auto* f = openPurchase();
+    ASSERT_NE(f, nullptr);
+    // Every order of the year, the cancelled one too.
+    ASSERT_EQ(f->OrderList->count(), 5);
+    EXPECT_EQ(f->OrderList->itemText(0), QStringLiteral("9  (Dated 01-12-2026) Zed Supplies"));
+    EXPECT_EQ(f->OrderList->itemText(4), QStringLiteral("11  (Dated 01-12-2026) Zed Supplies"));
+    f->ViewBttn->click();
+    const QStringList all = rows(f->OrderGrid);
+    ASSERT_EQ(all.size(), 5);
+
+    f->POOpt[1]->setChecked(true);
+    f->OrderList->setEditText(QStringLiteral("9"));
+    f->ViewBttn->setFocus();
+    svc.clearRecords();
+    f->ViewBttn->click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Select Purchase Order"));
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Select correct Purchase Order No."));
+    EXPECT_EQ(focusName(), QStringLiteral("OrderList"));
+    EXPECT_EQ(rows(f->OrderGrid), all);
+
+    svc.clearRecords();
+    f->OrderList->setEditText(QStringLiteral("10  (Dated 02-12-2026) Zed Supplies"));
+    f->ViewBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(rows(f->OrderGrid), QStringList{QStringLiteral("10|02-12-2026|Zed Supplies|RICE|Rice|6.00|6.50|(0.50)")});
+
+    // The vendor and the item narrow the same way.
+    choose(f, 1, QStringLiteral("9  (Dated 01-12-2026) Zed Supplies"));
+    choose(f, 0, QString::number(vendor));
+    choose(f, 2, QStringLiteral("TEA"));
+    f->ViewBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(rows(f->OrderGrid).size(), 2);
+    choose(f, 0, QString::number(alpha));
+    f->ViewBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_TRUE(rows(f->OrderGrid).isEmpty());
+
+    // A cancelled order is listed but has no lines to show.
+    for (QCheckBox* box : f->POOpt)
+        box->setChecked(false);
+    choose(f, 1, QStringLiteral("11  (Dated 01-12-2026) Zed Supplies"));
+    f->ViewBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_TRUE(rows(f->OrderGrid).isEmpty());
+}
+
+TEST_F(PurchaseOrdersTrackingTest, ClickOnABillLineOpensTheBillUnderRight59)
+{
+    writeBook();
+    auto* f = openPurchase();
+    ASSERT_NE(f, nullptr);
+    parent->InvMove = shell::invMoveFilter(22);
+    f->ViewBttn->click();
+    f->OrderGrid->setCurrentIndex(f->OrderGrid->model()->index(3, 0));
+    ASSERT_EQ(rows(f->DetailGrid).size(), 1);
+    const QRect cell = f->DetailGrid->visualRect(f->DetailGrid->model()->index(0, 0));
+    QTest::mouseClick(f->DetailGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_NE(parent->windows().find(QStringLiteral("PurchaseBillsSimple")), nullptr);
+    EXPECT_EQ(parent->LedgerRef, bill9);
+    parent->windows().close(QStringLiteral("PurchaseBillsSimple"));
+
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(59, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    parent->LedgerRef = 0;
+    svc.clearRecords();
+    QTest::mouseClick(f->DetailGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Not Allowed"));
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to Finding Saved Purchases"));
+    EXPECT_EQ(parent->windows().find(QStringLiteral("PurchaseBillsSimple")), nullptr);
+    EXPECT_EQ(parent->LedgerRef, 0);
+}
+
+// An order turned into a bill by the conversion: the bill carries the order's number, so the
+// order line shows it received, and a click on the bill's line opens the bill.
+TEST_F(PurchaseOrdersTrackingTest, AnOrderConvertedIntoABillShowsReceivedAndOpensTheBill)
+{
+    const qint64 order = write({92, 21, vendor, QStringLiteral("Zed Supplies"), {}}, {{tea, 3}, {rice, 2}}, "200");
+    vouchers::SessionValues session;
+    session.fyid = 1;
+    session.fyStart = QDate(2026, 7, 1);
+    session.fyEnd = QDate(2027, 6, 30);
+    session.user = 1;
+    session.currencySymbol = QStringLiteral("Rs.");
+    session.sLocation = 1;
+    vouchers::convertDocument(db.conn(), vouchers::purchaseOrderToBill(), order, session,
+                              QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    const qint64 bill = db.conn().scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions WHERE TranType = 22")).toLongLong();
+    ASSERT_GT(bill, order);
+
+    auto* f = openPurchase();
+    ASSERT_NE(f, nullptr);
+    f->ViewBttn->click();
+    EXPECT_EQ(rows(f->OrderGrid), (QStringList{QStringLiteral("21|01-12-2026|Zed Supplies|TEA|Tea|3.00|3.00|0.00"),
+                                               QStringLiteral("21|01-12-2026|Zed Supplies|RICE|Rice|2.00|2.00|0.00")}));
+    ASSERT_EQ(rows(f->DetailGrid).size(), 1);
+    EXPECT_TRUE(rows(f->DetailGrid).front().startsWith(QStringLiteral("PB 1|10-12-2026|3.00|")))
+        << rows(f->DetailGrid).front().toStdString();
+    const QRect cell = f->DetailGrid->visualRect(f->DetailGrid->model()->index(0, 0));
+    QTest::mouseClick(f->DetailGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_NE(parent->windows().find(QStringLiteral("PurchaseBillsSimple")), nullptr);
+    EXPECT_EQ(parent->LedgerRef, bill);
+}
+
+TEST_F(PurchaseOrdersTrackingTest, POTrackPrintsTheGridsRowsOnALandscapePage)
+{
+    writeBook();
+    auto* f = openPurchase();
+    ASSERT_NE(f, nullptr);
+    choose(f, 0, QString::number(vendor));
+    choose(f, 2, QStringLiteral("TEA"));
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const report::Document& doc = previews.front();
+    EXPECT_EQ(doc.title, QStringLiteral("Purchase Order Tracking"));
+    EXPECT_EQ(doc.orientation, report::Orientation::Landscape);
+    EXPECT_EQ(doc.text(), QStringLiteral("--- page 1 ---\n"
+                                         "Tarvo Traders\n"
+                                         "Detail of Purchase Order\n"
+                                         "Order No. | Date | Party | Item Code | Item Name | Qty Ordered | Qty Supplied | Balance\n"
+                                         "15 | 03-12-26 | Zed Supplies | TEA | Tea | 5 | 0 | 5\n"
+                                         "9 | 01-12-26 | Zed Supplies | TEA | Tea | 10 | 7 | 3\n"
+                                         "9 | 01-12-26 | Zed Supplies | TEA | Tea | 4 | 7 | (3)\n"
+                                         "Printed By: Admin | Page  1  of  1 | Date 12-12-2026"))
+        << doc.text().toStdString();
+    EXPECT_EQ(rows(f->OrderGrid).size(), 3);
+}
+
+TEST_F(PurchaseOrdersTrackingTest, TheMenuOpensTheWindowUnderItsRightAndTabWalksIt)
+{
+    const int clerk = db.addUser(QStringLiteral("Clerk"));
+    db.setRightWithheld(190, clerk, true);
+    parent->KLVXUser = std::uint8_t(clerk);
+    svc.clearRecords();
+    parent->menuClick(QStringLiteral("Reports"), 50);
+    EXPECT_EQ(parent->windows().find(QString::fromLatin1(reports::PurchaseOrdersTrackingWindow)), nullptr);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to Purchase Orders Tracking"));
+
+    parent->KLVXUser = 1;
+    parent->show();
+    parent->menuClick(QStringLiteral("Reports"), 50);
+    auto* f = qobject_cast<OrderTracking*>(parent->windows().find(QString::fromLatin1(reports::PurchaseOrdersTrackingWindow)));
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(f->parentWidget()->pos(), QPoint(0, 0));
+    for (QCheckBox* box : f->POOpt)
+        box->setChecked(true);
+    const fixtures::TabWalk walk = fixtures::walkTabChain(f);
+    EXPECT_EQ(walk.faultText(), "") << walk.describe();
+    EXPECT_EQ(walk.order(), "POOpt0, POOpt1, POOpt2, ACodeTxt, OrderList, ICode, ViewBttn, PrintBttn, OrderGrid, DetailGrid");
+}
+
+} // namespace
