@@ -8,6 +8,7 @@
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "reports/accounts/LedgerLayouts.h"
+#include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportForm.h"
 #include "shell/Parent.h"
@@ -75,12 +76,7 @@ AccLedgers::AccLedgers(shell::Parent& parent, QWidget* owner) : QWidget(owner), 
     setWindowTitle(Caption);
 
     auto* box = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Account Ledgers"), this);
-    QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    heading->setFont(big);
-    box->addWidget(heading);
+    box->addWidget(reportHeading(QStringLiteral("Account Ledgers"), this));
 
     auto* top = new QHBoxLayout;
     auto* codeLabel = new QLabel(QStringLiteral("Account Code"), this);

@@ -80,12 +80,7 @@ BalanceList::BalanceList(shell::Parent& parent, BalanceListKind kind, QWidget* o
     setWindowTitle(QString::fromLatin1(names.caption));
 
     auto* box = new QVBoxLayout(this);
-    auto* heading = new QLabel(QString::fromLatin1(names.heading), this);
-    QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    heading->setFont(big);
-    box->addWidget(heading);
+    box->addWidget(reportHeading(QString::fromLatin1(names.heading), this));
 
     auto* top = new QHBoxLayout;
     auto* criteria = new QGridLayout;

@@ -5,7 +5,11 @@
 #include "platform/ui/Service.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -191,6 +195,59 @@ void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, con
     });
     list->setCurrentIndex(list->findText(text, Qt::MatchFixedString));
     list->setEditText(text);
+}
+
+QLabel* reportHeading(const QString& caption, QWidget* owner)
+{
+    auto* heading = new QLabel(caption, owner);
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    heading->setFont(big);
+    return heading;
+}
+
+PeriodBoxes periodBoxes(QWidget* owner, const QString& boxName, bool limitYears)
+{
+    PeriodBoxes p;
+    p.box = new QCheckBox(QStringLiteral("Period From"), owner);
+    p.box->setObjectName(boxName);
+    p.from = new QDateEdit(owner);
+    p.from->setObjectName(QStringLiteral("DateFrom"));
+    p.to = new QDateEdit(owner);
+    p.to->setObjectName(QStringLiteral("DateTo"));
+    for (QDateEdit* d : {p.from, p.to}) {
+        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        d->setCalendarPopup(true);
+        if (limitYears)
+            d->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
+    }
+    p.endLabel = new QLabel(QStringLiteral("To"), owner);
+    p.endLabel->setObjectName(QStringLiteral("EndLbl"));
+    p.row = new QHBoxLayout;
+    p.row->addWidget(p.from);
+    p.row->addWidget(p.endLabel);
+    p.row->addWidget(p.to);
+    p.row->addStretch(1);
+    return p;
+}
+
+CodeNameBoxes partyCodeBoxes(QWidget* owner)
+{
+    CodeNameBoxes b;
+    b.code = new QLineEdit(owner);
+    b.code->setObjectName(QStringLiteral("ACodeTxt"));
+    b.code->setMaxLength(8);
+    b.code->setFixedWidth(90);
+    b.name = new QLineEdit(owner);
+    b.name->setObjectName(QStringLiteral("Acc"));
+    b.name->setReadOnly(true);
+    b.name->setFocusPolicy(Qt::NoFocus);
+    b.name->setMinimumWidth(220);
+    b.row = new QHBoxLayout;
+    b.row->addWidget(b.code);
+    b.row->addWidget(b.name, 1);
+    return b;
 }
 
 } // namespace reports

@@ -23,7 +23,12 @@
 #include <vector>
 
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace reports {
@@ -112,5 +117,30 @@ void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, con
 
 // The matching entry's text of a list (without regard to case), nullopt when none matches.
 std::optional<QString> listTextValue(const QComboBox* list);
+
+// A report form's heading: its caption, bold, half as large again as the form's font.
+QLabel* reportHeading(const QString& caption, QWidget* owner);
+
+// The period criterion's controls: the "Period From" check box named `boxName`, the DateFrom
+// and DateTo boxes ("dd-MM-yyyy", with a calendar) made in that order, and the "To" label
+// EndLbl between them in one row closed by a stretch. `limitYears`: the boxes take the years
+// 2000 to 2030 only.
+struct PeriodBoxes {
+    QCheckBox* box = nullptr;
+    QDateEdit* from = nullptr;
+    QDateEdit* to = nullptr;
+    QLabel* endLabel = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+PeriodBoxes periodBoxes(QWidget* owner, const QString& boxName, bool limitYears);
+
+// A party's code box ACodeTxt (8 characters) and its name box Acc (read-only, outside the Tab
+// chain), side by side in one row, the name taking the room left.
+struct CodeNameBoxes {
+    QLineEdit* code = nullptr;
+    QLineEdit* name = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+CodeNameBoxes partyCodeBoxes(QWidget* owner);
 
 } // namespace reports

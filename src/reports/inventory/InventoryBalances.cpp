@@ -116,12 +116,7 @@ InventoryBalances::InventoryBalances(shell::Parent& parent, QWidget* owner) : QW
     setWindowTitle(Caption);
 
     auto* box = new QVBoxLayout(this);
-    auto* heading = new QLabel(Caption, this);
-    QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    heading->setFont(big);
-    box->addWidget(heading);
+    box->addWidget(reportHeading(Caption, this));
 
     auto* grid = new QGridLayout;
     AllOpt = new QRadioButton(QStringLiteral("All Inventory Items"), this);

@@ -87,12 +87,7 @@ InventoryLedgers::InventoryLedgers(shell::Parent& parent, QWidget* owner) : QWid
     setWindowTitle(Caption);
 
     auto* box = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Inventory Ledgers"), this);
-    QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    heading->setFont(big);
-    box->addWidget(heading);
+    box->addWidget(reportHeading(QStringLiteral("Inventory Ledgers"), this));
 
     auto* top = new QHBoxLayout;
     auto* codeLabel = new QLabel(QStringLiteral("Item Code"), this);

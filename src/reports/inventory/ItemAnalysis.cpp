@@ -95,12 +95,8 @@ ItemAnalysis::ItemAnalysis(shell::Parent& parent, TradeSide side, QWidget* owner
     setWindowTitle(caption);
 
     auto* box = new QVBoxLayout(this);
-    auto* heading = new QLabel(caption, this);
+    auto* heading = reportHeading(caption, this);
     heading->setObjectName(QStringLiteral("Label5"));
-    QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    heading->setFont(big);
     box->addWidget(heading);
 
     auto* top = new QHBoxLayout;
@@ -141,20 +137,11 @@ ItemAnalysis::ItemAnalysis(shell::Parent& parent, TradeSide side, QWidget* owner
     auto* partyBox = new QCheckBox(QString::fromLatin1(m_side.partyCaption), this);
     partyBox->setObjectName(QStringLiteral("SelectionOpt0"));
     SelectionOpt[0] = partyBox;
-    ACodeTxt = new QLineEdit(this);
-    ACodeTxt->setObjectName(QStringLiteral("ACodeTxt"));
-    ACodeTxt->setMaxLength(8);
-    ACodeTxt->setFixedWidth(90);
-    Acc = new QLineEdit(this);
-    Acc->setObjectName(QStringLiteral("Acc"));
-    Acc->setReadOnly(true);
-    Acc->setFocusPolicy(Qt::NoFocus);
-    Acc->setMinimumWidth(220);
-    auto* partyRow = new QHBoxLayout;
-    partyRow->addWidget(ACodeTxt);
-    partyRow->addWidget(Acc, 1);
+    const CodeNameBoxes party = partyCodeBoxes(this);
+    ACodeTxt = party.code;
+    Acc = party.name;
     criteria->addWidget(partyBox, 1, 0);
-    criteria->addLayout(partyRow, 1, 1);
+    criteria->addLayout(party.row, 1, 1);
     {
         Criterion c;
         c.box = partyBox;
@@ -190,40 +177,16 @@ ItemAnalysis::ItemAnalysis(shell::Parent& parent, TradeSide side, QWidget* owner
     criteria->addWidget(SelectionOpt[1], 2, 0);
     criteria->addWidget(EmployeeList, 2, 1);
 
-    auto* periodBox = new QCheckBox(QStringLiteral("Period From"), this);
-    periodBox->setObjectName(QStringLiteral("SelectionOpt3"));
-    SelectionOpt[3] = periodBox;
-    DateFrom = new QDateEdit(this);
-    DateTo = new QDateEdit(this);
-    DateFrom->setObjectName(QStringLiteral("DateFrom"));
-    DateTo->setObjectName(QStringLiteral("DateTo"));
-    for (QDateEdit* d : {DateFrom, DateTo}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-        d->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
-    }
-    auto* periodRow = new QHBoxLayout;
-    periodRow->addWidget(DateFrom);
-    auto* endLbl = new QLabel(QStringLiteral("To"), this);
-    endLbl->setObjectName(QStringLiteral("EndLbl"));
-    periodRow->addWidget(endLbl);
-    periodRow->addWidget(DateTo);
-    periodRow->addStretch(1);
-    criteria->addWidget(periodBox, 3, 0);
-    criteria->addLayout(periodRow, 3, 1);
-    {
-        Criterion c;
-        c.box = periodBox;
-        c.key = 3;
-        c.inputs = {DateFrom, DateTo};
-        c.clause = [this](db::Params& params) {
-            TradeFilter f;
-            addPeriod(f, DateFrom->date(), DateTo->date());
-            params += f.params;
-            return f.where;
-        };
-        m_criteria->add(std::move(c));
-    }
+    const PeriodBoxes period = periodBoxes(this, QStringLiteral("SelectionOpt3"), true);
+    SelectionOpt[3] = period.box;
+    DateFrom = period.from;
+    DateTo = period.to;
+    criteria->addWidget(period.box, 3, 0);
+    criteria->addLayout(period.row, 3, 1);
+    m_criteria->add({.box = period.box,
+                     .key = 3,
+                     .inputs = {DateFrom, DateTo},
+                     .clause = [this](db::Params& params) { return periodClause(params, DateFrom->date(), DateTo->date()); }});
 
     std::vector<CriteriaList> lists = {{EmployeeList, QStringLiteral("SELECT EmpID, EmpName FROM Employees ORDER BY EmpName")}};
     if (sale) {

@@ -93,12 +93,7 @@ ItemSaleProfit::ItemSaleProfit(shell::Parent& parent, QWidget* owner)
     setWindowTitle(Caption);
 
     auto* box = new QVBoxLayout(this);
-    auto* heading = new QLabel(Caption, this);
-    QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    heading->setFont(big);
-    box->addWidget(heading);
+    box->addWidget(reportHeading(Caption, this));
 
     auto* top = new QHBoxLayout;
     auto* grid = new QGridLayout;
@@ -119,36 +114,21 @@ ItemSaleProfit::ItemSaleProfit(shell::Parent& parent, QWidget* owner)
     SubCat = pickList(QStringLiteral("SubCat"), this);
 
     SelectionOpt[0] = checkBox(QStringLiteral("Customer"), QStringLiteral("SelectionOpt0"), this);
-    ACodeTxt = new QLineEdit(this);
-    ACodeTxt->setObjectName(QStringLiteral("ACodeTxt"));
-    ACodeTxt->setMaxLength(8);
-    ACodeTxt->setFixedWidth(90);
-    Acc = new QLineEdit(this);
-    Acc->setObjectName(QStringLiteral("Acc"));
-    Acc->setReadOnly(true);
-    Acc->setFocusPolicy(Qt::NoFocus);
-    Acc->setMinimumWidth(220);
+    const CodeNameBoxes party = partyCodeBoxes(this);
+    ACodeTxt = party.code;
+    Acc = party.name;
     SelectionOpt[1] = checkBox(QStringLiteral("Employee"), QStringLiteral("SelectionOpt1"), this);
     EmployeeList = pickList(QStringLiteral("EmployeeList"), this);
-    SelectionOpt[3] = checkBox(QStringLiteral("Period From"), QStringLiteral("SelectionOpt3"), this);
-    DateFrom = new QDateEdit(this);
-    DateFrom->setObjectName(QStringLiteral("DateFrom"));
-    DateTo = new QDateEdit(this);
-    DateTo->setObjectName(QStringLiteral("DateTo"));
-    for (QDateEdit* d : {DateFrom, DateTo}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
-    EndLbl = new QLabel(QStringLiteral("To"), this);
-    EndLbl->setObjectName(QStringLiteral("EndLbl"));
+    const PeriodBoxes period = periodBoxes(this, QStringLiteral("SelectionOpt3"), false);
+    SelectionOpt[3] = period.box;
+    DateFrom = period.from;
+    DateTo = period.to;
+    EndLbl = period.endLabel;
 
     // Items at the left, the document criteria at the right, each row read left to right.
     grid->addWidget(AllOpt, 0, 0);
     grid->addWidget(SelectionOpt[0], 0, 3);
-    auto* party = new QHBoxLayout;
-    party->addWidget(ACodeTxt);
-    party->addWidget(Acc, 1);
-    grid->addLayout(party, 0, 4);
+    grid->addLayout(party.row, 0, 4);
     grid->addWidget(SelectOpt, 1, 0);
     grid->addWidget(Cat, 1, 1);
     grid->addWidget(SelectionOpt[1], 1, 3);
@@ -156,12 +136,7 @@ ItemSaleProfit::ItemSaleProfit(shell::Parent& parent, QWidget* owner)
     grid->addWidget(SubTypeOpt, 2, 0);
     grid->addWidget(SubList, 2, 1);
     grid->addWidget(SelectionOpt[3], 2, 3);
-    auto* period = new QHBoxLayout;
-    period->addWidget(DateFrom);
-    period->addWidget(EndLbl);
-    period->addWidget(DateTo);
-    period->addStretch(1);
-    grid->addLayout(period, 2, 4);
+    grid->addLayout(period.row, 2, 4);
     grid->addWidget(SelectSub, 3, 0);
     grid->addWidget(SubCat, 3, 1);
     grid->setColumnMinimumWidth(2, 20);

@@ -206,6 +206,14 @@ void addPeriod(TradeFilter& filter, const QDate& from, const QDate& to)
     filter.params << from.toString(Qt::ISODate) << to.toString(Qt::ISODate);
 }
 
+QString periodClause(db::Params& params, const QDate& from, const QDate& to)
+{
+    TradeFilter f;
+    addPeriod(f, from, to);
+    params += f.params;
+    return f.where;
+}
+
 ReportQuery documentReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
 {
     ReportQuery q;

@@ -47,6 +47,8 @@ QString departmentClause();                                    // the department
 QString accountClause(const char* column);                     // Region1ID, Region2ID, SectorID
 // Both period ends included; dates as the database keeps them.
 void addPeriod(TradeFilter& filter, const QDate& from, const QDate& to);
+// The same as a criterion's clause: appends the two dates to `params`.
+QString periodClause(db::Params& params, const QDate& from, const QDate& to);
 
 // One row per live document of the side's two kinds in the year, oldest first: TranNo,
 // DocNo, TranType, TranDate, TranRefShort, D1, Text1, EmpName, Department (and on the sale
