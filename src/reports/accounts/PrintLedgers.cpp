@@ -33,76 +33,12 @@ PrintLedgers::PrintLedgers(shell::Parent& parent, QWidget* owner)
 {
     setObjectName(QStringLiteral("PrintLedgers"));
     setWindowTitle(QStringLiteral("Print Accounts Ledgers"));
-    auto* box = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Print Accounts Ledgers"), this);
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    title->setFont(big);
-    box->addWidget(title);
-    WaitLbl = new QLabel(QStringLiteral("Updating Ledgers, Please Wait ......"), this);
-    WaitLbl2 = new QLabel(QStringLiteral("(This may take a few minutes.)"), this);
-    box->addWidget(WaitLbl);
-    box->addWidget(WaitLbl2);
-
-    LFrame = new QWidget(this);
-    auto* grid = new QGridLayout(LFrame);
-    const char* options[] = {"All Accounts", "Main Account Type", "Range"};
-    auto* group = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        LedgerOpt[size_t(i)] = new QRadioButton(QString::fromLatin1(options[i]), LFrame);
-        LedgerOpt[size_t(i)]->setObjectName(QStringLiteral("LedgerOpt%1").arg(i));
-        group->addButton(LedgerOpt[size_t(i)], i);
-    }
-    MainList = new QComboBox(LFrame);
-    MainList->setObjectName(QStringLiteral("MainList"));
+    buildPanel(*this, {windowTitle(),
+                       {QStringLiteral("All Accounts"), QStringLiteral("Main Account Type"), QStringLiteral("Range")},
+                       QStringLiteral("Sub Type"),
+                       8,
+                       false});
     MainList->setMinimumWidth(300);
-    SubTypeOpt = new QCheckBox(QStringLiteral("Sub Type"), LFrame);
-    SubList = new QComboBox(LFrame);
-    SubList->setObjectName(QStringLiteral("SubList"));
-    ui::makePickList(SubList);
-    CodeFrom = new QLineEdit(LFrame);
-    CodeFrom->setObjectName(QStringLiteral("CodeFrom"));
-    CodeFrom->setMaxLength(8);
-    AccFrom = new QLineEdit(LFrame);
-    AccFrom->setReadOnly(true);
-    AccFrom->setFocusPolicy(Qt::NoFocus);
-    CodeTo = new QLineEdit(LFrame);
-    CodeTo->setObjectName(QStringLiteral("CodeTo"));
-    CodeTo->setMaxLength(8);
-    AccTo = new QLineEdit(LFrame);
-    AccTo->setReadOnly(true);
-    AccTo->setFocusPolicy(Qt::NoFocus);
-    PeriodOpt = new QCheckBox(QStringLiteral("For Period From"), LFrame);
-    for (int i = 0; i < 2; ++i) {
-        LedgerDt[size_t(i)] = new QDateEdit(LFrame);
-        LedgerDt[size_t(i)]->setObjectName(QStringLiteral("LedgerDt%1").arg(i));
-        LedgerDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        LedgerDt[size_t(i)]->setCalendarPopup(true);
-    }
-    NewPageOpt = new QCheckBox(QStringLiteral("Start Printing of Every Ledger on New Page"), LFrame);
-    grid->addWidget(LedgerOpt[0], 0, 0);
-    grid->addWidget(LedgerOpt[1], 1, 0);
-    grid->addWidget(MainList, 1, 1, 1, 3);
-    grid->addWidget(SubTypeOpt, 2, 0);
-    grid->addWidget(SubList, 2, 1, 1, 3);
-    grid->addWidget(LedgerOpt[2], 3, 0);
-    grid->addWidget(new QLabel(QStringLiteral("From"), LFrame), 3, 1);
-    grid->addWidget(CodeFrom, 3, 2);
-    grid->addWidget(AccFrom, 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("To"), LFrame), 4, 1);
-    grid->addWidget(CodeTo, 4, 2);
-    grid->addWidget(AccTo, 4, 3);
-    grid->addWidget(PeriodOpt, 5, 0);
-    grid->addWidget(LedgerDt[0], 5, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("To"), LFrame), 5, 3);
-    grid->addWidget(LedgerDt[1], 5, 4);
-    grid->addWidget(NewPageOpt, 6, 0, 1, 4);
-    box->addWidget(LFrame);
-    LFrame->hide();
-    PrintBttn = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBttn"), this);
-    PrintBttn->setToolTip(QStringLiteral("Print Ledger"));
-    box->addWidget(PrintBttn, 0, Qt::AlignRight);
 
     fillCriteriaList(parent.KLVXconn, {MainList, mainTypeListQuery(), {}});
     ui::fillPickList(SubList, {});
@@ -113,14 +49,7 @@ PrintLedgers::PrintLedgers(shell::Parent& parent, QWidget* owner)
     LedgerDt[0]->setDate(p.from);
     LedgerDt[1]->setDate(p.to);
     LedgerOpt[0]->setChecked(true);
-    optionClicked();
-    for (QRadioButton* b : LedgerOpt)
-        connect(b, &QRadioButton::clicked, this, &PrintLedgers::optionClicked);
-    connect(SubTypeOpt, &QCheckBox::toggled, SubList, &QWidget::setEnabled);
-    connect(PeriodOpt, &QCheckBox::toggled, this, [this](bool on) {
-        LedgerDt[0]->setEnabled(on);
-        LedgerDt[1]->setEnabled(on);
-    });
+    LedgerOpt_Click();
     connect(MainList, &QComboBox::currentTextChanged, this,
             [this] { CategoryListCascade(m_parent.KLVXconn, MainList, SubList); });
     connect(PrintBttn, &QPushButton::clicked, this, &PrintLedgers::PrintBttn_Click);
@@ -137,25 +66,7 @@ void PrintLedgers::refresh()
         // Nothing was stored; the printed ledgers would show stale balances, so say so.
         ui::messageBox(QString::fromUtf8(e.what()), windowTitle(), ui::Icon::Critical);
     }
-    WaitLbl->hide();
-    WaitLbl2->hide();
-    LFrame->show();
-}
-
-void PrintLedgers::optionClicked()
-{
-    const bool main = LedgerOpt[1]->isChecked();
-    const bool range = LedgerOpt[2]->isChecked();
-    MainList->setEnabled(main);
-    if (!main) {
-        MainList->setEditText(QString());
-        SubTypeOpt->setChecked(false);
-        SubList->setEditText(QString());
-    }
-    SubTypeOpt->setEnabled(main);
-    SubList->setEnabled(main && SubTypeOpt->isChecked());
-    for (QLineEdit* e : {CodeFrom, AccFrom, CodeTo, AccTo})
-        e->setEnabled(range);
+    showCriteria();
 }
 
 bool PrintLedgers::check()

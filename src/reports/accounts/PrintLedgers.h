@@ -6,18 +6,9 @@
 #include "platform/report/HandOver.h"
 #include "platform/ui/DeferredTimer.h"
 #include "reports/accounts/LedgerRules.h"
+#include "reports/common/ManyLedgersPanel.h"
 
 #include <QDialog>
-
-#include <array>
-
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace shell {
 class Parent;
@@ -29,26 +20,11 @@ class SharedListLookup;
 
 namespace reports {
 
-class PrintLedgers : public QDialog {
+class PrintLedgers : public QDialog, public ManyLedgersPanel {
     Q_OBJECT
 public:
     explicit PrintLedgers(shell::Parent& parent, QWidget* owner = nullptr);
 
-    QLabel* WaitLbl = nullptr;
-    QLabel* WaitLbl2 = nullptr;
-    QWidget* LFrame = nullptr;
-    std::array<QRadioButton*, 3> LedgerOpt{}; // 0 all, 1 main type, 2 range
-    QComboBox* MainList = nullptr;
-    QCheckBox* SubTypeOpt = nullptr;
-    QComboBox* SubList = nullptr;
-    QLineEdit* CodeFrom = nullptr;
-    QLineEdit* AccFrom = nullptr;
-    QLineEdit* CodeTo = nullptr;
-    QLineEdit* AccTo = nullptr;
-    QCheckBox* PeriodOpt = nullptr;
-    std::array<QDateEdit*, 2> LedgerDt{};
-    QCheckBox* NewPageOpt = nullptr;
-    QPushButton* PrintBttn = nullptr;
     ui::DeferredTimer Timer1; // 200 ms after opening: LedgerBalanceRefresh
 
     report::DataMember MultiLedgersQry;
@@ -58,7 +34,6 @@ public slots:
 
 private:
     void refresh();
-    void optionClicked();
     bool check();
     MultiLedgerRequest request() const;
 

@@ -197,11 +197,11 @@ void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, con
     list->setEditText(text);
 }
 
-QLabel* reportHeading(const QString& caption, QWidget* owner)
+QLabel* reportHeading(const QString& caption, QWidget* owner, double scale)
 {
     auto* heading = new QLabel(caption, owner);
     QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setPointSizeF(big.pointSizeF() * scale);
     big.setBold(true);
     heading->setFont(big);
     return heading;

@@ -118,8 +118,8 @@ void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, con
 // The matching entry's text of a list (without regard to case), nullopt when none matches.
 std::optional<QString> listTextValue(const QComboBox* list);
 
-// A report form's heading: its caption, bold, half as large again as the form's font.
-QLabel* reportHeading(const QString& caption, QWidget* owner);
+// A report form's heading: its caption, bold, `scale` times the form's font (dialogs: 1.4).
+QLabel* reportHeading(const QString& caption, QWidget* owner, double scale = 1.5);
 
 // The period criterion's controls: the "Period From" check box named `boxName`, the DateFrom
 // and DateTo boxes ("dd-MM-yyyy", with a calendar) made in that order, and the "To" label

@@ -31,100 +31,28 @@ namespace {
 
 const QString Caption = QStringLiteral("Print Inventory Ledgers");
 
-QComboBox* pickList(const QString& name, QWidget* owner)
-{
-    auto* list = new QComboBox(owner);
-    list->setObjectName(name);
-    list->setMinimumWidth(260);
-    ui::makePickList(list);
-    return list;
-}
-
-QLineEdit* nameBox(QWidget* owner)
-{
-    auto* box = new QLineEdit(owner);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setMinimumWidth(260);
-    return box;
-}
-
 } // namespace
 
 PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Timer1(200), m_parent(parent)
 {
     setObjectName(QStringLiteral("PrintBins"));
     setWindowTitle(Caption);
-    auto* box = new QVBoxLayout(this);
-    Label1 = new QLabel(Caption, this);
-    QFont big = Label1->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    Label1->setFont(big);
-    box->addWidget(Label1);
-    WaitLbl = new QLabel(QStringLiteral("Updating Ledgers, Please Wait ......"), this);
-    WaitLbl2 = new QLabel(QStringLiteral("(This may take a few minutes.)"), this);
-    box->addWidget(WaitLbl);
-    box->addWidget(WaitLbl2);
-
-    LFrame = new QWidget(this);
+    buildPanel(*this, {Caption,
+                       {QStringLiteral("All Inventory Items"), QStringLiteral("Inventory Category"), QStringLiteral("Range")},
+                       QStringLiteral("Sub Category"),
+                       25,
+                       true});
     LFrame->setObjectName(QStringLiteral("LFrame"));
-    auto* grid = new QGridLayout(LFrame);
-    const char* options[] = {"All Inventory Items", "Inventory Category", "Range"};
-    auto* group = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        LedgerOpt[size_t(i)] = new QRadioButton(QString::fromLatin1(options[i]), LFrame);
-        LedgerOpt[size_t(i)]->setObjectName(QStringLiteral("LedgerOpt%1").arg(i));
-        group->addButton(LedgerOpt[size_t(i)], i);
-    }
-    MainList = pickList(QStringLiteral("MainList"), LFrame);
-    SubTypeOpt = new QCheckBox(QStringLiteral("Sub Category"), LFrame);
     SubTypeOpt->setObjectName(QStringLiteral("SubTypeOpt"));
-    SubList = pickList(QStringLiteral("SubList"), LFrame);
-    CodeFrom = new QLineEdit(LFrame);
-    CodeFrom->setObjectName(QStringLiteral("CodeFrom"));
-    CodeFrom->setMaxLength(25);
-    AccFrom = nameBox(LFrame);
     AccFrom->setObjectName(QStringLiteral("AccFrom"));
-    CodeTo = new QLineEdit(LFrame);
-    CodeTo->setObjectName(QStringLiteral("CodeTo"));
-    CodeTo->setMaxLength(25);
-    AccTo = nameBox(LFrame);
     AccTo->setObjectName(QStringLiteral("AccTo"));
-    PeriodOpt = new QCheckBox(QStringLiteral("For Period From"), LFrame);
     PeriodOpt->setObjectName(QStringLiteral("PeriodOpt"));
-    for (int i = 0; i < 2; ++i) {
-        LedgerDt[size_t(i)] = new QDateEdit(LFrame);
-        LedgerDt[size_t(i)]->setObjectName(QStringLiteral("LedgerDt%1").arg(i));
-        LedgerDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        LedgerDt[size_t(i)]->setCalendarPopup(true);
-        LedgerDt[size_t(i)]->setEnabled(false);
-    }
-    NewPageOpt = new QCheckBox(QStringLiteral("Start Printing of Every Ledger on New Page"), LFrame);
     NewPageOpt->setObjectName(QStringLiteral("NewPageOpt"));
-    grid->addWidget(LedgerOpt[0], 0, 0);
-    grid->addWidget(LedgerOpt[1], 1, 0);
-    grid->addWidget(MainList, 1, 1, 1, 3);
-    grid->addWidget(SubTypeOpt, 2, 0);
-    grid->addWidget(SubList, 2, 1, 1, 3);
-    grid->addWidget(LedgerOpt[2], 3, 0);
-    grid->addWidget(new QLabel(QStringLiteral("From"), LFrame), 3, 1);
-    grid->addWidget(CodeFrom, 3, 2);
-    grid->addWidget(AccFrom, 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("To"), LFrame), 4, 1);
-    grid->addWidget(CodeTo, 4, 2);
-    grid->addWidget(AccTo, 4, 3);
-    grid->addWidget(PeriodOpt, 5, 0);
-    grid->addWidget(LedgerDt[0], 5, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("To"), LFrame), 5, 3);
-    grid->addWidget(LedgerDt[1], 5, 4);
-    grid->addWidget(NewPageOpt, 6, 0, 1, 4);
-    box->addWidget(LFrame);
-    box->addStretch(1);
-    LFrame->hide();
-    PrintBttn = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBttn"), this);
-    PrintBttn->setToolTip(QStringLiteral("Print Ledger"));
-    box->addWidget(PrintBttn, 0, Qt::AlignRight);
+    ui::makePickList(MainList);
+    for (QWidget* w : std::initializer_list<QWidget*>{MainList, SubList, AccFrom, AccTo})
+        w->setMinimumWidth(260);
+    for (QDateEdit* d : LedgerDt)
+        d->setEnabled(false);
 
     try {
         fillCodeList(parent.KLVXconn, MainList,
@@ -142,13 +70,6 @@ PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Ti
     LedgerDt[1]->setDate(p.to);
     LedgerOpt[0]->setChecked(true);
     LedgerOpt_Click();
-    for (QRadioButton* b : LedgerOpt)
-        connect(b, &QRadioButton::clicked, this, &PrintBins::LedgerOpt_Click);
-    connect(SubTypeOpt, &QCheckBox::toggled, SubList, &QWidget::setEnabled);
-    connect(PeriodOpt, &QCheckBox::toggled, this, [this](bool on) {
-        LedgerDt[0]->setEnabled(on);
-        LedgerDt[1]->setEnabled(on);
-    });
     connect(MainList, &QComboBox::currentTextChanged, this,
             [this] { ItemCategoryListCascade(m_parent.KLVXconn, MainList, SubList); });
     connect(PrintBttn, &QPushButton::clicked, this, &PrintBins::PrintBttn_Click);
@@ -169,25 +90,7 @@ void PrintBins::Timer1_Timer()
         // Nothing was stored; the printed cards would show stale quantities, so say so.
         ui::messageBox(QString::fromUtf8(e.what()), Caption, ui::Icon::Critical);
     }
-    WaitLbl->hide();
-    WaitLbl2->hide();
-    LFrame->show();
-}
-
-void PrintBins::LedgerOpt_Click()
-{
-    const bool category = LedgerOpt[1]->isChecked();
-    const bool range = LedgerOpt[2]->isChecked();
-    MainList->setEnabled(category);
-    if (!category) {
-        MainList->setEditText(QString());
-        SubTypeOpt->setChecked(false);
-        SubList->setEditText(QString());
-    }
-    SubTypeOpt->setEnabled(category);
-    SubList->setEnabled(category && SubTypeOpt->isChecked());
-    for (QLineEdit* e : {CodeFrom, AccFrom, CodeTo, AccTo})
-        e->setEnabled(range);
+    showCriteria();
 }
 
 bool PrintBins::check()

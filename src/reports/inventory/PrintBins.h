@@ -6,19 +6,10 @@
 
 #include "platform/report/HandOver.h"
 #include "platform/ui/DeferredTimer.h"
+#include "reports/common/ManyLedgersPanel.h"
 #include "reports/inventory/MultiBinRules.h"
 
 #include <QDialog>
-
-#include <array>
-
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace shell {
 class Parent;
@@ -28,27 +19,11 @@ namespace reports {
 
 class ItemCodeLookup;
 
-class PrintBins : public QDialog {
+class PrintBins : public QDialog, public ManyLedgersPanel {
     Q_OBJECT
 public:
     explicit PrintBins(shell::Parent& parent, QWidget* owner = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QLabel* WaitLbl = nullptr;
-    QLabel* WaitLbl2 = nullptr;
-    QWidget* LFrame = nullptr;
-    std::array<QRadioButton*, 3> LedgerOpt{}; // 0 all items, 1 category, 2 range
-    QComboBox* MainList = nullptr;
-    QCheckBox* SubTypeOpt = nullptr;
-    QComboBox* SubList = nullptr;
-    QLineEdit* CodeFrom = nullptr;
-    QLineEdit* AccFrom = nullptr;
-    QLineEdit* CodeTo = nullptr;
-    QLineEdit* AccTo = nullptr;
-    QCheckBox* PeriodOpt = nullptr;
-    std::array<QDateEdit*, 2> LedgerDt{};
-    QCheckBox* NewPageOpt = nullptr;
-    QPushButton* PrintBttn = nullptr;
     ui::DeferredTimer Timer1; // 200 ms after opening: the running quantities are stored
 
     // The print data, borrowed by the layout and closed when its preview closes.
@@ -59,7 +34,6 @@ public slots:
     void PrintBttn_Click();
 
 private:
-    void LedgerOpt_Click();
     bool check();
     MultiBinRequest request() const;
 
