@@ -21,22 +21,8 @@ inline constexpr int BodyWidth = 10080;
 
 report::Layout purchaseOrderLayout()
 {
-    report::Layout l;
-    l.name = QStringLiteral("PurchaseOrder");
-    l.caption = QStringLiteral("Purchase Order");
-    l.page.paper = report::Paper::A4;
-    l.page.leftMargin = 1000;
-    l.page.rightMargin = 500;
-    l.page.topMargin = 300;
-    l.page.bottomMargin = 200;
-    l.reportWidth = BodyWidth;
-    l.font = ReportFont;
-    l.reportHeader.name = QStringLiteral("Section6");
-    l.reportHeader.height = 0;
-
+    report::Layout l = orderPage(QStringLiteral("PurchaseOrder"), QStringLiteral("Purchase Order"), 4830, 285, 3170);
     Section& h = l.pageHeader;
-    h.name = QStringLiteral("Section2");
-    h.height = 4830;
     addOrderHeadTop(h, QStringLiteral("PURCHASE ORDER"),
                     {QStringLiteral("P. O. No."), {0, 1872, 1152, 285}, {1152, 1872, 1425, 285},
                      QStringLiteral("P. O. Date"), {2880, 1872, 1008, 285}, {3888, 1872, 1722, 285}});
@@ -47,19 +33,9 @@ report::Layout purchaseOrderLayout()
     addOrderBox(h, "Shape3", {5904, 2448, 4170, 1581}, 6048, 1725, 7776, 2160,
                 {{"TermsCap", "Terms of Payment", "Nature", 2736, 285},
                  {"D1DtLbl", "To Be Delivered on", "D1DtTxt", 3312, 285}});
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 3888, BodyWidth, 720}, QStringLiteral("CANCELLED")))
-        .withFont(CancelFont)
-        .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 4320, BodyWidth));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, BodyWidth));
+    addOrderCancelMark(h, 3888);
 
-    l.detail.name = QStringLiteral("Section1");
-    l.detail.height = 285;
-    l.pageFooter.name = QStringLiteral("Section3");
-    l.pageFooter.height = 0;
     Section& f = l.reportFooter;
-    f.name = QStringLiteral("Section7");
-    f.height = 3170;
 
     const char* g = "#,##0.00;(#,##0.00)";
     addColumns(h, 4464, l.detail, 285, &f, 288,
@@ -89,10 +65,7 @@ report::Layout purchaseOrderLayout()
     f.add(Control::label(QStringLiteral("Label16"), {0, 1440, 1875, 285}, QStringLiteral("Terms & Condtions :")))
         .withFont(arial(9, true, true));
     f.add(Control::label(QStringLiteral("TermsLbl"), {1872, 1440, 8205, 285}, {})).withFont(arial(9)).growing();
-    f.add(Control::label(QStringLiteral("Label17"), {0, 2448, 2160, 285}, QStringLiteral("Authorized Signatures")))
-        .withFont(arial(9, true, true));
-    f.add(greyLine(QStringLiteral("Line17"), 2160, 2736, 2880));
-    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2880, 5040, 285}, {})).withFont(arial(9, false, true));
+    addOrderSignature(f, 2448);
     return l;
 }
 

@@ -69,6 +69,49 @@ void addOrderBox(Section& h, const char* frameName, QRect rect, int captionLeft,
     }
 }
 
+report::Layout orderPage(const QString& name, const QString& caption, int headerHeight, int detailHeight,
+                         int footerHeight)
+{
+    report::Layout l;
+    l.name = name;
+    l.caption = caption;
+    l.page.paper = report::Paper::A4;
+    l.page.leftMargin = 1000;
+    l.page.rightMargin = 500;
+    l.page.topMargin = 300;
+    l.page.bottomMargin = 200;
+    l.reportWidth = BodyWidth;
+    l.font = ReportFont;
+    l.reportHeader.name = QStringLiteral("Section6");
+    l.reportHeader.height = 0;
+    l.pageHeader.name = QStringLiteral("Section2");
+    l.pageHeader.height = headerHeight;
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = detailHeight;
+    l.pageFooter.name = QStringLiteral("Section3");
+    l.pageFooter.height = 0;
+    l.reportFooter.name = QStringLiteral("Section7");
+    l.reportFooter.height = footerHeight;
+    return l;
+}
+
+void addOrderCancelMark(Section& h, int cancelTop)
+{
+    h.add(Control::label(QStringLiteral("CLbl"), {0, cancelTop, BodyWidth, 720}, QStringLiteral("CANCELLED")))
+        .withFont(CancelFont)
+        .aligned(Align::Center);
+    h.add(bar(QStringLiteral("Shape5"), 0, 4320, BodyWidth));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, BodyWidth));
+}
+
+void addOrderSignature(Section& f, int top)
+{
+    f.add(Control::label(QStringLiteral("Label17"), {0, top, 2160, 285}, QStringLiteral("Authorized Signatures")))
+        .withFont(arial(9, true, true));
+    f.add(greyLine(QStringLiteral("Line17"), 2160, top + 288, 2880));
+    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, top + 432, 5040, 285}, {})).withFont(arial(9, false, true));
+}
+
 DocumentHeaderParams orderHeaderParams(const OrderPrintBoxes& b, const OrderPrintLogin& login)
 {
     DocumentHeaderParams p = a4DocumentHeader({b.DocNo, b.TrDate, b.Terms, b.PartyNameTxt, b.PartyAddress, b.PartyTel,
@@ -85,22 +128,8 @@ DocumentHeaderParams orderHeaderParams(const OrderPrintBoxes& b, const OrderPrin
 
 report::Layout deliveryChallanLayout()
 {
-    report::Layout l;
-    l.name = QStringLiteral("DeliveryChallan");
-    l.caption = QStringLiteral("Delivery Challan");
-    l.page.paper = report::Paper::A4;
-    l.page.leftMargin = 1000;
-    l.page.rightMargin = 500;
-    l.page.topMargin = 300;
-    l.page.bottomMargin = 200;
-    l.reportWidth = BodyWidth;
-    l.font = ReportFont;
-    l.reportHeader.name = QStringLiteral("Section6");
-    l.reportHeader.height = 0;
-
+    report::Layout l = orderPage(QStringLiteral("DeliveryChallan"), QStringLiteral("Delivery Challan"), 4900, 290, 2880);
     Section& h = l.pageHeader;
-    h.name = QStringLiteral("Section2");
-    h.height = 4900;
     addOrderHeadTop(h, QStringLiteral("DELIVERY CHALLAN"), SerialAndDate);
     addOrderBox(h, "Shape4", {0, 2448, 5610, 1575}, 50, 1246, 1296, 4176,
            {{"PartyLbl", "To: M/s", "PartyName", 2592, 285},
@@ -111,19 +140,9 @@ report::Layout deliveryChallanLayout()
             {"D1DtLbl", "Purchase Order Date", "D1DtTxt", 2880, 285},
             {"VehCap", "Vehicle Description", "VehLbl", 3240, 285},
             {"DriverCap", "Driver Name", "DriverLbl", 3600, 285}});
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 3456, BodyWidth, 720}, QStringLiteral("CANCELLED")))
-        .withFont(CancelFont)
-        .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 4320, BodyWidth));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, BodyWidth));
+    addOrderCancelMark(h, 3456);
 
-    l.detail.name = QStringLiteral("Section1");
-    l.detail.height = 290;
-    l.pageFooter.name = QStringLiteral("Section3");
-    l.pageFooter.height = 0;
     Section& f = l.reportFooter;
-    f.name = QStringLiteral("Section7");
-    f.height = 2880;
 
     const char* g = "#,##0.00;(#,##0.00)";
     addColumns(h, 4464, l.detail, 290, &f, 288,
@@ -159,22 +178,8 @@ report::Layout deliveryChallanLayout()
 
 report::Layout saleOrderLayout()
 {
-    report::Layout l;
-    l.name = QStringLiteral("SaleOrder");
-    l.caption = QStringLiteral("Sale Order");
-    l.page.paper = report::Paper::A4;
-    l.page.leftMargin = 1000;
-    l.page.rightMargin = 500;
-    l.page.topMargin = 300;
-    l.page.bottomMargin = 200;
-    l.reportWidth = BodyWidth;
-    l.font = ReportFont;
-    l.reportHeader.name = QStringLiteral("Section6");
-    l.reportHeader.height = 0;
-
+    report::Layout l = orderPage(QStringLiteral("SaleOrder"), QStringLiteral("Sale Order"), 4900, 290, 2880);
     Section& h = l.pageHeader;
-    h.name = QStringLiteral("Section2");
-    h.height = 4900;
     addOrderHeadTop(h, QStringLiteral("SALE ORDER"), SerialAndDate);
     addOrderBox(h, "Shape4", {0, 2448, 5610, 1575}, 50, 1246, 1296, 4176,
            {{"PartyLbl", "From: M/s", "PartyName", 2592, 285},
@@ -184,19 +189,9 @@ report::Layout saleOrderLayout()
            {{"TermsLbl", "Terms of Payment", "Nature", 2592, 285},
             {"D1Lbl", "Customer Ref. No.", "D1Txt", 3024, 285},
             {"D1DtLbl", "To Be Delivered on", "D1DtTxt", 3456, 285}});
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 3456, BodyWidth, 720}, QStringLiteral("CANCELLED")))
-        .withFont(CancelFont)
-        .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 4320, BodyWidth));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, BodyWidth));
+    addOrderCancelMark(h, 3456);
 
-    l.detail.name = QStringLiteral("Section1");
-    l.detail.height = 290;
-    l.pageFooter.name = QStringLiteral("Section3");
-    l.pageFooter.height = 0;
     Section& f = l.reportFooter;
-    f.name = QStringLiteral("Section7");
-    f.height = 2880;
 
     const char* g = "#,##0.00;(#,##0.00)";
     addColumns(h, 4464, l.detail, 290, &f, 288,
@@ -219,10 +214,7 @@ report::Layout saleOrderLayout()
     f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1860, 285}, QStringLiteral("Amount in Words :")))
         .withFont(arial(9, true, true));
     f.add(Control::label(QStringLiteral("WrdsLbl"), {1872, 864, 8220, 585}, {})).withFont(arial(9));
-    f.add(Control::label(QStringLiteral("Label17"), {0, 2160, 2160, 285}, QStringLiteral("Authorized Signatures")))
-        .withFont(arial(9, true, true));
-    f.add(greyLine(QStringLiteral("Line17"), 2160, 2448, 2880));
-    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2592, 5040, 285}, {})).withFont(arial(9, false, true));
+    addOrderSignature(f, 2160);
     return l;
 }
 

@@ -68,6 +68,16 @@ struct OrderBoxRow {
 void addOrderBox(report::Section& header, const char* frameName, QRect rect, int captionLeft, int captionWidth,
                  int valueLeft, int valueWidth, std::initializer_list<OrderBoxRow> rows);
 
+// An order's A4 page of the body width: the report header (Section6) and the page footer
+// (Section3) empty; the page header (Section2), the detail band (Section1) and the report
+// footer (Section7) `headerHeight`, `detailHeight` and `footerHeight` high.
+report::Layout orderPage(const QString& name, const QString& caption, int headerHeight, int detailHeight,
+                         int footerHeight);
+// The "CANCELLED" mark at `cancelTop` and the rules over the column headings (Shape5, Line1).
+void addOrderCancelMark(report::Section& header, int cancelTop);
+// The signature line at `top` ("Authorized Signatures") with "Prepared By" under it.
+void addOrderSignature(report::Section& footer, int top);
+
 // The opening steps both kinds share: the document's fields, the cancel mark, "Prepared By: ".
 DocumentHeaderParams orderHeaderParams(const OrderPrintBoxes& boxes, const OrderPrintLogin& login);
 
