@@ -1,25 +1,18 @@
 #include "reports/inventory/ItemAnalysisLayout.h"
 
+#include "reports/common/LayoutParts.h"
 #include "reports/inventory/ItemAnalysisRules.h"
 
 namespace reports {
 
 namespace {
 
+using namespace layoutparts;
 using report::Align;
 using report::Control;
 using report::FontSpec;
 
-const QColor Grey(0xE0, 0xE0, 0xE0);
-const QString Amount = QStringLiteral("#,##0.00;(#,##0.00)");
 constexpr int Width = 13680;
-
-FontSpec arial(double size, bool bold, bool italic)
-{
-    FontSpec f{QStringLiteral("Arial"), size, bold};
-    f.italic = italic;
-    return f;
-}
 
 struct Column {
     const char* caption;
@@ -50,14 +43,8 @@ const Column Columns[] = {
 report::Layout purchSaleAnalysisLayout(TradeSide side)
 {
     const bool sale = side == TradeSide::Sale;
-    report::Layout l;
-    l.name = QStringLiteral("PurchSaleAnalysis");
-    l.caption = QString::fromLatin1(itemAnalysisSide(side).caption);
-    l.page.orientation = report::Orientation::Landscape;
-    l.page.leftMargin = l.page.rightMargin = 720;
-    l.page.topMargin = l.page.bottomMargin = 500;
-    l.reportWidth = Width;
-    l.font = arial(9, false, false);
+    report::Layout l =
+        landscapeLayout(QStringLiteral("PurchSaleAnalysis"), QString::fromLatin1(itemAnalysisSide(side).caption), Width);
 
     report::Section& top = l.reportHeader;
     top.name = QStringLiteral("Section4");

@@ -1,23 +1,17 @@
 #include "reports/inventory/ItemProfitsLayout.h"
 
+#include "reports/common/LayoutParts.h"
+
 namespace reports {
 
 namespace {
 
+using namespace layoutparts;
 using report::Align;
 using report::Control;
 using report::FontSpec;
 
 constexpr int Width = 13245;
-const QColor Grey(0xE0, 0xE0, 0xE0);
-const QString Amount = QStringLiteral("#,##0.00;(#,##0.00)");
-
-FontSpec arial(double size, bool bold, bool italic)
-{
-    FontSpec f{QStringLiteral("Arial"), size, bold};
-    f.italic = italic;
-    return f;
-}
 
 // A summed column: its caption over it, its detail field, its sums in the sub-category's
 // total line and the grand total.
@@ -35,14 +29,7 @@ struct Summed {
 
 report::Layout itemProfitsLayout()
 {
-    report::Layout l;
-    l.name = QStringLiteral("ItemProfits");
-    l.caption = QStringLiteral("Item-Wise Profit Details");
-    l.page.orientation = report::Orientation::Landscape;
-    l.page.leftMargin = l.page.rightMargin = 720;
-    l.page.topMargin = l.page.bottomMargin = 500;
-    l.reportWidth = Width;
-    l.font = arial(9, false, false);
+    report::Layout l = landscapeLayout(QStringLiteral("ItemProfits"), QStringLiteral("Item-Wise Profit Details"), Width);
 
     l.reportHeader.name = QStringLiteral("Section4");
     l.reportHeader.height = 1150;

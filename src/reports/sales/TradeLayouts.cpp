@@ -1,22 +1,15 @@
 #include "reports/sales/TradeLayouts.h"
 
+#include "reports/common/LayoutParts.h"
+
 namespace reports {
 
 namespace {
 
+using namespace layoutparts;
 using report::Align;
 using report::Control;
 using report::FontSpec;
-
-const QColor Grey(0xE0, 0xE0, 0xE0);
-const QString Amount = QStringLiteral("#,##0.00;(#,##0.00)");
-
-FontSpec arial(double size, bool bold, bool italic)
-{
-    FontSpec f{QStringLiteral("Arial"), size, bold};
-    f.italic = italic;
-    return f;
-}
 
 struct Column {
     int left;
@@ -110,14 +103,7 @@ report::Layout salePurchLayout(TradeSide side)
     constexpr Column CarriageCol{9792, 1590};
     constexpr Column NetCol{11376, 1584};
 
-    report::Layout l;
-    l.name = QStringLiteral("SalePurch");
-    l.caption = titleOf(side);
-    l.page.orientation = report::Orientation::Landscape;
-    l.page.leftMargin = l.page.rightMargin = 720;
-    l.page.topMargin = l.page.bottomMargin = 500;
-    l.reportWidth = Width;
-    l.font = arial(9, false, false);
+    report::Layout l = landscapeLayout(QStringLiteral("SalePurch"), titleOf(side), Width);
     titleBand(l.reportHeader, Width, titleOf(side));
     l.pageHeader.name = QStringLiteral("Section2");
     l.pageHeader.height = 0;
