@@ -205,22 +205,10 @@ void BalanceList::closeEvent(QCloseEvent* event)
 void BalanceList::addCriterion(int index, const QString& caption, QComboBox*& list, const QString& message,
                                const QString& title, const QString& clause, bool textValued)
 {
-    auto* check = new QCheckBox(caption, this);
-    check->setObjectName(QStringLiteral("SelectionOpt%1").arg(index));
-    SelectionOpt[size_t(index)] = check;
-    list = new QComboBox(this);
-    list->setMinimumWidth(200);
-    ui::makePickList(list);
-    Criterion c;
-    c.box = check;
-    c.key = index;
-    c.inputs = {list};
-    c.valid = pickListChosen(list);
-    c.message = message;
-    c.title = title;
-    if (!clause.isEmpty())
-        c.clause = textValued ? listTextClause(list, clause) : pickListClause(list, clause);
-    m_criteria->add(std::move(c));
+    const ListCriterionBoxes made =
+        addPickListCriterion(*m_criteria, this, {index, caption, {}, message, {}, title, clause, textValued});
+    SelectionOpt[size_t(index)] = made.box;
+    list = made.list;
 }
 
 BalanceRequest BalanceList::request() const

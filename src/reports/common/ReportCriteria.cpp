@@ -197,6 +197,29 @@ void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, con
     list->setEditText(text);
 }
 
+ListCriterionBoxes addPickListCriterion(ReportCriteria& criteria, QWidget* owner, const ListCriterionSpec& spec)
+{
+    ListCriterionBoxes b;
+    b.box = new QCheckBox(spec.caption, owner);
+    b.box->setObjectName(QStringLiteral("SelectionOpt%1").arg(spec.key));
+    b.list = new QComboBox(owner);
+    b.list->setObjectName(spec.name);
+    b.list->setMinimumWidth(200);
+    ui::makePickList(b.list);
+    Criterion c;
+    c.box = b.box;
+    c.key = spec.key;
+    c.inputs = {b.list};
+    c.valid = pickListChosen(b.list);
+    c.message = spec.message;
+    c.printMessage = spec.printMessage;
+    c.title = spec.title;
+    if (!spec.clause.isEmpty())
+        c.clause = spec.textValued ? listTextClause(b.list, spec.clause) : pickListClause(b.list, spec.clause);
+    criteria.add(std::move(c));
+    return b;
+}
+
 QLabel* reportHeading(const QString& caption, QWidget* owner, double scale)
 {
     auto* heading = new QLabel(caption, owner);

@@ -118,6 +118,26 @@ void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, con
 // The matching entry's text of a list (without regard to case), nullopt when none matches.
 std::optional<QString> listTextValue(const QComboBox* list);
 
+// A criterion choosing from a pick list: the check box `caption` named SelectionOpt<key> and
+// the list named `name` (at least 200 wide), made in that order. Valid when the list's text
+// names an entry; its clause (none when empty) binds the chosen id, or with `textValued` the
+// entry's text.
+struct ListCriterionSpec {
+    int key = -1;
+    QString caption{};
+    QString name{};
+    QString message{};
+    QString printMessage{};
+    QString title{};
+    QString clause{};
+    bool textValued = false;
+};
+struct ListCriterionBoxes {
+    QCheckBox* box = nullptr;
+    QComboBox* list = nullptr;
+};
+ListCriterionBoxes addPickListCriterion(ReportCriteria& criteria, QWidget* owner, const ListCriterionSpec& spec);
+
 // A report form's heading: its caption, bold, `scale` times the form's font (dialogs: 1.4).
 QLabel* reportHeading(const QString& caption, QWidget* owner, double scale = 1.5);
 

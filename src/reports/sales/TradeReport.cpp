@@ -454,24 +454,10 @@ QComboBox* TradeReport::addListCriterion(const QString& name, int index, const Q
                                             const QString& message, const QString& title, const QString& clause,
                                             bool textValued, const QString& printMessage)
 {
-    auto* check = new QCheckBox(caption, this);
-    check->setObjectName(QStringLiteral("SelectionOpt%1").arg(index));
-    SelectionOpt[size_t(index)] = check;
-    auto* list = new QComboBox(this);
-    list->setObjectName(name);
-    list->setMinimumWidth(200);
-    ui::makePickList(list);
-    Criterion c;
-    c.box = check;
-    c.key = index;
-    c.inputs = {list};
-    c.valid = pickListChosen(list);
-    c.message = message;
-    c.printMessage = printMessage;
-    c.title = title;
-    c.clause = textValued ? listTextClause(list, clause) : pickListClause(list, clause);
-    m_criteria->add(std::move(c));
-    return list;
+    const ListCriterionBoxes made = addPickListCriterion(
+        *m_criteria, this, {index, caption, name, message, printMessage, title, clause, textValued});
+    SelectionOpt[size_t(index)] = made.box;
+    return made.list;
 }
 
 TradeFilter TradeReport::filter(bool withCategories) const
