@@ -5,6 +5,7 @@
 #include "vouchers/common/LetterheadSettings.h"
 #include "vouchers/purchases/PurchaseOrderLayout.h"
 #include "vouchers/purchases/PurchaseRules.h"
+#include "vouchers/sales/SaleOrders.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,26 +25,13 @@ EntryFormSpec purchaseOrderSpec()
     spec.d1DateCaption = QStringLiteral("Date to be Delivered");
     // A vendor fills its name, address, telephone and credit days, never the employee.
     spec.partyFillsEmployee = false;
-    spec.accountBox = false;
-    spec.d2Boxes = false;
-    spec.locationList = false;
-    spec.totalsPanel = false;
-    spec.voucherButton = false;
-    spec.orderDateWatch = false;
+    setOrderFormBasics(spec);
     spec.textBoxes = {{9, QStringLiteral("PInvoice"), QStringLiteral("Purchase Invoice No."), 250}};
     spec.notes = EntryFormSpec::NotesBox{8, QStringLiteral("Terms & Conditions"),
                                          QStringLiteral("Set as Default Terms && Conditions"),
                                          defaultPurchaseOrderTerms, storeDefaultPurchaseOrderTerms};
-    spec.hiddenColumns = {QuantityCol, UnitCol, SchemeQtyCol, FocCol, PackPcsCol, PackingCol};
-    spec.columnCaptions = {QStringLiteral("Item Code"),   QStringLiteral("Description"), QStringLiteral("Qty (Crtns)"),
-                           QStringLiteral("Qty (Pcs)"),   QStringLiteral("FOC (Ctns)"),  QStringLiteral("FOC (Pcs)"),
-                           QStringLiteral("Quantity"),    QStringLiteral("Unit"),        QStringLiteral("Rate"),
-                           QStringLiteral("Gross Amount"), QStringLiteral("Disc %"),     QStringLiteral("Discount"),
-                           QStringLiteral("Net Amount"),  QStringLiteral("SchemeQty"),   QStringLiteral("FOC"),
-                           QStringLiteral("PackPcs"),     QStringLiteral("Packing Detail")};
     // The panel's last price is the latest purchase bill's rate of the item (the chosen
     // vendor's when one is given).
-    spec.panelHistory = false;
     spec.panelHistoryKind = &purchaseBillKind();
     spec.newPartyButton = NewVendorButton;
     spec.find = purchaseOrderFind;

@@ -21,23 +21,10 @@ EntryFormSpec saleOrderSpec()
     spec.heading = QStringLiteral("SALE ORDERS");
     spec.d1Caption = QStringLiteral("Customer Order Ref.");
     spec.d1DateCaption = QStringLiteral("Delivery Date");
-    spec.accountBox = false;
-    spec.d2Boxes = false;
-    spec.locationList = false;
-    spec.totalsPanel = false;
-    spec.voucherButton = false;
-    spec.orderDateWatch = false;
+    setOrderFormBasics(spec);
     spec.textBoxes = {{9, QStringLiteral("DCNo"), QStringLiteral("Delievery Challan No"), 250},
                       {10, QStringLiteral("InvoiceNo"), QStringLiteral("Invoice No."), 250}};
-    spec.hiddenColumns = {QuantityCol, UnitCol, SchemeQtyCol, FocCol, PackPcsCol, PackingCol};
-    spec.columnCaptions = {QStringLiteral("Item Code"),   QStringLiteral("Description"), QStringLiteral("Qty (Crtns)"),
-                           QStringLiteral("Qty (Pcs)"),   QStringLiteral("FOC (Ctns)"),  QStringLiteral("FOC (Pcs)"),
-                           QStringLiteral("Quantity"),    QStringLiteral("Unit"),        QStringLiteral("Rate"),
-                           QStringLiteral("Gross Amount"), QStringLiteral("Disc %"),     QStringLiteral("Discount"),
-                           QStringLiteral("Net Amount"),  QStringLiteral("SchemeQty"),   QStringLiteral("FOC"),
-                           QStringLiteral("PackPcs"),     QStringLiteral("Packing Detail")};
     // The panel's last price is the customer's latest sale invoice rate.
-    spec.panelHistory = false;
     spec.panelHistoryKind = &saleInvoiceKind();
     spec.find = saleOrderFind;
     spec.findFormName = QStringLiteral("FindSO");
@@ -46,6 +33,24 @@ EntryFormSpec saleOrderSpec()
 }
 
 } // namespace
+
+void setOrderFormBasics(EntryFormSpec& spec)
+{
+    spec.accountBox = false;
+    spec.d2Boxes = false;
+    spec.locationList = false;
+    spec.totalsPanel = false;
+    spec.voucherButton = false;
+    spec.orderDateWatch = false;
+    spec.hiddenColumns = {QuantityCol, UnitCol, SchemeQtyCol, FocCol, PackPcsCol, PackingCol};
+    spec.columnCaptions = {QStringLiteral("Item Code"),   QStringLiteral("Description"), QStringLiteral("Qty (Crtns)"),
+                           QStringLiteral("Qty (Pcs)"),   QStringLiteral("FOC (Ctns)"),  QStringLiteral("FOC (Pcs)"),
+                           QStringLiteral("Quantity"),    QStringLiteral("Unit"),        QStringLiteral("Rate"),
+                           QStringLiteral("Gross Amount"), QStringLiteral("Disc %"),     QStringLiteral("Discount"),
+                           QStringLiteral("Net Amount"),  QStringLiteral("SchemeQty"),   QStringLiteral("FOC"),
+                           QStringLiteral("PackPcs"),     QStringLiteral("Packing Detail")};
+    spec.panelHistory = false;
+}
 
 SaleOrders::SaleOrders(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, saleOrderSpec(), owner)

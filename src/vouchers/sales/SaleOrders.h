@@ -10,6 +10,12 @@
 
 namespace vouchers {
 
+// What the sale and purchase order forms share: no ledger account, second reference, stock
+// location, totals panel, voucher button or order date watch; the grid shows cartons, pieces,
+// rate, discount and amount under the orders' captions; the panel gives the last rate, not a
+// history table.
+void setOrderFormBasics(EntryFormSpec& spec);
+
 class SaleOrders : public EntryForm {
     Q_OBJECT
 public:
