@@ -9,6 +9,7 @@
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "reports/accounts/TrialBalanceLayouts.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportForm.h"
@@ -40,13 +41,7 @@ namespace reports {
 namespace {
 
 const QString Caption = QStringLiteral("Trial Balance");
-const QString GridAmount = QStringLiteral("0.00;(0.00)");
 const QString TotalAmount = QStringLiteral("0.00; (0.00)");
-
-QString amountCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
-}
 
 std::vector<ui::RecordsetColumn> sixColumns()
 {
@@ -54,11 +49,11 @@ std::vector<ui::RecordsetColumn> sixColumns()
     return {
         {QStringLiteral("  Account Code"), QStringLiteral("AccCode"), {}, Qt::AlignCenter},
         {QStringLiteral("Account Name"), QStringLiteral("AccName"), {}},
-        {QStringLiteral("   Opening Balance"), QStringLiteral("OBalance"), amountCell, right},
+        {QStringLiteral("   Opening Balance"), QStringLiteral("OBalance"), gridAmountCell, right},
         {QStringLiteral(" Status"), QStringLiteral("OStatus"), {}, Qt::AlignCenter},
-        {QStringLiteral("           Debit"), QStringLiteral("Debits"), amountCell, right},
-        {QStringLiteral("          Credit"), QStringLiteral("Credits"), amountCell, right},
-        {QStringLiteral("   Closing Balance"), QStringLiteral("CBalance"), amountCell, right},
+        {QStringLiteral("           Debit"), QStringLiteral("Debits"), gridAmountCell, right},
+        {QStringLiteral("          Credit"), QStringLiteral("Credits"), gridAmountCell, right},
+        {QStringLiteral("   Closing Balance"), QStringLiteral("CBalance"), gridAmountCell, right},
         {QStringLiteral(" Status"), QStringLiteral("CStatus"), {}, Qt::AlignCenter},
     };
 }
@@ -69,8 +64,8 @@ std::vector<ui::RecordsetColumn> twoColumns()
     return {
         {QStringLiteral("  Account Code"), QStringLiteral("AccCode"), {}, Qt::AlignCenter},
         {QStringLiteral("Account Name"), QStringLiteral("AccName"), {}},
-        {QStringLiteral("               Debit"), QStringLiteral("Debits"), amountCell, right},
-        {QStringLiteral("              Credit"), QStringLiteral("Credits"), amountCell, right},
+        {QStringLiteral("               Debit"), QStringLiteral("Debits"), gridAmountCell, right},
+        {QStringLiteral("              Credit"), QStringLiteral("Credits"), gridAmountCell, right},
     };
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "reports/accounts/LedgerLayouts.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportForm.h"
@@ -34,11 +35,6 @@ namespace {
 const QString Caption = QStringLiteral("Accounts Ledgers");
 const QString GridAmount = QStringLiteral("0.00;(0.00)");
 
-QString amountCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
-}
-
 QString dateCell(const QVariant& v)
 {
     const QDate d = QDate::fromString(db::value::toText(v).left(10), Qt::ISODate);
@@ -54,9 +50,9 @@ std::vector<ui::RecordsetColumn> gridColumns()
         {QStringLiteral("    Tran. No."), QStringLiteral("TranRefShort"), {}, centre},
         {QStringLiteral("   Reference No."), QStringLiteral("d1"), {}, centre},
         {QStringLiteral("Description"), QStringLiteral("Desc"), {}},
-        {QStringLiteral("         Debit"), QStringLiteral("Debit"), amountCell, right},
-        {QStringLiteral("         Credit"), QStringLiteral("Credit"), amountCell, right},
-        {QStringLiteral("       Balance"), QStringLiteral("Balance"), amountCell, right},
+        {QStringLiteral("         Debit"), QStringLiteral("Debit"), gridAmountCell, right},
+        {QStringLiteral("         Credit"), QStringLiteral("Credit"), gridAmountCell, right},
+        {QStringLiteral("       Balance"), QStringLiteral("Balance"), gridAmountCell, right},
         {QStringLiteral("  Status"), QStringLiteral("Status"), {}, centre},
     };
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/TabOrder.h"
 #include "reports/accounts/BalanceListLayout.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportForm.h"
 #include "shell/Parent.h"
@@ -28,13 +29,7 @@ namespace reports {
 
 namespace {
 
-const QString GridAmount = QStringLiteral("0.00;(0.00)");
 const QString TotalAmount = QStringLiteral("0.00; (0.00)");
-
-QString amountCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
-}
 
 std::vector<ui::RecordsetColumn> gridColumns()
 {
@@ -42,11 +37,11 @@ std::vector<ui::RecordsetColumn> gridColumns()
     return {
         {QStringLiteral("  Account Code"), QStringLiteral("AccCode"), {}},
         {QStringLiteral("Account Name"), QStringLiteral("AccName"), {}},
-        {QStringLiteral("   Opening Balance"), QStringLiteral("OBalance"), amountCell, right},
+        {QStringLiteral("   Opening Balance"), QStringLiteral("OBalance"), gridAmountCell, right},
         {QStringLiteral(" Status"), QStringLiteral("OStatus"), {}},
-        {QStringLiteral("           Debit"), QStringLiteral("Debits"), amountCell, right},
-        {QStringLiteral("          Credit"), QStringLiteral("Credits"), amountCell, right},
-        {QStringLiteral("   Closing Balance"), QStringLiteral("CBalance"), amountCell, right},
+        {QStringLiteral("           Debit"), QStringLiteral("Debits"), gridAmountCell, right},
+        {QStringLiteral("          Credit"), QStringLiteral("Credits"), gridAmountCell, right},
+        {QStringLiteral("   Closing Balance"), QStringLiteral("CBalance"), gridAmountCell, right},
         {QStringLiteral(" Status"), QStringLiteral("CStatus"), {}},
     };
 }

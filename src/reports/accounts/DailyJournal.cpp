@@ -8,6 +8,7 @@
 #include "platform/ui/TabOrder.h"
 #include "reports/accounts/DayBookRules.h"
 #include "reports/accounts/GJLayout.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/ReportForm.h"
 #include "shell/Parent.h"
 
@@ -29,11 +30,6 @@ namespace {
 const QString Caption = QStringLiteral("Journal Report");
 const QString GridAmount = QStringLiteral("0.00;(0.00)");
 
-QString amountCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
-}
-
 QString dateCell(const QVariant& v)
 {
     const QDate d = QDate::fromString(db::value::toText(v).left(10), Qt::ISODate);
@@ -49,8 +45,8 @@ std::vector<ui::RecordsetColumn> gridColumns()
         {QStringLiteral("  Account Code"), QStringLiteral("AccCode"), {}},
         {QStringLiteral("  Account Name"), QStringLiteral("AccName"), {}},
         {QStringLiteral("  Description"), QStringLiteral("Desc"), {}},
-        {QStringLiteral("  Debit"), QStringLiteral("Debit"), amountCell, right},
-        {QStringLiteral("  Credit"), QStringLiteral("Credit"), amountCell, right},
+        {QStringLiteral("  Debit"), QStringLiteral("Debit"), gridAmountCell, right},
+        {QStringLiteral("  Credit"), QStringLiteral("Credit"), gridAmountCell, right},
         {QStringLiteral("  Cancel"), QStringLiteral("Cancel"),
          [](const QVariant& v) { return db::value::toText(v) == QLatin1String("1") ? QStringLiteral("Cancelled") : QString(); }},
     };

@@ -8,6 +8,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/ItemCodeLookup.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportForm.h"
@@ -32,12 +33,6 @@ namespace {
 
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 
-QString dateCell(const QVariant& v)
-{
-    const QDate d = QDate::fromString(db::value::toText(v).left(10), Qt::ISODate);
-    return d.isValid() ? text::formatDate(d, u"dd-MM-yyyy") : db::value::toText(v);
-}
-
 QString quantityCell(const QVariant& v)
 {
     return text::formatNumber(db::value::isNull(v) ? 0.0 : v.toDouble(), u"#,##0.00;(#,##0.00)");
@@ -48,16 +43,11 @@ QString detailQuantityCell(const QVariant& v)
     return db::value::isNull(v) ? QString() : text::formatNumber(v.toDouble(), u"0.00;(0.00)");
 }
 
-QString amountCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), u"0.00;(0.00)");
-}
-
 std::vector<ui::RecordsetColumn> orderColumns(const OrderTrackingSide& side)
 {
     return {
         {QStringLiteral("   Order No."), side.numberColumn, {}},
-        {QStringLiteral("      Date"), QStringLiteral("TranDate"), dateCell, Qt::AlignCenter},
+        {QStringLiteral("      Date"), QStringLiteral("TranDate"), gridDateCell, Qt::AlignCenter},
         {QStringLiteral("Party"), QStringLiteral("Text1"), {}},
         {QStringLiteral("  Item Code"), QStringLiteral("ItemCode"), {}},
         {QStringLiteral("Item Name"), QStringLiteral("ItemName"), {}},
@@ -71,14 +61,14 @@ std::vector<ui::RecordsetColumn> detailColumns(const OrderTrackingSide& side)
 {
     return {
         {QStringLiteral("Voucher No."), QStringLiteral("TranRefShort"), {}},
-        {QStringLiteral("Date"), QStringLiteral("TranDate"), dateCell, Qt::AlignCenter},
+        {QStringLiteral("Date"), QStringLiteral("TranDate"), gridDateCell, Qt::AlignCenter},
         {QStringLiteral("Quantity"), side.quantity, detailQuantityCell, Right},
         {QStringLiteral("Unit"), QStringLiteral("Unit"), {}},
-        {QStringLiteral("Rate"), QStringLiteral("Rate"), amountCell, Right},
-        {QStringLiteral("Gross Amount"), QStringLiteral("GrossAmt"), amountCell, Right},
+        {QStringLiteral("Rate"), QStringLiteral("Rate"), gridAmountCell, Right},
+        {QStringLiteral("Gross Amount"), QStringLiteral("GrossAmt"), gridAmountCell, Right},
         {QStringLiteral("Discount %"), QStringLiteral("DiscRate"), {}, Right},
-        {QStringLiteral("Discount Amount"), QStringLiteral("DiscAmt"), amountCell, Right},
-        {QStringLiteral("Net Total"), QStringLiteral("ItemValue"), amountCell, Right},
+        {QStringLiteral("Discount Amount"), QStringLiteral("DiscAmt"), gridAmountCell, Right},
+        {QStringLiteral("Net Total"), QStringLiteral("ItemValue"), gridAmountCell, Right},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/ItemCodeLookup.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportCriteria.h"
@@ -36,17 +37,6 @@ namespace reports {
 namespace {
 
 const QString Caption = QStringLiteral("Inventory Balances");
-const QString GridAmount = QStringLiteral("0.00;(0.00)");
-
-QString amountCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
-}
-
-QString quantityCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toReal(v), GridAmount);
-}
 
 std::vector<ui::RecordsetColumn> gridColumns()
 {
@@ -55,13 +45,13 @@ std::vector<ui::RecordsetColumn> gridColumns()
     return {
         {QStringLiteral("       Item Code"), QStringLiteral("ItemCode"), {}, centre},
         {QStringLiteral(" Item Name"), QStringLiteral("ItemName"), {}},
-        {QStringLiteral(" Opening Balance"), QStringLiteral("OpBal"), quantityCell, right},
-        {QStringLiteral("   Quantity In"), QStringLiteral("QtyIn"), quantityCell, right},
-        {QStringLiteral(" Quantity Out"), QStringLiteral("QtyOut"), quantityCell, right},
-        {QStringLiteral(" Closing Balance"), QStringLiteral("ClBal"), quantityCell, right},
+        {QStringLiteral(" Opening Balance"), QStringLiteral("OpBal"), gridQuantityCell, right},
+        {QStringLiteral("   Quantity In"), QStringLiteral("QtyIn"), gridQuantityCell, right},
+        {QStringLiteral(" Quantity Out"), QStringLiteral("QtyOut"), gridQuantityCell, right},
+        {QStringLiteral(" Closing Balance"), QStringLiteral("ClBal"), gridQuantityCell, right},
         {QStringLiteral("  Unit"), QStringLiteral("Unit"), {}, centre},
-        {QStringLiteral("        Cost"), QStringLiteral("ValuationCost2"), quantityCell, right},
-        {QStringLiteral("          Value"), QStringLiteral("ItemValues"), amountCell, right},
+        {QStringLiteral("        Cost"), QStringLiteral("ValuationCost2"), gridQuantityCell, right},
+        {QStringLiteral("          Value"), QStringLiteral("ItemValues"), gridAmountCell, right},
     };
 }
 

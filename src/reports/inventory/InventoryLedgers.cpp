@@ -8,6 +8,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/ItemCodeLookup.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
@@ -36,39 +37,23 @@ namespace {
 const QString Caption = QStringLiteral("Inventory Ledgers");
 const QString GridAmount = QStringLiteral("0.00;(0.00)");
 
-QString amountCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
-}
-
-QString quantityCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toReal(v), GridAmount);
-}
-
-QString dateCell(const QVariant& v)
-{
-    const QDate d = QDate::fromString(db::value::toText(v).left(10), Qt::ISODate);
-    return d.isValid() ? text::formatDate(d, u"dd-MM-yy") : db::value::toText(v);
-}
-
 std::vector<ui::RecordsetColumn> gridColumns()
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     return {
-        {QStringLiteral("      Date"), QStringLiteral("TranDate"), dateCell, centre},
+        {QStringLiteral("      Date"), QStringLiteral("TranDate"), gridShortDateCell, centre},
         {QStringLiteral("  Tran. No."), QStringLiteral("TranRefShort"), {}, centre},
         {QStringLiteral("Party Name"), QStringLiteral("Text1"), {}},
         {QStringLiteral("Location"), QStringLiteral("LocationName"), {}},
-        {QStringLiteral("   Quantity In"), QStringLiteral("StockIn"), quantityCell, right},
-        {QStringLiteral(" Quantity Out"), QStringLiteral("StockOut"), quantityCell, right},
+        {QStringLiteral("   Quantity In"), QStringLiteral("StockIn"), gridQuantityCell, right},
+        {QStringLiteral(" Quantity Out"), QStringLiteral("StockOut"), gridQuantityCell, right},
         {QStringLiteral("   Unit"), QStringLiteral("Unit"), {}, centre},
-        {QStringLiteral("       Rate"), QStringLiteral("Rate"), amountCell, right},
-        {QStringLiteral("Gross Amount"), QStringLiteral("GrossAmt"), amountCell, right},
-        {QStringLiteral("  Discount"), QStringLiteral("DiscAmt"), amountCell, right},
-        {QStringLiteral("  Net Amount"), QStringLiteral("ItemValue"), amountCell, right},
-        {QStringLiteral("  Balance Qty"), QStringLiteral("Balance"), quantityCell, right},
+        {QStringLiteral("       Rate"), QStringLiteral("Rate"), gridAmountCell, right},
+        {QStringLiteral("Gross Amount"), QStringLiteral("GrossAmt"), gridAmountCell, right},
+        {QStringLiteral("  Discount"), QStringLiteral("DiscAmt"), gridAmountCell, right},
+        {QStringLiteral("  Net Amount"), QStringLiteral("ItemValue"), gridAmountCell, right},
+        {QStringLiteral("  Balance Qty"), QStringLiteral("Balance"), gridQuantityCell, right},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/ItemCodeLookup.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportForm.h"
@@ -40,11 +41,6 @@ namespace {
 const QString GridAmount = QStringLiteral("0.00;(0.00)");
 const QString TotalAmount = QStringLiteral("0.00; (0.00)");
 
-QString amountCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
-}
-
 QString quantityCell(const QVariant& v)
 {
     return db::value::isNull(v) ? QString() : text::formatNumber(totalValue(v, true), GridAmount);
@@ -66,10 +62,10 @@ std::vector<ui::RecordsetColumn> gridColumns(const ItemAnalysisSide& side)
         {QString::fromLatin1(side.partyCaption), QStringLiteral("Text1"), {}},
         {QStringLiteral("      Quantity"), QStringLiteral("Crtns"), quantityCell, Qt::AlignCenter},
         {QStringLiteral("         FOC"), QStringLiteral("Bonuss"), quantityCell, Qt::AlignCenter},
-        {QStringLiteral("         Rate"), QStringLiteral("Rate"), amountCell, right},
-        {QStringLiteral("    Gross Amount"), QStringLiteral("GrossAmount"), amountCell, right},
-        {QStringLiteral("     Discount"), QStringLiteral("DiscAmount"), amountCell, right},
-        {QStringLiteral("      Net Amount"), QStringLiteral("AmtExclTax"), amountCell, right},
+        {QStringLiteral("         Rate"), QStringLiteral("Rate"), gridAmountCell, right},
+        {QStringLiteral("    Gross Amount"), QStringLiteral("GrossAmount"), gridAmountCell, right},
+        {QStringLiteral("     Discount"), QStringLiteral("DiscAmount"), gridAmountCell, right},
+        {QStringLiteral("      Net Amount"), QStringLiteral("AmtExclTax"), gridAmountCell, right},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/PrintData.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportForm.h"
@@ -35,7 +36,6 @@ namespace reports {
 namespace {
 
 const QString Caption = QStringLiteral("Item-Wise Profits");
-const QString GridAmount = QStringLiteral("0.00;(0.00)");
 const QString TotalAmount = QStringLiteral("0.00; (0.00)");
 
 // The criteria that are not a SelectionOpt box, by key in the check table.
@@ -43,28 +43,18 @@ constexpr int SubCategoryKey = 10;
 constexpr int CategoryKey = 11;
 constexpr int BrandKey = 12;
 
-QString amountCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
-}
-
-QString quantityCell(const QVariant& v)
-{
-    return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toReal(v), GridAmount);
-}
-
 std::vector<ui::RecordsetColumn> gridColumns()
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     return {
         {QStringLiteral("Item Code"), QStringLiteral("ItemCode"), {}, Qt::AlignCenter},
         {QStringLiteral("Item Name"), QStringLiteral("ItemName"), {}},
-        {QStringLiteral("Quantity"), QStringLiteral("QtySold"), quantityCell, right},
+        {QStringLiteral("Quantity"), QStringLiteral("QtySold"), gridQuantityCell, right},
         {QStringLiteral("Unit"), QStringLiteral("Unit"), {}, Qt::AlignCenter},
-        {QStringLiteral("Unit Cost"), QStringLiteral("ValuationCost2"), quantityCell, right},
-        {QStringLiteral("Total Cost"), QStringLiteral("TtlCost"), amountCell, right},
-        {QStringLiteral("Sales Value"), QStringLiteral("SaleValue"), amountCell, right},
-        {QStringLiteral("Profit / (Loss)"), QStringLiteral("Profit"), amountCell, right},
+        {QStringLiteral("Unit Cost"), QStringLiteral("ValuationCost2"), gridQuantityCell, right},
+        {QStringLiteral("Total Cost"), QStringLiteral("TtlCost"), gridAmountCell, right},
+        {QStringLiteral("Sales Value"), QStringLiteral("SaleValue"), gridAmountCell, right},
+        {QStringLiteral("Profit / (Loss)"), QStringLiteral("Profit"), gridAmountCell, right},
     };
 }
 

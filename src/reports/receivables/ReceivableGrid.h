@@ -2,6 +2,8 @@
 // How the receivable and payable report grids show their cells: dates as "dd-MM-yyyy",
 // amounts as "0.00;(0.00)" (a NULL as an empty cell), right-aligned.
 
+#include "reports/common/GridCells.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -10,9 +12,6 @@
 namespace reports {
 
 inline constexpr Qt::Alignment RightAligned = Qt::AlignRight | Qt::AlignVCenter;
-
-QString gridDateCell(const QVariant& v);
-QString gridAmountCell(const QVariant& v);
 
 } // namespace reports
 

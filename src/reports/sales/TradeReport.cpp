@@ -10,6 +10,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/common/GridCells.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportForm.h"
@@ -40,12 +41,6 @@ const QString TotalAmount = QStringLiteral("#,##0.00; (#,##0.00)");
 QString fixedPointCell(const QVariant& v)
 {
     return db::value::isNull(v) ? QString() : text::formatNumber(db::value::toMoney(v), GridAmount);
-}
-
-QString dateCell(const QVariant& v)
-{
-    const QDate d = QDate::fromString(db::value::toText(v).left(10), Qt::ISODate);
-    return d.isValid() ? text::formatDate(d, u"dd-MM-yy") : db::value::toText(v);
 }
 
 QString quantityCell(const QVariant& v)
@@ -123,7 +118,7 @@ std::vector<ui::RecordsetColumn> gridColumns(TradeReportKind kind, const TradeSi
     case TradeReportKind::Documents:
         return {
             {QStringLiteral("    Invoice No."), number, {}, Qt::AlignCenter},
-            {QStringLiteral("         Date"), QStringLiteral("TranDate"), dateCell, Qt::AlignCenter},
+            {QStringLiteral("         Date"), QStringLiteral("TranDate"), gridShortDateCell, Qt::AlignCenter},
             {party, QStringLiteral("Text1"), {}},
             {QStringLiteral("    Quantity"), QStringLiteral("TotCrtn"), fixedPointCell, right},
             {QStringLiteral("      Bonus"), QStringLiteral("TotBonus"), fixedPointCell, right},
@@ -135,7 +130,7 @@ std::vector<ui::RecordsetColumn> gridColumns(TradeReportKind kind, const TradeSi
     case TradeReportKind::Register:
         return {
             {QStringLiteral("  Invoice No."), number, {}, Qt::AlignCenter},
-            {QStringLiteral("     Date"), QStringLiteral("TranDate"), dateCell, Qt::AlignCenter},
+            {QStringLiteral("     Date"), QStringLiteral("TranDate"), gridShortDateCell, Qt::AlignCenter},
             {party, QStringLiteral("Text1"), {}},
             {QStringLiteral("  Item Code"), QStringLiteral("ItemCode"), {}},
             {QStringLiteral("Item Name"), QStringLiteral("ItemName"), {}},
