@@ -197,15 +197,21 @@ void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, con
     list->setEditText(text);
 }
 
+QComboBox* criteriaPickList(const QString& name, int minWidth, QWidget* owner)
+{
+    auto* list = new QComboBox(owner);
+    list->setObjectName(name);
+    list->setMinimumWidth(minWidth);
+    ui::makePickList(list);
+    return list;
+}
+
 ListCriterionBoxes addPickListCriterion(ReportCriteria& criteria, QWidget* owner, const ListCriterionSpec& spec)
 {
     ListCriterionBoxes b;
     b.box = new QCheckBox(spec.caption, owner);
     b.box->setObjectName(QStringLiteral("SelectionOpt%1").arg(spec.key));
-    b.list = new QComboBox(owner);
-    b.list->setObjectName(spec.name);
-    b.list->setMinimumWidth(200);
-    ui::makePickList(b.list);
+    b.list = criteriaPickList(spec.name, 200, owner);
     Criterion c;
     c.box = b.box;
     c.key = spec.key;

@@ -118,6 +118,9 @@ void fillCodeList(db::Connection& conn, QComboBox* list, const QString& sql, con
 // The matching entry's text of a list (without regard to case), nullopt when none matches.
 std::optional<QString> listTextValue(const QComboBox* list);
 
+// A criteria pick list (ui::makePickList) named `name`, at least `minWidth` wide.
+QComboBox* criteriaPickList(const QString& name, int minWidth, QWidget* owner);
+
 // A criterion choosing from a pick list: the check box `caption` named SelectionOpt<key> and
 // the list named `name` (at least 200 wide), made in that order. Valid when the list's text
 // names an entry; its clause (none when empty) binds the chosen id, or with `textValued` the

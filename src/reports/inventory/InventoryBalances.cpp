@@ -80,15 +80,6 @@ QString codeOf(const QComboBox* list, const QStringList& codes)
     return id && *id >= 0 && *id < codes.size() ? codes.at(int(*id)) : QString();
 }
 
-QComboBox* pickList(const QString& name, QWidget* owner)
-{
-    auto* list = new QComboBox(owner);
-    list->setObjectName(name);
-    list->setMinimumWidth(180);
-    ui::makePickList(list);
-    return list;
-}
-
 QLineEdit* nameBox(const QString& name, QWidget* owner)
 {
     auto* box = new QLineEdit(owner);
@@ -119,16 +110,16 @@ InventoryBalances::InventoryBalances(shell::Parent& parent, QWidget* owner) : QW
     options->addButton(AllOpt);
     options->addButton(SelectOpt);
     options->addButton(RangeOpt);
-    Cat = pickList(QStringLiteral("Cat"), this);
+    Cat = criteriaPickList(QStringLiteral("Cat"), 180, this);
     SubTypeOpt = new QCheckBox(QStringLiteral("Sub Category"), this);
     SubTypeOpt->setObjectName(QStringLiteral("SubTypeOpt"));
-    SubList = pickList(QStringLiteral("SubList"), this);
+    SubList = criteriaPickList(QStringLiteral("SubList"), 180, this);
     SelectSub = new QCheckBox(QStringLiteral("Brand Name"), this);
     SelectSub->setObjectName(QStringLiteral("SelectSub"));
-    SubCat = pickList(QStringLiteral("SubCat"), this);
+    SubCat = criteriaPickList(QStringLiteral("SubCat"), 180, this);
     LocationOpt = new QCheckBox(QStringLiteral("Location"), this);
     LocationOpt->setObjectName(QStringLiteral("LocationOpt"));
-    LocationList = pickList(QStringLiteral("LocationList"), this);
+    LocationList = criteriaPickList(QStringLiteral("LocationList"), 180, this);
     CodeFrom = new QLineEdit(this);
     CodeFrom->setObjectName(QStringLiteral("CodeFrom"));
     CodeFrom->setFixedWidth(110);

@@ -58,15 +58,6 @@ std::vector<ui::RecordsetColumn> gridColumns()
     };
 }
 
-QComboBox* pickList(const QString& name, QWidget* owner)
-{
-    auto* list = new QComboBox(owner);
-    list->setObjectName(name);
-    list->setMinimumWidth(200);
-    ui::makePickList(list);
-    return list;
-}
-
 QCheckBox* checkBox(const QString& caption, const QString& name, QWidget* owner)
 {
     auto* box = new QCheckBox(caption, owner);
@@ -97,18 +88,18 @@ ItemSaleProfit::ItemSaleProfit(shell::Parent& parent, QWidget* owner)
     auto* options = new QButtonGroup(this);
     options->addButton(AllOpt);
     options->addButton(SelectOpt);
-    Cat = pickList(QStringLiteral("Cat"), this);
+    Cat = criteriaPickList(QStringLiteral("Cat"), 200, this);
     SubTypeOpt = checkBox(QStringLiteral("Sub Category"), QStringLiteral("SubTypeOpt"), this);
-    SubList = pickList(QStringLiteral("SubList"), this);
+    SubList = criteriaPickList(QStringLiteral("SubList"), 200, this);
     SelectSub = checkBox(QStringLiteral("Brand Name"), QStringLiteral("SelectSub"), this);
-    SubCat = pickList(QStringLiteral("SubCat"), this);
+    SubCat = criteriaPickList(QStringLiteral("SubCat"), 200, this);
 
     SelectionOpt[0] = checkBox(QStringLiteral("Customer"), QStringLiteral("SelectionOpt0"), this);
     const CodeNameBoxes party = partyCodeBoxes(this);
     ACodeTxt = party.code;
     Acc = party.name;
     SelectionOpt[1] = checkBox(QStringLiteral("Employee"), QStringLiteral("SelectionOpt1"), this);
-    EmployeeList = pickList(QStringLiteral("EmployeeList"), this);
+    EmployeeList = criteriaPickList(QStringLiteral("EmployeeList"), 200, this);
     const PeriodBoxes period = periodBoxes(this, QStringLiteral("SelectionOpt3"), false);
     SelectionOpt[3] = period.box;
     DateFrom = period.from;

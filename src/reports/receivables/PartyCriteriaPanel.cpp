@@ -2,6 +2,7 @@
 
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
+#include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportForm.h"
 #include "shell/Parent.h"
 #include "vouchers/common/LookupList.h"
@@ -33,13 +34,7 @@ PartyCriteriaPanel::PartyCriteriaPanel(shell::Parent& parent, QWidget& form, Sid
         SelectionOpt[size_t(i)] = new QCheckBox(captions[i], &form);
         SelectionOpt[size_t(i)]->setObjectName(QStringLiteral("SelectionOpt%1").arg(i));
     };
-    const auto pickList = [&](const QString& name) {
-        auto* list = new QComboBox(&form);
-        list->setObjectName(name);
-        list->setMinimumWidth(180);
-        ui::makePickList(list);
-        return list;
-    };
+    const auto pickList = [&](const QString& name) { return criteriaPickList(name, 180, &form); };
     box(PartyBox);
     ACodeTxt = ui::textBox(QStringLiteral("ACodeTxt"), 8, &form);
     ACodeTxt->setFixedWidth(100);

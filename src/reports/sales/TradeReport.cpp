@@ -409,10 +409,7 @@ void TradeReport::addCategoryCriteria(QGridLayout& grid, int firstRow)
         auto* check = new QCheckBox(index == 8 ? QStringLiteral("Item Category") : QStringLiteral("Sub Category"), this);
         check->setObjectName(QStringLiteral("SelectionOpt%1").arg(index));
         SelectionOpt[size_t(index)] = check;
-        auto* list = new QComboBox(this);
-        list->setObjectName(index == 8 ? QStringLiteral("Cat") : QStringLiteral("SubCat"));
-        list->setMinimumWidth(200);
-        ui::makePickList(list);
+        QComboBox* list = criteriaPickList(index == 8 ? QStringLiteral("Cat") : QStringLiteral("SubCat"), 200, this);
         (index == 8 ? Cat : SubCat) = list;
         grid.addWidget(check, firstRow + index - 8, 0);
         grid.addWidget(list, firstRow + index - 8, 1);
