@@ -261,9 +261,11 @@ PeriodBoxes periodBoxes(QWidget* owner, const QString& boxName, bool limitYears)
     return p;
 }
 
-CodeNameBoxes partyCodeBoxes(QWidget* owner)
+CodeNameBoxes partyCodeBoxes(QWidget* owner, const QString& caption)
 {
     CodeNameBoxes b;
+    b.box = new QCheckBox(caption, owner);
+    b.box->setObjectName(QStringLiteral("SelectionOpt0"));
     b.code = new QLineEdit(owner);
     b.code->setObjectName(QStringLiteral("ACodeTxt"));
     b.code->setMaxLength(8);

@@ -157,13 +157,15 @@ struct PeriodBoxes {
 };
 PeriodBoxes periodBoxes(QWidget* owner, const QString& boxName, bool limitYears);
 
-// A party's code box ACodeTxt (8 characters) and its name box Acc (read-only, outside the Tab
-// chain), side by side in one row, the name taking the room left.
+// The party criterion's controls: the check box `caption` named SelectionOpt0, the code box
+// ACodeTxt (8 characters) and the name box Acc (read-only, outside the Tab chain), made in that
+// order; the two boxes side by side in one row, the name taking the room left.
 struct CodeNameBoxes {
+    QCheckBox* box = nullptr;
     QLineEdit* code = nullptr;
     QLineEdit* name = nullptr;
     QHBoxLayout* row = nullptr;
 };
-CodeNameBoxes partyCodeBoxes(QWidget* owner);
+CodeNameBoxes partyCodeBoxes(QWidget* owner, const QString& caption);
 
 } // namespace reports

@@ -113,6 +113,17 @@ QLineEdit* ReportGrid::addTotal(const QString& name, int column)
     return edit;
 }
 
+QLabel* ReportGrid::addTotalsCaption(QLineEdit* firstTotal, int gap, int width)
+{
+    auto* caption = new QLabel(QStringLiteral("Totals"), m_totals);
+    caption->setObjectName(QStringLiteral("TotLbl"));
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &ReportGrid::totalsPlaced, caption, [caption, firstTotal, gap, width] {
+        caption->setGeometry(firstTotal->x() - gap, firstTotal->y(), width, firstTotal->height());
+    });
+    return caption;
+}
+
 void ReportGrid::unbind()
 {
     // The model must let go of its cursor before the recordset is closed and opened anew.

@@ -54,6 +54,9 @@ public:
     QWidget* totalsRow() const { return m_totals; }
     // A read-only total box named `name`, kept under `column`.
     QLineEdit* addTotal(const QString& name, int column);
+    // The "Totals" caption TotLbl in the totals row, `width` wide and kept `gap` left of
+    // `firstTotal`'s left edge, right-aligned.
+    QLabel* addTotalsCaption(QLineEdit* firstTotal, int gap = 160, int width = 155);
 
     // The grid shows nothing (before the recordset is closed and opened anew).
     void unbind();

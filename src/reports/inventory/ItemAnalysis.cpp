@@ -130,10 +130,9 @@ ItemAnalysis::ItemAnalysis(shell::Parent& parent, TradeSide side, QWidget* owner
         m_criteria->add(std::move(c));
     }
 
-    auto* partyBox = new QCheckBox(QString::fromLatin1(m_side.partyCaption), this);
-    partyBox->setObjectName(QStringLiteral("SelectionOpt0"));
+    const CodeNameBoxes party = partyCodeBoxes(this, QString::fromLatin1(m_side.partyCaption));
+    QCheckBox* partyBox = party.box;
     SelectionOpt[0] = partyBox;
-    const CodeNameBoxes party = partyCodeBoxes(this);
     ACodeTxt = party.code;
     Acc = party.name;
     criteria->addWidget(partyBox, 1, 0);
@@ -243,11 +242,7 @@ ItemAnalysis::ItemAnalysis(shell::Parent& parent, TradeSide side, QWidget* owner
         *t.box = m_grid->addTotal(QString::fromLatin1(t.name), t.column);
         (*t.box)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    TotLbl = new QLabel(QStringLiteral("Totals"), m_grid->totalsRow());
-    TotLbl->setObjectName(QStringLiteral("TotLbl"));
-    TotLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(m_grid, &ReportGrid::totalsPlaced, this,
-            [this] { TotLbl->setGeometry(QTtl->x() - 160, QTtl->y(), 155, QTtl->height()); });
+    TotLbl = m_grid->addTotalsCaption(QTtl);
     const int widths[] = {1305, 1305, 3285, 1305, 1305, 1305, 1605, 1305, 1605};
     for (int i = 0; i < 9; ++i)
         DetailGrid->setColumnWidth(i, widths[i] / 15);

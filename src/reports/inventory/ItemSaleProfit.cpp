@@ -94,8 +94,8 @@ ItemSaleProfit::ItemSaleProfit(shell::Parent& parent, QWidget* owner)
     SelectSub = checkBox(QStringLiteral("Brand Name"), QStringLiteral("SelectSub"), this);
     SubCat = criteriaPickList(QStringLiteral("SubCat"), 200, this);
 
-    SelectionOpt[0] = checkBox(QStringLiteral("Customer"), QStringLiteral("SelectionOpt0"), this);
-    const CodeNameBoxes party = partyCodeBoxes(this);
+    const CodeNameBoxes party = partyCodeBoxes(this, QStringLiteral("Customer"));
+    SelectionOpt[0] = party.box;
     ACodeTxt = party.code;
     Acc = party.name;
     SelectionOpt[1] = checkBox(QStringLiteral("Employee"), QStringLiteral("SelectionOpt1"), this);
@@ -140,11 +140,7 @@ ItemSaleProfit::ItemSaleProfit(shell::Parent& parent, QWidget* owner)
     pTtl = m_grid->addTotal(QStringLiteral("pTtl"), 7);
     for (QLineEdit* t : {cTtl, STtl, pTtl})
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TotLbl = new QLabel(QStringLiteral("Totals"), m_grid->totalsRow());
-    TotLbl->setObjectName(QStringLiteral("TotLbl"));
-    TotLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(m_grid, &ReportGrid::totalsPlaced, this,
-            [this] { TotLbl->setGeometry(cTtl->x() - 160, cTtl->y(), 155, cTtl->height()); });
+    TotLbl = m_grid->addTotalsCaption(cTtl);
     // The design's twips / 15.
     const int widths[] = {96, 270, 90, 50, 90, 100, 100, 100};
     for (int i = 0; i < 8; ++i)

@@ -218,10 +218,9 @@ TradeReport::TradeReport(shell::Parent& parent, TradeSide side, TradeReportKind 
     box->addLayout(top);
 
     // Party: a code box whose lookup writes the name.
-    auto* partyBox = new QCheckBox(QString::fromLatin1(names.party), this);
-    partyBox->setObjectName(QStringLiteral("SelectionOpt0"));
+    const CodeNameBoxes party = partyCodeBoxes(this, QString::fromLatin1(names.party));
+    QCheckBox* partyBox = party.box;
     SelectionOpt[0] = partyBox;
-    const CodeNameBoxes party = partyCodeBoxes(this);
     ACodeTxt = party.code;
     Acc = party.name;
     criteria->addWidget(partyBox, 0, 0);
@@ -339,13 +338,7 @@ TradeReport::TradeReport(shell::Parent& parent, TradeSide side, TradeReportKind 
         }
         m_totals.push_back(b);
     }
-    TotLbl = new QLabel(QStringLiteral("Totals"), m_grid->totalsRow());
-    TotLbl->setObjectName(QStringLiteral("TotLbl"));
-    TotLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
-        QLineEdit* first = m_totals.front();
-        TotLbl->setGeometry(first->x() - 160, first->y(), 155, first->height());
-    });
+    TotLbl = m_grid->addTotalsCaption(m_totals.front());
     const std::vector<int> widths = columnWidths(kind);
     for (size_t i = 0; i < widths.size(); ++i)
         DetailGrid->setColumnWidth(int(i), widths[i]);
