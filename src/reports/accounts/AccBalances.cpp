@@ -210,11 +210,7 @@ AccBalances::AccBalances(shell::Parent& parent, QWidget* owner)
     BalCode2->hide();
     m_six.bind(BalCode, QStringLiteral("AccCode"), db::DataControl::Format::Number);
     m_two.bind(BalCode2, QStringLiteral("AccCode"), db::DataControl::Format::Number);
-    WaitPic = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), this);
-    WaitPic->setObjectName(QStringLiteral("WaitPic"));
-    WaitPic->setFrameShape(QFrame::Box);
-    WaitPic->setAutoFillBackground(true);
-    WaitPic->hide();
+    WaitPic = excelWaitNotice(this);
 
     m_lookup = new vouchers::SharedListLookup(*this, parent.KLVXconn, parent.AccListRst, QStringLiteral("AccCodeList"),
                                               QStringLiteral("ACodeTxt"),

@@ -146,17 +146,10 @@ AccLedgers::AccLedgers(shell::Parent& parent, QWidget* owner) : QWidget(owner), 
     TranType = new QLabel(this);
     TranType->setObjectName(QStringLiteral("TranType"));
     box->addWidget(TranType);
-    LTranNo = new QLineEdit(this);
-    LTranNo->setObjectName(QStringLiteral("LTranNo"));
-    LTranNo->hide();
-    LTranType = new QLineEdit(this);
-    LTranType->setObjectName(QStringLiteral("LTranType"));
-    LTranType->hide();
-    WaitPic = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), this);
-    WaitPic->setObjectName(QStringLiteral("WaitPic"));
-    WaitPic->setFrameShape(QFrame::Box);
-    WaitPic->setAutoFillBackground(true);
-    WaitPic->hide();
+    const DrillBoxes drill = drillDownBoxes(this, nullptr);
+    LTranNo = drill.tranNo;
+    LTranType = drill.tranType;
+    WaitPic = excelWaitNotice(this);
 
     m_lines.bind(TranType, QStringLiteral("TranRefLong"));
     m_lines.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);

@@ -93,12 +93,9 @@ DailyJournal::DailyJournal(shell::Parent& parent, QWidget* owner) : QWidget(owne
 
     TranType = new QLabel(this);
     TranType->setObjectName(QStringLiteral("TranType"));
-    LTranNo = new QLineEdit(this);
-    LTranNo->setObjectName(QStringLiteral("LTranNo"));
-    LTranNo->hide();
-    LTranType = new QLineEdit(this);
-    LTranType->setObjectName(QStringLiteral("LTranType"));
-    LTranType->hide();
+    const DrillBoxes drill = drillDownBoxes(this, nullptr);
+    LTranNo = drill.tranNo;
+    LTranType = drill.tranType;
     box->addWidget(TranType);
 
     m_lines.bind(TranType, QStringLiteral("TranRefLong"));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QWidget>
 
 namespace reports {
@@ -80,6 +81,16 @@ bool ExcelReportExport(const std::function<bool()>& criteriaCheck, const std::fu
         waitPic->hide();
     QApplication::restoreOverrideCursor();
     return written;
+}
+
+QLabel* excelWaitNotice(QWidget* owner)
+{
+    auto* notice = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), owner);
+    notice->setObjectName(QStringLiteral("WaitPic"));
+    notice->setFrameShape(QFrame::Box);
+    notice->setAutoFillBackground(true);
+    notice->hide();
+    return notice;
 }
 
 } // namespace reports

@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QWidget;
 
 namespace reports {
@@ -45,5 +46,8 @@ sheet::Workbook reportWorkbook(const ExportSpec& spec, const db::Recordset& reco
 bool ExcelReportExport(const std::function<bool()>& criteriaCheck, const std::function<bool()>& gridQuery,
                        const std::function<ExportSpec()>& spec, const db::Recordset& records,
                        QWidget* waitPic = nullptr, const QString& path = {});
+
+// The form's wait notice WaitPic (boxed, hidden until an export runs).
+QLabel* excelWaitNotice(QWidget* owner);
 
 } // namespace reports

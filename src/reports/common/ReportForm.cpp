@@ -113,6 +113,22 @@ QLineEdit* ReportGrid::addTotal(const QString& name, int column)
     return edit;
 }
 
+DrillBoxes drillDownBoxes(QWidget* owner, db::DataControl* data)
+{
+    DrillBoxes b;
+    b.tranNo = new QLineEdit(owner);
+    b.tranNo->setObjectName(QStringLiteral("LTranNo"));
+    b.tranNo->hide();
+    b.tranType = new QLineEdit(owner);
+    b.tranType->setObjectName(QStringLiteral("LTranType"));
+    b.tranType->hide();
+    if (data) {
+        data->bind(b.tranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
+        data->bind(b.tranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
+    }
+    return b;
+}
+
 QLabel* ReportGrid::addTotalsCaption(QLineEdit* firstTotal, int gap, int width)
 {
     auto* caption = new QLabel(QStringLiteral("Totals"), m_totals);

@@ -102,6 +102,14 @@ bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& g
 bool ReportGridReplace(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const ReportQuery& query,
                        const QString& caption);
 
+// The hidden boxes LTranNo and LTranType that hold the current line's document for the
+// drill-down; bound to the TranNo and TranType columns of `data` when it is given.
+struct DrillBoxes {
+    QLineEdit* tranNo = nullptr;
+    QLineEdit* tranType = nullptr;
+};
+DrillBoxes drillDownBoxes(QWidget* owner, db::DataControl* data);
+
 // EntryDrillDown: opens the document of the current line (`lTranNo`, `lTranType`: the texts of
 // the hidden boxes) in its kind's entry window. Nothing happens without a current line, for a
 // kind outside `table` or one whose window the main window does not have; a withheld right

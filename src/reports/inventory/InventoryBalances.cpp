@@ -196,11 +196,7 @@ InventoryBalances::InventoryBalances(shell::Parent& parent, QWidget* owner) : QW
     BalCode->setObjectName(QStringLiteral("BalCode"));
     BalCode->hide();
     m_rows.bind(BalCode, QStringLiteral("ItemCode"));
-    WaitPic = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), this);
-    WaitPic->setObjectName(QStringLiteral("WaitPic"));
-    WaitPic->setFrameShape(QFrame::Box);
-    WaitPic->setAutoFillBackground(true);
-    WaitPic->hide();
+    WaitPic = excelWaitNotice(this);
 
     try {
         m_items = db::Recordset::open(parent.KLVXconn,

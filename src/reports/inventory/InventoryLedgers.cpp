@@ -154,17 +154,10 @@ InventoryLedgers::InventoryLedgers(shell::Parent& parent, QWidget* owner) : QWid
     for (int i = 0; i < 12; ++i)
         DetailGrid->setColumnWidth(i, widths[i] / 15);
 
-    LTranNo = new QLineEdit(this);
-    LTranNo->setObjectName(QStringLiteral("LTranNo"));
-    LTranNo->hide();
-    LTranType = new QLineEdit(this);
-    LTranType->setObjectName(QStringLiteral("LTranType"));
-    LTranType->hide();
-    WaitPic = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), this);
-    WaitPic->setObjectName(QStringLiteral("WaitPic"));
-    WaitPic->setFrameShape(QFrame::Box);
-    WaitPic->setAutoFillBackground(true);
-    WaitPic->hide();
+    const DrillBoxes drill = drillDownBoxes(this, nullptr);
+    LTranNo = drill.tranNo;
+    LTranType = drill.tranType;
+    WaitPic = excelWaitNotice(this);
     m_lines.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
     m_lines.bind(LTranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
 

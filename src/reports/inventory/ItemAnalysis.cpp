@@ -248,14 +248,9 @@ ItemAnalysis::ItemAnalysis(shell::Parent& parent, TradeSide side, QWidget* owner
         DetailGrid->setColumnWidth(i, widths[i] / 15);
     box->addWidget(m_grid, 1);
 
-    LTranNo = new QLineEdit(this);
-    LTranNo->setObjectName(QStringLiteral("LTranNo"));
-    LTranNo->hide();
-    LTranType = new QLineEdit(this);
-    LTranType->setObjectName(QStringLiteral("LTranType"));
-    LTranType->hide();
-    m_rows.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
-    m_rows.bind(LTranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
+    const DrillBoxes drill = drillDownBoxes(this, &m_rows);
+    LTranNo = drill.tranNo;
+    LTranType = drill.tranType;
 
     m_items = new ItemCodeLookup(*this, parent.KLVXconn, parent.InvListRst, {{ICode, IName}}, QStringLiteral("ItemCodeList"),
                                  QStringLiteral("InvCodeTxt"), QSize(6480, 2760));

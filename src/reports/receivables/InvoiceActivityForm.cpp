@@ -132,14 +132,9 @@ InvoiceActivityForm::InvoiceActivityForm(shell::Parent& parent, Side side, QWidg
     fitColumns(DetailGrid, {95, 95, 220, 110, 100, 95, 90, 100, 90, 115});
     fitColumns(DetailGrid2, {150, 90, 90, 115, 115, 115, 115, 115, 100});
 
-    LTranNo = new QLineEdit(this);
-    LTranNo->setObjectName(QStringLiteral("LTranNo"));
-    LTranNo->hide();
-    LTranType = new QLineEdit(this);
-    LTranType->setObjectName(QStringLiteral("LTranType"));
-    LTranType->hide();
-    m_detail.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
-    m_detail.bind(LTranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
+    const DrillBoxes drill = drillDownBoxes(this, &m_detail);
+    LTranNo = drill.tranNo;
+    LTranType = drill.tranType;
 
     // One run of the lower query per move of the upper grid, none while the upper query binds.
     connect(&m_invoices, &db::DataControl::currentRowChanged, this, [this] {

@@ -87,14 +87,9 @@ MoneyDocumentsForm::MoneyDocumentsForm(shell::Parent& parent, Side side, QWidget
     box->addWidget(m_grid, 1);
     fitColumns(DetailGrid, {85, 80, 200, 170, 100, 115, 115, 115, 100});
 
-    LTranNo = new QLineEdit(this);
-    LTranNo->setObjectName(QStringLiteral("LTranNo"));
-    LTranNo->hide();
-    LTranType = new QLineEdit(this);
-    LTranType->setObjectName(QStringLiteral("LTranType"));
-    LTranType->hide();
-    m_rows.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
-    m_rows.bind(LTranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
+    const DrillBoxes drill = drillDownBoxes(this, &m_rows);
+    LTranNo = drill.tranNo;
+    LTranType = drill.tranType;
 
     connect(ViewBttn, &QPushButton::clicked, this, &MoneyDocumentsForm::ViewBttn_Click);
     connect(PrintBttn, &QPushButton::clicked, this, &MoneyDocumentsForm::PrintBttn_Click);

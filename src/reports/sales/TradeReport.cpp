@@ -344,22 +344,11 @@ TradeReport::TradeReport(shell::Parent& parent, TradeSide side, TradeReportKind 
         DetailGrid->setColumnWidth(int(i), widths[i]);
     box->addWidget(m_grid, 1);
 
-    LTranNo = new QLineEdit(this);
-    LTranNo->setObjectName(QStringLiteral("LTranNo"));
-    LTranNo->hide();
-    LTranType = new QLineEdit(this);
-    LTranType->setObjectName(QStringLiteral("LTranType"));
-    LTranType->hide();
     // Rows of a party summary stand for many documents: they lead to none.
-    if (spec.drillDown) {
-        m_rows.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
-        m_rows.bind(LTranType, QStringLiteral("TranType"), db::DataControl::Format::Number);
-    }
-    WaitPic = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), this);
-    WaitPic->setObjectName(QStringLiteral("WaitPic"));
-    WaitPic->setFrameShape(QFrame::Box);
-    WaitPic->setAutoFillBackground(true);
-    WaitPic->hide();
+    const DrillBoxes drill = drillDownBoxes(this, spec.drillDown ? &m_rows : nullptr);
+    LTranNo = drill.tranNo;
+    LTranType = drill.tranType;
+    WaitPic = excelWaitNotice(this);
 
     m_lookup = new vouchers::OneBoxLookup(*this, parent.KLVXconn, parent.AccListRst, QStringLiteral("AccCodeList"),
                                           QStringLiteral("AccCodeTxt"), QSize(6480, 2760),
