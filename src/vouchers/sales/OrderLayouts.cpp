@@ -5,6 +5,7 @@
 #include "shell/Parent.h"
 #include "vouchers/common/DocumentHeader.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/ItemDocumentLayout.h"
 #include "vouchers/common/PrintHandOver.h"
 #include "vouchers/sales/InvoicePrintRules.h"
 #include "vouchers/sales/LayoutParts.h"
@@ -38,14 +39,7 @@ const OrderTitleRow SerialAndDate{QStringLiteral("Serial No."), {0, 1872, 1008, 
 
 void addOrderHeadTop(Section& h, const QString& title, const OrderTitleRow& row)
 {
-    h.add(Control::picture(QStringLiteral("Logo"), {0, 0, 2580, 1575}, QImage()));
-    h.add(Control::label(QStringLiteral("CoName"), {2592, 0, 7485, 435}, {}))
-        .withFont(report::FontSpec{QStringLiteral("Century"), 18, true, true})
-        .aligned(Align::Right);
-    h.add(Control::label(QStringLiteral("CoAdd"), {2592, 432, 7485, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
-    h.add(Control::label(QStringLiteral("CoTel"), {2592, 672, 7485, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
-    h.add(Control::label(QStringLiteral("CoEMail"), {2592, 912, 7485, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
-    h.add(bar(QStringLiteral("HeadLine"), 0, 1584, BodyWidth));
+    addLetterhead(h, 7485);
     h.add(Control::label(QStringLiteral("SNo"), row.serialCaptionRect, row.serialCaption)).withFont(CaptionFont);
     h.add(Control::label(QStringLiteral("DocNo"), row.serialRect, {})).withFont(ValueFont);
     h.add(Control::label(QStringLiteral("Dt"), row.dateCaptionRect, row.dateCaption)).withFont(CaptionFont);
@@ -72,18 +66,8 @@ void addOrderBox(Section& h, const char* frameName, QRect rect, int captionLeft,
 report::Layout orderPage(const QString& name, const QString& caption, int headerHeight, int detailHeight,
                          int footerHeight)
 {
-    report::Layout l;
-    l.name = name;
-    l.caption = caption;
-    l.page.paper = report::Paper::A4;
-    l.page.leftMargin = 1000;
-    l.page.rightMargin = 500;
-    l.page.topMargin = 300;
-    l.page.bottomMargin = 200;
-    l.reportWidth = BodyWidth;
-    l.font = ReportFont;
+    report::Layout l = itemDocumentPage(name, caption);
     l.reportHeader.name = QStringLiteral("Section6");
-    l.reportHeader.height = 0;
     l.pageHeader.name = QStringLiteral("Section2");
     l.pageHeader.height = headerHeight;
     l.detail.name = QStringLiteral("Section1");
