@@ -17,6 +17,7 @@
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/DocumentTotals.h"
 #include "vouchers/common/FindForm.h"
+#include "vouchers/common/RecordSteps.h"
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/OpenDocuments.h"
 #include "vouchers/common/PrintHandOver.h"
@@ -46,7 +47,6 @@ namespace {
 using text::Money;
 
 const QString RecordNotFound = QStringLiteral("Record Not Found");
-const QString NoRecordFound = QStringLiteral("No Record Found");
 const QString CannotSave = QStringLiteral("Cannot Save");
 
 const MasterFormButton NewAccountButton{QStringLiteral("New Account"), QStringLiteral("CA"), 12,
@@ -293,11 +293,7 @@ void CashBankForm::Form_Load()
 
 bool CashBankForm::hasDocuments()
 {
-    try {
-        return lastDocument(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID).has_value();
-    } catch (const db::Error&) {
-        return false;
-    }
+    return yearHasDocuments(m_parent, *m_kind.kind);
 }
 
 void CashBankForm::NewRecord()
@@ -501,44 +497,20 @@ void CashBankForm::showDocument(const DocumentRef& doc)
 
 void CashBankForm::PrevBttn_Click()
 {
-    if (!hasDocuments() || !m_current)
-        return;
-    if (!m_parent.UserRightCheck(m_kind.kind->browseRight))
-        return;
-    // While adding the position is the year's last document, which Previous shows.
-    DocumentRef target = *m_current;
-    if (!AddMode)
-        if (const auto before = adjacentDocument(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID, *m_current, false))
-            target = *before;
-    showDocument(target);
+    if (const auto target = browseStep(m_parent, *m_kind.kind, m_current, AddMode, false))
+        showDocument(*target);
 }
 
 void CashBankForm::NextBttn_Click()
 {
-    if (!hasDocuments() || !m_current)
-        return;
-    if (!m_parent.UserRightCheck(m_kind.kind->browseRight))
-        return;
-    if (AddMode) {
-        ui::messageBox(QStringLiteral("You have aleady been on the last record."), QStringLiteral("Last Record"),
-                       ui::Icon::Information);
-        return;
-    }
-    DocumentRef target = *m_current;
-    if (const auto after = adjacentDocument(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID, *m_current, true))
-        target = *after;
-    showDocument(target);
+    if (const auto target = browseStep(m_parent, *m_kind.kind, m_current, AddMode, true))
+        showDocument(*target);
 }
 
 void CashBankForm::AddBttn_Click()
 {
-    if (AddMode) {
-        ui::messageBox(QStringLiteral("You have already been adding a new record. To clear the changes, click on "
-                                      "CANCEL button."),
-                       QStringLiteral("Cannot Add"), ui::Icon::Information);
-        return;
-    }
-    NewRecord();
+    if (addStepAllowed(AddMode))
+        NewRecord();
 }
 
 void CashBankForm::CancelBttn_Click()
@@ -568,27 +540,10 @@ void CashBankForm::SaveBttn_Click()
 
 void CashBankForm::DelBttn_Click()
 {
-    if (AddMode) {
-        ui::messageBox(QStringLiteral("Select a record to be deleted."), NoRecordFound, ui::Icon::Information);
-        return;
-    }
-    if (!hasDocuments() || !m_loaded) {
-        ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
-        return;
-    }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
-                           QString::number(m_loaded->header.docNo) +
-                           QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
-                                          "accounts relating to this transaction."),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo) != ui::Button::Yes)
-        return;
-    try {
-        deleteDocument(m_parent.KLVXconn, m_loaded->tranNo);
-    } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Delete"), ui::Icon::Information);
-        return;
-    }
-    NewRecord();
+    const std::optional<DocumentRef> shown =
+        m_loaded ? std::optional<DocumentRef>(DocumentRef{m_loaded->tranNo, m_loaded->header.docNo}) : std::nullopt;
+    if (deleteStep(m_parent, *m_kind.kind, AddMode, shown))
+        NewRecord();
 }
 
 void CashBankForm::EditBttn_Click()

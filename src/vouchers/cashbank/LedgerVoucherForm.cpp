@@ -11,6 +11,7 @@
 #include "shell/Parent.h"
 #include "vouchers/common/AccountLineGrid.h"
 #include "vouchers/common/FindForm.h"
+#include "vouchers/common/RecordSteps.h"
 #include "vouchers/common/LookupList.h"
 
 #include <QCheckBox>
@@ -34,7 +35,6 @@ namespace {
 
 const QString NotFoundText = QStringLiteral(
     "Last saved record not found. You may have deleted it or you may not have saved any record yet.");
-const QString NoRecordFound = QStringLiteral("No Record Found");
 
 } // namespace
 
@@ -194,11 +194,7 @@ void LedgerVoucherForm::Form_Load()
 
 bool LedgerVoucherForm::hasDocuments()
 {
-    try {
-        return lastDocument(m_parent.KLVXconn, kind(), m_parent.FYID).has_value();
-    } catch (const db::Error&) {
-        return false;
-    }
+    return yearHasDocuments(m_parent, kind());
 }
 
 void LedgerVoucherForm::NewRecord()
@@ -337,49 +333,29 @@ void LedgerVoucherForm::setRecordButtonsEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
-void LedgerVoucherForm::PrevBttn_Click()
+void LedgerVoucherForm::showDocument(const DocumentRef& doc)
 {
-    if (!hasDocuments() || !m_current)
-        return;
-    if (!m_parent.UserRightCheck(kind().browseRight))
-        return;
-    DocumentRef target = *m_current;
-    if (!AddMode)
-        if (const auto before = adjacentDocument(m_parent.KLVXconn, kind(), m_parent.FYID, *m_current, false))
-            target = *before;
-    m_parent.LedgerRef = std::int32_t(target.tranNo);
+    m_parent.LedgerRef = std::int32_t(doc.tranNo);
     m_parent.LOpen = true;
     EditingRecord();
+}
+
+void LedgerVoucherForm::PrevBttn_Click()
+{
+    if (const auto target = browseStep(m_parent, kind(), m_current, AddMode, false))
+        showDocument(*target);
 }
 
 void LedgerVoucherForm::NextBttn_Click()
 {
-    if (!hasDocuments() || !m_current)
-        return;
-    if (!m_parent.UserRightCheck(kind().browseRight))
-        return;
-    if (AddMode) {
-        ui::messageBox(QStringLiteral("You have aleady been on the last record."), QStringLiteral("Last Record"),
-                       ui::Icon::Information);
-        return;
-    }
-    DocumentRef target = *m_current;
-    if (const auto after = adjacentDocument(m_parent.KLVXconn, kind(), m_parent.FYID, *m_current, true))
-        target = *after;
-    m_parent.LedgerRef = std::int32_t(target.tranNo);
-    m_parent.LOpen = true;
-    EditingRecord();
+    if (const auto target = browseStep(m_parent, kind(), m_current, AddMode, true))
+        showDocument(*target);
 }
 
 void LedgerVoucherForm::AddBttn_Click()
 {
-    if (AddMode) {
-        ui::messageBox(QStringLiteral("You have already been adding a new record. To clear the changes, click on "
-                                      "CANCEL button."),
-                       QStringLiteral("Cannot Add"), ui::Icon::Information);
-        return;
-    }
-    NewRecord();
+    if (addStepAllowed(AddMode))
+        NewRecord();
 }
 
 void LedgerVoucherForm::CancelBttn_Click()
@@ -409,27 +385,10 @@ void LedgerVoucherForm::SaveBttn_Click()
 
 void LedgerVoucherForm::DelBttn_Click()
 {
-    if (AddMode) {
-        ui::messageBox(QStringLiteral("Select a record to be deleted."), NoRecordFound, ui::Icon::Information);
-        return;
-    }
-    if (!hasDocuments() || !m_loaded) {
-        ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
-        return;
-    }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
-                           QString::number(m_loaded->header.docNo) +
-                           QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
-                                          "accounts relating to this transaction."),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo) != ui::Button::Yes)
-        return;
-    try {
-        deleteDocument(m_parent.KLVXconn, m_loaded->tranNo);
-    } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Delete"), ui::Icon::Information);
-        return;
-    }
-    NewRecord();
+    const std::optional<DocumentRef> shown =
+        m_loaded ? std::optional<DocumentRef>(DocumentRef{m_loaded->tranNo, m_loaded->header.docNo}) : std::nullopt;
+    if (deleteStep(m_parent, kind(), AddMode, shown))
+        NewRecord();
 }
 
 void LedgerVoucherForm::EditBttn_Click()

@@ -129,6 +129,7 @@ protected:
 private:
     bool SaveRecord();
     bool hasDocuments();
+    void showDocument(const DocumentRef& doc);
     void setRecordButtonsEnabled(bool enabled);
 
     LedgerFormSpec m_spec;

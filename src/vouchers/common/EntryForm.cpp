@@ -10,6 +10,7 @@
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "vouchers/common/FindForm.h"
+#include "vouchers/common/RecordSteps.h"
 #include "vouchers/common/PrintHandOver.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -44,7 +45,6 @@ namespace {
 using text::Money;
 
 const QString RecordNotFound = QStringLiteral("Record Not Found");
-const QString NoRecordFound = QStringLiteral("No Record Found");
 const QString NotFoundText = QStringLiteral(
     "Last saved record not found. You may have deleted it or you may not have saved any record yet.");
 
@@ -614,11 +614,7 @@ void EntryForm::Form_Load()
 
 bool EntryForm::hasDocuments()
 {
-    try {
-        return lastDocument(m_parent.KLVXconn, kind(), m_parent.FYID).has_value();
-    } catch (const db::Error&) {
-        return false;
-    }
+    return yearHasDocuments(m_parent, kind());
 }
 
 void EntryForm::showDocument(const DocumentRef& doc)
@@ -900,45 +896,20 @@ void EntryForm::addRecordButton(QPushButton* button)
 
 void EntryForm::PrevBttn_Click()
 {
-    if (!hasDocuments() || !m_current)
-        return;
-    if (!m_parent.UserRightCheck(kind().browseRight))
-        return;
-    // While adding the position is still the year's last document, which Previous shows;
-    // on the first document it stays.
-    DocumentRef target = *m_current;
-    if (!AddMode)
-        if (const auto before = adjacentDocument(m_parent.KLVXconn, kind(), m_parent.FYID, *m_current, false))
-            target = *before;
-    showDocument(target);
+    if (const auto target = browseStep(m_parent, kind(), m_current, AddMode, false))
+        showDocument(*target);
 }
 
 void EntryForm::NextBttn_Click()
 {
-    if (!hasDocuments() || !m_current)
-        return;
-    if (!m_parent.UserRightCheck(kind().browseRight))
-        return;
-    if (AddMode) {
-        ui::messageBox(QStringLiteral("You have aleady been on the last record."), QStringLiteral("Last Record"),
-                       ui::Icon::Information);
-        return;
-    }
-    DocumentRef target = *m_current;
-    if (const auto after = adjacentDocument(m_parent.KLVXconn, kind(), m_parent.FYID, *m_current, true))
-        target = *after;
-    showDocument(target);
+    if (const auto target = browseStep(m_parent, kind(), m_current, AddMode, true))
+        showDocument(*target);
 }
 
 void EntryForm::AddBttn_Click()
 {
-    if (AddMode) {
-        ui::messageBox(QStringLiteral("You have already been adding a new record. To clear the changes, click on "
-                                      "CANCEL button."),
-                       QStringLiteral("Cannot Add"), ui::Icon::Information);
-        return;
-    }
-    NewRecord();
+    if (addStepAllowed(AddMode))
+        NewRecord();
 }
 
 void EntryForm::CancelBttn_Click()
@@ -967,27 +938,10 @@ void EntryForm::SaveBttn_Click()
 
 void EntryForm::DelBttn_Click()
 {
-    if (AddMode) {
-        ui::messageBox(QStringLiteral("Select a record to be deleted."), NoRecordFound, ui::Icon::Information);
-        return;
-    }
-    if (!hasDocuments() || !m_loaded) {
-        ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
-        return;
-    }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
-                           QString::number(m_loaded->header.docNo) +
-                           QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
-                                          "accounts relating to this transaction."),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo) != ui::Button::Yes)
-        return;
-    try {
-        deleteDocument(m_parent.KLVXconn, m_loaded->tranNo);
-    } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Delete"), ui::Icon::Information);
-        return;
-    }
-    NewRecord();
+    const std::optional<DocumentRef> shown =
+        m_loaded ? std::optional<DocumentRef>(DocumentRef{m_loaded->tranNo, m_loaded->header.docNo}) : std::nullopt;
+    if (deleteStep(m_parent, kind(), AddMode, shown))
+        NewRecord();
 }
 
 void EntryForm::CancelOption_Click()
