@@ -125,32 +125,12 @@ bool ItemCodeLookup::codeKeyDown(const Box& b, int key)
 bool ItemCodeLookup::listKeyDown(int key)
 {
     const Box& b = m_boxes.at(m_target);
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-        if (m_list.hasHighlight())
-            b.code->setText(m_list.codes.recordset().text("ItemCode"));
-        b.name->setFocus(Qt::OtherFocusReason);
-        return true;
-    case Qt::Key_Escape:
-        b.code->clear();
-        b.code->setFocus(Qt::OtherFocusReason);
-        return true;
-    default:
-        return false;
-    }
+    return m_list.pickKey(key, b.code, b.name, QStringLiteral("ItemCode"));
 }
 
 void ItemCodeLookup::listDoubleClick()
 {
-    const Box& b = m_boxes.at(m_target);
-    const db::Recordset& rs = m_list.codes.recordset();
-    if (m_list.rowCount() < 1 || !rs.hasRow())
-        b.code->clear();
-    else
-        b.code->setText(rs.text("ItemCode"));
-    b.code->setFocus(Qt::OtherFocusReason);
+    m_list.pickDoubleClick(m_boxes.at(m_target).code, QStringLiteral("ItemCode"));
 }
 
 } // namespace reports

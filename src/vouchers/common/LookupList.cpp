@@ -143,6 +143,35 @@ void LookupList::hideList()
         companion->hide();
 }
 
+bool LookupList::pickKey(int key, QLineEdit* code, QLineEdit* name, const QString& column)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (hasHighlight())
+            code->setText(codes.recordset().text(column));
+        name->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Escape:
+        code->clear();
+        code->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LookupList::pickDoubleClick(QLineEdit* code, const QString& column)
+{
+    const db::Recordset& rs = codes.recordset();
+    if (rowCount() < 1 || !rs.hasRow())
+        code->clear();
+    else
+        code->setText(rs.text(column));
+    code->setFocus(Qt::OtherFocusReason);
+}
+
 bool LookupList::isShown() const
 {
     return !list->isHidden();
@@ -332,32 +361,12 @@ void AccountLookup::codeKeyUp(int index)
 bool AccountLookup::listKeyDown(int key)
 {
     const AccountBox& b = m_boxes.at(m_target);
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-        if (m_list.hasHighlight())
-            b.code->setText(m_list.codes.recordset().text("AccCode"));
-        b.name->setFocus(Qt::OtherFocusReason);
-        return true;
-    case Qt::Key_Escape:
-        b.code->clear();
-        b.code->setFocus(Qt::OtherFocusReason);
-        return true;
-    default:
-        return false;
-    }
+    return m_list.pickKey(key, b.code, b.name, QStringLiteral("AccCode"));
 }
 
 void AccountLookup::listDoubleClick()
 {
-    const AccountBox& b = m_boxes.at(m_target);
-    const db::Recordset& rs = m_list.codes.recordset();
-    if (m_list.rowCount() < 1 || !rs.hasRow())
-        b.code->clear();
-    else
-        b.code->setText(rs.text("AccCode"));
-    b.code->setFocus(Qt::OtherFocusReason);
+    m_list.pickDoubleClick(m_boxes.at(m_target).code, QStringLiteral("AccCode"));
 }
 
 OneBoxLookup::OneBoxLookup(QWidget& host, db::Connection& conn, const db::Recordset& accounts,

@@ -75,7 +75,6 @@ public:
     void enter();
 
     // Moves the list under `box` (a widget of the host, or a rectangle in `box`'s
-    // coordinates), `widthTwips` wide.
     // coordinates), `widthTwips` wide (the list's own width when not given).
     void placeUnder(QWidget* box, int widthTwips = -1);
     void placeUnder(QWidget* box, const QRect& area, int widthTwips = -1);
@@ -84,6 +83,14 @@ public:
     void showList();
     void hideList();
     bool isShown() const;
+
+    // The steps of a code box served by the list, alike for every code-and-name lookup.
+    // A key in the list: Enter or Tab takes the highlighted row's `column` into `code` and
+    // moves on to `name`; Esc empties `code` and goes back to it. True when it was one of them.
+    bool pickKey(int key, QLineEdit* code, QLineEdit* name, const QString& column);
+    // A double-click: the current row's `column` into `code` (emptied when the list has no
+    // row), and back to `code`.
+    void pickDoubleClick(QLineEdit* code, const QString& column);
 
     // The list's own keys and focus, handled by the layout that owns it.
     std::function<bool(int key)> onListKey;  // true when handled
