@@ -4,6 +4,7 @@
 // vendor whose bill 7 ("B-7") has 5,000.00 open. Helpers type into the forms as a user does;
 // printed previews are caught with their page model, the pick-lists by a callback.
 
+#include "fixtures/FormTyping.h"
 #include "accounts/AccountWindows.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/Document.h"
@@ -120,39 +121,19 @@ protected:
 
     static void type(QLineEdit* box, const QString& text)
     {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(box, text);
+        fixtures::typeOver(box, text);
     }
 
     // Edits a settlement cell as a user does: F2 on the cell, the text, Enter. Returns whether
     // the cell took the text (a refused text leaves the editor open; it is then cancelled).
     static bool typeCell(vouchers::CashBankForm* f, int row, int column, const QString& text)
     {
-        f->Grid->setFocus();
-        f->Grid->setCurrentIndex(f->settlement()->index(row, column));
-        QTest::keyClick(f->Grid, Qt::Key_F2);
-        QLineEdit* editor = cellEditor(f);
-        if (!editor)
-            return false;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        if (cellEditor(f) == editor && editor->isVisible()) {
-            QTest::keyClick(editor, Qt::Key_Escape);
-            return false;
-        }
-        return true;
+        return fixtures::typeGridCell(f->Grid, f->settlement()->index(row, column), text);
     }
 
     static QLineEdit* cellEditor(vouchers::CashBankForm* f)
     {
-        for (QLineEdit* e : f->Grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
+        return fixtures::openCellEditor(f->Grid);
     }
 
     static QString cell(vouchers::CashBankForm* f, int row, int column)

@@ -3,6 +3,7 @@
 // delivered accounts plus a bank (11001001, "City Bank"), and helpers that type into the
 // account-line grid as a user does.
 
+#include "fixtures/FormTyping.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Value.h"
 #include "platform/report/Document.h"
@@ -73,43 +74,24 @@ protected:
     // Makes the main window the active one, so that focus and shortcuts act as on a desktop.
     void activate()
     {
-        parent->activateWindow();
-        QApplication::setActiveWindow(parent.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
+        fixtures::activateWindow(parent.get());
     }
 
     static void type(QLineEdit* box, const QString& text)
     {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
+        fixtures::typeOver(box, text);
     }
 
     static QLineEdit* cellEditor(vouchers::LedgerVoucherForm* f)
     {
-        for (QLineEdit* e : f->Grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
+        return fixtures::openCellEditor(f->Grid);
     }
 
     // Edits a grid cell as a user does: F2 on the cell, the text, Enter. Returns whether the
     // cell took the text (a refused text leaves the editor open; it is then cancelled).
     static bool typeCell(vouchers::LedgerVoucherForm* f, int row, int column, const QString& text)
     {
-        f->Grid->setFocus();
-        f->Grid->setCurrentIndex(f->Lines->Lines->index(row, column));
-        QTest::keyClick(f->Grid, Qt::Key_F2);
-        QLineEdit* editor = cellEditor(f);
-        if (!editor)
-            return false;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        if (cellEditor(f) == editor && editor->isVisible()) {
-            QTest::keyClick(editor, Qt::Key_Escape);
-            return false;
-        }
-        return true;
+        return fixtures::typeGridCell(f->Grid, f->Lines->Lines->index(row, column), text);
     }
 
     // One grid line: code, description (empty: none typed) and amounts.

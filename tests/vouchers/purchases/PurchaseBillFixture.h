@@ -4,6 +4,7 @@
 // helpers that type into the form as a user does. Printed previews are caught with their
 // page model.
 
+#include "fixtures/FormTyping.h"
 #include "accounts/AccountWindows.h"
 #include "fixtures/TestDatabase.h"
 #include "inventory/InventoryWindows.h"
@@ -106,46 +107,24 @@ protected:
     // Makes the main window the active one, so that focus moves as on a desktop.
     void activate()
     {
-        parent->activateWindow();
-        QApplication::setActiveWindow(parent.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
+        fixtures::activateWindow(parent.get());
     }
 
     static void type(QLineEdit* box, const QString& text)
     {
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(box, text);
+        fixtures::typeOver(box, text);
     }
 
     // Edits a grid cell as a user does: F2 on the cell, the text, Enter. Returns whether the
     // cell took the text (a refused text leaves the editor open; it is then cancelled).
     static bool typeCell(vouchers::EntryForm* f, int row, int column, const QString& text)
     {
-        f->Grid->setFocus();
-        f->Grid->setCurrentIndex(f->Lines->index(row, column));
-        QTest::keyClick(f->Grid, Qt::Key_F2);
-        QLineEdit* editor = cellEditor(f);
-        if (!editor)
-            return false;
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        if (cellEditor(f) == editor && editor->isVisible()) {
-            QTest::keyClick(editor, Qt::Key_Escape);
-            return false;
-        }
-        return true;
+        return fixtures::typeGridCell(f->Grid, f->Lines->index(row, column), text);
     }
 
     static QLineEdit* cellEditor(vouchers::EntryForm* f)
     {
-        for (QLineEdit* e : f->Grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
+        return fixtures::openCellEditor(f->Grid);
     }
 
     static QString cell(vouchers::EntryForm* f, int row, int column)

@@ -33,9 +33,7 @@ protected:
     }
     void activate()
     {
-        parent->activateWindow();
-        QApplication::setActiveWindow(parent.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
+        fixtures::activateWindow(parent.get());
     }
 };
 
