@@ -52,6 +52,13 @@ QString ledgerPeriodLine(bool period, const QDate& from, const QDate& to, const 
     return QStringLiteral("Ledger ") + forThePeriodLine(period, from, to, today);
 }
 
+QString ledgerWorkbookPeriod(bool period, const QDate& from, const QDate& to, const QDate& today)
+{
+    if (period)
+        return QStringLiteral("Ledger For The Period From ") + longDate(from) + QStringLiteral(" To ") + longDate(to);
+    return QStringLiteral("Ledger For The Period Ended On ") + longDate(today);
+}
+
 QString balanceSide(text::Money balance)
 {
     return balance.raw() < 0 ? QStringLiteral("Credit") : QStringLiteral("Debit");

@@ -58,6 +58,9 @@ QString forThePeriodLine(bool periodTicked, const QDate& from, const QDate& to, 
 // The period line of a printed ledger (accounts and items alike): "Ledger For The Period
 // From  ... To  ..." with a period, else "Ledger For The Period Ended On  " and today.
 QString ledgerPeriodLine(bool period, const QDate& from, const QDate& to, const QDate& today);
+// The same line as a ledger's workbook heads it, with single spaces: "Ledger For The Period
+// From ... To ...", else "Ledger For The Period Ended On " and today.
+QString ledgerWorkbookPeriod(bool period, const QDate& from, const QDate& to, const QDate& today);
 
 // The side of a balance (debits less credits): "Debit" for zero or more, "Credit" below.
 QString balanceSide(text::Money balance);

@@ -321,10 +321,8 @@ void InventoryLedgers::ExcelBttn_Click()
     const auto spec = [this] {
         ExportSpec s;
         s.title = IName->text();
-        s.period = DateOpt->isChecked()
-                       ? QStringLiteral("Ledger For The Period From ") + longDate(LedgerDt[0]->date())
-                             + QStringLiteral(" To ") + longDate(LedgerDt[1]->date())
-                       : QStringLiteral("Ledger For The Period Ended On ") + longDate(text::Clock::today());
+        s.period = ledgerWorkbookPeriod(DateOpt->isChecked(), LedgerDt[0]->date(), LedgerDt[1]->date(),
+                                        text::Clock::today());
         using sheet::Kind;
         s.columns = {
             {{QStringLiteral("Date"), Kind::Date, 12}, QStringLiteral("TranDate")},
