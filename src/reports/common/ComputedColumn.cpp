@@ -1,5 +1,7 @@
 #include "reports/common/ComputedColumn.h"
 
+#include "reports/common/ReportRules.h"
+
 #include <stdexcept>
 
 namespace reports {
@@ -56,6 +58,20 @@ std::shared_ptr<const report::DataSource> withComputedColumn(std::shared_ptr<con
         throw std::invalid_argument("no data to compute a column of");
     return std::make_shared<ComputedSource>(std::move(data), path, column,
                                             std::make_shared<const ComputeColumn>(std::move(compute)));
+}
+
+std::shared_ptr<const report::DataSource> onMoneyScale(std::shared_ptr<const report::DataSource> data,
+                                                       const QStringList& realColumns)
+{
+    for (const QString& name : realColumns) {
+        if (data->columnIndex(name) < 0)
+            continue;
+        data = withComputedColumn(std::move(data), {}, name, [name](const report::DataSource& rows, int row) {
+            const QVariant v = rows.value(row, rows.columnIndex(name));
+            return v.isNull() ? v : QVariant::fromValue(totalValue(v, true));
+        });
+    }
+    return data;
 }
 
 } // namespace reports

@@ -27,4 +27,11 @@ std::shared_ptr<const report::DataSource> withComputedColumn(std::shared_ptr<con
                                                              const QStringList& path, const QString& column,
                                                              ComputeColumn compute);
 
+// `data` with the named REAL quantity columns (cartons, free goods) of its top rows read on
+// the money scale: each value as text::Money, rounded half away from zero as the form's totals
+// read it, so that printed sums equal the totals under the grid. Nulls stay null; a name the
+// rows lack is passed over.
+std::shared_ptr<const report::DataSource> onMoneyScale(std::shared_ptr<const report::DataSource> data,
+                                                       const QStringList& realColumns);
+
 } // namespace reports

@@ -9,11 +9,11 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "reports/common/ComputedColumn.h"
 #include "reports/common/GridCells.h"
 #include "reports/common/ItemCodeLookup.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportForm.h"
-#include "reports/common/ReportPrintData.h"
 #include "reports/inventory/InventoryBalances.h"
 #include "reports/inventory/InventoryLedgers.h"
 #include "reports/inventory/ItemAnalysisLayout.h"
@@ -381,9 +381,8 @@ void ItemAnalysis::PrintBttn_Click()
                         report::printReport(
                             m_printed,
                             [this] {
-                                return std::make_shared<RealAsMoneySource>(
-                                    std::make_shared<report::RecordsetSource>(AnalysisRst()),
-                                    QStringList{QStringLiteral("Crtns"), QStringLiteral("Bonuss")});
+                                return onMoneyScale(std::make_shared<report::RecordsetSource>(AnalysisRst()),
+                                                    {QStringLiteral("Crtns"), QStringLiteral("Bonuss")});
                             },
                             purchSaleAnalysisLayout(side), purchSaleAnalysisCaptions(side, captions),
                             report::Release::KeepMember, this);

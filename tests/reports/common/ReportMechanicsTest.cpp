@@ -11,7 +11,7 @@
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportExport.h"
 #include "reports/common/ReportForm.h"
-#include "reports/common/ReportPrintData.h"
+#include "reports/common/ComputedColumn.h"
 #include "shell/Parent.h"
 
 #include <QApplication>
@@ -123,13 +123,13 @@ TEST(ReportMechanics, RealQuantitiesTotalAndPrintOnTheMoneyScale)
     EXPECT_THROW(reports::ReportTotals(rs, {{QStringLiteral("Missing"), true}}), db::Error);
 
     auto source = std::make_shared<report::RecordsetSource>(rs);
-    const reports::RealAsMoneySource print(source, {QStringLiteral("q"), QStringLiteral("Missing")});
-    const int q = print.columnIndex(u"Q");
-    const int a = print.columnIndex(u"A");
-    EXPECT_EQ(print.rowCount(), 6);
-    EXPECT_EQ(print.value(3, q).value<Money>().raw(), 20001);
-    EXPECT_TRUE(print.value(4, q).isNull());
-    EXPECT_EQ(print.value(0, a).toLongLong(), 5); // other columns as they are
+    const auto print = reports::onMoneyScale(source, {QStringLiteral("q"), QStringLiteral("Missing")});
+    const int q = print->columnIndex(u"Q");
+    const int a = print->columnIndex(u"A");
+    EXPECT_EQ(print->rowCount(), 6);
+    EXPECT_EQ(print->value(3, q).value<Money>().raw(), 20001);
+    EXPECT_TRUE(print->value(4, q).isNull());
+    EXPECT_EQ(print->value(0, a).toLongLong(), 5); // other columns as they are
 }
 
 // A criteria panel as the balance lists have it: a type, a main region with its dependent
