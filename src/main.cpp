@@ -32,9 +32,10 @@ namespace {
 
 const QString ProgramName = QStringLiteral("TARVO Accounting for Voridizozova");
 
-int startFailed(const QString& reason)
+// A damaged file is named as such, with what can mend it; the file itself is left as it is.
+int startFailed(const std::exception& e)
 {
-    QMessageBox::critical(nullptr, ProgramName, QStringLiteral("The database could not be opened.\n") + reason);
+    QMessageBox::critical(nullptr, ProgramName, db::failureText(QStringLiteral("The database could not be opened."), e));
     return 1;
 }
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, ProgramName, QString::fromUtf8(e.what()));
         return 1;
     } catch (const std::exception& e) {
-        return startFailed(QString::fromUtf8(e.what()));
+        return startFailed(e);
     }
 
     shell::LoginForm login(path, [path] {
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
     try {
         login.Form_Load();
     } catch (const std::exception& e) {
-        return startFailed(QString::fromUtf8(e.what()));
+        return startFailed(e);
     }
     login.show();
     return app.exec();

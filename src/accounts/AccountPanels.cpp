@@ -1,6 +1,7 @@
 #include "accounts/AccountPanels.h"
 
 #include "accounts/AccListPrint.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
@@ -338,7 +339,7 @@ void AccountPanels::AddBttn2_Click()
     try {
         code = nextSubTypeCode(m_parent.KLVXconn, *type);
     } catch (const db::Error& e) {
-        reportFailure(CannotSaveTitle, e.message());
+        reportFailure(CannotSaveTitle, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
     }
     L2AddMode = true;
@@ -365,7 +366,7 @@ void AccountPanels::SaveBttn2_Click()
     try {
         saveSubType(m_parent.KLVXconn, row, L2AddMode);
     } catch (const db::Error& e) {
-        reportFailure(CannotSaveTitle, e.message());
+        reportFailure(CannotSaveTitle, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
     }
     reloadSubTypes(row.Level2ID);
@@ -397,7 +398,7 @@ void AccountPanels::DelBttn2_Click()
             return;
         deleteSubType(m_parent.KLVXconn, code.value_or(0));
     } catch (const db::Error& e) {
-        reportFailure(CannotDeleteTitle, e.message());
+        reportFailure(CannotDeleteTitle, db::failureText(QStringLiteral("The entry could not be deleted."), e));
         return;
     }
     reloadSubTypes();
@@ -415,7 +416,7 @@ void AccountPanels::AddBttn3_Click()
     try {
         code = nextAccountCode(m_parent.KLVXconn, *level2);
     } catch (const db::Error& e) {
-        reportFailure(CannotSaveTitle, e.message());
+        reportFailure(CannotSaveTitle, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
     }
     L3AddMode = true;
@@ -457,7 +458,7 @@ void AccountPanels::SaveBttn3_Click()
     try {
         saveAccount(m_parent.KLVXconn, row, L3AddMode);
     } catch (const db::Error& e) {
-        reportFailure(CannotSaveTitle, e.message());
+        reportFailure(CannotSaveTitle, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
     }
     reloadAccounts(row.AccCode);
@@ -489,7 +490,7 @@ void AccountPanels::DelBttn3_Click()
             return;
         deleteAccount(m_parent.KLVXconn, row->AccCode);
     } catch (const db::Error& e) {
-        reportFailure(CannotDeleteTitle, e.message());
+        reportFailure(CannotDeleteTitle, db::failureText(QStringLiteral("The entry could not be deleted."), e));
         return;
     }
     reloadAccounts();

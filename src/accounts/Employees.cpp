@@ -1,6 +1,7 @@
 #include "accounts/Employees.h"
 
 #include "accounts/MasterListRules.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
@@ -299,7 +300,7 @@ void Employees::SaveBttn_Click()
     try {
         Emp->update();
     } catch (const db::Error& e) {
-        refuse(e.message(), QStringLiteral("Cannot Save"));
+        refuse(db::failureText(QStringLiteral("The change could not be saved."), e), QStringLiteral("Cannot Save"));
         return;
     }
     setBrowsing(true);
@@ -343,7 +344,7 @@ void Employees::DelBttn_Click()
     try {
         rs.remove();
     } catch (const db::Error& e) {
-        refuse(e.message(), QStringLiteral("Cannot Delete"));
+        refuse(db::failureText(QStringLiteral("The entry could not be deleted."), e), QStringLiteral("Cannot Delete"));
     }
     Emp->requery();
     showList();

@@ -1,5 +1,6 @@
 #include "accounts/ModifyAccounts.h"
 
+#include "platform/db/Connection.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
@@ -127,7 +128,8 @@ void ModifyAccounts::Form_Load()
         });
         reloadMainTypes();
     } catch (const db::Error& e) {
-        reportFailure(QStringLiteral("Chart of Accounts"), e.message());
+        reportFailure(QStringLiteral("Chart of Accounts"),
+                      db::failureText(QStringLiteral("The chart of accounts could not be read."), e));
     }
 }
 
@@ -265,7 +267,7 @@ void ModifyAccounts::NextTypeCode()
         try {
             code = nextMainTypeCode(m_parent.KLVXconn, *nature);
         } catch (const db::Error& e) {
-            reportFailure(CannotSaveTitle, e.message());
+            reportFailure(CannotSaveTitle, db::failureText(QStringLiteral("The change could not be saved."), e));
         }
     }
     quietly([&] { MainCode->setText(code ? QString::number(*code) : QString()); });
@@ -287,7 +289,7 @@ void ModifyAccounts::SaveBttn_Click()
     try {
         saveMainType(m_parent.KLVXconn, row, L1AddMode);
     } catch (const db::Error& e) {
-        reportFailure(CannotSaveTitle, e.message());
+        reportFailure(CannotSaveTitle, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
     }
     reloadMainTypes(row.TypeID);
@@ -320,7 +322,7 @@ void ModifyAccounts::DelBttn_Click()
             return;
         deleteMainType(m_parent.KLVXconn, code.value_or(0));
     } catch (const db::Error& e) {
-        reportFailure(CannotDeleteTitle, e.message());
+        reportFailure(CannotDeleteTitle, db::failureText(QStringLiteral("The entry could not be deleted."), e));
         return;
     }
     reloadMainTypes();

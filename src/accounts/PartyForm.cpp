@@ -1,5 +1,6 @@
 #include "accounts/PartyForm.h"
 
+#include "platform/db/Connection.h"
 #include "platform/text/AmountInput.h"
 #include "platform/ui/InputIdioms.h"
 #include "shell/Parent.h"
@@ -134,7 +135,7 @@ void PartyForm::Form_Load()
     try {
         reloadSubTypes();
     } catch (const db::Error& e) {
-        reportFailure(windowTitle(), e.message());
+        reportFailure(windowTitle(), db::failureText(QStringLiteral("The lists of this window could not be read."), e));
     }
 }
 

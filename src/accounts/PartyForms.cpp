@@ -1,6 +1,7 @@
 #include "accounts/PartyForms.h"
 
 #include "accounts/RegionListCascade.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
@@ -136,7 +137,7 @@ void ModifyCustomers::loadLists()
             ui::fillPickList(EmpList, readEmployees(m_parent.KLVXconn));
         });
     } catch (const db::Error& e) {
-        reportFailure(windowTitle(), e.message());
+        reportFailure(windowTitle(), db::failureText(QStringLiteral("The lists of this window could not be read."), e));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/Regions.h"
 
 #include "accounts/MasterListRules.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
@@ -220,7 +221,7 @@ void Regions::SaveBttn_Click()
     try {
         R1Rst->update();
     } catch (const db::Error& e) {
-        refuse(e.message(), QStringLiteral("Cannot Save"));
+        refuse(db::failureText(QStringLiteral("The change could not be saved."), e), QStringLiteral("Cannot Save"));
         return;
     }
     // Not read again: a region just added stays at the end of the list, and current.
@@ -270,7 +271,7 @@ void Regions::DelBttn_Click()
     try {
         rs.remove();
     } catch (const db::Error& e) {
-        refuse(e.message(), QStringLiteral("Cannot Delete"));
+        refuse(db::failureText(QStringLiteral("The entry could not be deleted."), e), QStringLiteral("Cannot Delete"));
     }
     R1Rst->requery();
     showMainList();
@@ -311,7 +312,7 @@ void Regions::SaveBttn2_Click()
         rs.setValue("Region1ID", CatCode->text().toLongLong());
         rs.update();
     } catch (const db::Error& e) {
-        refuse(e.message(), QStringLiteral("Cannot Save"));
+        refuse(db::failureText(QStringLiteral("The change could not be saved."), e), QStringLiteral("Cannot Save"));
         return;
     }
     if (L2AddMode)
@@ -360,7 +361,7 @@ void Regions::DelBttn2_Click()
     try {
         rs.remove();
     } catch (const db::Error& e) {
-        refuse(e.message(), QStringLiteral("Cannot Delete"));
+        refuse(db::failureText(QStringLiteral("The entry could not be deleted."), e), QStringLiteral("Cannot Delete"));
     }
     R2Rst->requery();
     showSubList();

@@ -1,6 +1,7 @@
 #include "accounts/Sectors.h"
 
 #include "accounts/MasterListRules.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
@@ -139,7 +140,7 @@ void Sectors::SaveBttn_Click()
     try {
         Locations->update();
     } catch (const db::Error& e) {
-        refuse(e.message(), QStringLiteral("Cannot Save"));
+        refuse(db::failureText(QStringLiteral("The change could not be saved."), e), QStringLiteral("Cannot Save"));
         return;
     }
     // Not read again: a sector just added stays at the end of the list.
@@ -177,7 +178,7 @@ void Sectors::DelBttn_Click()
     try {
         Locations->recordset().remove();
     } catch (const db::Error& e) {
-        refuse(e.message(), QStringLiteral("Cannot Delete"));
+        refuse(db::failureText(QStringLiteral("The entry could not be deleted."), e), QStringLiteral("Cannot Delete"));
     }
     Locations->requery();
     showList();

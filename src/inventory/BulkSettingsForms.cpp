@@ -1,6 +1,7 @@
 #include "inventory/BulkSettingsForms.h"
 
 #include "inventory/Catalogue.h"
+#include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridEnterAsTab.h"
@@ -262,7 +263,8 @@ void BulkSettingsForm::SaveBttn_Click()
         saveBulkItems(InvRst);
     } catch (const db::Error& e) {
         // Nothing was written; the changes stay in the grid.
-        ui::messageBox(e.message(), messages::CannotSave, ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The change could not be saved."), e), messages::CannotSave,
+                       ui::Icon::Information);
     }
 }
 

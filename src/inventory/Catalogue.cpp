@@ -348,7 +348,7 @@ ItemDelete deleteItem(db::Connection& conn, const QString& itemCode)
         // The item stays, and so does its picture; one that cannot be put back is named in
         // the reason given.
         if (const QString why = picture.restore(); !why.isEmpty())
-            throw db::Error(e.message() + QLatin1Char('\n') + why, e.sqliteCode());
+            throw db::Error(e.message() + QLatin1Char('\n') + why, e.sqliteCode(), e.statement());
         throw;
     }
     result.leftover = picture.discard();

@@ -3,6 +3,7 @@
 #include "inventory/ItemSearch.h"
 #include "inventory/ModifyInventory.h"
 #include "inventory/RecordsetGrid.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -89,7 +90,8 @@ void ChartofInventory::refreshLevel3()
     try {
         Level3 = openFinderList(m_parent.KLVXconn);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Chart of Inventory"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The chart of inventory could not be read."), e),
+                       QStringLiteral("Chart of Inventory"), ui::Icon::Information);
         Level3 = db::Recordset();
     }
     showRows();

@@ -3,6 +3,7 @@
 #include "inventory/Catalogue.h"
 #include "inventory/CataloguePrint.h"
 #include "inventory/LocationsBrands.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
@@ -144,7 +145,8 @@ void LocationsBrandsForm::SaveBttn_Click()
         Locations->update();
     } catch (const db::Error& e) {
         // The row stays as typed, so that it can be corrected or cancelled.
-        ui::messageBox(e.message(), messages::CannotSave, ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The change could not be saved."), e), messages::CannotSave,
+                       ui::Icon::Information);
         return;
     }
     // Read the list again so that the saved name takes its place in the order by name.

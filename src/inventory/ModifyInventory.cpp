@@ -4,6 +4,7 @@
 #include "inventory/CataloguePrint.h"
 #include "inventory/ChartofInventory.h"
 #include "inventory/ItemPictures.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/files/PictureFiles.h"
 #include "platform/text/AmountInput.h"
@@ -364,7 +365,8 @@ void ModifyInventory::Form_Load()
         requeryBrands();
         requeryCategories();
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
     }
     showCategoryRow();
     BrandBttn->setEnabled(m_parent.windows().isRegistered(BrandsWindow));
@@ -580,7 +582,8 @@ void ModifyInventory::CatCode_Change()
     try {
         requerySubCategories(CatCode->text());
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
         return;
     }
     SubCatRst.first();
@@ -599,7 +602,8 @@ void ModifyInventory::SubCatCode_Change()
     try {
         requeryItems(SubCatCode->text());
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
         return;
     }
     InvRst.first();
@@ -652,7 +656,8 @@ void ModifyInventory::showItem(const QString& catId, const QString& subCatId, co
     try {
         requeryCategories();
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
         return;
     }
     CatRst.find("CatID", catId, db::Recordset::FindFrom::First);
@@ -662,7 +667,8 @@ void ModifyInventory::showItem(const QString& catId, const QString& subCatId, co
     try {
         requeryItems(SubCatCode->text());
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
         return;
     }
     InvRst.find("ItemCode", itemCode, db::Recordset::FindFrom::First);
@@ -722,7 +728,7 @@ void ModifyInventory::SaveBttn_Click()
         }
         saveCategory(m_parent.KLVXconn, entry);
     } catch (const db::Error& e) {
-        failed(messages::CannotSave, e.message());
+        failed(messages::CannotSave, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
     }
     AddMode = false;
@@ -730,7 +736,8 @@ void ModifyInventory::SaveBttn_Click()
     try {
         requeryCategories();
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
     }
     CatRst.find("CatID", entry.adding ? entry.code : entry.storedCode, db::Recordset::FindFrom::First);
     showCategoryRow();
@@ -754,7 +761,8 @@ void ModifyInventory::CancelBttn_Click()
     try {
         requeryCategories();
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
     }
     if (!wasAdding)
         CatRst.find("CatID", code, db::Recordset::FindFrom::First);
@@ -790,7 +798,7 @@ void ModifyInventory::DelBttn_Click()
         deleteCategory(m_parent.KLVXconn, code);
         requeryCategories();
     } catch (const db::Error& e) {
-        failed(messages::CannotDelete, e.message());
+        failed(messages::CannotDelete, db::failureText(QStringLiteral("The entry could not be deleted."), e));
         return;
     }
     showCategoryRow();
@@ -806,7 +814,8 @@ void ModifyInventory::AddBttn2_Click()
     try {
         code = nextSubCategoryCode(m_parent.KLVXconn, CatCode->text());
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
         return;
     }
     AddMode2 = true;
@@ -841,14 +850,15 @@ void ModifyInventory::SaveBttn2_Click()
         }
         saveSubCategory(m_parent.KLVXconn, entry);
     } catch (const db::Error& e) {
-        failed(messages::CannotSave, e.message());
+        failed(messages::CannotSave, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
     }
     AddMode2 = false;
     try {
         requerySubCategories(CatCode->text());
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
     }
     SubCatRst.find("SubCatID", entry.code, db::Recordset::FindFrom::First);
     showSubCategoryRow();
@@ -870,7 +880,8 @@ void ModifyInventory::CancelBttn2_Click()
     try {
         requerySubCategories(CatCode->text());
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
     }
     if (!wasAdding)
         SubCatRst.find("SubCatID", code, db::Recordset::FindFrom::First);
@@ -906,7 +917,7 @@ void ModifyInventory::DelBttn2_Click()
         deleteSubCategory(m_parent.KLVXconn, code);
         requerySubCategories(CatCode->text());
     } catch (const db::Error& e) {
-        failed(messages::CannotDelete, e.message());
+        failed(messages::CannotDelete, db::failureText(QStringLiteral("The entry could not be deleted."), e));
         return;
     }
     showSubCategoryRow();
@@ -932,7 +943,8 @@ void ModifyInventory::AddBttn3_Click()
     try {
         code = nextItemAutoCode(m_parent.KLVXconn, SubCatCode->text());
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
         return;
     }
     AddMode3 = true;
@@ -982,7 +994,7 @@ void ModifyInventory::SaveBttn3_Click()
         }
         saved = saveItem(m_parent.KLVXconn, entry, &pictureProblem);
     } catch (const db::Error& e) {
-        failed(messages::CannotSave, e.message());
+        failed(messages::CannotSave, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
     }
     VM->setChecked(entry.weightedAverage);
@@ -997,7 +1009,8 @@ void ModifyInventory::SaveBttn3_Click()
     try {
         requeryItems(SubCatCode->text());
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
     }
     InvRst.find("ItemCode", saved, db::Recordset::FindFrom::First);
     showItemRow();
@@ -1016,7 +1029,8 @@ void ModifyInventory::CancelBttn3_Click()
     try {
         requeryItems(SubCatCode->text());
     } catch (const db::Error& e) {
-        failed(QStringLiteral("Chart of Inventory"), e.message());
+        failed(QStringLiteral("Chart of Inventory"),
+               db::failureText(QStringLiteral("The chart of inventory could not be read."), e));
     }
     if (!wasAdding)
         InvRst.find("ItemCode", code, db::Recordset::FindFrom::First);
@@ -1053,7 +1067,7 @@ void ModifyInventory::DelBttn3_Click()
             failed(files::cannotRemovePictureTitle(), done.leftover);
         requeryItems(SubCatCode->text());
     } catch (const db::Error& e) {
-        failed(messages::CannotDelete, e.message());
+        failed(messages::CannotDelete, db::failureText(QStringLiteral("The entry could not be deleted."), e));
         refreshPicture();
         return;
     }

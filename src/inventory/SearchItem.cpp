@@ -2,6 +2,7 @@
 
 #include "inventory/ItemSearch.h"
 #include "inventory/RecordsetGrid.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
@@ -41,7 +42,8 @@ void SearchItem::Form_Load()
     try {
         InvRst = openItemSearch(m_parent.KLVXconn, m_text, m_parent.FYID, m_parent.InvMove);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Search Item"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The items could not be searched."), e),
+                       QStringLiteral("Search Item"), ui::Icon::Information);
         return;
     }
     const QString amount = QStringLiteral("#,##0.00;(#,##0.00)");

@@ -141,7 +141,8 @@ void CompanyInfo::SaveBttn_Click()
     try {
         saveCompanyDetails(m_parent.KLVXconn, details);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The company details could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
     applyLetterhead(m_parent, details);

@@ -99,7 +99,8 @@ void InventorySettings::SaveBttn_Click()
     try {
         writeStockMovement(m_parent.KLVXconn, value);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The inventory setting could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
     if (chosen) {

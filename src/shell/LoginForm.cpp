@@ -1,5 +1,6 @@
 #include "shell/LoginForm.h"
 
+#include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
@@ -162,7 +163,7 @@ void LoginForm::SetDefault_Click()
                                       "(SELECT MIN(ID) FROM businessinfo)"),
                        {UserCombo->currentData(), FYear->currentData()});
     } catch (const db::Error& e) {
-        ui::messageBox(QStringLiteral("The defaults could not be saved.\n") + e.message(),
+        ui::messageBox(db::failureText(QStringLiteral("The defaults could not be saved."), e),
                        QStringLiteral("Set as Default"), ui::Icon::Critical);
     }
 }
@@ -192,7 +193,7 @@ void LoginForm::OkBttn_Click()
     try {
         stored = m_conn.scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), {userId}).toString();
     } catch (const db::Error& e) {
-        refuseLogin(e.message());
+        refuseLogin(db::failureText(QStringLiteral("The password could not be read."), e));
         return;
     }
     if (!verifyPassword(stored, PWD->text())) {
@@ -211,7 +212,7 @@ void LoginForm::OkBttn_Click()
         main->UName = UserCombo->currentText();
         main->MDIForm_Load();
     } catch (const db::Error& e) {
-        refuseLogin(QStringLiteral("The database could not be opened.\n") + e.message());
+        refuseLogin(db::failureText(QStringLiteral("The database could not be opened."), e));
         return;
     }
 

@@ -570,7 +570,8 @@ void Navigation::SaveBttn_Click()
         NotesRst.setValue("Notes", NotesTxt->toPlainText());
         NotesRst.update();
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The note could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
     }
 }
 

@@ -86,7 +86,8 @@ void Password::ChangePwd_Click()
     try {
         result = changePassword(m_parent.KLVXconn, userId, OldPwd->text(), NewPwd->text(), NewPwd2->text());
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The password could not be changed."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
     switch (result) {

@@ -177,7 +177,8 @@ void UserLogins::SaveBttn_Click()
     try {
         saveUserName(m_parent.KLVXconn, id, LoginTxt->text(), m_adding);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The user could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
     requery(id);
@@ -191,7 +192,8 @@ void UserLogins::SetPwd_Click()
     try {
         resetPassword(m_parent.KLVXconn, m_users[std::size_t(m_position)].id);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The password could not be reset."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
     }
 }
 

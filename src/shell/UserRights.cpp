@@ -154,7 +154,8 @@ void UserRights::SaveBttn_Click()
     try {
         saveRights(m_parent.KLVXconn, m_read, m_rights);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The rights could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
     m_read = m_rights;

@@ -1,5 +1,6 @@
 #include "years/ClearTransactions.h"
 
+#include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
@@ -53,7 +54,8 @@ void ClearTransactions::ClearBttn_Click()
         clearYear(m_parent.KLVXconn, m_parent.FYID, m_parent.FYStart, m_parent.KLVXUser, text::Clock::now());
     } catch (const std::exception& e) {
         // One transaction: nothing was cleared.
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Clear Transactions"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The transactions could not be cleared."), e),
+                       QStringLiteral("Clear Transactions"), ui::Icon::Information);
         return;
     }
     shell::armDashboardRefresh(m_parent);

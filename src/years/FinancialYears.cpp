@@ -186,7 +186,8 @@ void FinancialYears::Timer1_Timer()
         Timer1.disarm();
         SaveBttn->setEnabled(true);
         CancelBttn->setEnabled(true);
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The financial year could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
     AddMode = false;

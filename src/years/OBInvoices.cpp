@@ -1,5 +1,6 @@
 #include "years/OBInvoices.h"
 
+#include "platform/db/Connection.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
@@ -213,7 +214,8 @@ void OpeningInvoicesDialog::SaveBttn_Click()
     try {
         saved = saveOpeningInvoices(m_parent.KLVXconn, m_side, m_host.tranNo, m_parent.FYID, m_host.party, rows());
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The opening invoices could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
     TotalValue();

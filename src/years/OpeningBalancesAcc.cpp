@@ -217,7 +217,8 @@ bool OpeningBalancesAcc::SaveOpeningBalances()
     } catch (const std::exception& e) {
         // Nothing was written: the lines stay as typed.
         setButtonsEnabled(true);
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The opening balances could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return false;
     }
     reloadLines();
@@ -244,7 +245,8 @@ void OpeningBalancesAcc::DelBttn_Click()
     try {
         deleteAccountOpening(m_parent.KLVXconn, m_tranNo);
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Delete Confirmation"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The opening balances could not be deleted."), e),
+                       QStringLiteral("Delete Confirmation"), ui::Icon::Information);
         return;
     }
     // The grid shows what is stored now, so a later Save cannot bring the lines back.

@@ -302,7 +302,8 @@ bool OpeningBalancesInv::saveLines(int location)
     } catch (const std::exception& e) {
         // Nothing was written: the lines stay as typed, to be corrected or dropped.
         setButtonsEnabled(true);
-        ui::messageBox(QString::fromUtf8(e.what()), QString::fromLatin1(CannotSave), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The opening stock could not be saved."), e),
+                       QString::fromLatin1(CannotSave), ui::Icon::Information);
         return false;
     }
     reloadLines();
@@ -366,7 +367,8 @@ void OpeningBalancesInv::DelBttn_Click()
     try {
         deleteOpeningStock(m_parent.KLVXconn, m_tranNo, *location);
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Delete Confirmation"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The opening stock could not be deleted."), e),
+                       QStringLiteral("Delete Confirmation"), ui::Icon::Information);
         return;
     }
     // The grid shows what is stored now, so a later Save cannot bring the lines back.

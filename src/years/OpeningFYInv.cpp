@@ -84,7 +84,8 @@ void OpeningFYDialog::ImportBttn_Click()
         // One transaction: nothing was imported. The calling form comes back as it was.
         m_spec.setHostEnabled(true);
         ImportBttn->setEnabled(true);
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Import Opening Balances"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The opening balances could not be imported."), e),
+                       QStringLiteral("Import Opening Balances"), ui::Icon::Information);
         return;
     }
     OBTimer.arm();

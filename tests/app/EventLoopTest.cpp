@@ -69,7 +69,10 @@ TEST(EventLoopTest, ADamagedPageReadByAClickIsShownAndTheProgramGoesOn)
 
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.messages()[0].title, QStringLiteral("Database Error"));
-    EXPECT_EQ(svc.messages()[0].text, QStringLiteral("database disk image is malformed"));
+    EXPECT_EQ(svc.messages()[0].text,
+              QStringLiteral("This action could not be finished. The database is damaged. The Back-Up Utility's "
+                             "\"Compact & Repair Data\" or Restore can mend it.\n\nReason: database disk image is "
+                             "malformed"));
     EXPECT_EQ(svc.messages()[0].icon, ui::Icon::Critical);
     // Nothing opened half-way, and the program still answers the user.
     EXPECT_TRUE(svc.modalsShown().isEmpty());

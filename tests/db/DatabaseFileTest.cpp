@@ -169,6 +169,51 @@ TEST_F(DatabaseFile, AFileThatIsNotTheProgramsDatabaseIsRefusedAndLeftByteForByt
     }
 }
 
+TEST_F(DatabaseFile, ADamagedDatabaseIsNamedWithWhatMendsItAndLeftAsItIs)
+{
+    qint64 offset = 0;
+    QString index;
+    {
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+        // 8 KB from the root of an index of the chart of accounts, as a failing disk would.
+        const db::ResultSet rs = conn.select(QStringLiteral(
+            "SELECT name, rootpage FROM sqlite_master WHERE name = 'AccLevel3_Name'"));
+        ASSERT_EQ(rs.rows.size(), 1u);
+        index = rs.rows[0][0].toString();
+        offset = (rs.rows[0][1].toLongLong() - 1) * conn.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        conn.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(offset));
+        ASSERT_EQ(f.write(QByteArray(8192, 'x')), 8192);
+    }
+    const auto bytes = [this] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+
+    // What the start-up says when the first read through the index fails.
+    db::Connection conn;
+    try {
+        appdb::openOrCreate(conn, path);
+        conn.select(QStringLiteral("SELECT COUNT(*) FROM AccLevel3 INDEXED BY \"%1\" WHERE AccName > ''").arg(index));
+        ADD_FAILURE() << "the damage was not found";
+    } catch (const std::exception& e) {
+        const QString text = db::failureText(QStringLiteral("The database could not be opened."), e);
+        EXPECT_TRUE(text.startsWith(QStringLiteral(
+            "The database could not be opened. The database is damaged. The Back-Up Utility's \"Compact & Repair "
+            "Data\" or Restore can mend it.\n\nReason: ")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("SELECT"))) << text.toStdString();
+    }
+    conn.close();
+    EXPECT_TRUE(bytes() == before);
+}
+
 TEST_F(DatabaseFile, ADatabaseLockedByAnotherProgramIsReportedAsInUse)
 {
     {

@@ -9,9 +9,66 @@
 
 namespace db {
 
-Error::Error(const QString& message, int sqliteCode)
-    : std::runtime_error(message.toStdString()), m_code(sqliteCode)
+Error::Error(const QString& message, int sqliteCode, const QString& statement)
+    : std::runtime_error(message.toStdString()), m_code(sqliteCode), m_statement(statement)
 {
+}
+
+Error::Situation Error::situation() const
+{
+    switch (m_code & 0xff) {
+    case SQLITE_FULL:
+        return Situation::Full;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Situation::Busy;
+    case SQLITE_READONLY:
+        return Situation::ReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Situation::Damaged;
+    case SQLITE_CANTOPEN:
+        return Situation::CannotOpen;
+    default:
+        return Situation::Other;
+    }
+}
+
+QString situationText(Error::Situation situation)
+{
+    switch (situation) {
+    case Error::Situation::Full:
+        return QStringLiteral("The disk is full.");
+    case Error::Situation::Busy:
+        return QStringLiteral("Another program is writing to the database; try again.");
+    case Error::Situation::ReadOnly:
+        return QStringLiteral("The database cannot be written to: the file or its folder is read-only.");
+    case Error::Situation::Damaged:
+        return QStringLiteral("The database is damaged. The Back-Up Utility's \"Compact & Repair Data\" or "
+                              "Restore can mend it.");
+    case Error::Situation::CannotOpen:
+        return QStringLiteral("The database file cannot be opened.");
+    case Error::Situation::Other:
+        break;
+    }
+    return QString();
+}
+
+QString failureText(const QString& whatFailed, const std::exception& e)
+{
+    QStringList sentences;
+    if (!whatFailed.isEmpty())
+        sentences << whatFailed;
+    if (const auto* dbError = dynamic_cast<const Error*>(&e)) {
+        const QString plain = situationText(dbError->situation());
+        if (!plain.isEmpty())
+            sentences << plain;
+    }
+    QString text = sentences.join(QLatin1Char(' '));
+    const QString reason = QString::fromUtf8(e.what()).trimmed();
+    if (!reason.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + QStringLiteral("Reason: ") + reason;
+    return text;
 }
 
 bool Error::isBusy() const
@@ -157,7 +214,7 @@ void Connection::close()
 void Connection::fail(const QString& context, int code) const
 {
     const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is not open");
-    throw Error(context.isEmpty() ? msg : QStringLiteral("%1 (%2)").arg(msg, context), code);
+    throw Error(msg, code, context);
 }
 
 Connection::Statement Connection::prepare(const QString& sql, const Params& params)
@@ -172,18 +229,16 @@ Connection::Statement Connection::prepare(const QString& sql, const Params& para
         fail(sql, rc);
     Statement stmt(raw);
     if (!raw)
-        throw Error(QStringLiteral("No statement in: %1").arg(sql));
+        throw Error(QStringLiteral("No statement to run"), 0, sql);
     // A second statement after the first would be silently skipped: refuse it instead.
     for (const char* p = tail; p && *p; ++p) {
         if (*p != ';' && !QChar::isSpace(uchar(*p)))
-            throw Error(QStringLiteral("Only one statement may be run at a time: %1").arg(sql));
+            throw Error(QStringLiteral("Only one statement may be run at a time"), 0, sql);
     }
     const int expected = sqlite3_bind_parameter_count(raw);
     if (expected != params.size())
-        throw Error(QStringLiteral("statement expects %1 parameters, %2 given (%3)")
-                        .arg(expected)
-                        .arg(params.size())
-                        .arg(sql));
+        throw Error(QStringLiteral("statement expects %1 parameters, %2 given").arg(expected).arg(params.size()), 0,
+                    sql);
     for (int i = 0; i < params.size(); ++i) {
         const int brc = bindValue(raw, i + 1, params[i]);
         if (brc != SQLITE_OK)

@@ -18,21 +18,38 @@ namespace db {
 
 class Transaction;
 
-// A failed open, prepare or step. what() carries SQLite's own message.
+// A failed open, prepare or step. The database's own reason and code are kept apart from
+// the statement that failed: the reason may be shown to a user, the statement only logged.
 class Error : public std::runtime_error {
 public:
-    Error(const QString& message, int sqliteCode = 0);
+    Error(const QString& message, int sqliteCode = 0, const QString& statement = {});
     int sqliteCode() const { return m_code; }
     // Another connection holds the lock that was needed (SQLITE_BUSY or SQLITE_LOCKED, after
     // the busy timeout).
     bool isBusy() const;
     // The file is not an SQLite database (SQLITE_NOTADB).
     bool isNotADatabase() const;
+    // The database's reason, without the statement (what() says the same).
     QString message() const { return QString::fromUtf8(what()); }
+    // The statement that failed; empty when none. For logs, never for a user.
+    const QString& statement() const { return m_statement; }
+
+    // What went wrong, as far as a user can act on it.
+    enum class Situation { Full, Busy, ReadOnly, Damaged, CannotOpen, Other };
+    Situation situation() const;
 
 private:
     int m_code;
+    QString m_statement;
 };
+
+// A failure as a user reads it: `whatFailed` (our sentence, "The purchase bill could not be
+// saved."), the plain sentence of the situation when there is one ("The disk is full."), then
+// the database's reason, never the statement. Any other exception gives its own text as the
+// reason.
+QString failureText(const QString& whatFailed, const std::exception& e);
+// The plain sentence of a situation; empty for Other.
+QString situationText(Error::Situation situation);
 
 // Positional parameters for the "?" placeholders of a statement, in order.
 // Accepted values: null QVariant (NULL), bool (0/1), integers, double, QString, QByteArray,

@@ -93,7 +93,7 @@ std::vector<int> requireColumns(const Columns& columns, const QStringList& names
     for (const QString& name : names) {
         const int i = columns.indexOf(name);
         if (i < 0)
-            throw Error(QStringLiteral("The relating column %1 is not among the columns of %2").arg(name, sql));
+            throw Error(QStringLiteral("The relating column %1 is not among the columns of its query").arg(name), 0, sql);
         indexes.push_back(i);
     }
     return indexes;

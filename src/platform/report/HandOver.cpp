@@ -1,5 +1,6 @@
 #include "platform/report/HandOver.h"
 
+#include "platform/db/Connection.h"
 #include "platform/report/Engine.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/Service.h"
@@ -41,7 +42,8 @@ int printReport(DataMember& member, const std::function<std::shared_ptr<const Da
         member.open(query());
     } catch (const std::exception& e) {
         member.close();
-        ui::messageBox(QString::fromUtf8(e.what()), layout.caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The report could not be read."), e), layout.caption,
+                       ui::Icon::Critical);
         return QDialog::Rejected;
     }
 

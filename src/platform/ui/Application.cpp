@@ -24,7 +24,10 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const db::Error& e) {
-        reportEventError(QStringLiteral("Database Error"), e.message());
+        if (!e.statement().isEmpty())
+            qWarning("Failed statement: %s", qPrintable(e.statement()));
+        reportEventError(QStringLiteral("Database Error"),
+                         db::failureText(QStringLiteral("This action could not be finished."), e));
     } catch (const std::exception& e) {
         reportEventError(QStringLiteral("Error"), QString::fromUtf8(e.what()));
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "reports/accounts/AccBalances.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/report/DbSources.h"
 #include "platform/report/ShapeSource.h"
@@ -357,7 +358,8 @@ void AccBalances::startWork()
     } catch (const std::exception& e) {
         // Nothing was posted and no grid is filled; the buttons come back.
         ExcelMode = false;
-        ui::messageBox(QString::fromUtf8(e.what()), Caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The closing stock could not be posted."), e), Caption,
+                       ui::Icon::Critical);
         buttonsEnabled(true);
         return;
     }

@@ -1,5 +1,6 @@
 #include "reports/accounts/AccLedgers.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
@@ -238,7 +239,7 @@ bool AccLedgers::ReportGridQuery()
         m_lines.setRecordset(db::Recordset());
         ran = false;
         run = LedgerRun();
-        ui::messageBox(QString::fromUtf8(e.what()), Caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The ledger could not be read."), e), Caption, ui::Icon::Critical);
     }
     if (run.broughtForward) {
         const text::Money bf = *run.broughtForward;

@@ -1,5 +1,6 @@
 #include "reports/accounts/StatementForms.h"
 
+#include "platform/db/Connection.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
@@ -44,7 +45,8 @@ bool run(const QString& caption, const std::function<void()>& step)
         step();
         return true;
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The statement could not be prepared."), e), caption,
+                       ui::Icon::Critical);
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "reports/common/OrderTracking.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/report/DbSources.h"
 #include "platform/report/Formatting.h"
@@ -287,7 +288,8 @@ void OrderTracking::Form_Load()
     try {
         entries = orderListEntries(m_parent.KLVXconn, m_side, m_parent.FYID, QString::fromLatin1(report::ShortDateFormat));
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), windowTitle(), ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The orders could not be read."), e), windowTitle(),
+                       ui::Icon::Critical);
     }
     const QSignalBlocker quiet(OrderList);
     OrderList->clear();

@@ -1,5 +1,6 @@
 #include "reports/common/ReportForm.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
@@ -188,7 +189,7 @@ bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& g
     } catch (const std::exception& e) {
         data.setRecordset(db::Recordset());
         ran = false;
-        ui::messageBox(QString::fromUtf8(e.what()), caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The report could not be read."), e), caption, ui::Icon::Critical);
     }
     for (size_t i = 0; i < totalBoxes.size() && i < totals.size(); ++i)
         totalBoxes[i]->setText(text::formatNumber(totals[i], totalFormat));
@@ -203,7 +204,7 @@ bool ReportGridReplace(shell::Parent& parent, db::DataControl& data, ReportGrid&
     try {
         rs = db::Recordset::open(parent.KLVXconn, query.sql, query.params);
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The report could not be read."), e), caption, ui::Icon::Critical);
         return false;
     }
     grid.unbind();

@@ -1,5 +1,6 @@
 #include "reports/inventory/InventoryBalances.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
@@ -381,7 +382,8 @@ bool InventoryBalances::ReportGridQuery()
     } catch (const std::exception& e) {
         m_rows.setRecordset(db::Recordset());
         ran = false;
-        ui::messageBox(QString::fromUtf8(e.what()), Caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The inventory balances could not be read."), e), Caption,
+                       ui::Icon::Critical);
     }
     InvValLbl->setText(text::formatNumber(total, u"0.00; (0.00)"));
     m_grid->bind();

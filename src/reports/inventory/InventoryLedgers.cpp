@@ -1,5 +1,6 @@
 #include "reports/inventory/InventoryLedgers.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
@@ -249,7 +250,8 @@ bool InventoryLedgers::ReportGridQuery()
         m_lines.setRecordset(db::Recordset());
         m_run = BinRun();
         ran = false;
-        ui::messageBox(QString::fromUtf8(e.what()), Caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The inventory ledger could not be read."), e), Caption,
+                       ui::Icon::Critical);
     }
     if (m_run.opening) {
         OBLbl1->setText(QStringLiteral("Balance Brought Forward"));

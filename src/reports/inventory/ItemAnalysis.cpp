@@ -1,6 +1,7 @@
 #include "reports/inventory/ItemAnalysis.h"
 
 #include "accounts/RegionListCascade.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
@@ -345,7 +346,8 @@ bool ItemAnalysis::ReportGridQuery()
     try {
         sums = ReportTotals(AnalysisRst(), itemAnalysisTotals());
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), windowTitle(), ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The totals could not be worked out."), e), windowTitle(),
+                       ui::Icon::Critical);
     }
     QLineEdit* const boxes[] = {QTtl, BTtl, GTtl, DTtl, ExTtl};
     for (size_t i = 0; i < 5; ++i)

@@ -1,5 +1,6 @@
 #include "reports/inventory/ItemSaleProfit.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
@@ -222,7 +223,8 @@ void ItemSaleProfit::Form_Load()
                      QStringLiteral("SELECT CatID, CatName FROM StockLevel1 WHERE CatID <> ? ORDER BY CatName"),
                      {QStringLiteral("Service")});
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), Caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The category list could not be read."), e), Caption,
+                       ui::Icon::Critical);
     }
     Cat->setEditText(QString());
     AllOpt->setChecked(true);
@@ -308,7 +310,7 @@ bool ItemSaleProfit::ReportGridQuery()
     try {
         totals = runProfits(m_parent.KLVXconn, rows, request());
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), Caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The report could not be read."), e), Caption, ui::Icon::Critical);
         return false;
     }
     showRows(std::move(rows), totals);

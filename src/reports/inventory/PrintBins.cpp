@@ -1,5 +1,6 @@
 #include "reports/inventory/PrintBins.h"
 
+#include "platform/db/Connection.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
@@ -88,7 +89,8 @@ void PrintBins::Timer1_Timer()
         BinBalanceRefresh(m_parent.KLVXconn, m_parent.FYID, m_parent.InvMove);
     } catch (const std::exception& e) {
         // Nothing was stored; the printed cards would show stale quantities, so say so.
-        ui::messageBox(QString::fromUtf8(e.what()), Caption, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The bin card balances could not be brought up to date."), e),
+                       Caption, ui::Icon::Critical);
     }
     showCriteria();
 }

@@ -1,6 +1,7 @@
 #include "reports/sales/TradeReport.h"
 
 #include "accounts/RegionListCascade.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
 #include "platform/db/Value.h"
 #include "platform/report/ShapeSource.h"
@@ -418,7 +419,8 @@ void TradeReport::addCategoryCriteria(QGridLayout& grid, int firstRow)
                      QStringLiteral("SELECT CatID, CatName FROM StockLevel1 WHERE CatID <> ? ORDER BY CatName"),
                      {QStringLiteral("Service")});
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), windowTitle(), ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The category list could not be read."), e), windowTitle(),
+                       ui::Icon::Critical);
     }
     Cat->setEditText(QString());
     connect(Cat, &QComboBox::currentTextChanged, this, [this] { ItemCategoryListCascade(m_parent.KLVXconn, Cat, SubCat); });

@@ -95,7 +95,8 @@ void convertSavedDocument(EntryForm& form, const ConversionRoute& route)
         showSource(form, source);
         return;
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The conversion could not be saved."), e),
+                       QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
         showSource(form, source);
         return;
     }

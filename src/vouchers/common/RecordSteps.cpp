@@ -68,7 +68,8 @@ bool deleteStep(shell::Parent& parent, const DocumentKind& kind, bool addMode, c
     try {
         deleteDocument(parent.KLVXconn, shown->tranNo);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Delete"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The document could not be deleted."), e),
+                       QStringLiteral("Cannot Delete"), ui::Icon::Information);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "vouchers/purchases/PurchaseBill.h"
 
+#include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
@@ -137,7 +138,8 @@ int printPurchaseBill(EntryForm& form, qint64 tranNo)
     try {
         initPurchaseBill(layout, purchaseBillBoxes(form), login);
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Print"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The purchase bill could not be read for printing."), e),
+                       QStringLiteral("Cannot Print"), ui::Icon::Information);
         return QDialog::Rejected;
     }
     return voucherPrintHandOver(

@@ -1,5 +1,6 @@
 #include "vouchers/returns/ReturnNote.h"
 
+#include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
@@ -189,7 +190,8 @@ int printReturnNote(EntryForm& form, ReturnNote note, qint64 tranNo)
     try {
         initReturnNote(layout, note, returnNoteBoxes(form), login);
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Print"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The note could not be read for printing."), e),
+                       QStringLiteral("Cannot Print"), ui::Icon::Information);
         return QDialog::Rejected;
     }
     return voucherPrintHandOver(

@@ -1,5 +1,6 @@
 #include "vouchers/sales/InvoicePrint.h"
 
+#include "platform/db/Connection.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
 #include "vouchers/common/PrintHandOver.h"
@@ -42,7 +43,8 @@ int printSaleInvoice(shell::Parent& parent, qint64 tranNo, QWidget* owner)
     try {
         boxes = readInvoiceBoxes(parent.KLVXconn, tranNo, parent.CurrencyName);
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), CannotPrint, ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The invoice could not be read for printing."), e), CannotPrint,
+                       ui::Icon::Critical);
         return QDialog::Rejected;
     }
     if (!boxes) {

@@ -1,5 +1,6 @@
 #include "vouchers/sales/OrderLayouts.h"
 
+#include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
@@ -272,7 +273,8 @@ int printOrderDocument(EntryForm& form, qint64 tranNo, int docType, report::Layo
     try {
         init(layout, orderPrintBoxes(form));
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Print"), ui::Icon::Critical);
+        ui::messageBox(db::failureText(QStringLiteral("The order could not be read for printing."), e),
+                       QStringLiteral("Cannot Print"), ui::Icon::Critical);
         return QDialog::Rejected;
     }
     return voucherPrintHandOver(

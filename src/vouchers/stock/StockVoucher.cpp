@@ -1,5 +1,6 @@
 #include "vouchers/stock/StockVoucher.h"
 
+#include "platform/db/Connection.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
 #include "vouchers/common/DocumentHeader.h"
@@ -214,7 +215,8 @@ int printStockVoucher(EntryForm& form, qint64 tranNo)
     try {
         initStockVoucher(layout, tranType, stockVoucherBoxes(form), login);
     } catch (const std::exception& e) {
-        ui::messageBox(QString::fromUtf8(e.what()), QStringLiteral("Cannot Print"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The document could not be read for printing."), e),
+                       QStringLiteral("Cannot Print"), ui::Icon::Information);
         return QDialog::Rejected;
     }
     const DocumentKind& kind = form.kind();

@@ -82,7 +82,61 @@ TEST_F(ConnectionTest, ErrorsCarrySqliteMessageAndCode)
         conn.select(QStringLiteral("SELECT Missing FROM Docs"));
         FAIL() << "no error";
     } catch (const db::Error& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("no such column: Missing"))) << e.what();
+        EXPECT_EQ(e.message(), QStringLiteral("no such column: Missing"));
+        EXPECT_EQ(e.statement(), QStringLiteral("SELECT Missing FROM Docs"));
+    }
+}
+
+TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithoutTheStatement)
+{
+    const QString saved = QStringLiteral("The purchase bill could not be saved.");
+    struct Case {
+        int code;
+        const char* reason;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SQLITE_FULL, "database or disk is full",
+         "The purchase bill could not be saved. The disk is full.\n\nReason: database or disk is full"},
+        {SQLITE_BUSY, "database is locked",
+         "The purchase bill could not be saved. Another program is writing to the database; try again.\n\n"
+         "Reason: database is locked"},
+        {SQLITE_BUSY_SNAPSHOT, "database is locked",
+         "The purchase bill could not be saved. Another program is writing to the database; try again.\n\n"
+         "Reason: database is locked"},
+        {SQLITE_LOCKED, "database table is locked",
+         "The purchase bill could not be saved. Another program is writing to the database; try again.\n\n"
+         "Reason: database table is locked"},
+        {SQLITE_READONLY, "attempt to write a readonly database",
+         "The purchase bill could not be saved. The database cannot be written to: the file or its folder is "
+         "read-only.\n\nReason: attempt to write a readonly database"},
+        {SQLITE_CORRUPT, "database disk image is malformed",
+         "The purchase bill could not be saved. The database is damaged. The Back-Up Utility's \"Compact & Repair "
+         "Data\" or Restore can mend it.\n\nReason: database disk image is malformed"},
+        {SQLITE_NOTADB, "file is not a database",
+         "The purchase bill could not be saved. The database is damaged. The Back-Up Utility's \"Compact & Repair "
+         "Data\" or Restore can mend it.\n\nReason: file is not a database"},
+        {SQLITE_CANTOPEN, "unable to open database file",
+         "The purchase bill could not be saved. The database file cannot be opened.\n\n"
+         "Reason: unable to open database file"},
+        {SQLITE_CONSTRAINT_TRIGGER, "refused", "The purchase bill could not be saved.\n\nReason: refused"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::failureText(saved, db::Error(QString::fromLatin1(c.reason), c.code, QStringLiteral("SELECT 1"))),
+                  QString::fromLatin1(c.text))
+            << c.code;
+    // Any other failure gives its own words as the reason.
+    EXPECT_EQ(db::failureText(saved, std::runtime_error("The totals are too large.")),
+              QStringLiteral("The purchase bill could not be saved.\n\nReason: The totals are too large."));
+
+    // A real failure: the statement stays out of what the user reads.
+    try {
+        conn.select(QStringLiteral("SELECT Serial FROM AgingDr WHERE TranNo = ?"), {1});
+        FAIL() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(db::failureText(QStringLiteral("The receipt could not be read."), e),
+                  QStringLiteral("The receipt could not be read.\n\nReason: no such table: AgingDr"));
+        EXPECT_EQ(e.statement(), QStringLiteral("SELECT Serial FROM AgingDr WHERE TranNo = ?"));
     }
 }
 
