@@ -51,7 +51,7 @@ ReportQuery ledgerQuery(const LedgerRequest& request)
     }
     q.sql += QStringLiteral("AND (SubTransactions.Debit <> 0 OR SubTransactions.Credit <> 0) "
                             "AND Transactions.fyid = ? AND Transactions.Cancel = 0 "
-                            "ORDER BY Transactions.TranDate, SubTransactions.Serial");
+                            "ORDER BY Transactions.TranDate, Transactions.TranNo, SubTransactions.Serial");
     q.params << request.fyid;
     return q;
 }
@@ -94,7 +94,7 @@ int LedgerBalanceRefresh(db::Connection& conn, int fyid)
         QStringLiteral("UPDATE SubTransactions SET Balance = ABS(w.Running), "
                        "Status = CASE WHEN w.Running < 0 THEN 'Credit' ELSE 'Debit' END "
                        "FROM (SELECT s.Serial, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER "
-                       "(PARTITION BY s.AccCode ORDER BY t.TranDate, s.Serial ROWS UNBOUNDED PRECEDING) AS Running "
+                       "(PARTITION BY s.AccCode ORDER BY t.TranDate, s.TranNo, s.Serial ROWS UNBOUNDED PRECEDING) AS Running "
                        "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
                        "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0) AS w "
                        "WHERE SubTransactions.Serial = w.Serial"),
@@ -126,7 +126,7 @@ db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& r)
             "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
             "WHERE t.TranDate < ? AND t.fyid = ? AND t.Cancel = 0 GROUP BY s.AccCode) AS o ON o.AccCode = a.AccCode "
             "LEFT JOIN (SELECT AccCode, Balance, Status FROM (SELECT s.AccCode, s.Balance, s.Status, "
-            "ROW_NUMBER() OVER (PARTITION BY s.AccCode ORDER BY t.TranDate DESC, s.Serial DESC) AS Latest "
+            "ROW_NUMBER() OVER (PARTITION BY s.AccCode ORDER BY t.TranDate DESC, s.TranNo DESC, s.Serial DESC) AS Latest "
             "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
             "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0%1) WHERE Latest = 1) AS c "
             "ON c.AccCode = a.AccCode WHERE 1 = 1%2 ORDER BY a.AccCode")
@@ -141,7 +141,7 @@ db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& r)
                        "JOIN Transactions t ON t.TranNo = s.TranNo JOIN TranType ON TranType.TranType = t.TranType "
                        "JOIN AccLevel3 a ON a.AccCode = s.AccCode "
                        "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0%2%3 "
-                       "ORDER BY t.TranDate, s.Serial")
+                       "ORDER BY t.TranDate, t.TranNo, s.Serial")
             .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("t")), inPeriod, r.accountWhere),
         childParams);
     accounts.append(QStringLiteral("ChildCmd"), lines, {{QStringLiteral("AccCode"), QStringLiteral("AccCode")}});

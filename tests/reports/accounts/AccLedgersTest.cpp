@@ -311,6 +311,40 @@ TEST_F(AccLedgersTest, ExportWritesTheLedgerAsShown)
     EXPECT_FALSE(form->WaitPic->isVisible());
 }
 
+TEST_F(AccLedgersTest, ResavedDocumentKeepsItsPlaceAmongTheDaysLines)
+{
+    writeYearBook();
+    resaveSameDayInvoice();
+    // Lines of one date go by document, then line: the invoice before the receipt it settles,
+    // whatever Serials the re-save gave it.
+    reports::AccLedgers* form = ledger();
+    show(form, customer);
+    EXPECT_EQ(shown(form), (QStringList{QStringLiteral("10-08-26|SI 1||Sale|320.00||320.00|Debit"),
+                                        QStringLiteral("15-09-26|CR 1||Received||200.00|120.00|Debit"),
+                                        QStringLiteral("05-10-26|SI 2||Sale|3150.00||3270.00|Debit"),
+                                        QStringLiteral("05-10-26|CR 2||Received||3150.00|120.00|Debit")}));
+
+    // The workbook lists what the window shows.
+    QTemporaryDir dir;
+    form->exportPath = dir.filePath(QStringLiteral("ledger.xlsx"));
+    form->ExcelBttn->click();
+    fixtures::SheetReader sheet(form->exportPath);
+    EXPECT_EQ(QStringList({sheet.value(QStringLiteral("B8")), sheet.value(QStringLiteral("G8")),
+                           sheet.value(QStringLiteral("B9")), sheet.value(QStringLiteral("G9"))})
+                  .join(u'|'),
+              QStringLiteral("SI 2|3270|CR 2|120"));
+
+    // The stored running balances follow the same order.
+    reports::LedgerBalanceRefresh(db.conn(), 1);
+    EXPECT_EQ(db.conn()
+                  .scalar(QStringLiteral("SELECT group_concat(Balance || ' ' || Status, ', ') FROM (SELECT s.Balance, "
+                                         "s.Status FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                                         "WHERE s.AccCode = ? ORDER BY t.TranDate, t.TranNo, s.Serial)"),
+                          {customer})
+                  .toString(),
+              QStringLiteral("3200000 Debit, 1200000 Debit, 32700000 Debit, 1200000 Debit"));
+}
+
 TEST_F(AccLedgersTest, StoredRunningBalancesOfTheYear)
 {
     writeYearBook();

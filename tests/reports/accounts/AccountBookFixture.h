@@ -90,6 +90,21 @@ protected:
         db.addCredit(receipt, customer, amount("200"), QStringLiteral("Received"));
     }
 
+    // An invoice and the receipt that settles it on one day (5 October), the invoice then saved
+    // again: its ledger lines are written anew, with Serials after the receipt's.
+    void resaveSameDayInvoice()
+    {
+        const qint64 invoice = db.addDocument(32, 2, QDate(2026, 10, 5));
+        db.addDebit(invoice, customer, amount("3150"), QStringLiteral("Sale"));
+        db.addCredit(invoice, Sales, amount("3150"));
+        const qint64 settled = db.addDocument(38, 2, QDate(2026, 10, 5));
+        db.addDebit(settled, Cash, amount("3150"));
+        db.addCredit(settled, customer, amount("3150"), QStringLiteral("Received"));
+        db.conn().execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ?"), {invoice});
+        db.addDebit(invoice, customer, amount("3150"), QStringLiteral("Sale"));
+        db.addCredit(invoice, Sales, amount("3150"));
+    }
+
     fixtures::TestDatabase db;
     ui::ScriptedService svc;
     ui::ScopedService use{svc};

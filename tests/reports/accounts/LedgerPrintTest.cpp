@@ -67,6 +67,26 @@ TEST_F(LedgerPrintTest, SingleLedgerAsTheWindowShowsIt)
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Select Account"));
 }
 
+TEST_F(LedgerPrintTest, MultiLedgerKeepsAResavedDocumentInItsPlace)
+{
+    resaveSameDayInvoice();
+    reports::PrintLedgers dialog(*parent);
+    dialog.Timer1.fireNow();
+    dialog.LedgerOpt[2]->click();
+    dialog.CodeFrom->setText(QString::number(customer));
+    dialog.CodeTo->setText(QString::number(customer));
+    dialog.PeriodOpt->setChecked(true);
+    dialog.LedgerDt[0]->setDate(QDate(2026, 10, 1));
+    dialog.LedgerDt[1]->setDate(QDate(2026, 10, 31));
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const QStringList page = previews[0].pageText(0).split(u'\n');
+    EXPECT_EQ(page.mid(4, 4), (QStringList{QStringLiteral("Balance Brought Forward ... | 120.00 | Debit"),
+                                           QStringLiteral("05-10-26 | SI 2 | Sale | 3,150.00 | 3,270.00 | Debit"),
+                                           QStringLiteral("05-10-26 | CR 2 | Received | 3,150.00 | 120.00 | Debit"),
+                                           QStringLiteral("Totals  Rs. | 3,150.00 | 3,150.00 | 120.00 | Debit")}));
+}
+
 TEST_F(LedgerPrintTest, MultiLedgerRefreshesThenPrintsTheChosenAccounts)
 {
     db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = 1, Status = 'Stale'"));
