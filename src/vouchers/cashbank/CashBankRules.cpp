@@ -41,6 +41,7 @@ DocumentKind cashBankDocumentKind(int tranType, bool receipt)
     DocumentKind k;
     k.tranType = tranType;
     k.kindName = receipt ? QStringLiteral("Customer Receipts") : QStringLiteral("Vendor Payments");
+    k.documentName = receipt ? QStringLiteral("customer receipt") : QStringLiteral("vendor payment");
     k.newRight = receipt ? 102 : 64;
     k.browseRight = receipt ? 104 : 66;
     k.aging = receipt ? AgingLedger::Receivables : AgingLedger::Payables;
@@ -249,7 +250,7 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
             break;
         }
         const std::optional<double> rate = text::numericValue(typed);
-        if (!rate || *rate > 100)
+        if (!rate || *rate < 0 || *rate > 100)
             return std::nullopt;
         const std::optional<Money> tax = withholdingTax(*rate, r.totPayment.value_or(Money()));
         if (!tax)
@@ -262,7 +263,9 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
     case AgingAdvAdjCol:
     case AgingDiscountCol: {
         const std::optional<Money> m = amountWithin(typed);
-        if (!m)
+        // Tax withheld and advance adjusted are deductions from what the party pays: a
+        // negative one would raise the cash above the settled total.
+        if (!m || (column != AgingDiscountCol && m->isNegative()))
             return std::nullopt;
         (column == AgingWHTaxCol ? r.whTax : column == AgingAdvAdjCol ? r.advAdj : r.discount) = *m;
         break;

@@ -126,7 +126,8 @@ std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementR
 
 // Text typed into `column` of `row`, checked and applied: the row with the dependent cells
 // and its cash part recomputed, or nullopt when the value is refused (silently). Column 0
-// looks the number up among `openDocs`, the party's open documents.
+// looks the number up among `openDocs`, the party's open documents. The W.H.T. rate, the
+// W.H.T. and the advance adjusted are 0 or more.
 std::optional<SettlementRow> updateCell(const CashBankKind& kind, const SettlementRow& row, int column,
                                         const QString& typed, const std::vector<AgingBalance>& openDocs);
 

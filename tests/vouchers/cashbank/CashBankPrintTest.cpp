@@ -207,15 +207,16 @@ TEST_F(CashBankTest, NegativeDeductionsPrintWithTheirSignsAndTheReceiptVoucherBa
     type(f->BankCode, QString::number(bank));
     type(f->PartyCode, QString::number(customer));
     ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("12")));
-    ASSERT_TRUE(typeCell(f, 0, AgingWHTaxCol, QStringLiteral("-1250")));
-    ASSERT_TRUE(typeCell(f, 0, AgingDiscountCol, QStringLiteral("-1250")));
+    // Tax withheld below zero is refused at its cell; a discount below zero is taken.
+    EXPECT_FALSE(typeCell(f, 0, AgingWHTaxCol, QStringLiteral("-1250")));
+    ASSERT_TRUE(typeCell(f, 0, AgingDiscountCol, QStringLiteral("-2500")));
     EXPECT_EQ(f->Amt->text(), QStringLiteral("4900.00"));
     f->PrintBill[0]->click();
     ASSERT_TRUE(f->PrintTimer.fireNow());
     ASSERT_EQ(previews.size(), 1u);
     const QString note = previews[0].text();
-    EXPECT_TRUE(note.contains(QStringLiteral("With-holding Tax Deducted Rs. | -1,250.00"))) << note.toStdString();
-    EXPECT_TRUE(note.contains(QStringLiteral("Discount Rs. | (1,250.00)"))) << note.toStdString();
+    EXPECT_FALSE(note.contains(QStringLiteral("With-holding Tax Deducted"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("Discount Rs. | (2,500.00)"))) << note.toStdString();
     EXPECT_TRUE(note.contains(QStringLiteral("Total Rs. | 2,400.00"))) << note.toStdString();
 
     f->RetBttn->click();
@@ -225,10 +226,9 @@ TEST_F(CashBankTest, NegativeDeductionsPrintWithTheirSignsAndTheReceiptVoucherBa
     const QString voucher = previews[1].text();
     EXPECT_EQ(docTypeWhileShown[1], 38);
     EXPECT_TRUE(voucher.contains(QStringLiteral("CUSTOMER RECEIPT VOUCHER"))) << voucher.toStdString();
-    // Debits: the bank 4,900; credits: the customer 2,400, the tax and the discount 1,250 each.
+    // Debits: the bank 4,900; credits: the customer 2,400 and the discount 2,500.
     EXPECT_TRUE(voucher.contains(QStringLiteral("Totals | 4,900.00 | 4,900.00"))) << voucher.toStdString();
-    EXPECT_TRUE(voucher.contains(QStringLiteral("14001001 | Advance Income Tax Deducted | 1,250.00")))
-        << voucher.toStdString();
+    EXPECT_TRUE(voucher.contains(QStringLiteral("60001002 | Discounts Given | 2,500.00"))) << voucher.toStdString();
 }
 
 } // namespace

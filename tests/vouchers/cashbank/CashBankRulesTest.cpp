@@ -381,44 +381,47 @@ TEST_F(CashBankBook, CashPaymentOfABill)
     EXPECT_EQ(open(AgingLedger::Payables, vendor), m("0"));
 }
 
-TEST_F(CashBankBook, NegativeDeductionsPostOnTheOtherSideAndBalance)
+TEST_F(CashBankBook, NegativeDeductionsAreRefusedAndANegativeDiscountPostsOnTheOtherSide)
 {
-    // Receipt: WHT -50 (rate -5 of 1,000), advance adjusted -30, discount -20.
+    // A receipt of 2,000 against invoice 12, then W.H.T. rate -5, W.H.T. -100 and advance -50:
+    // each refused at its cell, the row as it was (cash 2,000, not 2,150).
     const auto docs = openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
     const CashBankKind& k = customerReceipts();
     auto r = updateCell(k, {}, AgingDocNoCol, QStringLiteral("12"), docs);
+    r = updateCell(k, *r, AgingTotalCol, QStringLiteral("2000"), docs);
+    ASSERT_TRUE(r);
+    struct Case {
+        int column;
+        const char* text;
+        const char* payment; // nullptr: refused
+    };
+    const Case cases[] = {
+        {AgingRateCol, "-5", nullptr},   {AgingRateCol, "-0.01", nullptr}, {AgingRateCol, "0", "2000.00"},
+        {AgingRateCol, "5", "1900.00"},  {AgingWHTaxCol, "-100", nullptr}, {AgingWHTaxCol, "0", "2000.00"},
+        {AgingWHTaxCol, "100", "1900.00"}, {AgingAdvAdjCol, "-50", nullptr}, {AgingAdvAdjCol, "-0.01", nullptr},
+        {AgingAdvAdjCol, "50", "1950.00"}, {AgingDiscountCol, "-20", "2020.00"},
+    };
+    for (const CashBankKind* kind : {&customerReceipts(), &vendorPayments()})
+        for (const Case& c : cases) {
+            const auto next = updateCell(*kind, *r, c.column, QString::fromLatin1(c.text), docs);
+            EXPECT_EQ(next.has_value(), c.payment != nullptr) << c.column << " " << c.text;
+            if (next) {
+                EXPECT_EQ(shown(next->payment), QString::fromLatin1(c.payment)) << c.column << " " << c.text;
+            }
+        }
+
+    // A negative discount stays allowed and posts on the other side.
     r = updateCell(k, *r, AgingTotalCol, QStringLiteral("1000"), docs);
-    r = updateCell(k, *r, AgingRateCol, QStringLiteral("-5"), docs);
-    r = updateCell(k, *r, AgingAdvAdjCol, QStringLiteral("-30"), docs);
     r = updateCell(k, *r, AgingDiscountCol, QStringLiteral("-20"), docs);
-    EXPECT_EQ(shown(r->payment), QStringLiteral("1100.00"));
+    EXPECT_EQ(shown(r->payment), QStringLiteral("1020.00"));
     RecPayEntry e = receipt();
     e.rows = {*r};
     const qint64 tranNo = post(k, e);
     QStringList sides;
     for (const QString& l : ledger(tranNo))
         sides << l.section(QLatin1Char('|'), 0, 0).trimmed();
-    EXPECT_EQ(sides, (QStringList{QStringLiteral("%1 Dr 1100.00").arg(bank), QStringLiteral("%1 Cr 1000.00").arg(customer),
-                                  QStringLiteral("14001001 Cr 50.00"), QStringLiteral("%1 Cr 30.00").arg(customer),
+    EXPECT_EQ(sides, (QStringList{QStringLiteral("%1 Dr 1020.00").arg(bank), QStringLiteral("%1 Cr 1000.00").arg(customer),
                                   QStringLiteral("60001002 Cr 20.00")}));
-
-    // Payment mirror: the vendor is debited with the negative deductions.
-    const auto bills = openDocuments(db.conn(), AgingLedger::Payables, 1, vendor);
-    const CashBankKind& p = vendorPayments();
-    auto b = updateCell(p, {}, AgingDocNoCol, QStringLiteral("B-7"), bills);
-    b = updateCell(p, *b, AgingWHTaxCol, QStringLiteral("-40"), bills);
-    b = updateCell(p, *b, AgingAdvAdjCol, QStringLiteral("-10"), bills);
-    RecPayEntry pe = receipt();
-    pe.docNo = QStringLiteral("1");
-    pe.partyCode = QString::number(vendor);
-    pe.partyName = QStringLiteral("Karachi Mills");
-    pe.rows = {*b};
-    const qint64 payNo = post(p, pe);
-    sides.clear();
-    for (const QString& l : ledger(payNo))
-        sides << l.section(QLatin1Char('|'), 0, 0).trimmed();
-    EXPECT_EQ(sides, (QStringList{QStringLiteral("%1 Dr 5000.00").arg(vendor), QStringLiteral("%1 Cr 5050.00").arg(bank),
-                                  QStringLiteral("22001001 Dr 40.00"), QStringLiteral("%1 Dr 10.00").arg(vendor)}));
 }
 
 TEST_F(CashBankBook, EditingUpdatesRowsInPlaceAndDropsDeletedLines)
