@@ -61,8 +61,8 @@ SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qi
         l.schemeQty = r.real("SchemeQty");
         l.foc = r.real("FOC");
         l.packPcs = r.real("PackPcs");
-        // The sale routes leave the packing text behind; a bill keeps its order's, so that the
-        // bill form shows the same pack.
+        // An order's packing text goes with its lines, so that the bill, invoice or challan shows
+        // the same pack; between challan and invoice it stays behind.
         if (copiesPacking)
             l.packing = r.text("Packing");
         quantity += l.quantity;
@@ -136,6 +136,7 @@ const ConversionRoute& saleOrderToInvoice()
         r.location = TargetLocation::Session;
         r.d1DateIsSourceDate = true;
         r.ledger = TargetLedger::SalesAtGross;
+        r.copiesPacking = true;
         r.markNumberColumn = QStringLiteral("text10");
         return r;
     }();
@@ -150,6 +151,7 @@ const ConversionRoute& saleOrderToChallan()
         r.sourceInD2 = true;
         r.d1DateIsSourceDate = true;
         r.timeInText6 = true;
+        r.copiesPacking = true;
         r.markNumberColumn = QStringLiteral("text9");
         return r;
     }();

@@ -70,6 +70,18 @@ protected:
         return out.join(QLatin1Char('\n'));
     }
 
+    // Pieces per carton of each line, in line order.
+    QString packs(qint64 tranNo)
+    {
+        QStringList out;
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT PackPcs FROM StockFlow WHERE TranNo = ? ORDER BY Serial"),
+                                         {tranNo})
+                                 .rows)
+            out << r.at(0).toString();
+        return out.join(QLatin1Char('|'));
+    }
+
     SaleOrders* order = nullptr;
 };
 
@@ -108,8 +120,10 @@ TEST_F(OrderConvert, OrderIntoInvoicePostsTheGrossTheDiscountAndTheReceivable)
     EXPECT_EQ(ledger(inv), (QStringList{QStringLiteral("%1|Retail Mart|1608.00|").arg(customer),
                                         "40001001|Sales||1662.00", "60001002|Discounts Given|54.00|"}));
     EXPECT_EQ(aging(inv), QStringLiteral("1|1|2026-12-12|%1|32|1608.00|0.00").arg(customer));
-    EXPECT_EQ(lines(inv), "1|TEA01|3|0.1|3.1|1350.00|54.00|1296.00||1\n"
+    // The order's pieces per carton and packing go with its lines.
+    EXPECT_EQ(lines(inv), "1|TEA01|3|0.1|3.1|1350.00|54.00|1296.00|10 x 1|1\n"
                           "2|RICE01|2.5|0|2.5|312.00|0.00|312.00||1");
+    EXPECT_EQ(packs(inv), "10|12");
     struct Column {
         const char* name;
         QString value;
@@ -163,6 +177,9 @@ TEST_F(OrderConvert, OrderIntoChallanIntoInvoicePostsTheNetAndStockCountsOneOfTh
         EXPECT_EQ(column(dc, QString::fromLatin1(c.name)), QString::fromLatin1(c.value)) << c.name;
     EXPECT_TRUE(ledger(dc).isEmpty());
     EXPECT_EQ(aging(dc), "");
+    EXPECT_EQ(lines(dc), "1|TEA01|3|0.1|3.1|1350.00|54.00|1296.00|10 x 1|1\n"
+                         "2|RICE01|2.5|0|2.5|312.00|0.00|312.00||1");
+    EXPECT_EQ(packs(dc), "10|12");
 
     DeliveryChallans* challan = challanForm();
     ASSERT_TRUE(challan);
@@ -188,6 +205,7 @@ TEST_F(OrderConvert, OrderIntoChallanIntoInvoicePostsTheNetAndStockCountsOneOfTh
     EXPECT_EQ(column(inv, QStringLiteral("D2")), "1");
     EXPECT_EQ(column(inv, QStringLiteral("D2Date")), "12-12-2026");
     EXPECT_EQ(column(inv, QStringLiteral("partycode")), "40001001");
+    // From challan to invoice the packing text stays behind, as that route always had it.
     EXPECT_EQ(lines(inv), "1|TEA01|3|0.1|3.1|1350.00|54.00|1296.00||1\n"
                           "2|RICE01|2.5|0|2.5|312.00|0.00|312.00||1");
     // The order's own invoice mark is untouched.

@@ -24,7 +24,7 @@ protected:
         rice = db.addItem(QStringLiteral("RICE01"), QStringLiteral("Basmati Rice"), 12, *text::Money::parse(u"100"),
                           *text::Money::parse(u"125"));
         db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET PromoSPcs = 20, PromoSFOC = 1, DiscRateS = 4, "
-                                         "Unit = 'Ctn' WHERE ItemCode = 'TEA01'"));
+                                         "Unit = 'Ctn', Packing = '10 x 1' WHERE ItemCode = 'TEA01'"));
         db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET PromoSPcs = 12, PromoSFOC = 0, DiscRateS = 0, "
                                          "Unit = 'Bag' WHERE ItemCode = 'RICE01'"));
         // The shared item list is read again with the two new items.
