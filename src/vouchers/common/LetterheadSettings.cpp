@@ -74,7 +74,8 @@ void LetterheadSettings::Form_Load()
     try {
         row = readLetterheadSettings(m_parent.KLVXconn, m_kind);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The print settings could not be read."), e),
+                       QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
     SIT->setText(row.code);
     TM->setText(row.margin);
@@ -95,18 +96,23 @@ void LetterheadSettings::HeadCheck_Click()
 
 void LetterheadSettings::SaveBttn_Click()
 {
-    // The margin is checked even while its box is hidden: it is stored either way.
-    const QString refusal = letterheadMarginRefusal(m_kind, TM->text());
-    if (!refusal.isEmpty()) {
-        ui::messageBox(refusal, QStringLiteral("Cannot Save"), ui::Icon::Information);
-        return;
+    // The margin counts only with the company's own letterhead paper, where its box shows; a
+    // hidden box is neither checked nor stored.
+    const bool own = HeadCheck->isChecked();
+    if (own) {
+        const QString refusal = letterheadMarginRefusal(m_kind, TM->text());
+        if (!refusal.isEmpty()) {
+            ui::messageBox(refusal, QStringLiteral("Cannot Save"), ui::Icon::Information);
+            return;
+        }
     }
     const int margin = int(text::numericValue(TM->text()).value_or(0));
-    const int code = HeadCheck->isChecked() ? OwnLetterhead : PrintedLetterhead;
+    const int code = own ? OwnLetterhead : PrintedLetterhead;
     try {
-        writeLetterheadSettings(m_parent.KLVXconn, m_kind, code, margin);
+        writeLetterheadSettings(m_parent.KLVXconn, m_kind, code, own ? std::optional<int>(margin) : std::nullopt);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The print settings could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
     SIT->setText(QString::number(code));

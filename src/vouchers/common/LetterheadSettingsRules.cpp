@@ -54,10 +54,15 @@ LetterheadSettingsRow readLetterheadSettings(db::Connection& conn, const Letterh
     return {str(r[0]), str(r[1]), str(r[2])};
 }
 
-void writeLetterheadSettings(db::Connection& conn, const LetterheadSettingsKind& kind, int code, int topMargin)
+void writeLetterheadSettings(db::Connection& conn, const LetterheadSettingsKind& kind, int code,
+                             std::optional<int> topMargin)
 {
+    if (!topMargin) {
+        conn.execute(QStringLiteral("UPDATE businessinfo SET %1 = ?").arg(kind.codeColumn), {code});
+        return;
+    }
     conn.execute(QStringLiteral("UPDATE businessinfo SET %1 = ?, %2 = ?").arg(kind.codeColumn, kind.marginColumn),
-                 {code, topMargin});
+                 {code, *topMargin});
 }
 
 } // namespace vouchers

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -48,7 +49,9 @@ struct LetterheadSettingsRow {
 
 // The business row's name and the kind's two settings as text (empty without a row).
 LetterheadSettingsRow readLetterheadSettings(db::Connection& conn, const LetterheadSettingsKind& kind);
-// Writes both in one update. Throws db::Error when they cannot be stored.
-void writeLetterheadSettings(db::Connection& conn, const LetterheadSettingsKind& kind, int code, int topMargin);
+// Writes both in one update; without a margin (its box hidden) the stored one stays. Throws
+// db::Error when they cannot be stored.
+void writeLetterheadSettings(db::Connection& conn, const LetterheadSettingsKind& kind, int code,
+                             std::optional<int> topMargin);
 
 } // namespace vouchers

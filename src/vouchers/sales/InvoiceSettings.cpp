@@ -144,21 +144,26 @@ void InvoiceSettings::HeadCheck_Click()
 
 void InvoiceSettings::SaveBttn_Click()
 {
-    // The margin is checked even while its box is hidden: it is stored either way.
-    const QString refusal = marginRefusal(TM->text());
-    if (!refusal.isEmpty()) {
-        ui::messageBox(refusal, QStringLiteral("Cannot Save"), ui::Icon::Information);
-        return;
+    // The margin counts only with the company's own letterhead paper, where its box shows; a
+    // hidden box is neither checked nor stored.
+    const bool own = HeadCheck->isChecked();
+    if (own) {
+        const QString refusal = marginRefusal(TM->text());
+        if (!refusal.isEmpty()) {
+            ui::messageBox(refusal, QStringLiteral("Cannot Save"), ui::Icon::Information);
+            return;
+        }
     }
     const int margin = TM->text().trimmed().toInt();
-    const InvoiceOptions options{chosenIndex(InvSize), chosenIndex(InvType), HeadCheck->isChecked()};
+    const InvoiceOptions options{chosenIndex(InvSize), chosenIndex(InvType), own};
     const std::optional<int> code = codeForOptions(options);
     // With no size chosen the stored code is written back as it was.
     const int stored = code ? *code : SIT->text().toInt();
     try {
-        writeInvoiceSettings(m_parent.KLVXconn, stored, margin);
+        writeInvoiceSettings(m_parent.KLVXconn, stored, own ? std::optional<int>(margin) : std::nullopt);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Save"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The print settings could not be saved."), e),
+                       QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
     if (options.headCheck)

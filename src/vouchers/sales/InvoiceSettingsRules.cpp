@@ -63,9 +63,13 @@ InvoiceSettingsRow readInvoiceSettings(db::Connection& conn)
     return {str(r[0]), str(r[1]), str(r[2])};
 }
 
-void writeInvoiceSettings(db::Connection& conn, int code, int topMargin)
+void writeInvoiceSettings(db::Connection& conn, int code, std::optional<int> topMargin)
 {
-    conn.execute(QStringLiteral("UPDATE businessinfo SET SIF = ?, SITM = ?"), {code, topMargin});
+    if (!topMargin) {
+        conn.execute(QStringLiteral("UPDATE businessinfo SET SIF = ?"), {code});
+        return;
+    }
+    conn.execute(QStringLiteral("UPDATE businessinfo SET SIF = ?, SITM = ?"), {code, *topMargin});
 }
 
 } // namespace vouchers

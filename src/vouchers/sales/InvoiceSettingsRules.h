@@ -42,6 +42,6 @@ struct InvoiceSettingsRow {
 // The business row's name and two settings as text.
 InvoiceSettingsRow readInvoiceSettings(db::Connection& conn);
 // Writes both settings in one update. Throws db::Error when they cannot be stored.
-void writeInvoiceSettings(db::Connection& conn, int code, int topMargin);
+void writeInvoiceSettings(db::Connection& conn, int code, std::optional<int> topMargin);
 
 } // namespace vouchers

@@ -50,8 +50,10 @@ TEST_F(PurchaseBillTest, PurchaseOrderSettingsOpenOnTheStoredRowAndSaveBothModes
         {"below the range", true, "299", "Please enter a value between 300 and 4000", 2, 300, 2, 300},
         {"above the range", true, "4001", "Please enter a value between 300 and 4000", 2, 300, 2, 300},
         {"not a number", true, "", "Please enter a numeric value between 300 and 4000", 2, 300, 2, 300},
-        {"printed letterhead keeps the login margin", false, "4000", nullptr, 1, 4000, 1, 300},
-        {"hidden margin still checked", false, "200", "Please enter a value between 300 and 4000", 1, 4000, 1, 300},
+        // Printed letterhead: the hidden margin is neither checked nor stored.
+        {"printed letterhead keeps both margins", false, "4000", nullptr, 1, 300, 1, 300},
+        {"hidden margin not checked", false, "200", nullptr, 1, 300, 1, 300},
+        {"hidden margin empty", false, "", nullptr, 1, 300, 1, 300},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

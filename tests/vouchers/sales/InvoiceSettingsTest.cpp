@@ -102,9 +102,9 @@ TEST_F(InvoiceSettingsTest, SaveStoresTheCodeOfTheChoiceAndTheMargin)
         form.TM->setText(QStringLiteral("2400"));
         QTest::mouseClick(form.SaveBttn, Qt::LeftButton);
         EXPECT_EQ(form.result(), QDialog::Accepted);
-        EXPECT_EQ(stored(), std::pair(c.code, 2400));
+        // The margin counts only on own letterhead, where its box shows.
+        EXPECT_EQ(stored(), std::pair(c.code, c.head ? 2400 : 500));
         EXPECT_EQ(parent->InvoiceType, c.code);
-        // The login state takes the margin only on own letterhead; the row stores it always.
         EXPECT_EQ(parent->InvoiceTM, c.head ? 2400 : 500);
         EXPECT_TRUE(svc.messages().isEmpty());
     }
@@ -113,7 +113,7 @@ TEST_F(InvoiceSettingsTest, SaveStoresTheCodeOfTheChoiceAndTheMargin)
     EXPECT_TRUE(reopened.InvType[2]->isChecked());
 }
 
-TEST_F(InvoiceSettingsTest, MarginIsCheckedEvenWhenHidden)
+TEST_F(InvoiceSettingsTest, MarginIsCheckedWhereItShowsAndAHiddenOneIsLeftAlone)
 {
     struct Case {
         const char* margin;
@@ -137,7 +137,7 @@ TEST_F(InvoiceSettingsTest, MarginIsCheckedEvenWhenHidden)
             form.TM->setText(QString::fromLatin1(c.margin));
             QTest::mouseClick(form.InvSize[4], Qt::LeftButton);
             QTest::mouseClick(form.SaveBttn, Qt::LeftButton);
-            if (c.refusal[0]) {
+            if (c.refusal[0] && head) {
                 ASSERT_EQ(svc.messages().size(), 1);
                 EXPECT_EQ(svc.messages().front().text, QString::fromLatin1(c.refusal));
                 EXPECT_EQ(svc.messages().front().title, "Cannot Save");
@@ -148,7 +148,7 @@ TEST_F(InvoiceSettingsTest, MarginIsCheckedEvenWhenHidden)
                 EXPECT_EQ(parent->InvoiceType, head ? 11 : 1);
             } else {
                 EXPECT_TRUE(svc.messages().isEmpty());
-                EXPECT_EQ(stored(), std::pair(head ? 14 : 4, QString::fromLatin1(c.margin).toInt()));
+                EXPECT_EQ(stored(), std::pair(head ? 14 : 4, head ? QString::fromLatin1(c.margin).toInt() : 700));
             }
         }
     }

@@ -194,8 +194,9 @@ TEST_F(OrderPrint, ChallanSettingsStoreTheChoiceOrRefuseTheMargin)
         {"below the range", true, "299", "Please enter a value between 300 and 4000", 2, 4000, 2, 4000},
         {"above the range", true, "4001", "Please enter a value between 300 and 4000", 2, 4000, 2, 4000},
         {"empty", true, "", "Please enter a numeric value between 300 and 4000", 2, 4000, 2, 4000},
-        {"printed letterhead keeps the login margin", false, "500", nullptr, 1, 500, 1, 4000},
-        {"hidden margin still checked", false, "200", "Please enter a value between 300 and 4000", 1, 500, 1, 4000},
+        // Printed letterhead: the hidden margin is neither checked nor stored.
+        {"printed letterhead keeps both margins", false, "500", nullptr, 1, 4000, 1, 4000},
+        {"hidden margin not checked", false, "200", nullptr, 1, 4000, 1, 4000},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -225,7 +226,7 @@ TEST_F(OrderPrint, ChallanSettingsStoreTheChoiceOrRefuseTheMargin)
     svc.setModalHandler([&](QDialog& d) {
         auto& s = dynamic_cast<LetterheadSettings&>(d);
         EXPECT_FALSE(s.HeadCheck->isChecked());
-        EXPECT_EQ(s.TM->text(), "500");
+        EXPECT_EQ(s.TM->text(), "4000");
         return int(QDialog::Rejected);
     });
     f->SetBttn->click();
