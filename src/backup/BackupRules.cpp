@@ -410,6 +410,17 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
     }
 }
 
+void checkNotInUse(const QString& databasePath)
+{
+    if (!QFileInfo::exists(databasePath))
+        return;
+    try {
+        lockExclusively(databasePath);
+    } catch (const SqliteError& e) {
+        throw Failure(plainWords(e));
+    }
+}
+
 Compaction compact(const QString& databasePath, const QString& folder, const QDateTime& at)
 {
     if (!QFileInfo(databasePath).isFile())

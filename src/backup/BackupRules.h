@@ -94,6 +94,11 @@ Copy backUpNow(const QString& databasePath, const Settings& settings, const QDat
 Copy restore(const QString& databasePath, const QString& copyPath, const QString& folder,
              const QDateTime& at);
 
+// Throws Failure(the in-use reason) when the database is open elsewhere (the program is
+// running), so that a restore is refused before the user is asked to confirm it. A missing
+// database is not in use. Nothing is written.
+void checkNotInUse(const QString& databasePath);
+
 struct Compaction {
     QStringList problems; // what the check of the database found before it was rebuilt
     qint64 sizeBefore = 0;

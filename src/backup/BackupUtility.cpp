@@ -205,6 +205,14 @@ void BackupUtility::RestoreBttn_Click()
         return;
     }
     const Copy chosen = m_copies.at(row);
+    // While the program has the database open the restore would be refused: say so before
+    // asking to replace it.
+    try {
+        checkNotInUse(m_databasePath);
+    } catch (const Failure& failure) {
+        ui::messageBox(failure.reason(), RestoreTitle, ui::Icon::Critical);
+        return;
+    }
     const QString question =
         QStringLiteral("Replace the database with the copy taken %1?\n"
                        "The database as it is now is kept in the back-up folder.")

@@ -2,6 +2,7 @@
 // working on the database there. Its settings are kept beside the utility.
 
 #include "backup/BackupUtility.h"
+#include "backup/OneUtility.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Back-Up Utility"));
     const QString ini = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Back-Up Utility.ini"));
+    // Already open (the program's exit question asked again): that one comes to the front.
+    backup::OneUtility one(QDir::currentPath());
+    if (one.handedToOpenOne())
+        return 0;
     backup::BackupUtility window(QDir::currentPath(), ini);
+    one.serve(&window);
     window.show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "BackupTestSupport.h"
 
 #include "backup/BackupUtility.h"
+#include "backup/OneUtility.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
 
@@ -12,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -89,23 +92,25 @@ TEST_F(BackupWindow, RestoreIsRefusedWhileTheProgramIsOpenThenDoneWhenItIsClosed
 
     const QString question = QStringLiteral("Replace the database with the copy taken Dec 12, 2026 12:00:00?\n"
                                             "The database as it is now is kept in the back-up folder.");
-    svc.queueAnswer(ui::Button::Yes);
+    // In use: said at once, without the question that could only end in the same refusal.
     window.RestoreBttn->click();
-    ASSERT_EQ(svc.messages().size(), 2);
-    EXPECT_EQ(svc.messages().at(0).text, question);
-    EXPECT_EQ(svc.messages().at(1).title, QStringLiteral("Restore"));
-    EXPECT_EQ(svc.messages().at(1).icon, ui::Icon::Critical);
-    EXPECT_EQ(svc.messages().at(1).text,
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.messages().at(0).title, QStringLiteral("Restore"));
+    EXPECT_EQ(svc.messages().at(0).icon, ui::Icon::Critical);
+    EXPECT_EQ(svc.messages().at(0).text,
               QStringLiteral("The database is in use. Close TARVO Accounting for Voridizozova and try again."));
     EXPECT_EQ(window.CopiesList->topLevelItemCount(), 1);
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'After the copy'")).toInt(), 1);
 
+    book.conn().close();
     // No: nothing happens.
     svc.clearRecords();
     svc.queueAnswer(ui::Button::No);
     window.RestoreBttn->click();
-    EXPECT_EQ(svc.messageTitles(), QStringList{QStringLiteral("Restore")});
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, question);
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'After the copy'")).toInt(), 1);
 
-    book.conn().close();
     svc.clearRecords();
     svc.queueAnswer(ui::Button::Yes);
     window.RestoreBttn->click();
@@ -120,6 +125,28 @@ TEST_F(BackupWindow, RestoreIsRefusedWhileTheProgramIsOpenThenDoneWhenItIsClosed
     ASSERT_EQ(window.CopiesList->topLevelItemCount(), 2);
     EXPECT_EQ(row(0).at(2), QStringLiteral("Uninstall-before-restore-2026-12-12-173000.db"));
     EXPECT_EQ(row(1).at(2), QStringLiteral("Uninstall-2026-12-12-120000.db"));
+}
+
+TEST_F(BackupWindow, ASecondStartBringsTheOpenUtilityToTheFront)
+{
+    // The first utility of this folder takes the calls of later starts.
+    backup::OneUtility first(book.folder());
+    ASSERT_TRUE(first.serve(&window));
+    QSignalSpy front(&first, &backup::OneUtility::broughtToFront);
+    window.showMinimized();
+
+    // A second start for the same folder hands over and ends; the open window comes up.
+    backup::OneUtility second(book.folder());
+    EXPECT_TRUE(second.handedToOpenOne());
+    ASSERT_TRUE(front.wait(5000));
+    EXPECT_EQ(front.count(), 1);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+
+    // Another program folder has a utility of its own.
+    QTemporaryDir other;
+    backup::OneUtility elsewhere(other.path());
+    EXPECT_FALSE(elsewhere.handedToOpenOne());
 }
 
 TEST_F(BackupWindow, RestoreTakesTheChosenRow)
