@@ -19,7 +19,16 @@ namespace vouchers {
 void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, QLineEdit* balanceBox,
                         text::Money& balanceValue)
 {
-    const std::optional<AccountBalance> b = shownAccountBalance(conn, code->text(), fyId);
+    std::optional<AccountBalance> b;
+    try {
+        b = shownAccountBalance(conn, code->text(), fyId);
+    } catch (const db::Error&) {
+        // A balance that could not be read is not shown at all: a figure left from before, or
+        // 0.00, would read as the account's balance. The failure itself goes on to be reported.
+        balanceBox->clear();
+        balanceValue = text::Money();
+        throw;
+    }
     if (!b) {
         balanceBox->setText(NoBalanceText);
         return;
@@ -180,7 +189,12 @@ void StockPanel::ShowItemStock()
 {
     const QString code = m_sources.itemCode->text();
     db::Connection& conn = m_parent.KLVXconn;
-    StockBalance->setText(stockBalanceText(conn, code, ItemUnit->text(), m_parent.FYID, m_parent.InvMove));
+    try {
+        StockBalance->setText(stockBalanceText(conn, code, ItemUnit->text(), m_parent.FYID, m_parent.InvMove));
+    } catch (const db::Error&) {
+        StockBalance->clear(); // not the previous item's balance
+        throw;
+    }
     // Neither the prices nor the history shown: no history query.
     if (!m_sources.showPrices && !m_sources.showHistory)
         return;

@@ -25,7 +25,8 @@ class Parent;
 namespace vouchers {
 
 // ShowAccountBalance: the balance of the account in `code` into `balanceBox`, and its signed
-// value into `balanceValue` (left as it was when the box holds no code).
+// value into `balanceValue` (left as it was when the box holds no code). When the balance
+// cannot be read the box is left blank, the value 0, and the db::Error is thrown on.
 void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, QLineEdit* balanceBox,
                         text::Money& balanceValue);
 

@@ -277,4 +277,21 @@ TEST_F(PanelsTest, BalanceBoxKeepsTheValueWhenTheCodeIsNoNumber)
     EXPECT_EQ(f.PartyBalanceValue, Money());
 }
 
+TEST_F(PanelsTest, ABalanceThatCannotBeReadLeavesTheBoxBlank)
+{
+    HostForm& f = *form;
+    f.PartyCodeTxt->setText(QString::number(customer));
+    ASSERT_EQ(f.PartyBal->text(), "9000.00 Dr");
+    // The ledger lines cannot be read: neither 9000.00 nor 0.00 stays in the box.
+    db.conn().execute(QStringLiteral("ALTER TABLE SubTransactions RENAME TO SubTransactionsAway"));
+    EXPECT_THROW(vouchers::ShowAccountBalance(parent->KLVXconn, parent->FYID, f.PartyCodeTxt, f.PartyBal,
+                                              f.PartyBalanceValue),
+                 db::Error);
+    EXPECT_EQ(f.PartyBal->text(), "");
+    EXPECT_EQ(f.PartyBalanceValue, Money());
+    db.conn().execute(QStringLiteral("ALTER TABLE SubTransactionsAway RENAME TO SubTransactions"));
+    vouchers::ShowAccountBalance(parent->KLVXconn, parent->FYID, f.PartyCodeTxt, f.PartyBal, f.PartyBalanceValue);
+    EXPECT_EQ(f.PartyBal->text(), "9000.00 Dr");
+}
+
 } // namespace
