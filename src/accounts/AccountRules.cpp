@@ -438,9 +438,12 @@ std::optional<Refusal> checkPartyDetails(ChartForm form, const PartyListsMatch& 
         return cannotSave("Enter numeric credit limit.", bank ? Focus::Unchanged : Focus::CreditLimit);
     std::optional<qint64> days = parseCreditDays(creditDays);
     if (!days) {
-        if (!bank)
+        if (bank)
+            days = 0;
+        else if (classifyCreditDays(creditDays) == CreditDaysText::OutOfRange)
+            return Refusal{CreditDaysRangeMessage, CannotSaveTitle, Focus::CreditDays};
+        else
             return cannotSave("Enter numeric credit days.", Focus::CreditDays);
-        days = 0;
     }
     row.CreditLimit = *limit;
     row.CreditTerms = *days;
@@ -507,12 +510,21 @@ std::optional<text::Money> parseCreditLimit(const QString& text)
     return amount;
 }
 
-std::optional<qint64> parseCreditDays(const QString& text)
+CreditDaysText classifyCreditDays(const QString& text)
 {
     const std::optional<double> value = text::numericValue(text);
-    if (!value || *value < 0 || *value != std::floor(*value) || *value > 1e15)
+    if (!value)
+        return CreditDaysText::NotANumber;
+    if (*value < 0 || *value != std::floor(*value) || *value > MaxCreditDays)
+        return CreditDaysText::OutOfRange;
+    return CreditDaysText::Days;
+}
+
+std::optional<qint64> parseCreditDays(const QString& text)
+{
+    if (classifyCreditDays(text) != CreditDaysText::Days)
         return std::nullopt;
-    return qint64(*value);
+    return qint64(*text::numericValue(text));
 }
 
 QString creditLimitText(text::Money amount)

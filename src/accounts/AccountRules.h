@@ -182,9 +182,21 @@ std::optional<Refusal> checkPartyDetails(ChartForm form, const PartyListsMatch& 
                                          AccountRow& row);
 
 // Credit boxes of the customer and supplier forms: the limit is an unsigned amount, the
-// days a whole number; nullopt when the text is not such a number (an empty box is not).
+// days a whole number from 0 to MaxCreditDays; nullopt when the text is not such a number
+// (an empty box is not).
 std::optional<text::Money> parseCreditLimit(const QString& text);
 std::optional<qint64> parseCreditDays(const QString& text);
+
+// Credit days, in a party's master and in a document: ten years at most, so that a due date
+// stays a date near the document's.
+inline constexpr int MaxCreditDays = 3650;
+inline const QString CreditDaysRangeMessage = QStringLiteral("Credit days must be a whole number from 0 to 3650.");
+enum class CreditDaysText {
+    Days,       // a whole number from 0 to MaxCreditDays
+    NotANumber, // each form keeps its own words for this
+    OutOfRange, // a number, but not such a whole number: CreditDaysRangeMessage
+};
+CreditDaysText classifyCreditDays(const QString& text);
 // The credit limit as its box shows it: "0", "1500", "1500.5".
 QString creditLimitText(text::Money amount);
 

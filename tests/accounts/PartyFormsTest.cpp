@@ -113,8 +113,12 @@ TEST_F(PartyFormsTest, CustomerSaveChecksInOrderWithTheirFocus)
          [](ModifyCustomers& f) { return static_cast<QWidget*>(f.EmpList); }},
         {"credit limit", [](ModifyCustomers& f) { f.setBoxText(12, ""); }, "Enter numeric credit limit.",
          [](ModifyCustomers& f) { return f.AccBox[12]; }},
-        {"credit days", [](ModifyCustomers& f) { f.setBoxText(13, "1.5"); }, "Enter numeric credit days.",
+        {"credit days", [](ModifyCustomers& f) { f.setBoxText(13, "abc"); }, "Enter numeric credit days.",
          [](ModifyCustomers& f) { return f.AccBox[13]; }},
+        {"credit days not whole", [](ModifyCustomers& f) { f.setBoxText(13, "1.5"); },
+         "Credit days must be a whole number from 0 to 3650.", [](ModifyCustomers& f) { return f.AccBox[13]; }},
+        {"credit days beyond ten years", [](ModifyCustomers& f) { f.setBoxText(13, "2000000"); },
+         "Credit days must be a whole number from 0 to 3650.", [](ModifyCustomers& f) { return f.AccBox[13]; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,10 +14,11 @@ using text::Money;
 const QString EmployeeMessage = QStringLiteral(
     "Select a correct employee or leave it blank if you do not want to save an employee reference.");
 
-DocumentKind ledgerKind(int tranType, int newRight, int browseRight, int rows)
+DocumentKind ledgerKind(int tranType, const char* documentName, int newRight, int browseRight, int rows)
 {
     DocumentKind k;
     k.tranType = tranType;
+    k.documentName = QString::fromLatin1(documentName);
     k.newRight = newRight;
     k.browseRight = browseRight;
     k.blankRows = rows;
@@ -53,19 +54,19 @@ QString lineDesc(const AccountLine& l, const LedgerVoucherEntry& entry)
 
 const DocumentKind& generalJournalKind()
 {
-    static const DocumentKind kind = ledgerKind(41, 122, 124, 200);
+    static const DocumentKind kind = ledgerKind(41, "journal voucher", 122, 124, 200);
     return kind;
 }
 
 const DocumentKind& pettyReceiptKind()
 {
-    static const DocumentKind kind = ledgerKind(39, 106, 108, 100);
+    static const DocumentKind kind = ledgerKind(39, "petty receipt", 106, 108, 100);
     return kind;
 }
 
 const DocumentKind& pettyPaymentKind()
 {
-    static const DocumentKind kind = ledgerKind(29, 68, 70, 100);
+    static const DocumentKind kind = ledgerKind(29, "petty payment", 68, 70, 100);
     return kind;
 }
 

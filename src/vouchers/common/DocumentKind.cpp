@@ -2,11 +2,18 @@
 
 namespace vouchers {
 
+QString cannotSaveSentence(const DocumentKind& kind)
+{
+    return QStringLiteral("The %1 could not be saved.")
+        .arg(kind.documentName.isEmpty() ? QStringLiteral("document") : kind.documentName);
+}
+
 const DocumentKind& saleInvoiceKind()
 {
     static const DocumentKind kind = [] {
         DocumentKind k;
         k.tranType = 32;
+        k.documentName = QStringLiteral("sale invoice");
         k.kindName = QStringLiteral("Sale Invoices");
         k.newRight = 93;
         k.browseRight = 94;
@@ -19,6 +26,7 @@ const DocumentKind& saleInvoiceKind()
         k.partyMainType = int(accounts::CustomersType);
         k.accountMainType = IncomeAccountsMainType;
         k.armsDashboard = true;
+        k.save.refuseNegativeNet = true;
         return k;
     }();
     return kind;
@@ -29,6 +37,7 @@ const DocumentKind& deliveryChallanKind()
     static const DocumentKind kind = [] {
         DocumentKind k;
         k.tranType = 94;
+        k.documentName = QStringLiteral("delivery challan");
         k.kindName = QStringLiteral("Delivery Challans");
         k.newRight = 90;
         k.browseRight = 92;
@@ -60,6 +69,7 @@ const DocumentKind& saleOrderKind()
     static const DocumentKind kind = [] {
         DocumentKind k;
         k.tranType = 93;
+        k.documentName = QStringLiteral("sale order");
         k.kindName = QStringLiteral("Sale Orders");
         k.newRight = 86;
         k.browseRight = 88;
@@ -91,6 +101,7 @@ const DocumentKind& purchaseBillKind()
     static const DocumentKind kind = [] {
         DocumentKind k;
         k.tranType = 22;
+        k.documentName = QStringLiteral("purchase bill");
         k.kindName = QStringLiteral("Purchases");
         k.newRight = 57;
         k.browseRight = 58;
@@ -114,6 +125,7 @@ const DocumentKind& purchaseBillKind()
         k.save.receivedMessage = QStringLiteral("Amount paid cannot be greater then the total payable.");
         k.save.creditLimit = false;
         k.save.walkInFillsPaid = false;
+        k.save.refuseNegativeNet = true;
         return k;
     }();
     return kind;
@@ -124,6 +136,7 @@ const DocumentKind& purchaseOrderKind()
     static const DocumentKind kind = [] {
         DocumentKind k;
         k.tranType = 92;
+        k.documentName = QStringLiteral("purchase order");
         k.kindName = QStringLiteral("Purchase Orders");
         k.newRight = 52;
         k.browseRight = 54;
@@ -154,6 +167,7 @@ const DocumentKind& saleReturnKind()
     static const DocumentKind kind = [] {
         DocumentKind k;
         k.tranType = 35;
+        k.documentName = QStringLiteral("sale return");
         k.kindName = QStringLiteral("Sale Returns");
         k.newRight = 98;
         k.browseRight = 100;
@@ -186,6 +200,7 @@ const DocumentKind& purchaseReturnKind()
     static const DocumentKind kind = [] {
         DocumentKind k;
         k.tranType = 25;
+        k.documentName = QStringLiteral("purchase return");
         k.kindName = QStringLiteral("Purchase Returns");
         k.newRight = 60;
         k.browseRight = 62;

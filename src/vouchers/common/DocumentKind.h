@@ -35,7 +35,8 @@ struct SaveTexts {
     QString d2NumberMessage;
     QString d1NumberMessage;
     // A negative net total is refused last: on a return it would raise the open balance of
-    // the invoice or bill it names.
+    // the invoice or bill it names; on an invoice or bill it would post a discount above the
+    // goods and an amount the words cannot say.
     bool refuseNegativeNet = false;
     bool creditLimit = true;    // the credit-limit question after the checks
     bool walkInFillsPaid = true; // the form fills the amount settled for the walk-in party
@@ -48,9 +49,14 @@ struct SaveTexts {
     bool checksReceived = true;
 };
 
+struct DocumentKind;
+// The first sentence of a failed save: "The sale invoice could not be saved."
+QString cannotSaveSentence(const DocumentKind& kind);
+
 struct DocumentKind {
     int tranType = 0;
     QString kindName;       // in the duplicate-serial message: "Sale Invoices"
+    QString documentName;   // one document, in a failure's sentence: "sale invoice"
     int newRight = 0;       // checked by the menus before the form opens
     int browseRight = 0;    // Previous, Next and the find form
     TradeSide side = TradeSide::Sale;

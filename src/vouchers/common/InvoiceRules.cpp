@@ -213,8 +213,16 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
     if (texts.checksEmployee && !entry.empId)
         return refuse(QStringLiteral("Select a correct employee or leave it blank if you do not want to save an "
                                      "employee reference."));
-    if (texts.checksTerms && (!text::isNumeric(entry.terms) || !dueDateOf(entry.date, entry.terms)))
-        return refuse(QStringLiteral("Credit days must be a numeric figure."));
+    if (texts.checksTerms) {
+        switch (accounts::classifyCreditDays(entry.terms)) {
+        case accounts::CreditDaysText::NotANumber:
+            return refuse(QStringLiteral("Credit days must be a numeric figure."));
+        case accounts::CreditDaysText::OutOfRange:
+            return Validation{Validation::Verdict::Refuse, accounts::CreditDaysRangeMessage, false, true};
+        case accounts::CreditDaysText::Days:
+            break;
+        }
+    }
     if (texts.checksReceived && leading(entry.totals.netTotal) < leading(entry.totals.received))
         return refuse(texts.receivedMessage);
     if (!entry.totals.inRange)

@@ -91,6 +91,7 @@ struct Validation {
     Verdict verdict = Verdict::Save;
     QString message;
     bool focusDocNo = false;
+    bool focusTerms = false; // the credit days box
 };
 inline constexpr char CannotSaveTitle[] = "Cannot Save";
 inline constexpr char CreditLimitTitle[] = "Credit Limit Increase";

@@ -351,8 +351,13 @@ EditGuard guardEdit(const EntryLine& line, int column)
 }
 
 std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QString& typed,
-                                    db::Recordset* items, TradeSide side)
+                                    db::Recordset* items, TradeSide side, QString* reason)
 {
+    const auto refuse = [reason](const char* why) -> std::optional<EntryLine> {
+        if (reason)
+            *reason = QString::fromLatin1(why);
+        return std::nullopt;
+    };
     EntryLine next = line;
     switch (column) {
     case ItemCodeCol:
@@ -401,8 +406,10 @@ std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QSt
         break;
     case DiscAmtCol: {
         const auto v = text::numericAmount(typed);
-        if (!v || cellAmount(line, GrossAmtCol) < v->rounded(2, Rounding::HalfAwayFromZero))
+        if (!v)
             return std::nullopt;
+        if (cellAmount(line, GrossAmtCol) < v->rounded(2, Rounding::HalfAwayFromZero))
+            return refuse(DiscountAboveGross);
         next.cell[DiscAmtCol] = typed;
         calcLineValue(next);
         break;
@@ -412,6 +419,15 @@ std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QSt
     }
     if (lineOutOfRange(next))
         return std::nullopt;
+    // A discount typed as an amount stays as typed while the quantities and rate change: a
+    // change that would leave it above the new gross is refused, so no line nets below zero.
+    const bool quantityOrRate = column == CrtnCol || column == CrtnPcsCol || column == BonusCol ||
+                                column == BonusPcsCol || column == RateCol;
+    if (quantityOrRate && !text::isNumeric(next.cell[DiscRateCol])) {
+        const Money disc = cellAmount(next, DiscAmtCol).rounded(2, Rounding::HalfAwayFromZero);
+        if (!disc.isZero() && cellAmount(next, GrossAmtCol) < disc)
+            return refuse(DiscountAboveGross);
+    }
     return next;
 }
 

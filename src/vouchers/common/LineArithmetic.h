@@ -109,9 +109,14 @@ struct EditGuard {
 };
 EditGuard guardEdit(const EntryLine& line, int column);
 
+// Why a discount typed as an amount is refused: above the line's gross, whether typed so or
+// left so by a later quantity or rate.
+inline constexpr char DiscountAboveGross[] = "The discount cannot be more than the gross amount of the line.";
+
 // The line after the user commits `text` into `column`, recomputed; nullopt when the text
-// is refused (the line then stays as it was). `items` serves the code column.
+// is refused (the line then stays as it was). `items` serves the code column. A refusal
+// with a reason the user can act on writes it to `reason`.
 std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QString& text,
-                                    db::Recordset* items, TradeSide side);
+                                    db::Recordset* items, TradeSide side, QString* reason = nullptr);
 
 } // namespace vouchers

@@ -17,6 +17,7 @@ DocumentKind stockDocumentKind(int tranType, StockDirection stock, TradeSide sid
 {
     DocumentKind k;
     k.tranType = tranType;
+    k.documentName = tranType == TransferKind ? QStringLiteral("stock transfer") : QStringLiteral("stock adjustment");
     k.newRight = newRight;
     k.browseRight = browseRight;
     k.side = side;

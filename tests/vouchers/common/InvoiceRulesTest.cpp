@@ -406,6 +406,70 @@ TEST_F(InvoiceRulesTest, CellLimitsRefuseAndLeaveTheLineAsItWas)
     EXPECT_FALSE(commitCell(big, CrtnCol, QStringLiteral("99999999"), &items, TradeSide::Sale));
 }
 
+TEST_F(InvoiceRulesTest, AChangeLeavingATypedDiscountAboveTheGrossIsRefusedWithItsReason)
+{
+    // 10 cartons at 480 (gross 4,800) with the rate cleared and 4,000 typed as the discount.
+    const EntryLine base = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("10")},
+                                                            {DiscRateCol, QString()},
+                                                            {DiscAmtCol, QStringLiteral("4000")}});
+    ASSERT_EQ(base.cell[ItemValueCol], "800.00");
+    const QString above = QString::fromLatin1(DiscountAboveGross);
+    struct Case {
+        int column;
+        const char* text;
+        const char* net; // nullptr: refused
+        QString reason;
+    };
+    const Case cases[] = {
+        {CrtnCol, "1", nullptr, above},          // gross 480
+        {CrtnPcsCol, "6", nullptr, above},       // one carton of six pieces
+        {RateCol, "100", nullptr, above},        // gross 1,000
+        {CrtnCol, "-1", nullptr, above},         // gross (480)
+        {CrtnCol, "8.3333", "0.00", {}},         // gross 4,000: equal is taken
+        {CrtnCol, "9", "320.00", {}},
+        {RateCol, "400", "0.00", {}},
+        {BonusCol, "1", "800.00", {}},           // free goods leave the gross alone
+        {DiscAmtCol, "4800.01", nullptr, above}, // typed above the gross, as before
+        {CrtnCol, "abc", nullptr, {}},           // not a number: refused without a reason
+    };
+    for (const Case& c : cases) {
+        QString reason;
+        const auto r = commitCell(base, c.column, QString::fromLatin1(c.text), &items, TradeSide::Sale, &reason);
+        EXPECT_EQ(r.has_value(), c.net != nullptr) << c.column << " " << c.text;
+        if (r) {
+            EXPECT_EQ(r->cell[ItemValueCol], c.net) << c.column << " " << c.text;
+        }
+        EXPECT_EQ(reason, c.reason) << c.column << " " << c.text;
+    }
+    // A discount from a rate in percent follows the gross down.
+    const EntryLine withRate = typed(QStringLiteral("SOAP01"), {{CrtnCol, QStringLiteral("10")}});
+    const auto one = commitCell(withRate, CrtnCol, QStringLiteral("1"), &items, TradeSide::Sale);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->cell[DiscAmtCol], "24.00");
+    // A line of negative cartons without a discount stays as it was allowed.
+    EntryLine none = base;
+    none.cell[DiscAmtCol] = QStringLiteral("0");
+    EXPECT_TRUE(commitCell(none, CrtnCol, QStringLiteral("-1"), &items, TradeSide::Sale));
+}
+
+TEST_F(InvoiceRulesTest, ANetTotalBelowZeroIsRefusedForEveryTradingKind)
+{
+    // The worked lines (net 1,596) with an additional discount of 1,700 and carriage 30.
+    for (const DocumentKind* kind : {&saleInvoiceKind(), &purchaseBillKind(), &saleReturnKind(), &purchaseReturnKind()}) {
+        InvoiceEntry e = workedInvoice();
+        e.d1 = e.d2 = QStringLiteral("7");
+        e.totals = computeTotals(e.lines, amt("1700"), amt("30"), Money(), false);
+        ASSERT_EQ(e.totals.netTotal, -amt("74"));
+        const Validation v = validateInvoice(db.conn(), *kind, session, e, std::nullopt);
+        EXPECT_EQ(v.verdict, Validation::Verdict::Refuse) << kind->kindName.toStdString();
+        EXPECT_EQ(v.message, "Net total cannot be less than zero.") << kind->kindName.toStdString();
+        // At exactly zero the document saves.
+        e.totals = computeTotals(e.lines, amt("1626"), amt("30"), Money(), false);
+        EXPECT_EQ(validateInvoice(db.conn(), *kind, session, e, std::nullopt).verdict, Validation::Verdict::Save)
+            << kind->kindName.toStdString();
+    }
+}
+
 TEST_F(InvoiceRulesTest, GridCodeMatchesWholeOrPrefixWithoutRegardToCase)
 {
     db.addItem(QStringLiteral("AB10"), QStringLiteral("Ten"), 1, Money(), amt("1"));
@@ -541,10 +605,8 @@ TEST_F(InvoiceRulesTest, EveryCheckInOrderWithItsText)
          "Select a correct employee or leave it blank if you do not want to save an employee reference.", false},
         {"credit days empty", [](InvoiceEntry& e) { e.terms = ""; }, "Credit days must be a numeric figure.", false},
         {"credit days text", [](InvoiceEntry& e) { e.terms = "thirty"; }, "Credit days must be a numeric figure.", false},
-        {"credit days past 9999", [](InvoiceEntry& e) { e.terms = "3000000"; }, "Credit days must be a numeric figure.",
-         false},
-        {"credit days before 1900", [](InvoiceEntry& e) { e.terms = "-50000"; }, "Credit days must be a numeric figure.",
-         false},
+        {"credit days beyond ten years", [](InvoiceEntry& e) { e.terms = "3000000"; },
+         "Credit days must be a whole number from 0 to 3650.", false},
         {"received above total",
          [](InvoiceEntry& e) { e.totals = computeTotals(e.lines, Money(), Money(), amt("1596.01"), false); },
          "Amount received cannot be greater then the total receivable.", false},
@@ -581,6 +643,38 @@ TEST_F(InvoiceRulesTest, EveryCheckInOrderWithItsText)
     EXPECT_EQ(validateInvoice(db.conn(), saleInvoiceKind(), session, e, SavedDocument{99, 14, customer, Money(), false})
                   .verdict,
               Validation::Verdict::Refuse);
+}
+
+TEST_F(InvoiceRulesTest, CreditDaysAreAWholeNumberFromZeroToTenYears)
+{
+    const QString range = QStringLiteral("Credit days must be a whole number from 0 to 3650.");
+    const QString notANumber = QStringLiteral("Credit days must be a numeric figure.");
+    struct Case {
+        const char* terms;
+        QString refusal; // empty: saved
+    };
+    const Case cases[] = {
+        {"0", {}},          {"30", {}},         {"3650", {}},         {" 45 ", {}},
+        {"-45", range},     {"3651", range},    {"2000000", range},   {"99999999", range},
+        {"1.5", range},     {"-0.5", range},    {"", notANumber},     {"thirty", notANumber},
+        {"30 days", notANumber},
+    };
+    for (const DocumentKind* kind : {&saleInvoiceKind(), &purchaseBillKind(), &saleOrderKind(), &saleReturnKind()})
+        for (const Case& c : cases) {
+            InvoiceEntry e = workedInvoice();
+            e.d1 = e.d2 = QStringLiteral("7");
+            e.terms = QString::fromLatin1(c.terms);
+            const Validation v = validateInvoice(db.conn(), *kind, session, e, std::nullopt);
+            EXPECT_EQ(v.message, c.refusal) << kind->kindName.toStdString() << " '" << c.terms << "'";
+            // The range refusal puts the user back in the credit days box.
+            EXPECT_EQ(v.focusTerms, c.refusal == range) << kind->kindName.toStdString() << " '" << c.terms << "'";
+            EXPECT_FALSE(v.focusDocNo);
+        }
+    // The challan has no credit days to check.
+    InvoiceEntry e = workedInvoice();
+    e.terms = QStringLiteral("-45");
+    EXPECT_EQ(validateInvoice(db.conn(), deliveryChallanKind(), session, e, std::nullopt).verdict,
+              Validation::Verdict::Save);
 }
 
 TEST_F(InvoiceRulesTest, CreditLimitQuestion)

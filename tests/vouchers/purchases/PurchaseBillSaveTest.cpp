@@ -228,6 +228,8 @@ TEST_F(PurchaseBillSave, EveryCheckRefusesInItsOrderAndWritesNothing)
         // A due date past the year 9999 is no date: refused as credit days.
         {"Credit days must be a numeric figure.", [&] { type(f->Terms, "2920000"); }},
         {"Amount paid cannot be greater then the total payable.", [&] { type(f->Terms, "30"); type(f->Received, "900"); }},
+        // An additional discount above the goods: a net total of (13.50).
+        {"Net total cannot be less than zero.", [&] { type(f->Received, "0"); type(f->Discount, "900"); }},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
@@ -245,6 +247,8 @@ TEST_F(PurchaseBillSave, EveryCheckRefusesInItsOrderAndWritesNothing)
         }
     }
     // The vendor's typed amount stays; at the net total the bill saves.
+    type(f->Discount, "0");
+    f->Desc->setFocus();
     EXPECT_EQ(f->NetTotal->text(), "886.50");
     type(f->Received, "886.50");
     f->Desc->setFocus();
@@ -292,12 +296,35 @@ TEST_F(PurchaseBillSave, NegativeCarriageAndDiscountPostOnTheOtherSideAndZeroBil
     type(f->Carriage, QStringLiteral("-5"));
     f->Desc->setFocus();
     EXPECT_EQ(f->Carriage->text(), " (5.00)");
+    // Without goods that is a net total below zero: refused, nothing written.
+    f->SaveBttn->click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(lastMessage(), "Cannot Save: Net total cannot be less than zero.");
+    EXPECT_EQ(bills(), 0);
+    // A bill of nothing saves its two lines.
+    svc.clearRecords();
+    type(f->Carriage, QStringLiteral("0"));
+    f->Desc->setFocus();
     f->SaveBttn->click();
     ASSERT_EQ(svc.messages().size(), 0) << lastMessage().toStdString();
     auto rows = ledger(lastBill());
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (LedgerRow{50001002, "Purchases", "Karachi Traders - ", 0, -1}));
-    EXPECT_EQ(rows[1], (LedgerRow{vendor, "Karachi Traders", "", -1, -5 * R}));
+    EXPECT_EQ(rows[1], (LedgerRow{vendor, "Karachi Traders", "", -1, 0}));
+
+    // Carriage below zero on goods of 900: carriage credited.
+    type(f->PartyCodeTxt, QString::number(vendor));
+    type(f->D1, QStringLiteral("N-3"));
+    ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("TEA24")));
+    ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("1")));
+    type(f->Carriage, QStringLiteral("-5"));
+    f->Desc->setFocus();
+    f->SaveBttn->click();
+    ASSERT_EQ(svc.messages().size(), 0) << lastMessage().toStdString();
+    rows = ledger(lastBill());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].accCode, 50001002);
+    EXPECT_EQ(rows[1], (LedgerRow{vendor, "Karachi Traders", "", -1, 895 * R}));
     EXPECT_EQ(rows[2], (LedgerRow{50001004, "Carriage & Freight Inwards", "Karachi Traders - ", -1, 5 * R}));
 
     // An additional discount below zero: discounts received debited.
