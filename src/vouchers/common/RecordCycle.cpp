@@ -352,6 +352,10 @@ void RecordCycle::CancelOption_Click()
 
 QWidget* handOverDocument(shell::Parent& parent, const QString& windowName, qint64 tranNo)
 {
+    // An open form first lets go of the document it shows, or keeps it and the hand-over stops.
+    auto* openRecord = dynamic_cast<RecordCycle*>(parent.windows().find(windowName));
+    if (openRecord && !openRecord->mayDropDocument())
+        return parent.openWindow(windowName);
     parent.LedgerRef = std::int32_t(tranNo);
     parent.LOpen = true;
     // A form created now loads the document itself (its load sees LOpen); asking it again
@@ -359,7 +363,7 @@ QWidget* handOverDocument(shell::Parent& parent, const QString& windowName, qint
     const bool wasOpen = parent.windows().find(windowName) != nullptr;
     QWidget* form = parent.openWindow(windowName);
     if (form && wasOpen)
-        if (auto* record = dynamic_cast<RecordCycle*>(form); record && record->mayDropDocument())
+        if (auto* record = dynamic_cast<RecordCycle*>(form))
             record->EditingRecord();
     return form;
 }
