@@ -117,7 +117,7 @@ TEST_F(PartyFormsTest, CustomerSaveChecksInOrderWithTheirFocus)
          [](ModifyCustomers& f) { return f.AccBox[13]; }},
         {"credit days not whole", [](ModifyCustomers& f) { f.setBoxText(13, "1.5"); },
          "Credit days must be a whole number from 0 to 3650.", [](ModifyCustomers& f) { return f.AccBox[13]; }},
-        {"credit days beyond ten years", [](ModifyCustomers& f) { f.setBoxText(13, "2000000"); },
+        {"credit days below zero", [](ModifyCustomers& f) { f.setBoxText(13, "-45"); },
          "Credit days must be a whole number from 0 to 3650.", [](ModifyCustomers& f) { return f.AccBox[13]; }},
     };
     for (const Case& c : cases) {

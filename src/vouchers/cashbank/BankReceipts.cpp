@@ -251,7 +251,8 @@ void CashBankForm::Form_Load()
     try {
         fillEmployeeList();
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The employee list could not be read."), e),
+                       QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
     m_openDocs.clear();
     loadRecords();

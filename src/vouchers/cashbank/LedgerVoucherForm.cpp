@@ -150,7 +150,8 @@ void LedgerVoucherForm::Form_Load()
     try {
         fillEmployeeList();
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The employee list could not be read."), e),
+                       QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
     loadRecords();
     ui::tabOrderFromScreen(this);

@@ -2,10 +2,10 @@
 
 namespace vouchers {
 
-QString cannotSaveSentence(const DocumentKind& kind)
+QString documentFailedSentence(const DocumentKind& kind, const QString& done)
 {
-    return QStringLiteral("The %1 could not be saved.")
-        .arg(kind.documentName.isEmpty() ? QStringLiteral("document") : kind.documentName);
+    return QStringLiteral("The %1 could not be %2.")
+        .arg(kind.documentName.isEmpty() ? QStringLiteral("document") : kind.documentName, done);
 }
 
 const DocumentKind& saleInvoiceKind()

@@ -50,8 +50,9 @@ struct SaveTexts {
 };
 
 struct DocumentKind;
-// The first sentence of a failed save: "The sale invoice could not be saved."
-QString cannotSaveSentence(const DocumentKind& kind);
+// The first sentence of a failure on one document: "The sale invoice could not be saved." for
+// `done` "saved".
+QString documentFailedSentence(const DocumentKind& kind, const QString& done);
 
 struct DocumentKind {
     int tranType = 0;

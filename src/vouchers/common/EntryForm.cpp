@@ -143,7 +143,8 @@ void EntryForm::Form_Load()
                 if (l)
                     l->addItem(row.at(1).toString(), row.at(0).toLongLong());
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The employee and location lists could not be read."), e),
+                       QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
     // The items' weighted costs are recomputed once, right after the form has loaded.
     if (m_spec.armsCostTimer)
@@ -322,9 +323,12 @@ RecordCheck EntryForm::checkRecord()
         saved = SavedDocument{m_loaded->tranNo, m_loaded->header.docNo, m_loaded->header.partyCode2,
                               m_loaded->header.balance, m_loaded->header.cancel};
     SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
-    return {m_spec.validate ? m_spec.validate(*this, entry, saved)
-                            : validateInvoice(m_parent.KLVXconn, kind(), session, entry, saved),
-            std::nullopt};
+    RecordCheck check{m_spec.validate ? m_spec.validate(*this, entry, saved)
+                                      : validateInvoice(m_parent.KLVXconn, kind(), session, entry, saved),
+                      std::nullopt};
+    if (check.verdict.focusTerms)
+        check.box = Terms;
+    return check;
 }
 
 qint64 EntryForm::writeRecord(qint64 editTranNo)
@@ -354,7 +358,8 @@ void EntryForm::TermsDef_Click()
         m_spec.notes->storeDefault(m_parent.KLVXconn, Conditions->toPlainText());
         work.commit();
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The default terms could not be saved."), e),
+                       QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
     }
 }
 

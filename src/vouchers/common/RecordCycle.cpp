@@ -111,7 +111,8 @@ void RecordCycle::NewRecord()
     } catch (const db::Error& e) {
         m_position.reset();
         m_parts.serial->clear();
-        ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
+        ui::messageBox(db::failureText(QStringLiteral("The next serial number could not be read."), e),
+                       QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
     m_parts.tranNo->setText(m_position ? QString::number(m_position->tranNo) : QString());
     m_parts.date->setDate(text::Clock::today());
@@ -170,7 +171,8 @@ bool RecordCycle::ValidateRecord()
     try {
         check = checkRecord();
     } catch (const db::Error& e) {
-        check = RecordCheck{Validation{Validation::Verdict::Refuse, e.message(), false}, std::nullopt};
+        const QString text = db::failureText(documentFailedSentence(m_kind, QStringLiteral("saved")), e);
+        check = RecordCheck{Validation{Validation::Verdict::Refuse, text}, std::nullopt};
     }
     const Validation& v = check.verdict;
     if (v.verdict == Validation::Verdict::Refuse) {
@@ -181,6 +183,8 @@ bool RecordCycle::ValidateRecord()
             m_parts.grid->setCurrentIndex(*check.cell);
             m_parts.grid->setFocus();
         }
+        if (check.box)
+            check.box->setFocus();
         return false;
     }
     if (v.verdict == Validation::Verdict::AskCreditLimit &&
@@ -202,9 +206,10 @@ bool RecordCycle::SaveRecord()
         tranNo = writeRecord(AddMode || !m_shown ? 0 : m_shown->tranNo);
     } catch (const std::exception& e) {
         // Nothing was written: the form keeps its entries, ready to save again.
+        // A refusal of ours says all; a failure says what could not be done, then why.
         const auto* refused = dynamic_cast<const PostingRefused*>(&e);
-        const auto* dbError = dynamic_cast<const db::Error*>(&e);
-        const QString reason = refused ? refused->reason() : dbError ? dbError->message() : QString::fromUtf8(e.what());
+        const QString reason =
+            refused ? refused->reason() : db::failureText(documentFailedSentence(m_kind, QStringLiteral("saved")), e);
         ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
         m_parts.grid->setEnabled(true);
         setRecordButtonsEnabled(true);
@@ -333,7 +338,8 @@ void RecordCycle::DelBttn_Click()
     try {
         deleteDocument(m_parent.KLVXconn, m_shown->tranNo);
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Delete"), ui::Icon::Information);
+        ui::messageBox(db::failureText(documentFailedSentence(m_kind, QStringLiteral("deleted")), e),
+                       QStringLiteral("Cannot Delete"), ui::Icon::Information);
         return;
     }
     NewRecord();

@@ -65,6 +65,8 @@ struct RecordCheck {
     Validation verdict;
     // The grid cell the refusal is about; the focus goes there after the message.
     std::optional<QModelIndex> cell;
+    // Or the box it is about (the credit days).
+    QWidget* box = nullptr;
 };
 
 class RecordCycle {

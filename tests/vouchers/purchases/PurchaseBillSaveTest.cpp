@@ -225,8 +225,8 @@ TEST_F(PurchaseBillSave, EveryCheckRefusesInItsOrderAndWritesNothing)
         {"Select a correct employee or leave it blank if you do not want to save an employee reference.",
          [&] { f->LocationList->setCurrentIndex(f->LocationList->findText("Main Store")); f->EmpList->setEditText("Nobody"); }},
         {"Credit days must be a numeric figure.", [&] { f->EmpList->setEditText(""); type(f->Terms, "abc"); }},
-        // A due date past the year 9999 is no date: refused as credit days.
-        {"Credit days must be a numeric figure.", [&] { type(f->Terms, "2920000"); }},
+        {"Credit days must be a whole number from 0 to 3650.", [&] { type(f->Terms, "2920000"); }},
+        {"Credit days must be a whole number from 0 to 3650.", [&] { type(f->Terms, "-45"); }},
         {"Amount paid cannot be greater then the total payable.", [&] { type(f->Terms, "30"); type(f->Received, "900"); }},
         // An additional discount above the goods: a net total of (13.50).
         {"Net total cannot be less than zero.", [&] { type(f->Received, "0"); type(f->Discount, "900"); }},
@@ -244,6 +244,10 @@ TEST_F(PurchaseBillSave, EveryCheckRefusesInItsOrderAndWritesNothing)
         EXPECT_TRUE(f->AddMode);
         if (i == 0) {
             EXPECT_TRUE(f->DocNo->hasFocus());
+        }
+        // Credit days out of range: back in their box.
+        if (steps[i].message.startsWith("Credit days must be a whole")) {
+            EXPECT_TRUE(f->Terms->hasFocus());
         }
     }
     // The vendor's typed amount stays; at the net total the bill saves.
@@ -352,7 +356,8 @@ TEST_F(PurchaseBillSave, FailureHalfWayLeavesNoRowAndTheFormAsItWas)
         "CREATE TRIGGER NoPayables BEFORE INSERT ON AgingCr BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
     f->SaveBttn->click();
     EXPECT_EQ(svc.lastMessage().title, "Cannot Save");
-    EXPECT_TRUE(svc.lastMessage().text.contains("the disk is full")) << svc.lastMessage().text.toStdString();
+    // Our sentence first, then the database's reason.
+    EXPECT_EQ(svc.lastMessage().text, "The purchase bill could not be saved.\n\nReason: the disk is full");
     EXPECT_EQ(rowsWritten(), before);
     EXPECT_TRUE(f->AddMode);
     EXPECT_EQ(f->NetTotal->text(), "4475.00");
