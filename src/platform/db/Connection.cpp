@@ -56,14 +56,14 @@ QString situationText(Error::Situation situation)
 
 QString failureText(const QString& whatFailed, const std::exception& e)
 {
+    const auto* dbError = dynamic_cast<const Error*>(&e);
+    if (!dbError)
+        return QString::fromUtf8(e.what());
     QStringList sentences;
     if (!whatFailed.isEmpty())
         sentences << whatFailed;
-    if (const auto* dbError = dynamic_cast<const Error*>(&e)) {
-        const QString plain = situationText(dbError->situation());
-        if (!plain.isEmpty())
-            sentences << plain;
-    }
+    if (const QString plain = situationText(dbError->situation()); !plain.isEmpty())
+        sentences << plain;
     QString text = sentences.join(QLatin1Char(' '));
     const QString reason = QString::fromUtf8(e.what()).trimmed();
     if (!reason.isEmpty())

@@ -45,8 +45,8 @@ private:
 
 // A failure as a user reads it: `whatFailed` (our sentence, "The purchase bill could not be
 // saved."), the plain sentence of the situation when there is one ("The disk is full."), then
-// the database's reason, never the statement. Any other exception gives its own text as the
-// reason.
+// the database's reason, never the statement. Any other exception is one of ours, worded for
+// the user already: its own text alone.
 QString failureText(const QString& whatFailed, const std::exception& e);
 // The plain sentence of a situation; empty for Other.
 QString situationText(Error::Situation situation);

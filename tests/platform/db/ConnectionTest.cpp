@@ -125,9 +125,9 @@ TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithou
         EXPECT_EQ(db::failureText(saved, db::Error(QString::fromLatin1(c.reason), c.code, QStringLiteral("SELECT 1"))),
                   QString::fromLatin1(c.text))
             << c.code;
-    // Any other failure gives its own words as the reason.
+    // Any other failure is one of ours, already in the user's words.
     EXPECT_EQ(db::failureText(saved, std::runtime_error("The totals are too large.")),
-              QStringLiteral("The purchase bill could not be saved.\n\nReason: The totals are too large."));
+              QStringLiteral("The totals are too large."));
 
     // A real failure: the statement stays out of what the user reads.
     try {

@@ -287,7 +287,7 @@ TEST_F(OutputTest, HandOverReportsAQueryThatFailsAndLeavesTheMemberClosed)
     EXPECT_FALSE(member.isOpen());
     EXPECT_TRUE(svc.modalsShown().isEmpty());
     ASSERT_EQ(svc.messages().size(), 1);
-    EXPECT_EQ(svc.messages()[0].text, "The report could not be read.\n\nReason: no such table: acclevel1");
+    EXPECT_EQ(svc.messages()[0].text, "no such table: acclevel1");
     EXPECT_EQ(svc.messages()[0].title, "Party Statement");
 
     // A layout without the control its start names is a fault of the layout; the data is

@@ -228,7 +228,7 @@ TEST_F(CashBankTest, NegativeDeductionsPrintWithTheirSignsAndTheReceiptVoucherBa
     EXPECT_TRUE(voucher.contains(QStringLiteral("CUSTOMER RECEIPT VOUCHER"))) << voucher.toStdString();
     // Debits: the bank 4,900; credits: the customer 2,400 and the discount 2,500.
     EXPECT_TRUE(voucher.contains(QStringLiteral("Totals | 4,900.00 | 4,900.00"))) << voucher.toStdString();
-    EXPECT_TRUE(voucher.contains(QStringLiteral("60001002 | Discounts Given | 2,500.00"))) << voucher.toStdString();
+    EXPECT_TRUE(voucher.contains(QStringLiteral("60001002 | Discount Given to Parties | 2,500.00"))) << voucher.toStdString();
 }
 
 } // namespace

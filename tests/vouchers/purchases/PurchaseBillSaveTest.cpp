@@ -328,7 +328,8 @@ TEST_F(PurchaseBillSave, NegativeCarriageAndDiscountPostOnTheOtherSideAndZeroBil
     rows = ledger(lastBill());
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].accCode, 50001002);
-    EXPECT_EQ(rows[1], (LedgerRow{vendor, "Karachi Traders", "", -1, 895 * R}));
+    EXPECT_EQ(rows[1],
+              (LedgerRow{vendor, "Karachi Traders", "(Green Tea - (1.0000+0.0417)Ctn @Rs.900 =Rs.900) ", -1, 895 * R}));
     EXPECT_EQ(rows[2], (LedgerRow{50001004, "Carriage & Freight Inwards", "Karachi Traders - ", -1, 5 * R}));
 
     // An additional discount below zero: discounts received debited.
