@@ -24,11 +24,12 @@ struct Built {
 };
 
 // A line that must print whole (a number, a filled-in page code) made smaller until it fits
-// its run, standing on the baseline the full-size text would have; "#" marks across the run
-// where even half the size is too wide. A number is never printed with digits cut off.
-void fitWhole(TextRun& run)
+// its run less `gap`, standing on the baseline the full-size text would have; "#" marks
+// across the run where even half the size is too wide. A number is never printed with
+// digits cut off.
+void fitWhole(TextRun& run, int gap = 0)
 {
-    const std::optional<FontSpec> font = fittingFont(run.text, run.font, run.rect.width());
+    const std::optional<FontSpec> font = fittingFont(run.text, run.font, run.rect.width() - gap);
     if (!font) {
         run.text = overflowMarks(run.font, run.rect.width());
         return;
@@ -69,6 +70,8 @@ void shrinkIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, c
     if (lines.size() <= room)
         return;
     const FontSpec full = font;
+    // Made smaller, it keeps a gap inside its box as a number does.
+    box.setWidth(box.width() - int(std::lround(full.pointSize * TwipsPerPoint / 4)));
     for (double size = std::floor(full.pointSize * 4) / 4 - 0.25; size >= full.pointSize / 2; size -= 0.25) {
         FontSpec smaller = full;
         smaller.pointSize = size;
@@ -425,8 +428,11 @@ private:
                         b.codedTexts.append(int(b.items.texts.size()));
                     TextRun run{QRect(r.left(), r.top() + l.drop + i * l.lineHeight, r.width(), l.lineHeight), l.lines[i],
                                 font, c.align, c.foreColour};
-                    if (l.whole && !l.coded) // page codes are fitted once filled in
-                        fitWhole(run);
+                    // Page codes are fitted once filled in. A number keeps a gap of a quarter
+                    // of its letters' height inside its box, so that numbers in boxes side by
+                    // side never run together.
+                    if (l.whole && !l.coded)
+                        fitWhole(run, int(std::lround(font.pointSize * TwipsPerPoint / 4)));
                     b.items.texts.append(run);
                 }
                 break;

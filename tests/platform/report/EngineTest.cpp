@@ -405,10 +405,13 @@ TEST_F(EngineTest, NumbersTooWideForTheirFieldShrinkOrShowMarks)
         }
         EXPECT_LT(run.font.pointSize, 9);
         EXPECT_GE(run.font.pointSize, 4.5);
-        // The largest quarter-point size that fits.
+        // The largest quarter-point size that fits, a quarter of the letters' height (9 pt:
+        // 45 twips) clear of the box's edge.
+        const double room = k.width - 45;
+        EXPECT_LE(textWidth(run.text, run.font), room);
         FontSpec larger = run.font;
         larger.pointSize += 0.25;
-        EXPECT_GT(textWidth(run.text, larger), double(k.width));
+        EXPECT_GT(textWidth(run.text, larger), room);
         // Both texts stand on one baseline.
         EXPECT_NEAR(run.rect.top() + ascent(run.font), 1000 + ascent(font), 1.0);
     }
