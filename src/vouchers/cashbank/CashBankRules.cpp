@@ -226,8 +226,15 @@ std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementR
 }
 
 std::optional<SettlementRow> updateCell(const CashBankKind& kind, const SettlementRow& row, int column,
-                                        const QString& typed, const std::vector<AgingBalance>& openDocs)
+                                        const QString& typed, const std::vector<AgingBalance>& openDocs, QString* why)
 {
+    const auto refuse = [why](const QString& reason) -> std::optional<SettlementRow> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const QString caption = kind.gridCaptions.value(column).simplified();
+    const QString tooLarge = QStringLiteral("The amounts of this line would be too large.");
     SettlementRow r = row;
     const auto amountWithin = [&](const QString& t) -> std::optional<Money> {
         const std::optional<Money> m = text::numericAmount(t);
@@ -237,11 +244,9 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
     };
     switch (column) {
     case AgingDocNoCol: {
-        if (openDocs.empty())
-            return std::nullopt;
-        const AgingBalance* doc = findOpenDocument(openDocs, kind.kind->aging, typed);
+        const AgingBalance* doc = openDocs.empty() ? nullptr : findOpenDocument(openDocs, kind.kind->aging, typed);
         if (!doc)
-            return std::nullopt;
+            return refuse(QStringLiteral("The party has no open document numbered \"%1\".").arg(typed));
         r = fillFromOpenDocument(r, *doc, kind.receipt);
         break;
     }
@@ -252,10 +257,10 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
         }
         const std::optional<double> rate = text::numericValue(typed);
         if (!rate || *rate > 100)
-            return std::nullopt;
+            return refuse(QStringLiteral("%1 must be empty or a number up to 100.").arg(caption));
         const std::optional<Money> tax = withholdingTax(*rate, r.totPayment.value_or(Money()));
         if (!tax)
-            return std::nullopt;
+            return refuse(tooLarge);
         r.whTaxRate = *rate;
         r.whTax = *tax;
         break;
@@ -265,30 +270,30 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
     case AgingDiscountCol: {
         const std::optional<Money> m = amountWithin(typed);
         if (!m)
-            return std::nullopt;
+            return refuse(QStringLiteral("%1 must be a number up to 99,999,999.").arg(caption));
         (column == AgingWHTaxCol ? r.whTax : column == AgingAdvAdjCol ? r.advAdj : r.discount) = *m;
         break;
     }
     case AgingTotalCol: {
         const std::optional<Money> m = amountWithin(typed);
         if (!m)
-            return std::nullopt;
+            return refuse(QStringLiteral("%1 must be a number up to 99,999,999.").arg(caption));
         r.totPayment = *m;
         if (r.whTaxRate) {
             const std::optional<Money> tax = withholdingTax(*r.whTaxRate, *m);
             if (!tax)
-                return std::nullopt;
+                return refuse(tooLarge);
             r.whTax = *tax;
         }
         break;
     }
     default:
-        return std::nullopt;
+        return refuse(QStringLiteral("%1 is worked out by the program.").arg(caption));
     }
     try {
         r.payment = cashPart(r);
     } catch (const std::exception&) {
-        return std::nullopt; // deductions beyond the range of money
+        return refuse(tooLarge); // deductions beyond the range of money
     }
     return r;
 }

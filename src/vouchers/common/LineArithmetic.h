@@ -110,8 +110,9 @@ struct EditGuard {
 EditGuard guardEdit(const EntryLine& line, int column);
 
 // The line after the user commits `text` into `column`, recomputed; nullopt when the text
-// is refused (the line then stays as it was). `items` serves the code column.
+// is refused (the line then stays as it was), with the reason in `why` when given. `items`
+// serves the code column.
 std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QString& text,
-                                    db::Recordset* items, TradeSide side);
+                                    db::Recordset* items, TradeSide side, QString* why = nullptr);
 
 } // namespace vouchers
