@@ -237,8 +237,8 @@ protected:
         g.good = QStringLiteral("90");
         g.reason = QStringLiteral("Rate must be a number up to 99,999,999.");
         g.cellName = QStringLiteral("Line 1, Rate");
-        g.enterPath = {1, 2, 3, 8};
-        g.after = nullptr;
+        g.enterPath = {1, 2, 3, 4, 5, 8, 10, 16};
+        g.after = f->ImportBttn; // the totals under the grid take no focus; New Item is off
         g.box = f->SearchBox;
         g.stored = [this] { return count(QStringLiteral("SELECT COUNT(*) FROM StockFlow")); };
         return g;
@@ -435,10 +435,6 @@ TEST_F(GridKeysTest, EnterGoesOverTheCellsTheUserTypesInAndLeavesOnAnEmptyLine)
         SCOPED_TRACE(k.name);
         const Grid g = (this->*k.open)();
         ASSERT_NE(g.view, nullptr);
-        if (!g.after) {
-            closeAll();
-            continue;
-        }
         clickCell(g.view, g.view->model()->index(0, 0));
         QList<int> path;
         for (int i = 0; i < 20 && g.view->currentIndex().row() == 0; ++i) {
