@@ -410,7 +410,7 @@ std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QSt
     case DiscAmtCol: {
         const auto v = text::numericAmount(typed);
         if (!v)
-            return refuse(QStringLiteral("Discount must be a number not above the line's gross amount."));
+            return refuse(QStringLiteral("Discount must be a number up to 99,999,999."));
         if (cellAmount(line, GrossAmtCol) < v->rounded(2, Rounding::HalfAwayFromZero))
             return refuse(QString::fromLatin1(DiscountAboveGross));
         next.cell[DiscAmtCol] = typed;
