@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CellRefusals.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
@@ -28,26 +29,31 @@ constexpr int GridRows = 100;
 const char* const GuardTitle = "Select Invoice No.";
 
 // Stores a typed cell only when it passes its column's check; a refused text leaves the cell
-// as it was, without a message.
+// as it was, and the reason shows under the grid.
 class CheckedDelegate : public QStyledItemDelegate {
 public:
-    CheckedDelegate(OpeningSide side, QObject* parent) : QStyledItemDelegate(parent), m_side(side) {}
+    CheckedDelegate(OpeningSide side, QAbstractItemView* view) : QStyledItemDelegate(view), m_side(side), m_view(view) {}
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         const QString text = static_cast<QLineEdit*>(editor)->text();
-        if (index.column() == 0 && !validInvoiceNumber(m_side, text))
+        if (text == index.data(Qt::EditRole).toString())
             return;
+        if (index.column() == 0 && !validInvoiceNumber(m_side, text))
+            return refuse(index, text,
+                          m_side == OpeningSide::Payables
+                              ? QStringLiteral("Invoice No. can be at most 250 characters long.")
+                              : QStringLiteral("Invoice No. must be a number up to 99,999,999."));
         if (index.column() == 1) {
             const auto d = invoiceDate(text);
             if (!d)
-                return;
+                return refuse(index, text, QStringLiteral("Invoice Date must be a date such as 15-07-2026."));
             model->setData(index, text::formatDate(*d, u"dd-MM-yyyy"));
             return;
         }
         if (index.column() == 2) {
             const auto a = text::numericAmount(text);
             if (!validInvoiceAmount(text) || !a)
-                return;
+                return refuse(index, text, QStringLiteral("Invoice Amount must be a number up to 99,999,999."));
             model->setData(index, text::formatNumber(*a, u"0.00;(0.00)"));
             return;
         }
@@ -55,7 +61,14 @@ public:
     }
 
 private:
+    void refuse(const QModelIndex& index, const QString& text, const QString& reason) const
+    {
+        if (ui::CellRefusals* refusals = ui::CellRefusals::of(m_view))
+            refusals->refused(index, text, reason);
+    }
+
     OpeningSide m_side;
+    QAbstractItemView* m_view;
 };
 
 } // namespace
@@ -129,6 +142,7 @@ OpeningInvoicesDialog::OpeningInvoicesDialog(shell::Parent& parent, OpeningSide 
     connect(SaveBttn, &QPushButton::clicked, this, &OpeningInvoicesDialog::SaveBttn_Click);
     connect(CancelBttn, &QPushButton::clicked, this, &OpeningInvoicesDialog::CancelBttn_Click);
     ui::GridEnterAsTab::install(InvoicesGrid);
+    ui::CellRefusals::install(InvoicesGrid, ui::CellRefusals::Mode::Revert);
 
     // Loading: the party's stored rows first, then blank lines up to 100.
     PartyTxt->setText(m_host.party.accName);
@@ -210,6 +224,8 @@ void OpeningInvoicesDialog::TotalValue()
 
 void OpeningInvoicesDialog::SaveBttn_Click()
 {
+    if (!ui::CellRefusals::readyToSave(this))
+        return;
     SavedOpeningInvoices saved;
     try {
         saved = saveOpeningInvoices(m_parent.KLVXconn, m_side, m_host.tranNo, m_parent.FYID, m_host.party, rows());

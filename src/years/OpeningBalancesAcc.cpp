@@ -4,6 +4,7 @@
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/CellRefusals.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
@@ -209,7 +210,7 @@ void OpeningBalancesAcc::setButtonsEnabled(bool enabled)
 
 bool OpeningBalancesAcc::SaveOpeningBalances()
 {
-    if (!Grid->commitOpenEditor())
+    if (!ui::CellRefusals::readyToSave(this))
         return false;
     setButtonsEnabled(false);
     try {

@@ -147,6 +147,8 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     connect(Lines, &LinesModel::rowsDeleted, this, &OpeningBalancesInv::TotalValue);
     connect(Lines, &LinesModel::dataChanged, this, [this] { TotalValue(); });
     Grid->setGuard([this](const QModelIndex& index) { return guardCell(index); });
+    // A refused value gives the cell its previous value back.
+    Grid->setRefusalMode(ui::CellRefusals::Mode::Revert);
     connect(Grid, &LinesGrid::escapePressed, this, &OpeningBalancesInv::TotalValue);
     connect(Grid, &LinesGrid::focusChanged, this, [this](bool has) { GridHasFocus = has; });
     connect(Grid, &LinesGrid::cellLeft, this, [this](int, int previousColumn) {
@@ -261,17 +263,18 @@ bool OpeningBalancesInv::guardCell(const QModelIndex& index)
     return g.allowed;
 }
 
-std::optional<EntryLine> OpeningBalancesInv::commitLine(int row, int column, const QString& text)
+vouchers::CellCommit<EntryLine> OpeningBalancesInv::commitLine(int row, int column, const QString& text)
 {
-    auto next = commitCell(Lines->line(row), column, text, &m_parent.InvListRst, TradeSide::Sale);
+    QString why;
+    auto next = commitCell(Lines->line(row), column, text, &m_parent.InvListRst, TradeSide::Sale, &why);
     if (!next)
-        return std::nullopt;
+        return {std::nullopt, why};
     if (column == ItemCodeCol && !next->isBlank()) // the shared list stands on the typed item
         fillOpeningItem(*next, m_parent.InvListRst.record(), false);
     std::vector<EntryLine> lines = Lines->lines();
     lines[std::size_t(row)] = *next;
     if (!sumLines(lines).inRange)
-        return std::nullopt;
+        return {std::nullopt, QStringLiteral("The location's total would be too large.")};
     return next;
 }
 
@@ -294,7 +297,7 @@ void OpeningBalancesInv::SaveBttn_Click()
 
 bool OpeningBalancesInv::saveLines(int location)
 {
-    if (!Grid->commitOpenEditor())
+    if (!ui::CellRefusals::readyToSave(this))
         return false;
     setButtonsEnabled(false);
     try {

@@ -88,7 +88,7 @@ protected:
 
 private:
     bool guardCell(const QModelIndex& index);
-    std::optional<vouchers::EntryLine> commitLine(int row, int column, const QString& text);
+    vouchers::CellCommit<vouchers::EntryLine> commitLine(int row, int column, const QString& text);
     void setLines(std::vector<vouchers::EntryLine> lines);
     bool findName(int from);
     bool saveLines(int location);

@@ -4,6 +4,8 @@
 
 #include "YearsFixture.h"
 
+#include "fixtures/FormTyping.h"
+
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
@@ -55,29 +57,11 @@ private:
 namespace yearstest {
 
 // Edits a grid cell as a user does: F2 on the cell, the text, Enter. Returns whether the cell
-// took the text (a refused text leaves the editor open; it is then cancelled).
+// took the text.
 template <typename Grid, typename Model>
 bool typeCell(Grid* grid, Model* model, int row, int column, const QString& text)
 {
-    grid->setFocus();
-    grid->setCurrentIndex(model->index(row, column));
-    QTest::keyClick(grid, Qt::Key_F2);
-    auto editorOf = [grid]() -> QLineEdit* {
-        for (QLineEdit* e : grid->viewport()->template findChildren<QLineEdit*>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    };
-    QLineEdit* editor = editorOf();
-    if (!editor)
-        return false;
-    editor->setText(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    if (editorOf() == editor && editor->isVisible()) {
-        QTest::keyClick(editor, Qt::Key_Escape);
-        return false;
-    }
-    return true;
+    return fixtures::typeGridCell(grid, model->index(row, column), text);
 }
 
 } // namespace yearstest

@@ -24,11 +24,12 @@ struct Built {
 };
 
 // A line that must print whole (a number, a filled-in page code) made smaller until it fits
-// its run, standing on the baseline the full-size text would have; "#" marks across the run
-// where even half the size is too wide. A number is never printed with digits cut off.
-void fitWhole(TextRun& run)
+// its run less `gap`, standing on the baseline the full-size text would have; "#" marks
+// across the run where even half the size is too wide. A number is never printed with
+// digits cut off.
+void fitWhole(TextRun& run, int gap = 0)
 {
-    const std::optional<FontSpec> font = fittingFont(run.text, run.font, run.rect.width());
+    const std::optional<FontSpec> font = fittingFont(run.text, run.font, run.rect.width() - gap);
     if (!font) {
         run.text = overflowMarks(run.font, run.rect.width());
         return;
@@ -38,6 +39,59 @@ void fitWhole(TextRun& run)
     const int drop = int(std::lround(ascent(run.font) - ascent(*font)));
     run.rect = QRect(run.rect.left(), run.rect.top() + drop, run.rect.width(), lineHeight(*font));
     run.font = *font;
+}
+
+
+// A label whose caption is a number or a date as printed ("1,250.00", "(75.00)", "05-08-26")
+// prints whole like a number field: fitted, never wrapped or cut.
+bool looksLikeNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool digit = false;
+    for (const QChar ch : t) {
+        if (ch.isDigit())
+            digit = true;
+        else if (!QStringLiteral(",.()-+/%").contains(ch))
+            return false;
+    }
+    return digit;
+}
+
+// A text too long for its box (one that does not grow) is printed smaller, down to half its
+// size, until its wrapped lines fit the box's lines; what is still too long at half the size
+// keeps its full size and prints the lines that fit.
+void shrinkIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, const QString& text, QRect box)
+{
+    // The box holds as many lines at a smaller size as at the full one: a one-line box
+    // stays one line.
+    const int room = std::max(1, box.height() / std::max(1, height));
+    if (lines.size() <= room)
+        return;
+    const FontSpec full = font;
+    // Made smaller, it keeps a gap inside its box as a number does.
+    box.setWidth(box.width() - int(std::lround(full.pointSize * TwipsPerPoint / 4)));
+    for (double size = std::floor(full.pointSize * 4) / 4 - 0.25; size >= full.pointSize / 2; size -= 0.25) {
+        FontSpec smaller = full;
+        smaller.pointSize = size;
+        const int lineH = lineHeight(smaller);
+        // One line: skip straight to the size at which the width can fit.
+        if (room == 1 && !text.contains(QLatin1Char('\n'))
+            && textWidth(text, full) * size / full.pointSize > box.width() * 1.05)
+            continue;
+        QStringList wrapped = wrapText(text, smaller, box.width());
+        if (wrapped.size() <= room) {
+            lines = wrapped;
+            font = smaller;
+            if (room == 1)
+                drop = int(std::lround(ascent(full) - ascent(smaller)));
+            height = lineH;
+            return;
+        }
+    }
+    while (lines.size() > room)
+        lines.removeLast();
 }
 
 struct RowRef {
@@ -252,16 +306,19 @@ private:
         struct Laid {
             const Control* c;
             QStringList lines;
+            FontSpec font;
             int lineHeight = 0;
             int growth = 0;
+            int drop = 0;          // a shrunk single line stands on the full-size baseline
             bool coded = false;
-            bool whole = false; // a number or page codes: never wrapped or cut, but fitted
+            bool whole = false;    // a number or page codes: never wrapped or cut, but fitted
+            bool collapsed = false; // empty and left out, the controls under it move up
         };
         QVector<Laid> laid;
         for (const Control& c : s.controls) {
             if (!c.visible)
                 continue;
-            Laid l{&c, {}, 0, 0, false, false};
+            Laid l{&c, {}, c.fontSet ? c.font : layout_.font, 0, 0, 0, false, false, false};
             const bool textual = c.kind == ControlKind::Label || c.kind == ControlKind::Field
                                  || c.kind == ControlKind::Function;
             if (textual) {
@@ -271,6 +328,7 @@ private:
                     text = c.caption;
                     l.coded = text.contains(QLatin1String("%p")) || text.contains(QLatin1String("%P"))
                               || text.contains(QLatin1String("%d"));
+                    number = looksLikeNumber(text);
                 } else if (c.kind == ControlKind::Field) {
                     const Printed printed = printValue(fieldValue(c, s.name), c.valueKind, c.format);
                     text = printed.text;
@@ -279,34 +337,41 @@ private:
                     text = functionText(c, scope);
                     number = true;
                 }
-                const FontSpec font = c.fontSet ? c.font : layout_.font;
-                l.lineHeight = lineHeight(font);
-                if (isBarcodeFace(font.family)) {
+                if (c.collapseWhenEmpty && text.trimmed().isEmpty()) {
+                    l.collapsed = true;
+                    laid.append(l);
+                    continue;
+                }
+                l.lineHeight = lineHeight(l.font);
+                if (isBarcodeFace(l.font.family)) {
                     l.lines = QStringList{text};
                 } else {
                     // Numbers and page codes keep their lines whole: the codes are wrapped
                     // neither before they are filled in nor after.
                     l.whole = number || l.coded;
-                    l.lines = l.whole ? text.split(QLatin1Char('\n')) : wrapText(text, font, c.rect.width());
+                    l.lines = l.whole ? text.split(QLatin1Char('\n')) : wrapText(text, l.font, c.rect.width());
                     const int needed = int(l.lines.size()) * l.lineHeight;
                     if (c.canGrow && needed > c.rect.height())
                         l.growth = needed - c.rect.height();
-                    else if (!c.canGrow) {
-                        const int fit = std::max(1, c.rect.height() / std::max(1, l.lineHeight));
-                        while (l.lines.size() > fit)
-                            l.lines.removeLast();
-                    }
+                    else if (!c.canGrow && !l.whole)
+                        shrinkIntoBox(l.lines, l.font, l.lineHeight, l.drop, text, c.rect);
                 }
             }
             laid.append(l);
         }
 
-        // A control moves down by the growth of every growing control that ends above it.
+        // A control moves down by the growth of every growing control that ends above it,
+        // and up into the place of an empty collapsing control above it within its width.
         const auto shiftOf = [&](const Control& c) {
             int shift = 0;
             for (const Laid& g : laid)
                 if (g.growth > 0 && g.c->rect.bottom() + 1 <= c.rect.top())
                     shift = std::max(shift, g.growth);
+            for (const Laid& e : laid)
+                if (e.collapsed && e.c != &c && e.c->rect.top() < c.rect.top()
+                    && e.c->rect.left() <= c.rect.left()
+                    && c.rect.left() + c.rect.width() <= e.c->rect.left() + e.c->rect.width())
+                    shift -= slotOf(*e.c, s);
             return shift;
         };
         int extra = 0;
@@ -316,6 +381,8 @@ private:
         b.height = s.height + extra;
 
         for (const Laid& l : laid) {
+            if (l.collapsed)
+                continue;
             const Control& c = *l.c;
             const int dy = shiftOf(c);
             QRect r = c.rect.translated(0, dy);
@@ -338,7 +405,13 @@ private:
                 r.setHeight(r.height() + l.growth);
                 if (c.backColour.isValid() || c.borderColour.isValid())
                     b.items.boxes.append(BoxItem{r, c.backColour, c.borderColour});
-                const FontSpec font = c.fontSet ? c.font : layout_.font;
+                if (l.coded && c.align == Align::Center && c.caption.contains(QLatin1String("%p"))) {
+                    // The page number stands in the middle of the sheet's printed width,
+                    // whatever the control's own width and the page's orientation.
+                    r.setLeft(0);
+                    r.setWidth(layout_.page.printableWidth());
+                }
+                const FontSpec& font = l.font;
                 if (isBarcodeFace(font.family)) {
                     const QVector<QRect> bars = code39Bars(l.lines.value(0), r);
                     for (const QRect& bar : bars)
@@ -353,10 +426,13 @@ private:
                         continue;
                     if (l.coded)
                         b.codedTexts.append(int(b.items.texts.size()));
-                    TextRun run{QRect(r.left(), r.top() + i * l.lineHeight, r.width(), l.lineHeight), l.lines[i],
+                    TextRun run{QRect(r.left(), r.top() + l.drop + i * l.lineHeight, r.width(), l.lineHeight), l.lines[i],
                                 font, c.align, c.foreColour};
-                    if (l.whole && !l.coded) // page codes are fitted once filled in
-                        fitWhole(run);
+                    // Page codes are fitted once filled in. A number keeps a gap of a quarter
+                    // of its letters' height inside its box, so that numbers in boxes side by
+                    // side never run together.
+                    if (l.whole && !l.coded)
+                        fitWhole(run, int(std::lround(font.pointSize * TwipsPerPoint / 4)));
                     b.items.texts.append(run);
                 }
                 break;
@@ -364,6 +440,18 @@ private:
             }
         }
         return b;
+    }
+
+    // How far the controls under an empty collapsing control move up: from its top to the
+    // top of the next control under it within its width (its own height when there is none).
+    static int slotOf(const Control& e, const Section& s)
+    {
+        int next = INT_MAX;
+        for (const Control& c : s.controls)
+            if (c.visible && &c != &e && c.rect.top() > e.rect.top() && c.rect.left() >= e.rect.left()
+                && c.rect.left() + c.rect.width() <= e.rect.left() + e.rect.width())
+                next = std::min(next, c.rect.top());
+        return next == INT_MAX ? e.rect.height() : next - e.rect.top();
     }
 
     static bool isEmpty(const Built& b)
@@ -482,12 +570,33 @@ private:
         // Only the report's headers above: the section already starts the report's body.
         if ((s.forcePageBreak & BreakBefore) && pageHasRows_)
             newPage();
+        const Built built = b;
+        const Page& current = doc_.pages.last();
+        const Mark mark{int(current.texts.size()), int(current.lines.size()), int(current.boxes.size()),
+                        int(current.images.size()), y_};
+        const bool heading = s.kind == SectionKind::GroupHeader;
+        const bool onlyHeadingAbove = heading_.has_value() && heading_->page == doc_.pages.size() - 1;
+        bool placedWhole = false;
+        const bool hadBody = pageHasBody_;
         while (!isEmpty(b)) {
             const int room = bodyBottom() - y_;
             if (b.height <= room) {
                 put(b, y_);
                 y_ += b.height;
+                placedWhole = true;
                 break;
+            }
+            // A column heading never ends a page: when nothing of what follows it fits under
+            // it, it moves to the next page with what follows.
+            if (!heading && heading_ && heading_->page == doc_.pages.size() - 1 && heading_->hadBody
+                && splitPoint(b, room) == 0) {
+                takeBackHeading();
+                newPage();
+                put(heading_->built, y_);
+                y_ += heading_->built.height;
+                pageHasBody_ = pageHasRows_ = true;
+                heading_.reset();
+                continue;
             }
             if (!s.keepTogether || !pageHasBody_) {
                 const int at = splitPoint(b, room);
@@ -512,8 +621,59 @@ private:
             if (s.kind != SectionKind::ReportHeader)
                 pageHasRows_ = true;
         }
+        if (heading && placedWhole && !(s.forcePageBreak & BreakAfter)) {
+            if (!onlyHeadingAbove || !heading_)
+                heading_ = Heading{int(doc_.pages.size()) - 1, hadBody, built, mark};
+            else
+                heading_->built = stack(heading_->built, built);
+        } else if (!isEmpty(built)) {
+            heading_.reset();
+        }
         if (s.forcePageBreak & BreakAfter)
             pendingBreak_ = true;
+    }
+
+    // Nested headings stacked into one block, the inner under the outer.
+    static Built stack(const Built& upper, const Built& lower)
+    {
+        Built both = upper;
+        Built moved = lower;
+        const int base = int(both.items.texts.size());
+        for (TextRun& t : moved.items.texts)
+            t.rect.translate(0, upper.height);
+        for (LineItem& l : moved.items.lines) {
+            l.from.ry() += upper.height;
+            l.to.ry() += upper.height;
+        }
+        for (BoxItem& x : moved.items.boxes)
+            x.rect.translate(0, upper.height);
+        for (ImageItem& x : moved.items.images)
+            x.rect.translate(0, upper.height);
+        both.items.texts += moved.items.texts;
+        both.items.lines += moved.items.lines;
+        both.items.boxes += moved.items.boxes;
+        both.items.images += moved.items.images;
+        for (int i : moved.codedTexts)
+            both.codedTexts.append(base + i);
+        both.height = upper.height + lower.height;
+        return both;
+    }
+
+    // Takes the last headings off their page, back to where they began.
+    void takeBackHeading()
+    {
+        Page& page = doc_.pages[heading_->page];
+        const Mark& m = heading_->mark;
+        page.texts.resize(m.texts);
+        page.lines.resize(m.lines);
+        page.boxes.resize(m.boxes);
+        page.images.resize(m.images);
+        coded_.erase(std::remove_if(coded_.begin(), coded_.end(),
+                                    [&](const QPair<int, int>& c) {
+                                        return c.first == heading_->page && c.second >= m.texts;
+                                    }),
+                     coded_.end());
+        y_ = m.y;
     }
 
     // --- pages ---
@@ -580,8 +740,25 @@ private:
         }
     }
 
+    // Where a page's items stood before a section was placed.
+    struct Mark {
+        int texts = 0;
+        int lines = 0;
+        int boxes = 0;
+        int images = 0;
+        int y = 0;
+    };
+    // The group headings placed last, with nothing under them yet.
+    struct Heading {
+        int page = 0;
+        bool hadBody = false; // something above them on their page
+        Built built;
+        Mark mark;
+    };
+
     const Layout& layout_;
     const DataSource* root_;
+    std::optional<Heading> heading_;
     QSize paper_;
     bool roll_ = false;
     Document doc_;

@@ -19,10 +19,20 @@ namespace report {
 // its format; a count counts the rows where its column is not null (every row when it names
 // no column).
 //
-// Numbers (money, counts, figures, sums) and labels holding page codes print whole on their
-// lines, never wrapped or cut: one too wide for its control is printed smaller (down to half
+// Numbers (money, counts, figures, sums, labels that hold a number) and labels holding page
+// codes print whole on their lines, never wrapped or cut: one too wide for its control (less
+// a gap of a quarter of its letters' height, for numbers) is printed smaller (down to half
 // its size), page codes once filled in; where even that is too wide, "#" marks fill the
-// control.
+// control. A centred label holding the page number is centred on the printed width of the
+// sheet.
+//
+// Other text wraps in its control: a growing control grows and pushes the controls under it
+// down; any other prints smaller (down to half its size) until its lines fit the control's,
+// and else prints the lines that fit. A collapsing control with no text is left out and the
+// controls under it within its width move up into its place.
+//
+// A group header with no room under it for any of what follows moves to the next page with
+// what follows.
 //
 // A field in the bar-code face whose code Code 39 cannot draw prints nothing; its code is
 // listed in the document's undrawnCodes.

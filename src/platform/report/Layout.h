@@ -56,6 +56,9 @@ struct Control {
     QColor borderColour;    // boxes: invalid means no border
     int lineWidth = 15;     // twips (a hairline of 0.75 pt)
     bool canGrow = false;
+    // Left out when it prints no text; the controls under it, within its width, move up
+    // into its place (letterhead lines of a company that has no telephone or e-mail).
+    bool collapseWhenEmpty = false;
     bool visible = true;
     QImage image;
 
@@ -76,6 +79,7 @@ struct Control {
     Control& withFont(const FontSpec& f) { font = f; fontSet = true; return *this; }
     Control& aligned(Align a) { align = a; return *this; }
     Control& growing() { canGrow = true; return *this; }
+    Control& collapsing() { collapseWhenEmpty = true; return *this; }
     Control& filled(QColor c) { backColour = c; return *this; }
 };
 
@@ -123,6 +127,8 @@ struct PageSetup {
     // The sheet in twips, turned for landscape. A roll has no length of its own: its pages
     // are as long as what is printed on them.
     QSize paperSize() const;
+    // The width between the side margins, where the sections print.
+    int printableWidth() const { return paperSize().width() - leftMargin - rightMargin; }
 };
 
 class Layout {

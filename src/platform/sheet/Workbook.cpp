@@ -26,6 +26,18 @@ constexpr int HeadingRow = 3;
 constexpr int FirstBodyRow = 4;
 const char* const DefaultDateFormat = "dd-mm-yyyy";
 
+// The number format of a column's numbers, as the screen shows them.
+QString numberFormatOf(const Column& column)
+{
+    if (!column.numberFormat.isEmpty())
+        return column.numberFormat;
+    switch (column.kind) {
+    case Kind::Money: return QStringLiteral("#,##0.00;(#,##0.00)");
+    case Kind::Number: return QStringLiteral("0.00;(0.00)");
+    default: return {};
+    }
+}
+
 QString cellAddress(int row, int col)
 {
     QString letters;
@@ -153,7 +165,7 @@ public:
     {
         if (!std::isfinite(value))
             return QStringLiteral("Cell %1 holds no valid number.").arg(cellAddress(row, col));
-        const QString fmt = column.kind == Kind::Date ? QString() : column.numberFormat;
+        const QString fmt = column.kind == Kind::Date ? QString() : numberFormatOf(column);
         return check(row, col,
                      worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), value,
                                             format(bold, false, fmt)));

@@ -4,7 +4,8 @@
 // Every export has the same sheet: the title in A1 and the period in A2 (bold, blue), row 3
 // empty, the headings in row 4 (bold), then any fixed rows (a balance brought forward), one
 // row per record, and, only when there is at least one record, one empty row and the totals
-// row (bold). Each report supplies its own columns, rows and totals.
+// row (bold, in the columns' number formats). Each report supplies its own columns, rows and
+// totals.
 //
 //   sheet::Workbook book("Trial Balance", "As On January 31, 2024",
 //                        {{"Acc Code", sheet::Kind::Text, 10},
@@ -45,9 +46,10 @@ struct Column {
     Kind kind = Kind::Text;
     // In the spreadsheet's character units; 0 leaves the sheet's default width.
     double width = 0;
-    // A spreadsheet number format ("#,##0.00", "dd-mm-yyyy"). Empty: the sheet's general
-    // format for numbers, "dd-mm-yyyy" for dates (a date without a format would show as a
-    // serial number).
+    // A spreadsheet number format ("#,##0.00", "dd-mm-yyyy"). Empty: the format the screen
+    // shows for the kind: "#,##0.00;(#,##0.00)" for amounts, "0.00;(0.00)" for numbers
+    // (quantities and rates with their two decimals), the general format for whole numbers
+    // and "dd-mm-yyyy" for dates (a date without a format would show as a serial number).
     QString numberFormat;
 };
 

@@ -39,9 +39,8 @@ QRect at(Col c, int top, int height = 255)
 void headings(report::Section& s, int top, bool six, const FontSpec& f, bool range)
 {
     const auto add = [&](const char* name, Col c, const char* text, bool right) {
-        QRect r = at(c, top);
-        if (right && six)
-            r.setLeft(r.left() - 450); // two-word headings reach into the status column
+        // A two-word heading wider than its column prints smaller in it.
+        const QRect r = at(c, top);
         Control& ctl = s.add(Control::label(QString::fromLatin1(name), r, QString::fromLatin1(text))).withFont(f);
         if (right)
             ctl.aligned(Align::Right);
@@ -92,7 +91,8 @@ void balanceLine(report::Section& s, int top, int height, double size, Col balan
     s.add(Control::moneyField(QStringLiteral("TBalance"), at(balance, top, height), QStringLiteral("TBalance"), Amount))
         .withFont(font(size, true, false))
         .aligned(Align::Right);
-    s.add(Control::field(QStringLiteral("TStatus"), at(side, top, height), QStringLiteral("TStatus")))
+    // The side stands clear of the balance before it.
+    s.add(Control::field(QStringLiteral("TStatus"), at(side, top, height).adjusted(90, 0, 0, 0), QStringLiteral("TStatus")))
         .withFont(font(size, true, false))
         .aligned(Align::Center);
 }

@@ -1,6 +1,7 @@
 #include "reports/common/ReportExport.h"
 
 #include "platform/db/Value.h"
+#include "platform/ui/Service.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -74,7 +75,10 @@ bool ExcelReportExport(const std::function<bool()>& criteriaCheck, const std::fu
     try {
         const sheet::ExportResult result = sheet::exportAndOpen(reportWorkbook(spec(), records), path);
         written = result.ok();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A failure while the workbook is built is told like one while it is saved.
+        ui::messageBox(QStringLiteral("The workbook could not be made.\n\n") + QString::fromUtf8(e.what()),
+                       QStringLiteral("Cannot Export"), ui::Icon::Critical);
         written = false;
     }
     if (waitPic)

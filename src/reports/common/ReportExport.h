@@ -7,8 +7,9 @@
 // sees what the form computed in memory (a ledger's running balance).
 //
 // Numbers stay numbers, a total's displayed text is read as a number ("(1200.00)" is
-// -1200), and references stay text ("00123"). A workbook that cannot be written or opened
-// is reported as "Cannot Export" by sheet::exportAndOpen.
+// -1200), and references stay text ("00123"). Amounts carry "#,##0.00;(#,##0.00)", the
+// totals row the same in bold. A workbook that cannot be built, written or opened is
+// reported as "Cannot Export" with the reason.
 
 #include "platform/db/Recordset.h"
 #include "platform/sheet/Workbook.h"

@@ -569,7 +569,8 @@ void TradeReport::ExcelBttn_Click()
         case TradeReportKind::Register:
             // A return's quantity is written with its sign (it is kept on the other stock column).
             s.columns = {{{QStringLiteral("Date"), sheet::Kind::Date, 12}, QStringLiteral("TranDate")},
-                         sale ? number("Invoice No", 10, "DocNo") : text("Invoice No", 10, "D1"),
+                         sale ? ExportColumn{{QStringLiteral("Invoice No"), sheet::Kind::Integer, 10}, QStringLiteral("DocNo")}
+                              : text("Invoice No", 10, "D1"),
                          text("Party Name", 30, "Text1"), text("Item Description", 35, "ItemName"),
                          number("Quantity", 10, "TotQty"), text("Unit", 6, "Unit"), money("Rate", 10, "Rate"),
                          money("Gross Amount", 15, "TotExAmt"), money("Discount", 15, "TotDiscount"),

@@ -1,6 +1,7 @@
 #include "vouchers/cashbank/AgingGrid.h"
 
 #include "platform/text/Format.h"
+#include "platform/ui/GridEnterAsTab.h"
 #include "vouchers/common/LookupList.h"
 
 #include <QHeaderView>
@@ -63,6 +64,8 @@ int SettlementModel::columnCount(const QModelIndex& parent) const
 
 QVariant SettlementModel::data(const QModelIndex& index, int role) const
 {
+    if (index.isValid() && role == ui::TypeableRole)
+        return !editGuard(m_kind, m_rows.at(std::size_t(index.row())), index.column());
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole))
         return {};
     const SettlementRow& r = m_rows.at(std::size_t(index.row()));
@@ -116,10 +119,12 @@ bool SettlementModel::setData(const QModelIndex& index, const QVariant& value, i
 {
     if (!index.isValid() || role != Qt::EditRole || !m_commit)
         return false;
-    const std::optional<SettlementRow> after = m_commit(index.row(), index.column(), value.toString());
-    if (!after)
+    const CellCommit<SettlementRow> after = m_commit(index.row(), index.column(), value.toString());
+    if (!after.row) {
+        m_lastRefusal = after.reason;
         return false;
-    setRow(index.row(), *after);
+    }
+    setRow(index.row(), *after.row);
     return true;
 }
 
@@ -146,6 +151,8 @@ AgingGrid::AgingGrid(const CashBankKind& kind, QWidget* parent) : LinesGrid(pare
     setObjectName(QStringLiteral("AgingGrid"));
     m_model = new SettlementModel(kind, this);
     setModel(m_model);
+    // A refused value gives the cell its previous value back.
+    setRefusalMode(ui::CellRefusals::Mode::Revert);
     for (int c = 0; c < m_model->columnCount(); ++c)
         setColumnWidth(c, twipsToPixels(Widths[c]));
     setColumnHidden(AgingPartyCol, true);

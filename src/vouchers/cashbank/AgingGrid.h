@@ -13,11 +13,11 @@
 
 namespace vouchers {
 
-class SettlementModel : public QAbstractTableModel {
+class SettlementModel : public QAbstractTableModel, public RefusingModel {
     Q_OBJECT
 public:
-    // Returns the row after the update, or nullopt when the typed text is refused.
-    using Commit = std::function<std::optional<SettlementRow>(int row, int column, const QString& text)>;
+    // Returns the row after the update, or no row when the typed text is refused.
+    using Commit = std::function<CellCommit<SettlementRow>(int row, int column, const QString& text)>;
 
     SettlementModel(const CashBankKind& kind, QObject* parent = nullptr);
 

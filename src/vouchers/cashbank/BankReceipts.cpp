@@ -176,6 +176,8 @@ void CashBankForm::buildForm()
     AdvAdj = totalBox(QStringLiteral("AdvAdj"), m_sums);
     Disc = totalBox(QStringLiteral("Disc"), m_sums);
     Amt2Party = totalBox(QStringLiteral("Amt2Party"), m_sums);
+    // A refused cell's reason shows under the column totals.
+    Grid->refusals()->placeLineUnder(m_sums);
     connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CashBankForm::placeSums);
     connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &CashBankForm::placeSums);
     auto* words = new QHBoxLayout;
@@ -224,7 +226,9 @@ void CashBankForm::buildForm()
 
     SettlementModel* model = Grid->settlement();
     model->setCommit([this](int row, int column, const QString& text) {
-        return updateCell(m_kind, settlement()->row(row), column, text, m_openDocs);
+        QString why;
+        auto after = updateCell(m_kind, settlement()->row(row), column, text, m_openDocs, &why);
+        return CellCommit<SettlementRow>(std::move(after), why);
     });
     connect(model, &SettlementModel::dataChanged, this, [this] { TotalValue2(); });
     connect(model, &SettlementModel::rowsDeleted, this, &CashBankForm::TotalValue2);

@@ -227,8 +227,15 @@ std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementR
 }
 
 std::optional<SettlementRow> updateCell(const CashBankKind& kind, const SettlementRow& row, int column,
-                                        const QString& typed, const std::vector<AgingBalance>& openDocs)
+                                        const QString& typed, const std::vector<AgingBalance>& openDocs, QString* why)
 {
+    const auto refuse = [why](const QString& reason) -> std::optional<SettlementRow> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const QString caption = kind.gridCaptions.value(column).simplified();
+    const QString tooLarge = QStringLiteral("The amounts of this line would be too large.");
     SettlementRow r = row;
     const auto amountWithin = [&](const QString& t) -> std::optional<Money> {
         const std::optional<Money> m = text::numericAmount(t);
@@ -238,11 +245,9 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
     };
     switch (column) {
     case AgingDocNoCol: {
-        if (openDocs.empty())
-            return std::nullopt;
-        const AgingBalance* doc = findOpenDocument(openDocs, kind.kind->aging, typed);
+        const AgingBalance* doc = openDocs.empty() ? nullptr : findOpenDocument(openDocs, kind.kind->aging, typed);
         if (!doc)
-            return std::nullopt;
+            return refuse(QStringLiteral("The party has no open document numbered \"%1\".").arg(typed));
         r = fillFromOpenDocument(r, *doc, kind.receipt);
         break;
     }
@@ -253,10 +258,10 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
         }
         const std::optional<double> rate = text::numericValue(typed);
         if (!rate || *rate < 0 || *rate > 100)
-            return std::nullopt;
+            return refuse(QStringLiteral("%1 must be empty or a number from 0 to 100.").arg(caption));
         const std::optional<Money> tax = withholdingTax(*rate, r.totPayment.value_or(Money()));
         if (!tax)
-            return std::nullopt;
+            return refuse(tooLarge);
         r.whTaxRate = *rate;
         r.whTax = *tax;
         break;
@@ -267,31 +272,33 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
         const std::optional<Money> m = amountWithin(typed);
         // Tax withheld and advance adjusted are deductions from what the party pays: a
         // negative one would raise the cash above the settled total.
-        if (!m || (column != AgingDiscountCol && m->isNegative()))
-            return std::nullopt;
+        if (!m)
+            return refuse(QStringLiteral("%1 must be a number up to 99,999,999.").arg(caption));
+        if (column != AgingDiscountCol && m->isNegative())
+            return refuse(QStringLiteral("%1 must be 0 or more.").arg(caption));
         (column == AgingWHTaxCol ? r.whTax : column == AgingAdvAdjCol ? r.advAdj : r.discount) = *m;
         break;
     }
     case AgingTotalCol: {
         const std::optional<Money> m = amountWithin(typed);
         if (!m)
-            return std::nullopt;
+            return refuse(QStringLiteral("%1 must be a number up to 99,999,999.").arg(caption));
         r.totPayment = *m;
         if (r.whTaxRate) {
             const std::optional<Money> tax = withholdingTax(*r.whTaxRate, *m);
             if (!tax)
-                return std::nullopt;
+                return refuse(tooLarge);
             r.whTax = *tax;
         }
         break;
     }
     default:
-        return std::nullopt;
+        return refuse(QStringLiteral("%1 is worked out by the program.").arg(caption));
     }
     try {
         r.payment = cashPart(r);
     } catch (const std::exception&) {
-        return std::nullopt; // deductions beyond the range of money
+        return refuse(tooLarge); // deductions beyond the range of money
     }
     return r;
 }

@@ -125,11 +125,12 @@ struct CellRefusal {
 std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementRow& row, int column);
 
 // Text typed into `column` of `row`, checked and applied: the row with the dependent cells
-// and its cash part recomputed, or nullopt when the value is refused (silently). Column 0
-// looks the number up among `openDocs`, the party's open documents. The W.H.T. rate, the
-// W.H.T. and the advance adjusted are 0 or more.
+// and its cash part recomputed, or nullopt when the value is refused (with the reason in
+// `why` when given). Column 0 looks the number up among `openDocs`, the party's open
+// documents. The W.H.T. rate, the W.H.T. and the advance adjusted are 0 or more.
 std::optional<SettlementRow> updateCell(const CashBankKind& kind, const SettlementRow& row, int column,
-                                        const QString& typed, const std::vector<AgingBalance>& openDocs);
+                                        const QString& typed, const std::vector<AgingBalance>& openDocs,
+                                        QString* why = nullptr);
 
 // The totals under the grid.
 struct SettlementTotals {

@@ -61,6 +61,8 @@ QVariant AccountLinesModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::TextAlignmentRole && amount)
         return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == ui::TypeableRole)
+        return AccountLineEditGuard(m_lines.at(std::size_t(index.row())), index.column(), m_spec).allowed;
     return {};
 }
 
@@ -82,10 +84,12 @@ bool AccountLinesModel::setData(const QModelIndex& index, const QVariant& value,
 {
     if (!index.isValid() || role != Qt::EditRole || !m_commit)
         return false;
-    const std::optional<AccountLine> next = m_commit(index.row(), index.column(), value.toString());
-    if (!next)
+    const CellCommit<AccountLine> next = m_commit(index.row(), index.column(), value.toString());
+    if (!next.row) {
+        m_lastRefusal = next.reason;
         return false;
-    setLine(index.row(), *next);
+    }
+    setLine(index.row(), *next.row);
     if (isAmountColumn(m_spec, index.column()))
         emit amountStored();
     return true;
@@ -138,8 +142,12 @@ AccountLineGrid::AccountLineGrid(QWidget& host, db::Connection& conn, const db::
     };
 
     Lines->setCommit([this](int row, int column, const QString& text) {
-        return AccountLineCellUpdate(Lines->line(row), column, text, m_accounts, m_spec);
+        QString why;
+        auto next = AccountLineCellUpdate(Lines->line(row), column, text, m_accounts, m_spec, &why);
+        return CellCommit<AccountLine>(std::move(next), why);
     });
+    // A refused value gives the cell its previous value back.
+    Grid->setRefusalMode(ui::CellRefusals::Mode::Revert);
     Grid->setGuard([this](const QModelIndex& index) { return guard(index); });
     connect(Lines, &AccountLinesModel::amountStored, this, &AccountLineGrid::retotal);
     connect(Lines, &AccountLinesModel::rowsDeleted, this, &AccountLineGrid::retotal);

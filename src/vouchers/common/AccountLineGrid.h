@@ -31,10 +31,10 @@ namespace vouchers {
 
 class GridColumnLookup;
 
-class AccountLinesModel : public QAbstractTableModel {
+class AccountLinesModel : public QAbstractTableModel, public RefusingModel {
     Q_OBJECT
 public:
-    using Commit = std::function<std::optional<AccountLine>(int row, int column, const QString& text)>;
+    using Commit = std::function<CellCommit<AccountLine>(int row, int column, const QString& text)>;
 
     AccountLinesModel(const AccountGridSpec& spec, QObject* parent = nullptr);
 

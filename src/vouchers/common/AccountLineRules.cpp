@@ -100,37 +100,44 @@ EditGuard AccountLineEditGuard(const AccountLine& line, int column, const Accoun
 }
 
 std::optional<AccountLine> AccountLineCellUpdate(const AccountLine& line, int column, const QString& text,
-                                                 const db::Recordset& accounts, const AccountGridSpec& spec)
+                                                 const db::Recordset& accounts, const AccountGridSpec& spec,
+                                                 QString* why)
 {
+    const auto refuse = [why](const QString& reason) -> std::optional<AccountLine> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
     AccountLine next = line;
     switch (column) {
     case AccCodeCol: {
         const AccountSearch found = findAccount(accounts, text);
         if (found.outcome != AccountSearch::Found)
-            return std::nullopt;
+            return refuse(text.isEmpty() ? QStringLiteral("Account code cannot be empty.")
+                                         : QStringLiteral("No account has the code \"%1\".").arg(text));
         next.code = QString::number(found.account.code);
         next.name = found.account.name;
         return next;
     }
     case AccDescCol:
         if (text.size() > MaxDescription)
-            return std::nullopt;
+            return refuse(QStringLiteral("Description can be at most 250 characters long."));
         next.desc = text;
         return next;
     case AccAmountCol:
     case AccCreditCol: {
         if (!isAmountColumn(spec, column))
-            return std::nullopt;
+            return refuse(QStringLiteral("This column cannot be typed in."));
         // The journal lets an amount be removed; a petty line keeps one.
         if (text.isEmpty() && !isJournal(spec))
-            return std::nullopt;
+            return refuse(QStringLiteral("Amount cannot be empty."));
         if (!text.isEmpty() && (text.size() > MaxAmountText || !text::numericAmount(text)))
-            return std::nullopt;
+            return refuse(QStringLiteral("Amount must be a number of at most 14 characters."));
         accountCell(next, spec, column) = text;
         return next;
     }
     default:
-        return std::nullopt;
+        return refuse(QStringLiteral("The account's name comes with its code."));
     }
 }
 

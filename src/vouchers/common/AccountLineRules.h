@@ -67,10 +67,12 @@ bool isAmountColumn(const AccountGridSpec& spec, int column);
 EditGuard AccountLineEditGuard(const AccountLine& line, int column, const AccountGridSpec& spec);
 
 // The line after `text` is stored into `column`; nullopt when refused (the cell keeps its
-// value, nothing is said). A code is looked up in the shared account list `accounts`,
-// which is read but not moved; a code found writes the code and the account's name.
+// value), with the reason in `why` when given. A code is looked up in the shared account
+// list `accounts`, which is read but not moved; a code found writes the code and the
+// account's name.
 std::optional<AccountLine> AccountLineCellUpdate(const AccountLine& line, int column, const QString& text,
-                                                 const db::Recordset& accounts, const AccountGridSpec& spec);
+                                                 const db::Recordset& accounts, const AccountGridSpec& spec,
+                                                 QString* why = nullptr);
 
 // Where the account list opens for the code cell of the row at `rowOnDisplay` (0 for the top
 // row shown): below the row (true) or ending just above it.

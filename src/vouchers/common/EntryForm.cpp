@@ -391,16 +391,19 @@ bool EntryForm::guardCell(const QModelIndex& index)
     return g.allowed;
 }
 
-std::optional<EntryLine> EntryForm::commitLine(int row, int column, const QString& text)
+std::optional<EntryLine> EntryForm::commitLine(int row, int column, const QString& text, QString* why)
 {
-    auto next = commitCell(Lines->line(row), column, text, &m_parent.InvListRst, kind().side);
+    auto next = commitCell(Lines->line(row), column, text, &m_parent.InvListRst, kind().side, why);
     if (!next)
         return std::nullopt;
     // A line that would carry a document total beyond Money's range is refused like a limit.
     std::vector<EntryLine> lines = Lines->lines();
     lines[std::size_t(row)] = *next;
-    if (!computeTotals(lines, boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), false).inRange)
+    if (!computeTotals(lines, boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), false).inRange) {
+        if (why)
+            *why = QStringLiteral("The document's total would be too large.");
         return std::nullopt;
+    }
     return next;
 }
 

@@ -289,7 +289,7 @@ private:
     void PartyCodeTxt_Change();
     void ShowAccountBalance();
     void buildLookups();
-    std::optional<EntryLine> commitLine(int row, int column, const QString& text);
+    std::optional<EntryLine> commitLine(int row, int column, const QString& text, QString* why = nullptr);
     bool guardCell(const QModelIndex& index);
     void amountBoxLostFocus(QLineEdit* box);
 

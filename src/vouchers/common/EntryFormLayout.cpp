@@ -255,6 +255,8 @@ void EntryForm::buildForm()
     TExc = readOnlyBox(QStringLiteral("TExc"), m_sumsRow);
     m_sumsRow->setFixedHeight(TCtn->sizeHint().height());
     outer->addWidget(m_sumsRow);
+    // A refused cell's reason shows under the column totals.
+    Grid->refusals()->placeLineUnder(m_sumsRow);
     const auto placeSums = [this] {
         const std::pair<QLineEdit*, int> boxes[] = {{TCtn, CrtnCol},      {TCtn2, CrtnPcsCol}, {TBonus, BonusCol},
                                                     {TBonus2, BonusPcsCol}, {GrTot, GrossAmtCol}, {Disc, DiscAmtCol},
@@ -374,7 +376,11 @@ void EntryForm::buildForm()
     ui::selectAllOnFocus({D1, D1Dt, D2, D2Dt, Desc, Discount, DocNo, PartyAddress, PartyNameTxt, PartyTel, Received,
                           Terms, IncomeCode, PartyCodeTxt});
 
-    Lines->setCommit([this](int row, int column, const QString& text) { return commitLine(row, column, text); });
+    Lines->setCommit([this](int row, int column, const QString& text) {
+        QString why;
+        auto next = commitLine(row, column, text, &why);
+        return CellCommit<EntryLine>(std::move(next), why);
+    });
     connect(Lines, &LinesModel::rowsDeleted, this, &EntryForm::TotalValue);
     // Every recomputed line re-totals the document.
     connect(Lines, &LinesModel::dataChanged, this, [this] { TotalValue(); });

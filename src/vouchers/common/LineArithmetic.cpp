@@ -351,25 +351,28 @@ EditGuard guardEdit(const EntryLine& line, int column)
 }
 
 std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QString& typed,
-                                    db::Recordset* items, TradeSide side, QString* reason)
+                                    db::Recordset* items, TradeSide side, QString* why)
 {
-    const auto refuse = [reason](const char* why) -> std::optional<EntryLine> {
-        if (reason)
-            *reason = QString::fromLatin1(why);
+    const auto refuse = [why](const QString& reason) -> std::optional<EntryLine> {
+        if (why)
+            *why = reason;
         return std::nullopt;
     };
     EntryLine next = line;
     switch (column) {
     case ItemCodeCol:
         if (!items || !findItemCode(*items, typed))
-            return std::nullopt;
+            return refuse(typed.isEmpty() ? QStringLiteral("Item Code cannot be empty.")
+                                          : QStringLiteral("No active item has the code \"%1\".").arg(typed));
         fillItem(next, items->record(), side);
         calcLineValue(next);
         break;
     case ItemNameCol:
     case PackingCol:
         if (typed.size() > LineTextLimit)
-            return std::nullopt;
+            return refuse(QStringLiteral("%1 can be at most 250 characters long.")
+                              .arg(column == ItemNameCol ? QStringLiteral("Description")
+                                                         : QStringLiteral("Packing Detail")));
         next.cell[std::size_t(column)] = typed;
         calcLineValue(next);
         break;
@@ -378,7 +381,7 @@ std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QSt
     case BonusCol:
     case BonusPcsCol:
         if (!withinLimit(typed))
-            return std::nullopt;
+            return refuse(QStringLiteral("Quantity must be a number up to 99,999,999."));
         next.cell[std::size_t(column)] = typed;
         if (column == CrtnCol)
             calcFromCrtn(next);
@@ -391,7 +394,7 @@ std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QSt
         break;
     case RateCol:
         if (!withinLimit(typed))
-            return std::nullopt;
+            return refuse(QStringLiteral("Rate must be a number up to 99,999,999."));
         next.cell[RateCol] = typed;
         calcLineValue(next);
         break;
@@ -399,7 +402,7 @@ std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QSt
         if (!typed.isEmpty()) {
             const auto v = text::numericValue(typed);
             if (!v || *v > 100)
-                return std::nullopt;
+                return refuse(QStringLiteral("Disc % must be empty or a number up to 100."));
         }
         next.cell[DiscRateCol] = typed;
         calcLineValue(next);
@@ -407,18 +410,18 @@ std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QSt
     case DiscAmtCol: {
         const auto v = text::numericAmount(typed);
         if (!v)
-            return std::nullopt;
+            return refuse(QStringLiteral("Discount must be a number up to 99,999,999."));
         if (cellAmount(line, GrossAmtCol) < v->rounded(2, Rounding::HalfAwayFromZero))
-            return refuse(DiscountAboveGross);
+            return refuse(QString::fromLatin1(DiscountAboveGross));
         next.cell[DiscAmtCol] = typed;
         calcLineValue(next);
         break;
     }
     default:
-        return std::nullopt;
+        return refuse(QStringLiteral("This column is worked out by the program."));
     }
     if (lineOutOfRange(next))
-        return std::nullopt;
+        return refuse(QStringLiteral("The line's amount would be too large."));
     // A discount typed as an amount stays as typed while the quantities and rate change: a
     // change that would leave it above the new gross is refused, so no line nets below zero.
     const bool quantityOrRate = column == CrtnCol || column == CrtnPcsCol || column == BonusCol ||
@@ -426,7 +429,7 @@ std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QSt
     if (quantityOrRate && !text::isNumeric(next.cell[DiscRateCol])) {
         const Money disc = cellAmount(next, DiscAmtCol).rounded(2, Rounding::HalfAwayFromZero);
         if (!disc.isZero() && cellAmount(next, GrossAmtCol) < disc)
-            return refuse(DiscountAboveGross);
+            return refuse(QString::fromLatin1(DiscountAboveGross));
     }
     return next;
 }

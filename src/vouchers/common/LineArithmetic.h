@@ -114,9 +114,9 @@ EditGuard guardEdit(const EntryLine& line, int column);
 inline constexpr char DiscountAboveGross[] = "The discount cannot be more than the gross amount of the line.";
 
 // The line after the user commits `text` into `column`, recomputed; nullopt when the text
-// is refused (the line then stays as it was). `items` serves the code column. A refusal
-// with a reason the user can act on writes it to `reason`.
+// is refused (the line then stays as it was), with the reason in `why` when given. `items`
+// serves the code column.
 std::optional<EntryLine> commitCell(const EntryLine& line, int column, const QString& text,
-                                    db::Recordset* items, TradeSide side, QString* reason = nullptr);
+                                    db::Recordset* items, TradeSide side, QString* why = nullptr);
 
 } // namespace vouchers

@@ -2,8 +2,8 @@
 
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
+#include "platform/ui/GridEnterAsTab.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -56,6 +56,8 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::TextAlignmentRole && !lineColumnFormat(index.column()).isEmpty())
         return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == ui::TypeableRole)
+        return guardEdit(m_lines.at(std::size_t(index.row())), index.column()).allowed;
     return {};
 }
 
@@ -90,10 +92,12 @@ bool LinesModel::setData(const QModelIndex& index, const QVariant& value, int ro
 {
     if (!index.isValid() || role != Qt::EditRole || !m_commit)
         return false;
-    const std::optional<EntryLine> next = m_commit(index.row(), index.column(), value.toString());
-    if (!next)
+    const CellCommit<EntryLine> next = m_commit(index.row(), index.column(), value.toString());
+    if (!next.row) {
+        m_lastRefusal = next.reason;
         return false;
-    setLine(index.row(), *next);
+    }
+    setLine(index.row(), *next.row);
     return true;
 }
 
@@ -131,6 +135,12 @@ LinesGrid::LinesGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_refusals = ui::CellRefusals::install(this, ui::CellRefusals::Mode::KeepEditing);
+}
+
+void LinesGrid::setRefusalMode(ui::CellRefusals::Mode mode)
+{
+    m_refusals->setMode(mode);
 }
 
 bool LinesGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -156,15 +166,27 @@ void LinesGrid::commitData(QWidget* editor)
         m_refusedEditor = nullptr;
         return;
     }
-    m_refusedEditor = model()->setData(index, typed, Qt::EditRole) ? nullptr : editor;
+    if (model()->setData(index, typed, Qt::EditRole)) {
+        m_refusedEditor = nullptr;
+        return;
+    }
+    m_refusedEditor = editor;
+    const auto* refusing = dynamic_cast<const RefusingModel*>(model());
+    m_refusals->refused(index, typed, refusing ? refusing->lastRefusal() : QString());
 }
 
 void LinesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (editor == m_refusedEditor && hint != QAbstractItemDelegate::RevertModelCache) {
-        // A refused value keeps the cell in edit with the typed text until it is corrected
-        // or the edit is cancelled (Esc).
-        editor->setFocus();
+        // A refused text stays in edit while the user looks at it (Enter, Tab from cell to
+        // cell, a message box over the window); once the focus has gone to another control,
+        // or in a grid that puts the previous value back, the cell shows its value again.
+        if (m_refusals->mode() == ui::CellRefusals::Mode::KeepEditing && !m_refusals->focusLeftGrid()) {
+            editor->setFocus();
+            return;
+        }
+        m_refusedEditor = nullptr;
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         return;
     }
     m_refusedEditor = nullptr;
@@ -179,26 +201,6 @@ void LinesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         return;
     }
     QTableView::closeEditor(editor, hint);
-}
-
-bool LinesGrid::commitOpenEditor()
-{
-    if (state() != QAbstractItemView::EditingState)
-        return true;
-    QWidget* editor = indexWidget(currentIndex());
-    if (!editor)
-        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-            if (w->parentWidget() == viewport()) {
-                editor = w;
-                break;
-            }
-    if (!editor)
-        return true;
-    commitData(editor);
-    if (m_refusedEditor == editor)
-        return false;
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return true;
 }
 
 void LinesGrid::keyPressEvent(QKeyEvent* event)

@@ -1,9 +1,11 @@
 #pragma once
 // The entry grid of an item document: a table model over the document's lines (the lines
 // recordset held in memory until the save writes it) and the view with the grid's edit
-// guard, its refusal of a typed value (the editor stays open on the refused text) and the
-// keys it reacts to.
+// guard, its refusal of a typed value (by default the editor stays open on the refused text
+// while the user looks at it; CellRefusals shows why) and the keys it reacts to. Enter and
+// Tab move over the cells the user can type in (GridEnterAsTab).
 
+#include "platform/ui/CellRefusals.h"
 #include "vouchers/common/LineArithmetic.h"
 
 #include <QAbstractTableModel>
@@ -20,11 +22,30 @@ class QLineEdit;
 
 namespace vouchers {
 
-class LinesModel : public QAbstractTableModel {
+// What a grid's commit gives back: the row after it, or no row when the typed text is
+// refused, with the reason the grid shows (empty: it says so in general words).
+template <class Row>
+struct CellCommit {
+    CellCommit(std::optional<Row> after, QString why = {}) : row(std::move(after)), reason(std::move(why)) {}
+    std::optional<Row> row;
+    QString reason;
+};
+
+// A lines model keeps the reason of its last refused commit for its grid.
+class RefusingModel {
+public:
+    virtual ~RefusingModel() = default;
+    const QString& lastRefusal() const { return m_lastRefusal; }
+
+protected:
+    QString m_lastRefusal;
+};
+
+class LinesModel : public QAbstractTableModel, public RefusingModel {
     Q_OBJECT
 public:
-    // Returns the line after the commit, or nullopt when the typed text is refused.
-    using Commit = std::function<std::optional<EntryLine>(int row, int column, const QString& text)>;
+    // Returns the line after the commit, or no line when the typed text is refused.
+    using Commit = std::function<CellCommit<EntryLine>(int row, int column, const QString& text)>;
 
     explicit LinesModel(QObject* parent = nullptr);
 
@@ -75,9 +96,9 @@ public:
 
     explicit LinesGrid(QWidget* parent = nullptr);
     void setGuard(Guard guard) { m_guard = std::move(guard); }
-    // Commits the cell being edited, as leaving it would. Returns false when the text is
-    // refused (the editor stays open).
-    bool commitOpenEditor();
+    // How a refused text is treated (KeepEditing unless set).
+    void setRefusalMode(ui::CellRefusals::Mode mode);
+    ui::CellRefusals* refusals() const { return m_refusals; }
 
 signals:
     // A cell editor of the code column opened (the item list attaches to it).
@@ -98,6 +119,7 @@ protected:
 
 private:
     Guard m_guard;
+    ui::CellRefusals* m_refusals = nullptr;
     QWidget* m_refusedEditor = nullptr;
 };
 

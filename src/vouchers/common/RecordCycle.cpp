@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/CellRefusals.h"
 #include "platform/ui/Service.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -54,6 +55,7 @@ RecordCycle::~RecordCycle() = default;
 void RecordCycle::setRecordParts(QWidget& form, RecordParts parts)
 {
     m_parts = std::move(parts);
+    m_form = &form;
     const std::pair<QPushButton*, void (RecordCycle::*)()> steps[] = {
         {m_parts.previous, &RecordCycle::PrevBttn_Click}, {m_parts.next, &RecordCycle::NextBttn_Click},
         {m_parts.add, &RecordCycle::AddBttn_Click},       {m_parts.cancel, &RecordCycle::CancelBttn_Click},
@@ -164,7 +166,8 @@ bool RecordCycle::showSaved(qint64 tranNo)
 
 bool RecordCycle::ValidateRecord()
 {
-    if (!m_parts.grid->commitOpenEditor())
+    // A grid cell holding refused text stops the save, naming the cell.
+    if (!ui::CellRefusals::readyToSave(m_form))
         return false;
     recordTotals();
     RecordCheck check;

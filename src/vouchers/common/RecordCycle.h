@@ -168,6 +168,7 @@ private:
     shell::Parent& m_parent;
     const DocumentKind& m_kind;
     RecordParts m_parts;
+    QWidget* m_form = nullptr;
     // The browse position: the document shown, or while adding the year's last one (Previous
     // shows it). nullopt in a year without documents.
     std::optional<DocumentRef> m_position;

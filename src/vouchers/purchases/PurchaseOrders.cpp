@@ -45,6 +45,8 @@ EntryFormSpec purchaseOrderSpec()
 PurchaseOrders::PurchaseOrders(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, purchaseOrderSpec(), owner)
 {
+    // A refused value gives the cell its previous value back.
+    Grid->setRefusalMode(ui::CellRefusals::Mode::Revert);
     PInvoice = TextBoxes.value(9);
     // The delivery date is free text as long as the other references; the vendor's telephone
     // line takes up to 100 characters.

@@ -61,6 +61,8 @@ EntryFormSpec deliveryChallanSpec()
 DeliveryChallans::DeliveryChallans(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, deliveryChallanSpec(), owner)
 {
+    // A refused value gives the cell its previous value back.
+    Grid->setRefusalMode(ui::CellRefusals::Mode::Revert);
     // The grid shows quantities only: they take the room the prices leave.
     Grid->setColumnWidth(ItemNameCol, 300);
     for (int c = CrtnCol; c <= QuantityCol; ++c)

@@ -71,6 +71,8 @@ EntryFormSpec stockSpec(int tranType)
 StockDocument::StockDocument(shell::Parent& parent, int tranType, QWidget* owner)
     : EntryForm(parent, stockSpec(tranType), owner)
 {
+    // A refused value gives the cell its previous value back.
+    Grid->setRefusalMode(ui::CellRefusals::Mode::Revert);
     // Item, description, cartons, pieces, rate and amount are shown; the rest is kept.
     for (int c : {BonusCol, BonusPcsCol, QuantityCol, UnitCol, DiscRateCol, DiscAmtCol, ItemValueCol, SchemeQtyCol,
                   FocCol, PackPcsCol, PackingCol})

@@ -405,10 +405,13 @@ TEST_F(EngineTest, NumbersTooWideForTheirFieldShrinkOrShowMarks)
         }
         EXPECT_LT(run.font.pointSize, 9);
         EXPECT_GE(run.font.pointSize, 4.5);
-        // The largest quarter-point size that fits.
+        // The largest quarter-point size that fits, a quarter of the letters' height (9 pt:
+        // 45 twips) clear of the box's edge.
+        const double room = k.width - 45;
+        EXPECT_LE(textWidth(run.text, run.font), room);
         FontSpec larger = run.font;
         larger.pointSize += 0.25;
-        EXPECT_GT(textWidth(run.text, larger), double(k.width));
+        EXPECT_GT(textWidth(run.text, larger), room);
         // Both texts stand on one baseline.
         EXPECT_NEAR(run.rect.top() + ascent(run.font), 1000 + ascent(font), 1.0);
     }
@@ -451,7 +454,7 @@ TEST_F(EngineTest, FilledPageCodesPrintWhole)
         l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 2000, 300}, QStringLiteral("code")));
         l.pageFooter.height = 400;
         l.pageFooter.add(Control::label(QStringLiteral("Label10"), {3000, 100, width, 255}, caption))
-            .aligned(Align::Center);
+            .aligned(Align::Right);
         MemorySource data({"code"});
         for (int i = 1; i <= 1042; ++i)
             data.addRow({QStringLiteral("R%1").arg(i)});
@@ -467,6 +470,123 @@ TEST_F(EngineTest, FilledPageCodesPrintWhole)
             EXPECT_LE(textWidth(expected, footer[0].font), double(width)) << page;
         }
         EXPECT_LT(runs(d, 1041, "Page  1042  of  1042").at(0).font.pointSize, FontSpec{}.pointSize);
+    }
+}
+
+// A text a little too long for its one-line box prints smaller on that line, whole; an
+// amount written into a label prints whole like a number field.
+TEST_F(EngineTest, TextTooLongForItsBoxPrintsSmallerOnItsLines)
+{
+    const QString name = QStringLiteral("Mohammad Wasim General Order Suppliers");
+    const int full = int(std::ceil(textWidth(name, FontSpec{})));
+    Layout l;
+    l.reportHeader.height = 600;
+    l.reportHeader.add(Control::label(QStringLiteral("Name"), {0, 0, full * 3 / 4, 255}, name));
+    l.reportHeader.add(Control::label(QStringLiteral("Total"), {0, 300, 1200, 255}, QStringLiteral("(9,999,999,999.99)")))
+        .aligned(Align::Right);
+    const Document d = render(l, nullptr);
+    const auto shrunk = runs(d, 0, name);
+    ASSERT_EQ(shrunk.size(), 1);
+    EXPECT_LT(shrunk[0].font.pointSize, FontSpec{}.pointSize);
+    EXPECT_GE(shrunk[0].font.pointSize, FontSpec{}.pointSize / 2);
+    EXPECT_LE(textWidth(name, shrunk[0].font), double(full * 3 / 4));
+    EXPECT_GE(shrunk[0].rect.top(), 1440);
+    EXPECT_LE(shrunk[0].rect.bottom(), 1440 + lineHeight(FontSpec{}));
+    const auto total = runs(d, 0, QStringLiteral("(9,999,999,999.99)"));
+    ASSERT_EQ(total.size(), 1);
+    EXPECT_LT(total[0].font.pointSize, FontSpec{}.pointSize);
+    EXPECT_LE(textWidth(total[0].text, total[0].font), 1200.0);
+}
+
+// An empty collapsing line is left out and the lines under it within its width move up into
+// its place; what lies outside its width stays.
+TEST_F(EngineTest, EmptyCollapsingLinesCloseTheGap)
+{
+    const auto letterhead = [](const QString& tel, const QString& mail) {
+        Layout l;
+        l.pageHeader.height = 1400;
+        const struct {
+            const char* name;
+            int top;
+            QString text;
+        } rows[] = {{"CoName", 0, QStringLiteral("Alpha Traders")},
+                    {"CoAdd", 300, QStringLiteral("12 Mall Road")},
+                    {"CoTel", 600, tel},
+                    {"CoEMail", 900, mail}};
+        for (const auto& r : rows)
+            l.pageHeader.add(Control::label(QString::fromLatin1(r.name), {2000, r.top, 5000, 255}, r.text)).collapsing();
+        l.pageHeader.add(Control::box(QStringLiteral("Bar"), {0, 1200, 9000, 45}, Qt::gray));
+        return render(l, nullptr);
+    };
+    struct Case {
+        QString tel, mail, text;
+        int mailTop;
+    } cases[] = {
+        {QStringLiteral("Tel: 042-111"), QStringLiteral("E-Mail: a@b.pk"),
+         QStringLiteral("Alpha Traders\n12 Mall Road\nTel: 042-111\nE-Mail: a@b.pk"), 1440 + 900},
+        {QString(), QStringLiteral("E-Mail: a@b.pk"), QStringLiteral("Alpha Traders\n12 Mall Road\nE-Mail: a@b.pk"),
+         1440 + 600},
+        {QString(), QString(), QStringLiteral("Alpha Traders\n12 Mall Road"), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const Document d = letterhead(c.tel, c.mail);
+        EXPECT_EQ(d.pageText(0), c.text);
+        if (c.mailTop > 0) {
+            EXPECT_EQ(runs(d, 0, c.mail).value(0).rect.top(), c.mailTop);
+        }
+        ASSERT_EQ(d.pages[0].boxes.size(), 1);
+        EXPECT_EQ(d.pages[0].boxes[0].rect.top(), 1440 + 1200);
+    }
+}
+
+// A group heading with no room for a row under it moves to the next page with its rows.
+TEST_F(EngineTest, GroupHeadingNeverEndsAPage)
+{
+    Layout l;
+    l.page.paper = Paper::A5;
+    l.page.topMargin = l.page.bottomMargin = 500;
+    l.pageHeader.height = 300;
+    l.pageHeader.add(Control::label(QStringLiteral("Heading"), {0, 0, 3000, 255}, QStringLiteral("Code")));
+    Group& g = l.addGroup(QStringLiteral("GH"), QStringLiteral("GF"));
+    g.keyColumns = QStringList{QStringLiteral("grp")};
+    g.header.height = 300;
+    g.header.add(Control::field(QStringLiteral("Grp"), {0, 0, 3000, 255}, QStringLiteral("grp")));
+    l.detail.height = 300;
+    l.detail.keepTogether = true;
+    l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, 3000, 255}, QStringLiteral("code")));
+    MemorySource data({"grp", "code"});
+    // The page holds the heading and (11906 - 1000 - 300) / 300 = 35 sections: 33 rows of
+    // group A under its heading fill it but for one section, where B's heading would stand.
+    for (int i = 1; i <= 33; ++i)
+        data.addRow({"A", QStringLiteral("A%1").arg(i)});
+    data.addRow({"B", "B1"});
+    const Document d = render(l, &data);
+    ASSERT_EQ(d.pageCount(), 2);
+    EXPECT_TRUE(d.pageText(0).endsWith(QStringLiteral("A33")));
+    EXPECT_EQ(d.pageText(1), QStringLiteral("Code\nB\nB1"));
+}
+
+// A centred page number stands in the middle of the printed width of the sheet, whatever its
+// control's place and the page's orientation.
+TEST_F(EngineTest, CentredPageCodesAreCentredOnThePrintedWidth)
+{
+    for (const Orientation o : {Orientation::Portrait, Orientation::Landscape}) {
+        SCOPED_TRACE(int(o));
+        Layout l;
+        l.page.orientation = o;
+        l.page.leftMargin = 720;
+        l.page.rightMargin = 1440;
+        l.pageFooter.height = 400;
+        l.pageFooter.add(Control::label(QStringLiteral("Label8"), {3500, 100, 3000, 255},
+                                        QStringLiteral("Page  %p  of  %P")))
+            .aligned(Align::Center);
+        const Document d = render(l, nullptr);
+        const auto footer = runs(d, 0, "Page  1  of  1");
+        ASSERT_EQ(footer.size(), 1);
+        const int printed = l.page.paperSize().width() - 720 - 1440;
+        EXPECT_EQ(footer[0].rect, QRect(720, footer[0].rect.top(), printed, footer[0].rect.height()));
+        EXPECT_EQ(footer[0].align, Align::Center);
     }
 }
 

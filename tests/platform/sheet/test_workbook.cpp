@@ -135,13 +135,14 @@ TEST_F(WorkbookTest, ValuesKeepTheirTypes)
         {"sum-like text", {"T", Kind::Text}, "=SUM(A1:A3)", true, "=SUM(A1:A3)", "General"},
         {"code with zeros", {"T", Kind::Text}, "00123", true, "00123", "General"},
         {"number-looking text in text column", {"T", Kind::Text}, "1,234.50", true, "1,234.50", "General"},
-        {"money", {"M", Kind::Money}, Money::cents(123456), false, "1234.56", "General"},
+        {"money", {"M", Kind::Money}, Money::cents(123456), false, "1234.56", "#,##0.00;(#,##0.00)"},
         {"negative money", {"M", Kind::Money, 0, "#,##0.00"}, Money::fromRaw(-1), false, "-0.0001", "#,##0.00"},
-        {"money shown in parentheses", {"M", Kind::Money}, " (1,234.50)", false, "-1234.5", "General"},
-        {"money shown with a minus", {"M", Kind::Money}, "-12.30", false, "-12.3", "General"},
+        {"money shown in parentheses", {"M", Kind::Money}, " (1,234.50)", false, "-1234.5", "#,##0.00;(#,##0.00)"},
+        {"money shown with a minus", {"M", Kind::Money}, "-12.30", false, "-12.3", "#,##0.00;(#,##0.00)"},
         {"text that is no amount", {"M", Kind::Money}, "Debit", true, "Debit", "General"},
         {"real number", {"N", Kind::Number, 0, "0.00"}, 2.5, false, "2.5", "0.00"},
-        {"quantity text", {"N", Kind::Number}, "1,000.125", false, "1000.125", "General"},
+        {"quantity text", {"N", Kind::Number}, "1,000.125", false, "1000.125", "0.00;(0.00)"},
+        {"whole number", {"I", Kind::Integer}, qint64(1042), false, "1042", "General"},
         {"integer", {"I", Kind::Integer, 0, "#,##0"}, qint64(1234567), false, "1234567", "#,##0"},
         {"date", {"D", Kind::Date}, QDate(2024, 1, 31), false, "45322", "dd-mm-yyyy"},
         {"date with its format", {"D", Kind::Date, 0, "mmm d, yyyy"}, QDate(2024, 3, 1), false, "45352", "mmm d, yyyy"},
@@ -325,3 +326,31 @@ TEST_F(WorkbookTest, WorkbookThatNoProgramOpensIsStillSavedAndTheUserTold)
 }
 
 } // namespace
+
+// Amounts show as the screen shows them, the totals row the same in bold; quantities keep
+// their two decimals; the values stay as written.
+TEST_F(WorkbookTest, AmountsAndTotalsCarryTheScreensNumberFormat)
+{
+    sheet::Workbook book("Stock", "", {{"Item", Kind::Text, 30}, {"Quantity", Kind::Number, 12}, {"Value", Kind::Money, 12}});
+    book.addRow({"Soap", 12.5, Money::cents(-125000)});
+    book.setTotals({{}, "12.50", "(1,250.00)"});
+    const QString path = file("formats.xlsx");
+    ASSERT_EQ(book.save(path), std::nullopt);
+    const SheetReader s(path);
+    struct Expect {
+        const char* address;
+        const char* value;
+        const char* format;
+        bool bold;
+    } cells[] = {{"B5", "12.5", "0.00;(0.00)", false},
+                 {"C5", "-1250", "#,##0.00;(#,##0.00)", false},
+                 {"B7", "12.5", "0.00;(0.00)", true},
+                 {"C7", "-1250", "#,##0.00;(#,##0.00)", true}};
+    for (const Expect& e : cells) {
+        SCOPED_TRACE(e.address);
+        EXPECT_EQ(s.value(e.address), QString::fromLatin1(e.value));
+        EXPECT_FALSE(s.at(e.address).isString);
+        EXPECT_EQ(s.at(e.address).numberFormat, QString::fromLatin1(e.format));
+        EXPECT_EQ(s.at(e.address).bold, e.bold);
+    }
+}

@@ -28,7 +28,8 @@ TEST_F(KeyboardTest, AJournalVoucherTypedAndSavedFromTheKeyboard)
     activate();
     f->Grid->setFocus();
     f->Grid->setCurrentIndex(f->Lines->Lines->index(0, vouchers::AccCodeCol));
-    // Code, Enter past the name, description, debit; then the credit line.
+    // Code, description (the name comes with the code), debit; the credit, which a debit
+    // closes, is passed over to the next line: code, no description, no debit, the credit.
     const auto typeAndEnter = [&](const QString& text) {
         // Each key goes where the focus is: the first opens the cell's editor.
         for (QChar c : text)
@@ -36,12 +37,9 @@ TEST_F(KeyboardTest, AJournalVoucherTypedAndSavedFromTheKeyboard)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     };
     typeAndEnter(QStringLiteral("60001001"));
-    typeAndEnter({});
     typeAndEnter(QStringLiteral("Cartage"));
     typeAndEnter(QStringLiteral("75"));
-    typeAndEnter({}); // past the credit, to the next line's code
     typeAndEnter(QStringLiteral("10001001"));
-    typeAndEnter({});
     typeAndEnter({});
     typeAndEnter({});
     typeAndEnter(QStringLiteral("75"));

@@ -1,0 +1,177 @@
+#include "platform/ui/CellRefusals.h"
+
+#include "platform/ui/Service.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace ui {
+
+namespace {
+
+// The box layout under `layout` that holds `widget`, with the widget's place in it.
+QBoxLayout* boxHolding(QLayout* layout, QWidget* widget, int& index)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            index = i;
+            return qobject_cast<QBoxLayout*>(layout);
+        }
+        if (QBoxLayout* inner = boxHolding(item->layout(), widget, index))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CellRefusals::CellRefusals(QAbstractItemView* view, Mode mode) : QObject(view), m_view(view), m_mode(mode)
+{
+    setObjectName(QStringLiteral("CellRefusals"));
+}
+
+CellRefusals* CellRefusals::install(QAbstractItemView* view, Mode mode)
+{
+    if (CellRefusals* existing = of(view)) {
+        existing->setMode(mode);
+        return existing;
+    }
+    return new CellRefusals(view, mode);
+}
+
+CellRefusals* CellRefusals::of(const QAbstractItemView* view)
+{
+    return view ? view->findChild<CellRefusals*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool CellRefusals::focusLeftGrid() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !m_view || focus == m_view || m_view->isAncestorOf(focus))
+        return false;
+    return focus->window() == m_view->window();
+}
+
+QString CellRefusals::cellName(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return QString();
+    const QString caption =
+        index.model()->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+    const QString line = QStringLiteral("Line %1").arg(index.row() + 1);
+    return caption.isEmpty() ? line : line + QStringLiteral(", ") + caption;
+}
+
+void CellRefusals::refused(const QModelIndex& index, const QString& typed, const QString& reason)
+{
+    if (!m_view)
+        return;
+    ++m_count;
+    m_cell = index;
+    // A text refused as the focus leaves is gone from the screen: the next Save names it.
+    m_dropped = focusLeftGrid();
+    QAbstractItemModel* model = m_view->model();
+    if (model && model != m_watched) {
+        // Any accepted change of the lines (a typed cell, a pick, a deleted row, a new or
+        // loaded document) ends the refusal.
+        if (m_watched)
+            disconnect(m_watched, nullptr, this, nullptr);
+        m_watched = model;
+        connect(model, &QAbstractItemModel::dataChanged, this, &CellRefusals::clear);
+        connect(model, &QAbstractItemModel::modelReset, this, &CellRefusals::clear);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &CellRefusals::clear);
+    }
+    const QString caption = cellName(index).section(QStringLiteral(", "), 1);
+    show(!reason.isEmpty() ? reason
+                           : QStringLiteral("%1 does not take \"%2\".")
+                                 .arg(caption.isEmpty() ? QStringLiteral("This cell") : caption, typed));
+}
+
+void CellRefusals::show(const QString& reason)
+{
+    m_message = reason;
+    placeLine();
+    m_line->setText(reason);
+    m_line->setToolTip(reason);
+    m_line->show();
+}
+
+void CellRefusals::clear()
+{
+    m_message.clear();
+    m_dropped = false;
+    m_cell = QPersistentModelIndex();
+    if (m_line) {
+        m_line->clear();
+        m_line->hide();
+    }
+}
+
+void CellRefusals::placeLine()
+{
+    if (m_line || !m_view)
+        return;
+    QWidget* anchor = m_under ? m_under.data() : m_view.data();
+    QWidget* host = anchor->parentWidget();
+    m_line = new QLabel(host);
+    m_line->setObjectName(m_view->objectName() + QStringLiteral("Refusal"));
+    m_line->setWordWrap(false);
+    QPalette palette = m_line->palette();
+    palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    m_line->setPalette(palette);
+    int index = -1;
+    if (QBoxLayout* box = host ? boxHolding(host->layout(), anchor, index) : nullptr) {
+        box->insertWidget(index + 1, m_line);
+        return;
+    }
+    // A grid placed by hand: the line just under it.
+    const QRect g = anchor->geometry();
+    m_line->setGeometry(g.left(), g.bottom() + 1, g.width(), m_line->sizeHint().height());
+    m_line->raise();
+}
+
+bool CellRefusals::readyToSave()
+{
+    if (!m_view)
+        return true;
+    const int before = m_count;
+    const QModelIndex current = m_view->currentIndex();
+    if (QWidget* editor = current.isValid() ? m_view->indexWidget(current) : nullptr) {
+        // As leaving the cell would: committed, or refused (the grid keeps the typed text in
+        // edit or puts the previous value back).
+        QAbstractItemDelegate* delegate = m_view->itemDelegateForIndex(current);
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (m_count == before && !m_dropped)
+        return true;
+    const QPersistentModelIndex cell = m_cell;
+    m_dropped = false;
+    messageBox(cellName(cell) + QStringLiteral(": ") + m_message, QStringLiteral("Cannot Save"), Icon::Information);
+    if (!m_view)
+        return false;
+    if (cell.isValid() && m_view->currentIndex() != QModelIndex(cell))
+        m_view->setCurrentIndex(cell);
+    if (QWidget* editor = cell.isValid() ? m_view->indexWidget(cell) : nullptr)
+        editor->setFocus(Qt::OtherFocusReason);
+    else
+        m_view->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool CellRefusals::readyToSave(QWidget* form)
+{
+    if (!form)
+        return true;
+    for (CellRefusals* r : form->findChildren<CellRefusals*>())
+        if (!r->readyToSave())
+            return false;
+    return true;
+}
+
+} // namespace ui

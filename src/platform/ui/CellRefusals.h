@@ -1,0 +1,81 @@
+#pragma once
+// What an editable grid does with a typed value it refuses. The refusal itself is the grid's
+// (the item grids keep the cell in edit with the typed text; the other grids put the previous
+// value back); this part shows why, on one line under the grid, never in a message box, until
+// the next accepted edit. A refused text never holds the user: when the focus goes elsewhere
+// in the window the cell gets its previous value back and the line stays. A Save asks first
+// (readyToSave): the open cell is committed, and a refused one stops the Save with
+// "Cannot Save", naming the cell and the reason, and the focus goes back into that cell.
+//
+//   ui::CellRefusals::install(Grid, ui::CellRefusals::Mode::Revert);
+//   ...                                   // the grid reports: refused(index, typed, reason)
+//   if (!ui::CellRefusals::readyToSave(this)) return false;   // the form's save step
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QModelIndex>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
+
+namespace ui {
+
+class CellRefusals : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode {
+        KeepEditing, // the cell stays in edit with the refused text while the user looks at it
+        Revert,      // the cell gets its previous value back at once
+    };
+
+    // Attaches to `view` (once: a second call returns the same part with the mode given).
+    static CellRefusals* install(QAbstractItemView* view, Mode mode);
+    // The part of `view`; nullptr when none was installed.
+    static CellRefusals* of(const QAbstractItemView* view);
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode) { m_mode = mode; }
+    // The line goes under `widget` (a row of totals that belongs under the grid) instead of
+    // directly under the grid.
+    void placeLineUnder(QWidget* widget) { m_under = widget; }
+
+    // The grid refused `typed` in `index`. When the focus has already gone elsewhere in the
+    // window, the text is dropped and the next Save names it.
+    void refused(const QModelIndex& index, const QString& typed, const QString& reason);
+    // How many refusals there have been; a caller that commits a cell compares it.
+    int count() const { return m_count; }
+    // Whether the focus has gone to another control of the grid's window (not into the grid,
+    // not to another window such as a message box).
+    bool focusLeftGrid() const;
+
+    // The reason shown under the grid; empty when none.
+    QString message() const { return m_message; }
+    QLabel* messageLine() const { return m_line; }
+    // "Line 3, Rate": the cell as a message names it.
+    QString cellName(const QModelIndex& index) const;
+
+    // The one call a form's save asks first: commits the open cell of every grid inside
+    // `form` (or of `form` itself when it is a grid). Returns false, after "Cannot Save"
+    // naming the cell and the reason and with the focus in that cell, when a cell holds
+    // refused text or a refused text was dropped since the last accepted edit.
+    static bool readyToSave(QWidget* form);
+
+private:
+    CellRefusals(QAbstractItemView* view, Mode mode);
+    bool readyToSave();
+    void show(const QString& reason);
+    void clear();
+    void placeLine();
+
+    QPointer<QAbstractItemView> m_view;
+    Mode m_mode;
+    QPointer<QWidget> m_under;
+    QPointer<QLabel> m_line;
+    QPointer<QAbstractItemModel> m_watched;
+    QString m_message;
+    QPersistentModelIndex m_cell; // the last refused cell
+    bool m_dropped = false;       // its text went when the focus left
+    int m_count = 0;
+};
+
+} // namespace ui
