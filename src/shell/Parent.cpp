@@ -1,5 +1,6 @@
 #include "shell/Parent.h"
 
+#include "platform/ui/ChangeWatch.h"
 #include "platform/ui/Service.h"
 #include "shell/ShellRules.h"
 
@@ -527,6 +528,18 @@ void Parent::closeEvent(QCloseEvent* event)
     if (m_released) {
         event->accept();
         return;
+    }
+    // What was typed into the open forms comes first: each form that would lose entries
+    // is shown and asks, and a No keeps the program open before the back-up question.
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        auto* form = dynamic_cast<ui::DiscardQuestion*>(sub->widget());
+        if (!form || !form->entriesChanged())
+            continue;
+        m_area->setActiveSubWindow(sub);
+        if (!form->mayDiscardEntries()) {
+            event->ignore();
+            return;
+        }
     }
     if (!ExitOpt) {
         const ui::Button answer = ui::messageBox(QStringLiteral("Do you want to save back-up of your data?"),

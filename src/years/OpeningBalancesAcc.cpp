@@ -143,6 +143,8 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
         setEnabled(false);
         ui::messageBox(QString::fromLatin1(MissingOpeningEntryMessage), windowTitle(), ui::Icon::Information);
     }
+    m_watch.watch(*this, Lines->Lines);
+    m_watch.ignore(SearchBox);
     reloadLines();
     ui::tabOrderFromScreen(this);
 }
@@ -158,6 +160,10 @@ void OpeningBalancesAcc::showEvent(QShowEvent* event)
 
 void OpeningBalancesAcc::closeEvent(QCloseEvent* event)
 {
+    if (!mayDiscardEntries()) {
+        event->ignore();
+        return;
+    }
     shell::armDashboardRefresh(m_parent);
     QWidget::closeEvent(event);
 }
@@ -192,6 +198,7 @@ void OpeningBalancesAcc::reloadLines(bool blankRows)
         Lines->Lines->removeRows(stored, Lines->Lines->rowCount() - stored);
     Grid->setCurrentIndex(Lines->Lines->index(0, 0));
     TotalValue();
+    m_watch.accept();
 }
 
 void OpeningBalancesAcc::TotalValue()
@@ -234,6 +241,8 @@ void OpeningBalancesAcc::SaveBttn_Click()
 
 void OpeningBalancesAcc::CancelBttn_Click()
 {
+    if (!mayDiscardEntries())
+        return;
     reloadLines();
 }
 
@@ -298,11 +307,16 @@ void OpeningBalancesAcc::pendingInvoices(bool payables)
     host.writeBack = [this, row, payables](text::Money total, qint64 lineSerial) {
         // The dialog stored the total on the party's line: the row now stands for that line,
         // so the form's next save updates it rather than adding a second one.
+        const bool typedBefore = m_watch.changed();
         AccountLine l = Lines->Lines->line(row);
         l.serial = lineSerial;
         (payables ? l.credit : l.debit) = text::plainNumber(total);
         Lines->Lines->setLine(row, l);
         TotalValue();
+        // The dialog stored the total itself: on lines that held nothing typed, nothing
+        // unsaved has come.
+        if (!typedBefore)
+            m_watch.accept();
     };
     std::unique_ptr<OpeningInvoicesDialog> dialog(payables ? makeOBBills(m_parent, host, this)
                                                            : makeOBInvoices(m_parent, host, this));
@@ -321,6 +335,9 @@ void OpeningBalancesAcc::PBills_Click()
 
 void OpeningBalancesAcc::ImportBal_Click()
 {
+    // The import reads the stored lines again when it is done.
+    if (!mayDiscardEntries())
+        return;
     OpeningFYAcc::Host host;
     host.tranNo = m_tranNo;
     host.setEnabled = [this](bool enabled) {
@@ -349,6 +366,8 @@ bool OpeningBalancesAcc::findName(int from)
 void OpeningBalancesAcc::SearchBox_KeyUp()
 {
     if (SearchBox->text().isEmpty()) {
+        if (!mayDiscardEntries())
+            return;
         reloadLines(false);
         return;
     }
@@ -358,6 +377,8 @@ void OpeningBalancesAcc::SearchBox_KeyUp()
 void OpeningBalancesAcc::FindBttn_Click()
 {
     if (SearchBox->text().isEmpty()) {
+        if (!mayDiscardEntries())
+            return;
         reloadLines(false);
         return;
     }

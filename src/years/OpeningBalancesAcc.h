@@ -3,6 +3,7 @@
 // grid: one line per account with its debit or credit, the totals and their difference, the
 // customers' and suppliers' opening invoices, the carry-forward of another year and the print.
 
+#include "platform/ui/ChangeWatch.h"
 #include "platform/report/HandOver.h"
 #include "platform/ui/DeferredTimer.h"
 #include "years/AccountOpening.h"
@@ -25,7 +26,7 @@ namespace years {
 
 inline constexpr char OpeningBalancesAccWindow[] = "OpeningBalancesAcc";
 
-class OpeningBalancesAcc : public QWidget {
+class OpeningBalancesAcc : public QWidget, public ui::DiscardQuestion {
     Q_OBJECT
 public:
     explicit OpeningBalancesAcc(shell::Parent& parent, QWidget* owner = nullptr);
@@ -69,6 +70,10 @@ public slots:
     void SearchBox_KeyUp();
     void FindBttn_Click();
 
+    // Typed lines that a close, Cancel or a reload would drop ask "Discard the changes?" first.
+    bool entriesChanged() const override { return m_watch.changed(); }
+    bool mayDiscardEntries() override { return m_watch.mayDiscard(windowTitle()); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +85,7 @@ private:
     bool findName(int from);
 
     shell::Parent& m_parent;
+    ui::ChangeWatch m_watch;
     bool m_placed = false;
     qint64 m_tranNo = 0;
 };

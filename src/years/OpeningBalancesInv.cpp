@@ -187,6 +187,10 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
         setEnabled(false);
         ui::messageBox(QString::fromLatin1(MissingOpeningEntryMessage), windowTitle(), ui::Icon::Information);
     }
+    m_watch.watch(*this, Lines);
+    // The search and the location choose what is shown; the lines are the entries.
+    m_watch.ignore(SearchBox);
+    m_watch.ignore(LocationList);
     reloadLines();
     m_parent.CostTimer.arm();
     GridHasFocus = false;
@@ -206,6 +210,10 @@ void OpeningBalancesInv::showEvent(QShowEvent* event)
 
 void OpeningBalancesInv::closeEvent(QCloseEvent* event)
 {
+    if (!mayDiscardEntries()) {
+        event->ignore();
+        return;
+    }
     shell::armDashboardRefresh(m_parent);
     QWidget::closeEvent(event);
 }
@@ -230,12 +238,26 @@ void OpeningBalancesInv::reloadLines()
 {
     const auto location = locationId();
     setLines(location && m_tranNo ? readOpeningStock(m_parent.KLVXconn, m_tranNo, *location) : std::vector<EntryLine>{});
+    m_shownLocation = LocationList->currentText();
+    m_watch.accept();
+    // Saved, cancelled or deleted lines move the stock the panel shows.
+    if (StockBox)
+        StockBox->ShowItemStock();
 }
 
 void OpeningBalancesInv::LocationList_Change()
 {
-    if (locationId())
-        reloadLines();
+    if (!locationId())
+        return;
+    // Another location's lines would replace the ones typed: No keeps them, and their
+    // location with them.
+    if (!mayDiscardEntries()) {
+        const QSignalBlocker quiet(LocationList);
+        LocationList->setCurrentIndex(LocationList->findText(m_shownLocation, Qt::MatchFixedString));
+        LocationList->setEditText(m_shownLocation);
+        return;
+    }
+    reloadLines();
 }
 
 void OpeningBalancesInv::TotalValue()
@@ -351,6 +373,8 @@ void OpeningBalancesInv::PrintTimer_Timer()
 
 void OpeningBalancesInv::CancelBttn_Click()
 {
+    if (!mayDiscardEntries())
+        return;
     reloadLines();
     ImportBttn->setEnabled(true);
     ImportBal->setEnabled(true);
@@ -403,6 +427,9 @@ void OpeningBalancesInv::ImportBttn_Click()
 
 void OpeningBalancesInv::ImportBal_Click()
 {
+    // The import reads the stored lines again when it is done.
+    if (!mayDiscardEntries())
+        return;
     OpeningFYInv dialog(m_parent, *this, this);
     ui::service().showModal(dialog);
 }
@@ -423,12 +450,15 @@ bool OpeningBalancesInv::findName(int from)
 void OpeningBalancesInv::SearchBox_KeyUp()
 {
     if (SearchBox->text().isEmpty()) {
+        if (!mayDiscardEntries())
+            return;
         // The stored lines as they are, without blank rows.
         const auto location = locationId();
         const std::vector<EntryLine> stored =
             location && m_tranNo ? readOpeningStock(m_parent.KLVXconn, m_tranNo, *location) : std::vector<EntryLine>{};
         Lines->setLines(stored, int(stored.size()));
         TotalValue();
+        m_watch.accept();
         return;
     }
     findName(0);

@@ -2,6 +2,7 @@
 // The opening stock of the logged-in year, one location at a time, on the item-line grid of
 // the document forms. Nothing but Delete reaches the database before Save.
 
+#include "platform/ui/ChangeWatch.h"
 #include "platform/report/HandOver.h"
 #include "platform/ui/DeferredTimer.h"
 #include "vouchers/common/LinesModel.h"
@@ -24,7 +25,7 @@ namespace years {
 
 inline constexpr char OpeningBalancesInvWindow[] = "OpeningBalancesInv";
 
-class OpeningBalancesInv : public QWidget {
+class OpeningBalancesInv : public QWidget, public ui::DiscardQuestion {
     Q_OBJECT
 public:
     explicit OpeningBalancesInv(shell::Parent& parent, QWidget* owner = nullptr);
@@ -81,9 +82,13 @@ public slots:
     void SearchBox_KeyUp();
     void FindBttn_Click();
 
+    // Typed lines that a close, Cancel or a reload would drop ask "Discard the changes?" first.
+    bool entriesChanged() const override { return m_watch.changed(); }
+    bool mayDiscardEntries() override { return m_watch.mayDiscard(windowTitle()); }
+
 protected:
     void showEvent(QShowEvent* event) override;
-    // Closing drops unsaved lines without asking and lets the dashboard's figures follow.
+    // Closing asks before it drops unsaved lines and lets the dashboard's figures follow.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -94,8 +99,10 @@ private:
     bool saveLines(int location);
 
     shell::Parent& m_parent;
+    ui::ChangeWatch m_watch;
     bool m_placed = false;
     qint64 m_tranNo = 0;
+    QString m_shownLocation; // the location whose lines the grid holds
 };
 
 } // namespace years

@@ -99,9 +99,11 @@ TEST_F(OpeningBalancesAccTest, TypedBalancesTotalTheirDifferenceAndSaveAsTheyAre
     EXPECT_EQ(f->Lines->Lines->rowCount(), f->AccountCount + 500);
     EXPECT_TRUE(f->SaveBttn->isEnabled());
 
-    // Cancel drops unsaved edits.
+    // Cancel drops unsaved edits, after the question.
     ASSERT_TRUE(type(f, 5, AccCodeCol, QStringLiteral("40001001")));
+    svc.queueAnswer(ui::Button::Yes);
     QTest::mouseClick(f->CancelBttn, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
     EXPECT_TRUE(f->Lines->Lines->line(5).isBlank());
     EXPECT_EQ(stored().size(), 3);
 }

@@ -131,9 +131,12 @@ TEST_F(OpeningStockTest, TypedLinesTotalAndSaveNumberedWithoutBlankRows)
     EXPECT_GT(f->Lines->line(0).flowId, 0);
     EXPECT_EQ(stored(2), QStringList());
 
-    // Unsaved edits are dropped by Cancel; a line deleted in the grid goes at the next save.
+    // Unsaved edits are dropped by Cancel, after the question; a line deleted in the grid goes
+    // at the next save.
     ASSERT_TRUE(type(f, 0, CrtnCol, QStringLiteral("99")));
+    svc.queueAnswer(ui::Button::Yes);
     QTest::mouseClick(f->CancelBttn, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
     EXPECT_EQ(cell(f, 0, CrtnCol), "10");
     f->Lines->removeRows(0, 1);
     EXPECT_EQ(f->TCtn->text(), "3.0000");
@@ -207,7 +210,7 @@ TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheFo
     const qint64 earlier = entryOf(11, 2);
     db.addStockIn(earlier, QStringLiteral("A1"), 8, Money::units(45));
     auto* f = open();
-    ASSERT_TRUE(type(f, 0, ItemCodeCol, QStringLiteral("B2"))); // unsaved: dropped by the import
+    ASSERT_TRUE(type(f, 0, ItemCodeCol, QStringLiteral("B2"))); // unsaved: dropped by the import, after asking
 
     std::vector<QString> refusals;
     svc.setModalHandler([&](QDialog& d) {
@@ -223,12 +226,14 @@ TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheFo
         EXPECT_TRUE(dialog.OBTimer.fireNow());
         return dialog.result();
     });
+    svc.queueAnswer(ui::Button::Yes);
     QTest::mouseClick(f->ImportBal, Qt::LeftButton);
-    ASSERT_GE(svc.messages().size(), 3);
-    EXPECT_EQ(svc.messages()[0].text, "Select correct financial year.");
-    EXPECT_EQ(svc.messages()[0].title, "Financial Year");
-    EXPECT_EQ(svc.messages()[1].text, "Opening balances cannot be imported to the same financial year.");
-    EXPECT_EQ(svc.messages()[2].title, "Import Confirmation");
+    ASSERT_GE(svc.messages().size(), 4);
+    EXPECT_EQ(svc.messages()[0].text, "Discard the changes?");
+    EXPECT_EQ(svc.messages()[1].text, "Select correct financial year.");
+    EXPECT_EQ(svc.messages()[1].title, "Financial Year");
+    EXPECT_EQ(svc.messages()[2].text, "Opening balances cannot be imported to the same financial year.");
+    EXPECT_EQ(svc.messages()[3].title, "Import Confirmation");
     EXPECT_EQ(stored(), QStringList{"0 A1 8 8 50.000 400.00 400.00"});
     EXPECT_EQ(cell(f, 0, ItemCodeCol), "A1");
     EXPECT_EQ(f->TExc->text(), "400.00");

@@ -211,6 +211,7 @@ void CashBankForm::buildForm()
     setRecordParts(*this, {DocNo, TrDate, TranNo, EmpList, Desc, CancelOption, Grid, PrevBttn, NextBttn, AddBttn,
                            CancelBttn, RetBttn, SaveBttn, DelBttn,
                            {CA, AddBttn, SaveBttn, CancelBttn, DelBttn, EditBttn, RetBttn, PrintBill[0], PrintBill[1]}});
+    setFirstEntry(PartyCode);
 
     connect(EditBttn, &QPushButton::clicked, this, &CashBankForm::EditBttn_Click);
     for (int index : {0, 1})
@@ -509,7 +510,7 @@ void CashBankForm::showEvent(QShowEvent* event)
     if (!m_placed) {
         // The form opens at the top left corner of the main window's client area.
         m_placed = true;
-        DocNo->setFocus();
+        focusOnOpening();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             sub->move(0, 0);
             if (QWidget* area = sub->parentWidget())

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vouchers {
@@ -264,10 +263,7 @@ void LedgerVoucherForm::showEvent(QShowEvent* event)
     m_placed = true;
     // Laid out now, the boxes of the form's own frame stand where Tab should meet them.
     ui::tabOrderFromScreen(this);
-    DocNo->setFocus();
-    // The main window activates the new child after this, which would put the focus on the
-    // first Tab stop; the serial box keeps it.
-    QTimer::singleShot(0, DocNo, [box = DocNo] { box->setFocus(); });
+    focusOnOpening();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->move(0, 0);
         if (QWidget* area = sub->parentWidget())

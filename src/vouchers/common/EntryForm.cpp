@@ -108,8 +108,11 @@ void EntryForm::printAfterSave(int saveMode)
     switch (saveMode) {
     case 1:
         // The document stays on the form while its print is shown; the form clears after.
-        if (m_spec.printDocument)
-            m_spec.printDocument(*this, PrintTranNo);
+        // When nothing could be printed (no layout chosen) the saved document stays.
+        if (m_spec.printDocument && !m_spec.printDocument(*this, PrintTranNo)) {
+            showSaved(PrintTranNo);
+            return;
+        }
         NewRecord();
         return;
     case 2:
@@ -326,8 +329,20 @@ RecordCheck EntryForm::checkRecord()
     RecordCheck check{m_spec.validate ? m_spec.validate(*this, entry, saved)
                                       : validateInvoice(m_parent.KLVXconn, kind(), session, entry, saved),
                       std::nullopt};
-    if (check.verdict.focusTerms)
-        check.box = Terms;
+    using Field = Validation::Field;
+    const std::pair<Field, QWidget*> boxes[] = {
+        {Field::Date, TrDate},
+        {Field::D1, D1},
+        {Field::D2, D2},
+        {Field::Account, IncomeCode},
+        {Field::Party, PartyCodeTxt},
+        {Field::Location, LocationList},
+        {Field::Employee, EmpList},
+        {Field::Terms, Terms},
+        {Field::Received, Received}};
+    for (const auto& [field, box] : boxes)
+        if (check.verdict.field == field && box->isVisible())
+            check.control = box;
     return check;
 }
 
@@ -347,6 +362,13 @@ void EntryForm::recordSaved(int saveMode)
         NewRecord();
     else
         afterSave(saveMode);
+}
+
+void EntryForm::refreshPanels()
+{
+    // The stock and the last rates move with every save, cancel and delete: nothing is kept.
+    if (StockBox)
+        StockBox->ShowItemStock();
 }
 
 void EntryForm::TermsDef_Click()
@@ -372,6 +394,9 @@ void EntryForm::PartyCodeTxt_Change()
                  m_spec.partyFillsEmployee ? PartyCreditLimit : unusedLimit);
     ShowAccountBalance();
     TotalValue();
+    // The item panel's history and last rate are the party's.
+    if (StockBox)
+        StockBox->ShowItemStock();
     if (partyChanged)
         partyChanged();
 }
@@ -484,7 +509,7 @@ void EntryForm::showEvent(QShowEvent* event)
     if (!m_placed) {
         // The form opens at the top left corner of the main window's client area.
         m_placed = true;
-        DocNo->setFocus();
+        focusOnOpening();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             sub->move(0, 0);
             if (QWidget* area = sub->parentWidget())

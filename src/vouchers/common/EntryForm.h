@@ -120,8 +120,12 @@ struct EntryFormSpec {
     QString findFormName;
     // Prints the saved document `tranNo` on the kind's own layout. With it, Print and Voucher
     // save first and then print (Voucher a second later, as the accounting voucher); without
-    // it both stay disabled.
-    std::function<void(EntryForm& form, qint64 tranNo)> printDocument;
+    // it both stay disabled. False when nothing could be printed (no layout chosen): the
+    // saved document then stays on the screen instead of a new one.
+    std::function<bool(EntryForm& form, qint64 tranNo)> printDocument;
+    // The total quantity (TQty) shown under its column, as the delivery challan's
+    // "Total (Crtns)"; else it only carries the sum.
+    bool quantitySum = false;
 
     // A document without a party (stock adjustments and transfers): the account, party,
     // reference and credit-days boxes and the party's balance are hidden, and the kind's own
@@ -276,6 +280,7 @@ protected:
     RecordCheck checkRecord() override;
     qint64 writeRecord(qint64 editTranNo) override;
     void recordSaved(int saveMode) override;
+    void refreshPanels() override;
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -249,7 +249,7 @@ void EntryForm::buildForm()
     TBonus = readOnlyBox(QStringLiteral("TBonus"), m_sumsRow);
     TBonus2 = readOnlyBox(QStringLiteral("TBonus2"), m_sumsRow);
     TQty = readOnlyBox(QStringLiteral("TQty"), m_sumsRow);
-    TQty->setVisible(false);
+    TQty->setVisible(m_spec.quantitySum);
     GrTot = readOnlyBox(QStringLiteral("GrTot"), m_sumsRow);
     Disc = readOnlyBox(QStringLiteral("Disc"), m_sumsRow);
     TExc = readOnlyBox(QStringLiteral("TExc"), m_sumsRow);
@@ -259,8 +259,8 @@ void EntryForm::buildForm()
     Grid->refusals()->placeLineUnder(m_sumsRow);
     const auto placeSums = [this] {
         const std::pair<QLineEdit*, int> boxes[] = {{TCtn, CrtnCol},      {TCtn2, CrtnPcsCol}, {TBonus, BonusCol},
-                                                    {TBonus2, BonusPcsCol}, {GrTot, GrossAmtCol}, {Disc, DiscAmtCol},
-                                                    {TExc, ItemValueCol}};
+                                                    {TBonus2, BonusPcsCol}, {TQty, QuantityCol}, {GrTot, GrossAmtCol},
+                                                    {Disc, DiscAmtCol},     {TExc, ItemValueCol}};
         const int offset = Grid->viewport()->mapTo(this, QPoint(0, 0)).x() - m_sumsRow->x();
         for (const auto& [b, column] : boxes)
             b->setGeometry(offset + Grid->horizontalHeader()->sectionViewportPosition(column), 0,
@@ -366,6 +366,9 @@ void EntryForm::buildForm()
     }
     setRecordParts(*this, {DocNo, TrDate, TranNo, EmpList, Desc, CancelOption, Grid, PrevBttn, NextBttn, AddBttn,
                            CancelBttn, RetBttn, SaveBttn, DelBttn, {AddBttn, SaveBttn, CancelBttn, DelBttn, RetBttn}});
+    // The party's code is where a document with a party is typed first; else the date.
+    if (m_spec.partyDocument)
+        setFirstEntry(PartyCodeTxt);
 
     for (QLineEdit* b : {Discount, Carriage, Received}) {
         connect(b, &QLineEdit::textChanged, this, &EntryForm::TotalValue);

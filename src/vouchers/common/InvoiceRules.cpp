@@ -163,9 +163,10 @@ QString duplicateSerialText(const DocumentKind& kind)
 Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
                           const QString& docNo, const QDate& date, std::optional<qint64> savedDocNo)
 {
-    const auto refuse = [](const QString& message, bool focus = false) {
-        return Validation{Validation::Verdict::Refuse, message, focus};
+    const auto refuse = [](const QString& message, bool focus = false, Validation::Field field = {}) {
+        return Validation{Validation::Verdict::Refuse, message, focus, field};
     };
+    using Field = Validation::Field;
     const std::optional<qint64> serial = wholeNumber(docNo);
     // 1. The serial is unique within the kind and year.
     if (serial) {
@@ -177,9 +178,9 @@ Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const 
             return refuse(duplicateSerialText(kind), true);
     }
     if (date < session.fyStart)
-        return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));
+        return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."), false, Field::Date);
     if (date > session.fyEnd)
-        return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."));
+        return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."), false, Field::Date);
     if (!serial)
         return refuse(QStringLiteral("Serial number must be a numeric figure."));
     return {};
@@ -188,43 +189,45 @@ Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const 
 Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const SessionValues& session,
                            const InvoiceEntry& entry, const std::optional<SavedDocument>& saved)
 {
-    const auto refuse = [](const QString& message, bool focus = false) {
-        return Validation{Validation::Verdict::Refuse, message, focus};
+    const auto refuse = [](const QString& message, bool focus = false, Validation::Field field = {}) {
+        return Validation{Validation::Verdict::Refuse, message, focus, field};
     };
+    using Field = Validation::Field;
     const Validation first = documentChecks(conn, kind, session, entry.docNo, entry.date,
                                             saved ? std::optional<qint64>(saved->docNo) : std::nullopt);
     if (first.verdict != Validation::Verdict::Save)
         return first;
     const SaveTexts& texts = kind.save;
     if (!texts.d2NumberMessage.isEmpty() && !wholeNumber(entry.d2))
-        return refuse(texts.d2NumberMessage);
+        return refuse(texts.d2NumberMessage, false, Field::D2);
     if (!texts.d1NumberMessage.isEmpty() && !wholeNumber(entry.d1))
-        return refuse(texts.d1NumberMessage);
+        return refuse(texts.d1NumberMessage, false, Field::D1);
     if (!texts.d1Message.isEmpty() && entry.d1.isEmpty())
-        return refuse(texts.d1Message);
+        return refuse(texts.d1Message, false, Field::D1);
     if (texts.checksAccount && entry.accountName.isEmpty())
-        return refuse(texts.accountMessage);
+        return refuse(texts.accountMessage, false, Field::Account);
     if (entry.partyName.isEmpty())
-        return refuse(texts.partyMessage);
+        return refuse(texts.partyMessage, false, Field::Party);
     if (texts.checksWalkIn && entry.partyCode == QString::number(kind.walkInParty) && !entry.totals.balance.isZero())
-        return refuse(texts.walkInMessage);
+        return refuse(texts.walkInMessage, false, Field::Received);
     if (texts.checksLocation && !entry.locationId)
-        return refuse(QStringLiteral("Select a correct location of inventory."));
+        return refuse(QStringLiteral("Select a correct location of inventory."), false, Field::Location);
     if (texts.checksEmployee && !entry.empId)
         return refuse(QStringLiteral("Select a correct employee or leave it blank if you do not want to save an "
-                                     "employee reference."));
+                                     "employee reference."),
+                      false, Field::Employee);
     if (texts.checksTerms) {
         switch (accounts::classifyCreditDays(entry.terms)) {
         case accounts::CreditDaysText::NotANumber:
-            return refuse(QStringLiteral("Credit days must be a numeric figure."));
+            return refuse(QStringLiteral("Credit days must be a numeric figure."), false, Field::Terms);
         case accounts::CreditDaysText::OutOfRange:
-            return Validation{Validation::Verdict::Refuse, accounts::CreditDaysRangeMessage, false, true};
+            return refuse(accounts::CreditDaysRangeMessage, false, Field::Terms);
         case accounts::CreditDaysText::Days:
             break;
         }
     }
     if (texts.checksReceived && leading(entry.totals.netTotal) < leading(entry.totals.received))
-        return refuse(texts.receivedMessage);
+        return refuse(texts.receivedMessage, false, Field::Received);
     if (!entry.totals.inRange)
         return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
     if (texts.refuseNegativeNet && entry.totals.netTotal.isNegative())

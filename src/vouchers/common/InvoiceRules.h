@@ -88,10 +88,12 @@ struct SessionValues {
 // The outcome of the checks before saving.
 struct Validation {
     enum class Verdict { Save, Refuse, AskCreditLimit };
+    // The header box a refusal is about, where the focus goes after its message.
+    enum class Field { None, Date, D1, D2, Account, Party, Location, Employee, Terms, Received };
     Verdict verdict = Verdict::Save;
     QString message;
     bool focusDocNo = false;
-    bool focusTerms = false; // the credit days box
+    Field field = Field::None;
 };
 inline constexpr char CannotSaveTitle[] = "Cannot Save";
 inline constexpr char CreditLimitTitle[] = "Credit Limit Increase";

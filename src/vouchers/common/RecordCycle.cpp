@@ -10,12 +10,16 @@
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/Posting.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 namespace vouchers {
 
@@ -25,6 +29,7 @@ const QString NoRecordFound = QStringLiteral("No Record Found");
 const QString RecordNotFound = QStringLiteral("Record Not Found");
 const QString NotFoundText = QStringLiteral(
     "Last saved record not found. You may have deleted it or you may not have saved any record yet.");
+const QString NoDateText = QStringLiteral("This document's date is missing or invalid; it cannot be shown.");
 
 // Whether the current year holds a document of the kind; a failing query counts as none.
 bool yearHasDocuments(shell::Parent& parent, const DocumentKind& kind)
@@ -56,6 +61,7 @@ void RecordCycle::setRecordParts(QWidget& form, RecordParts parts)
 {
     m_parts = std::move(parts);
     m_form = &form;
+    m_watch.watch(form, m_parts.grid->model());
     const std::pair<QPushButton*, void (RecordCycle::*)()> steps[] = {
         {m_parts.previous, &RecordCycle::PrevBttn_Click}, {m_parts.next, &RecordCycle::NextBttn_Click},
         {m_parts.add, &RecordCycle::AddBttn_Click},       {m_parts.cancel, &RecordCycle::CancelBttn_Click},
@@ -126,6 +132,9 @@ void RecordCycle::NewRecord()
     recordTotals();
     m_parts.grid->setEnabled(true);
     setRecordButtonsEnabled(true);
+    refreshPanels();
+    m_watch.accept();
+    focusFirstEntry();
 }
 
 void RecordCycle::EditingRecord()
@@ -145,6 +154,12 @@ bool RecordCycle::showSaved(qint64 tranNo)
         ui::messageBox(NotFoundText, RecordNotFound, ui::Icon::Information);
         return false;
     }
+    // A date box cannot show a missing date: it would keep the previous document's, and a
+    // save would write that into this document.
+    if (!header->tranDate.isValid()) {
+        ui::messageBox(NoDateText, RecordNotFound, ui::Icon::Information);
+        return false;
+    }
     AddMode = false;
     m_shown = DocumentRef{tranNo, header->docNo};
     m_position = m_shown;
@@ -161,6 +176,8 @@ bool RecordCycle::showSaved(qint64 tranNo)
     recordTotals();
     m_parts.grid->setEnabled(true);
     m_parent.LOpen = false;
+    refreshPanels();
+    m_watch.accept();
     return true;
 }
 
@@ -179,15 +196,14 @@ bool RecordCycle::ValidateRecord()
     }
     const Validation& v = check.verdict;
     if (v.verdict == Validation::Verdict::Refuse) {
+        QWidget* before = QApplication::focusWidget();
         ui::messageBox(v.message, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
-        if (v.focusDocNo)
-            m_parts.serial->setFocus();
         if (check.cell) {
             m_parts.grid->setCurrentIndex(*check.cell);
-            m_parts.grid->setFocus();
+            focusAfterMessage(m_parts.grid, before);
+        } else {
+            focusAfterMessage(v.focusDocNo ? m_parts.serial : check.control, before);
         }
-        if (check.box)
-            check.box->setFocus();
         return false;
     }
     if (v.verdict == Validation::Verdict::AskCreditLimit &&
@@ -213,20 +229,73 @@ bool RecordCycle::SaveRecord()
         const auto* refused = dynamic_cast<const PostingRefused*>(&e);
         const QString reason =
             refused ? refused->reason() : db::failureText(documentFailedSentence(m_kind, QStringLiteral("saved")), e);
+        QWidget* before = QApplication::focusWidget();
         ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
         m_parts.grid->setEnabled(true);
         setRecordButtonsEnabled(true);
+        // Another writer took the serial meanwhile: the serial is what to change.
+        const bool serialTaken = refused && reason == duplicateSerialText(m_kind);
+        focusAfterMessage(serialTaken ? m_parts.serial : nullptr, before);
         return false;
     }
     m_parts.tranNo->setText(QString::number(tranNo));
     LastSavedTranNo = tranNo;
     PrintTranNo = tranNo;
+    // What the form shows is stored now: nothing on it is lost any more.
+    m_watch.accept();
     return true;
 }
 
 void RecordCycle::recordSaved(int)
 {
     NewRecord();
+}
+
+bool RecordCycle::mayDropDocument()
+{
+    return m_watch.mayDiscard(m_form ? m_form->windowTitle() : QString());
+}
+
+void RecordCycle::focusFirstEntry()
+{
+    QWidget* box = m_parts.firstEntry ? m_parts.firstEntry : m_parts.date;
+    if (!box || !m_form || !m_form->isVisible())
+        return;
+    // A form in the background keeps to itself: the focus would bring it to the front.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_form->parentWidget()))
+        if (QMdiArea* area = sub->mdiArea(); area && area->activeSubWindow() && area->activeSubWindow() != sub)
+            return;
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void RecordCycle::focusOnOpening()
+{
+    QWidget* box = m_parts.firstEntry ? m_parts.firstEntry : m_parts.date;
+    if (!box)
+        return;
+    box->setFocus(Qt::OtherFocusReason);
+    // The main window activates the new child after this, which puts the focus on its first
+    // Tab stop: the entry box takes it back once that is done.
+    QTimer::singleShot(0, box, [box] {
+        if (box->isVisible() && box->isEnabled())
+            box->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void RecordCycle::focusAfterMessage(QWidget* about, QWidget* before)
+{
+    if (!m_form)
+        return;
+    QWidget* target = about;
+    if (!target && before && m_form->isAncestorOf(before) && before->isVisible() && before->isEnabled())
+        target = before;
+    if (!target)
+        target = m_parts.firstEntry ? m_parts.firstEntry : m_parts.date;
+    if (!target)
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(target); box && target == about)
+        box->selectAll();
 }
 
 void RecordCycle::setRecordButtonsEnabled(bool enabled)
@@ -345,6 +414,8 @@ void RecordCycle::DelBttn_Click()
                        QStringLiteral("Cannot Delete"), ui::Icon::Information);
         return;
     }
+    // The document is gone: nothing typed into it can be kept.
+    m_watch.accept();
     NewRecord();
 }
 

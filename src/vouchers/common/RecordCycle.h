@@ -15,6 +15,7 @@
 // ends in showSaved(); every step that drops the document on screen passes mayDropDocument()
 // first; every save passes ValidateRecord() and then SaveRecord().
 
+#include "platform/ui/ChangeWatch.h"
 #include "vouchers/common/InvoiceRules.h"
 
 #include <QModelIndex>
@@ -58,6 +59,9 @@ struct RecordParts {
     // Off while a save runs, on again with the next document shown (the form's own choice:
     // Add, Save, Cancel, Delete, Retrieve and whatever else it switches with them).
     std::vector<QPushButton*> recordButtons;
+    // The first box a user types into: the focus goes there when the form opens and with
+    // every new document (setFirstEntry; the date when the form names none).
+    QWidget* firstEntry = nullptr;
 };
 
 // What a form's checks say about the document on its screen.
@@ -65,11 +69,12 @@ struct RecordCheck {
     Validation verdict;
     // The grid cell the refusal is about; the focus goes there after the message.
     std::optional<QModelIndex> cell;
-    // Or the box it is about (the credit days).
-    QWidget* box = nullptr;
+    // Else the box the refusal is about (the serial when the verdict says so); without one
+    // the focus goes back where it was.
+    QWidget* control = nullptr;
 };
 
-class RecordCycle {
+class RecordCycle : public ui::DiscardQuestion {
 public:
     virtual ~RecordCycle();
 
@@ -104,9 +109,21 @@ public:
     bool SaveRecord();
 
     // Every step that would drop the document on screen passes here first (browse, add,
-    // cancel, retrieve, a hand-over into the form, the close box); false keeps the document.
-    // The steps drop it without a question.
-    bool mayDropDocument() { return true; }
+    // cancel, retrieve, a hand-over into the form, the close box, the main window's exit):
+    // when the user has changed anything since the form showed the document, it asks
+    // "Discard the changes?" (No the default). False keeps the document as it is.
+    bool mayDropDocument();
+    bool mayDiscardEntries() override { return mayDropDocument(); }
+    bool entriesChanged() const override { return m_watch.changed(); }
+    // Whether the user has changed anything since the form last showed a new or a loaded
+    // document (or saved it).
+    bool documentChanged() const { return m_watch.changed(); }
+    // The form has filled itself (a conversion's new document, a print's): what it holds
+    // now counts as unchanged.
+    void acceptAsShown() { m_watch.accept(); }
+    // The focus into the form's first entry box (RecordParts::firstEntry), unless another
+    // child window is the active one.
+    void focusFirstEntry();
 
     // --- buttons ---
     void PrevBttn_Click();
@@ -129,6 +146,11 @@ protected:
 
     // The form's parts, once built; wires the record buttons, Ctrl+S and the cancel mark.
     void setRecordParts(QWidget& form, RecordParts parts);
+    // The form's first entry box, when it is not the date (the party's code).
+    void setFirstEntry(QWidget* box) { m_parts.firstEntry = box; }
+    // The form is shown for the first time: the focus into its first entry box, kept there
+    // through the child window's activation.
+    void focusOnOpening();
     // The form's load, last: a new document, then the handed-over one when Parent.LOpen.
     void loadRecords();
     // The form's unload (once): Parent.LedgerRef is cleared and the dashboard refreshed when
@@ -159,11 +181,17 @@ protected:
     virtual qint64 writeRecord(qint64 editTranNo) = 0;
     // After a save in `saveMode`: a new document, unless the form prints or converts.
     virtual void recordSaved(int saveMode);
+    // A new or a saved document is now on the screen, or one was just saved or deleted: the
+    // panels that read the database beside the document read it again.
+    virtual void refreshPanels() {}
 
 private:
     // Shows `doc` through Parent.LedgerRef, as a hand-over does.
     void showDocument(const DocumentRef& doc);
     void browse(bool forward);
+    // After a message about the form's document: the focus into `about` (its text selected),
+    // else back into the form where it was, so that typing and Ctrl+S work at once.
+    void focusAfterMessage(QWidget* about, QWidget* before);
 
     shell::Parent& m_parent;
     const DocumentKind& m_kind;
@@ -175,6 +203,8 @@ private:
     std::optional<DocumentRef> m_shown;
     bool m_buttonsEnabled = true;
     bool m_unloaded = false;
+    QWidget* m_form = nullptr;
+    ui::ChangeWatch m_watch;
 };
 
 // The employee list's entry for its text: 0 when empty, nullopt when the text names none.

@@ -28,7 +28,10 @@ EntryFormSpec purchaseBillSpec()
     spec.newPartyButton = NewVendorButton;
     spec.find = purchaseBillFind;
     spec.findFormName = QStringLiteral("FindPurchasesSimple");
-    spec.printDocument = [](EntryForm& form, qint64 tranNo) { printPurchaseBill(form, tranNo); };
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) {
+        printPurchaseBill(form, tranNo);
+        return true;
+    };
     return spec;
 }
 

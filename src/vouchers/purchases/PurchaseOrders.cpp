@@ -36,7 +36,10 @@ EntryFormSpec purchaseOrderSpec()
     spec.newPartyButton = NewVendorButton;
     spec.find = purchaseOrderFind;
     spec.findFormName = QStringLiteral("FindPO");
-    spec.printDocument = [](EntryForm& form, qint64 tranNo) { printPurchaseOrder(form, tranNo); };
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) {
+        printPurchaseOrder(form, tranNo);
+        return true;
+    };
     return spec;
 }
 

@@ -31,7 +31,10 @@ EntryFormSpec purchaseReturnSpec()
     spec.d2First = true;
     spec.find = purchaseReturnFind;
     spec.findFormName = QStringLiteral("FindPReturns");
-    spec.printDocument = [](EntryForm& form, qint64 tranNo) { printReturnNote(form, ReturnNote::Debit, tranNo); };
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) {
+        printReturnNote(form, ReturnNote::Debit, tranNo);
+        return true;
+    };
     return spec;
 }
 

@@ -32,7 +32,10 @@ EntryFormSpec saleReturnSpec()
     spec.panelHistory = false;
     spec.find = saleReturnFind;
     spec.findFormName = QStringLiteral("FindSReturns");
-    spec.printDocument = [](EntryForm& form, qint64 tranNo) { printReturnNote(form, ReturnNote::Credit, tranNo); };
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) {
+        printReturnNote(form, ReturnNote::Credit, tranNo);
+        return true;
+    };
     return spec;
 }
 

@@ -50,9 +50,13 @@ EntryFormSpec deliveryChallanSpec()
                            QStringLiteral("Packing Detail")};
     spec.panelPrices = false;
     spec.panelHistory = false;
+    spec.quantitySum = true; // "Total (Crtns)"
     spec.find = deliveryChallanFind;
     spec.findFormName = QStringLiteral("FindDC");
-    spec.printDocument = [](EntryForm& form, qint64 tranNo) { printDeliveryChallan(form, tranNo); };
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) {
+        printDeliveryChallan(form, tranNo);
+        return true;
+    };
     return spec;
 }
 

@@ -27,7 +27,10 @@ EntryFormSpec saleInvoiceSpec()
     spec.findFormName = QStringLiteral("FindSalesSimple");
     spec.printDocument = [](EntryForm& form, qint64 tranNo) {
         form.parentWindow().DocType = SaleInvoiceKind;
+        // Without a layout nothing prints: the print says so and the invoice stays shown.
+        const bool layoutChosen = invoiceLayoutFor(form.parentWindow().InvoiceType) != InvoiceLayoutKind::None;
         printSaleInvoice(form.parentWindow(), tranNo, &form);
+        return layoutChosen;
     };
     return spec;
 }

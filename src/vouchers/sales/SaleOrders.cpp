@@ -28,7 +28,10 @@ EntryFormSpec saleOrderSpec()
     spec.panelHistoryKind = &saleInvoiceKind();
     spec.find = saleOrderFind;
     spec.findFormName = QStringLiteral("FindSO");
-    spec.printDocument = [](EntryForm& form, qint64 tranNo) { printSaleOrder(form, tranNo); };
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) {
+        printSaleOrder(form, tranNo);
+        return true;
+    };
     return spec;
 }
 

@@ -51,7 +51,10 @@ EntryFormSpec stockSpec(int tranType)
         spec.findFormName = QStringLiteral("FindTransfers");
         break;
     }
-    spec.printDocument = [](EntryForm& form, qint64 tranNo) { printStockVoucher(form, tranNo); };
+    spec.printDocument = [](EntryForm& form, qint64 tranNo) {
+        printStockVoucher(form, tranNo);
+        return true;
+    };
     const auto session = [](EntryForm& form) {
         const shell::Parent& p = form.parentWindow();
         return SessionValues{p.FYID, p.FYStart, p.FYEnd, p.KLVXUser, p.CurrencySymbol};

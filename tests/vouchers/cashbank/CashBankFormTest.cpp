@@ -333,6 +333,7 @@ TEST_F(CashBankTest, SavingTheWorkedReceiptPostsItAndProposesTheNextSerial)
     EXPECT_TRUE(f->openDocs().empty());
 
     // Retrieve shows it again, totals recomputed from its rows; Delete reopens the invoice.
+    fixtures::agreeToDiscard(svc, f);
     f->RetBttn->click();
     EXPECT_FALSE(f->AddMode);
     EXPECT_EQ(f->DocNo->text(), QStringLiteral("1"));
@@ -489,6 +490,7 @@ TEST_F(CashBankTest, BrowsingCancelAndTheCancelTick)
     f->PrevBttn->click();
     EXPECT_EQ(f->DocNo->text(), QStringLiteral("1"));
     type(f->Desc, QStringLiteral("changed"));
+    fixtures::agreeToDiscard(svc, f);
     f->CancelBttn->click();
     EXPECT_EQ(f->Desc->text(), QStringLiteral("receipt 1"));
     f->AddBttn->click();
@@ -524,7 +526,9 @@ TEST_F(CashBankTest, HandOverShowsTheDocumentInTheOpenFormAndRetrieveKeepsIt)
     const qint64 tranNo = db.addDocument(d);
     CashBankForm* f = openForm();
     type(f->Desc, QStringLiteral("not saved"));
-    // A report row or the find form hands the receipt over to the form already open.
+    // A report row or the find form hands the receipt over to the form already open (what
+    // was typed is dropped after the question).
+    svc.queueAnswer(ui::Button::Yes);
     EXPECT_EQ(handOverDocument(*parent, QStringLiteral("BankReceipts"), tranNo), f);
     EXPECT_FALSE(f->AddMode);
     EXPECT_EQ(f->DocNo->text(), QStringLiteral("9"));

@@ -1,6 +1,7 @@
 // The record cycle shared by every document form, over one form of each build: an item
 // document (EntryForm: a sale invoice and a stock adjustment), a receipt and a payment
-// (CashBankForm), a journal and a petty voucher (LedgerVoucherForm).
+// (CashBankForm), a journal and a petty voucher (LedgerVoucherForm); the question before
+// typed entries are dropped also over the opening-balance forms.
 
 #include "fixtures/FormTyping.h"
 #include "fixtures/TestDatabase.h"
@@ -8,14 +9,23 @@
 #include "shell/Parent.h"
 #include "vouchers/cashbank/CashBankWindows.h"
 #include "vouchers/cashbank/LedgerVoucherWindows.h"
+#include "vouchers/common/AccountLineRules.h"
+#include "vouchers/common/BalancePanels.h"
+#include "vouchers/common/EntryForm.h"
+#include "vouchers/common/LookupList.h"
 #include "vouchers/common/RecordCycle.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
+#include "years/YearWindows.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,17 +39,20 @@ struct FormKind {
     const char* window;
     int tranType;
     const char* duplicateKind; // the kind the duplicate-serial message names, if any
+    const char* firstEntry;    // the box a new document is typed into first
 };
 
 // One window of each form build and kind of save.
 const FormKind Kinds[] = {
-    {"SaleInvoicesSimple", 32, "Sale Invoices"}, // item document, the invoice's own posting
-    {"AddInventory", 45, nullptr},               // item document, the kind's own posting
-    {"BankReceipts", 38, nullptr},
-    {"BankPayments", 28, nullptr},
-    {"GeneralJournal", 41, nullptr},
-    {"CashPayments", 29, nullptr},
+    {"SaleInvoicesSimple", 32, "Sale Invoices", "PartyCodeTxt"}, // item document, the invoice's own posting
+    {"AddInventory", 45, nullptr, "TrDate"},                     // item document, the kind's own posting
+    {"BankReceipts", 38, nullptr, "PartyCode"},
+    {"BankPayments", 28, nullptr, "PartyCode"},
+    {"GeneralJournal", 41, nullptr, "TrDate"},
+    {"CashPayments", 29, nullptr, "TrDate"},
 };
+
+const QString DiscardText = QStringLiteral("Discard the changes?");
 
 QString duplicateText(const FormKind& k)
 {
@@ -61,11 +74,17 @@ protected:
         parent->CurrencyName = QStringLiteral("Rupees");
         parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->SLocation = 1;
+        customer = db.addAccount(12001, QStringLiteral("Retail Mart"));
+        soap = db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, *text::Money::parse(u"400"),
+                          *text::Money::parse(u"480"));
         parent->MDIForm_Load();
         vouchers::registerSalesWindows(*parent);
         vouchers::registerStockWindows(*parent);
         vouchers::registerCashBankWindows(*parent);
         vouchers::registerLedgerVoucherWindows(*parent);
+        years::registerYearWindows(*parent);
+        parent->AccTimer.fireNow();
+        parent->InvTimer.fireNow();
         parent->show();
         svc.clearRecords();
     }
@@ -101,10 +120,36 @@ protected:
         return m.title + QStringLiteral(": ") + m.text;
     }
 
+    // Three saved documents of the kind (serials 5, 6, 7, remarks "Saved 5" ...); their TranNos.
+    std::vector<qint64> threeDocuments(const FormKind& k)
+    {
+        std::vector<qint64> out;
+        for (qint64 serial : {5, 6, 7}) {
+            fixtures::Document d;
+            d.tranType = k.tranType;
+            d.docNo = serial;
+            d.desc = QStringLiteral("Saved %1").arg(serial);
+            out.push_back(db.addDocument(d));
+        }
+        return out;
+    }
+
+    // The questions "Discard the changes?" asked since the records were cleared.
+    int discardQuestions() const
+    {
+        int n = 0;
+        for (const ui::ShownMessage& m : svc.messages())
+            if (m.text == DiscardText)
+                ++n;
+        return n;
+    }
+
     fixtures::TestDatabase db;
     ui::ScriptedService svc;
     ui::ScopedService use{svc};
     std::unique_ptr<shell::Parent> parent;
+    qint64 customer = 0;
+    QString soap;
 };
 
 // Cancel on a saved document being edited reads that document again, by its own TranNo:
@@ -142,8 +187,11 @@ TEST_F(RecordCycleTest, CancelReadsTheShownDocumentAgainWhateverLedgerRefSays)
         ASSERT_EQ(parent->LedgerRef, 0);
 
         svc.clearRecords();
+        // The typed changes are dropped after the question.
+        svc.queueAnswer(ui::Button::Yes);
         form->findChild<QPushButton*>(QStringLiteral("CancelBttn"))->click();
-        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(svc.messageTitles(), QStringList{form->windowTitle()});
+        EXPECT_EQ(svc.lastMessage().text, DiscardText);
         EXPECT_FALSE(record->AddMode);
         EXPECT_EQ(desc->text(), QStringLiteral("As saved"));
         EXPECT_EQ(docNo->text(), QStringLiteral("5"));
@@ -233,6 +281,358 @@ TEST_F(RecordCycleTest, AnEditSavesUnderItsOwnSerial)
                   QStringLiteral("Edited"));
         close(k.window);
     }
+}
+
+
+// Every step that would drop what was typed asks "Discard the changes?" (Yes/No, No the
+// default, titled as the form); No leaves the form as it was, Yes goes on with the step.
+TEST_F(RecordCycleTest, EveryStepThatDropsTypedEntriesAsksFirstAndNoKeepsThem)
+{
+    struct Step {
+        const char* name;
+        std::function<void(QWidget* form, const std::vector<qint64>& docs)> run;
+    };
+    const auto click = [](const char* button) {
+        return [button](QWidget* form, const std::vector<qint64>&) {
+            form->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+            QApplication::processEvents();
+        };
+    };
+    const Step steps[] = {
+        {"<<", click("PrevBttn")},
+        {">>", click("NextBttn")},
+        {"Add", click("AddBttn")},
+        {"Retrieve Last Saved", click("RetBttn")},
+        {"Cancel", click("CancelBttn")},
+        {"a Find's hand-over", [this](QWidget* form, const std::vector<qint64>& docs) {
+             vouchers::handOverDocument(*parent, form->objectName(), docs.at(2));
+         }},
+        {"the close box", [this](QWidget* form, const std::vector<qint64>&) {
+             close(form->objectName().toLatin1().constData());
+         }},
+    };
+    for (const FormKind& k : Kinds) {
+        const std::vector<qint64> docs = threeDocuments(k);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(k.window) + ", " + step.name);
+            // The middle document, in a form opened for it (its last saved is that one).
+            QWidget* form = vouchers::handOverDocument(*parent, QString::fromLatin1(k.window), docs.at(1));
+            ASSERT_NE(form, nullptr);
+            const QPointer<QWidget> alive(form);
+            auto* record = dynamic_cast<RecordCycle*>(form);
+            auto* desc = form->findChild<QLineEdit*>(QStringLiteral("Desc"));
+            ASSERT_EQ(desc->text(), QStringLiteral("Saved 6"));
+            fixtures::typeOver(desc, QStringLiteral("Typed"));
+
+            svc.clearRecords();
+            svc.queueAnswer(ui::Button::No);
+            step.run(form, docs);
+            ASSERT_EQ(svc.messages().size(), 1);
+            EXPECT_EQ(svc.messages().at(0).text, DiscardText);
+            EXPECT_EQ(svc.messages().at(0).title, form->windowTitle());
+            EXPECT_EQ(svc.messages().at(0).buttons, ui::Buttons::YesNoDefaultNo);
+            ASSERT_TRUE(alive);
+            EXPECT_EQ(desc->text(), QStringLiteral("Typed"));
+            ASSERT_TRUE(record->shownDocument());
+            EXPECT_EQ(record->shownDocument()->tranNo, docs.at(1));
+            EXPECT_EQ(parent->windows().find(QString::fromLatin1(k.window)), form);
+
+            svc.clearRecords();
+            svc.queueAnswer(ui::Button::Yes);
+            step.run(form, docs);
+            EXPECT_EQ(discardQuestions(), 1);
+            EXPECT_EQ(svc.pendingAnswers(), 0);
+            EXPECT_TRUE(!alive || desc->text() != QStringLiteral("Typed"));
+            if (alive)
+                close(k.window);
+            ASSERT_EQ(parent->windows().find(QString::fromLatin1(k.window)), nullptr);
+        }
+    }
+}
+
+// What the form fills itself is no change: a new document, a loaded one (with its party's
+// fills), a saved one and a deleted one close without a question.
+TEST_F(RecordCycleTest, TheFormsOwnFillsAreNoChange)
+{
+    for (const FormKind& k : Kinds) {
+        SCOPED_TRACE(k.window);
+        fixtures::Document saved;
+        saved.tranType = k.tranType;
+        saved.docNo = 3;
+        saved.partyCode = customer;
+        saved.partyCode2 = customer;
+        saved.desc = QStringLiteral("Loaded");
+        const qint64 tranNo = db.addDocument(saved);
+
+        auto* record = open<RecordCycle>(k.window);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->documentChanged());
+        vouchers::handOverDocument(*parent, QString::fromLatin1(k.window), tranNo);
+        ASSERT_TRUE(record->shownDocument());
+        EXPECT_FALSE(record->documentChanged());
+        auto* form = dynamic_cast<QWidget*>(record);
+        fixtures::typeOver(form->findChild<QLineEdit*>(QStringLiteral("Desc")), QStringLiteral("Edited"));
+        EXPECT_TRUE(record->documentChanged());
+        // Saved: nothing on the screen is lost any more.
+        ASSERT_TRUE(record->SaveRecord()) << lastMessage().toStdString();
+        EXPECT_FALSE(record->documentChanged());
+        svc.clearRecords();
+        close(k.window);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(parent->windows().find(QString::fromLatin1(k.window)), nullptr);
+    }
+}
+
+// On the main window's exit the forms with typed entries ask first, one each, before the
+// back-up question; a No keeps everything open, and a Yes is not asked for twice.
+TEST_F(RecordCycleTest, TheExitAsksEachFormWithTypedEntriesBeforeTheBackUpQuestion)
+{
+    const char* typed[] = {"SaleInvoicesSimple", "GeneralJournal"};
+    for (const char* window : typed) {
+        auto* form = open(window);
+        ASSERT_NE(form, nullptr);
+        fixtures::typeOver(form->findChild<QLineEdit*>(QStringLiteral("Desc")), QStringLiteral("Typed"));
+    }
+    ASSERT_NE(open("BankReceipts"), nullptr); // nothing typed: no question
+
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::No);
+    parent->close();
+    QApplication::processEvents();
+    EXPECT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, DiscardText);
+    EXPECT_TRUE(parent->isVisible());
+    for (const char* window : typed)
+        EXPECT_NE(parent->windows().find(QString::fromLatin1(window)), nullptr);
+
+    // Yes to both forms, then Cancel at the back-up question: the program stays open.
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
+    svc.queueAnswer(ui::Button::Yes);
+    svc.queueAnswer(ui::Button::Cancel);
+    parent->close();
+    QApplication::processEvents();
+    ASSERT_EQ(svc.messages().size(), 3);
+    EXPECT_EQ(svc.messages().at(0).text, DiscardText);
+    EXPECT_EQ(svc.messages().at(1).text, DiscardText);
+    EXPECT_NE(svc.messages().at(0).title, svc.messages().at(1).title);
+    EXPECT_EQ(svc.messages().at(2).title, QStringLiteral("Back-Up Confirmation"));
+    EXPECT_TRUE(parent->isVisible());
+
+    // The same entries are not asked about again; No to the back-up closes everything.
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::No);
+    parent->close();
+    QApplication::processEvents();
+    EXPECT_EQ(svc.messageTitles(), QStringList{QStringLiteral("Back-Up Confirmation")});
+    EXPECT_FALSE(parent->isVisible());
+}
+
+// The opening-balance forms ask the same before their close and Cancel drop typed lines.
+TEST_F(RecordCycleTest, TheOpeningBalanceFormsAskBeforeTypedLinesAreDropped)
+{
+    struct Opening {
+        const char* window;
+        std::function<bool(QWidget* form)> type;
+        std::function<QString(QWidget* form)> firstCell;
+    };
+    const Opening forms[] = {
+        {"OpeningBalancesAcc",
+         [this](QWidget* form) {
+             auto* grid = form->findChild<vouchers::LinesGrid*>(QStringLiteral("Grid"));
+             return fixtures::typeGridCell(grid, grid->model()->index(0, vouchers::AccCodeCol),
+                                           QString::number(customer));
+         },
+         [](QWidget* form) {
+             auto* grid = form->findChild<vouchers::LinesGrid*>(QStringLiteral("Grid"));
+             return grid->model()->index(0, vouchers::AccCodeCol).data(Qt::EditRole).toString();
+         }},
+        {"OpeningBalancesInv",
+         [](QWidget* form) {
+             auto* grid = form->findChild<vouchers::LinesGrid*>(QStringLiteral("Grid"));
+             return fixtures::typeGridCell(grid, grid->model()->index(0, vouchers::ItemCodeCol),
+                                           QStringLiteral("SOAP01"));
+         },
+         [](QWidget* form) {
+             auto* grid = form->findChild<vouchers::LinesGrid*>(QStringLiteral("Grid"));
+             return grid->model()->index(0, vouchers::ItemCodeCol).data(Qt::EditRole).toString();
+         }},
+    };
+    for (const Opening& o : forms) {
+        SCOPED_TRACE(o.window);
+        QWidget* form = open(o.window);
+        ASSERT_NE(form, nullptr);
+        const QPointer<QWidget> alive(form);
+        const QString empty = o.firstCell(form);
+        ASSERT_TRUE(o.type(form));
+        const QString typed = o.firstCell(form);
+        ASSERT_NE(typed, empty);
+
+        for (const char* step : {"CancelBttn", "close"}) {
+            SCOPED_TRACE(step);
+            svc.clearRecords();
+            svc.queueAnswer(ui::Button::No);
+            if (QLatin1String(step) == QLatin1String("close"))
+                close(o.window);
+            else
+                form->findChild<QPushButton*>(QString::fromLatin1(step))->click();
+            ASSERT_EQ(svc.messages().size(), 1);
+            EXPECT_EQ(svc.lastMessage().text, DiscardText);
+            EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNoDefaultNo);
+            ASSERT_TRUE(alive);
+            EXPECT_EQ(o.firstCell(form), typed);
+        }
+        svc.clearRecords();
+        svc.queueAnswer(ui::Button::Yes);
+        form->findChild<QPushButton*>(QStringLiteral("CancelBttn"))->click();
+        EXPECT_EQ(o.firstCell(form), empty);
+        // Nothing typed since: the close asks nothing.
+        close(o.window);
+        EXPECT_EQ(discardQuestions(), 1);
+        EXPECT_FALSE(alive);
+    }
+}
+
+// The focus stands in the first box a user types into when the form opens and whenever a
+// new document follows (Add, Cancel, Delete, Save); after the duplicate-serial message it is
+// in the serial with its text selected, and Ctrl+S works at once.
+TEST_F(RecordCycleTest, TheFocusStandsWhereTheUserTypesNext)
+{
+    fixtures::activateWindow(parent.get());
+    for (const FormKind& k : Kinds) {
+        SCOPED_TRACE(k.window);
+        const std::vector<qint64> docs = threeDocuments(k);
+        QWidget* form = open(k.window);
+        ASSERT_NE(form, nullptr);
+        auto* record = dynamic_cast<RecordCycle*>(form);
+        QWidget* first = form->findChild<QWidget*>(QString::fromLatin1(k.firstEntry));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), first);
+
+        auto* desc = form->findChild<QLineEdit*>(QStringLiteral("Desc"));
+        auto* docNo = form->findChild<QLineEdit*>(QStringLiteral("DocNo"));
+        // A saved document shown, the focus elsewhere: Add, then Cancel and Delete.
+        vouchers::handOverDocument(*parent, QString::fromLatin1(k.window), docs.at(0));
+        desc->setFocus();
+        form->findChild<QPushButton*>(QStringLiteral("AddBttn"))->click();
+        EXPECT_TRUE(record->AddMode);
+        EXPECT_EQ(QApplication::focusWidget(), first) << "Add";
+        desc->setFocus();
+        form->findChild<QPushButton*>(QStringLiteral("CancelBttn"))->click();
+        EXPECT_EQ(QApplication::focusWidget(), first) << "Cancel";
+        vouchers::handOverDocument(*parent, QString::fromLatin1(k.window), docs.at(0));
+        desc->setFocus();
+        svc.clearRecords();
+        svc.queueAnswer(ui::Button::Yes);
+        form->findChild<QPushButton*>(QStringLiteral("DelBttn"))->click();
+        EXPECT_EQ(svc.messageTitles(), QStringList{QStringLiteral("Delete Confirmation")});
+        EXPECT_TRUE(record->AddMode);
+        EXPECT_EQ(QApplication::focusWidget(), first) << "Delete";
+
+        // The serial of a saved document typed again: refused, the serial selected.
+        desc->setFocus();
+        docNo->setText(QStringLiteral("6"));
+        svc.clearRecords();
+        form->findChild<QPushButton*>(QStringLiteral("SaveBttn"))->click();
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(lastMessage(), duplicateText(k));
+        EXPECT_EQ(QApplication::focusWidget(), docNo);
+        EXPECT_EQ(docNo->selectedText(), QStringLiteral("6"));
+        // Ctrl+S from there saves again at once (and is refused again).
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(svc.messages().size(), 2);
+
+        // Saved: the next new document is typed into its first box.
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Transactions"));
+        docNo->setText(QStringLiteral("20"));
+        fixtures::typeOver(desc, QStringLiteral("Saved now"));
+        ASSERT_TRUE(record->SaveRecord()) << lastMessage().toStdString();
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), before + 1);
+        record->NewRecord();
+        EXPECT_EQ(QApplication::focusWidget(), first) << "Save";
+        close(k.window);
+    }
+}
+
+// A refusal about a header box puts the focus into that box after its message.
+TEST_F(RecordCycleTest, AfterCannotSaveTheFocusIsInTheBoxTheMessageIsAbout)
+{
+    fixtures::activateWindow(parent.get());
+    auto* form = open<vouchers::EntryForm>("SaleInvoicesSimple");
+    ASSERT_NE(form, nullptr);
+    form->Desc->setFocus();
+    svc.clearRecords();
+    form->SaveBttn->click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Cannot Save"));
+    EXPECT_EQ(QApplication::focusWidget(), form->PartyCodeTxt);
+    // Typing goes there at once.
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(customer));
+    EXPECT_EQ(form->PartyNameTxt->text(), QStringLiteral("Retail Mart"));
+}
+
+// A stored document without a date is not shown: the form keeps the document it showed.
+TEST_F(RecordCycleTest, ADocumentWithoutADateIsRefusedAndTheFormStaysAsItWas)
+{
+    for (const FormKind& k : Kinds) {
+        SCOPED_TRACE(k.window);
+        fixtures::Document a;
+        a.tranType = k.tranType;
+        a.docNo = 11;
+        a.date = QDate(2026, 9, 3);
+        a.partyCode = customer;
+        a.partyCode2 = customer;
+        a.desc = QStringLiteral("Dated");
+        const qint64 dated = db.addDocument(a);
+        a.docNo = 12;
+        a.desc = QStringLiteral("Undated");
+        const qint64 undated = db.addDocument(a);
+        db.conn().execute(QStringLiteral("UPDATE Transactions SET TranDate = NULL WHERE TranNo = ?"), {undated});
+
+        QWidget* form = vouchers::handOverDocument(*parent, QString::fromLatin1(k.window), dated);
+        auto* record = dynamic_cast<RecordCycle*>(form);
+        ASSERT_NE(record, nullptr);
+        svc.clearRecords();
+        vouchers::handOverDocument(*parent, QString::fromLatin1(k.window), undated);
+        EXPECT_EQ(lastMessage(), QStringLiteral("Record Not Found: This document's date is missing or invalid; it "
+                                                "cannot be shown."));
+        ASSERT_TRUE(record->shownDocument());
+        EXPECT_EQ(record->shownDocument()->tranNo, dated);
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("DocNo"))->text(), QStringLiteral("11"));
+        EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Desc"))->text(), QStringLiteral("Dated"));
+        EXPECT_EQ(form->findChild<QDateEdit*>(QStringLiteral("TrDate"))->date(), QDate(2026, 9, 3));
+        close(k.window);
+    }
+}
+
+// The item panel reads the present: the party's history when the party changes, the stock
+// after a cancel (another writer moved it meanwhile).
+TEST_F(RecordCycleTest, TheItemPanelReadsAgainOnThePartyAndAfterCancel)
+{
+    for (const char* window : {"SaleInvoicesSimple", "AddInventory"}) {
+        SCOPED_TRACE(window);
+        auto* form = open<vouchers::EntryForm>(window);
+        ASSERT_NE(form, nullptr);
+        form->ItemList->lookup().boundCode->setText(soap);
+        const QString before = form->StockBox->StockBalance->text();
+        const qint64 other = db.addDocument(45, 90, QDate(2026, 9, 1));
+        db.addStockIn(other, soap, 7, *text::Money::parse(u"400"));
+        EXPECT_EQ(form->StockBox->StockBalance->text(), before);
+        form->CancelBttn->click();
+        EXPECT_NE(form->StockBox->StockBalance->text(), before);
+        EXPECT_TRUE(form->StockBox->StockBalance->text().contains(QStringLiteral("7")))
+            << form->StockBox->StockBalance->text().toStdString();
+        db.conn().execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo = ?"), {other});
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {other});
+        close(window);
+    }
+    auto* invoice = open<vouchers::EntryForm>("SaleInvoicesSimple");
+    invoice->ItemList->lookup().boundCode->setText(soap);
+    EXPECT_EQ(invoice->StockBox->HisParty->text(), QStringLiteral("All Parties"));
+    fixtures::typeOver(invoice->PartyCodeTxt, QString::number(customer));
+    EXPECT_EQ(invoice->StockBox->HisParty->text(), QStringLiteral("Retail Mart"));
+    fixtures::typeOver(invoice->PartyCodeTxt, QString());
+    EXPECT_EQ(invoice->StockBox->HisParty->text(), QStringLiteral("All Parties"));
 }
 
 } // namespace

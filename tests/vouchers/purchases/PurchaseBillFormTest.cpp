@@ -238,6 +238,7 @@ TEST_F(PurchaseBillForm, StockPanelShowsTheBalanceAndTheLastPurchaseRate)
         SCOPED_TRACE(c.party.toStdString());
         // A fresh window each time: the list then starts on its first item again.
         if (&c != &cases[0]) {
+            fixtures::agreeToDiscard(svc, f);
             f->parentWidget()->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             f = openForm();

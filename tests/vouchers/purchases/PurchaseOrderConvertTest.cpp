@@ -171,6 +171,7 @@ TEST_F(PurchaseOrderConvert, DiscountLineFollowsTheSignOfTheLinesDiscount)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        fixtures::agreeToDiscard(svc, order);
         order->CancelBttn->click();
         type(order->PartyCodeTxt, v);
         ASSERT_TRUE(typeCell(order, 0, ItemCodeCol, QStringLiteral("COF24")));
@@ -214,6 +215,7 @@ TEST_F(PurchaseOrderConvert, RefusedClicksWriteNothing)
     const qint64 before = allRows();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        fixtures::agreeToDiscard(svc, order);
         order->CancelBttn->click();
         enterWorkedOrder(order);
         k.change();

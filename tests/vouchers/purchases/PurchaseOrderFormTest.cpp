@@ -182,6 +182,7 @@ TEST_F(PurchaseOrderForm, SevenChecksRefuseInTheirOrderAndSaveNothing)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        fixtures::agreeToDiscard(svc, f);
         f->CancelBttn->click();
         enterWorkedOrder(f);
         k.change();
@@ -197,6 +198,7 @@ TEST_F(PurchaseOrderForm, SevenChecksRefuseInTheirOrderAndSaveNothing)
         EXPECT_TRUE(f->SaveBttn->isEnabled());
     }
     // Credit days "0" and no line at all pass: the header alone is stored, due the same day.
+    fixtures::agreeToDiscard(svc, f);
     f->CancelBttn->click();
     type(f->PartyCodeTxt, QString::number(vendor));
     type(f->Terms, QStringLiteral("0"));
@@ -306,8 +308,9 @@ TEST_F(PurchaseOrderForm, ClosingResetsTheHandOverAndLeavesTheDashboard)
     enterWorkedOrder(f);
     parent->LedgerRef = 5;
     svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes); // what was typed is dropped after the question
     EXPECT_TRUE(parent->windows().close(f->objectName()));
-    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
     EXPECT_EQ(parent->LedgerRef, 0);
     EXPECT_FALSE(nav->TodayTimer.isArmed());
     EXPECT_EQ(kinds(92), 0);

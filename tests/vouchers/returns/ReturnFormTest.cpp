@@ -345,6 +345,7 @@ TEST_F(ReturnForm, LastRateComesFromTheInvoicesOrBillsReturned)
                                cell(f, 0, FocCol)}),
                   c.picked);
         EXPECT_EQ(cell(f, 0, CrtnCol), "0.00");
+        fixtures::agreeToDiscard(svc, f);
         closeForm(f);
     }
 }

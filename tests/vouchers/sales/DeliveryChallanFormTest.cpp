@@ -37,6 +37,7 @@ TEST_F(DeliveryChallanForm, OpensOnANewChallanWithItsOwnBoxesAndButtons)
     f->AddBttn->click(); // still adding: refused
     EXPECT_EQ(lastMessage(), "Cannot Add: You have already been adding a new record. To clear the changes, click on "
                              "CANCEL button.");
+    fixtures::agreeToDiscard(svc, f);
     f->CancelBttn->click();
     EXPECT_EQ(f->windowTitle(), "Delivery Challans");
     EXPECT_EQ(f->DocNo->text(), "5");
@@ -66,6 +67,12 @@ TEST_F(DeliveryChallanForm, SaveStoresTheChallanWithoutLedgerAtTheChosenLocation
     ASSERT_TRUE(typeCell(f, 8, BonusCol, QStringLiteral("1")));
     EXPECT_EQ(f->TCtn->text(), "7.5000");
     EXPECT_EQ(f->TBonus->text(), "1.2667");
+    // "Total (Crtns)" is summed under its own column.
+    EXPECT_TRUE(f->TQty->isVisible());
+    EXPECT_EQ(f->TQty->text(), "8.77");
+    const QPoint under = f->Grid->viewport()->mapTo(f, QPoint(f->Grid->columnViewportPosition(QuantityCol), 0));
+    EXPECT_EQ(f->TQty->mapTo(f, QPoint(0, 0)).x(), under.x());
+    EXPECT_EQ(f->TQty->width(), f->Grid->columnWidth(QuantityCol));
     type(f->D1, QStringLiteral("PO-9"));
     type(f->D1Dt, QStringLiteral("01-12-2026"));
     type(f->Vehicle, QStringLiteral("LES-4471"));
@@ -141,6 +148,7 @@ TEST_F(DeliveryChallanForm, ChecksRefuseInTheirOrderAndSaveNothing)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        fixtures::agreeToDiscard(svc, f);
         f->CancelBttn->click();
         enterWorkedLines(f);
         k.change();
@@ -154,6 +162,7 @@ TEST_F(DeliveryChallanForm, ChecksRefuseInTheirOrderAndSaveNothing)
     }
     // The first and the last day of the year pass; a challan may carry an invoice's serial.
     for (const QDate& day : {QDate(2026, 7, 1), QDate(2027, 6, 30)}) {
+        fixtures::agreeToDiscard(svc, f);
         f->CancelBttn->click();
         enterWorkedLines(f);
         f->TrDate->setDate(day);
@@ -204,6 +213,7 @@ TEST_F(DeliveryChallanForm, BrowsingNeedsRight92AndDeleteAsks)
     f->PrevBttn->click();
     EXPECT_FALSE(f->AddMode);
     type(f->Driver, QStringLiteral("changed"));
+    fixtures::agreeToDiscard(svc, f);
     f->CancelBttn->click();
     EXPECT_EQ(f->Driver->text(), "");
     svc.queueAnswer(ui::Button::Yes);

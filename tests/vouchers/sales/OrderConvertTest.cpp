@@ -252,6 +252,7 @@ TEST_F(OrderConvert, RefusedClicksWriteNothing)
     const qint64 before = allRows(); // the delivered book's own rows
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        fixtures::agreeToDiscard(svc, order);
         order->CancelBttn->click();
         enterWorkedOrder();
         k.change();

@@ -161,6 +161,7 @@ TEST_F(SaleInvoiceConvert, RefusedClicksSaveNothingAndStartNoTimer)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        fixtures::agreeToDiscard(svc, f);
         f->CancelBttn->click();
         enterWorkedInvoice(f);
         k.change();

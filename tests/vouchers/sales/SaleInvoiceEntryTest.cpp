@@ -60,6 +60,7 @@ TEST_F(SaleInvoiceEntry, EveryCheckInOrderShowsItsTextAndWritesNothing)
     };
     for (const Case& c : cases) {
         f->AddBttn->click(); // refused while adding; the form stays
+        fixtures::agreeToDiscard(svc, f);
         f->CancelBttn->click();
         svc.clearRecords();
         enterWorkedInvoice(f);
@@ -82,6 +83,7 @@ TEST_F(SaleInvoiceEntry, CreditLimitQuestion)
     const qint64 old = db.addDocument(32, 90, QDate(2026, 8, 1));
     db.addDebit(old, customer, *Money::parse(u"9500"));
     db.addCredit(old, 40001001, *Money::parse(u"9500"));
+    fixtures::agreeToDiscard(svc, f);
     f->CancelBttn->click();
     enterWorkedInvoice(f);
     svc.queueAnswer(ui::Button::No);
@@ -267,7 +269,9 @@ TEST_F(SaleInvoiceTest, TabWalksTheHeaderInScreenOrderIntoTheGrid)
     auto* f = openForm();
     ASSERT_TRUE(f);
     activate();
-    EXPECT_EQ(QApplication::focusWidget(), f->DocNo);
+    // The form opens with the customer's code ready for typing; the walk starts at the serial.
+    EXPECT_EQ(QApplication::focusWidget(), f->PartyCodeTxt);
+    f->DocNo->setFocus();
     QStringList walked;
     for (int i = 0; i < 16; ++i) {
         QWidget* w = QApplication::focusWidget();

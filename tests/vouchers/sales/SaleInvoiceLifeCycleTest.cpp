@@ -106,6 +106,7 @@ TEST_F(SaleInvoiceLifeCycle, CancelDropsChangesAndReloads)
     type(f->DocNo, QStringLiteral("44"));
     type(f->Desc, QStringLiteral("draft"));
     ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("SOAP01")));
+    svc.queueAnswer(ui::Button::Yes);
     f->CancelBttn->click();
     EXPECT_EQ(f->DocNo->text(), "2");
     EXPECT_EQ(f->Desc->text(), "");
@@ -115,6 +116,7 @@ TEST_F(SaleInvoiceLifeCycle, CancelDropsChangesAndReloads)
     f->PrevBttn->click();
     ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("9")));
     type(f->Desc, QStringLiteral("changed"));
+    svc.queueAnswer(ui::Button::Yes);
     f->CancelBttn->click();
     EXPECT_EQ(cell(f, 0, CrtnCol), "1");
     EXPECT_EQ(f->Desc->text(), "");
@@ -124,8 +126,9 @@ TEST_F(SaleInvoiceLifeCycle, CancelDropsChangesAndReloads)
     parent->LedgerRef = 0;
     type(f->Desc, QStringLiteral("changed again"));
     svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
     f->CancelBttn->click();
-    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Sale Invoice"}) << lastMessage().toStdString();
     EXPECT_EQ(f->DocNo->text(), "1");
     EXPECT_EQ(f->Desc->text(), "");
     EXPECT_FALSE(f->AddMode);
@@ -259,7 +262,8 @@ TEST_F(SaleInvoiceLifeCycle, HandOverShowsTheDocumentAndRetrieveReturnsToIt)
     EXPECT_EQ(g->DocNo->text(), "1");
 }
 
-TEST_F(SaleInvoiceLifeCycle, ClosingDropsEntriesWithoutAskingAndRefreshesTheDashboard)
+// Closing asks before it drops what was typed; Yes closes and refreshes the dashboard.
+TEST_F(SaleInvoiceLifeCycle, ClosingDropsEntriesAfterAskingAndRefreshesTheDashboard)
 {
     shell::registerNavigation(*parent);
     parent->openWindow(QStringLiteral("Navigation"));
@@ -271,8 +275,10 @@ TEST_F(SaleInvoiceLifeCycle, ClosingDropsEntriesWithoutAskingAndRefreshesTheDash
     type(f->PartyCodeTxt, QString::number(customer));
     ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("SOAP01")));
     parent->LedgerRef = 5;
+    svc.queueAnswer(ui::Button::Yes);
     EXPECT_TRUE(parent->windows().close(QString::fromLatin1(SaleInvoiceWindow)));
-    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Sale Invoice"});
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
     EXPECT_EQ(parent->LedgerRef, 0);
     EXPECT_TRUE(nav->TodayTimer.isArmed());
     EXPECT_EQ(invoices(), 0);

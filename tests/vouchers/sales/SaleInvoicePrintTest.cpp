@@ -102,7 +102,9 @@ TEST_F(SaleInvoicePrint, NothingIsPrintedWhenTheSaveIsRefused)
     }
 }
 
-TEST_F(SaleInvoicePrint, WithoutALayoutTheInvoiceIsSavedAndTheFormCleared)
+// Without a layout the invoice is saved and stays on the screen, shown as the saved one (a
+// second Save rewrites it rather than adding another); it used to give way to a new invoice.
+TEST_F(SaleInvoicePrint, WithoutALayoutTheInvoiceIsSavedAndStaysOnTheScreen)
 {
     parent->InvoiceType = 5;
     form = openForm();
@@ -112,8 +114,17 @@ TEST_F(SaleInvoicePrint, WithoutALayoutTheInvoiceIsSavedAndTheFormCleared)
     EXPECT_EQ(invoices(), 1);
     EXPECT_TRUE(previews.isEmpty());
     EXPECT_EQ(lastMessage(), "Cannot Print: No invoice layout is chosen. Choose one in Print Settings.");
-    EXPECT_EQ(form->DocNo->text(), "2");
     EXPECT_EQ(parent->DocType, 32);
+    EXPECT_EQ(form->DocNo->text(), "1");
+    EXPECT_FALSE(form->AddMode);
+    ASSERT_TRUE(form->shownDocument());
+    EXPECT_EQ(form->shownDocument()->tranNo, form->LastSavedTranNo);
+    EXPECT_EQ(form->PartyCodeTxt->text(), QString::number(customer));
+    EXPECT_EQ(form->NetTotal->text(), "1620.00");
+    // Nothing on the screen is unsaved: closing asks nothing.
+    EXPECT_FALSE(form->documentChanged());
+    form->SaveBttn->click();
+    EXPECT_EQ(invoices(), 1);
 }
 
 TEST_F(SaleInvoicePrint, PrintSettingsOpensTheSettings)

@@ -121,6 +121,7 @@ TEST_F(SaleOrderForm, ChecksRefuseInTheirOrderAndSaveNothing)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        fixtures::agreeToDiscard(svc, f);
         f->CancelBttn->click();
         enterOrder();
         k.change();
@@ -132,6 +133,7 @@ TEST_F(SaleOrderForm, ChecksRefuseInTheirOrderAndSaveNothing)
         EXPECT_EQ(QApplication::focusWidget() == f->DocNo, k.focusDocNo);
     }
     // A blank employee and a single space as the reference pass.
+    fixtures::agreeToDiscard(svc, f);
     f->CancelBttn->click();
     enterOrder();
     f->EmpList->setEditText(QString());
@@ -247,8 +249,10 @@ TEST_F(OrderTest, ClosingResetsTheHandOverAndLeavesTheDashboard)
         nav->TodayTimer.disarm();
         type(f->PartyCodeTxt, QString::number(customer));
         parent->LedgerRef = 5;
+        svc.clearRecords();
+        svc.queueAnswer(ui::Button::Yes); // what was typed is dropped after the question
         EXPECT_TRUE(parent->windows().close(f->objectName()));
-        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
         EXPECT_EQ(parent->LedgerRef, 0);
         EXPECT_FALSE(nav->TodayTimer.isArmed());
     }

@@ -59,6 +59,7 @@ TEST_F(StockChecks, EachCheckRefusesInItsOrder)
         SCOPED_TRACE(c.message);
         auto* f = shownForm(c.kind) ? shownForm(c.kind) : openForm(c.kind);
         ASSERT_NE(f, nullptr);
+        fixtures::agreeToDiscard(svc, f);
         f->CancelBttn->click();
         ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("SOAP")));
         ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("1")));

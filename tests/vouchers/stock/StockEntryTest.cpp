@@ -267,6 +267,7 @@ TEST_F(StockEntry, BrowseRetrieveCancelAndDelete)
 
     // Cancel while editing drops the changes and reloads the document.
     ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("9")));
+    fixtures::agreeToDiscard(svc, f);
     f->CancelBttn->click();
     EXPECT_EQ(cell(f, 0, CrtnCol), "1");
     EXPECT_EQ(f->GrTot->text(), "84.00");
@@ -295,6 +296,7 @@ TEST_F(StockEntry, BrowseRetrieveCancelAndDelete)
     EXPECT_EQ(f->DocNo->text(), "2");
     db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType = 45"));
     db.addDocument(AddAdjustmentKind, 9, QDate(2026, 8, 1));
+    fixtures::agreeToDiscard(svc, f);
     f->CancelBttn->click();
     EXPECT_EQ(lastMessage(),
               "Record Not Found: Last saved record not found. You may have deleted it or you may not have saved any "
@@ -337,14 +339,15 @@ TEST_F(StockEntry, AdjustmentsArmTheCostRefreshWhenTheyOpen)
         ASSERT_NE(openForm(kind), nullptr);
         EXPECT_EQ(parent->CostTimer.isArmed(), kind != TransferKind) << kind;
     }
-    // A form closed with an unsaved document asks nothing and lets go of LedgerRef.
+    // A form closed with an unsaved document asks first and lets go of LedgerRef.
     auto* f = shownForm(AddAdjustmentKind);
     ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("SOAP")));
     parent->LedgerRef = 12;
     svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
     f->close();
     QApplication::processEvents();
-    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
     EXPECT_EQ(parent->LedgerRef, 0);
     EXPECT_EQ(rowsWritten(), 0);
 }

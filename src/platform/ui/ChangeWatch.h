@@ -1,0 +1,64 @@
+#pragma once
+// Whether the user has changed anything on a form since it last showed a new or a stored
+// record, so that a step that would drop the entries can ask first.
+//
+// The watch keeps what the form's boxes and its grid held when the form said "this is what
+// I show" (accept()); the form's own fills happen before that and do not count. A box or a
+// grid cell that differs now is a change; typing a value back to what it was is none.
+//
+//   watch.watch(*this, Grid->model());
+//   ... the form shows a record ...; watch.accept();
+//   if (!watch.mayDiscard(windowTitle())) return; // "Discard the changes?" answered No
+//
+// Read-only and explicitly hidden boxes, and the editors inside item views, are the form's
+// own and never count.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QWidget;
+
+namespace ui {
+
+class ChangeWatch {
+public:
+    // The form whose boxes are watched and the model of its grid (may be null).
+    void watch(QWidget& form, QAbstractItemModel* model = nullptr);
+    // A box of the form that holds no entry (a search box): never counts.
+    void ignore(QWidget* box);
+    // Takes what the form holds now as unchanged.
+    void accept();
+    // Whether anything differs from what accept() took.
+    bool changed() const;
+    // Asks "Discard the changes?" (Yes/No, No the default) when something changed. True when
+    // nothing changed or the answer is Yes. A Yes holds for these very entries: asked again
+    // before anything more is typed (the main window's exit, then the form's close), it does
+    // not ask twice.
+    bool mayDiscard(const QString& title);
+
+private:
+    QStringList present() const;
+
+    QPointer<QWidget> m_form;
+    QPointer<QAbstractItemModel> m_model;
+    QList<QPointer<QWidget>> m_ignored;
+    QStringList m_accepted;
+    QStringList m_discardAgreed;
+    bool m_agreed = false;
+};
+
+// A form that asks before its typed entries are dropped. The main window asks every open
+// one on its exit, before anything else, so that No keeps the program open.
+class DiscardQuestion {
+public:
+    virtual ~DiscardQuestion() = default;
+    // Whether the user has changed anything that closing would drop.
+    virtual bool entriesChanged() const = 0;
+    // True when the form may drop what it holds (nothing typed, or the user said Yes).
+    virtual bool mayDiscardEntries() = 0;
+};
+
+} // namespace ui
