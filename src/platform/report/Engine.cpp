@@ -49,6 +49,13 @@ int insideGap(const FontSpec& font)
     return int(std::lround(font.pointSize * TwipsPerPoint / 4));
 }
 
+// A collapsing line prints no value when it is empty or holds only its caption ("Tel: ").
+bool printsNoValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t.endsWith(QLatin1Char(':'));
+}
+
 // A label whose caption is a number or a date as printed ("1,250.00", "(75.00)", "05-08-26")
 // prints whole like a number field: fitted, never wrapped or cut.
 bool looksLikeNumber(const QString& text)
@@ -343,7 +350,9 @@ private:
                     text = functionText(c, scope);
                     number = true;
                 }
-                if (c.collapseWhenEmpty && text.trimmed().isEmpty()) {
+                if (number) // "#,##0.00; (#,##0.00)" leaves a blank before a negative
+                    text = text.trimmed();
+                if (c.collapseWhenEmpty && printsNoValue(text)) {
                     l.collapsed = true;
                     laid.append(l);
                     continue;

@@ -527,7 +527,9 @@ TEST_F(EngineTest, EmptyCollapsingLinesCloseTheGap)
          QStringLiteral("Alpha Traders\n12 Mall Road\nTel: 042-111\nE-Mail: a@b.pk"), 1440 + 900},
         {QString(), QStringLiteral("E-Mail: a@b.pk"), QStringLiteral("Alpha Traders\n12 Mall Road\nE-Mail: a@b.pk"),
          1440 + 600},
-        {QString(), QString(), QStringLiteral("Alpha Traders\n12 Mall Road"), -1},
+        {QStringLiteral("Tel: "), QStringLiteral("E-Mail: a@b.pk"),
+         QStringLiteral("Alpha Traders\n12 Mall Road\nE-Mail: a@b.pk"), 1440 + 600},
+        {QStringLiteral("Tel: "), QStringLiteral("E-Mail: "), QStringLiteral("Alpha Traders\n12 Mall Road"), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
