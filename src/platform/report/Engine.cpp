@@ -42,6 +42,20 @@ void fitWhole(TextRun& run, int gap = 0)
 }
 
 
+// What a text keeps clear inside its box: a quarter of its letters' height, so that texts in
+// boxes side by side never run together.
+int insideGap(const FontSpec& font)
+{
+    return int(std::lround(font.pointSize * TwipsPerPoint / 4));
+}
+
+// A collapsing line prints no value when it is empty or holds only its caption ("Tel: ").
+bool printsNoValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t.endsWith(QLatin1Char(':'));
+}
+
 // A label whose caption is a number or a date as printed ("1,250.00", "(75.00)", "05-08-26")
 // prints whole like a number field: fitted, never wrapped or cut.
 bool looksLikeNumber(const QString& text)
@@ -70,8 +84,7 @@ void shrinkIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, c
     if (lines.size() <= room)
         return;
     const FontSpec full = font;
-    // Made smaller, it keeps a gap inside its box as a number does.
-    box.setWidth(box.width() - int(std::lround(full.pointSize * TwipsPerPoint / 4)));
+    box.setWidth(box.width() - insideGap(full));
     for (double size = std::floor(full.pointSize * 4) / 4 - 0.25; size >= full.pointSize / 2; size -= 0.25) {
         FontSpec smaller = full;
         smaller.pointSize = size;
@@ -337,7 +350,9 @@ private:
                     text = functionText(c, scope);
                     number = true;
                 }
-                if (c.collapseWhenEmpty && text.trimmed().isEmpty()) {
+                if (number) // "#,##0.00; (#,##0.00)" leaves a blank before a negative
+                    text = text.trimmed();
+                if (c.collapseWhenEmpty && printsNoValue(text)) {
                     l.collapsed = true;
                     laid.append(l);
                     continue;
@@ -349,7 +364,10 @@ private:
                     // Numbers and page codes keep their lines whole: the codes are wrapped
                     // neither before they are filled in nor after.
                     l.whole = number || l.coded;
-                    l.lines = l.whole ? text.split(QLatin1Char('\n')) : wrapText(text, l.font, c.rect.width());
+                    // A text keeps a gap inside its box as a number does, at both sides when
+                    // it is centred.
+                    const int room = c.rect.width() - insideGap(l.font) * (c.align == Align::Center ? 2 : 1);
+                    l.lines = l.whole ? text.split(QLatin1Char('\n')) : wrapText(text, l.font, room);
                     const int needed = int(l.lines.size()) * l.lineHeight;
                     if (c.canGrow && needed > c.rect.height())
                         l.growth = needed - c.rect.height();
@@ -432,7 +450,7 @@ private:
                     // of its letters' height inside its box, so that numbers in boxes side by
                     // side never run together.
                     if (l.whole && !l.coded)
-                        fitWhole(run, int(std::lround(font.pointSize * TwipsPerPoint / 4)));
+                        fitWhole(run, insideGap(font));
                     b.items.texts.append(run);
                 }
                 break;

@@ -56,8 +56,9 @@ struct Control {
     QColor borderColour;    // boxes: invalid means no border
     int lineWidth = 15;     // twips (a hairline of 0.75 pt)
     bool canGrow = false;
-    // Left out when it prints no text; the controls under it, within its width, move up
-    // into its place (letterhead lines of a company that has no telephone or e-mail).
+    // Left out when it prints no value (no text, or only its caption: "Tel: "); the controls
+    // under it, within its width, move up into its place (letterhead lines of a company that
+    // has no telephone or e-mail).
     bool collapseWhenEmpty = false;
     bool visible = true;
     QImage image;

@@ -82,11 +82,8 @@ report::Layout balanceListLayout(BalanceListKind kind)
         {"Label6", CBalCol, "Closing Balance", true},
     };
     for (const auto& h : headings) {
-        // Right-aligned headings end at their column's edge and may reach into the status
-        // column on their left.
-        QRect r = at(h.col, 80);
-        if (h.right)
-            r.setLeft(r.left() - 450);
+        // A two-word heading wider than its column prints smaller in it.
+        const QRect r = at(h.col, 80);
         Control& c = l.pageHeader.add(Control::label(QString::fromLatin1(h.name), r, QString::fromLatin1(h.text)))
                          .withFont(columnHeading);
         if (h.right)

@@ -97,7 +97,7 @@ report::Layout salePurchLayout(TradeSide side)
     constexpr Column DateCol{1152, 1008};
     constexpr Column PartyCol{2160, 2880};
     constexpr Column QtyCol{5040, 1005};
-    constexpr Column BonusCol{6048, 999};
+    constexpr Column BonusCol{6048, 864};
     constexpr Column GrossCol{6912, 1575};
     constexpr Column DiscountCol{8496, 1302};
     constexpr Column CarriageCol{9792, 1590};

@@ -59,8 +59,8 @@ report::Layout recPayLayout()
     const FontSpec bigValue = arial(9.75, true);
     const FontSpec amountCaption = arial(9, true, true);
     d.add(Control::label(QStringLiteral("CoName"), {0, 0, 9792, 435}, {})).withFont(arial(15.75, true));
-    d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9792, 285}, {})).withFont(arial(9));
-    d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9792, 255}, {})).withFont(arial(9));
+    d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9792, 285}, {})).withFont(arial(9)).collapsing();
+    d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9792, 255}, {})).withFont(arial(9)).collapsing();
     d.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 9792, 45}, Grey));
     d.add(Control::label(QStringLiteral("VLabel"), {4896, 1224, 4899, 420}, {}))
         .withFont(arial(15.75, true, true))

@@ -56,7 +56,8 @@ void addLetterhead(Section& h, int lineWidth)
     for (const auto& [name, top] : {std::pair{"CoAdd", 432}, std::pair{"CoTel", 672}, std::pair{"CoEMail", 912}})
         h.add(Control::label(QString::fromLatin1(name), {2592, top, lineWidth, 285}, {}))
             .withFont(itemDocumentFont(9.75))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .collapsing();
     h.add(greyBar(QStringLiteral("HeadLine"), 1584));
 }
 

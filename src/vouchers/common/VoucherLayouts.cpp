@@ -59,8 +59,8 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     head.height = 2880;
     head.keepTogether = !one;
     head.add(Control::label(QStringLiteral("CoName"), {0, 0, 10080, 435}, {})).withFont(arial(14.25, true));
-    head.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 10080, 285}, {})).withFont(arial(9.75));
-    head.add(Control::label(QStringLiteral("CoTel"), {0, 672, 10080, 285}, {})).withFont(arial(9.75));
+    head.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 10080, 285}, {})).withFont(arial(9.75)).collapsing();
+    head.add(Control::label(QStringLiteral("CoTel"), {0, 672, 10080, 285}, {})).withFont(arial(9.75)).collapsing();
     head.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 10080, 45}, Grey));
     head.add(Control::label(QStringLiteral("VLabel"), {4752, 1224, 5325, 360}, {}))
         .withFont(arial(15.75, true, true))

@@ -55,9 +55,9 @@ report::Layout a4Layout(bool withDiscount)
     h.add(Control::label(QStringLiteral("CoName"), {2592, 0, coWidth, 435}, {}))
         .withFont(FontSpec{QStringLiteral("Century"), 18, true, true})
         .aligned(Align::Right);
-    h.add(Control::label(QStringLiteral("CoAdd"), {2592, 432, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
-    h.add(Control::label(QStringLiteral("CoTel"), {2592, 672, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
-    h.add(Control::label(QStringLiteral("CoEMail"), {2592, 912, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right);
+    h.add(Control::label(QStringLiteral("CoAdd"), {2592, 432, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right).collapsing();
+    h.add(Control::label(QStringLiteral("CoTel"), {2592, 672, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right).collapsing();
+    h.add(Control::label(QStringLiteral("CoEMail"), {2592, 912, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right).collapsing();
     h.add(bar(QStringLiteral("HeadLine"), 0, 1584, width));
     h.add(Control::label(QStringLiteral("VLabel"), {pick(6192, 5904), 1800, 4170, 435}, QStringLiteral("SALE INVOICE")))
         .withFont(arial(18, true, true))
@@ -208,8 +208,8 @@ report::Layout a5LandscapeLayout()
     h.add(Control::label(QStringLiteral("CoName"), {0, 0, 10368, 435}, {}))
         .withFont(FontSpec{QStringLiteral("Century"), 18, true, true})
         .aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 672, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 672, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing();
     h.add(bar(QStringLiteral("HeadLine"), 0, 1008, 10368));
     h.add(Control::label(QStringLiteral("INo"), {0, 1152, 1155, 300}, QStringLiteral("Invoice No."))).withFont(CaptionFont);
     h.add(Control::label(QStringLiteral("DocNo"), {1152, 1152, 1575, 300}, {})).withFont(ValueFont);
@@ -308,8 +308,8 @@ report::Layout a5PortraitLayout()
     const FontSpec fixed = arial(8.25, false, true);
     const FontSpec shown = arial(8.25, true);
     h.add(Control::label(QStringLiteral("CoName"), {0, 0, 6900, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 6900, 285}, {})).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 6900, 285}, {})).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 6900, 285}, {})).aligned(Align::Center).collapsing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 6900, 285}, {})).aligned(Align::Center).collapsing();
     h.add(greyLine(QStringLiteral("HeadLine"), 0, 864, 6900));
     h.add(Control::label(QStringLiteral("INo"), {0, 1008, 570, 300}, QStringLiteral("Serial"))).withFont(fixed);
     h.add(Control::label(QStringLiteral("DocNo"), {576, 1008, 1440, 300}, {})).withFont(shown);
@@ -402,8 +402,8 @@ report::Layout rollLayout()
     const FontSpec fixed = arial(8.25, false, true);
     const FontSpec shown = arial(8.25, true);
     h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3888, 288}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3888, 285}, {})).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3888, 285}, {})).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3888, 285}, {})).aligned(Align::Center).collapsing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3888, 285}, {})).aligned(Align::Center).collapsing();
     h.add(greyLine(QStringLiteral("Line3"), 0, 864, 3888));
     h.add(Control::label(QStringLiteral("INo"), {0, 1008, 576, 300}, QStringLiteral("Serial"))).withFont(fixed);
     h.add(Control::label(QStringLiteral("DocNo"), {576, 1008, 1440, 300}, {})).withFont(shown);
@@ -675,8 +675,8 @@ report::Layout invoice60Layout()
     h.height = 2145;
     const FontSpec fixed = arial(8.25, false, true);
     h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3885, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3885, 285}, {})).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3885, 285}, {})).aligned(Align::Center);
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3885, 285}, {})).aligned(Align::Center).collapsing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3885, 285}, {})).aligned(Align::Center).collapsing();
     h.add(greyLine(QStringLiteral("Line1"), 0, 864, 3885));
     h.add(Control::label(QStringLiteral("Label9"), {0, 1008, 570, 300}, QStringLiteral("Serial"))).withFont(fixed);
     h.add(Control::field(QStringLiteral("Text4"), {720, 1008, 1005, 285}, QStringLiteral("DocNo")))

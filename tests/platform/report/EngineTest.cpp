@@ -176,7 +176,8 @@ TEST_F(EngineTest, GrowingFieldPushesTheNextRowsDown)
     data.addRow({"A2", "short"});
     const Layout l = notesLayout(1500);
     const FontSpec font = l.font;
-    const QStringList wrapped = wrapText(data.value(0, 1).toString(), font, 1500);
+    // Lines wrap a quarter of the letters' height (8.25 pt: 41 twips) short of the box's edge.
+    const QStringList wrapped = wrapText(data.value(0, 1).toString(), font, 1500 - 41);
     ASSERT_GE(wrapped.size(), 3);
     const int lh = lineHeight(font);
 
@@ -189,7 +190,7 @@ TEST_F(EngineTest, GrowingFieldPushesTheNextRowsDown)
         const auto line = runs(d, 0, wrapped[i]);
         ASSERT_EQ(line.size(), 1) << qPrintable(wrapped[i]);
         EXPECT_EQ(line[0].rect.top(), 500 + i * lh);
-        EXPECT_LE(textWidth(wrapped[i], font), 1500.0);
+        EXPECT_LE(textWidth(wrapped[i], font), 1500.0 - 41);
     }
     // The same text in a box that does not grow shows what fits on its one line.
     int shortRuns = 0;
@@ -205,7 +206,7 @@ TEST_F(EngineTest, ControlsBelowAGrowingFieldInItsSectionMoveDown)
     l.detail.add(Control::label(QStringLiteral("Under"), {0, 400, 800, 300}, QStringLiteral("under")));
     MemorySource data({"code", "text"});
     data.addRow({"A1", "one two three four five six seven eight nine ten eleven twelve"});
-    const int grown = int(wrapText(data.value(0, 1).toString(), l.font, 1500).size()) * lineHeight(l.font);
+    const int grown = int(wrapText(data.value(0, 1).toString(), l.font, 1500 - 41).size()) * lineHeight(l.font);
     const Document d = render(l, &data);
     EXPECT_EQ(runs(d, 0, "under").at(0).rect.top(), 500 + 400 + (grown - 300));
 }
@@ -526,7 +527,9 @@ TEST_F(EngineTest, EmptyCollapsingLinesCloseTheGap)
          QStringLiteral("Alpha Traders\n12 Mall Road\nTel: 042-111\nE-Mail: a@b.pk"), 1440 + 900},
         {QString(), QStringLiteral("E-Mail: a@b.pk"), QStringLiteral("Alpha Traders\n12 Mall Road\nE-Mail: a@b.pk"),
          1440 + 600},
-        {QString(), QString(), QStringLiteral("Alpha Traders\n12 Mall Road"), -1},
+        {QStringLiteral("Tel: "), QStringLiteral("E-Mail: a@b.pk"),
+         QStringLiteral("Alpha Traders\n12 Mall Road\nE-Mail: a@b.pk"), 1440 + 600},
+        {QStringLiteral("Tel: "), QStringLiteral("E-Mail: "), QStringLiteral("Alpha Traders\n12 Mall Road"), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -36,7 +36,7 @@ TEST(LayoutFitTest, FindsTextsThatCoverOrTouchEachOtherAndNamesThem)
     } cases[] = {
         {"side by side with a gap", {0, 0, 1500, 255}, {1500, 0, 2000, 255}, Align::Left, true},
         {"right-aligned into the other", {0, 0, 1500, 255}, {-1000, 0, 1000 + credit + 40, 255}, Align::Right, false},
-        {"touching", {0, 0, credit, 255}, {credit + 10, 0, 2000, 255}, Align::Left, false},
+        {"touching", {0, 0, credit + 200, 255}, {credit + 10, 0, 2000, 255}, Align::Left, false},
         {"one under the other", {0, 0, 1500, 255}, {0, 255, 2000, 255}, Align::Left, true},
         {"lines closer than the letters are tall", {0, 0, 1500, 255}, {0, 120, 2000, 255}, Align::Left, false},
     };

@@ -404,6 +404,10 @@ TEST(ReportMechanicsExport, WorkbookKeepsReferencesAsTextAndReadsTotalsAsNumbers
     EXPECT_EQ(sheet.at(QStringLiteral("C9")).value, QStringLiteral("-1200"));
     EXPECT_TRUE(sheet.at(QStringLiteral("C9")).bold);
     EXPECT_FALSE(sheet.at(QStringLiteral("C9")).isFormula);
+    // Amounts as the screen shows them, the total too.
+    EXPECT_EQ(sheet.at(QStringLiteral("C6")).numberFormat, QStringLiteral("#,##0.00;(#,##0.00)"));
+    EXPECT_EQ(sheet.at(QStringLiteral("C9")).numberFormat, QStringLiteral("#,##0.00;(#,##0.00)"));
+    EXPECT_EQ(sheet.at(QStringLiteral("B6")).numberFormat, QStringLiteral("General"));
 
     // A refusal writes nothing; a failing query neither.
     svc.clearRecords();
@@ -411,6 +415,18 @@ TEST(ReportMechanicsExport, WorkbookKeepsReferencesAsTextAndReadsTotalsAsNumbers
                                             [&] { return spec; }, rs, nullptr, path));
     EXPECT_FALSE(reports::ExcelReportExport({}, [] { return false; }, [&] { return spec; }, rs, nullptr, path));
     EXPECT_EQ(queried, 1);
+    EXPECT_TRUE(svc.filesOpened().isEmpty());
+
+    // A failure while the workbook is built is told as a failure to save it.
+    reports::ExportSpec unknown = spec;
+    unknown.columns[1].field = QStringLiteral("NoSuchField");
+    svc.clearRecords();
+    EXPECT_FALSE(reports::ExcelReportExport({}, [] { return true; }, [&] { return unknown; }, rs, nullptr, path));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Cannot Export"));
+    EXPECT_TRUE(svc.lastMessage().text.startsWith(QStringLiteral("The workbook could not be made.\n\n")));
+    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("NoSuchField"))) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
     EXPECT_TRUE(svc.filesOpened().isEmpty());
 }
 

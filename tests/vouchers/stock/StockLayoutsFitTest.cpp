@@ -1,0 +1,34 @@
+// The fit of the printed stock vouchers.
+
+#include "fixtures/LayoutFit.h"
+#include "vouchers/stock/StockRules.h"
+#include "vouchers/stock/StockVoucher.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    report::Layout layout;
+};
+
+// Every layout over the widest names and amounts, every caption it fills as it starts long,
+// the "CANCELLED" mark shown: no text covers another or runs off the sheet, and no amount
+// loses a digit.
+// Not yet clean: the document layouts still overlap with the widest texts (see the work list).
+TEST(StockLayoutsFitTest, DISABLED_NoTextCoversAnotherOrRunsOffThePage)
+{
+    using namespace vouchers;
+    const LayoutCase cases[] = {
+        {"Stock voucher, adding", stockVoucherLayout(AddAdjustmentKind)},
+        {"Stock voucher, reducing", stockVoucherLayout(ReduceAdjustmentKind)},
+        {"Stock voucher, transfer", stockVoucherLayout(TransferKind)},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+    }
+}
+
+} // namespace
