@@ -3,6 +3,7 @@
 #include "accounts/MasterListRules.h"
 #include "platform/db/DataControl.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
@@ -48,10 +49,7 @@ void refuse(const QString& text, const QString& title)
 
 QDateEdit* dateBox(QWidget* owner, const char* name)
 {
-    auto* edit = new QDateEdit(owner);
-    edit->setObjectName(QLatin1String(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    auto* edit = new ui::DateBox(QLatin1String(name), owner, QStringLiteral("dd-MMM-yyyy"));
     // The minimum stands for "no date".
     edit->setMinimumDate(QDate(1900, 1, 1));
     edit->setSpecialValueText(QStringLiteral(" "));

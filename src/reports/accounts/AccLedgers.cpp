@@ -4,6 +4,7 @@
 #include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -94,10 +95,7 @@ AccLedgers::AccLedgers(shell::Parent& parent, QWidget* owner) : QWidget(owner), 
     top->addSpacing(12);
     top->addWidget(DateOpt);
     for (int i = 0; i < 2; ++i) {
-        LedgerDt[size_t(i)] = new QDateEdit(this);
-        LedgerDt[size_t(i)]->setObjectName(QStringLiteral("LedgerDt%1").arg(i));
-        LedgerDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        LedgerDt[size_t(i)]->setCalendarPopup(true);
+        LedgerDt[size_t(i)] = new ui::DateBox(QStringLiteral("LedgerDt%1").arg(i), this);
         LedgerDt[size_t(i)]->setEnabled(false);
         if (i == 1)
             top->addWidget(new QLabel(QStringLiteral("To"), this));
