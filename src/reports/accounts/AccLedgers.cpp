@@ -188,7 +188,6 @@ void AccLedgers::Form_Load()
     const ReportPeriod period = defaultPeriod(text::Clock::today(), m_parent.FYStart, m_parent.FYEnd);
     LedgerDt[0]->setDate(period.from);
     LedgerDt[1]->setDate(period.to);
-    m_lookup->lookup().list->move(ACodeTxt->x(), vouchers::twipsToPixels(1080));
     MultiBttn->setEnabled(m_parent.windows().isRegistered(QString::fromLatin1(PrintLedgersWindow)));
     if (m_parent.BOpen) {
         ACodeTxt->setText(m_parent.AccCodeRef);

@@ -193,7 +193,6 @@ void InventoryLedgers::Form_Load()
                     .from = LedgerDt[0],
                     .to = LedgerDt[1],
                     .rule = PeriodRule::Today});
-    m_lookup->lookup().list->move(ICode->x(), vouchers::twipsToPixels(1080));
     MultiBttn->setEnabled(m_parent.windows().isRegistered(QString::fromLatin1(PrintBinsWindow)));
     if (m_parent.BOpen) {
         ICode->setText(m_parent.BalCodeRef);
