@@ -334,9 +334,8 @@ void Employees::DelBttn_Click()
                QStringLiteral("Cannot Delete"));
         return;
     }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this employee, ") + rs.text("EmpName") + QLatin1Char('?'),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
-        != ui::Button::Yes)
+    if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this employee, ") + rs.text("EmpName") + QLatin1Char('?'),
+                            QStringLiteral("Delete Confirmation")))
         return;
     try {
         rs.remove();

@@ -93,6 +93,7 @@ TEST_F(BackupWindow, RestoreIsRefusedWhileTheProgramIsOpenThenDoneWhenItIsClosed
     window.RestoreBttn->click();
     ASSERT_EQ(svc.messages().size(), 2);
     EXPECT_EQ(svc.messages().at(0).text, question);
+    EXPECT_EQ(svc.messages().at(0).defaultButton, ui::Button::No);
     EXPECT_EQ(svc.messages().at(1).title, QStringLiteral("Restore"));
     EXPECT_EQ(svc.messages().at(1).icon, ui::Icon::Critical);
     EXPECT_EQ(svc.messages().at(1).text,

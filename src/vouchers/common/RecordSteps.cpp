@@ -59,11 +59,11 @@ bool deleteStep(shell::Parent& parent, const DocumentKind& kind, bool addMode, c
         ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
         return false;
     }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
-                           QString::number(shown->docNo) +
-                           QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
-                                          "accounts relating to this transaction."),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo) != ui::Button::Yes)
+    if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
+                                QString::number(shown->docNo) +
+                                QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
+                                               "accounts relating to this transaction."),
+                            QStringLiteral("Delete Confirmation")))
         return false;
     try {
         deleteDocument(parent.KLVXconn, shown->tranNo);

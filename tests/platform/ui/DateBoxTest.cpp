@@ -101,7 +101,8 @@ TEST_P(DateBoxRefusal, KeepsThePreviousDateAndSaysWhyAtTheBox)
     EXPECT_EQ(w.box->toolTip(), QString::fromLatin1(c.reason));
     // The focus went on, and the tip shows once the focus change is over.
     EXPECT_TRUE(w.after->hasFocus());
-    QTRY_COMPARE(QToolTip::text(), QString::fromLatin1(c.reason));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == QString::fromLatin1(c.reason); }, 5000))
+        << QToolTip::text().toStdString();
     QToolTip::hideText();
     // The next date taken clears the reason.
     w.typeIn(QStringLiteral("6-3-26"));
@@ -142,7 +143,7 @@ TEST(DateBox, FocusByTabShiftTabAndClickSelectsTheWholeDate)
     // A click in the middle of the text.
     QTest::mouseClick(w.text(), Qt::LeftButton, {}, QPoint(w.text()->width() / 2, w.text()->height() / 2));
     ASSERT_TRUE(w.box->hasFocus());
-    QTRY_VERIFY(w.wholeSelected());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.wholeSelected(); }, 5000));
     QTest::keyClicks(w.box, QStringLiteral("15-Jul-2010"));
     QTest::keyClick(w.box, Qt::Key_Return);
     EXPECT_EQ(w.box->date(), QDate(2010, 7, 15));
