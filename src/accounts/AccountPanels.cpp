@@ -393,8 +393,7 @@ void AccountPanels::DelBttn2_Click()
             refuse(*refusal);
             return;
         }
-        if (ui::messageBox(subTypeDeleteQuestion(m_subTypes[std::size_t(m_subPos)].L2AccName), DeleteConfirmationTitle, ui::Icon::None, ui::Buttons::YesNo) !=
-            ui::Button::Yes)
+        if (!ui::confirmDestroy(subTypeDeleteQuestion(m_subTypes[std::size_t(m_subPos)].L2AccName), DeleteConfirmationTitle))
             return;
         deleteSubType(m_parent.KLVXconn, code.value_or(0));
     } catch (const db::Error& e) {
@@ -485,8 +484,7 @@ void AccountPanels::DelBttn3_Click()
             refuse(*refusal);
             return;
         }
-        if (ui::messageBox(accountDeleteQuestion(m_form, row->AccName), DeleteConfirmationTitle, ui::Icon::None,
-                           ui::Buttons::YesNo) != ui::Button::Yes)
+        if (!ui::confirmDestroy(accountDeleteQuestion(m_form, row->AccName), DeleteConfirmationTitle))
             return;
         deleteAccount(m_parent.KLVXconn, row->AccCode);
     } catch (const db::Error& e) {

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
@@ -49,10 +50,7 @@ void refuse(const QString& text, const QString& title)
 
 QDateEdit* dateBox(QWidget* owner, const char* name)
 {
-    auto* edit = new QDateEdit(owner);
-    edit->setObjectName(QLatin1String(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    auto* edit = new ui::DateBox(QLatin1String(name), owner, QStringLiteral("dd-MMM-yyyy"));
     // The minimum stands for "no date".
     edit->setMinimumDate(QDate(1900, 1, 1));
     edit->setSpecialValueText(QStringLiteral(" "));
@@ -337,9 +335,8 @@ void Employees::DelBttn_Click()
                QStringLiteral("Cannot Delete"));
         return;
     }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this employee, ") + rs.text("EmpName") + QLatin1Char('?'),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
-        != ui::Button::Yes)
+    if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this employee, ") + rs.text("EmpName") + QLatin1Char('?'),
+                            QStringLiteral("Delete Confirmation")))
         return;
     try {
         rs.remove();

@@ -317,8 +317,7 @@ void ModifyAccounts::DelBttn_Click()
             refuse(*refusal);
             return;
         }
-        if (ui::messageBox(mainTypeDeleteQuestion(m_mainTypes[std::size_t(m_mainPos)].Type), DeleteConfirmationTitle, ui::Icon::None, ui::Buttons::YesNo) !=
-            ui::Button::Yes)
+        if (!ui::confirmDestroy(mainTypeDeleteQuestion(m_mainTypes[std::size_t(m_mainPos)].Type), DeleteConfirmationTitle))
             return;
         deleteMainType(m_parent.KLVXconn, code.value_or(0));
     } catch (const db::Error& e) {

@@ -29,8 +29,7 @@ void refuse(const QString& text, const QString& title)
 
 bool ask(const QString& text)
 {
-    return ui::messageBox(text, QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
-        == ui::Button::Yes;
+    return ui::confirmDestroy(text, QStringLiteral("Delete Confirmation"));
 }
 
 // One panel: the list on the left, the name box and four buttons on the right.

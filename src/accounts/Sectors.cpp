@@ -170,10 +170,9 @@ void Sectors::DelBttn_Click()
                QStringLiteral("Cannot Delete"));
         return;
     }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this sector, ") + Locations->recordset().text("SectorName")
-                           + QLatin1Char('?'),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
-        != ui::Button::Yes)
+    if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this sector, ") + Locations->recordset().text("SectorName")
+                                + QLatin1Char('?'),
+                            QStringLiteral("Delete Confirmation")))
         return;
     try {
         Locations->recordset().remove();

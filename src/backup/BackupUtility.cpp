@@ -217,7 +217,7 @@ void BackupUtility::RestoreBttn_Click()
         QStringLiteral("Replace the database with the copy taken %1?\n"
                        "The database as it is now is kept in the back-up folder.")
             .arg(takenText(chosen.takenAt));
-    if (ui::messageBox(question, RestoreTitle, ui::Icon::Question, ui::Buttons::YesNo) != ui::Button::Yes)
+    if (!ui::confirmDestroy(question, RestoreTitle, ui::Icon::Question))
         return;
     try {
         const Copy kept = restore(m_databasePath, chosen.path, m_settings.folder, text::Clock::now());

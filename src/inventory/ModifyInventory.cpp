@@ -496,10 +496,9 @@ void ModifyInventory::DelBttn_Click()
                            messages::CannotDelete, ui::Icon::Information);
             return;
         }
-        if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this selected category, ") + CatRst.text("CatName")
-                               + QLatin1Char('?'),
-                           messages::DeleteConfirmation, ui::Icon::None, ui::Buttons::YesNo)
-            != ui::Button::Yes)
+        if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this selected category, ") + CatRst.text("CatName")
+                                    + QLatin1Char('?'),
+                                messages::DeleteConfirmation))
             return;
         deleteCategory(m_parent.KLVXconn, code);
         requeryCategories();
@@ -615,10 +614,9 @@ void ModifyInventory::DelBttn2_Click()
                            messages::CannotDelete, ui::Icon::Information);
             return;
         }
-        if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this selected sub category, ")
-                               + SubCatRst.text("SubCatName") + QLatin1Char('?'),
-                           messages::DeleteConfirmation, ui::Icon::None, ui::Buttons::YesNo)
-            != ui::Button::Yes)
+        if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this selected sub category, ")
+                                    + SubCatRst.text("SubCatName") + QLatin1Char('?'),
+                                messages::DeleteConfirmation))
             return;
         deleteSubCategory(m_parent.KLVXconn, code);
         requerySubCategories(CatCode->text());

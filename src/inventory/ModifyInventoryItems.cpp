@@ -164,10 +164,9 @@ void ModifyInventory::DelBttn3_Click()
             ui::messageBox(messages::itemHasLedgerEntries(name), messages::CannotDelete, ui::Icon::Information);
             return;
         }
-        if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this selected inventory item, ") + name
-                               + QLatin1Char('?'),
-                           messages::DeleteConfirmation, ui::Icon::None, ui::Buttons::YesNo)
-            != ui::Button::Yes)
+        if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this selected inventory item, ") + name
+                                    + QLatin1Char('?'),
+                                messages::DeleteConfirmation))
             return;
         const ItemDelete done = deleteItem(m_parent.KLVXconn, code);
         if (!done.refused.isEmpty()) {

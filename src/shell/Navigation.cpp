@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/DashboardRules.h"
@@ -207,11 +208,8 @@ void Navigation::buildForm()
     DtLbl->setObjectName(QStringLiteral("DtLbl"));
     DtLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    PositionDt = new QDateEdit(this);
-    PositionDt->setObjectName(QStringLiteral("PositionDt"));
+    PositionDt = new ui::DateBox(QStringLiteral("PositionDt"), this, QStringLiteral("dd-MMM-yyyy"));
     PositionDt->setLocale(english);
-    PositionDt->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    PositionDt->setCalendarPopup(true);
     PositionDt->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
     PrevBttn = new QPushButton(QStringLiteral("<<"), this);
     PrevBttn->setObjectName(QStringLiteral("PrevBttn"));

@@ -234,6 +234,28 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);
+    // Ctrl+F4 closes the active child window the way its close box does, through the
+    // child's own close handler (which may refuse). Each child's window menu offers the same
+    // key for itself; with two children open the key would belong to none, so it is the main
+    // window's alone.
+    const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+    auto* closeChild = new QAction(this);
+    closeChild->setObjectName(QStringLiteral("CloseChild"));
+    closeChild->setShortcut(closeKey);
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    connect(closeChild, &QAction::triggered, m_area, &QMdiArea::closeActiveSubWindow);
+    addAction(closeChild);
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this, closeKey] {
+        for (QMdiSubWindow* sub : m_area->subWindowList()) {
+            if (!sub->systemMenu())
+                continue;
+            for (QAction* a : sub->systemMenu()->actions()) {
+                QList<QKeySequence> keys = a->shortcuts();
+                if (keys.removeAll(closeKey) > 0)
+                    a->setShortcuts(keys);
+            }
+        }
+    });
     m_registry = std::make_unique<ui::WindowRegistry>(*m_area);
 
     KLVXStatusBar = statusBar();

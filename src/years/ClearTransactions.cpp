@@ -45,10 +45,9 @@ ClearTransactions::ClearTransactions(shell::Parent& parent, QWidget* owner)
 
 void ClearTransactions::ClearBttn_Click()
 {
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to clear your transactions? This is an irreversible "
-                                      "process and you would not be able to recover your transactions once cleared."),
-                       QStringLiteral("Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
-        != ui::Button::Yes)
+    if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to clear your transactions? This is an irreversible "
+                                           "process and you would not be able to recover your transactions once cleared."),
+                            QStringLiteral("Confirmation")))
         return;
     try {
         clearYear(m_parent.KLVXconn, m_parent.FYID, m_parent.FYStart, m_parent.KLVXUser, text::Clock::now());

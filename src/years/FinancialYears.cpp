@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -32,10 +33,7 @@ FinancialYears::FinancialYears(shell::Parent& parent, QWidget* owner)
     FYList = new QListWidget(this);
     FYList->setObjectName(QStringLiteral("FYList"));
     for (int i = 0; i < 2; ++i) {
-        FYDate[i] = new QDateEdit(this);
-        FYDate[i]->setObjectName(QStringLiteral("FYDate%1").arg(i));
-        FYDate[i]->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-        FYDate[i]->setCalendarPopup(true);
+        FYDate[i] = new ui::DateBox(QStringLiteral("FYDate%1").arg(i), this, QStringLiteral("dd-MMM-yyyy"));
         FYDate[i]->setDateRange(QDate(2000, 7, 1), QDate(2030, 6, 30));
         connect(FYDate[i], &QDateEdit::dateChanged, this, &FinancialYears::FYDate_Change);
     }

@@ -248,9 +248,8 @@ void OpeningBalancesAcc::CancelBttn_Click()
 
 void OpeningBalancesAcc::DelBttn_Click()
 {
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete opening balances?"),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
-        != ui::Button::Yes)
+    if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete opening balances?"),
+                            QStringLiteral("Delete Confirmation")))
         return;
     try {
         deleteAccountOpening(m_parent.KLVXconn, m_tranNo);

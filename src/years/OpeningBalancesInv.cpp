@@ -382,9 +382,8 @@ void OpeningBalancesInv::CancelBttn_Click()
 
 void OpeningBalancesInv::DelBttn_Click()
 {
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete opening balances?"),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
-        != ui::Button::Yes)
+    if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete opening balances?"),
+                            QStringLiteral("Delete Confirmation")))
         return;
     const auto location = locationId();
     if (!location) {

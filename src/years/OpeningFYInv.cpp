@@ -73,8 +73,7 @@ void OpeningFYDialog::ImportBttn_Click()
                        QStringLiteral("Financial Year"), ui::Icon::Information);
         return;
     }
-    if (ui::messageBox(m_spec.question, QStringLiteral("Import Confirmation"), ui::Icon::None, ui::Buttons::YesNo)
-        != ui::Button::Yes)
+    if (!ui::confirmDestroy(m_spec.question, QStringLiteral("Import Confirmation")))
         return;
     m_spec.setHostEnabled(false);
     ImportBttn->setEnabled(false);

@@ -241,7 +241,8 @@ TEST_F(EmployeesTest, UnusedEmployeeIsDeletedAfterYes)
     f->DelBttn->click();
     EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Are you sure, you want to delete this employee, Proprietor?"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Delete Confirmation"));
-    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Employees")), 2);
     svc.queueAnswer(ui::Button::Yes);
     f->DelBttn->click();

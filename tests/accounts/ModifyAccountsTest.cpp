@@ -149,6 +149,7 @@ TEST_F(ModifyAccountsTest, MainTypeDeleteGuards)
     svc.queueAnswer(ui::Button::No);
     f->DelBttn_Click();
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected main account type, Fixed Assets?");
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::None);
     EXPECT_EQ(count("SELECT COUNT(*) FROM AccLevel1 WHERE TypeID = 141"), 1);

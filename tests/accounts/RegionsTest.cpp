@@ -205,6 +205,7 @@ TEST_F(RegionsTest, MainRegionWithSubRegionsCannotBeDeletedAndWithoutThemCanEven
     f->DelBttn->click();
     EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Are you sure, you want to delete this selected region, Punjab?"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Delete Confirmation"));
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::None);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Regions1 WHERE Region1ID = ?"), {punjab}), 0);
     EXPECT_EQ(f->L1List->count(), 0);

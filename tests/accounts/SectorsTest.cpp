@@ -171,7 +171,8 @@ TEST_F(SectorsTest, UnusedSectorIsDeletedAfterYesAndKeptAfterNo)
     EXPECT_EQ(svc.lastMessage().text, QStringLiteral("Are you sure, you want to delete this sector, Textiles?"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::None);
-    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bizsectors")), 3);
     EXPECT_EQ(f->LocName->text(), QStringLiteral("Textiles"));
 

@@ -264,7 +264,8 @@ TEST_F(ItemMasterTest, DeletingCategories)
     form->DelBttn_Click();
     EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to delete this selected category, Beta?");
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
-    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM StockLevel1 WHERE CatID = 'B'"), "1");
 
     svc.queueAnswer(ui::Button::Yes);

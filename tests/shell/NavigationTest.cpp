@@ -8,6 +8,7 @@
 #include "shell/ShellRules.h"
 #include "shell/ShellWindows.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QMdiArea>
@@ -204,6 +205,31 @@ TEST_F(NavigationTest, FiguresOfAChosenDateAndTheDateButtons)
     EXPECT_EQ(figures(*nav), (QStringList{"NIL", "NIL", "NIL", "NIL", "NIL", "NIL", "NIL", "NIL", "NIL", "NIL",
                                           "NIL", "NIL", "NIL", "1 Items"}));
     EXPECT_EQ(nav->DtLbl->text(), QStringLiteral("December 12, 2026"));
+}
+
+TEST_F(NavigationTest, ADateTypedIntoTheDateBoxShowsThatDay)
+{
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    parent->activateWindow();
+    QApplication::setActiveWindow(parent.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
+    // Tab from the "<<" button into the date, as a user does.
+    nav->PrevBttn->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(nav->PrevBttn, Qt::Key_Tab);
+    ASSERT_TRUE(nav->PositionDt->hasFocus());
+    QTest::keyClicks(nav->PositionDt, QStringLiteral("10-Dec-2026"));
+    QTest::keyClick(nav->PositionDt, Qt::Key_Return);
+    EXPECT_EQ(nav->PositionDt->date(), Day);
+    EXPECT_EQ(nav->dashboardDate(), Day);
+    EXPECT_EQ(nav->SLbl->text(), QStringLiteral("Rs. 23,000"));
+
+    QTest::keyClicks(nav->PositionDt, QStringLiteral("15-Jul-2010"));
+    QTest::keyClick(nav->PositionDt, Qt::Key_Tab);
+    EXPECT_EQ(nav->PositionDt->date(), QDate(2010, 7, 15));
+    EXPECT_EQ(nav->dashboardDate(), QDate(2010, 7, 15));
+    EXPECT_EQ(nav->SLbl->text(), QStringLiteral("NIL"));
+    EXPECT_TRUE(svc.messages().isEmpty());
 }
 
 TEST_F(NavigationTest, SalesReturnsBeyondTheSalesShowInParentheses)

@@ -6,6 +6,7 @@
 #include "shell/ShellRules.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -445,6 +446,31 @@ TEST_F(ClosingTest, ChildThatRefusesToCloseKeepsTheMainWindowOpen)
     EXPECT_TRUE(p->isVisible());
     EXPECT_TRUE(p->KLVXconn.isOpen());
     EXPECT_NE(p->windows().find(QStringLiteral("CashReceipts")), nullptr);
+}
+
+TEST_F(ClosingTest, CtrlF4ClosesTheActiveChildThroughItsOwnCloseHandler)
+{
+    registerChild(*p, QStringLiteral("CashReceipts"), true);
+    p->menuClick(QStringLiteral("SalMod"), 80);
+    p->activateWindow();
+    QApplication::setActiveWindow(p.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    auto* refusing = dynamic_cast<ChildForm*>(p->windows().find(QStringLiteral("CashReceipts")));
+    ASSERT_NE(refusing, nullptr);
+    ASSERT_EQ(p->mdiArea()->activeSubWindow()->widget(), refusing);
+    refusing->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(refusing->closeRequests, 1);
+    EXPECT_EQ(openChildren(), 3); // it refused
+
+    QWidget* journal = p->windows().find(QStringLiteral("GeneralJournal"));
+    ASSERT_NE(journal, nullptr);
+    p->mdiArea()->setActiveSubWindow(p->windows().subWindow(QStringLiteral("GeneralJournal")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(openChildren(), 2);
+    EXPECT_EQ(p->windows().find(QStringLiteral("GeneralJournal")), nullptr);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(svc.messages().isEmpty());
 }
 
 TEST_F(ClosingTest, BackUpItemClosesWithoutTheQuestion)

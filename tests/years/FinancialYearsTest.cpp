@@ -184,7 +184,8 @@ TEST_F(FinancialYearsTest, ClearingAsksFirstAndThenClearsTheYear)
     svc.queueAnswer(ui::Button::No);
     QTest::mouseClick(f.ClearBttn, Qt::LeftButton);
     EXPECT_EQ(svc.lastMessage().title, "Confirmation");
-    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE fyid = 1")), 3);
     EXPECT_TRUE(f.isVisible());
 

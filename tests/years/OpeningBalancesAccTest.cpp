@@ -166,6 +166,7 @@ TEST_F(OpeningBalancesAccTest, DeleteRemovesLinesAndOpeningInvoicesAndTheGridFol
     svc.queueAnswer(ui::Button::Yes);
     QTest::mouseClick(f->DelBttn, Qt::LeftButton);
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(stored(), QStringList());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr")) + count(QStringLiteral("SELECT COUNT(*) FROM AgingCr")),
               0);

@@ -171,6 +171,7 @@ TEST_F(OpeningStockTest, LocationsAreKeptApartAndAnUnknownLocationIsRefused)
     svc.queueAnswer(ui::Button::Yes);
     QTest::mouseClick(f->DelBttn, Qt::LeftButton);
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(stored(2), QStringList());
     EXPECT_EQ(stored(1).size(), 1);
     // The grid shows what is stored: a save now cannot bring the deleted line back.
@@ -186,6 +187,8 @@ TEST_F(OpeningStockTest, ImportItemsFillsTheGridAndStoresNothingBeforeSave)
     svc.queueAnswer(ui::Button::Yes);
     QTest::mouseClick(f->ImportBttn, Qt::LeftButton);
     EXPECT_EQ(svc.lastMessage().title, "Import Confirmation");
+    // Filling the grid loses nothing stored: Yes stays the default.
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::Yes);
     // The stored line, then every item that is not a service (inactive included), then 500 blanks.
     EXPECT_EQ(f->ItemCount, 4);
     EXPECT_EQ(f->Lines->rowCount(), 504);
@@ -234,6 +237,8 @@ TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheFo
     EXPECT_EQ(svc.messages()[1].title, "Financial Year");
     EXPECT_EQ(svc.messages()[2].text, "Opening balances cannot be imported to the same financial year.");
     EXPECT_EQ(svc.messages()[3].title, "Import Confirmation");
+    // The import replaces the stored opening stock: No is the default.
+    EXPECT_EQ(svc.messages()[3].defaultButton, ui::Button::No);
     EXPECT_EQ(stored(), QStringList{"0 A1 8 8 50.000 400.00 400.00"});
     EXPECT_EQ(cell(f, 0, ItemCodeCol), "A1");
     EXPECT_EQ(f->TExc->text(), "400.00");

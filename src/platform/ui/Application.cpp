@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QtGlobal>
 
@@ -17,6 +18,7 @@ bool reporting = false;
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    installWindowKeys(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -5,6 +5,8 @@
 // own work stops where it failed; a Transaction guard on the way rolls its writes back, and
 // every window stays as it was. Handlers that write still report their own "Cannot Save" or
 // "Cannot Delete" first; this is the net beneath them.
+//
+// It also installs the keys that act alike in every window (ui::installWindowKeys).
 
 #include <QApplication>
 #include <QString>

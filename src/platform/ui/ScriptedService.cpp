@@ -63,8 +63,8 @@ void ScriptedService::clearRecords()
     programs_.clear();
 }
 
-Button ScriptedService::messageBox(const QString& text, const QString& title, Icon icon,
-                                   Buttons buttons)
+Button ScriptedService::messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                                   QWidget* about)
 {
     Button answer = Button::Ok;
     if (buttons != Buttons::Ok) {
@@ -82,7 +82,7 @@ Button ScriptedService::messageBox(const QString& text, const QString& title, Ic
             }
         }
     }
-    messages_.append(ShownMessage{text, title, icon, buttons, answer});
+    messages_.append(ShownMessage{text, title, icon, buttons, answer, defaultButton(buttons), about});
     return answer;
 }
 

@@ -18,9 +18,11 @@
 #include "platform/ui/Service.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 
@@ -32,6 +34,8 @@ struct ShownMessage {
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     Button answer = Button::Ok;
+    Button defaultButton = Button::Ok; // the one Enter would press
+    QPointer<QWidget> about;           // the control the message is about, if named
 };
 
 struct StartedProgram {
@@ -81,8 +85,8 @@ public:
     void clearRecords();
 
     // --- Service ---
-    Button messageBox(const QString& text, const QString& title, Icon icon,
-                      Buttons buttons = Buttons::Ok) override;
+    Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                      QWidget* about) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,

@@ -1,10 +1,13 @@
 #include "platform/ui/Service.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QUrl>
@@ -25,6 +28,17 @@ QMessageBox::Icon toQt(Icon icon)
     case Icon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton toQt(Button button)
+{
+    switch (button) {
+    case Button::Ok: return QMessageBox::Ok;
+    case Button::Cancel: return QMessageBox::Cancel;
+    case Button::Yes: return QMessageBox::Yes;
+    case Button::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
 }
 
 QMessageBox::StandardButtons toQt(Buttons buttons)
@@ -54,13 +68,17 @@ Button dismissed(Buttons buttons)
 
 class DesktopService final : public Service {
 public:
-    Button messageBox(const QString& text, const QString& title, Icon icon,
-                      Buttons buttons) override
+    Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                      QWidget*) override
     {
-        QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
-        if (buttons == Buttons::YesNoDefaultNo)
-            box.setDefaultButton(QMessageBox::No);
+        const QPointer<QWidget> covered = QApplication::activeWindow();
+        QMessageBox box(toQt(icon), title, text, toQt(buttons), covered);
+        box.setDefaultButton(toQt(defaultButton(buttons)));
         box.exec();
+        // The keyboard goes back to the window the box covered, even where no window manager
+        // hands it back.
+        if (covered && covered->isVisible() && !covered->isActiveWindow())
+            covered->activateWindow();
         switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return Button::Ok;
         case QMessageBox::Cancel: return Button::Cancel;
@@ -137,15 +155,44 @@ Service* installedService()
     return installed;
 }
 
-Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons)
+Button defaultButton(Buttons buttons)
 {
-    return service().messageBox(text, title, icon, buttons);
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel: return Button::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return Button::Yes;
+    case Buttons::YesNoDefaultNo: return Button::No;
+    }
+    return Button::Ok;
+}
+
+Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons, QWidget* about)
+{
+    const QPointer<QWidget> back = about ? about : QApplication::focusWidget();
+    const Button answer = service().messageBox(text, title, icon, buttons, about);
+    if (back && back->isVisible() && back->isEnabled()) {
+        // Given back even where it seems to be still: the window the box covered takes the
+        // keyboard again only when its focus is set anew.
+        back->setFocus(Qt::OtherFocusReason);
+        if (about) {
+            if (auto* box = qobject_cast<QLineEdit*>(about))
+                box->selectAll();
+            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(about))
+                spin->selectAll();
+        }
+    }
+    return answer;
+}
+
+bool confirmDestroy(const QString& text, const QString& title, Icon icon)
+{
+    return messageBox(text, title, icon, Buttons::YesNoDefaultNo) == Button::Yes;
 }
 
 bool discardChanges(const QString& title)
 {
-    return messageBox(QStringLiteral("Discard the changes?"), title, Icon::Question, Buttons::YesNoDefaultNo)
-           == Button::Yes;
+    return confirmDestroy(QStringLiteral("Discard the changes?"), title, Icon::Question);
 }
 
 ScopedService::ScopedService(Service& s)

@@ -19,8 +19,9 @@ class Service {
 public:
     virtual ~Service() = default;
 
-    virtual Button messageBox(const QString& text, const QString& title, Icon icon,
-                              Buttons buttons = Buttons::Ok) = 0;
+    // `about` is the control the message is about, or nullptr (see ui::messageBox).
+    virtual Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                              QWidget* about) = 0;
     // Empty text when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter) = 0;
@@ -62,9 +63,20 @@ private:
     Service* previous_;
 };
 
-// Shorthand for service().messageBox(...).
+// The button that Enter presses in a box with `buttons`.
+Button defaultButton(Buttons buttons);
+
+// Shows a message box through the service in force. When it closes, the focus goes to
+// `about`, the control the message is about (its text selected, ready to be typed over),
+// or, without one, back to the control that had it, so that typing and the window's
+// shortcuts (Ctrl+S) work at once.
 Button messageBox(const QString& text, const QString& title, Icon icon = Icon::None,
-                  Buttons buttons = Buttons::Ok);
+                  Buttons buttons = Buttons::Ok, QWidget* about = nullptr);
+
+// Asks before something is destroyed (a document deleted, a year's documents cleared, the
+// database replaced): Yes and No, with No the default, so that a stray Enter destroys
+// nothing. True when the user answers Yes.
+bool confirmDestroy(const QString& text, const QString& title, Icon icon = Icon::None);
 
 // Asks "Discard the changes?" before typed, unsaved entries are dropped (Yes/No, No the
 // default). True when the user answers Yes.

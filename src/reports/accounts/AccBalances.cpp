@@ -5,6 +5,7 @@
 #include "platform/report/DbSources.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
@@ -142,10 +143,7 @@ AccBalances::AccBalances(shell::Parent& parent, QWidget* owner)
 
     auto* right = new QGridLayout;
     for (int i = 0; i < 2; ++i) {
-        BalDt[size_t(i)] = new QDateEdit(this);
-        BalDt[size_t(i)]->setObjectName(QStringLiteral("BalDt%1").arg(i));
-        BalDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        BalDt[size_t(i)]->setCalendarPopup(true);
+        BalDt[size_t(i)] = new ui::DateBox(QStringLiteral("BalDt%1").arg(i), this);
     }
     right->addWidget(new QLabel(QStringLiteral("For Period From"), this), 0, 0);
     right->addWidget(BalDt[0], 0, 1);

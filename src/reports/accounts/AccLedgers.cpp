@@ -5,6 +5,7 @@
 #include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -95,10 +96,7 @@ AccLedgers::AccLedgers(shell::Parent& parent, QWidget* owner) : QWidget(owner), 
     top->addSpacing(12);
     top->addWidget(DateOpt);
     for (int i = 0; i < 2; ++i) {
-        LedgerDt[size_t(i)] = new QDateEdit(this);
-        LedgerDt[size_t(i)]->setObjectName(QStringLiteral("LedgerDt%1").arg(i));
-        LedgerDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        LedgerDt[size_t(i)]->setCalendarPopup(true);
+        LedgerDt[size_t(i)] = new ui::DateBox(QStringLiteral("LedgerDt%1").arg(i), this);
         LedgerDt[size_t(i)]->setEnabled(false);
         if (i == 1)
             top->addWidget(new QLabel(QStringLiteral("To"), this));
@@ -191,7 +189,6 @@ void AccLedgers::Form_Load()
     const ReportPeriod period = defaultPeriod(text::Clock::today(), m_parent.FYStart, m_parent.FYEnd);
     LedgerDt[0]->setDate(period.from);
     LedgerDt[1]->setDate(period.to);
-    m_lookup->lookup().list->move(ACodeTxt->x(), vouchers::twipsToPixels(1080));
     MultiBttn->setEnabled(m_parent.windows().isRegistered(QString::fromLatin1(PrintLedgersWindow)));
     if (m_parent.BOpen) {
         ACodeTxt->setText(m_parent.AccCodeRef);

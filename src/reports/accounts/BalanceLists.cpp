@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 #include "platform/report/DbSources.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/TabOrder.h"
@@ -82,10 +83,7 @@ BalanceList::BalanceList(shell::Parent& parent, BalanceListKind kind, QWidget* o
     top->addLayout(criteria, 1);
     auto* period = new QGridLayout;
     for (int i = 0; i < 2; ++i) {
-        BalDt[size_t(i)] = new QDateEdit(this);
-        BalDt[size_t(i)]->setObjectName(QStringLiteral("BalDt%1").arg(i));
-        BalDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        BalDt[size_t(i)]->setCalendarPopup(true);
+        BalDt[size_t(i)] = new ui::DateBox(QStringLiteral("BalDt%1").arg(i), this);
     }
     period->addWidget(new QLabel(QStringLiteral("For Period From"), this), 0, 0);
     period->addWidget(BalDt[0], 0, 1);

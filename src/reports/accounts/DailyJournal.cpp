@@ -4,6 +4,7 @@
 #include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/TabOrder.h"
 #include "reports/accounts/DayBookRules.h"
@@ -63,10 +64,7 @@ DailyJournal::DailyJournal(shell::Parent& parent, QWidget* owner) : QWidget(owne
     auto* top = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(i == 0 ? QStringLiteral("For Period From") : QStringLiteral("To"), this);
-        LedgerDt[size_t(i)] = new QDateEdit(this);
-        LedgerDt[size_t(i)]->setObjectName(QStringLiteral("LedgerDt%1").arg(i));
-        LedgerDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        LedgerDt[size_t(i)]->setCalendarPopup(true);
+        LedgerDt[size_t(i)] = new ui::DateBox(QStringLiteral("LedgerDt%1").arg(i), this);
         label->setBuddy(LedgerDt[size_t(i)]);
         top->addWidget(label);
         top->addWidget(LedgerDt[size_t(i)]);

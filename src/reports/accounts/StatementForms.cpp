@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -24,10 +25,7 @@ namespace {
 
 QDateEdit* picker(QWidget* owner, const QString& name)
 {
-    auto* d = new QDateEdit(owner);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    d->setCalendarPopup(true);
+    auto* d = new ui::DateBox(name, owner);
     d->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
     return d;
 }

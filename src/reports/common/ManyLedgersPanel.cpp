@@ -1,5 +1,6 @@
 #include "reports/common/ManyLedgersPanel.h"
 
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
 #include "reports/common/ReportCriteria.h"
@@ -56,10 +57,7 @@ void ManyLedgersPanel::buildPanel(QDialog& dialog, const ManyLedgersText& text)
     AccTo->setFocusPolicy(Qt::NoFocus);
     PeriodOpt = new QCheckBox(QStringLiteral("For Period From"), LFrame);
     for (int i = 0; i < 2; ++i) {
-        LedgerDt[size_t(i)] = new QDateEdit(LFrame);
-        LedgerDt[size_t(i)]->setObjectName(QStringLiteral("LedgerDt%1").arg(i));
-        LedgerDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        LedgerDt[size_t(i)]->setCalendarPopup(true);
+        LedgerDt[size_t(i)] = new ui::DateBox(QStringLiteral("LedgerDt%1").arg(i), LFrame);
     }
     NewPageOpt = new QCheckBox(QStringLiteral("Start Printing of Every Ledger on New Page"), LFrame);
     grid->addWidget(LedgerOpt[0], 0, 0);

@@ -1,6 +1,7 @@
 #include "reports/common/ReportCriteria.h"
 
 #include "platform/db/Value.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 
@@ -241,14 +242,10 @@ PeriodBoxes periodBoxes(QWidget* owner, const QString& boxName, bool limitYears)
     PeriodBoxes p;
     p.box = new QCheckBox(QStringLiteral("Period From"), owner);
     p.box->setObjectName(boxName);
-    p.from = new QDateEdit(owner);
-    p.from->setObjectName(QStringLiteral("DateFrom"));
-    p.to = new QDateEdit(owner);
-    p.to->setObjectName(QStringLiteral("DateTo"));
-    for (QDateEdit* d : {p.from, p.to}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-        if (limitYears)
+    p.from = new ui::DateBox(QStringLiteral("DateFrom"), owner);
+    p.to = new ui::DateBox(QStringLiteral("DateTo"), owner);
+    if (limitYears) {
+        for (QDateEdit* d : {p.from, p.to})
             d->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
     }
     p.endLabel = new QLabel(QStringLiteral("To"), owner);

@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
@@ -130,10 +131,7 @@ InventoryBalances::InventoryBalances(shell::Parent& parent, QWidget* owner) : QW
     CodeTo->setFixedWidth(110);
     AccTo = nameBox(QStringLiteral("AccTo"), this);
     for (int i = 0; i < 2; ++i) {
-        BalDt[size_t(i)] = new QDateEdit(this);
-        BalDt[size_t(i)]->setObjectName(QStringLiteral("BalDt%1").arg(i));
-        BalDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        BalDt[size_t(i)]->setCalendarPopup(true);
+        BalDt[size_t(i)] = new ui::DateBox(QStringLiteral("BalDt%1").arg(i), this);
     }
     grid->addWidget(AllOpt, 0, 0);
     grid->addWidget(SelectOpt, 1, 0);

@@ -5,6 +5,7 @@
 #include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
@@ -105,10 +106,7 @@ InventoryLedgers::InventoryLedgers(shell::Parent& parent, QWidget* owner) : QWid
     criteria->addSpacing(12);
     criteria->addWidget(DateOpt);
     for (int i = 0; i < 2; ++i) {
-        LedgerDt[size_t(i)] = new QDateEdit(this);
-        LedgerDt[size_t(i)]->setObjectName(QStringLiteral("LedgerDt%1").arg(i));
-        LedgerDt[size_t(i)]->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        LedgerDt[size_t(i)]->setCalendarPopup(true);
+        LedgerDt[size_t(i)] = new ui::DateBox(QStringLiteral("LedgerDt%1").arg(i), this);
         LedgerDt[size_t(i)]->setEnabled(false);
         if (i == 1)
             criteria->addWidget(new QLabel(QStringLiteral("To"), this));
@@ -196,7 +194,6 @@ void InventoryLedgers::Form_Load()
                     .from = LedgerDt[0],
                     .to = LedgerDt[1],
                     .rule = PeriodRule::Today});
-    m_lookup->lookup().list->move(ICode->x(), vouchers::twipsToPixels(1080));
     MultiBttn->setEnabled(m_parent.windows().isRegistered(QString::fromLatin1(PrintBinsWindow)));
     if (m_parent.BOpen) {
         ICode->setText(m_parent.BalCodeRef);

@@ -282,25 +282,6 @@ ItemAnalysis::~ItemAnalysis()
     m_grid = nullptr;
 }
 
-void ItemAnalysis::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    placeLists();
-}
-
-void ItemAnalysis::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeLists();
-}
-
-void ItemAnalysis::placeLists()
-{
-    // Each type-ahead list drops down under its own code box.
-    m_items->lookup().placeUnder(ICode);
-    m_parties->lookup().placeUnder(ACodeTxt);
-}
-
 void ItemAnalysis::closeEvent(QCloseEvent* event)
 {
     release();

@@ -90,8 +90,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QComboBox* addListCriterion(const QString& name, int index, const QString& caption, const QString& message,
@@ -100,7 +98,6 @@ private:
     bool criteriaCheck(bool print) const;
     TradeFilter filter() const;
     void release();
-    void placeLists();
 
     shell::Parent& m_parent;
     const ItemAnalysisSide& m_side;

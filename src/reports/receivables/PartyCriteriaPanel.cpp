@@ -1,5 +1,6 @@
 #include "reports/receivables/PartyCriteriaPanel.h"
 
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
 #include "reports/common/ReportCriteria.h"
@@ -47,16 +48,10 @@ PartyCriteriaPanel::PartyCriteriaPanel(shell::Parent& parent, QWidget& form, Sid
     box(TypeBox);
     SubList = pickList(QStringLiteral("SubList"));
     box(PeriodBox);
-    DateFrom = new QDateEdit(&form);
-    DateFrom->setObjectName(QStringLiteral("DateFrom"));
+    DateFrom = new ui::DateBox(QStringLiteral("DateFrom"), &form);
     EndLbl = new QLabel(QStringLiteral("To"), &form);
     EndLbl->setObjectName(QStringLiteral("EndLbl"));
-    DateTo = new QDateEdit(&form);
-    DateTo->setObjectName(QStringLiteral("DateTo"));
-    for (QDateEdit* d : {DateFrom, DateTo}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    DateTo = new ui::DateBox(QStringLiteral("DateTo"), &form);
     PrintBttn = ui::formButton(QStringLiteral("Print"), QStringLiteral("PrintBttn"), &form);
 
     grid->addWidget(SelectionOpt[PartyBox], 0, 0);

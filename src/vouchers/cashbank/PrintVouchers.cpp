@@ -2,6 +2,7 @@
 
 #include "platform/text/AmountInput.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
@@ -112,14 +113,8 @@ PrintVouchers::PrintVouchers(shell::Parent& parent, QWidget* owner)
         selectionGroup->addButton(Selection[s], s);
         cg->addWidget(Selection[s], s, 0);
     }
-    DateFrom = new QDateEdit(criteria);
-    DateFrom->setObjectName(QStringLiteral("DateFrom"));
-    DateTo = new QDateEdit(criteria);
-    DateTo->setObjectName(QStringLiteral("DateTo"));
-    for (QDateEdit* d : {DateFrom, DateTo}) {
-        d->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    DateFrom = new ui::DateBox(QStringLiteral("DateFrom"), criteria);
+    DateTo = new ui::DateBox(QStringLiteral("DateTo"), criteria);
     cg->addWidget(DateFrom, 1, 1);
     cg->addWidget(new QLabel(QStringLiteral("To"), criteria), 1, 2);
     cg->addWidget(DateTo, 1, 3);

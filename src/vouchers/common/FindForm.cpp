@@ -3,6 +3,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/RecordsetModel.h"
@@ -95,10 +96,7 @@ FindForm::FindForm(shell::Parent& parent, FindKind kind, QWidget* owner)
         ColList->addItem(c.caption);
 
     ValueBox = ui::textBox(QStringLiteral("ValueBox"), 250, this);
-    TrDate = new QDateEdit(this);
-    TrDate->setObjectName(QStringLiteral("TrDate"));
-    TrDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    TrDate->setCalendarPopup(true);
+    TrDate = new ui::DateBox(QStringLiteral("TrDate"), this);
 
     FindBttn = new QPushButton(QStringLiteral("FInd"), this);
     FindBttn->setObjectName(QStringLiteral("FindBttn"));

@@ -107,27 +107,43 @@ void LookupList::enter()
 
 void LookupList::placeUnder(QWidget* box, int widthTwips)
 {
-    placeUnder(box, box->rect(), widthTwips);
+    m_anchor = {box, QRect(), true, false, widthTwips};
+    place();
 }
 
 void LookupList::placeUnder(QWidget* box, const QRect& area, int widthTwips)
 {
-    const QPoint at = box->mapTo(&m_host, area.bottomLeft() + QPoint(0, 1));
-    list->setGeometry(at.x(), at.y(), twipsToPixels(widthTwips < 0 ? m_widthTwips : widthTwips), m_heightPx);
-    if (companion)
-        companion->move(list->geometry().right() + 1, at.y());
+    m_anchor = {box, area, false, false, widthTwips};
+    place();
 }
 
 void LookupList::placeAbove(QWidget* box, const QRect& area)
 {
-    const QPoint at = box->mapTo(&m_host, area.topLeft() - QPoint(0, m_heightPx + 1));
-    list->setGeometry(at.x(), std::max(0, at.y()), twipsToPixels(m_widthTwips), m_heightPx);
+    m_anchor = {box, area, false, true, -1};
+    place();
+}
+
+void LookupList::place()
+{
+    QWidget* box = m_anchor.box;
+    if (!box)
+        return;
+    const QRect area = m_anchor.wholeBox ? box->rect() : m_anchor.area;
+    const int width = twipsToPixels(m_anchor.widthTwips < 0 ? m_widthTwips : m_anchor.widthTwips);
+    if (m_anchor.above) {
+        const QPoint at = box->mapTo(&m_host, area.topLeft() - QPoint(0, m_heightPx + 1));
+        list->setGeometry(at.x(), std::max(0, at.y()), width, m_heightPx);
+    } else {
+        const QPoint at = box->mapTo(&m_host, area.bottomLeft() + QPoint(0, 1));
+        list->setGeometry(at.x(), at.y(), width, m_heightPx);
+    }
     if (companion)
         companion->move(list->geometry().right() + 1, list->y());
 }
 
 void LookupList::showList()
 {
+    place();
     list->show();
     list->raise();
     if (companion) {
@@ -474,6 +490,7 @@ void GridColumnLookup::wire(QWidget* stockBox)
     m_list.companion = stockBox;
     if (stockBox)
         stockBox->hide();
+    m_grid->installEventFilter(this);
     m_list.onListKey = [this](int key) { return listKeyDown(key); };
     m_list.onListDoubleClick = [this] {
         if (m_list.rowCount() >= 1)
@@ -564,16 +581,32 @@ void GridColumnLookup::moveHighlight(int step)
 
 bool GridColumnLookup::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        // Esc on the code cell closes the list and its panel; the grid acts on it as before.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_grid->currentIndex().column() == m_codeColumn)
+            leaveList();
+        return false;
+    }
     // An editor being destroyed (its own part already gone) is no longer followed.
     if (watched != m_editor || !qobject_cast<QLineEdit*>(watched))
         return false;
     if (event->type() == QEvent::KeyPress)
         return editorKeyDown(static_cast<QKeyEvent*>(event)->key());
     if (event->type() == QEvent::KeyRelease && !m_inList) {
-        // ItemLineKeyUp: the list follows the cell's text.
+        // ItemLineKeyUp: the list follows the cell's text, and typing after an Esc brings it
+        // back.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!m_list.isShown() && !key->text().isEmpty() && key->key() != Qt::Key_Escape)
+            m_list.showList();
         requery(m_editor->text());
     }
     return false;
+}
+
+void GridColumnLookup::leaveList()
+{
+    m_inList = false;
+    m_list.hideList();
 }
 
 bool GridColumnLookup::editorKeyDown(int key)
@@ -581,6 +614,10 @@ bool GridColumnLookup::editorKeyDown(int key)
     if (!m_inList) {
         if ((key == Qt::Key_Down || key == Qt::Key_Up) && m_list.isShown())
             return enterList();
+        // Esc gives the cell its old text back (the editor closes) and closes the list and
+        // its panel.
+        if (key == Qt::Key_Escape)
+            leaveList();
         return false;
     }
     switch (key) {

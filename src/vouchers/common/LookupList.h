@@ -24,6 +24,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -74,12 +75,15 @@ public:
     // Gives the list the focus and highlights the control's current row.
     void enter();
 
-    // Moves the list under `box` (a widget of the host, or a rectangle in `box`'s
-    // coordinates), `widthTwips` wide (the list's own width when not given).
+    // Puts the list under `box` (a widget of the host, or a rectangle in `box`'s
+    // coordinates), `widthTwips` wide (the list's own width when not given). The place is
+    // worked out again each time the list is shown, from where the box stands then: the
+    // form's layout places its boxes only when the form is shown.
     void placeUnder(QWidget* box, int widthTwips = -1);
     void placeUnder(QWidget* box, const QRect& area, int widthTwips = -1);
-    // Moves the list so that it ends just above `area` (in `box`'s coordinates).
+    // Puts the list so that it ends just above `area` (in `box`'s coordinates).
     void placeAbove(QWidget* box, const QRect& area);
+    // Shows the list (and its companion) at the place last asked for.
     void showList();
     void hideList();
     bool isShown() const;
@@ -103,8 +107,19 @@ protected:
 private:
     void highlighted(int row);
     void tick();
+    void place();
+
+    // Where the list goes: under (or above) `area` of `box`, or under the whole box.
+    struct Anchor {
+        QPointer<QWidget> box;
+        QRect area;
+        bool wholeBox = true;
+        bool above = false;
+        int widthTwips = -1;
+    };
 
     QWidget& m_host;
+    Anchor m_anchor;
     db::Connection& m_conn;
     ui::RecordsetModel* m_model = nullptr;
     int m_widthTwips = 0;
@@ -231,7 +246,9 @@ protected:
 // once neither has. While the code cell's editor is open the list follows it: every key
 // released in the cell re-queries the list with the cell's text; Down or Up (with the list
 // shown) moves into the list, whose highlight the arrows then move while the typed text stays
-// in the cell; Enter or Tab picks, Esc goes back to the typing. A pick (that, a double-click,
+// in the cell; Enter or Tab picks, Esc goes back to the typing. Esc in the cell itself (its
+// editor open or not) closes the list and the stock panel; typing again brings them back.
+// A pick (that, a double-click,
 // or Enter/Tab in the list itself) closes the cell's editor without committing the typed
 // text and hands the list's current row (the columns of the shared item list) to `fill`,
 // which writes the grid line and recomputes it; the grid then has the focus.
@@ -275,6 +292,7 @@ private:
     bool within(QWidget* w) const;
     bool listKeyDown(int key);
     bool editorKeyDown(int key);
+    void leaveList();
     void moveHighlight(int step);
     void pick();
     void closeCodeEditor();

@@ -401,11 +401,11 @@ void RecordCycle::DelBttn_Click()
         ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
         return;
     }
-    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
-                           QString::number(m_shown->docNo) +
-                           QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
-                                          "accounts relating to this transaction."),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo) != ui::Button::Yes)
+    if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
+                                QString::number(m_shown->docNo) +
+                                QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
+                                               "accounts relating to this transaction."),
+                            QStringLiteral("Delete Confirmation")))
         return;
     try {
         deleteDocument(m_parent.KLVXconn, m_shown->tranNo);

@@ -1,6 +1,7 @@
 #include "platform/ui/ScriptedService.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,29 @@ TEST_F(ScriptedServiceTest, QuestionsTakeQueuedAnswersInOrderAndOkBoxesTakeNone)
     EXPECT_EQ(svc.messages().at(0).icon, ui::Icon::Information);
     EXPECT_EQ(svc.lastMessage().title, "Back-Up Confirmation");
     EXPECT_EQ(svc.lastMessage().answer, ui::Button::Cancel);
+}
+
+TEST_F(ScriptedServiceTest, DestructiveQuestionsHaveNoAsDefaultAndTheRecordNamesTheControl)
+{
+    QWidget window;
+    auto* serial = new QLineEdit(QStringLiteral("17"), &window);
+    svc.queueAnswer(ui::Button::Yes);
+    svc.queueAnswer(ui::Button::No);
+    EXPECT_TRUE(ui::confirmDestroy("Are you sure, you want to clear your transactions?", "Confirmation"));
+    EXPECT_FALSE(ui::discardChanges("Sale Invoices"));
+    ui::messageBox("Serial No. 17 already exists.", "Cannot Save", ui::Icon::Information, ui::Buttons::Ok, serial);
+
+    ASSERT_EQ(svc.messages().size(), 3);
+    const ui::ShownMessage& clear = svc.messages().at(0);
+    EXPECT_EQ(clear.buttons, ui::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(clear.defaultButton, ui::Button::No);
+    EXPECT_EQ(clear.icon, ui::Icon::None);
+    EXPECT_EQ(clear.about, nullptr);
+    EXPECT_EQ(svc.messages().at(1).text, "Discard the changes?");
+    EXPECT_EQ(svc.messages().at(1).defaultButton, ui::Button::No);
+    EXPECT_EQ(svc.messages().at(2).about, serial);
+    EXPECT_EQ(svc.messages().at(2).defaultButton, ui::Button::Ok);
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 struct Unanswered {

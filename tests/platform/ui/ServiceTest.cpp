@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +31,7 @@ struct BoxCase {
     QMessageBox::StandardButtons expectedQt;
     QMessageBox::StandardButton click; // NoButton: press Esc
     ui::Button expected;
+    QMessageBox::StandardButton expectedDefault; // what Enter presses
 };
 
 class DesktopMessageBox : public ::testing::TestWithParam<BoxCase> {};
@@ -38,6 +43,7 @@ TEST_P(DesktopMessageBox, ShowsTheBoxAndReturnsTheButtonPressed)
     QString seenText, seenTitle;
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons seenButtons;
+    QMessageBox::StandardButton seenDefault = QMessageBox::NoButton;
     whenModalShows([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
@@ -45,6 +51,7 @@ TEST_P(DesktopMessageBox, ShowsTheBoxAndReturnsTheButtonPressed)
         seenTitle = box->windowTitle();
         seenIcon = box->icon();
         seenButtons = box->standardButtons();
+        seenDefault = box->standardButton(box->defaultButton());
         if (c.click == QMessageBox::NoButton)
             box->reject(); // what Esc and the close box do
         else
@@ -58,22 +65,30 @@ TEST_P(DesktopMessageBox, ShowsTheBoxAndReturnsTheButtonPressed)
     EXPECT_EQ(seenTitle, "Back-Up Confirmation");
     EXPECT_EQ(seenIcon, QMessageBox::Warning);
     EXPECT_EQ(seenButtons, c.expectedQt);
+    EXPECT_EQ(seenDefault, c.expectedDefault);
+    EXPECT_EQ(ui::defaultButton(c.buttons), c.expectedDefault == QMessageBox::Ok    ? ui::Button::Ok
+                                            : c.expectedDefault == QMessageBox::Yes ? ui::Button::Yes
+                                                                                    : ui::Button::No);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, DesktopMessageBox,
     ::testing::Values(
-        BoxCase{ui::Buttons::Ok, QMessageBox::Ok, QMessageBox::Ok, ui::Button::Ok},
+        BoxCase{ui::Buttons::Ok, QMessageBox::Ok, QMessageBox::Ok, ui::Button::Ok, QMessageBox::Ok},
         BoxCase{ui::Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
-                ui::Button::Cancel},
+                ui::Button::Cancel, QMessageBox::Ok},
         BoxCase{ui::Buttons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-                ui::Button::Yes},
+                ui::Button::Yes, QMessageBox::Yes},
         BoxCase{ui::Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                QMessageBox::No, ui::Button::No},
+                QMessageBox::No, ui::Button::No, QMessageBox::Yes},
         BoxCase{ui::Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                QMessageBox::NoButton, ui::Button::Cancel},
+                QMessageBox::NoButton, ui::Button::Cancel, QMessageBox::Yes},
         BoxCase{ui::Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton,
-                ui::Button::Cancel}));
+                ui::Button::Cancel, QMessageBox::Ok},
+        BoxCase{ui::Buttons::YesNoDefaultNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                ui::Button::Yes, QMessageBox::No},
+        BoxCase{ui::Buttons::YesNoDefaultNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                ui::Button::No, QMessageBox::No}));
 
 TEST(DesktopService, IconsMapToTheBoxIcons)
 {
@@ -94,6 +109,44 @@ TEST(DesktopService, IconsMapToTheBoxIcons)
         EXPECT_EQ(ui::messageBox("Invalid Party", "Invalid Party", icon), ui::Button::Ok);
         EXPECT_EQ(seen, qtIcon);
     }
+}
+
+// A window with two boxes, shown and active, the focus in the first.
+struct TwoBoxes {
+    QWidget window;
+    QLineEdit* first = new QLineEdit(QStringLiteral("first"), &window);
+    QLineEdit* second = new QLineEdit(QStringLiteral("second"), &window);
+    TwoBoxes()
+    {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(first);
+        column->addWidget(second);
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->setFocus(Qt::OtherFocusReason);
+        first->setCursorPosition(2);
+    }
+};
+
+TEST(DesktopService, WhenTheBoxClosesTheFocusGoesBackOrToTheControlItIsAbout)
+{
+    TwoBoxes w;
+    whenModalShows([](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
+    ui::messageBox("Cannot Save", "Cannot Save");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
+    EXPECT_TRUE(w.first->hasFocus());
+    EXPECT_FALSE(w.first->hasSelectedText()) << "back where it was, as it was";
+    // Typing goes on at once, without a click.
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    EXPECT_EQ(w.first->text(), "fixrst");
+
+    whenModalShows([](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
+    ui::messageBox("Invalid Party", "Invalid Party", ui::Icon::Information, ui::Buttons::Ok, w.second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
+    EXPECT_TRUE(w.second->hasFocus());
+    EXPECT_EQ(w.second->selectedText(), "second");
 }
 
 TEST(DesktopService, ShowModalRunsTheDialogModallyAndReturnsItsResult)

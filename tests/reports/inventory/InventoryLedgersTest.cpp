@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -169,6 +171,32 @@ TEST_F(InventoryLedgersTest, LinesThatNeverCountAndTheOpeningLine)
     show(form, otherItem);
     EXPECT_EQ(footer(form), QStringLiteral("||7.00|0.00|7.00"));
     EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// The item list drops down right under the code box of the shown form, and Esc empties the
+// box and closes the list.
+TEST_F(InventoryLedgersTest, ItemListOpensUnderTheCodeBox)
+{
+    reports::InventoryLedgers* form = ledger();
+    ASSERT_NE(form, nullptr);
+    parent->resize(1280, 760);
+    parent->show();
+    parent->activateWindow();
+    QApplication::setActiveWindow(parent.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
+    QTest::mouseClick(form->ICode, Qt::LeftButton);
+    ASSERT_TRUE(form->ICode->hasFocus());
+    QTest::keyClicks(form->ICode, QStringLiteral("AB"));
+    auto* list = form->findChild<QListView*>(QStringLiteral("ItemCodeList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    QWidget* window = form->window();
+    ASSERT_GT(form->ICode->mapTo(window, QPoint(0, 0)).y(), 40);
+    EXPECT_EQ(list->mapTo(window, QPoint(0, 0)), form->ICode->mapTo(window, QPoint(0, form->ICode->height())));
+
+    QTest::keyClick(form->ICode, Qt::Key_Escape);
+    EXPECT_TRUE(form->ICode->text().isEmpty());
+    EXPECT_TRUE(list->isHidden());
 }
 
 TEST_F(InventoryLedgersTest, RefusalsInOrder)

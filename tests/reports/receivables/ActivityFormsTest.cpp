@@ -11,12 +11,14 @@
 #include "reports/receivables/PartyCriteriaPanel.h"
 #include "fixtures/TabWalk.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/LookupList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -340,6 +342,33 @@ TEST_F(ReceivableFormsTest, ReceiptsReportListsPrintsAndLeavesPettyOutOfPartyCri
     EXPECT_EQ(payments->windowTitle(), QStringLiteral("Payment Report"));
     EXPECT_EQ(payments->DetailGrid->model()->rowCount(), 0);
     EXPECT_EQ(payments->TRec->text(), QStringLiteral("0.00"));
+}
+
+// The party list of the receipts report drops down right under the code box being typed in,
+// where the shown form's layout put it, and Esc empties the box and closes the list.
+TEST_F(ReceivableFormsTest, ReceiptsReportPartyListOpensUnderItsBox)
+{
+    auto* form = openFrom<MoneyDocumentsForm>("SalReports", 40, "ReceiptReport");
+    ASSERT_NE(form, nullptr);
+    parent->resize(1280, 760);
+    parent->activateWindow();
+    QApplication::setActiveWindow(parent.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
+    form->Criteria->SelectionOpt[0]->click();
+    QLineEdit* code = form->Criteria->ACodeTxt;
+    ASSERT_TRUE(code->isEnabled());
+    QTest::mouseClick(code, Qt::LeftButton);
+    ASSERT_TRUE(code->hasFocus());
+    QTest::keyClicks(code, QString::number(ahmed).left(3));
+    QListView* list = form->Criteria->Lookup->lookup().list;
+    ASSERT_TRUE(list->isVisible());
+    QWidget* window = form->window();
+    ASSERT_GT(code->mapTo(window, QPoint(0, 0)).y(), 40) << "the box stands below the form's top";
+    EXPECT_EQ(list->mapTo(window, QPoint(0, 0)), code->mapTo(window, QPoint(0, code->height())));
+
+    QTest::keyClick(code, Qt::Key_Escape);
+    EXPECT_TRUE(code->text().isEmpty());
+    EXPECT_TRUE(list->isHidden());
 }
 
 } // namespace

@@ -139,6 +139,40 @@ TEST_F(ItemLookupTest, EscapeInTheListLeavesTheLineAndTabPicksToo)
     EXPECT_EQ(QApplication::focusWidget(), f.Grid);
 }
 
+TEST_F(ItemLookupTest, EscapeInTheCodeCellClosesTheListAndTheStockPanel)
+{
+    HostForm& f = *form;
+    enterCodeCell(0);
+    // Typing opens the cell's editor; the list follows its text.
+    key(Qt::Key_S);
+    QLineEdit* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "s");
+    EXPECT_FALSE(f.itemList()->isHidden());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), f.Grid);
+    EXPECT_TRUE(f.itemList()->isHidden());
+    EXPECT_TRUE(f.StockBox->isHidden());
+    EXPECT_EQ(f.Grid->item(0, 0), nullptr); // the typed text was not taken
+    EXPECT_TRUE(f.fills.isEmpty());
+
+    // Typing again brings them back, under the cell.
+    key(Qt::Key_S);
+    EXPECT_FALSE(f.itemList()->isHidden());
+    EXPECT_FALSE(f.StockBox->isHidden());
+    const QRect cell = f.Grid->visualRect(f.Grid->model()->index(0, 0));
+    EXPECT_EQ(f.itemList()->pos(), f.Grid->viewport()->mapTo(&f, cell.bottomLeft() + QPoint(0, 1)));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(f.itemList()->isHidden());
+
+    // Esc on the code cell without an editor closes them too.
+    enterCodeCell(0);
+    ASSERT_FALSE(f.itemList()->isHidden());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(f.itemList()->isHidden());
+    EXPECT_TRUE(f.StockBox->isHidden());
+}
+
 TEST_F(ItemLookupTest, DoubleClickPicksAndLeavingTheGridHidesTheListAfterATick)
 {
     HostForm& f = *form;

@@ -182,6 +182,7 @@ TEST_F(PurchaseBillSave, EditPaysInFullThenCancelDropsThePayableThenDeleteRemove
     svc.queueAnswer(ui::Button::Yes);
     f->DelBttn->click();
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(svc.lastMessage().text,
               "Are you sure, you want to delete this transaction, Serial No. 1? Deleting this transaction will remove "
               "all the ledger entries in accounts relating to this transaction.");

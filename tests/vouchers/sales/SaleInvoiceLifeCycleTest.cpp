@@ -197,6 +197,7 @@ TEST_F(SaleInvoiceLifeCycle, DeleteAsksThenRemovesEverything)
     svc.queueAnswer(ui::Button::No);
     f->DelBttn->click();
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(svc.lastMessage().text,
               "Are you sure, you want to delete this transaction, Serial No. 2? Deleting this transaction will remove "
               "all the ledger entries in accounts relating to this transaction.");

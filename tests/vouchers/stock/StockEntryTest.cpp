@@ -280,6 +280,7 @@ TEST_F(StockEntry, BrowseRetrieveCancelAndDelete)
               "Are you sure, you want to delete this transaction, Serial No. 1? Deleting this transaction will remove "
               "all the ledger entries in accounts relating to this transaction.");
     EXPECT_EQ(svc.lastMessage().title, "Delete Confirmation");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 45")), 2);
     svc.queueAnswer(ui::Button::Yes);
     f->DelBttn->click();

@@ -1,0 +1,249 @@
+// The date box with real key events on a real window: typed texts, refusals, focus, Up/Down.
+#include "platform/ui/DateBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolTip>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A window with a box before and after the date box, shown and active.
+struct DateWindow {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QLineEdit* before = nullptr;
+    ui::DateBox* box = nullptr;
+    QLineEdit* after = nullptr;
+
+    explicit DateWindow(const QString& format = QStringLiteral("dd-MM-yyyy"))
+    {
+        auto* row = new QHBoxLayout(window.get());
+        before = new QLineEdit(window.get());
+        box = new ui::DateBox(QStringLiteral("TrDate"), window.get(), format);
+        after = new QLineEdit(window.get());
+        row->addWidget(before);
+        row->addWidget(box);
+        row->addWidget(after);
+        box->setDate(QDate(2026, 3, 5));
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QLineEdit* text() const { return box->findChild<QLineEdit*>(); }
+    bool wholeSelected() const { return !text()->text().isEmpty() && text()->selectedText() == text()->text(); }
+
+    // Tab into the box from the box before it, as a user does.
+    void tabIn()
+    {
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+    }
+    // Tab in, type `typed`, Tab out.
+    void typeIn(const QString& typed)
+    {
+        tabIn();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+};
+
+struct TypedCase {
+    const char* typed;
+    QDate expected;
+};
+
+class DateBoxTyping : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(DateBoxTyping, TypedOverTheDateGivesTheDate)
+{
+    const TypedCase c = GetParam();
+    DateWindow w;
+    w.typeIn(QString::fromLatin1(c.typed));
+    EXPECT_EQ(w.box->date(), c.expected) << c.typed;
+    EXPECT_EQ(w.text()->text(), c.expected.toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_TRUE(w.box->refusal().isEmpty());
+    EXPECT_TRUE(w.after->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DateBoxTyping,
+    ::testing::Values(TypedCase{"12122026", QDate(2026, 12, 12)}, TypedCase{"121226", QDate(2026, 12, 12)},
+                      TypedCase{"12-12-2026", QDate(2026, 12, 12)}, TypedCase{"12/12/2026", QDate(2026, 12, 12)},
+                      TypedCase{"12.12.26", QDate(2026, 12, 12)}, TypedCase{"12-Dec-2026", QDate(2026, 12, 12)},
+                      TypedCase{"12dec26", QDate(2026, 12, 12)}, TypedCase{"12 December 2026", QDate(2026, 12, 12)},
+                      TypedCase{"1-7-26", QDate(2026, 7, 1)}, TypedCase{"29-2-2028", QDate(2028, 2, 29)},
+                      TypedCase{"15-Jul-10", QDate(2010, 7, 15)}, TypedCase{"3/sept/1999", QDate(1999, 9, 3)}));
+
+struct RefusedCase {
+    const char* typed;
+    const char* reason;
+};
+
+class DateBoxRefusal : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(DateBoxRefusal, KeepsThePreviousDateAndSaysWhyAtTheBox)
+{
+    const RefusedCase c = GetParam();
+    DateWindow w;
+    w.box->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
+    w.typeIn(QString::fromLatin1(c.typed));
+    EXPECT_EQ(w.box->date(), QDate(2026, 3, 5)) << c.typed;
+    EXPECT_EQ(w.text()->text(), "05-03-2026");
+    EXPECT_EQ(w.box->refusal(), QString::fromLatin1(c.reason));
+    EXPECT_EQ(w.box->toolTip(), QString::fromLatin1(c.reason));
+    // The focus went on, and the tip shows once the focus change is over.
+    EXPECT_TRUE(w.after->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == QString::fromLatin1(c.reason); }, 5000))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
+    // The next date taken clears the reason.
+    w.typeIn(QStringLiteral("6-3-26"));
+    EXPECT_EQ(w.box->date(), QDate(2026, 3, 6));
+    EXPECT_TRUE(w.box->refusal().isEmpty());
+    EXPECT_TRUE(w.box->toolTip().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DateBoxRefusal,
+    ::testing::Values(RefusedCase{"31-02-2026", "31-02-2026 is not a date."},
+                      RefusedCase{"29-2-2027", "29-2-2027 is not a date."},
+                      RefusedCase{"12-13-2026", "12-13-2026 is not a date."},
+                      RefusedCase{"0-1-26", "0-1-26 is not a date."},
+                      RefusedCase{"12-Foo-2026", "\"12-Foo-2026\" is not a date: type the day, month and year, e.g. 05-03-2026."},
+                      RefusedCase{"1226", "\"1226\" is not a date: type the day, month and year, e.g. 05-03-2026."},
+                      RefusedCase{"1712026", "\"1712026\" is not a date: type the day, month and year, e.g. 05-03-2026."},
+                      RefusedCase{"12-12-1999", "The date must lie between 01-01-2000 and 31-12-2030."},
+                      RefusedCase{"1-1-2031", "The date must lie between 01-01-2000 and 31-12-2030."}));
+
+TEST(DateBox, FocusByTabShiftTabAndClickSelectsTheWholeDate)
+{
+    DateWindow w;
+    w.tabIn();
+    ASSERT_TRUE(w.box->hasFocus());
+    EXPECT_TRUE(w.wholeSelected());
+
+    // Shift+Tab from the box after it (a plain QDateEdit lands on the year).
+    w.after->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.after, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(w.box->hasFocus());
+    EXPECT_TRUE(w.wholeSelected());
+    QTest::keyClicks(w.box, QStringLiteral("121226"));
+    QTest::keyClick(w.box, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w.box->date(), QDate(2026, 12, 12));
+    EXPECT_TRUE(w.before->hasFocus()) << "Shift+Tab leaves the box, not its parts";
+
+    // A click in the middle of the text.
+    QTest::mouseClick(w.text(), Qt::LeftButton, {}, QPoint(w.text()->width() / 2, w.text()->height() / 2));
+    ASSERT_TRUE(w.box->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.wholeSelected(); }, 5000));
+    QTest::keyClicks(w.box, QStringLiteral("15-Jul-2010"));
+    QTest::keyClick(w.box, Qt::Key_Return);
+    EXPECT_EQ(w.box->date(), QDate(2010, 7, 15));
+    EXPECT_TRUE(w.wholeSelected()) << "after Enter a new date can be typed over at once";
+}
+
+TEST(DateBox, UpAndDownStepThePartUnderTheCursor)
+{
+    DateWindow w;
+    w.tabIn();
+    QTest::keyClick(w.box, Qt::Key_Up);
+    EXPECT_EQ(w.box->date(), QDate(2026, 3, 6)) << "the whole date selected: the day";
+    QTest::keyClick(w.box, Qt::Key_End);
+    QTest::keyClick(w.box, Qt::Key_Up);
+    EXPECT_EQ(w.box->date(), QDate(2027, 3, 6)) << "the cursor in the year";
+    QTest::keyClick(w.box, Qt::Key_Home);
+    QTest::keyClick(w.box, Qt::Key_Right);
+    QTest::keyClick(w.box, Qt::Key_Right);
+    QTest::keyClick(w.box, Qt::Key_Right);
+    QTest::keyClick(w.box, Qt::Key_Down);
+    EXPECT_EQ(w.box->date(), QDate(2027, 2, 6)) << "the cursor in the month";
+
+    // A typed date is taken by Up, which then steps it.
+    w.tabIn();
+    QTest::keyClicks(w.box, QStringLiteral("9-9-26"));
+    QTest::keyClick(w.box, Qt::Key_Down);
+    EXPECT_EQ(w.box->date(), QDate(2026, 9, 8));
+}
+
+TEST(DateBox, EscWhileTypingPutsThePreviousDateBack)
+{
+    DateWindow w;
+    w.tabIn();
+    QTest::keyClicks(w.box, QStringLiteral("12-1"));
+    EXPECT_TRUE(w.box->typing());
+    EXPECT_EQ(w.text()->text(), "12-1");
+    QTest::keyClick(w.box, Qt::Key_Escape);
+    EXPECT_FALSE(w.box->typing());
+    EXPECT_EQ(w.text()->text(), "05-03-2026");
+    EXPECT_EQ(w.box->date(), QDate(2026, 3, 5));
+    // Backspace over a typed character, as in any box.
+    QTest::keyClicks(w.box, QStringLiteral("12-12-2#"));
+    EXPECT_EQ(w.text()->text(), "12-12-2") << "a character no date has is not taken";
+    QTest::keyClick(w.box, Qt::Key_Backspace);
+    QTest::keyClicks(w.box, QStringLiteral("27"));
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    EXPECT_EQ(w.box->date(), QDate(2027, 12, 12));
+}
+
+TEST(DateBox, AShortcutActsOnTheDateTyped)
+{
+    DateWindow w;
+    QDate seen;
+    auto* save = new QAction(w.window.get());
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    w.window->addAction(save);
+    QObject::connect(save, &QAction::triggered, [&] { seen = w.box->date(); });
+    w.tabIn();
+    QTest::keyClicks(w.box, QStringLiteral("1-8-26"));
+    QTest::keyClick(w.box, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seen, QDate(2026, 8, 1));
+    EXPECT_TRUE(w.box->hasFocus());
+}
+
+TEST(DateBox, KeepsItsDisplayFormatAndAMonthNamedBoxTakesNumbers)
+{
+    DateWindow w(QStringLiteral("dd-MMM-yyyy"));
+    w.box->setLocale(QLocale(QLocale::English));
+    w.box->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
+    w.box->setDate(QDate(2026, 3, 5));
+    w.typeIn(QStringLiteral("15-Jul-2010"));
+    EXPECT_EQ(w.box->date(), QDate(2010, 7, 15));
+    EXPECT_EQ(w.text()->text(), "15-Jul-2010");
+    w.typeIn(QStringLiteral("1-7-26"));
+    EXPECT_EQ(w.text()->text(), "01-Jul-2026");
+    w.typeIn(QStringLiteral("1-7-1999"));
+    EXPECT_EQ(w.box->refusal(), "The date must lie between 01-Jan-2000 and 31-Dec-2030.");
+}
+
+TEST(DateBox, ABlankThatStandsForNoDateIsTypedByEmptyingTheBox)
+{
+    DateWindow w(QStringLiteral("dd-MMM-yyyy"));
+    w.box->setMinimumDate(QDate(1900, 1, 1));
+    w.box->setSpecialValueText(QStringLiteral(" "));
+    w.box->setDate(QDate(2026, 3, 5));
+    w.tabIn();
+    QTest::keyClick(w.box, Qt::Key_Delete);
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    EXPECT_EQ(w.box->date(), QDate(1900, 1, 1));
+    EXPECT_EQ(w.text()->text(), " ");
+    w.typeIn(QStringLiteral("2-1-26"));
+    EXPECT_EQ(w.box->date(), QDate(2026, 1, 2));
+
+    // Without such a blank, an emptied box keeps its date.
+    DateWindow plain;
+    plain.tabIn();
+    QTest::keyClick(plain.box, Qt::Key_Backspace);
+    QTest::keyClick(plain.box, Qt::Key_Tab);
+    EXPECT_EQ(plain.box->date(), QDate(2026, 3, 5));
+    EXPECT_TRUE(plain.box->refusal().isEmpty());
+}
+
+} // namespace
