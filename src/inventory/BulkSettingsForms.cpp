@@ -3,6 +3,7 @@
 #include "inventory/Catalogue.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -115,6 +116,7 @@ BulkSettingsForm::BulkSettingsForm(shell::Parent& parent, BulkSetting setting, c
                           | QAbstractItemView::AnyKeyPressed);
     Grid->setItemDelegate(new CellDelegate(this));
     Grid->setTabKeyNavigation(false);
+    ui::keepColumnsFitted(Grid);
     all->addWidget(Grid, 1);
 
     m_extras = new QVBoxLayout;
@@ -175,6 +177,7 @@ void BulkSettingsForm::fillGrid()
     Grid->setRowCount(InvRst.count());
     for (int row = 0; row < InvRst.count(); ++row)
         showRow(row);
+    ui::fitColumns(Grid);
 }
 
 void BulkSettingsForm::showRow(int row)
