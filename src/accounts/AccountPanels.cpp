@@ -95,6 +95,11 @@ AccountPanels::AccountPanels(shell::Parent& parent, ChartForm form, const PanelC
     PrintBttn[2] = ui::formButton(QStringLiteral("Chart"), QStringLiteral("PrintBttn2"), L3Frame);
     SCFrame = new QLabel(captions.hint, this);
     SCFrame->setObjectName(QStringLiteral("SCFrame"));
+    // The hint comes and goes with the account panel; its room stays, so that the panels
+    // above it keep their places.
+    QSizePolicy hintPolicy = SCFrame->sizePolicy();
+    hintPolicy.setRetainSizeWhenHidden(true);
+    SCFrame->setSizePolicy(hintPolicy);
 
     m_accountGrid = new QGridLayout;
     m_accountGrid->addWidget(new QLabel(QStringLiteral("Account Code"), L3Frame), 0, 0);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -116,6 +117,7 @@ BulkSettingsForm::BulkSettingsForm(shell::Parent& parent, BulkSetting setting, c
                           | QAbstractItemView::AnyKeyPressed);
     Grid->setItemDelegate(new CellDelegate(this));
     Grid->setTabKeyNavigation(false);
+    ui::keepColumnsFitted(Grid);
     all->addWidget(Grid, 1);
 
     m_extras = new QVBoxLayout;
@@ -176,6 +178,7 @@ void BulkSettingsForm::fillGrid()
     Grid->setRowCount(InvRst.count());
     for (int row = 0; row < InvRst.count(); ++row)
         showRow(row);
+    ui::fitColumns(Grid);
 }
 
 void BulkSettingsForm::showRow(int row)

@@ -221,7 +221,7 @@ void LoginForm::OkBttn_Click()
     main->setWindowTitle(ProductName + QStringLiteral(" - ") + main->BizName);
     // From here the main window is the application; it goes when it is closed.
     main->setAttribute(Qt::WA_DeleteOnClose);
-    main->showMaximized();
+    main->show(); // it covers the screen's available area already
     m_parent = main.release();
     close();
 }

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QStatusBar>
 #include <QtDebug>
 
@@ -228,7 +230,8 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
 {
     setObjectName(QStringLiteral("Parent"));
     setWindowTitle(ProductName);
-    resize(1024, 740);
+    if (const QScreen* shown = screen())
+        takeScreen(shown->availableGeometry());
 
     m_area = new QMdiArea(this);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -450,6 +453,11 @@ bool Parent::UserRightCheck(int rightId)
         return true;
     ui::messageBox(QStringLiteral("You do not have access to ") + *caption, NotAllowed, ui::Icon::Information);
     return false;
+}
+
+void Parent::takeScreen(const QRect& available)
+{
+    setGeometry(available);
 }
 
 void Parent::MDIForm_Load()

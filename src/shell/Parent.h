@@ -20,6 +20,7 @@ class QAction;
 class QCloseEvent;
 class QLabel;
 class QMdiArea;
+class QRect;
 class QStatusBar;
 
 namespace shell {
@@ -94,6 +95,10 @@ public:
     void menuClick(const QString& menu, int index);
 
     QMdiArea* mdiArea() const { return m_area; }
+
+    // Covers `available` (the screen's area without its task bars): set as the geometry, since
+    // a desktop without a window manager ignores a request to maximize.
+    void takeScreen(const QRect& available);
 
     // One row of the menu table (defined with the table).
     struct MenuEntry;

@@ -1,6 +1,7 @@
 #include "shell/UserRights.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
@@ -47,8 +48,12 @@ UserRights::UserRights(Parent& parent, QWidget* owner)
     RightsGrid->verticalHeader()->setDefaultSectionSize(22);
     RightsGrid->setColumnWidth(0, 70);
     RightsGrid->setColumnWidth(1, 400);
-    for (int c = FirstFlagColumn; c < ColumnCount; ++c)
+    for (int c = FirstFlagColumn; c < ColumnCount; ++c) {
         RightsGrid->setColumnWidth(c, 160);
+        // Each operator's column shows once he is chosen; with none, none shows.
+        RightsGrid->setColumnHidden(c, true);
+    }
+    ui::keepColumnsFitted(RightsGrid);
 
     SaveBttn = new QPushButton(QStringLiteral("Save"), this);
     CancelBttn = new QPushButton(QStringLiteral("Cancel"), this);

@@ -86,6 +86,7 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         box->setAlignment(Qt::AlignRight);
+        ui::showNumbersWhole(box);
         return box;
     };
     DTot = readOnly(QStringLiteral("DTot"));

@@ -5,6 +5,7 @@
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -49,6 +50,7 @@ QLineEdit* totalBox(const QString& name, QWidget* parent)
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setAlignment(Qt::AlignRight);
+    ui::showNumbersWhole(box);
     return box;
 }
 
@@ -80,6 +82,7 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     const int widths[LineColumnCount] = {80, 200, 80, 70, 70, 65, 65, 45, 65, 85, 50, 70, 85, 65, 45, 55, 150};
     for (int c = 0; c < LineColumnCount; ++c)
         Grid->setColumnWidth(c, widths[c]);
+    ui::keepColumnsFitted(Grid, 0, lineColumnWidest());
 
     TCtn = totalBox(QStringLiteral("TCtn"), this);
     TCtn2 = totalBox(QStringLiteral("TCtn2"), this);

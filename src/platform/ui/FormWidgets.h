@@ -21,6 +21,10 @@ QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent);
 // mask character.
 void maskInput(QLineEdit* box, QChar mask);
 
+// A box that shows an amount or a total: the text is shown from its start, and a value wider
+// than the box is drawn in a smaller font (down to 6 points) rather than cut.
+void showNumbersWhole(QLineEdit* box);
+
 // A form's heading: the parent's font in bold, `scale` times its size.
 QLabel* headingLabel(const QString& text, QWidget* parent, qreal scale);
 

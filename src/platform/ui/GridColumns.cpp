@@ -1,7 +1,15 @@
 #include "platform/ui/GridColumns.h"
 
+#include "platform/ui/RecordsetModel.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QScopeGuard>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -17,6 +25,150 @@ void widenToCaptions(QTableView* grid, int padding)
         if (grid->columnWidth(c) < wanted)
             grid->setColumnWidth(c, wanted);
     }
+}
+
+QString widestFormatted(const std::function<QString(const QVariant&)>& format)
+{
+    if (!format)
+        return {};
+    // An amount or quantity: the format writes the number its own way.
+    const QVariant number(-999999999.99);
+    const QString asNumber = format(number);
+    if (!asNumber.isEmpty() && asNumber != number.toString())
+        return std::max(asNumber, format(QVariant(999999999.99)),
+                        [](const QString& a, const QString& b) { return a.size() < b.size(); });
+    // A date: the 28th of December has the widest digits in most faces.
+    const QVariant date(QStringLiteral("2000-12-28"));
+    const QString asDate = format(date);
+    if (!asDate.isEmpty() && asDate != date.toString())
+        return asDate;
+    return {};
+}
+
+bool showsWhole(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 25)
+        return false;
+    bool digit = false;
+    for (const QChar ch : t)
+        digit = digit || ch.isDigit();
+    return digit && t.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() <= 2;
+}
+
+QFont headerCaptionFont(const QTableView* grid)
+{
+    QFont f = grid->horizontalHeader()->font();
+    if (grid->horizontalHeader()->highlightSections())
+        f.setBold(true);
+    return f;
+}
+
+namespace {
+
+const char* const DesignWidth = "fitColumnsDesignWidth";
+const char* const GiveUpColumn = "fitColumnsGiveUp";
+const char* const Fitting = "fitColumnsFitting";
+
+class KeepFitted : public QObject {
+public:
+    KeepFitted(QTableView* grid, int padding, QStringList widest)
+        : QObject(grid), m_grid(grid), m_padding(padding), m_widest(std::move(widest))
+    {
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+        fit();
+    }
+
+    void fit() { fitColumns(m_grid, m_padding, m_widest); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            fit();
+        return false;
+    }
+
+private:
+    QTableView* m_grid;
+    int m_padding;
+    QStringList m_widest;
+};
+
+} // namespace
+
+void keepColumnsFitted(QTableView* grid, int headerPadding, QStringList widest)
+{
+    // The window opens wide enough for every column where the screen allows.
+    grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    new KeepFitted(grid, headerPadding, std::move(widest));
+}
+
+void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
+{
+    const QAbstractItemModel* model = grid->model();
+    if (!model || grid->property(Fitting).toBool())
+        return;
+    // Widening a column may resize the viewport, which asks for a fit again.
+    grid->setProperty(Fitting, true);
+    const auto done = qScopeGuard([grid] { grid->setProperty(Fitting, false); });
+    if (widest.isEmpty())
+        if (auto* rs = qobject_cast<const RecordsetModel*>(model))
+            widest = rs->widestValues();
+    const QHeaderView* header = grid->horizontalHeader();
+    const QFontMetrics headerFont(headerCaptionFont(grid));
+    const QFontMetrics cellFont = grid->fontMetrics();
+    QStyle* style = grid->style();
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + headerPadding
+        + (header->isSortIndicatorShown() ? style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4 : 0);
+    // A cell's text stands inside a margin on each side; two pixels for the grid line.
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 2;
+    const int rows = std::min(model->rowCount(), 50);
+
+    const int columns = model->columnCount();
+    std::vector<int> captionNeed(size_t(columns), 0);
+    int giveUp = grid->property(GiveUpColumn).isValid() ? grid->property(GiveUpColumn).toInt() : -1;
+    const bool chooseGiveUp = giveUp < 0;
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        int widestCaption = 0;
+        for (const QString& line : model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n')))
+            widestCaption = std::max(widestCaption, headerFont.horizontalAdvance(line));
+        int need = widestCaption + headerMargin;
+        captionNeed[size_t(c)] = need;
+        const bool sized = c < widest.size() && !widest.at(c).isEmpty();
+        if (sized)
+            need = std::max(need, cellFont.horizontalAdvance(widest.at(c)) + cellMargin);
+        bool words = rows == 0;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = model->index(r, c).data(Qt::DisplayRole).toString().trimmed();
+            if (showsWhole(text))
+                need = std::max(need, cellFont.horizontalAdvance(text) + cellMargin);
+            else if (!text.isEmpty())
+                words = true;
+        }
+        if (grid->columnWidth(c) < need)
+            grid->setColumnWidth(c, need);
+        // The column that gives way holds words (names, descriptions), never codes.
+        if (chooseGiveUp && !sized && words && (giveUp < 0 || grid->columnWidth(c) > grid->columnWidth(giveUp)))
+            giveUp = c;
+        total += grid->columnWidth(c);
+    }
+    if (giveUp < 0 || giveUp >= columns || !grid->isVisible())
+        return;
+    // Chosen, with the width it was given, once the form has set its widths and is shown.
+    grid->setProperty(GiveUpColumn, giveUp);
+    if (!grid->property(DesignWidth).isValid())
+        grid->setProperty(DesignWidth, grid->columnWidth(giveUp));
+    const int design = grid->property(DesignWidth).toInt();
+    const int others = total - grid->columnWidth(giveUp);
+    const int room = grid->viewport()->width() - others;
+    const int width = std::max(captionNeed[size_t(giveUp)], std::min(design, room));
+    if (width != grid->columnWidth(giveUp))
+        grid->setColumnWidth(giveUp, width);
 }
 
 } // namespace ui

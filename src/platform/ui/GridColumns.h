@@ -1,5 +1,14 @@
 #pragma once
-// Grid column widths shared by the find forms and the report grids.
+// Grid column widths shared by the find forms, the report grids and the entry grids: every
+// column holds its caption and the widest value of its kind, measured in the font it is
+// shown in.
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 class QTableView;
 
@@ -8,5 +17,32 @@ namespace ui {
 // Widens each column of `grid` that is narrower than its caption needs: the caption's
 // text in the header's font plus `padding` pixels (margins, and the sort arrow where shown).
 void widenToCaptions(QTableView* grid, int padding);
+
+// The widest text a column shows through `format`: for an amount or quantity column the
+// largest negative value a document reaches (-999,999,999.99) as the format writes it,
+// for a date column the widest date; empty for a column that formats neither.
+QString widestFormatted(const std::function<QString(const QVariant&)>& format);
+
+// Whether a cell's text is a code or a number that must show whole: a text with a digit, of
+// at most two words and 25 characters ("SI 1024", "8901234567890", "12-05-2026", "(1.50)").
+// Names and descriptions are not; they may give way.
+bool showsWhole(const QString& text);
+
+// The font a header draws `grid`'s captions in: bold where it highlights the sections of the
+// current line, as it does for a grid that selects whole lines.
+QFont headerCaptionFont(const QTableView* grid);
+
+// Fits the columns of `grid` to what they show: each column at least as wide as its caption
+// (plus `headerPadding`), as its entry in `widest` (when not empty) and as the codes its
+// first rows show (see showsWhole). A grid over a RecordsetModel takes `widest` from
+// its columns' formats when none is given. The widest column left (the description or
+// name) gives width back first when the columns together are wider than the grid, down to
+// its caption, and takes it again up to the width it had when the grid grows.
+void fitColumns(QTableView* grid, int headerPadding = 0, QStringList widest = {});
+
+// fitColumns now and again whenever the grid is shown or resized (a form that fills the grid
+// while it is shown calls fitColumns itself); the grid asks for room for all its columns
+// when its window first opens.
+void keepColumnsFitted(QTableView* grid, int headerPadding = 0, QStringList widest = {});
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "platform/ui/RecordsetModel.h"
 
+#include "platform/ui/GridColumns.h"
+
 namespace ui {
 
 RecordsetModel::RecordsetModel(db::Recordset& rs, std::vector<RecordsetColumn> columns, QObject* parent)
@@ -20,6 +22,14 @@ void RecordsetModel::reset()
         m_cursor = db::Recordset();
     }
     endResetModel();
+}
+
+QStringList RecordsetModel::widestValues() const
+{
+    QStringList widest;
+    for (const RecordsetColumn& c : m_columns)
+        widest << widestFormatted(c.format);
+    return widest;
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const

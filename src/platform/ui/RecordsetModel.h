@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     RecordsetModel(db::Recordset& rs, std::vector<RecordsetColumn> columns, QObject* parent = nullptr);
 
     void reset();
+    // The widest text each column shows through its format (see widestFormatted), for the
+    // column widths; empty for a column without one.
+    QStringList widestValues() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QtDebug>
 
+#include <algorithm>
+
 namespace ui {
 
 WindowRegistry::WindowRegistry(QMdiArea& area)
@@ -39,6 +41,30 @@ bool WindowRegistry::isModal(const QString& name) const
 {
     auto it = entries_.constFind(name);
     return it != entries_.constEnd() && it->modal;
+}
+
+QStringList WindowRegistry::names() const
+{
+    QStringList all;
+    for (auto it = entries_.constBegin(); it != entries_.constEnd(); ++it)
+        if (it->child || it->modal)
+            all << it.key();
+    all.sort();
+    return all;
+}
+
+void WindowRegistry::placeInArea(QMdiSubWindow* sub) const
+{
+    const QSize room = area_.viewport()->size();
+    if (room.isEmpty())
+        return;
+    const QSize size = sub->size().boundedTo(room).expandedTo(sub->minimumSizeHint());
+    if (size != sub->size())
+        sub->resize(size);
+    const int x = std::max(0, std::min(sub->x(), room.width() - size.width()));
+    const int y = std::max(0, std::min(sub->y(), room.height() - size.height()));
+    if (QPoint(x, y) != sub->pos())
+        sub->move(x, y);
 }
 
 // A child window whose close has been accepted is only deleted on the next pass of the event
@@ -121,6 +147,7 @@ QWidget* WindowRegistry::open(const QString& name)
     }, Qt::QueuedConnection);
 
     sub->show();
+    placeInArea(sub);
     area_.setActiveSubWindow(sub);
     form->setFocus();
     return form;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,8 @@ public:
     void registerModal(const QString& name, ModalFactory factory);
     bool isRegistered(const QString& name) const;
     bool isModal(const QString& name) const;
+    // Every registered name, sorted.
+    QStringList names() const;
 
     // A child window: brings the open one to the front (restored if minimized, shown if
     // hidden) or creates it, and returns its form. A modal window: shows it over the main
@@ -64,6 +67,9 @@ private:
     };
 
     static bool isLive(const Entry& e);
+    // Keeps a child window inside the client area: no larger than it where its form allows,
+    // and moved in from the right and bottom edges.
+    void placeInArea(QMdiSubWindow* sub) const;
     void bringToFront(Entry& e);
 
     QMdiArea& area_;

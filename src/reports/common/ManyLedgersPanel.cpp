@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,9 +74,13 @@ void ManyLedgersPanel::buildPanel(QDialog& dialog, const ManyLedgersText& text)
     grid->addWidget(CodeTo, 4, 2);
     grid->addWidget(AccTo, 4, 3);
     grid->addWidget(PeriodOpt, 5, 0);
-    grid->addWidget(LedgerDt[0], 5, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("To"), LFrame), 5, 3);
-    grid->addWidget(LedgerDt[1], 5, 4);
+    // The period's "To" stands between its two dates, not in the wide name column.
+    auto* period = new QHBoxLayout;
+    period->addWidget(LedgerDt[0]);
+    period->addWidget(new QLabel(QStringLiteral("To"), LFrame));
+    period->addWidget(LedgerDt[1]);
+    period->addStretch(1);
+    grid->addLayout(period, 5, 1, 1, 3);
     grid->addWidget(NewPageOpt, 6, 0, 1, 4);
     box->addWidget(LFrame);
     if (text.roomAbovePrint)

@@ -68,8 +68,14 @@ bool ExcelReportExport(const std::function<bool()>& criteriaCheck, const std::fu
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (waitPic) {
+        // Its whole text, in the middle of the form and above the grid; drawn at once, since
+        // the export holds the event loop until it is done.
+        waitPic->adjustSize();
+        if (const QWidget* owner = waitPic->parentWidget())
+            waitPic->move((owner->width() - waitPic->width()) / 2, (owner->height() - waitPic->height()) / 2);
         waitPic->show();
         waitPic->raise();
+        waitPic->repaint();
     }
     bool written = false;
     try {
@@ -92,6 +98,7 @@ QLabel* excelWaitNotice(QWidget* owner)
     auto* notice = new QLabel(QStringLiteral("Please wait, while data is being exported to Excel ......"), owner);
     notice->setObjectName(QStringLiteral("WaitPic"));
     notice->setFrameShape(QFrame::Box);
+    notice->setMargin(12);
     notice->setAutoFillBackground(true);
     notice->hide();
     return notice;

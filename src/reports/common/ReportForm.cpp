@@ -4,6 +4,8 @@
 #include "platform/db/Value.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -61,6 +63,8 @@ ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> c
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setTabKeyNavigation(false);
+    // The window opens wide enough for every column where the screen allows.
+    m_view->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_model = new ui::RecordsetModel(m_data.recordset(), std::move(columns), this);
@@ -109,6 +113,7 @@ QLineEdit* ReportGrid::addTotal(const QString& name, int column)
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::showNumbersWhole(edit);
     m_totalBoxes.emplace_back(edit, column);
     placeTotals();
     return edit;
@@ -154,13 +159,18 @@ void ReportGrid::bind()
     if (m_model->rowCount() > 0)
         m_view->setCurrentIndex(m_model->index(0, 0));
     m_data.refresh();
+    // Each column holds its caption and the widest value of its kind; the description gives
+    // width back where the grid is narrower than its columns.
+    ui::fitColumns(m_view);
     placeTotals();
 }
 
 bool ReportGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        ui::fitColumns(m_view);
         placeTotals();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,4 +1,5 @@
 #include "vouchers/cashbank/AgingGrid.h"
+#include "platform/ui/GridColumns.h"
 
 #include "platform/text/Format.h"
 #include "platform/ui/GridEnterAsTab.h"
@@ -158,6 +159,8 @@ AgingGrid::AgingGrid(const CashBankKind& kind, QWidget* parent) : LinesGrid(pare
     setColumnHidden(AgingPartyCol, true);
     if (m_model->columnCount() > AgingBillCol)
         setColumnHidden(AgingBillCol, true);
+    // At least as wide as each caption and value.
+    ui::keepColumnsFitted(this);
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->setFixedWidth(16);
     // F4 reaches the grid from an open cell too.

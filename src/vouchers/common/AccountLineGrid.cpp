@@ -1,4 +1,5 @@
 #include "vouchers/common/AccountLineGrid.h"
+#include "platform/ui/GridColumns.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/text/AmountInput.h"
@@ -123,6 +124,8 @@ AccountLineGrid::AccountLineGrid(QWidget& host, db::Connection& conn, const db::
     const int widthsTwips[] = {1305, journal ? 4005 : 4200, journal ? 4455 : 6060, 1800, 1800};
     for (int c = 0; c < accountLineColumnCount(m_spec); ++c)
         Grid->setColumnWidth(c, twipsToPixels(widthsTwips[c]));
+    // At least as wide as each caption and value.
+    ui::keepColumnsFitted(Grid);
 
     // Every row of the chart; the typed text narrows it (AccountLineKeyUp).
     AccCodeList = new GridColumnLookup(

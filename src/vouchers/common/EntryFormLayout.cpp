@@ -1,6 +1,7 @@
 #include "vouchers/common/EntryForm.h"
 
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/InputIdioms.h"
 #include "shell/Parent.h"
@@ -239,6 +240,7 @@ void EntryForm::buildForm()
         Grid->setColumnWidth(c, widths[c]);
     for (int c : m_spec.hiddenColumns)
         Grid->setColumnHidden(c, true);
+    ui::keepColumnsFitted(Grid, 0, lineColumnWidest());
     outer->addWidget(Grid, 1);
 
     // The column totals sit under the columns they sum, following the grid's scrolling.
@@ -253,6 +255,8 @@ void EntryForm::buildForm()
     GrTot = readOnlyBox(QStringLiteral("GrTot"), m_sumsRow);
     Disc = readOnlyBox(QStringLiteral("Disc"), m_sumsRow);
     TExc = readOnlyBox(QStringLiteral("TExc"), m_sumsRow);
+    for (QLineEdit* sum : {TCtn, TCtn2, TBonus, TBonus2, TQty, GrTot, Disc, TExc})
+        ui::showNumbersWhole(sum);
     m_sumsRow->setFixedHeight(TCtn->sizeHint().height());
     outer->addWidget(m_sumsRow);
     // A refused cell's reason shows under the column totals.

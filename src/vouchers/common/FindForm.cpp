@@ -21,8 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vouchers {
 
@@ -143,6 +146,16 @@ FindForm::FindForm(shell::Parent& parent, FindKind kind, QWidget* owner)
     connect(TranGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &FindForm::SortByHeader);
 
     FindForm_Load();
+    // Wide enough for every column whole (Amount and Status included) where the screen
+    // allows; on a narrower screen the remarks give way first.
+    const int columns = TranGrid->horizontalHeader()->length() + TranGrid->verticalHeader()->sizeHint().width()
+        + 2 * TranGrid->frameWidth() + TranGrid->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout->contentsMargins();
+    int wanted = columns + margins.left() + margins.right();
+    // The main window covers the screen's available area.
+    wanted = std::min(wanted, m_parent.width() - 40);
+    if (wanted > width())
+        resize(wanted, height());
     ui::tabOrderFromScreen(this);
 }
 
@@ -155,11 +168,10 @@ void FindForm::FindForm_Load()
     m_model = new ui::RecordsetModel(m_tranRst, gridColumns(m_kind), this);
     TranGrid->setModel(m_model);
     TranGrid->horizontalHeader()->setSectionsClickable(true);
-    // Each column is at least as wide as its caption, again after every requery (a reset
-    // gives the header its default widths back).
-    const auto fitCaptions = [this] { ui::widenToCaptions(TranGrid, 28); };
-    fitCaptions();
-    connect(m_model, &QAbstractItemModel::modelReset, this, fitCaptions);
+    // Each column holds its caption and the widest value of its kind, again after every
+    // requery (a reset gives the header its default widths back).
+    ui::keepColumnsFitted(TranGrid, 28);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ui::fitColumns(TranGrid, 28); });
     connect(TranGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { selectRow(current.row()); });
     selectRow(m_tranRst.count() > 0 ? 0 : -1);

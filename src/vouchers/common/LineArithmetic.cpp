@@ -164,6 +164,16 @@ QString lineColumnFormat(int column)
     return column >= 0 && column < LineColumnCount ? QString::fromLatin1(Columns[column].format) : QString();
 }
 
+QStringList lineColumnWidest()
+{
+    QStringList widest;
+    for (int c = 0; c < LineColumnCount; ++c) {
+        const QString format = lineColumnFormat(c);
+        widest << (format.isEmpty() ? QString() : text::formatNumber(-999999999.99, format));
+    }
+    return widest;
+}
+
 double cellValue(const EntryLine& line, int column)
 {
     return text::numericValue(line.cell[std::size_t(column)]).value_or(0);

@@ -47,6 +47,9 @@ enum LineColumn {
 // Captions (centred by leading blanks, as the grid shows them) and display formats.
 QString lineColumnCaption(int column);
 QString lineColumnFormat(int column); // empty: shown as typed
+// The widest text each column shows, for its width: a number column's largest value (a
+// line's amount reaches 999,999,999.99) in its format; empty for the text columns.
+QStringList lineColumnWidest();
 
 struct EntryLine {
     std::array<QString, LineColumnCount> cell;

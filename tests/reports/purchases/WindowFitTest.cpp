@@ -1,0 +1,23 @@
+// Every window of this folder shows its captions, columns, buttons and numbers whole, on the
+// usual screen and on the smallest one.
+
+#include "fixtures/WindowFit.h"
+#include "platform/ui/ScriptedService.h"
+#include "reports/purchases/PurchaseReportWindows.h"
+#include "shell/Parent.h"
+
+#include <gtest/gtest.h>
+
+TEST(PurchaseReportWindowFitTest, EveryWindowFitsBothScreens)
+{
+    fixtures::TestDatabase db;
+    fixtures::addWideBook(db);
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { reports::registerPurchaseReportWindows(p); });
+    run.checkEveryWindow({});
+    // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
+    const QStringList pending = {};
+    EXPECT_EQ(run.faultText(pending), "");
+    EXPECT_EQ(run.windowsWithFaults(), pending);
+}
