@@ -1,4 +1,5 @@
 #include "vouchers/cashbank/BankReceipts.h"
+#include "platform/ui/DateBox.h"
 
 #include "platform/db/Connection.h"
 #include "platform/text/AmountInput.h"
@@ -24,7 +25,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -100,10 +100,7 @@ void CashBankForm::buildForm()
     DocNo = box(QStringLiteral("DocNo"), 8);
     header->addWidget(DocNo, 0, 1);
     label(QStringLiteral("Date"), 0, 2);
-    TrDate = new QDateEdit(this);
-    TrDate->setObjectName(QStringLiteral("TrDate"));
-    TrDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    TrDate->setCalendarPopup(true);
+    TrDate = new ui::DateBox(QStringLiteral("TrDate"), this);
     header->addWidget(TrDate, 0, 3);
     CancelOption = new QCheckBox(QStringLiteral("Cancel "), this);
     CancelOption->setObjectName(QStringLiteral("CancelOption"));

@@ -1,4 +1,5 @@
 #include "vouchers/cashbank/LedgerVoucherForm.h"
+#include "platform/ui/DateBox.h"
 
 #include "platform/db/Connection.h"
 #include "platform/text/AmountInput.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -81,10 +81,7 @@ LedgerVoucherForm::LedgerVoucherForm(shell::Parent& parent, LedgerFormSpec spec,
     CancelOption->setObjectName(QStringLiteral("CancelOption"));
     header->addWidget(CancelOption, 0, 2);
     header->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 3);
-    TrDate = new QDateEdit(this);
-    TrDate->setObjectName(QStringLiteral("TrDate"));
-    TrDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    TrDate->setCalendarPopup(true);
+    TrDate = new ui::DateBox(QStringLiteral("TrDate"), this);
     header->addWidget(TrDate, 0, 4);
     header->addWidget(new QLabel(QStringLiteral("Employee Reference"), this), 0, 5);
     EmpList = new QComboBox(this);

@@ -1,4 +1,5 @@
 #include "vouchers/common/EntryForm.h"
+#include "platform/ui/DateBox.h"
 
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridColumns.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,18 +63,12 @@ void EntryForm::buildForm()
     DocNo = box(QStringLiteral("DocNo"), 32767);
     header->addWidget(DocNo, 0, 1);
     label(QStringLiteral("Date"), 0, 2);
-    TrDate = new QDateEdit(this);
-    TrDate->setObjectName(QStringLiteral("TrDate"));
-    TrDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    TrDate->setCalendarPopup(true);
+    TrDate = new ui::DateBox(QStringLiteral("TrDate"), this);
     header->addWidget(TrDate, 0, 3);
     const int d1Row = m_spec.d2First ? 1 : 0;
     const int d2Row = m_spec.d2First ? 0 : 1;
     const auto picker = [&](const QString& name) {
-        auto* p = new QDateEdit(this);
-        p->setObjectName(name);
-        p->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        p->setCalendarPopup(true);
+        auto* p = new ui::DateBox(name, this);
         p->installEventFilter(this);
         return p;
     };
