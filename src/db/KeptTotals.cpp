@@ -1,0 +1,156 @@
+#include "db/KeptTotals.h"
+
+#include "db/SqlScripts.h"
+
+namespace appdb {
+
+namespace {
+
+const char* const FreshAccountTotals =
+    "SELECT s.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
+    "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
+    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0 "
+    "GROUP BY s.AccCode, t.fyid, Month, t.TranType";
+const char* const KeptAccountTotals =
+    "SELECT AccCode, fyid, Month, TranType, Debit, Credit, Lines FROM AccTotals";
+const char* const FreshItemTotals =
+    "SELECT f.ItemCode, f.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
+    "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER)), "
+    "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * 1000000) AS INTEGER)), "
+    "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
+    "SUM(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
+    "SUM(f.StockIn IS NOT NULL), COUNT(*) "
+    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo WHERE t.Cancel = 0 "
+    "GROUP BY f.ItemCode, f.LocationID, t.fyid, Month, t.TranType";
+const char* const KeptItemTotals =
+    "SELECT ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
+    "FROM ItemTotals";
+
+// Keys found on one side only or with other sums.
+qint64 differingKeys(db::Connection& conn, const char* fresh, const char* kept, const QString& key)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT %3 FROM (%1 EXCEPT %2) UNION SELECT %3 FROM (%2 EXCEPT %1))")
+                    .arg(QString::fromLatin1(fresh), QString::fromLatin1(kept), key))
+        .toLongLong();
+}
+
+const QString AccountKey = QStringLiteral("1, 2, 3, 4");
+const QString ItemKey = QStringLiteral("1, 2, 3, 4, 5");
+
+void fill(db::Connection& conn)
+{
+    conn.execute(QStringLiteral("DELETE FROM AccTotals"));
+    conn.execute(QStringLiteral("DELETE FROM ItemTotals"));
+    conn.execute(QStringLiteral("INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines) ")
+                 + QString::fromLatin1(FreshAccountTotals));
+    conn.execute(QStringLiteral("INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, "
+                                "ValueIn, ValueOut, LinesIn, Lines) ")
+                 + QString::fromLatin1(FreshItemTotals));
+}
+
+QString monthOf(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM"));
+}
+
+// The totals of the whole months up to `last` and the lines that make the cut month's share:
+// the lines from its first day to `last`, or, past its middle, the whole month less the lines
+// after `last`. `totals` selects from the totals table with "fyid = ?" and a month condition
+// to follow; `lines` selects one row per line, signed by %1, with the year's condition and a
+// date condition to follow.
+TotalsPart through(int fyid, const QDate& last, const QString& totals, const QString& lines)
+{
+    if (!last.isValid())
+        return {totals, {fyid}};
+    const QString month = monthOf(last);
+    const QDate monthEnd = QDate(last.year(), last.month(), 1).addMonths(1).addDays(-1);
+    const QString iso = last.toString(Qt::ISODate);
+    if (last == monthEnd)
+        return {totals + QStringLiteral(" AND Month <= ?"), {fyid, month}};
+    // A date text of the month sorts between the month's own text and that text followed by
+    // "-~", so these bounds select the cut month's lines by the date index alone.
+    if (last.day() * 2 <= monthEnd.day())
+        return {totals + QStringLiteral(" AND Month < ? UNION ALL ") + lines.arg(QString())
+                    + QStringLiteral(" AND t.TranDate >= ? AND t.TranDate <= ?"),
+                {fyid, month, fyid, month, iso}};
+    return {totals + QStringLiteral(" AND Month <= ? UNION ALL ") + lines.arg(QStringLiteral("-"))
+                + QStringLiteral(" AND t.TranDate > ? AND t.TranDate < ?"),
+            {fyid, month, fyid, iso, month + QStringLiteral("-~")}};
+}
+
+} // namespace
+
+void ensureKeptTotals(db::Connection& conn)
+{
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'AccTotals'")).isNull()
+        && !conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ItemTotals'"))
+                .isNull())
+        return;
+    const QString schema = QString::fromUtf8(schemaScript());
+    const qsizetype marker = schema.indexOf(QStringLiteral("-- @kept-totals"));
+    db::Transaction tx(conn);
+    conn.executeScript(schema.mid(marker));
+    fill(conn);
+    tx.commit();
+}
+
+TotalsDifference compareKeptTotals(db::Connection& conn)
+{
+    TotalsDifference d;
+    d.accountRows = differingKeys(conn, FreshAccountTotals, KeptAccountTotals, AccountKey);
+    d.itemRows = differingKeys(conn, FreshItemTotals, KeptItemTotals, ItemKey);
+    return d;
+}
+
+TotalsDifference rebuildKeptTotals(db::Connection& conn)
+{
+    db::Transaction tx(conn);
+    const TotalsDifference d = compareKeptTotals(conn);
+    fill(conn);
+    tx.commit();
+    return d;
+}
+
+TotalsPart accountTotalsThrough(int fyid, const QDate& last)
+{
+    return through(fyid, last,
+                   QStringLiteral("SELECT AccCode, TranType, Debit, Credit, Lines FROM AccTotals WHERE fyid = ?"),
+                   QStringLiteral("SELECT s.AccCode, t.TranType, %1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0), %1(1) "
+                                  "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+                                  "WHERE t.fyid = ? AND t.Cancel = 0"));
+}
+
+TotalsPart accountTotalsBefore(int fyid, const QDate& first)
+{
+    if (!first.isValid())
+        return {QStringLiteral("SELECT AccCode, TranType, Debit, Credit, Lines FROM AccTotals WHERE 0"), {}};
+    return accountTotalsThrough(fyid, first.addDays(-1));
+}
+
+TotalsPart itemTotalsBefore(int fyid, const QDate& first)
+{
+    if (!first.isValid())
+        return {QStringLiteral("SELECT ItemCode, LocationID, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
+                               "FROM ItemTotals WHERE 0"),
+                {}};
+    return itemTotalsThrough(fyid, first.addDays(-1));
+}
+
+TotalsPart itemTotalsThrough(int fyid, const QDate& last)
+{
+    return through(
+        fyid, last,
+        QStringLiteral("SELECT ItemCode, LocationID, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
+                       "FROM ItemTotals WHERE fyid = ?"),
+        QStringLiteral("SELECT f.ItemCode, f.LocationID, t.TranType, "
+                       "%1CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER), "
+                       "%1CAST(ROUND(IFNULL(f.StockOut, 0) * 1000000) AS INTEGER), "
+                       "%1(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
+                       "%1(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
+                       "%1(f.StockIn IS NOT NULL), %1(1) "
+                       "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo "
+                       "WHERE t.fyid = ? AND t.Cancel = 0"));
+}
+
+} // namespace appdb
