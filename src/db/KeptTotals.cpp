@@ -81,18 +81,19 @@ TotalsPart through(int fyid, const QDate& last, const QString& totals, const QSt
 
 } // namespace
 
-void ensureKeptTotals(db::Connection& conn)
+bool ensureKeptTotals(db::Connection& conn)
 {
     if (!conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'AccTotals'")).isNull()
         && !conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ItemTotals'"))
                 .isNull())
-        return;
+        return false;
     const QString schema = QString::fromUtf8(schemaScript());
     const qsizetype marker = schema.indexOf(QStringLiteral("-- @kept-totals"));
     db::Transaction tx(conn);
     conn.executeScript(schema.mid(marker));
     fill(conn);
     tx.commit();
+    return true;
 }
 
 TotalsDifference compareKeptTotals(db::Connection& conn)

@@ -16,8 +16,8 @@ namespace appdb {
 inline constexpr double QuantityScale = 1000000.0;
 
 // Creates the totals' tables and triggers on a book made without them and fills them from the
-// lines, in one transaction. Does nothing when the book has them.
-void ensureKeptTotals(db::Connection& conn);
+// lines, in one transaction. Does nothing when the book has them. True when it made them.
+bool ensureKeptTotals(db::Connection& conn);
 
 // Rows of the totals that differed from a fresh sum of the lines (missing, extra or wrong).
 struct TotalsDifference {
