@@ -54,30 +54,82 @@ QString monthOf(const QDate& d)
     return d.toString(QStringLiteral("yyyy-MM"));
 }
 
-// The totals of the whole months up to `last` and the lines that make the cut month's share:
-// the lines from its first day to `last`, or, past its middle, the whole month less the lines
-// after `last`. `totals` selects from the totals table with "fyid = ?" and a month condition
-// to follow; `lines` selects one row per line, signed by %1, with the year's condition and a
-// date condition to follow.
-TotalsPart through(int fyid, const QDate& last, const QString& totals, const QString& lines)
+// How the lines up to a date (included) are read: the totals of the whole months up to it and
+// the lines that make the cut month's share, from its first day to the date or, past its
+// middle, the whole month less the lines after the date. A date text of the month sorts
+// between the month's own text and that text followed by "-~", so the bounds select the cut
+// month's lines by the date index alone.
+struct Cut {
+    QString months = QStringLiteral("1"); // condition on the totals' Month
+    db::Params monthParams;
+    QString sign;                         // "" or "-": how the cut month's lines count
+    QString lines;                        // condition on t.TranDate; empty: no lines
+    db::Params lineParams;
+};
+
+Cut cutThrough(const QDate& last)
 {
+    Cut c;
     if (!last.isValid())
-        return {totals, {fyid}};
+        return c;
     const QString month = monthOf(last);
     const QDate monthEnd = QDate(last.year(), last.month(), 1).addMonths(1).addDays(-1);
     const QString iso = last.toString(Qt::ISODate);
-    if (last == monthEnd)
-        return {totals + QStringLiteral(" AND Month <= ?"), {fyid, month}};
-    // A date text of the month sorts between the month's own text and that text followed by
-    // "-~", so these bounds select the cut month's lines by the date index alone.
-    if (last.day() * 2 <= monthEnd.day())
-        return {totals + QStringLiteral(" AND Month < ? UNION ALL ") + lines.arg(QString())
-                    + QStringLiteral(" AND t.TranDate >= ? AND t.TranDate <= ?"),
-                {fyid, month, fyid, month, iso}};
-    return {totals + QStringLiteral(" AND Month <= ? UNION ALL ") + lines.arg(QStringLiteral("-"))
-                + QStringLiteral(" AND t.TranDate > ? AND t.TranDate < ?"),
-            {fyid, month, fyid, iso, month + QStringLiteral("-~")}};
+    c.monthParams = {month};
+    if (last == monthEnd) {
+        c.months = QStringLiteral("Month <= ?");
+    } else if (last.day() * 2 <= monthEnd.day()) {
+        c.months = QStringLiteral("Month < ?");
+        c.lines = QStringLiteral("t.TranDate >= ? AND t.TranDate <= ?");
+        c.lineParams = {month, iso};
+    } else {
+        c.months = QStringLiteral("Month <= ?");
+        c.sign = QStringLiteral("-");
+        c.lines = QStringLiteral("t.TranDate > ? AND t.TranDate < ?");
+        c.lineParams = {iso, month + QStringLiteral("-~")};
+    }
+    return c;
 }
+
+Cut cutBefore(const QDate& first)
+{
+    if (!first.isValid()) {
+        Cut none;
+        none.months = QStringLiteral("0");
+        return none;
+    }
+    return cutThrough(first.addDays(-1));
+}
+
+// `totals` selects from the totals table with "fyid = ?" to follow; `lines` selects one row
+// per line, signed by %1, with the year's condition to follow.
+TotalsPart through(int fyid, const Cut& c, const QString& totals, const QString& lines)
+{
+    TotalsPart p{totals + QStringLiteral(" AND ") + c.months, {fyid}};
+    p.params += c.monthParams;
+    if (!c.lines.isEmpty()) {
+        p.sql += QStringLiteral(" UNION ALL ") + lines.arg(c.sign) + QStringLiteral(" AND ") + c.lines;
+        p.params << fyid;
+        p.params += c.lineParams;
+    }
+    return p;
+}
+
+const QString AccountRows = QStringLiteral("SELECT AccCode, TranType, Debit, Credit, Lines FROM AccTotals WHERE fyid = ?");
+const QString AccountLines = QStringLiteral(
+    "SELECT s.AccCode, t.TranType, %1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0), %1(1) "
+    "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0");
+const QString ItemRows = QStringLiteral(
+    "SELECT ItemCode, LocationID, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines FROM ItemTotals "
+    "WHERE fyid = ?");
+const QString ItemLines = QStringLiteral(
+    "SELECT f.ItemCode, f.LocationID, t.TranType, "
+    "%1CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER), "
+    "%1CAST(ROUND(IFNULL(f.StockOut, 0) * 1000000) AS INTEGER), "
+    "%1(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
+    "%1(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
+    "%1(f.StockIn IS NOT NULL), %1(1) "
+    "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0");
 
 } // namespace
 
@@ -115,43 +167,57 @@ TotalsDifference rebuildKeptTotals(db::Connection& conn)
 
 TotalsPart accountTotalsThrough(int fyid, const QDate& last)
 {
-    return through(fyid, last,
-                   QStringLiteral("SELECT AccCode, TranType, Debit, Credit, Lines FROM AccTotals WHERE fyid = ?"),
-                   QStringLiteral("SELECT s.AccCode, t.TranType, %1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0), %1(1) "
-                                  "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
-                                  "WHERE t.fyid = ? AND t.Cancel = 0"));
+    return through(fyid, cutThrough(last), AccountRows, AccountLines);
 }
 
 TotalsPart accountTotalsBefore(int fyid, const QDate& first)
 {
-    if (!first.isValid())
-        return {QStringLiteral("SELECT AccCode, TranType, Debit, Credit, Lines FROM AccTotals WHERE 0"), {}};
-    return accountTotalsThrough(fyid, first.addDays(-1));
+    return through(fyid, cutBefore(first), AccountRows, AccountLines);
+}
+
+TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last)
+{
+    const Cut o = cutBefore(first);
+    const Cut c = cutThrough(last);
+    TotalsPart p{QStringLiteral("SELECT AccCode, CASE WHEN %1 THEN Debit ELSE 0 END AS ODebit, "
+                                "CASE WHEN %1 THEN Credit ELSE 0 END AS OCredit, "
+                                "CASE WHEN %2 THEN Debit ELSE 0 END AS CDebit, "
+                                "CASE WHEN %2 THEN Credit ELSE 0 END AS CCredit FROM AccTotals WHERE fyid = ?")
+                     .arg(o.months, c.months),
+                 {}};
+    p.params += o.monthParams;
+    p.params += o.monthParams;
+    p.params += c.monthParams;
+    p.params += c.monthParams;
+    p.params << fyid;
+    const QString lines = QStringLiteral(
+        "SELECT s.AccCode, %1, %2 FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+        "WHERE t.fyid = ? AND t.Cancel = 0 AND ");
+    if (!o.lines.isEmpty()) {
+        p.sql += QStringLiteral(" UNION ALL ")
+            + lines.arg(QStringLiteral("%1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0)").arg(o.sign), QStringLiteral("0, 0"))
+            + o.lines;
+        p.params << fyid;
+        p.params += o.lineParams;
+    }
+    if (!c.lines.isEmpty()) {
+        p.sql += QStringLiteral(" UNION ALL ")
+            + lines.arg(QStringLiteral("0, 0"), QStringLiteral("%1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0)").arg(c.sign))
+            + c.lines;
+        p.params << fyid;
+        p.params += c.lineParams;
+    }
+    return p;
 }
 
 TotalsPart itemTotalsBefore(int fyid, const QDate& first)
 {
-    if (!first.isValid())
-        return {QStringLiteral("SELECT ItemCode, LocationID, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
-                               "FROM ItemTotals WHERE 0"),
-                {}};
-    return itemTotalsThrough(fyid, first.addDays(-1));
+    return through(fyid, cutBefore(first), ItemRows, ItemLines);
 }
 
 TotalsPart itemTotalsThrough(int fyid, const QDate& last)
 {
-    return through(
-        fyid, last,
-        QStringLiteral("SELECT ItemCode, LocationID, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
-                       "FROM ItemTotals WHERE fyid = ?"),
-        QStringLiteral("SELECT f.ItemCode, f.LocationID, t.TranType, "
-                       "%1CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER), "
-                       "%1CAST(ROUND(IFNULL(f.StockOut, 0) * 1000000) AS INTEGER), "
-                       "%1(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
-                       "%1(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
-                       "%1(f.StockIn IS NOT NULL), %1(1) "
-                       "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo "
-                       "WHERE t.fyid = ? AND t.Cancel = 0"));
+    return through(fyid, cutThrough(last), ItemRows, ItemLines);
 }
 
 } // namespace appdb

@@ -45,6 +45,11 @@ TotalsPart accountTotalsThrough(int fyid, const QDate& last = {});
 // The same for the lines dated before `first`; none when `first` is null.
 TotalsPart accountTotalsBefore(int fyid, const QDate& first);
 
+// Rows AccCode, ODebit, OCredit (the lines before `first`; none when it is null), CDebit and
+// CCredit (those up to `last`; all when it is null), summed as above: one pass over the year's
+// totals, so that sums per account come in account order.
+TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last);
+
 // The same for item lines: ItemCode, LocationID, TranType, QtyIn and QtyOut (millionths, a
 // missing quantity 0), ValueIn (ItemValue of the lines with a StockIn), ValueOut (of the
 // others), LinesIn (lines with a StockIn) and Lines.

@@ -448,9 +448,8 @@ CREATE TABLE IF NOT EXISTS AccTotals (
     Debit           INTEGER NOT NULL DEFAULT 0,
     Credit          INTEGER NOT NULL DEFAULT 0,
     Lines           INTEGER NOT NULL DEFAULT 0,
-    PRIMARY KEY (AccCode, fyid, Month, TranType)
+    PRIMARY KEY (fyid, AccCode, Month, TranType)
 ) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS AccTotals_Year ON AccTotals (fyid, Month);
 
 CREATE TABLE IF NOT EXISTS ItemTotals (
     ItemCode        TEXT NOT NULL COLLATE NOCASE,
@@ -464,9 +463,8 @@ CREATE TABLE IF NOT EXISTS ItemTotals (
     ValueOut        INTEGER NOT NULL DEFAULT 0, -- ItemValue of the other lines
     LinesIn         INTEGER NOT NULL DEFAULT 0, -- lines with a StockIn
     Lines           INTEGER NOT NULL DEFAULT 0,
-    PRIMARY KEY (ItemCode, LocationID, fyid, Month, TranType)
+    PRIMARY KEY (fyid, ItemCode, LocationID, Month, TranType)
 ) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS ItemTotals_Year ON ItemTotals (fyid, Month);
 
 -- A row whose last line went is removed.
 CREATE TRIGGER IF NOT EXISTS AccTotals_Empty AFTER UPDATE OF Lines ON AccTotals WHEN new.Lines = 0

@@ -10,26 +10,19 @@ ReportQuery sixColumnBalances(const BalanceRequest& r)
     // The opening sums count the lines before the from-date and the closing sums those up to
     // the to-date, both read from the kept totals; with the from-date after the to-date a
     // line may be in the opening sums only.
-    const appdb::TotalsPart opening = appdb::accountTotalsBefore(r.fyid, r.from);
-    const appdb::TotalsPart closing = appdb::accountTotalsThrough(r.fyid, r.to);
+    const appdb::TotalsPart sums = appdb::accountOpeningAndClosing(r.fyid, r.from, r.to);
     q.sql = QStringLiteral(
         "SELECT a.AccCode, a.AccName, b.ODiff, ABS(b.ODiff) AS OBalance, "
         "CASE WHEN b.ODiff < 0 THEN 'Credit' ELSE 'Debit' END AS OStatus, "
         "b.CDebits - b.ODebits AS Debits, b.CCredits - b.OCredits AS Credits, b.CDiff, ABS(b.CDiff) AS CBalance, "
         "CASE WHEN b.CDiff < 0 THEN 'Credit' ELSE 'Debit' END AS CStatus, a.Level1ID, a.Level2ID, a.EmpID, "
         "e.Department, a.SectorID, a.Region1ID, a.Region2ID "
-        "FROM (SELECT AccCode, "
-        "SUM(CASE WHEN w = 0 THEN Debit ELSE 0 END) AS ODebits, "
-        "SUM(CASE WHEN w = 0 THEN Credit ELSE 0 END) AS OCredits, "
-        "SUM(CASE WHEN w = 0 THEN Debit - Credit ELSE 0 END) AS ODiff, "
-        "SUM(CASE WHEN w = 1 THEN Debit ELSE 0 END) AS CDebits, "
-        "SUM(CASE WHEN w = 1 THEN Credit ELSE 0 END) AS CCredits, "
-        "SUM(CASE WHEN w = 1 THEN Debit - Credit ELSE 0 END) AS CDiff "
-        "FROM (SELECT 0 AS w, AccCode, Debit, Credit FROM (%1) UNION ALL SELECT 1, AccCode, Debit, Credit FROM (%2)) "
+        "FROM (SELECT AccCode, SUM(ODebit) AS ODebits, SUM(OCredit) AS OCredits, SUM(ODebit - OCredit) AS ODiff, "
+        "SUM(CDebit) AS CDebits, SUM(CCredit) AS CCredits, SUM(CDebit - CCredit) AS CDiff FROM (%1) "
         "GROUP BY AccCode) AS b "
         "JOIN AccLevel3 a ON a.AccCode = b.AccCode LEFT JOIN Employees e ON e.EmpID = a.EmpID "
-        "WHERE b.CDiff <> 0").arg(opening.sql, closing.sql);
-    q.params = opening.params + closing.params;
+        "WHERE b.CDiff <> 0").arg(sums.sql);
+    q.params = sums.params;
     q.sql += r.where + QStringLiteral(" ORDER BY a.AccCode");
     q.params += r.params;
     return q;
