@@ -135,15 +135,26 @@ const QString ItemLines = QStringLiteral(
 
 bool ensureKeptTotals(db::Connection& conn)
 {
-    if (!conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'AccTotals'")).isNull()
-        && !conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ItemTotals'"))
-                .isNull())
+    int present = 0;
+    for (const char* table : {"AccTotals", "ItemTotals", "AccStale", "ItemStale", "ItemRunningFilter"})
+        present += conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                               {QString::fromLatin1(table)})
+                       .isNull()
+            ? 0
+            : 1;
+    if (present == 5)
         return false;
     const QString schema = QString::fromUtf8(schemaScript());
     const qsizetype marker = schema.indexOf(QStringLiteral("-- @kept-totals"));
     db::Transaction tx(conn);
     conn.executeScript(schema.mid(marker));
     fill(conn);
+    // Every stored running balance is taken as stale once.
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT DISTINCT t.fyid, s.AccCode "
+                                "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo"));
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "
+                                "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
+    conn.execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
     tx.commit();
     return true;
 }

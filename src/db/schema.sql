@@ -630,3 +630,65 @@ BEGIN
         ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut,
         LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
 END;
+
+-- Accounts and items whose stored running balances (SubTransactions.Balance and Status,
+-- StockFlow.Balance) may no longer be right in a year: anything that moves a line, or writes
+-- a stored balance, names its account or item here, so that the stores rewrite those alone.
+-- ItemRunningFilter holds the stock-movement filter the items' balances were last stored with.
+CREATE TABLE IF NOT EXISTS AccStale (
+    fyid            INTEGER NOT NULL,
+    AccCode         INTEGER NOT NULL,
+    PRIMARY KEY (fyid, AccCode)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS ItemStale (
+    fyid            INTEGER NOT NULL,
+    ItemCode        TEXT NOT NULL COLLATE NOCASE,
+    PRIMARY KEY (fyid, ItemCode)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS ItemRunningFilter (
+    fyid            INTEGER PRIMARY KEY,
+    InvMove         TEXT NOT NULL
+);
+
+CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleIn AFTER INSERT ON SubTransactions
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleOut AFTER DELETE ON SubTransactions
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleChange
+AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status ON SubTransactions
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_StaleIn AFTER INSERT ON StockFlow
+BEGIN
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_StaleOut AFTER DELETE ON StockFlow
+BEGIN
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_StaleChange
+AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Balance ON StockFlow
+BEGIN
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_StaleOut BEFORE DELETE ON Transactions
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT old.fyid, AccCode FROM SubTransactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT old.fyid, ItemCode FROM StockFlow WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_StaleMove AFTER UPDATE OF TranDate, fyid, Cancel, TranType ON Transactions
+WHEN old.TranDate IS NOT new.TranDate OR old.fyid IS NOT new.fyid OR old.Cancel IS NOT new.Cancel
+    OR old.TranType IS NOT new.TranType
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT old.fyid, AccCode FROM SubTransactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT new.fyid, AccCode FROM SubTransactions WHERE TranNo = new.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT old.fyid, ItemCode FROM StockFlow WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT new.fyid, ItemCode FROM StockFlow WHERE TranNo = new.TranNo;
+END;

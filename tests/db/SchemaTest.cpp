@@ -75,9 +75,12 @@ const TableColumns ExpectedTables[] = {
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
     {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
+    {"AccStale", "fyid AccCode"},
+    {"ItemStale", "fyid ItemCode"},
+    {"ItemRunningFilter", "fyid InvMove"},
 };
 
-TEST(Schema, HoldsTheTwentyEightTablesWithTheirColumns)
+TEST(Schema, HoldsTheThirtyOneTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -91,7 +94,7 @@ TEST(Schema, HoldsTheTwentyEightTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 28);
+    EXPECT_EQ(expectedNames.size(), 31);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

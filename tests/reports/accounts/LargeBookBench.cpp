@@ -114,12 +114,20 @@ int main(int argc, char** argv)
     text::Clock::setFixed(QDateTime(today, QTime(12, 0)));
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("book.db"));
-    QFile::remove(path);
+    // BENCH_REUSE=1 with a path keeps a book built by an earlier run.
+    const bool reuse = argc > 1 && qgetenv("BENCH_REUSE") == "1" && QFile::exists(path);
+    if (!reuse)
+        QFile::remove(path);
     QElapsedTimer built;
     built.start();
-    const fixtures::LargeBook book = fixtures::buildLargeBook(path);
+    fixtures::LargeBook book = reuse ? fixtures::LargeBook{} : fixtures::buildLargeBook(path);
     db::Connection conn(path);
-    addStock(conn);
+    if (reuse) {
+        book.customer = 12001002; // the first added customer, as the fixture numbers them
+        book.lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong();
+    }
+    if (!reuse)
+        addStock(conn);
     const qint64 stockLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow")).toLongLong();
     std::printf("book: %lld ledger lines, %lld stock lines, built in %.0f ms\n", book.lines, stockLines, ms(built));
     const QString invMove = shell::invMoveFilter(22);
