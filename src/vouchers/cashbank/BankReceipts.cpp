@@ -17,7 +17,6 @@
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/DocumentTotals.h"
 #include "vouchers/common/FindForm.h"
-#include "vouchers/common/RecordSteps.h"
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/OpenDocuments.h"
 #include "vouchers/common/PrintHandOver.h"
@@ -35,7 +34,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QHeaderView>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,9 +43,6 @@ namespace vouchers {
 namespace {
 
 using text::Money;
-
-const QString RecordNotFound = QStringLiteral("Record Not Found");
-const QString CannotSave = QStringLiteral("Cannot Save");
 
 const MasterFormButton NewAccountButton{QStringLiteral("New Account"), QStringLiteral("CA"), 12,
                                         QStringLiteral("ModifyAccounts")};
@@ -61,21 +56,10 @@ QLineEdit* totalBox(const QString& name, QWidget* parent)
     return box;
 }
 
-// The employee list's entry for its text; 0 when empty, nullopt when the text names none.
-std::optional<qint64> employeeOf(const QComboBox* list)
-{
-    if (list->currentText().isEmpty())
-        return 0;
-    const int i = list->findText(list->currentText(), Qt::MatchFixedString);
-    if (i < 0)
-        return std::nullopt;
-    return list->itemData(i).toLongLong();
-}
-
 } // namespace
 
 CashBankForm::CashBankForm(shell::Parent& parent, const CashBankKind& kind, QWidget* owner)
-    : QWidget(owner), m_parent(parent), m_kind(kind)
+    : QWidget(owner), RecordCycle(parent, *kind.kind), m_parent(parent), m_kind(kind)
 {
     setObjectName(kind.windowName);
     setWindowTitle(kind.caption);
@@ -222,22 +206,13 @@ void CashBankForm::buildForm()
     PrintBill[1] = button(QStringLiteral("Voucher"), QStringLiteral("PrintBill1"));
     CA = masterFormButton(m_parent, NewAccountButton, this);
     buttons->addWidget(CA);
-    m_recordButtons = {CA, AddBttn, SaveBttn, CancelBttn, DelBttn, EditBttn, RetBttn, PrintBill[0], PrintBill[1]};
+    setRecordParts(*this, {DocNo, TrDate, TranNo, EmpList, Desc, CancelOption, Grid, PrevBttn, NextBttn, AddBttn,
+                           CancelBttn, RetBttn, SaveBttn, DelBttn,
+                           {CA, AddBttn, SaveBttn, CancelBttn, DelBttn, EditBttn, RetBttn, PrintBill[0], PrintBill[1]}});
 
-    connect(PrevBttn, &QPushButton::clicked, this, &CashBankForm::PrevBttn_Click);
-    connect(NextBttn, &QPushButton::clicked, this, &CashBankForm::NextBttn_Click);
-    connect(AddBttn, &QPushButton::clicked, this, &CashBankForm::AddBttn_Click);
-    connect(SaveBttn, &QPushButton::clicked, this, &CashBankForm::SaveBttn_Click);
-    connect(CancelBttn, &QPushButton::clicked, this, &CashBankForm::CancelBttn_Click);
-    connect(DelBttn, &QPushButton::clicked, this, &CashBankForm::DelBttn_Click);
     connect(EditBttn, &QPushButton::clicked, this, &CashBankForm::EditBttn_Click);
-    connect(RetBttn, &QPushButton::clicked, this, &CashBankForm::RetBttn_Click);
     for (int index : {0, 1})
         connect(PrintBill[std::size_t(index)], &QPushButton::clicked, this, [this, index] { PrintBill_Click(index); });
-    connect(CancelOption, &QCheckBox::toggled, this, &CashBankForm::CancelOption_Click);
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    save->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(save, &QShortcut::activated, this, &CashBankForm::SaveBttn_Click);
 
     DocNo->installEventFilter(this);
     AdvTxt->installEventFilter(this);
@@ -274,82 +249,42 @@ void CashBankForm::Form_Load()
     BalLbl[1]->setVisible(balances);
     CBBalance->setVisible(balances);
     try {
-        for (const auto& row : m_parent.KLVXconn
-                                   .select(QStringLiteral("SELECT EmpID, EmpName FROM Employees WHERE status = 0 "
-                                                          "ORDER BY EmpName"))
-                                   .rows)
-            EmpList->addItem(row.at(1).toString(), row.at(0).toLongLong());
+        fillEmployeeList();
     } catch (const db::Error& e) {
         ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
     m_openDocs.clear();
-    LastSavedTranNo = 0;
-    NewRecord();
-    if (m_parent.LOpen) {
-        LastSavedTranNo = m_parent.LedgerRef;
-        EditingRecord();
-    }
+    loadRecords();
 }
 
-bool CashBankForm::hasDocuments()
+void CashBankForm::clearRecord()
 {
-    return yearHasDocuments(m_parent, *m_kind.kind);
-}
-
-void CashBankForm::NewRecord()
-{
-    AddMode = true;
     m_loaded.reset();
     settlement()->setRows({});
-    try {
-        m_current = lastDocument(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID);
-        DocNo->setText(QString::number(nextDocNo(m_parent.KLVXconn, *m_kind.kind, m_parent.FYID)));
-    } catch (const db::Error&) {
-        m_current.reset();
-        DocNo->setText(QStringLiteral("1"));
-    }
-    TranNo->setText(m_current ? QString::number(m_current->tranNo) : QString());
-    TrDate->setDate(text::Clock::today());
     // Emptying the code boxes empties the names and shows the balances "0.00".
     PartyCode->clear();
     BankCode->clear();
     // A box that was empty already reports no change: show the empty names and balances anyway.
     PartyCode_Change();
     BankCode_Change();
-    for (QLineEdit* b : {ChqNo, ChqDt, Desc})
+    for (QLineEdit* b : {ChqNo, ChqDt})
         b->clear();
     if (ChqBank)
         ChqBank->clear();
-    EmpList->setCurrentIndex(-1);
-    EmpList->setEditText(QString());
     AdvTxt->setText(QStringLiteral("0.00"));
-    CancelOption->setChecked(false);
-    CancelOption_Click();
-    TotalValue2();
-    Grid->setEnabled(true);
-    setRecordButtonsEnabled(true);
 }
 
-void CashBankForm::EditingRecord()
+std::optional<DocumentHeader> CashBankForm::readRecord(qint64 tranNo)
 {
-    std::optional<LoadedRecPay> doc;
-    try {
-        doc = readRecPay(m_parent.KLVXconn, m_kind, m_parent.FYID, m_parent.LedgerRef);
-    } catch (const db::Error&) {
-        return; // a failed read leaves the form as it was
-    }
-    if (!doc) {
-        ui::messageBox(QStringLiteral("Last saved record not found. You may have deleted it or you may not have "
-                                      "saved any record yet."),
-                       RecordNotFound, ui::Icon::Information);
-        return;
-    }
-    AddMode = false;
-    const DocumentHeader& h = doc->header;
-    m_current = DocumentRef{doc->tranNo, h.docNo};
-    TranNo->setText(QString::number(doc->tranNo));
-    DocNo->setText(QString::number(h.docNo));
-    TrDate->setDate(h.tranDate);
+    m_read = readRecPay(m_parent.KLVXconn, m_kind, m_parent.FYID, tranNo);
+    return m_read ? std::optional<DocumentHeader>(m_read->header) : std::nullopt;
+}
+
+void CashBankForm::showRecord()
+{
+    m_loaded = std::move(m_read);
+    m_read.reset();
+    const DocumentHeader& h = m_loaded->header;
     // The party's change fills its name, proposes its employee and reloads its open
     // documents; the saved employee is set afterwards and wins.
     PartyCode->setText(QString::number(h.partyCode));
@@ -358,21 +293,13 @@ void CashBankForm::EditingRecord()
     ChqDt->setText(h.d1Date);
     if (ChqBank)
         ChqBank->setText(h.texts[3]);
-    selectEmployee(EmpList, h.empId);
-    Desc->setText(h.desc);
     {
         const QSignalBlocker block(AdvTxt);
         AdvTxt->setText(text::formatNumber(h.balance, u"#0.00; (#0.00)"));
     }
-    CancelOption->setChecked(h.cancel);
-    CancelOption_Click();
-    settlement()->setRows(doc->rows);
-    m_loaded = std::move(doc);
+    settlement()->setRows(m_loaded->rows);
     showBalance(BankCode, BankAcc, CBBalance);
     showBalance(PartyCode, PartyAcc, PartyBal);
-    TotalValue2();
-    Grid->setEnabled(true);
-    m_parent.LOpen = false;
 }
 
 void CashBankForm::TotalValue2()
@@ -417,11 +344,8 @@ RecPayEntry CashBankForm::gatherEntry() const
     return e;
 }
 
-bool CashBankForm::ValidateRecord()
+RecordCheck CashBankForm::checkRecord()
 {
-    if (!Grid->commitOpenEditor())
-        return false;
-    TotalValue2();
     const RecPayEntry entry = gatherEntry();
     std::optional<SavedDocument> saved;
     if (!AddMode && m_loaded)
@@ -429,120 +353,29 @@ bool CashBankForm::ValidateRecord()
                               m_loaded->header.balance, m_loaded->header.cancel};
     const SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser,
                                 m_parent.CurrencySymbol};
-    RecPayValidation v;
-    try {
-        v = validateRecPay(m_parent.KLVXconn, m_kind, session, entry, saved);
-    } catch (const db::Error& e) {
-        v.ok = false;
-        v.message = e.message();
-    }
-    if (!v.ok) {
-        ui::messageBox(v.message, CannotSave, ui::Icon::Information);
-        if (v.focusDocNo)
-            DocNo->setFocus();
-        if (v.focusRow) {
-            Grid->setCurrentIndex(settlement()->index(*v.focusRow, AgingDocNoCol));
-            Grid->setFocus();
-        }
-        return false;
-    }
-    if (!SaveRecord())
-        return false;
-    if (SaveMode == 1 || SaveMode == 2)
-        PrintTimer.arm();
-    else
-        NewRecord();
-    return true;
+    const RecPayValidation v = validateRecPay(m_parent.KLVXconn, m_kind, session, entry, saved);
+    RecordCheck check;
+    if (!v.ok)
+        check.verdict = Validation{Validation::Verdict::Refuse, v.message, v.focusDocNo};
+    if (v.focusRow)
+        check.cell = settlement()->index(*v.focusRow, AgingDocNoCol);
+    return check;
 }
 
-bool CashBankForm::SaveRecord()
+qint64 CashBankForm::writeRecord(qint64 editTranNo)
 {
-    setRecordButtonsEnabled(false);
-    Grid->setEnabled(false);
     const SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser,
                                 m_parent.CurrencySymbol};
-    qint64 tranNo = 0;
-    try {
-        tranNo = postDocument(m_parent.KLVXconn, *m_kind.kind,
-                              recPayPosting(m_kind, session, gatherEntry(), text::Clock::now()),
-                              AddMode ? 0 : m_loaded->tranNo);
-    } catch (const std::exception& e) {
-        // Nothing was written: the form keeps its entries, ready to save again.
-        const auto* refused = dynamic_cast<const PostingRefused*>(&e);
-        const auto* dbError = dynamic_cast<const db::Error*>(&e);
-        const QString reason = refused ? refused->reason() : dbError ? dbError->message() : QString::fromUtf8(e.what());
-        ui::messageBox(reason, CannotSave, ui::Icon::Information);
-        Grid->setEnabled(true);
-        setRecordButtonsEnabled(true);
-        return false;
-    }
-    TranNo->setText(QString::number(tranNo));
-    LastSavedTranNo = tranNo;
-    PrintTranNo = tranNo;
-    return true;
+    return postDocument(m_parent.KLVXconn, *m_kind.kind,
+                        recPayPosting(m_kind, session, gatherEntry(), text::Clock::now()), editTranNo,
+                        duplicateSerialText(*m_kind.kind));
 }
 
-void CashBankForm::setRecordButtonsEnabled(bool enabled)
+void CashBankForm::recordSaved(int saveMode)
 {
-    for (QPushButton* b : m_recordButtons)
-        b->setEnabled(enabled);
-}
-
-void CashBankForm::showDocument(const DocumentRef& doc)
-{
-    m_parent.LedgerRef = std::int32_t(doc.tranNo);
-    m_parent.LOpen = true;
-    EditingRecord();
-}
-
-void CashBankForm::PrevBttn_Click()
-{
-    if (const auto target = browseStep(m_parent, *m_kind.kind, m_current, AddMode, false))
-        showDocument(*target);
-}
-
-void CashBankForm::NextBttn_Click()
-{
-    if (const auto target = browseStep(m_parent, *m_kind.kind, m_current, AddMode, true))
-        showDocument(*target);
-}
-
-void CashBankForm::AddBttn_Click()
-{
-    if (addStepAllowed(AddMode))
-        NewRecord();
-}
-
-void CashBankForm::CancelBttn_Click()
-{
-    if (AddMode)
-        NewRecord();
+    if (saveMode == 1 || saveMode == 2)
+        PrintTimer.arm();
     else
-        EditingRecord();
-}
-
-void CashBankForm::RetBttn_Click()
-{
-    if (!hasDocuments())
-        return;
-    m_parent.LedgerRef = std::int32_t(LastSavedTranNo);
-    EditingRecord();
-}
-
-void CashBankForm::SaveBttn_Click()
-{
-    // One Ctrl+S saves once, wherever it is pressed; a save under way ignores it.
-    if (!SaveBttn->isEnabled())
-        return;
-    SaveMode = 0;
-    ValidateRecord();
-}
-
-void CashBankForm::DelBttn_Click()
-{
-    const std::optional<DocumentRef> shown =
-        m_loaded ? std::optional<DocumentRef>(DocumentRef{m_loaded->tranNo, m_loaded->header.docNo}) : std::nullopt;
-    if (deleteStep(m_parent, *m_kind.kind, AddMode, shown))
         NewRecord();
 }
 
@@ -557,8 +390,7 @@ void CashBankForm::PrintBill_Click(int index)
 {
     if (!PrintBill[std::size_t(index)]->isEnabled())
         return;
-    SaveMode = index == 0 ? 1 : 2;
-    ValidateRecord();
+    saveInMode(index == 0 ? 1 : 2);
 }
 
 void CashBankForm::PrintTimer_Timer()
@@ -571,16 +403,6 @@ void CashBankForm::PrintTimer_Timer()
     else if (SaveMode == 2)
         printAccountingVoucher(m_parent, PrintTranNo, m_kind.kind->tranType, this);
     NewRecord();
-}
-
-void CashBankForm::CancelOption_Click()
-{
-    QFont f = CancelOption->font();
-    f.setBold(CancelOption->isChecked());
-    CancelOption->setFont(f);
-    QPalette p = CancelOption->palette();
-    p.setColor(QPalette::WindowText, CancelOption->isChecked() ? QColor(255, 0, 0) : QColor(64, 64, 64));
-    CancelOption->setPalette(p);
 }
 
 void CashBankForm::BankCode_Change()
@@ -676,16 +498,6 @@ bool CashBankForm::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void CashBankForm::Form_Unload()
-{
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    PrintTimer.disarm();
-    m_parent.LedgerRef = 0;
-    shell::armDashboardRefresh(m_parent);
-}
-
 void CashBankForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -725,8 +537,11 @@ void CashBankForm::placeSums()
 
 void CashBankForm::closeEvent(QCloseEvent* event)
 {
-    // Unloading asks nothing: what was not saved is dropped.
-    Form_Unload();
+    if (!unloadRecords()) {
+        event->ignore();
+        return;
+    }
+    PrintTimer.disarm();
     event->accept();
 }
 

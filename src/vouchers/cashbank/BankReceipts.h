@@ -1,14 +1,15 @@
 #pragma once
 // The customer receipt form (BankReceipts, kind 38) and the vendor payment form
 // (BankPayments, kind 28): one cash or bank account, one party and the 50-row settlement grid
-// of the party's open documents, with the record life cycle of the document kit (next serial,
-// load, browse, add, cancel, retrieve, save, delete), the pick-list of open documents (F4),
+// of the party's open documents, on the document kit's record cycle (next serial, load,
+// browse, add, cancel, retrieve, save, delete), with the pick-list of open documents (F4),
 // the find form and the two prints (the receipt or payment note, the accounting voucher).
 // One class; each kind is a parameter set (CashBankKind).
 
 #include "platform/ui/DeferredTimer.h"
 #include "vouchers/cashbank/CashBankRules.h"
 #include "vouchers/common/InvoiceRules.h"
+#include "vouchers/common/RecordCycle.h"
 
 #include <QWidget>
 
@@ -33,7 +34,7 @@ class AgingGrid;
 class SettlementModel;
 class SharedListLookup;
 
-class CashBankForm : public QWidget {
+class CashBankForm : public QWidget, public RecordCycle {
     Q_OBJECT
 public:
     CashBankForm(shell::Parent& parent, const CashBankKind& kind, QWidget* owner = nullptr);
@@ -85,12 +86,6 @@ public:
 
     SharedListLookup* AccCodeList = nullptr;
 
-    // --- form variables ---
-    bool AddMode = true;
-    int SaveMode = 0;
-    qint64 LastSavedTranNo = 0;
-    qint64 PrintTranNo = 0;
-
     // The note or the voucher of the document just saved, a second after the save.
     ui::DeferredTimer PrintTimer{1000};
 
@@ -101,23 +96,22 @@ public:
     RecPayEntry gatherEntry() const;
 
 public slots:
-    void EditingRecord();
-    void NewRecord();
     // Recomputes the advance line, the totals and the words from the grid and the advance.
     void TotalValue2();
-    void PrevBttn_Click();
-    void NextBttn_Click();
-    void AddBttn_Click();
-    void CancelBttn_Click();
-    void RetBttn_Click();
-    void SaveBttn_Click();
-    void DelBttn_Click();
     void EditBttn_Click();
     void PrintBill_Click(int index);
     void PrintTimer_Timer();
-    void CancelOption_Click();
 
 protected:
+    // The record cycle's hooks.
+    void clearRecord() override;
+    std::optional<DocumentHeader> readRecord(qint64 tranNo) override;
+    void showRecord() override;
+    void recordTotals() override { TotalValue2(); }
+    RecordCheck checkRecord() override;
+    qint64 writeRecord(qint64 editTranNo) override;
+    void recordSaved(int saveMode) override;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -126,12 +120,6 @@ protected:
 private:
     void buildForm();
     void Form_Load();
-    void Form_Unload();
-    bool ValidateRecord();
-    bool SaveRecord();
-    bool hasDocuments();
-    void showDocument(const DocumentRef& doc);
-    void setRecordButtonsEnabled(bool enabled);
     void BankCode_Change();
     void PartyCode_Change();
     void showBalance(const QLineEdit* code, const QLineEdit* name, QLineEdit* display);
@@ -142,13 +130,11 @@ private:
     shell::Parent& m_parent;
     const CashBankKind& m_kind;
     std::vector<AgingBalance> m_openDocs;
-    std::optional<DocumentRef> m_current;
     std::optional<LoadedRecPay> m_loaded;
-    std::vector<QPushButton*> m_recordButtons;
+    std::optional<LoadedRecPay> m_read; // read, not yet shown
     QWidget* m_sums = nullptr;
     bool m_inTotals = false;
     bool m_placed = false;
-    bool m_unloaded = false;
 };
 
 class BankReceipts : public CashBankForm {

@@ -48,6 +48,8 @@ DocumentKind cashBankDocumentKind(int tranType, bool receipt)
     k.partyMainType = receipt ? CustomersMainType : VendorsMainType;
     k.armsDashboard = true;
     k.agingWhenCancelled = true;
+    // The duplicate-serial message names no kind.
+    k.save.duplicateNamesKind = false;
     return k;
 }
 
@@ -351,7 +353,7 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
         // An edit keeps its own serial only as it was written (7, not 007).
         if (used && (!saved || QString::number(saved->docNo) != e.docNo)) {
             RecPayValidation v =
-                refuse(QStringLiteral("This Serial No. already exists. Saving this would create duplicate values."));
+                refuse(duplicateSerialText(*kind.kind));
             v.focusDocNo = true;
             return v;
         }

@@ -1,11 +1,11 @@
 #include "vouchers/cashbank/CashVouchers.h"
 
 #include "platform/text/Clock.h"
-#include "reports/accounts/RecPayPetty.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/LedgerFinds.h"
+#include "vouchers/cashbank/RecPayPetty.h"
 #include "vouchers/common/AccountLineGrid.h"
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/DocumentTotals.h"
@@ -201,7 +201,7 @@ LedgerVoucher CashVoucherForm::posting(const LedgerVoucherEntry& entry)
 void CashVoucherForm::printVoucher(int saveMode, qint64 tranNo)
 {
     if (saveMode == 1)
-        reports::printRecPayPetty(
+        printRecPayPetty(
             m_parent, kind().tranType, [&] { return pettyNoteQuery(tranNo, isPayment(), m_parent.CurrencyName); }, this);
     else
         printAccountingVoucher(m_parent, tranNo, kind().tranType, this);

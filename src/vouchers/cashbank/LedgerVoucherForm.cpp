@@ -11,7 +11,6 @@
 #include "shell/Parent.h"
 #include "vouchers/common/AccountLineGrid.h"
 #include "vouchers/common/FindForm.h"
-#include "vouchers/common/RecordSteps.h"
 #include "vouchers/common/LookupList.h"
 
 #include <QCheckBox>
@@ -25,31 +24,14 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace vouchers {
 
-namespace {
-
-const QString NotFoundText = QStringLiteral(
-    "Last saved record not found. You may have deleted it or you may not have saved any record yet.");
-
-} // namespace
-
-std::optional<qint64> employeeOf(const QComboBox* list)
-{
-    if (list->currentText().isEmpty())
-        return 0;
-    const int i = list->findText(list->currentText(), Qt::MatchFixedString);
-    if (i < 0)
-        return std::nullopt;
-    return list->itemData(i).toLongLong();
-}
-
 LedgerVoucherForm::LedgerVoucherForm(shell::Parent& parent, LedgerFormSpec spec, QWidget* owner)
     : QWidget(owner)
+    , RecordCycle(parent, *spec.kind)
     , m_parent(parent)
     , m_spec(std::move(spec))
 {
@@ -139,32 +121,23 @@ LedgerVoucherForm::LedgerVoucherForm(shell::Parent& parent, LedgerFormSpec spec,
     Desc = ui::textBox(QStringLiteral("Desc"), 250, this);
     remarks->addWidget(Desc, 1);
 
-    m_recordButtons = {CA, AddBttn, SaveBttn, CancelBttn, DelBttn, RetBttn};
+    std::vector<QPushButton*> recordButtons{CA, AddBttn, SaveBttn, CancelBttn, DelBttn, RetBttn};
     for (QPushButton* b : PrintBill)
-        m_recordButtons.push_back(b);
+        recordButtons.push_back(b);
     if (m_spec.find)
-        m_recordButtons.push_back(EditBttn);
+        recordButtons.push_back(EditBttn);
     else
         EditBttn->setEnabled(false);
     // "New Account" stays off in a program without the account master form.
     if (!m_parent.windows().isRegistered(QStringLiteral("ModifyAccounts")))
-        m_recordButtons.erase(m_recordButtons.begin());
+        recordButtons.erase(recordButtons.begin());
+    setRecordParts(*this, {DocNo, TrDate, TranNo, EmpList, Desc, CancelOption, Grid, PrevBttn, NextBttn, AddBttn,
+                           CancelBttn, RetBttn, SaveBttn, DelBttn, recordButtons});
 
-    connect(PrevBttn, &QPushButton::clicked, this, &LedgerVoucherForm::PrevBttn_Click);
-    connect(NextBttn, &QPushButton::clicked, this, &LedgerVoucherForm::NextBttn_Click);
-    connect(AddBttn, &QPushButton::clicked, this, &LedgerVoucherForm::AddBttn_Click);
-    connect(CancelBttn, &QPushButton::clicked, this, &LedgerVoucherForm::CancelBttn_Click);
-    connect(RetBttn, &QPushButton::clicked, this, &LedgerVoucherForm::RetBttn_Click);
-    connect(SaveBttn, &QPushButton::clicked, this, &LedgerVoucherForm::SaveBttn_Click);
-    connect(DelBttn, &QPushButton::clicked, this, &LedgerVoucherForm::DelBttn_Click);
     connect(EditBttn, &QPushButton::clicked, this, &LedgerVoucherForm::EditBttn_Click);
-    connect(CancelOption, &QCheckBox::clicked, this, &LedgerVoucherForm::CancelOption_Click);
     for (int i = 0; i < int(PrintBill.size()); ++i)
         connect(PrintBill[std::size_t(i)], &QPushButton::clicked, this, [this, i] { PrintBill_Click(i); });
     PrintTimer.setWork([this] { PrintTimer_Timer(); });
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    save->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(save, &QShortcut::activated, this, &LedgerVoucherForm::SaveBttn_Click);
     DocNo->installEventFilter(this);
     TrDate->installEventFilter(this);
     ui::selectAllOnFocus({DocNo, Desc});
@@ -175,81 +148,34 @@ LedgerVoucherForm::~LedgerVoucherForm() = default;
 void LedgerVoucherForm::Form_Load()
 {
     try {
-        for (const auto& row : m_parent.KLVXconn
-                                   .select(QStringLiteral("SELECT EmpID, EmpName FROM Employees WHERE status = 0 "
-                                                          "ORDER BY EmpName"))
-                                   .rows)
-            EmpList->addItem(row.at(1).toString(), row.at(0).toLongLong());
+        fillEmployeeList();
     } catch (const db::Error& e) {
         ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
-    LastSavedTranNo = 0;
-    NewRecord();
-    if (m_parent.LOpen) {
-        LastSavedTranNo = m_parent.LedgerRef;
-        EditingRecord();
-    }
+    loadRecords();
     ui::tabOrderFromScreen(this);
 }
 
-bool LedgerVoucherForm::hasDocuments()
-{
-    return yearHasDocuments(m_parent, kind());
-}
-
-void LedgerVoucherForm::NewRecord()
+void LedgerVoucherForm::clearRecord()
 {
     PrintTimer.disarm();
-    AddMode = true;
     m_loaded.reset();
     Lines->setLines({});
-    try {
-        m_current = lastDocument(m_parent.KLVXconn, kind(), m_parent.FYID);
-        DocNo->setText(QString::number(nextDocNo(m_parent.KLVXconn, kind(), m_parent.FYID)));
-    } catch (const db::Error& e) {
-        ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
-    }
-    TranNo->setText(m_current ? QString::number(m_current->tranNo) : QString());
-    TrDate->setDate(text::Clock::today());
-    EmpList->setCurrentIndex(-1);
-    EmpList->setEditText(QString());
-    Desc->clear();
-    CancelOption->setChecked(false);
-    CancelOption_Click();
     clearOwnBoxes();
-    TotalValue();
-    Grid->setEnabled(true);
-    setRecordButtonsEnabled(true);
 }
 
-void LedgerVoucherForm::EditingRecord()
+std::optional<DocumentHeader> LedgerVoucherForm::readRecord(qint64 tranNo)
 {
-    std::optional<LoadedLedgerVoucher> v;
-    try {
-        v = readLedgerVoucher(m_parent.KLVXconn, kind(), m_parent.FYID, m_parent.LedgerRef);
-    } catch (const db::Error&) {
-        // A failing load leaves the form as it was.
-        return;
-    }
-    if (!v) {
-        ui::messageBox(NotFoundText, QStringLiteral("Record Not Found"), ui::Icon::Information);
-        return;
-    }
-    AddMode = false;
-    const DocumentHeader& h = v->header;
-    m_current = DocumentRef{v->tranNo, h.docNo};
-    TranNo->setText(QString::number(v->tranNo));
-    DocNo->setText(QString::number(h.docNo));
-    TrDate->setDate(h.tranDate);
-    selectEmployee(EmpList, h.empId);
-    Desc->setText(h.desc);
-    CancelOption->setChecked(h.cancel);
-    CancelOption_Click();
-    showOwnBoxes(h);
-    Lines->setLines(v->lines);
-    m_loaded = std::move(v);
-    TotalValue();
-    m_parent.LOpen = false;
+    m_read = readLedgerVoucher(m_parent.KLVXconn, kind(), m_parent.FYID, tranNo);
+    return m_read ? std::optional<DocumentHeader>(m_read->header) : std::nullopt;
+}
+
+void LedgerVoucherForm::showRecord()
+{
+    m_loaded = std::move(m_read);
+    m_read.reset();
+    showOwnBoxes(m_loaded->header);
+    Lines->setLines(m_loaded->lines);
 }
 
 LedgerVoucherEntry LedgerVoucherForm::gatherEntry() const
@@ -264,60 +190,32 @@ LedgerVoucherEntry LedgerVoucherForm::gatherEntry() const
     return e;
 }
 
-bool LedgerVoucherForm::ValidateRecord()
+RecordCheck LedgerVoucherForm::checkRecord()
 {
-    if (!Grid->commitOpenEditor())
-        return false;
-    TotalValue();
-    const LedgerVoucherEntry entry = gatherEntry();
-    Validation v;
-    try {
-        v = validate(entry, m_loaded && !AddMode ? std::optional<qint64>(m_loaded->header.docNo) : std::nullopt);
-    } catch (const db::Error& e) {
-        v = Validation{Validation::Verdict::Refuse, e.message(), false};
-    }
-    if (v.verdict != Validation::Verdict::Save) {
-        ui::messageBox(v.message, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
-        if (v.focusDocNo)
-            DocNo->setFocus();
-        return false;
-    }
-    if (!SaveRecord())
-        return false;
-    if (SaveMode == 0)
+    Validation v = validate(gatherEntry(), m_loaded && !AddMode ? std::optional<qint64>(m_loaded->header.docNo)
+                                                                : std::nullopt);
+    // A voucher has no question before its save: anything but Save refuses it.
+    if (v.verdict != Validation::Verdict::Save)
+        v.verdict = Validation::Verdict::Refuse;
+    return {v, std::nullopt};
+}
+
+qint64 LedgerVoucherForm::writeRecord(qint64 editTranNo)
+{
+    return postLedgerVoucher(m_parent.KLVXconn, posting(gatherEntry()), editTranNo, duplicateSerialText(kind()));
+}
+
+void LedgerVoucherForm::recordSaved(int saveMode)
+{
+    if (saveMode == 0)
         NewRecord();
     else
         PrintTimer.arm();
-    return true;
-}
-
-bool LedgerVoucherForm::SaveRecord()
-{
-    setRecordButtonsEnabled(false);
-    Grid->setEnabled(false);
-    qint64 tranNo = 0;
-    try {
-        tranNo = postLedgerVoucher(m_parent.KLVXconn, posting(gatherEntry()), AddMode ? 0 : m_loaded->tranNo);
-    } catch (const std::exception& e) {
-        // Nothing was written: the form stays as it was and says why.
-        const auto* refused = dynamic_cast<const PostingRefused*>(&e);
-        const auto* dbError = dynamic_cast<const db::Error*>(&e);
-        const QString reason = refused ? refused->reason() : dbError ? dbError->message() : QString::fromUtf8(e.what());
-        ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
-        Grid->setEnabled(true);
-        setRecordButtonsEnabled(true);
-        return false;
-    }
-    TranNo->setText(QString::number(tranNo));
-    LastSavedTranNo = tranNo;
-    PrintTranNo = tranNo;
-    return true;
 }
 
 void LedgerVoucherForm::PrintBill_Click(int index)
 {
-    SaveMode = index + 1;
-    ValidateRecord();
+    saveInMode(index + 1);
 }
 
 void LedgerVoucherForm::PrintTimer_Timer()
@@ -327,70 +225,6 @@ void LedgerVoucherForm::PrintTimer_Timer()
     NewRecord();
 }
 
-void LedgerVoucherForm::setRecordButtonsEnabled(bool enabled)
-{
-    for (QPushButton* b : m_recordButtons)
-        b->setEnabled(enabled);
-}
-
-void LedgerVoucherForm::showDocument(const DocumentRef& doc)
-{
-    m_parent.LedgerRef = std::int32_t(doc.tranNo);
-    m_parent.LOpen = true;
-    EditingRecord();
-}
-
-void LedgerVoucherForm::PrevBttn_Click()
-{
-    if (const auto target = browseStep(m_parent, kind(), m_current, AddMode, false))
-        showDocument(*target);
-}
-
-void LedgerVoucherForm::NextBttn_Click()
-{
-    if (const auto target = browseStep(m_parent, kind(), m_current, AddMode, true))
-        showDocument(*target);
-}
-
-void LedgerVoucherForm::AddBttn_Click()
-{
-    if (addStepAllowed(AddMode))
-        NewRecord();
-}
-
-void LedgerVoucherForm::CancelBttn_Click()
-{
-    if (AddMode)
-        NewRecord();
-    else
-        EditingRecord();
-}
-
-void LedgerVoucherForm::RetBttn_Click()
-{
-    if (!hasDocuments())
-        return;
-    m_parent.LedgerRef = std::int32_t(LastSavedTranNo);
-    EditingRecord();
-}
-
-void LedgerVoucherForm::SaveBttn_Click()
-{
-    // One save per key press: a save in progress has switched the button off.
-    if (!SaveBttn->isEnabled())
-        return;
-    SaveMode = 0;
-    ValidateRecord();
-}
-
-void LedgerVoucherForm::DelBttn_Click()
-{
-    const std::optional<DocumentRef> shown =
-        m_loaded ? std::optional<DocumentRef>(DocumentRef{m_loaded->tranNo, m_loaded->header.docNo}) : std::nullopt;
-    if (deleteStep(m_parent, kind(), AddMode, shown))
-        NewRecord();
-}
-
 void LedgerVoucherForm::EditBttn_Click()
 {
     if (!m_spec.find)
@@ -398,16 +232,6 @@ void LedgerVoucherForm::EditBttn_Click()
     FindForm find(m_parent, m_spec.find(), this);
     find.setObjectName(m_spec.findFormName);
     ui::service().showModal(find);
-}
-
-void LedgerVoucherForm::CancelOption_Click()
-{
-    QPalette p = CancelOption->palette();
-    p.setColor(QPalette::WindowText, CancelOption->isChecked() ? QColor(0xFF, 0, 0) : QColor(0x40, 0x40, 0x40));
-    CancelOption->setPalette(p);
-    QFont f = CancelOption->font();
-    f.setBold(CancelOption->isChecked());
-    CancelOption->setFont(f);
 }
 
 bool LedgerVoucherForm::eventFilter(QObject* watched, QEvent* event)
@@ -452,12 +276,10 @@ void LedgerVoucherForm::showEvent(QShowEvent* event)
 
 void LedgerVoucherForm::closeEvent(QCloseEvent* event)
 {
-    if (!m_unloaded) {
-        m_unloaded = true;
-        m_parent.LedgerRef = 0;
-        shell::armDashboardRefresh(m_parent);
-    }
-    event->accept();
+    if (unloadRecords())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace vouchers

@@ -1,13 +1,14 @@
 #pragma once
 // The entry form of a voucher whose grid lines are its ledger lines: the general journal and
-// the petty receipts and payments. One skeleton holds the serial, date, employee, remarks and
-// cancel boxes, the account-line grid, the buttons and the record life cycle (next serial,
-// load, browse, add, cancel, retrieve, save, delete, print after a save); a form gives its
-// kind, its grid, its own boxes, its totals, its checks and what its save and print write.
+// the petty receipts and payments. One frame holds the serial, date, employee, remarks and
+// cancel boxes, the account-line grid and the buttons, on the kit's record cycle (next serial,
+// load, browse, add, cancel, retrieve, save, delete) with the print after a save; a form gives
+// its kind, its grid, its own boxes, its totals, its checks and what its save and print write.
 
 #include "platform/ui/DeferredTimer.h"
 #include "vouchers/cashbank/LedgerVoucherRules.h"
 #include "vouchers/common/FindRules.h"
+#include "vouchers/common/RecordCycle.h"
 
 #include <QWidget>
 
@@ -48,7 +49,7 @@ struct LedgerFormSpec {
     QStringList printCaptions;
 };
 
-class LedgerVoucherForm : public QWidget {
+class LedgerVoucherForm : public QWidget, public RecordCycle {
     Q_OBJECT
 public:
     ~LedgerVoucherForm() override;
@@ -74,10 +75,6 @@ public:
     QPushButton* RetBttn = nullptr;
     std::vector<QPushButton*> PrintBill;
 
-    bool AddMode = true;
-    int SaveMode = 0;
-    qint64 LastSavedTranNo = 0;
-    qint64 PrintTranNo = 0;
     // Prints the voucher just saved, a second after the save that asked for it.
     ui::DeferredTimer PrintTimer{1000};
 
@@ -87,19 +84,8 @@ public:
     virtual LedgerVoucherEntry gatherEntry() const;
 
 public slots:
-    // Shows the saved voucher whose TranNo is Parent.LedgerRef.
-    void EditingRecord();
-    void NewRecord();
     virtual void TotalValue() = 0;
-    void PrevBttn_Click();
-    void NextBttn_Click();
-    void AddBttn_Click();
-    void CancelBttn_Click();
-    void RetBttn_Click();
-    void SaveBttn_Click();
-    void DelBttn_Click();
     void EditBttn_Click();
-    void CancelOption_Click();
     void PrintBill_Click(int index);
     void PrintTimer_Timer();
 
@@ -116,7 +102,15 @@ protected:
     // Shows the printed layout of the voucher `tranNo` for print button `saveMode`.
     virtual void printVoucher(int saveMode, qint64 tranNo) = 0;
 
-    bool ValidateRecord();
+    // The record cycle's hooks.
+    void clearRecord() override;
+    std::optional<DocumentHeader> readRecord(qint64 tranNo) override;
+    void showRecord() override;
+    void recordTotals() override { TotalValue(); }
+    RecordCheck checkRecord() override;
+    qint64 writeRecord(qint64 editTranNo) override;
+    void recordSaved(int saveMode) override;
+
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -127,21 +121,10 @@ protected:
     shell::Parent& m_parent;
 
 private:
-    bool SaveRecord();
-    bool hasDocuments();
-    void showDocument(const DocumentRef& doc);
-    void setRecordButtonsEnabled(bool enabled);
-
     LedgerFormSpec m_spec;
-    std::optional<DocumentRef> m_current;
     std::optional<LoadedLedgerVoucher> m_loaded;
-    std::vector<QPushButton*> m_recordButtons;
+    std::optional<LoadedLedgerVoucher> m_read; // read, not yet shown
     bool m_placed = false;
-    bool m_unloaded = false;
 };
-
-// The employee list of a voucher: its text, the employee it names (0 when empty, nullopt when
-// the text names none).
-std::optional<qint64> employeeOf(const QComboBox* list);
 
 } // namespace vouchers

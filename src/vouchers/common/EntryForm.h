@@ -2,8 +2,8 @@
 // The entry-form skeleton of an item document with a party and an account (sale invoices
 // first; purchase bills, returns, orders and challans fill in their own parameters): the
 // header boxes, the 200-row lines grid with its guards and arithmetic, the totals and the
-// words, and the record life cycle (next serial, load, browse, add, cancel, retrieve,
-// save, delete, unload). Controls and handlers carry the program's names.
+// words; the record life cycle (next serial, load, browse, add, cancel, retrieve, save,
+// delete) is the kit's RecordCycle. Controls and handlers carry the program's names.
 //
 // Parts built elsewhere attach through the public members and hooks below: the account and
 // item lookups and the balance and stock panels (codeCellEntered, partyChanged, putItem,
@@ -15,6 +15,7 @@
 #include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/LinesModel.h"
 #include "vouchers/common/LookupList.h"
+#include "vouchers/common/RecordCycle.h"
 
 #include <QDate>
 #include <QList>
@@ -137,7 +138,7 @@ struct EntryFormSpec {
     std::function<qint64(EntryForm& form, const InvoiceEntry& entry, qint64 editTranNo)> post;
 };
 
-class EntryForm : public QWidget {
+class EntryForm : public QWidget, public RecordCycle {
     Q_OBJECT
 public:
     EntryForm(shell::Parent& parent, EntryFormSpec spec, QWidget* owner = nullptr);
@@ -216,10 +217,6 @@ public:
     StockPanel* StockBox = nullptr;
 
     // --- form variables ---
-    bool AddMode = true;
-    int SaveMode = 0;
-    qint64 LastSavedTranNo = 0;
-    qint64 PrintTranNo = 0;
     bool GridHasFocus = false;
     bool PartyListActive = false;
     text::Money PartyCreditLimit;
@@ -230,8 +227,6 @@ public:
     shell::Parent& parentWindow() const { return m_parent; }
 
     // --- hooks for the parts that attach later ---
-    // Buttons of other parts that NewRecord enables and a save disables with the form's own.
-    void addRecordButton(QPushButton* button);
     // A button built here but wired elsewhere takes part from now on (until then it stays
     // disabled).
     void wireButton(QPushButton* button) { addRecordButton(button); }
@@ -252,13 +247,6 @@ public:
     // Puts the item `code` into `row` as a typed code would (the item list's pick).
     bool putItem(int row, const QString& code);
 
-    // Sets SaveMode and runs the save with its checks (the print and conversion buttons).
-    bool saveInMode(int mode)
-    {
-        SaveMode = mode;
-        return ValidateRecord();
-    }
-
     // The document as the form holds it (what a save would check and write).
     InvoiceEntry gatherEntry() const;
     // The document last loaded (nullopt while adding).
@@ -275,24 +263,20 @@ public slots:
     // accounting voucher.
     void PrintBill_Click(int index);
     void PrintTimer_Timer();
-    // Shows the saved document whose TranNo is Parent.LedgerRef.
-    void EditingRecord();
-    void NewRecord();
     void TotalValue();
-    void PrevBttn_Click();
-    void NextBttn_Click();
-    void AddBttn_Click();
-    void CancelBttn_Click();
-    void RetBttn_Click();
-    void SaveBttn_Click();
-    void DelBttn_Click();
-    void CancelOption_Click();
     // Stores the notes box's text as the default of new documents.
     void TermsDef_Click();
 
 protected:
-    // The save: checks, the credit question, the posting. Returns whether it saved.
-    bool ValidateRecord();
+    // The record cycle's hooks.
+    void clearRecord() override;
+    std::optional<DocumentHeader> readRecord(qint64 tranNo) override;
+    void showRecord() override;
+    void recordTotals() override { TotalValue(); }
+    RecordCheck checkRecord() override;
+    qint64 writeRecord(qint64 editTranNo) override;
+    void recordSaved(int saveMode) override;
+
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -301,11 +285,6 @@ protected:
 private:
     void buildForm();
     void wireFindAndPrint();
-    void Form_Unload();
-    bool SaveRecord();
-    bool hasDocuments();
-    void showDocument(const DocumentRef& doc);
-    void setRecordButtonsEnabled(bool enabled);
     void showHeader(const LoadedDocument& doc);
     void PartyCodeTxt_Change();
     void ShowAccountBalance();
@@ -316,23 +295,15 @@ private:
 
     shell::Parent& m_parent;
     EntryFormSpec m_spec;
-    // The header's position among the year's documents: the document shown, or while adding
-    // the year's last one (Previous shows it). nullopt in a year without documents.
-    std::optional<DocumentRef> m_current;
     std::optional<LoadedDocument> m_loaded;
-    std::vector<QPushButton*> m_recordButtons;
+    std::optional<LoadedDocument> m_read; // read, not yet shown
     bool m_inTotals = false;
     bool m_placed = false;
     QWidget* m_sumsRow = nullptr;
     std::function<void()> m_placeSums;
-    bool m_unloaded = false;
 };
 
-// LedgerRefHandOver: shows the saved document `tranNo` in the entry form registered as
-// `windowName` (opening it when needed), any form with a public EditingRecord slot.
-// Returns the form, nullptr when none is registered.
-QWidget* handOverDocument(shell::Parent& parent, const QString& windowName, qint64 tranNo);
-// The same for a form built on the skeleton; nullptr for any other form.
+// handOverDocument for a form built on this skeleton; nullptr for any other form.
 EntryForm* ledgerRefHandOver(shell::Parent& parent, const QString& windowName, qint64 tranNo);
 
 } // namespace vouchers

@@ -200,6 +200,20 @@ qint64 writeHeader(db::Connection& conn, const DocumentHeader& header, qint64 ed
     return editTranNo;
 }
 
+// Inside the save's transaction, taken for writing from its start: the form checked the
+// serial before, but another writer may have taken it since. Nothing is written on a refusal.
+void refuseTakenSerial(db::Connection& conn, int tranType, const DocumentHeader& header, qint64 editTranNo,
+                       const QString& message)
+{
+    if (message.isEmpty())
+        return;
+    if (!conn.select(QStringLiteral("SELECT TranNo FROM Transactions WHERE DocNo = ? AND TranType = ? AND fyid = ? "
+                                    "AND TranNo <> ? LIMIT 1"),
+                     {header.docNo, tranType, header.fyid, editTranNo})
+             .rows.empty())
+        throw PostingRefused(message);
+}
+
 QVariant optionalMoney(const std::optional<Money>& m)
 {
     return m ? money(*m) : QVariant();
@@ -223,13 +237,7 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
         throw PostingRefused(QStringLiteral("The ledger entries of this transaction do not balance."));
 
     db::Transaction work(conn);
-    // The form checked the serial before; another writer may have taken it since.
-    if (!duplicateSerialMessage.isEmpty() &&
-        !conn.select(QStringLiteral("SELECT TranNo FROM Transactions WHERE DocNo = ? AND TranType = ? AND fyid = ? "
-                                    "AND TranNo <> ? LIMIT 1"),
-                     {doc.header.docNo, kind.tranType, doc.header.fyid, editTranNo})
-             .rows.empty())
-        throw PostingRefused(duplicateSerialMessage);
+    refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     const qint64 tranNo = writeHeader(conn, doc.header, editTranNo);
     writeLines(conn, kind, doc, tranNo);
     writeLedger(conn, doc.ledger, tranNo);
@@ -238,7 +246,8 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
     return tranNo;
 }
 
-qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qint64 editTranNo)
+qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qint64 editTranNo,
+                         const QString& duplicateSerialMessage)
 {
     Money debits, credits;
     for (const auto* lines : {&voucher.lines, &voucher.mirror})
@@ -258,6 +267,7 @@ qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qin
                                : voucher.mirrorSide == Side::Credit ? QStringLiteral(" AND Credit IS NOT NULL")
                                                                     : QString();
     db::Transaction work(conn);
+    refuseTakenSerial(conn, voucher.header.tranType, voucher.header, editTranNo, duplicateSerialMessage);
     const qint64 tranNo = writeHeader(conn, voucher.header, editTranNo);
     QSet<qint64> existing;
     if (editTranNo != 0) {

@@ -114,7 +114,8 @@ public:
 
 // Writes `doc` of `kind`: a new document when `editTranNo` is 0, else rewrites that one.
 // Returns its TranNo. With a `duplicateSerialMessage`, a serial that another document of the
-// kind holds in the year is refused with it, checked inside the same transaction as the write.
+// kind holds in the year is refused with it, checked inside the same transaction as the write
+// (taken for writing from its start, so no other writer can take the serial in between).
 // Throws PostingRefused or db::Error; either way nothing is written.
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
                     qint64 editTranNo = 0, const QString& duplicateSerialMessage = {});
@@ -142,9 +143,12 @@ struct LedgerVoucher {
 };
 
 // Writes `voucher` in one db::Transaction: a new one when `editTranNo` is 0, else that one.
-// Returns its TranNo. Throws PostingRefused (debits and credits of all lines differ, or the
-// voucher is gone) or db::Error; either way nothing is written.
-qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qint64 editTranNo = 0);
+// Returns its TranNo. With a `duplicateSerialMessage`, a serial that another voucher of its
+// kind holds in the year is refused with it, checked inside the transaction. Throws
+// PostingRefused (debits and credits of all lines differ, the serial is taken, or the voucher
+// is gone) or db::Error; either way nothing is written.
+qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qint64 editTranNo = 0,
+                         const QString& duplicateSerialMessage = {});
 
 // Deletes a document; its lines, ledger lines and aging rows go with it (cascade).
 void deleteDocument(db::Connection& conn, qint64 tranNo);

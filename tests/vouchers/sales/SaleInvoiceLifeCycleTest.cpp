@@ -120,13 +120,14 @@ TEST_F(SaleInvoiceLifeCycle, CancelDropsChangesAndReloads)
     EXPECT_EQ(f->Desc->text(), "");
     EXPECT_FALSE(f->AddMode);
 
-    // Another entry form closing set LedgerRef to 0: the reload finds nothing and the form
-    // stays on the invoice shown.
+    // Another entry form closing set LedgerRef to 0: the reload still reads the invoice shown.
     parent->LedgerRef = 0;
+    type(f->Desc, QStringLiteral("changed again"));
+    svc.clearRecords();
     f->CancelBttn->click();
-    EXPECT_EQ(lastMessage(), "Record Not Found: Last saved record not found. You may have deleted it or you may not "
-                             "have saved any record yet.");
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     EXPECT_EQ(f->DocNo->text(), "1");
+    EXPECT_EQ(f->Desc->text(), "");
     EXPECT_FALSE(f->AddMode);
 }
 

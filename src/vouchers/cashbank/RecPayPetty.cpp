@@ -1,9 +1,9 @@
-#include "reports/accounts/RecPayPetty.h"
+#include "vouchers/cashbank/RecPayPetty.h"
 
 #include "shell/Parent.h"
 #include "vouchers/common/PrintHandOver.h"
 
-namespace reports {
+namespace vouchers {
 
 namespace {
 
@@ -169,4 +169,4 @@ int printRecPayPetty(shell::Parent& parent, int docType, const std::function<db:
     return vouchers::voucherPrintHandOver(parent, docType, query, std::move(layout), owner);
 }
 
-} // namespace reports
+} // namespace vouchers

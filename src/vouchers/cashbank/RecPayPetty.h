@@ -17,7 +17,7 @@ namespace shell {
 class Parent;
 }
 
-namespace reports {
+namespace vouchers {
 
 // The layout as designed (run-time captions empty).
 report::Layout recPayPettyLayout();
@@ -39,4 +39,4 @@ void initRecPayPetty(report::Layout& layout, const PettyNoteCaptions& captions);
 int printRecPayPetty(shell::Parent& parent, int docType, const std::function<db::ShapeQuery()>& query,
                      QWidget* owner = nullptr);
 
-} // namespace reports
+} // namespace vouchers

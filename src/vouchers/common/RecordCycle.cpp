@@ -1,0 +1,371 @@
+#include "vouchers/common/RecordCycle.h"
+
+#include "platform/db/Connection.h"
+#include "platform/text/Clock.h"
+#include "platform/ui/Service.h"
+#include "shell/Navigation.h"
+#include "shell/Parent.h"
+#include "vouchers/common/LinesModel.h"
+#include "vouchers/common/LookupList.h"
+#include "vouchers/common/Posting.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace vouchers {
+
+namespace {
+
+const QString NoRecordFound = QStringLiteral("No Record Found");
+const QString RecordNotFound = QStringLiteral("Record Not Found");
+const QString NotFoundText = QStringLiteral(
+    "Last saved record not found. You may have deleted it or you may not have saved any record yet.");
+
+// Whether the current year holds a document of the kind; a failing query counts as none.
+bool yearHasDocuments(shell::Parent& parent, const DocumentKind& kind)
+{
+    try {
+        return lastDocument(parent.KLVXconn, kind, parent.FYID).has_value();
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<qint64> employeeOf(const QComboBox* list)
+{
+    if (list->currentText().isEmpty())
+        return 0;
+    const int i = list->findText(list->currentText(), Qt::MatchFixedString);
+    if (i < 0)
+        return std::nullopt;
+    return list->itemData(i).toLongLong();
+}
+
+RecordCycle::RecordCycle(shell::Parent& parent, const DocumentKind& kind) : m_parent(parent), m_kind(kind) {}
+
+RecordCycle::~RecordCycle() = default;
+
+void RecordCycle::setRecordParts(QWidget& form, RecordParts parts)
+{
+    m_parts = std::move(parts);
+    const std::pair<QPushButton*, void (RecordCycle::*)()> steps[] = {
+        {m_parts.previous, &RecordCycle::PrevBttn_Click}, {m_parts.next, &RecordCycle::NextBttn_Click},
+        {m_parts.add, &RecordCycle::AddBttn_Click},       {m_parts.cancel, &RecordCycle::CancelBttn_Click},
+        {m_parts.retrieve, &RecordCycle::RetBttn_Click},  {m_parts.save, &RecordCycle::SaveBttn_Click},
+        {m_parts.remove, &RecordCycle::DelBttn_Click}};
+    for (const auto& [button, step] : steps)
+        QObject::connect(button, &QPushButton::clicked, &form, [this, step = step] { (this->*step)(); });
+    QObject::connect(m_parts.cancelled, &QCheckBox::toggled, &form, [this] { CancelOption_Click(); });
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &form);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(save, &QShortcut::activated, &form, [this] { SaveBttn_Click(); });
+}
+
+void RecordCycle::fillEmployeeList()
+{
+    for (const auto& row :
+         m_parent.KLVXconn
+             .select(QStringLiteral("SELECT EmpID, EmpName FROM Employees WHERE status = 0 ORDER BY EmpName"))
+             .rows)
+        m_parts.employee->addItem(row.at(1).toString(), row.at(0).toLongLong());
+}
+
+void RecordCycle::loadRecords()
+{
+    LastSavedTranNo = 0;
+    NewRecord();
+    if (m_parent.LOpen) {
+        LastSavedTranNo = m_parent.LedgerRef;
+        EditingRecord();
+    }
+}
+
+bool RecordCycle::unloadRecords()
+{
+    if (m_unloaded)
+        return true;
+    if (!mayDropDocument())
+        return false;
+    m_unloaded = true;
+    m_parent.LedgerRef = 0;
+    if (m_kind.armsDashboard)
+        shell::armDashboardRefresh(m_parent);
+    return true;
+}
+
+void RecordCycle::NewRecord()
+{
+    AddMode = true;
+    m_shown.reset();
+    clearRecord();
+    // The serial is the year's highest plus one, and the browse position its last document.
+    try {
+        m_position = lastDocument(m_parent.KLVXconn, m_kind, m_parent.FYID);
+        m_parts.serial->setText(QString::number(nextDocNo(m_parent.KLVXconn, m_kind, m_parent.FYID)));
+    } catch (const db::Error& e) {
+        m_position.reset();
+        m_parts.serial->clear();
+        ui::messageBox(e.message(), QStringLiteral("Cannot Load"), ui::Icon::Information);
+    }
+    m_parts.tranNo->setText(m_position ? QString::number(m_position->tranNo) : QString());
+    m_parts.date->setDate(text::Clock::today());
+    m_parts.employee->setCurrentIndex(-1);
+    m_parts.employee->setEditText(QString());
+    m_parts.remarks->clear();
+    m_parts.cancelled->setChecked(false);
+    CancelOption_Click();
+    recordTotals();
+    m_parts.grid->setEnabled(true);
+    setRecordButtonsEnabled(true);
+}
+
+void RecordCycle::EditingRecord()
+{
+    showSaved(m_parent.LedgerRef);
+}
+
+bool RecordCycle::showSaved(qint64 tranNo)
+{
+    std::optional<DocumentHeader> header;
+    try {
+        header = readRecord(tranNo);
+    } catch (const db::Error&) {
+        return false; // a failed read leaves the form on the document shown
+    }
+    if (!header) {
+        ui::messageBox(NotFoundText, RecordNotFound, ui::Icon::Information);
+        return false;
+    }
+    AddMode = false;
+    m_shown = DocumentRef{tranNo, header->docNo};
+    m_position = m_shown;
+    m_parts.tranNo->setText(QString::number(tranNo));
+    m_parts.serial->setText(QString::number(header->docNo));
+    m_parts.date->setDate(header->tranDate);
+    // The form's own boxes first: a party's change may propose an employee, and the saved
+    // one set afterwards wins.
+    showRecord();
+    selectEmployee(m_parts.employee, header->empId);
+    m_parts.remarks->setText(header->desc);
+    m_parts.cancelled->setChecked(header->cancel);
+    CancelOption_Click();
+    recordTotals();
+    m_parts.grid->setEnabled(true);
+    m_parent.LOpen = false;
+    return true;
+}
+
+bool RecordCycle::ValidateRecord()
+{
+    if (!m_parts.grid->commitOpenEditor())
+        return false;
+    recordTotals();
+    RecordCheck check;
+    try {
+        check = checkRecord();
+    } catch (const db::Error& e) {
+        check = RecordCheck{Validation{Validation::Verdict::Refuse, e.message(), false}, std::nullopt};
+    }
+    const Validation& v = check.verdict;
+    if (v.verdict == Validation::Verdict::Refuse) {
+        ui::messageBox(v.message, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
+        if (v.focusDocNo)
+            m_parts.serial->setFocus();
+        if (check.cell) {
+            m_parts.grid->setCurrentIndex(*check.cell);
+            m_parts.grid->setFocus();
+        }
+        return false;
+    }
+    if (v.verdict == Validation::Verdict::AskCreditLimit &&
+        ui::messageBox(v.message, QString::fromLatin1(CreditLimitTitle), ui::Icon::Question, ui::Buttons::YesNo) !=
+            ui::Button::Yes)
+        return false;
+    if (!SaveRecord())
+        return false;
+    recordSaved(SaveMode);
+    return true;
+}
+
+bool RecordCycle::SaveRecord()
+{
+    setRecordButtonsEnabled(false);
+    m_parts.grid->setEnabled(false);
+    qint64 tranNo = 0;
+    try {
+        tranNo = writeRecord(AddMode || !m_shown ? 0 : m_shown->tranNo);
+    } catch (const std::exception& e) {
+        // Nothing was written: the form keeps its entries, ready to save again.
+        const auto* refused = dynamic_cast<const PostingRefused*>(&e);
+        const auto* dbError = dynamic_cast<const db::Error*>(&e);
+        const QString reason = refused ? refused->reason() : dbError ? dbError->message() : QString::fromUtf8(e.what());
+        ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
+        m_parts.grid->setEnabled(true);
+        setRecordButtonsEnabled(true);
+        return false;
+    }
+    m_parts.tranNo->setText(QString::number(tranNo));
+    LastSavedTranNo = tranNo;
+    PrintTranNo = tranNo;
+    return true;
+}
+
+void RecordCycle::recordSaved(int)
+{
+    NewRecord();
+}
+
+void RecordCycle::setRecordButtonsEnabled(bool enabled)
+{
+    m_buttonsEnabled = enabled;
+    for (QPushButton* b : m_parts.recordButtons)
+        if (b)
+            b->setEnabled(enabled);
+}
+
+void RecordCycle::addRecordButton(QPushButton* button)
+{
+    m_parts.recordButtons.push_back(button);
+    button->setEnabled(m_buttonsEnabled);
+}
+
+void RecordCycle::showDocument(const DocumentRef& doc)
+{
+    m_parent.LedgerRef = std::int32_t(doc.tranNo);
+    m_parent.LOpen = true;
+    EditingRecord();
+}
+
+void RecordCycle::browse(bool forward)
+{
+    // Previous and Next stop without a document in the year or a position, or without the
+    // browse right. While adding, the position is the year's last document, which Previous
+    // shows; Next says there is nothing after. At either end the current document stays.
+    if (!yearHasDocuments(m_parent, m_kind) || !m_position)
+        return;
+    if (!m_parent.UserRightCheck(m_kind.browseRight))
+        return;
+    std::optional<DocumentRef> target = m_position;
+    if (AddMode && forward) {
+        ui::messageBox(QStringLiteral("You have aleady been on the last record."), QStringLiteral("Last Record"),
+                       ui::Icon::Information);
+        return;
+    }
+    if (!AddMode)
+        if (const auto next = adjacentDocument(m_parent.KLVXconn, m_kind, m_parent.FYID, *m_position, forward))
+            target = next;
+    if (mayDropDocument())
+        showDocument(*target);
+}
+
+void RecordCycle::PrevBttn_Click()
+{
+    browse(false);
+}
+
+void RecordCycle::NextBttn_Click()
+{
+    browse(true);
+}
+
+void RecordCycle::AddBttn_Click()
+{
+    if (AddMode) {
+        ui::messageBox(QStringLiteral("You have already been adding a new record. To clear the changes, click on "
+                                      "CANCEL button."),
+                       QStringLiteral("Cannot Add"), ui::Icon::Information);
+        return;
+    }
+    if (mayDropDocument())
+        NewRecord();
+}
+
+void RecordCycle::CancelBttn_Click()
+{
+    if (!mayDropDocument())
+        return;
+    // The form's own document, not Parent.LedgerRef: another form may have changed that since.
+    if (AddMode || !m_shown)
+        NewRecord();
+    else
+        showSaved(m_shown->tranNo);
+}
+
+void RecordCycle::RetBttn_Click()
+{
+    if (!yearHasDocuments(m_parent, m_kind) || !mayDropDocument())
+        return;
+    m_parent.LedgerRef = std::int32_t(LastSavedTranNo);
+    EditingRecord();
+}
+
+void RecordCycle::SaveBttn_Click()
+{
+    // One Ctrl+S saves once, wherever it is pressed; a save under way has switched Save off.
+    if (!m_parts.save->isEnabled())
+        return;
+    SaveMode = 0;
+    ValidateRecord();
+}
+
+void RecordCycle::DelBttn_Click()
+{
+    if (AddMode) {
+        ui::messageBox(QStringLiteral("Select a record to be deleted."), NoRecordFound, ui::Icon::Information);
+        return;
+    }
+    if (!yearHasDocuments(m_parent, m_kind) || !m_shown) {
+        ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
+        return;
+    }
+    if (ui::messageBox(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
+                           QString::number(m_shown->docNo) +
+                           QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
+                                          "accounts relating to this transaction."),
+                       QStringLiteral("Delete Confirmation"), ui::Icon::None, ui::Buttons::YesNo) != ui::Button::Yes)
+        return;
+    try {
+        deleteDocument(m_parent.KLVXconn, m_shown->tranNo);
+    } catch (const db::Error& e) {
+        ui::messageBox(e.message(), QStringLiteral("Cannot Delete"), ui::Icon::Information);
+        return;
+    }
+    NewRecord();
+}
+
+void RecordCycle::CancelOption_Click()
+{
+    QCheckBox* mark = m_parts.cancelled;
+    QPalette p = mark->palette();
+    p.setColor(QPalette::WindowText, mark->isChecked() ? QColor(0xFF, 0, 0) : QColor(0x40, 0x40, 0x40));
+    mark->setPalette(p);
+    QFont f = mark->font();
+    f.setBold(mark->isChecked());
+    mark->setFont(f);
+}
+
+QWidget* handOverDocument(shell::Parent& parent, const QString& windowName, qint64 tranNo)
+{
+    // An open form first lets go of the document it shows, or keeps it and the hand-over stops.
+    auto* openRecord = dynamic_cast<RecordCycle*>(parent.windows().find(windowName));
+    if (openRecord && !openRecord->mayDropDocument())
+        return parent.openWindow(windowName);
+    parent.LedgerRef = std::int32_t(tranNo);
+    parent.LOpen = true;
+    // A form created now loads the document itself (its load sees LOpen); asking it again
+    // would read the document twice and repeat a "Record Not Found".
+    const bool wasOpen = parent.windows().find(windowName) != nullptr;
+    QWidget* form = parent.openWindow(windowName);
+    if (form && wasOpen)
+        if (auto* record = dynamic_cast<RecordCycle*>(form))
+            record->EditingRecord();
+    return form;
+}
+
+} // namespace vouchers

@@ -1,0 +1,184 @@
+#pragma once
+// The record cycle every document form with a serial runs alike: the item documents
+// (EntryForm), the receipts and payments (CashBankForm), the journal and petty vouchers
+// (LedgerVoucherForm). The cycle owns the steps (a new document, a saved one shown, browse,
+// add, cancel, retrieve, the checks and the save, delete) and the boxes every such form has
+// (serial, date, the hidden TranNo, employee, remarks, cancel mark) with the form's grid (item
+// lines, settlement rows or account lines). A form inherits it beside QWidget, hands over its
+// parts once built, and gives what is its own through the hooks below.
+//
+//   class EntryForm : public QWidget, public RecordCycle { ... };
+//   setRecordParts(*this, {DocNo, TrDate, TranNo, EmpList, Desc, CancelOption, Grid, ...});
+//   ... build the rest ...; loadRecords();
+//
+// Every path that shows a new document ends in NewRecord(); every path that shows a saved one
+// ends in showSaved(); every step that drops the document on screen passes mayDropDocument()
+// first; every save passes ValidateRecord() and then SaveRecord().
+
+#include "vouchers/common/InvoiceRules.h"
+
+#include <QModelIndex>
+
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QCloseEvent;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace shell {
+class Parent;
+}
+
+namespace vouchers {
+
+class LinesGrid;
+
+// The boxes and buttons a document form hands the cycle, as the form built and placed them.
+struct RecordParts {
+    QLineEdit* serial = nullptr;   // DocNo
+    QDateEdit* date = nullptr;     // TrDate
+    QLineEdit* tranNo = nullptr;   // TranNo, hidden: the shown document's key (the year's last while adding)
+    QComboBox* employee = nullptr; // EmpList
+    QLineEdit* remarks = nullptr;  // Desc
+    QCheckBox* cancelled = nullptr; // CancelOption
+    // The form's grid: the item lines, the settlement rows or the account lines.
+    LinesGrid* grid = nullptr;
+    QPushButton* previous = nullptr;
+    QPushButton* next = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* retrieve = nullptr;
+    QPushButton* save = nullptr; // also Ctrl+S anywhere in the form
+    QPushButton* remove = nullptr; // Delete
+    // Off while a save runs, on again with the next document shown (the form's own choice:
+    // Add, Save, Cancel, Delete, Retrieve and whatever else it switches with them).
+    std::vector<QPushButton*> recordButtons;
+};
+
+// What a form's checks say about the document on its screen.
+struct RecordCheck {
+    Validation verdict;
+    // The grid cell the refusal is about; the focus goes there after the message.
+    std::optional<QModelIndex> cell;
+};
+
+class RecordCycle {
+public:
+    virtual ~RecordCycle();
+
+    // --- form variables ---
+    bool AddMode = true;
+    int SaveMode = 0; // 0 Save; the print and conversion buttons save in modes of their own
+    qint64 LastSavedTranNo = 0;
+    qint64 PrintTranNo = 0;
+
+    // The saved document on the screen; nullopt while adding.
+    const std::optional<DocumentRef>& shownDocument() const { return m_shown; }
+
+    // --- the record steps ---
+    // A new document: the form's own boxes and grid emptied, the next serial, today's date.
+    void NewRecord();
+    // Shows the saved document whose TranNo is Parent.LedgerRef (a hand-over, browse, retrieve).
+    void EditingRecord();
+    // Shows the saved document `tranNo` of the form's kind in the year. A document that is not
+    // there is said ("Record Not Found") and a failing read is silent; either way the form stays
+    // as it was and false is returned.
+    bool showSaved(qint64 tranNo);
+    // The save with its checks (the form's, then the credit question); true when it saved.
+    bool ValidateRecord();
+    // Sets SaveMode and saves with the checks (the print and conversion buttons).
+    bool saveInMode(int mode)
+    {
+        SaveMode = mode;
+        return ValidateRecord();
+    }
+    // The write alone, after the checks: the form's document in one transaction, refused
+    // whole when another writer holds the serial by now. True when it was written.
+    bool SaveRecord();
+
+    // Every step that would drop the document on screen passes here first (browse, add,
+    // cancel, retrieve, a hand-over into the form, the close box); false keeps the document.
+    // The steps drop it without a question.
+    bool mayDropDocument() { return true; }
+
+    // --- buttons ---
+    void PrevBttn_Click();
+    void NextBttn_Click();
+    void AddBttn_Click();
+    // A new document is cleared; a saved one being edited is read again, by its own TranNo.
+    void CancelBttn_Click();
+    // The form's last saved document (Parent.LedgerRef is set to it, as the other forms see).
+    void RetBttn_Click();
+    void SaveBttn_Click();
+    void DelBttn_Click();
+    // The cancel mark in red and bold while ticked.
+    void CancelOption_Click();
+
+    // A button of another part that takes part from now on: switched with the record buttons.
+    void addRecordButton(QPushButton* button);
+
+protected:
+    RecordCycle(shell::Parent& parent, const DocumentKind& kind);
+
+    // The form's parts, once built; wires the record buttons, Ctrl+S and the cancel mark.
+    void setRecordParts(QWidget& form, RecordParts parts);
+    // The form's load, last: a new document, then the handed-over one when Parent.LOpen.
+    void loadRecords();
+    // The form's unload (once): Parent.LedgerRef is cleared and the dashboard refreshed when
+    // the kind posts. Returns whether the form may close.
+    bool unloadRecords();
+    // Fills the employee list with the active employees by name. Throws db::Error.
+    void fillEmployeeList();
+    const DocumentKind& recordKind() const { return m_kind; }
+    shell::Parent& recordParent() const { return m_parent; }
+    void setRecordButtonsEnabled(bool enabled);
+
+    // --- what each form gives ---
+    // Empties the form's own boxes and its grid for a new document (the cycle sets the serial,
+    // date, employee, remarks and cancel mark after).
+    virtual void clearRecord() = 0;
+    // Reads the saved document `tranNo` of the form's kind in the year and keeps it aside,
+    // not yet shown; returns its header, nullopt when there is none. Throws db::Error.
+    virtual std::optional<DocumentHeader> readRecord(qint64 tranNo) = 0;
+    // Shows the document readRecord kept: the form's own boxes and its grid (the cycle shows
+    // the serial, date and TranNo before, the employee, remarks and cancel mark after).
+    virtual void showRecord() = 0;
+    // Recomputes the totals and words from the grid and the boxes.
+    virtual void recordTotals() = 0;
+    // The form's checks of the document on screen. May throw db::Error (shown as a refusal).
+    virtual RecordCheck checkRecord() = 0;
+    // Writes the document on screen in one transaction (a new one when `editTranNo` is 0) and
+    // returns its TranNo. Throws PostingRefused or db::Error, nothing written.
+    virtual qint64 writeRecord(qint64 editTranNo) = 0;
+    // After a save in `saveMode`: a new document, unless the form prints or converts.
+    virtual void recordSaved(int saveMode);
+
+private:
+    // Shows `doc` through Parent.LedgerRef, as a hand-over does.
+    void showDocument(const DocumentRef& doc);
+    void browse(bool forward);
+
+    shell::Parent& m_parent;
+    const DocumentKind& m_kind;
+    RecordParts m_parts;
+    // The browse position: the document shown, or while adding the year's last one (Previous
+    // shows it). nullopt in a year without documents.
+    std::optional<DocumentRef> m_position;
+    std::optional<DocumentRef> m_shown;
+    bool m_buttonsEnabled = true;
+    bool m_unloaded = false;
+};
+
+// The employee list's entry for its text: 0 when empty, nullopt when the text names none.
+std::optional<qint64> employeeOf(const QComboBox* list);
+
+// LedgerRefHandOver: shows the saved document `tranNo` in the document form registered as
+// `windowName` (opening it when needed). Returns the form, nullptr when none is registered.
+QWidget* handOverDocument(shell::Parent& parent, const QString& windowName, qint64 tranNo);
+
+} // namespace vouchers
