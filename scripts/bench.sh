@@ -9,8 +9,11 @@ build=${BUILD_DIR:-build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-benches=(bench_daybook bench_account_reports bench_inventory_reports)
+benches=(bench_large_book bench_daybook bench_account_reports bench_inventory_reports)
 cmake --build "$build" -j"${JOBS:-3}" --target "${benches[@]}" >/dev/null
+# The table of goals of the large book: every row, the program's time beside plain SQL.
+QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_large_book"
+echo
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_daybook"
 echo
 QT_QPA_PLATFORM=offscreen "$build/tests/reports/accounts/bench_account_reports"

@@ -1,5 +1,7 @@
 #include "backup/BackupRules.h"
 
+#include "db/KeptTotals.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -452,6 +454,21 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
                 throw Failure(QStringLiteral("The database could not be rebuilt. ") + plainWords(e)
                               + QStringLiteral(" Restore a back-up copy."));
             }
+        }
+        // The kept totals are made again from the lines; any row that disagreed is a problem
+        // the check of the file cannot see.
+        try {
+            db::Connection rebuilt(staging);
+            const bool made = appdb::ensureKeptTotals(rebuilt);
+            const appdb::TotalsDifference off = made ? appdb::TotalsDifference{} : appdb::rebuildKeptTotals(rebuilt);
+            if (off.any())
+                result.problems << QStringLiteral("The kept balances disagreed with the ledger and stock lines "
+                                                  "(%1 account and %2 item totals); they were made again from the lines.")
+                                       .arg(off.accountRows)
+                                       .arg(off.itemRows);
+        } catch (const db::Error& e) {
+            throw Failure(QStringLiteral("The database could not be rebuilt. ") + e.message()
+                          + QStringLiteral(" Restore a back-up copy."));
         }
         const Check rebuilt = checkFile(staging);
         if (!rebuilt.sound())

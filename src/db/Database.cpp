@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "db/KeptTotals.h"
 #include "db/SqlScripts.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -238,6 +239,8 @@ void openOrCreate(db::Connection& conn, const QString& path)
             throw OpenRefused(DatabaseInUseMessage);
         throw;
     }
+    // A book made before the kept totals, or restored from such a back-up, gets them now.
+    ensureKeptTotals(conn);
 }
 
 } // namespace appdb

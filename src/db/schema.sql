@@ -428,3 +428,267 @@ CREATE TABLE TempBS (
     Type            TEXT DEFAULT '',
     Balance         INTEGER NOT NULL DEFAULT 0
 );
+
+-- Kept totals ------------------------------------------------------------------------------
+-- Balances read these sums instead of every line since the year began: per account, and per
+-- item and location, the lines of non-cancelled documents summed by the document's financial
+-- year, the month of its date ('YYYY-MM'; '~' for a document without a date, which no dated
+-- question counts) and its kind. A row is removed when its last line goes, so a row means at
+-- least one line. Quantities are whole millionths (REAL quantities summed in binary drift
+-- from zero); money is ten-thousandths as everywhere. The triggers below keep them in the
+-- same transaction as the lines; appdb::rebuildKeptTotals() fills them from the lines.
+-- Everything from the marker line on is also run on a book that was made without them.
+-- @kept-totals
+
+CREATE TABLE IF NOT EXISTS AccTotals (
+    AccCode         INTEGER NOT NULL,
+    fyid            INTEGER NOT NULL,
+    Month           TEXT NOT NULL,
+    TranType        INTEGER NOT NULL,
+    Debit           INTEGER NOT NULL DEFAULT 0,
+    Credit          INTEGER NOT NULL DEFAULT 0,
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, AccCode, Month, TranType)
+) WITHOUT ROWID;
+
+CREATE TABLE IF NOT EXISTS ItemTotals (
+    ItemCode        TEXT NOT NULL COLLATE NOCASE,
+    LocationID      INTEGER NOT NULL,
+    fyid            INTEGER NOT NULL,
+    Month           TEXT NOT NULL,
+    TranType        INTEGER NOT NULL,
+    QtyIn           INTEGER NOT NULL DEFAULT 0, -- millionths
+    QtyOut          INTEGER NOT NULL DEFAULT 0, -- millionths
+    ValueIn         INTEGER NOT NULL DEFAULT 0, -- ItemValue of lines with a StockIn
+    ValueOut        INTEGER NOT NULL DEFAULT 0, -- ItemValue of the other lines
+    LinesIn         INTEGER NOT NULL DEFAULT 0, -- lines with a StockIn
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, ItemCode, LocationID, Month, TranType)
+) WITHOUT ROWID;
+
+-- A row whose last line went is removed.
+CREATE TRIGGER IF NOT EXISTS AccTotals_Empty AFTER UPDATE OF Lines ON AccTotals WHEN new.Lines = 0
+BEGIN
+    DELETE FROM AccTotals WHERE AccCode = new.AccCode AND fyid = new.fyid AND Month = new.Month
+        AND TranType = new.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS ItemTotals_Empty AFTER UPDATE OF Lines ON ItemTotals WHEN new.Lines = 0
+BEGIN
+    DELETE FROM ItemTotals WHERE ItemCode = new.ItemCode AND LocationID = new.LocationID AND fyid = new.fyid
+        AND Month = new.Month AND TranType = new.TranType;
+END;
+
+-- Ledger lines. A line counts while its document exists and is not cancelled; a document's
+-- delete takes its lines out of the totals before the cascade removes them, and the cascaded
+-- deletes find no document.
+CREATE TRIGGER IF NOT EXISTS SubTransactions_TotalsIn AFTER INSERT ON SubTransactions
+BEGIN
+    INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines)
+    SELECT new.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType,
+           IFNULL(new.Debit, 0), IFNULL(new.Credit, 0), 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_TotalsOut AFTER DELETE ON SubTransactions
+BEGIN
+    UPDATE AccTotals SET Debit = Debit - IFNULL(old.Debit, 0), Credit = Credit - IFNULL(old.Credit, 0),
+        Lines = Lines - 1
+    FROM (SELECT fyid, TranType, IFNULL(substr(TranDate, 1, 7), '~') AS Month FROM Transactions
+          WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    WHERE AccTotals.AccCode = old.AccCode AND AccTotals.fyid = t.fyid AND AccTotals.Month = t.Month
+        AND AccTotals.TranType = t.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_TotalsChange
+AFTER UPDATE OF TranNo, AccCode, Debit, Credit ON SubTransactions
+BEGIN
+    UPDATE AccTotals SET Debit = Debit - IFNULL(old.Debit, 0), Credit = Credit - IFNULL(old.Credit, 0),
+        Lines = Lines - 1
+    FROM (SELECT fyid, TranType, IFNULL(substr(TranDate, 1, 7), '~') AS Month FROM Transactions
+          WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    WHERE AccTotals.AccCode = old.AccCode AND AccTotals.fyid = t.fyid AND AccTotals.Month = t.Month
+        AND AccTotals.TranType = t.TranType;
+    INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines)
+    SELECT new.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType,
+           IFNULL(new.Debit, 0), IFNULL(new.Credit, 0), 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + 1;
+END;
+
+-- Item lines, the same way.
+CREATE TRIGGER IF NOT EXISTS StockFlow_TotalsIn AFTER INSERT ON StockFlow
+BEGIN
+    INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut,
+                            LinesIn, Lines)
+    SELECT new.ItemCode, new.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType,
+           CAST(ROUND(IFNULL(new.StockIn, 0) * 1000000) AS INTEGER),
+           CAST(ROUND(IFNULL(new.StockOut, 0) * 1000000) AS INTEGER),
+           CASE WHEN new.StockIn IS NULL THEN 0 ELSE new.ItemValue END,
+           CASE WHEN new.StockIn IS NULL THEN new.ItemValue ELSE 0 END,
+           new.StockIn IS NOT NULL, 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut,
+        LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_TotalsOut AFTER DELETE ON StockFlow
+BEGIN
+    UPDATE ItemTotals SET QtyIn = QtyIn - CAST(ROUND(IFNULL(old.StockIn, 0) * 1000000) AS INTEGER),
+        QtyOut = QtyOut - CAST(ROUND(IFNULL(old.StockOut, 0) * 1000000) AS INTEGER),
+        ValueIn = ValueIn - CASE WHEN old.StockIn IS NULL THEN 0 ELSE old.ItemValue END,
+        ValueOut = ValueOut - CASE WHEN old.StockIn IS NULL THEN old.ItemValue ELSE 0 END,
+        LinesIn = LinesIn - (old.StockIn IS NOT NULL), Lines = Lines - 1
+    FROM (SELECT fyid, TranType, IFNULL(substr(TranDate, 1, 7), '~') AS Month FROM Transactions
+          WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    WHERE ItemTotals.ItemCode = old.ItemCode AND ItemTotals.LocationID = old.LocationID
+        AND ItemTotals.fyid = t.fyid AND ItemTotals.Month = t.Month AND ItemTotals.TranType = t.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_TotalsChange
+AFTER UPDATE OF TranNo, ItemCode, LocationID, StockIn, StockOut, ItemValue ON StockFlow
+BEGIN
+    UPDATE ItemTotals SET QtyIn = QtyIn - CAST(ROUND(IFNULL(old.StockIn, 0) * 1000000) AS INTEGER),
+        QtyOut = QtyOut - CAST(ROUND(IFNULL(old.StockOut, 0) * 1000000) AS INTEGER),
+        ValueIn = ValueIn - CASE WHEN old.StockIn IS NULL THEN 0 ELSE old.ItemValue END,
+        ValueOut = ValueOut - CASE WHEN old.StockIn IS NULL THEN old.ItemValue ELSE 0 END,
+        LinesIn = LinesIn - (old.StockIn IS NOT NULL), Lines = Lines - 1
+    FROM (SELECT fyid, TranType, IFNULL(substr(TranDate, 1, 7), '~') AS Month FROM Transactions
+          WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    WHERE ItemTotals.ItemCode = old.ItemCode AND ItemTotals.LocationID = old.LocationID
+        AND ItemTotals.fyid = t.fyid AND ItemTotals.Month = t.Month AND ItemTotals.TranType = t.TranType;
+    INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut,
+                            LinesIn, Lines)
+    SELECT new.ItemCode, new.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType,
+           CAST(ROUND(IFNULL(new.StockIn, 0) * 1000000) AS INTEGER),
+           CAST(ROUND(IFNULL(new.StockOut, 0) * 1000000) AS INTEGER),
+           CASE WHEN new.StockIn IS NULL THEN 0 ELSE new.ItemValue END,
+           CASE WHEN new.StockIn IS NULL THEN new.ItemValue ELSE 0 END,
+           new.StockIn IS NOT NULL, 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut,
+        LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + 1;
+END;
+
+-- Documents: a delete takes the lines out first; a change of date, year, kind or the cancel
+-- flag moves every line from the old place in the totals to the new.
+CREATE TRIGGER IF NOT EXISTS Transactions_TotalsOut BEFORE DELETE ON Transactions WHEN old.Cancel = 0
+BEGIN
+    UPDATE AccTotals SET Debit = Debit - s.D, Credit = Credit - s.C, Lines = Lines - s.N
+    FROM (SELECT AccCode, SUM(IFNULL(Debit, 0)) AS D, SUM(IFNULL(Credit, 0)) AS C, COUNT(*) AS N
+          FROM SubTransactions WHERE TranNo = old.TranNo GROUP BY AccCode) AS s
+    WHERE AccTotals.AccCode = s.AccCode AND AccTotals.fyid = old.fyid
+        AND AccTotals.Month = IFNULL(substr(old.TranDate, 1, 7), '~') AND AccTotals.TranType = old.TranType;
+    UPDATE ItemTotals SET QtyIn = QtyIn - s.QI, QtyOut = QtyOut - s.QO, ValueIn = ValueIn - s.VI,
+        ValueOut = ValueOut - s.VO, LinesIn = LinesIn - s.NI, Lines = Lines - s.N
+    FROM (SELECT ItemCode, LocationID,
+                 SUM(CAST(ROUND(IFNULL(StockIn, 0) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(StockOut, 0) * 1000000) AS INTEGER)) AS QO,
+                 SUM(CASE WHEN StockIn IS NULL THEN 0 ELSE ItemValue END) AS VI,
+                 SUM(CASE WHEN StockIn IS NULL THEN ItemValue ELSE 0 END) AS VO,
+                 SUM(StockIn IS NOT NULL) AS NI, COUNT(*) AS N
+          FROM StockFlow WHERE TranNo = old.TranNo GROUP BY ItemCode, LocationID) AS s
+    WHERE ItemTotals.ItemCode = s.ItemCode AND ItemTotals.LocationID = s.LocationID AND ItemTotals.fyid = old.fyid
+        AND ItemTotals.Month = IFNULL(substr(old.TranDate, 1, 7), '~') AND ItemTotals.TranType = old.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_TotalsMove AFTER UPDATE OF TranDate, fyid, Cancel, TranType ON Transactions
+WHEN old.TranDate IS NOT new.TranDate OR old.fyid IS NOT new.fyid OR old.Cancel IS NOT new.Cancel
+    OR old.TranType IS NOT new.TranType
+BEGIN
+    UPDATE AccTotals SET Debit = Debit - s.D, Credit = Credit - s.C, Lines = Lines - s.N
+    FROM (SELECT AccCode, SUM(IFNULL(Debit, 0)) AS D, SUM(IFNULL(Credit, 0)) AS C, COUNT(*) AS N
+          FROM SubTransactions WHERE TranNo = old.TranNo AND old.Cancel = 0 GROUP BY AccCode) AS s
+    WHERE AccTotals.AccCode = s.AccCode AND AccTotals.fyid = old.fyid
+        AND AccTotals.Month = IFNULL(substr(old.TranDate, 1, 7), '~') AND AccTotals.TranType = old.TranType;
+    INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines)
+    SELECT AccCode, new.fyid, IFNULL(substr(new.TranDate, 1, 7), '~'), new.TranType,
+           SUM(IFNULL(Debit, 0)), SUM(IFNULL(Credit, 0)), COUNT(*)
+    FROM SubTransactions WHERE TranNo = new.TranNo AND new.Cancel = 0 GROUP BY AccCode
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+    UPDATE ItemTotals SET QtyIn = QtyIn - s.QI, QtyOut = QtyOut - s.QO, ValueIn = ValueIn - s.VI,
+        ValueOut = ValueOut - s.VO, LinesIn = LinesIn - s.NI, Lines = Lines - s.N
+    FROM (SELECT ItemCode, LocationID,
+                 SUM(CAST(ROUND(IFNULL(StockIn, 0) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(StockOut, 0) * 1000000) AS INTEGER)) AS QO,
+                 SUM(CASE WHEN StockIn IS NULL THEN 0 ELSE ItemValue END) AS VI,
+                 SUM(CASE WHEN StockIn IS NULL THEN ItemValue ELSE 0 END) AS VO,
+                 SUM(StockIn IS NOT NULL) AS NI, COUNT(*) AS N
+          FROM StockFlow WHERE TranNo = old.TranNo AND old.Cancel = 0 GROUP BY ItemCode, LocationID) AS s
+    WHERE ItemTotals.ItemCode = s.ItemCode AND ItemTotals.LocationID = s.LocationID AND ItemTotals.fyid = old.fyid
+        AND ItemTotals.Month = IFNULL(substr(old.TranDate, 1, 7), '~') AND ItemTotals.TranType = old.TranType;
+    INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut,
+                            LinesIn, Lines)
+    SELECT ItemCode, LocationID, new.fyid, IFNULL(substr(new.TranDate, 1, 7), '~'), new.TranType,
+           SUM(CAST(ROUND(IFNULL(StockIn, 0) * 1000000) AS INTEGER)),
+           SUM(CAST(ROUND(IFNULL(StockOut, 0) * 1000000) AS INTEGER)),
+           SUM(CASE WHEN StockIn IS NULL THEN 0 ELSE ItemValue END),
+           SUM(CASE WHEN StockIn IS NULL THEN ItemValue ELSE 0 END),
+           SUM(StockIn IS NOT NULL), COUNT(*)
+    FROM StockFlow WHERE TranNo = new.TranNo AND new.Cancel = 0 GROUP BY ItemCode, LocationID
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut,
+        LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+END;
+
+-- Accounts and items whose stored running balances (SubTransactions.Balance and Status,
+-- StockFlow.Balance) may no longer be right in a year: anything that moves a line, or writes
+-- a stored balance, names its account or item here, so that the stores rewrite those alone.
+-- ItemRunningFilter holds the stock-movement filter the items' balances were last stored with.
+CREATE TABLE IF NOT EXISTS AccStale (
+    fyid            INTEGER NOT NULL,
+    AccCode         INTEGER NOT NULL,
+    PRIMARY KEY (fyid, AccCode)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS ItemStale (
+    fyid            INTEGER NOT NULL,
+    ItemCode        TEXT NOT NULL COLLATE NOCASE,
+    PRIMARY KEY (fyid, ItemCode)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS ItemRunningFilter (
+    fyid            INTEGER PRIMARY KEY,
+    InvMove         TEXT NOT NULL
+);
+
+CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleIn AFTER INSERT ON SubTransactions
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleOut AFTER DELETE ON SubTransactions
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleChange
+AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status ON SubTransactions
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_StaleIn AFTER INSERT ON StockFlow
+BEGIN
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_StaleOut AFTER DELETE ON StockFlow
+BEGIN
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_StaleChange
+AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Balance ON StockFlow
+BEGIN
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_StaleOut BEFORE DELETE ON Transactions
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT old.fyid, AccCode FROM SubTransactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT old.fyid, ItemCode FROM StockFlow WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_StaleMove AFTER UPDATE OF TranDate, fyid, Cancel, TranType ON Transactions
+WHEN old.TranDate IS NOT new.TranDate OR old.fyid IS NOT new.fyid OR old.Cancel IS NOT new.Cancel
+    OR old.TranType IS NOT new.TranType
+BEGIN
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT old.fyid, AccCode FROM SubTransactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT new.fyid, AccCode FROM SubTransactions WHERE TranNo = new.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT old.fyid, ItemCode FROM StockFlow WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT new.fyid, ItemCode FROM StockFlow WHERE TranNo = new.TranNo;
+END;

@@ -2,6 +2,8 @@
 
 #include "shell/StockBalance.h"
 
+#include "db/KeptTotals.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
@@ -33,10 +35,9 @@ QString groupCondition(AccountGroup group)
     return QStringLiteral("0");
 }
 
-// The figures of several groups in one pass over the year's lines. A line counts only when
-// its document is of the year, not cancelled and dated up to the date. The sums start from
-// those documents (the year's covering index, then each document's lines through theirs)
-// rather than from the groups' accounts, whose lines reach back over every year of the book.
+// The figures of several groups: the balance at the date's end from the kept totals, and the
+// day's debits and credits from its own lines; the balance before the date is the one less the
+// other. A line counts only when its document is of the year and not cancelled.
 std::vector<GroupFigures> groupFigures(db::Connection& conn, const std::vector<AccountGroup>& groups,
                                        const QDate& date, int fyId)
 {
@@ -47,30 +48,33 @@ std::vector<GroupFigures> groupFigures(db::Connection& conn, const std::vector<A
         anyGroup << QLatin1Char('(') + groupCondition(groups[i]) + QLatin1Char(')');
     }
     whichGroup += QStringLiteral(" END");
+    const appdb::TotalsPart upTo = appdb::accountTotalsThrough(fyId, date);
+    db::Params params = upTo.params;
+    params << date << fyId;
     const QString sql = QStringLiteral(
-        "SELECT %1 AS Grp, "
-        "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END) AS OBalance, "
-        "SUM(CASE WHEN t.TranDate >= ?1 THEN IFNULL(s.Debit, 0) ELSE 0 END) AS Debits, "
-        "SUM(CASE WHEN t.TranDate >= ?1 THEN IFNULL(s.Credit, 0) ELSE 0 END) AS Credits, "
-        "SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) AS CBalance "
-        "FROM Transactions AS t "
-        "INNER JOIN SubTransactions AS s ON s.TranNo = t.TranNo "
-        "INNER JOIN AccLevel3 AS a ON a.AccCode = s.AccCode "
-        "WHERE t.fyid = ?2 AND t.Cancel = 0 AND t.TranDate <= ?1 AND (%2) "
-        "GROUP BY Grp").arg(whichGroup, anyGroup.join(QStringLiteral(" OR ")));
+        "SELECT %1 AS Grp, SUM(p.D) AS Debits, SUM(p.C) AS Credits, SUM(p.B) AS CBalance "
+        "FROM (SELECT AccCode, 0 AS D, 0 AS C, Debit - Credit AS B FROM (%3) "
+        "UNION ALL SELECT s.AccCode, IFNULL(s.Debit, 0), IFNULL(s.Credit, 0), 0 "
+        "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+        "WHERE t.TranDate = ? AND t.fyid = ? AND t.Cancel = 0) AS p "
+        "INNER JOIN AccLevel3 AS a ON a.AccCode = p.AccCode WHERE %2 GROUP BY Grp")
+                            .arg(whichGroup, anyGroup.join(QStringLiteral(" OR ")), upTo.sql);
     std::vector<GroupFigures> out(groups.size());
-    for (const auto& r : conn.select(sql, {date, fyId}).rows) {
-        GroupFigures& f = out.at(std::size_t(db::value::toInteger(r[0])));
-        f.opening = figure(r[1]);
-        f.debits = figure(r[2]);
-        f.credits = figure(r[3]);
-        f.current = figure(r[4]);
+    std::vector<bool> summed(groups.size(), false);
+    for (const auto& r : conn.select(sql, params).rows) {
+        const std::size_t i = std::size_t(db::value::toInteger(r[0]));
+        GroupFigures& f = out.at(i);
+        f.debits = db::value::toMoney(r[1]);
+        f.credits = db::value::toMoney(r[2]);
+        f.current = db::value::toMoney(r[3]);
+        f.opening = *f.current - *f.debits + *f.credits;
+        summed[i] = true;
     }
-    // Every line adds a number, so a group has no sums only when none of its lines counted;
-    // its accounts then stand at 0, and only a group without any account has no figures.
+    // A group whose lines summed to nothing stands at 0 when it has accounts; only a group
+    // without any account has no figures.
     for (std::size_t i = 0; i < groups.size(); ++i) {
         GroupFigures& f = out[i];
-        if (!f.current
+        if (!summed[i]
             && !db::value::isNull(conn.scalar(
                 QStringLiteral("SELECT 1 FROM AccLevel3 AS a WHERE %1 LIMIT 1").arg(groupCondition(groups[i]))))) {
             f.opening = f.debits = f.credits = f.current = text::Money();

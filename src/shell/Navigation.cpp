@@ -74,6 +74,8 @@ const QString ReorderWindow = QStringLiteral("InvBelowReorder");
 const QString SearchWindow = QStringLiteral("SearchItem");
 const QString HelpWindow = QStringLiteral("HelpForm");
 const QString NotAvailable = QStringLiteral("N.A.");
+// A figure that could not be read: neither zero ("NIL") nor a withheld right ("N.A.").
+const QString Unavailable = QStringLiteral("Unavailable");
 
 const Shortcut* findShortcut(const Shortcut* begin, const Shortcut* end, int index)
 {
@@ -448,8 +450,18 @@ void Navigation::RefreshDashboard()
         m_parent.InvListRst.close();
         m_parent.InvListRst = db::Recordset::open(conn, itemListQuery());
     } catch (const db::Error& e) {
-        // The refresh shows no message; the figures stand as they were.
-        qWarning() << "Navigation: refresh failed:" << e.message();
+        // Stale figures would pass for true ones: each shows as unavailable, and the first
+        // failure of the run says why (later refreshes come after every document form).
+        for (QLabel* l : {SLbl, C1Lbl, C2Lbl, C3Lbl, C4Lbl, D1Lbl, D2Lbl, D3Lbl, D4Lbl, V1Lbl, V2Lbl, V3Lbl, V4Lbl,
+                          BelowLbl})
+            l->setText(Unavailable);
+        if (!m_failureTold) {
+            m_failureTold = true;
+            // The database's reason without the statement it names.
+            const QString reason = e.message().section(QStringLiteral(" ("), 0, 0);
+            ui::messageBox(QStringLiteral("The figures of the day could not be read.\n\n") + reason,
+                           QStringLiteral("Daily Report"), ui::Icon::Critical);
+        }
     }
 }
 

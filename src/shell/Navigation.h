@@ -120,6 +120,7 @@ private:
     QDate m_dashboardDate;
     db::Recordset NotesRst;
     bool m_placed = false;
+    bool m_failureTold = false; // a failed refresh was said once
 };
 
 // Arms the dashboard's TodayTimer, if the dashboard is open: what a document form does when

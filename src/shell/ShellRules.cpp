@@ -1,5 +1,7 @@
 #include "shell/ShellRules.h"
 
+#include "db/KeptTotals.h"
+
 #include "platform/db/Connection.h"
 #include "shell/Passwords.h"
 
@@ -98,10 +100,12 @@ std::optional<QString> withheldRight(db::Connection& conn, int userId, int right
 int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule)
 {
     // ItemValue is money in ten-thousandths; the cost per unit is a REAL, not rounded.
-    // invMove is one of the fixed conditions of invMoveFilter(). The lines are summed per item
-    // first and services left out when the items are updated, so the catalogue is read once
-    // per item rather than once per line.
-    db::Params params{rule.fyId};
+    // invMove is one of the fixed conditions of invMoveFilter(). The received quantities and
+    // values come from the kept totals up to the date, per item, and services are left out
+    // when the items are updated, so the catalogue is read once per item.
+    const appdb::TotalsPart part =
+        rule.before ? appdb::itemTotalsBefore(rule.fyId, rule.date) : appdb::itemTotalsThrough(rule.fyId, rule.date);
+    db::Params params = part.params;
     QString kinds;
     if (!rule.kinds.isEmpty()) {
         QStringList marks;
@@ -111,15 +115,11 @@ int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule)
         }
         kinds = QStringLiteral(" AND Transactions.TranType IN (%1)").arg(marks.join(u','));
     }
-    params << rule.date;
     const QString costs = QStringLiteral(
-        "SELECT StockFlow.ItemCode AS ItemCode, SUM(StockFlow.StockIn) AS Quantity, "
-        "SUM(StockFlow.ItemValue) AS ItemValues "
-        "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
-        "WHERE StockFlow.StockIn IS NOT NULL "
-        "AND Transactions.fyid = ? AND Transactions.Cancel = 0%1%2 AND Transactions.TranDate %3 ? "
-        "GROUP BY StockFlow.ItemCode")
-                              .arg(rule.invMove, kinds, rule.before ? QStringLiteral("<") : QStringLiteral("<="));
+        "SELECT Transactions.ItemCode AS ItemCode, SUM(Transactions.QtyIn) / 1000000.0 AS Quantity, "
+        "SUM(Transactions.ValueIn) AS ItemValues FROM (%1) AS Transactions WHERE 1 = 1%2%3 "
+        "GROUP BY Transactions.ItemCode HAVING SUM(Transactions.LinesIn) <> 0")
+                              .arg(part.sql, rule.invMove, kinds);
     const QString column = rule.periodStart ? QStringLiteral("ValuationCost1") : QStringLiteral("ValuationCost2");
     db::Transaction tx(conn);
     const int written = conn.execute(

@@ -15,8 +15,25 @@ QString countedStockLines(const QString& invMove, const QString& extraCondition)
     return sql;
 }
 
+namespace {
+
+// The kept totals of the year's items, named as the document table so that the stock-movement
+// filter applies to their kinds as written; one parameter, the year.
+QString countedItemTotals(const QString& invMove)
+{
+    return QStringLiteral("FROM ItemTotals AS Transactions WHERE Transactions.fyid = ?") + invMove;
+}
+
+const char* const TotalsBalance = "SUM(Transactions.QtyIn - Transactions.QtyOut) / 1000000.0";
+
+} // namespace
+
 QString stockBalanceQuery(const QString& invMove, const QString& extraCondition)
 {
+    if (extraCondition.isEmpty())
+        return QStringLiteral("SELECT Transactions.ItemCode AS ItemCode, ") + QLatin1String(TotalsBalance)
+            + QStringLiteral(" AS Bal ") + countedItemTotals(invMove)
+            + QStringLiteral(" GROUP BY Transactions.ItemCode");
     return QStringLiteral("SELECT StockFlow.ItemCode AS ItemCode, ") + QLatin1String(StockBalanceSum)
         + QStringLiteral(" AS Bal ") + countedStockLines(invMove, extraCondition)
         + QStringLiteral(" GROUP BY StockFlow.ItemCode");
@@ -39,8 +56,8 @@ QString belowReorderQuery(const QString& invMove, bool aboveZeroLevelOnly, bool 
 
 std::optional<double> stockBalance(db::Connection& conn, const QString& itemCode, int fyId, const QString& invMove)
 {
-    const QVariant v = conn.scalar(QStringLiteral("SELECT ") + QLatin1String(StockBalanceSum) + QLatin1Char(' ')
-                                       + countedStockLines(invMove, QStringLiteral("StockFlow.ItemCode = ?")),
+    const QVariant v = conn.scalar(QStringLiteral("SELECT ") + QLatin1String(TotalsBalance) + QLatin1Char(' ')
+                                       + countedItemTotals(invMove) + QStringLiteral(" AND Transactions.ItemCode = ?"),
                                    {fyId, itemCode});
     if (db::value::isNull(v))
         return std::nullopt;

@@ -4,6 +4,9 @@
 // belongs to the financial year, of the document kinds the stock-movement filter lets
 // through (LoginState::InvMove, which names the table "Transactions").
 //
+// Balances of the whole year read the kept totals (ItemTotals), whose quantities are exact
+// millionths; those with a condition on the lines sum the lines.
+//
 // Reports that need the balance of many items join stockBalanceQuery() as a subquery;
 // location or party filters are added through `extraCondition`, whose parameters follow the
 // year's.

@@ -256,6 +256,24 @@ TEST_F(BackupRules, CompactionShrinksAFileWithDeletedRowsAndKeepsEveryRow)
     EXPECT_EQ(filesIn(folder), QStringList());
 }
 
+TEST_F(BackupRules, CompactionRebuildsTheKeptTotalsAndSaysWhenTheyWereOff)
+{
+    const qint64 tranNo = book.addDocument(32, 1, QDate(2026, 12, 1));
+    book.addDebit(tranNo, 10001001, text::Money::fromRaw(1250000));
+    book.addCredit(tranNo, 40001001, text::Money::fromRaw(1250000));
+    book.conn().execute(QStringLiteral("UPDATE AccTotals SET Debit = 1 WHERE AccCode = 10001001"));
+    book.conn().close();
+
+    const backup::Compaction result = backup::compact(database, folder, Noon);
+
+    EXPECT_EQ(result.problems, QStringList{QStringLiteral("The kept balances disagreed with the ledger and stock lines "
+                                                          "(1 account and 0 item totals); they were made again from "
+                                                          "the lines.")});
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT Debit FROM AccTotals WHERE AccCode = 10001001")).toLongLong(),
+              1250000);
+    EXPECT_TRUE(backup::checkFile(database).sound());
+}
+
 struct Breakage {
     const char* what;
     const char* schemaEdit; // run with writable_schema on

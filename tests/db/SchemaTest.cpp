@@ -73,9 +73,14 @@ const TableColumns ExpectedTables[] = {
     {"Brands", "BrandID BrandName"},
     {"FinancialYear", "FYID FinancialYearStart FinancialYearEnd Abbreviation"},
     {"TempBS", "TypeID NatureID Type Balance"},
+    {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
+    {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
+    {"AccStale", "fyid AccCode"},
+    {"ItemStale", "fyid ItemCode"},
+    {"ItemRunningFilter", "fyid InvMove"},
 };
 
-TEST(Schema, HoldsTheTwentySixTablesWithTheirColumns)
+TEST(Schema, HoldsTheThirtyOneTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -89,7 +94,7 @@ TEST(Schema, HoldsTheTwentySixTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 26);
+    EXPECT_EQ(expectedNames.size(), 31);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

@@ -174,6 +174,24 @@ TEST_F(NavigationTest, LoadShowsTheUserCompanyAndTodayAndLeavesTheFiguresToTheTi
     EXPECT_EQ(parent->InvListRst.count(), 3);
 }
 
+TEST_F(NavigationTest, FiguresThatCannotBeReadShowUnavailableAndTheFirstFailureSaysWhy)
+{
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    // The stock totals are gone, as a damaged table would leave them.
+    db.conn().execute(QStringLiteral("DROP TABLE ItemTotals"));
+    ASSERT_TRUE(nav->TodayTimer.fireNow());
+    EXPECT_EQ(figures(*nav), QStringList(14, QStringLiteral("Unavailable")));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The figures of the day could not be read.\n\nno such table: ItemTotals"));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Daily Report"));
+    // Later refreshes fail the same way without saying it again.
+    nav->PositionDt->setDate(Day);
+    EXPECT_EQ(nav->SLbl->text(), QStringLiteral("Unavailable"));
+    EXPECT_EQ(svc.messages().size(), 1);
+}
+
 TEST_F(NavigationTest, FiguresOfAChosenDateAndTheDateButtons)
 {
     shell::Navigation* nav = login(1);

@@ -1,42 +1,28 @@
 #include "reports/accounts/BalanceRules.h"
 
+#include "db/KeptTotals.h"
+
 namespace reports {
-
-namespace {
-
-QVariant iso(const QDate& d)
-{
-    return d.toString(Qt::ISODate);
-}
-
-} // namespace
 
 ReportQuery sixColumnBalances(const BalanceRequest& r)
 {
     ReportQuery q;
-    // Lines before the from-date make the opening sums and lines up to the to-date the
-    // closing sums; a line may be in both, and with the from-date after the to-date a line
-    // may be in the opening sums only.
+    // The opening sums count the lines before the from-date and the closing sums those up to
+    // the to-date, both read from the kept totals; with the from-date after the to-date a
+    // line may be in the opening sums only.
+    const appdb::TotalsPart sums = appdb::accountOpeningAndClosing(r.fyid, r.from, r.to);
     q.sql = QStringLiteral(
         "SELECT a.AccCode, a.AccName, b.ODiff, ABS(b.ODiff) AS OBalance, "
         "CASE WHEN b.ODiff < 0 THEN 'Credit' ELSE 'Debit' END AS OStatus, "
         "b.CDebits - b.ODebits AS Debits, b.CCredits - b.OCredits AS Credits, b.CDiff, ABS(b.CDiff) AS CBalance, "
         "CASE WHEN b.CDiff < 0 THEN 'Credit' ELSE 'Debit' END AS CStatus, a.Level1ID, a.Level2ID, a.EmpID, "
         "e.Department, a.SectorID, a.Region1ID, a.Region2ID "
-        "FROM (SELECT s.AccCode, "
-        "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit, 0) ELSE 0 END) AS ODebits, "
-        "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Credit, 0) ELSE 0 END) AS OCredits, "
-        "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END) AS ODiff, "
-        "SUM(CASE WHEN t.TranDate <= ?2 THEN IFNULL(s.Debit, 0) ELSE 0 END) AS CDebits, "
-        "SUM(CASE WHEN t.TranDate <= ?2 THEN IFNULL(s.Credit, 0) ELSE 0 END) AS CCredits, "
-        "SUM(CASE WHEN t.TranDate <= ?2 THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END) AS CDiff "
-        "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
-        "WHERE t.fyid = ?3 AND t.Cancel = 0 AND (t.TranDate <= ?2 OR t.TranDate < ?1) "
-        "GROUP BY s.AccCode) AS b "
+        "FROM (SELECT AccCode, SUM(ODebit) AS ODebits, SUM(OCredit) AS OCredits, SUM(ODebit - OCredit) AS ODiff, "
+        "SUM(CDebit) AS CDebits, SUM(CCredit) AS CCredits, SUM(CDebit - CCredit) AS CDiff FROM (%1) "
+        "GROUP BY AccCode) AS b "
         "JOIN AccLevel3 a ON a.AccCode = b.AccCode LEFT JOIN Employees e ON e.EmpID = a.EmpID "
-        "WHERE b.CDiff <> 0");
-    q.params = {iso(r.from), iso(r.to), r.fyid};
-    // Later values are numbered after the three above.
+        "WHERE b.CDiff <> 0").arg(sums.sql);
+    q.params = sums.params;
     q.sql += r.where + QStringLiteral(" ORDER BY a.AccCode");
     q.params += r.params;
     return q;
@@ -45,19 +31,18 @@ ReportQuery sixColumnBalances(const BalanceRequest& r)
 ReportQuery twoColumnBalances(const BalanceRequest& r)
 {
     ReportQuery q;
+    const appdb::TotalsPart closing = appdb::accountTotalsThrough(r.fyid, r.to);
     q.sql = QStringLiteral(
         "SELECT a.AccCode, a.AccName, a.Level1ID, a.Level2ID, b.Debit1, b.Credit1, b.Debit1 - b.Credit1 AS Diff, "
         "CASE WHEN b.Debit1 >= b.Credit1 THEN b.Debit1 - b.Credit1 END AS Debits, "
         "CASE WHEN b.Debit1 < b.Credit1 THEN b.Credit1 - b.Debit1 END AS Credits, "
         "CASE WHEN b.Debit1 >= b.Credit1 THEN b.Debit1 - b.Credit1 ELSE 0 END AS Debits2, "
         "CASE WHEN b.Debit1 < b.Credit1 THEN b.Credit1 - b.Debit1 ELSE 0 END AS Credits2 "
-        "FROM (SELECT s.AccCode, SUM(IFNULL(s.Debit, 0)) AS Debit1, SUM(IFNULL(s.Credit, 0)) AS Credit1 "
-        "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
-        "WHERE t.fyid = ?3 AND t.Cancel = 0 AND t.TranDate <= ?2 GROUP BY s.AccCode "
-        "HAVING SUM(IFNULL(s.Debit, 0)) <> SUM(IFNULL(s.Credit, 0))) AS b "
+        "FROM (SELECT AccCode, SUM(Debit) AS Debit1, SUM(Credit) AS Credit1 FROM (%1) GROUP BY AccCode "
+        "HAVING SUM(Debit) <> SUM(Credit)) AS b "
         "JOIN AccLevel3 a ON a.AccCode = b.AccCode LEFT JOIN Employees e ON e.EmpID = a.EmpID "
-        "WHERE 1 = 1");
-    q.params = {iso(r.from), iso(r.to), r.fyid};
+        "WHERE 1 = 1").arg(closing.sql);
+    q.params = closing.params;
     q.sql += r.where + QStringLiteral(" ORDER BY a.AccCode");
     q.params += r.params;
     return q;
@@ -110,11 +95,11 @@ db::ShapeQuery trialBalanceShape(int fyid, const QDate& from, const QDate& to, c
         "SUM(IFNULL(b.D, 0)) AS TDebits, SUM(IFNULL(b.C, 0)) AS TCredits, "
         "SUM(IFNULL(b.D, 0)) - SUM(IFNULL(b.C, 0)) AS TDiff, ABS(SUM(IFNULL(b.D, 0)) - SUM(IFNULL(b.C, 0))) AS TBalance, "
         "CASE WHEN SUM(IFNULL(b.D, 0)) - SUM(IFNULL(b.C, 0)) < 0 THEN 'Credit' ELSE 'Debit' END AS TStatus");
-    const QString perAccount = QStringLiteral(
-        "LEFT JOIN (SELECT s.AccCode, SUM(IFNULL(s.Debit, 0)) AS D, SUM(IFNULL(s.Credit, 0)) AS C "
-        "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
-        "WHERE t.fyid = ? AND t.Cancel = 0 AND t.TranDate <= ? GROUP BY s.AccCode) AS b ON b.AccCode = a.AccCode ");
-    db::Params params{fyid, to.toString(Qt::ISODate)};
+    const appdb::TotalsPart upTo = appdb::accountTotalsThrough(fyid, to);
+    const QString perAccount = QStringLiteral("LEFT JOIN (SELECT AccCode, SUM(Debit) AS D, SUM(Credit) AS C FROM (%1) "
+                                              "GROUP BY AccCode) AS b ON b.AccCode = a.AccCode ")
+                                   .arg(upTo.sql);
+    db::Params params = upTo.params;
     params += scopeParams;
     db::ShapeQuery mainTypes(QStringLiteral("SELECT l.TypeID, l.Type, %1 FROM AccLevel1 l JOIN AccLevel3 a ON a.Level1ID = l.TypeID "
                                             "%2WHERE 1 = 1%3 GROUP BY l.TypeID, l.Type ORDER BY l.TypeID")

@@ -1,5 +1,6 @@
 #include "reports/accounts/LedgerRules.h"
 
+#include "db/KeptTotals.h"
 #include "platform/db/Value.h"
 
 namespace reports {
@@ -21,11 +22,14 @@ QVariant num(qint64 v)
 std::optional<text::Money> ledgerBroughtForward(db::Connection& conn, int fyid, qint64 accCode, const QDate& from)
 {
     std::optional<text::Money> result;
-    conn.forEachRow(QStringLiteral("SELECT SUM(IFNULL(s.Debit, 0)) - SUM(IFNULL(s.Credit, 0)) "
-                                   "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
-                                   "WHERE s.AccCode = ? AND t.TranDate < ? AND t.Cancel = 0 AND t.fyid = ? "
-                                   "GROUP BY s.AccCode"),
-                    {num(accCode), iso(from), fyid}, [&](const std::vector<QVariant>& r) {
+    // Empty when no line came before the date.
+    const appdb::TotalsPart before = appdb::accountTotalsBefore(fyid, from);
+    db::Params params = before.params;
+    params << num(accCode);
+    conn.forEachRow(QStringLiteral("SELECT SUM(Debit) - SUM(Credit) FROM (%1) WHERE AccCode = ? "
+                                   "GROUP BY AccCode HAVING SUM(Lines) <> 0")
+                        .arg(before.sql),
+                    params, [&](const std::vector<QVariant>& r) {
                         result = db::value::toMoney(r[0]);
                         return false;
                     });
@@ -89,16 +93,21 @@ LedgerRun runLedger(db::Connection& conn, db::Recordset& lines, const LedgerRequ
 
 int LedgerBalanceRefresh(db::Connection& conn, int fyid)
 {
+    // Only the accounts named stale since the last store are read, and of their lines only
+    // those whose stored value differs are written.
     db::Transaction t(conn);
     const int written = conn.execute(
         QStringLiteral("UPDATE SubTransactions SET Balance = ABS(w.Running), "
                        "Status = CASE WHEN w.Running < 0 THEN 'Credit' ELSE 'Debit' END "
                        "FROM (SELECT s.Serial, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER "
                        "(PARTITION BY s.AccCode ORDER BY t.TranDate, s.TranNo, s.Serial ROWS UNBOUNDED PRECEDING) AS Running "
-                       "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
-                       "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0) AS w "
-                       "WHERE SubTransactions.Serial = w.Serial"),
+                       "FROM AccStale r JOIN SubTransactions s ON s.AccCode = r.AccCode "
+                       "JOIN Transactions t ON t.TranNo = s.TranNo "
+                       "WHERE r.fyid = ?1 AND (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ?1 AND t.Cancel = 0) AS w "
+                       "WHERE SubTransactions.Serial = w.Serial AND (SubTransactions.Balance IS NOT ABS(w.Running) "
+                       "OR SubTransactions.Status IS NOT CASE WHEN w.Running < 0 THEN 'Credit' ELSE 'Debit' END)"),
         {fyid});
+    conn.execute(QStringLiteral("DELETE FROM AccStale WHERE fyid = ?"), {fyid});
     t.commit();
     return written;
 }
@@ -111,7 +120,9 @@ db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& r)
         inPeriod = QStringLiteral(" AND t.TranDate >= ? AND t.TranDate <= ?");
         periodParams << iso(r.from) << iso(r.to);
     }
-    db::Params parentParams{iso(r.from), r.fyid, r.fyid};
+    const appdb::TotalsPart before = appdb::accountTotalsBefore(r.fyid, r.from);
+    db::Params parentParams = before.params;
+    parentParams << r.fyid;
     parentParams += periodParams;
     parentParams += r.params;
     db::ShapeQuery accounts(
@@ -122,15 +133,14 @@ db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& r)
             "CASE WHEN c.Balance IS NULL THEN (CASE WHEN IFNULL(o.Diff, 0) < 0 THEN 'Credit' ELSE 'Debit' END) "
             "ELSE c.Status END AS ClStatus "
             "FROM AccLevel3 a "
-            "LEFT JOIN (SELECT s.AccCode, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) AS Diff "
-            "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
-            "WHERE t.TranDate < ? AND t.fyid = ? AND t.Cancel = 0 GROUP BY s.AccCode) AS o ON o.AccCode = a.AccCode "
+            "LEFT JOIN (SELECT AccCode, SUM(Debit - Credit) AS Diff FROM (%3) GROUP BY AccCode) AS o "
+            "ON o.AccCode = a.AccCode "
             "LEFT JOIN (SELECT AccCode, Balance, Status FROM (SELECT s.AccCode, s.Balance, s.Status, "
             "ROW_NUMBER() OVER (PARTITION BY s.AccCode ORDER BY t.TranDate DESC, s.TranNo DESC, s.Serial DESC) AS Latest "
             "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
             "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0%1) WHERE Latest = 1) AS c "
             "ON c.AccCode = a.AccCode WHERE 1 = 1%2 ORDER BY a.AccCode")
-            .arg(inPeriod, r.accountWhere),
+            .arg(inPeriod, r.accountWhere, before.sql),
         parentParams);
     db::Params childParams{r.fyid};
     childParams += periodParams;

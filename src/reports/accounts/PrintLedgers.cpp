@@ -62,11 +62,16 @@ void PrintLedgers::refresh()
 {
     try {
         LedgerBalanceRefresh(m_parent.KLVXconn, m_parent.FYID);
+        m_balancesCurrent = true;
     } catch (const std::exception& e) {
-        // Nothing was stored; the printed ledgers would show stale balances, so say so.
-        ui::messageBox(QString::fromUtf8(e.what()), windowTitle(), ui::Icon::Critical);
+        // Nothing was stored; printed ledgers would show stale balances, so none are printed
+        // until a later opening brings them up to date.
+        m_balancesCurrent = false;
+        ui::messageBox(QString::fromLatin1(StaleBalancesMessage) + QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
+                       windowTitle(), ui::Icon::Critical);
     }
     showCriteria();
+    PrintBttn->setEnabled(m_balancesCurrent);
 }
 
 bool PrintLedgers::check()
@@ -107,6 +112,10 @@ MultiLedgerRequest PrintLedgers::request() const
 
 void PrintLedgers::PrintBttn_Click()
 {
+    if (!m_balancesCurrent) {
+        ui::messageBox(QString::fromLatin1(StaleBalancesMessage), windowTitle(), ui::Icon::Critical);
+        return;
+    }
     if (!check())
         return;
     const MultiLedgerRequest r = request();

@@ -20,6 +20,12 @@ class SharedListLookup;
 
 namespace reports {
 
+// Said when the stored running balances could not be brought up to date; the database's
+// reason follows.
+inline constexpr char StaleBalancesMessage[] =
+    "The account balances could not be brought up to date, so the ledgers cannot be printed. "
+    "Close this window and open it again to retry.";
+
 class PrintLedgers : public QDialog, public ManyLedgersPanel {
     Q_OBJECT
 public:
@@ -39,6 +45,7 @@ private:
 
     shell::Parent& m_parent;
     vouchers::SharedListLookup* m_lookup = nullptr;
+    bool m_balancesCurrent = false; // the last refresh succeeded
 };
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #include "reports/accounts/StatementRules.h"
 
+#include "db/KeptTotals.h"
 #include "reports/common/ReportRules.h"
 #include "years/StockValuation.h"
 
@@ -9,16 +10,27 @@ namespace reports {
 
 namespace {
 
-QVariant iso(const QDate& d)
+// Credits less debits per main type of the year's non-cancelled lines dated from `from` (every
+// date when null) to `to` (every date when null), from the kept totals.
+appdb::TotalsPart typeSums(int fyid, const QDate& from = {}, const QDate& to = {})
 {
-    return d.toString(Qt::ISODate);
+    appdb::TotalsPart p = appdb::accountTotalsThrough(fyid, to);
+    QString lines = QStringLiteral("SELECT AccCode, Debit, Credit FROM (%1)").arg(p.sql);
+    if (from.isValid()) {
+        if (to.isValid() && from > to) {
+            lines = QStringLiteral("SELECT AccCode, Debit, Credit FROM AccTotals WHERE 0");
+            p.params.clear();
+        } else {
+            const appdb::TotalsPart before = appdb::accountTotalsBefore(fyid, from);
+            lines += QStringLiteral(" UNION ALL SELECT AccCode, -Debit, -Credit FROM (%1)").arg(before.sql);
+            p.params += before.params;
+        }
+    }
+    p.sql = QStringLiteral("SELECT a.Level1ID, SUM(p.Credit) - SUM(p.Debit) AS Diff FROM (%1) AS p "
+                           "JOIN AccLevel3 a ON a.AccCode = p.AccCode GROUP BY a.Level1ID")
+                .arg(lines);
+    return p;
 }
-
-// Credits less debits of the year's non-cancelled lines per main type.
-const char* const TypeSums =
-    "SELECT a.Level1ID, SUM(IFNULL(s.Credit, 0)) - SUM(IFNULL(s.Debit, 0)) AS Diff "
-    "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo JOIN AccLevel3 a ON a.AccCode = s.AccCode "
-    "WHERE t.Cancel = 0 AND t.fyid = ?%1 GROUP BY a.Level1ID";
 
 } // namespace
 
@@ -47,25 +59,22 @@ void postAndFillBalanceSheet(db::Connection& conn, const BalanceSheetRequest& r)
 {
     db::Transaction t(conn);
     years::postClosingStock(conn, r.fyid, balanceSheetPostingDate(r), r.invMove);
-    const QString dated = r.onDate ? QStringLiteral(" AND t.TranDate <= ?") : QString();
-    db::Params params{r.fyid};
-    if (r.onDate)
-        params << iso(r.dateOn);
+    const appdb::TotalsPart sums = typeSums(r.fyid, {}, r.onDate ? r.dateOn : QDate());
     conn.execute(QStringLiteral("DELETE FROM TempBS"));
     conn.execute(QStringLiteral("INSERT INTO TempBS (TypeID, NatureID, Type, Balance) "
                                 "SELECT 9999, 30, 'Profit / (Loss) For The Period', IFNULL(SUM(b.Diff), 0) "
                                 "FROM (%1) AS b JOIN AccLevel1 l ON l.TypeID = b.Level1ID "
                                 "JOIN FSNature n ON n.NatureID = l.NatureID WHERE n.FSID >= 3")
-                     .arg(QString::fromLatin1(TypeSums).arg(dated)),
-                 params);
+                     .arg(sums.sql),
+                 sums.params);
     conn.execute(QStringLiteral("INSERT INTO TempBS (TypeID, NatureID, Type, Balance) "
                                 "SELECT l.TypeID, l.NatureID, l.Type, "
                                 "CASE WHEN n.FSID = 1 THEN -IFNULL(b.Diff, 0) ELSE IFNULL(b.Diff, 0) END "
                                 "FROM AccLevel1 l JOIN FSNature n ON n.NatureID = l.NatureID "
                                 "LEFT JOIN (%1) AS b ON b.Level1ID = l.TypeID "
                                 "WHERE n.FSID = 1 OR n.FSID = 2 ORDER BY l.TypeID")
-                     .arg(QString::fromLatin1(TypeSums).arg(dated)),
-                 params);
+                     .arg(sums.sql),
+                 sums.params);
     t.commit();
 }
 
@@ -122,19 +131,13 @@ void postIncomeStatementStock(db::Connection& conn, const IncomeStatementRequest
 
 db::ShapeQuery incomeStatementShape(const IncomeStatementRequest& r)
 {
-    QString dated;
-    db::Params params{r.fyid};
-    if (r.period == StatementPeriod::Upto) {
-        dated = QStringLiteral(" AND t.TranDate <= ?");
-        params << iso(r.upto);
-    } else if (r.period == StatementPeriod::FromTo) {
-        dated = QStringLiteral(" AND t.TranDate >= ? AND t.TranDate <= ?");
-        params << iso(r.from) << iso(r.to);
-    }
+    const appdb::TotalsPart sums = r.period == StatementPeriod::Upto     ? typeSums(r.fyid, {}, r.upto)
+                                   : r.period == StatementPeriod::FromTo ? typeSums(r.fyid, r.from, r.to)
+                                                                         : typeSums(r.fyid);
     db::ShapeQuery types(QStringLiteral("SELECT l.Type, l.NatureID, IFNULL(b.Diff, 0) AS Diff FROM AccLevel1 l "
                                         "LEFT JOIN (%1) AS b ON b.Level1ID = l.TypeID ORDER BY l.TypeID")
-                             .arg(QString::fromLatin1(TypeSums).arg(dated)),
-                         params);
+                             .arg(sums.sql),
+                         sums.params);
     db::ShapeQuery natures(QStringLiteral("SELECT * FROM FSNature ORDER BY NatureID"));
     natures.append(QStringLiteral("ChildCmd"), types, {{QStringLiteral("NatureID"), QStringLiteral("NatureID")}});
     db::ShapeQuery heads(QStringLiteral("SELECT * FROM FS WHERE FSID = 3 OR FSID = 4 ORDER BY FSID"));

@@ -1,20 +1,11 @@
 #include "reports/inventory/BalanceRules.h"
 
+#include "db/KeptTotals.h"
 #include "platform/db/Value.h"
-#include "shell/StockBalance.h"
 
 #include <functional>
 
 namespace reports {
-
-namespace {
-
-QVariant iso(const QDate& d)
-{
-    return d.toString(Qt::ISODate);
-}
-
-} // namespace
 
 QString balanceItemFilter(const BalanceRequest& r, const QString& i, db::Params& params)
 {
@@ -50,31 +41,33 @@ namespace {
 ReportQuery balanceStatement(const BalanceRequest& r, bool categories,
                              const std::function<QString(db::Params&)>& filter)
 {
-    // One pass over the counted lines up to the later of the two bounds: the opening sums
-    // count the lines before `from` (0 without any), the closing sums those up to `to`
-    // (empty without any, which leaves the item out).
+    // The kept totals before `from` make the opening sums (0 without any) and those up to `to`
+    // the closing sums (empty without any, which leaves the item out); quantities are summed
+    // in millionths and turned into units at the end.
     ReportQuery q;
-    q.params = {iso(r.from), iso(r.from), iso(r.to), iso(r.to), iso(r.to), r.fyid, iso(r.from),
-                iso(r.to)};
-    QString lines = QStringLiteral("(Transactions.TranDate < ? OR Transactions.TranDate <= ?)");
+    const appdb::TotalsPart opening = appdb::itemTotalsBefore(r.fyid, r.from);
+    const appdb::TotalsPart closing = appdb::itemTotalsThrough(r.fyid, r.to);
+    q.params = opening.params + closing.params;
+    QString location;
     if (r.location) {
-        lines += QStringLiteral(" AND StockFlow.LocationID = ?");
+        location = QStringLiteral(" AND Transactions.LocationID = ?");
         q.params << QVariant::fromValue<qlonglong>(r.locationId);
     }
-    const QString in = QStringLiteral("IFNULL(StockFlow.StockIn, 0)");
-    const QString out = QStringLiteral("IFNULL(StockFlow.StockOut, 0)");
     q.sql = QStringLiteral(
-                "SELECT i.ItemCode, i.ItemName, %3g.OpIn - g.OpOut AS OpBal, g.ClIn - g.OpIn AS QtyIn, "
-                "g.ClOut - g.OpOut AS QtyOut, g.ClBal, i.Unit, i.ValuationCost2, NULL AS ItemValues "
-                "FROM StockLevel3 i INNER JOIN (SELECT StockFlow.ItemCode AS ItemCode, "
-                "COALESCE(SUM(CASE WHEN Transactions.TranDate < ? THEN %1 END), 0) AS OpIn, "
-                "COALESCE(SUM(CASE WHEN Transactions.TranDate < ? THEN %2 END), 0) AS OpOut, "
-                "SUM(CASE WHEN Transactions.TranDate <= ? THEN %1 END) AS ClIn, "
-                "SUM(CASE WHEN Transactions.TranDate <= ? THEN %2 END) AS ClOut, "
-                "SUM(CASE WHEN Transactions.TranDate <= ? THEN %1 - %2 END) AS ClBal ")
-                .arg(in, out, categories ? QStringLiteral("i.CatID, i.SubCatID, ") : QString())
-        + shell::countedStockLines(r.invMove, lines)
-        + QStringLiteral(" GROUP BY StockFlow.ItemCode) AS g ON g.ItemCode = i.ItemCode WHERE ");
+                "SELECT i.ItemCode, i.ItemName, %1(g.OpIn - g.OpOut) / 1000000.0 AS OpBal, "
+                "(g.ClIn - g.OpIn) / 1000000.0 AS QtyIn, (g.ClOut - g.OpOut) / 1000000.0 AS QtyOut, "
+                "g.ClBal / 1000000.0 AS ClBal, i.Unit, i.ValuationCost2, NULL AS ItemValues "
+                "FROM StockLevel3 i INNER JOIN (SELECT Transactions.ItemCode AS ItemCode, "
+                "COALESCE(SUM(CASE WHEN w = 0 THEN QtyIn END), 0) AS OpIn, "
+                "COALESCE(SUM(CASE WHEN w = 0 THEN QtyOut END), 0) AS OpOut, "
+                "SUM(CASE WHEN w = 1 THEN QtyIn END) AS ClIn, "
+                "SUM(CASE WHEN w = 1 THEN QtyOut END) AS ClOut, "
+                "SUM(CASE WHEN w = 1 THEN QtyIn - QtyOut END) AS ClBal "
+                "FROM (SELECT 0 AS w, ItemCode, LocationID, TranType, QtyIn, QtyOut FROM (%2) "
+                "UNION ALL SELECT 1, ItemCode, LocationID, TranType, QtyIn, QtyOut FROM (%3)) AS Transactions "
+                "WHERE 1 = 1%4%5 GROUP BY Transactions.ItemCode) AS g ON g.ItemCode = i.ItemCode WHERE ")
+                .arg(categories ? QStringLiteral("i.CatID, i.SubCatID, ") : QString(), opening.sql, closing.sql,
+                     r.invMove, location);
     q.sql += filter(q.params);
     q.sql += QStringLiteral(" AND g.ClBal <> 0 ORDER BY i.ItemCode");
     return q;

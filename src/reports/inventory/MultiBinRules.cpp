@@ -54,17 +54,27 @@ QString lineCondition(const MultiBinRequest& r, bool inPeriod, db::Params& param
 
 int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove)
 {
-    // A line already holding its quantity is not written again, so a second opening on an
-    // unchanged book writes next to nothing.
+    // Only the items named stale since the last store are read (all of them when the stock-
+    // movement filter changed), and of their lines only those whose stored quantity differs
+    // are written, so a second opening on an unchanged book writes and reads next to nothing.
     db::Transaction t(conn);
+    const QVariant last = conn.scalar(QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = ?"), {fyid});
+    const bool every = last.isNull() || last.toString() != invMove;
+    db::Params params{fyid};
+    if (!every)
+        params << fyid;
     const int written = conn.execute(
         QStringLiteral("UPDATE StockFlow SET Balance = w.Running FROM (SELECT StockFlow.FlowId AS FlowId, ")
             + QLatin1String(shell::StockBalanceSum)
             + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, StockFlow.FlowId "
                              "ROWS UNBOUNDED PRECEDING) AS Running ")
-            + shell::countedStockLines(invMove) + QStringLiteral(") AS w WHERE StockFlow.FlowId = w.FlowId "
-                             "AND StockFlow.Balance IS NOT w.Running"),
-        {fyid});
+            + shell::countedStockLines(invMove, every ? QString()
+                                                      : QStringLiteral("StockFlow.ItemCode IN "
+                                                                       "(SELECT ItemCode FROM ItemStale WHERE fyid = ?)"))
+            + QStringLiteral(") AS w WHERE StockFlow.FlowId = w.FlowId AND StockFlow.Balance IS NOT w.Running"),
+        params);
+    conn.execute(QStringLiteral("DELETE FROM ItemStale WHERE fyid = ?"), {fyid});
+    conn.execute(QStringLiteral("INSERT OR REPLACE INTO ItemRunningFilter (fyid, InvMove) VALUES (?, ?)"), {fyid, invMove});
     t.commit();
     return written;
 }

@@ -391,4 +391,46 @@ TEST_F(AccLedgersTest, StoredRunningBalancesOfTheYear)
     EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE Balance <> 5 OR Status <> 'Kept'")).toInt(), 0);
 }
 
+TEST_F(AccLedgersTest, StoredRunningBalancesRewriteOnlyWhatChanged)
+{
+    writeYearBook();
+    ASSERT_GT(reports::LedgerBalanceRefresh(db.conn(), 1), 0);
+    // An unchanged book: nothing is read as stale, nothing written.
+    EXPECT_EQ(reports::LedgerBalanceRefresh(db.conn(), 1), 0);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM AccStale")).toInt(), 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int written;
+    };
+    const Case cases[] = {
+        // A new line dated before the customer's others moves every later balance of the
+        // customer and of cash, and nothing else.
+        {"a line added early", [&] {
+             const qint64 jv = db.addDocument(41, 7, QDate(2026, 7, 20));
+             db.addDebit(jv, customer, amount("5"));
+             db.addCredit(jv, Cash, amount("5"));
+         }, 3 + 2},
+        {"a stored balance written over", [&] {
+             db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = 1 WHERE AccCode = ?"), {Capital});
+         }, 1},
+        {"a document cancelled", [&] {
+             db.conn().execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE DocNo = 7 AND TranType = 41"));
+         }, 3},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(reports::LedgerBalanceRefresh(db.conn(), 1), c.written) << c.what;
+        EXPECT_EQ(reports::LedgerBalanceRefresh(db.conn(), 1), 0) << c.what;
+    }
+    // What is stored is what a store of every line gives.
+    const QString everyLine = QStringLiteral(
+        "SELECT COUNT(*) FROM SubTransactions s JOIN (SELECT s.Serial, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) "
+        "OVER (PARTITION BY s.AccCode ORDER BY t.TranDate, s.Serial) AS R FROM SubTransactions s JOIN Transactions t "
+        "ON t.TranNo = s.TranNo WHERE t.fyid = 1 AND t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0)) w "
+        "ON w.Serial = s.Serial WHERE s.Balance IS NOT ABS(w.R)");
+    EXPECT_EQ(db.conn().scalar(everyLine).toInt(), 0);
+}
+
 } // namespace

@@ -87,6 +87,34 @@ TEST_F(LedgerPrintTest, MultiLedgerKeepsAResavedDocumentInItsPlace)
                                            QStringLiteral("Totals  Rs. | 3150.00 | 3150.00 | 120.00 | Debit")}));
 }
 
+TEST_F(LedgerPrintTest, MultiLedgerWhoseRefreshFailsSaysWhyAndPrintsNothing)
+{
+    // A trigger that refuses every write of a stored balance stands for a full disk.
+    db.conn().execute(QStringLiteral("CREATE TRIGGER NoBalance BEFORE UPDATE OF Balance ON SubTransactions "
+                                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    reports::PrintLedgers dialog(*parent);
+    dialog.Timer1.fireNow();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The account balances could not be brought up to date, so the ledgers cannot be printed. "
+                             "Close this window and open it again to retry.\n\ndatabase or disk is full"));
+    EXPECT_FALSE(dialog.PrintBttn->isEnabled());
+    svc.clearRecords();
+    dialog.PrintBttn_Click();
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The account balances could not be brought up to date, so the ledgers cannot be printed. "
+                             "Close this window and open it again to retry."));
+    EXPECT_TRUE(previews.empty());
+
+    // The next opening retries, and prints once the balances are stored.
+    db.conn().execute(QStringLiteral("DROP TRIGGER NoBalance"));
+    reports::PrintLedgers again(*parent);
+    svc.clearRecords();
+    again.Timer1.fireNow();
+    EXPECT_TRUE(svc.messages().empty());
+    EXPECT_TRUE(again.PrintBttn->isEnabled());
+}
+
 TEST_F(LedgerPrintTest, MultiLedgerRefreshesThenPrintsTheChosenAccounts)
 {
     db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = 1, Status = 'Stale'"));

@@ -174,6 +174,24 @@ TEST_F(BinPrintTest, OpeningStoresEveryCountedLinesRunningQuantityOnce)
     EXPECT_EQ(stored().mid(0, 4), (QStringList{"AB_1=40", "AB_1=-1", "AB_1=-20", "AB_1=-1"}));
 }
 
+TEST_F(BinPrintTest, StoredQuantitiesRewriteOnlyWhatChanged)
+{
+    writeWorkedExample();
+    const QString invMove = QStringLiteral(" AND (Transactions.TranType=11 or Transactions.TranType=32)");
+    ASSERT_GT(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
+    const QStringList all = stored();
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
+    // One stored quantity written over: that line alone.
+    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = -9 WHERE FlowId = (SELECT MIN(FlowId) FROM StockFlow)"));
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 1);
+    EXPECT_EQ(stored(), all);
+    // Another stock-movement filter counts every item again: of its two lines, the opening
+    // stays at 40 and the sale drops to -20.
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), 1);
+    EXPECT_EQ(stored().mid(0, 3), (QStringList{"AB_1=40", "AB_1=140", "AB_1=-20"}));
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), 0);
+}
+
 TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
 {
     writeWorkedExample();

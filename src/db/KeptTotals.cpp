@@ -1,0 +1,234 @@
+#include "db/KeptTotals.h"
+
+#include "db/SqlScripts.h"
+
+namespace appdb {
+
+namespace {
+
+const char* const FreshAccountTotals =
+    "SELECT s.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
+    "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
+    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0 "
+    "GROUP BY s.AccCode, t.fyid, Month, t.TranType";
+const char* const KeptAccountTotals =
+    "SELECT AccCode, fyid, Month, TranType, Debit, Credit, Lines FROM AccTotals";
+const char* const FreshItemTotals =
+    "SELECT f.ItemCode, f.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
+    "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER)), "
+    "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * 1000000) AS INTEGER)), "
+    "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
+    "SUM(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
+    "SUM(f.StockIn IS NOT NULL), COUNT(*) "
+    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo WHERE t.Cancel = 0 "
+    "GROUP BY f.ItemCode, f.LocationID, t.fyid, Month, t.TranType";
+const char* const KeptItemTotals =
+    "SELECT ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
+    "FROM ItemTotals";
+
+// Keys found on one side only or with other sums.
+qint64 differingKeys(db::Connection& conn, const char* fresh, const char* kept, const QString& key)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT %3 FROM (%1 EXCEPT %2) UNION SELECT %3 FROM (%2 EXCEPT %1))")
+                    .arg(QString::fromLatin1(fresh), QString::fromLatin1(kept), key))
+        .toLongLong();
+}
+
+const QString AccountKey = QStringLiteral("1, 2, 3, 4");
+const QString ItemKey = QStringLiteral("1, 2, 3, 4, 5");
+
+void fill(db::Connection& conn)
+{
+    conn.execute(QStringLiteral("DELETE FROM AccTotals"));
+    conn.execute(QStringLiteral("DELETE FROM ItemTotals"));
+    conn.execute(QStringLiteral("INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines) ")
+                 + QString::fromLatin1(FreshAccountTotals));
+    conn.execute(QStringLiteral("INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, "
+                                "ValueIn, ValueOut, LinesIn, Lines) ")
+                 + QString::fromLatin1(FreshItemTotals));
+}
+
+QString monthOf(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM"));
+}
+
+// How the lines up to a date (included) are read: the totals of the whole months up to it and
+// the lines that make the cut month's share, from its first day to the date or, past its
+// middle, the whole month less the lines after the date. A date text of the month sorts
+// between the month's own text and that text followed by "-~", so the bounds select the cut
+// month's lines by the date index alone.
+struct Cut {
+    QString months = QStringLiteral("1"); // condition on the totals' Month
+    db::Params monthParams;
+    QString sign;                         // "" or "-": how the cut month's lines count
+    QString lines;                        // condition on t.TranDate; empty: no lines
+    db::Params lineParams;
+};
+
+Cut cutThrough(const QDate& last)
+{
+    Cut c;
+    if (!last.isValid())
+        return c;
+    const QString month = monthOf(last);
+    const QDate monthEnd = QDate(last.year(), last.month(), 1).addMonths(1).addDays(-1);
+    const QString iso = last.toString(Qt::ISODate);
+    c.monthParams = {month};
+    if (last == monthEnd) {
+        c.months = QStringLiteral("Month <= ?");
+    } else if (last.day() * 2 <= monthEnd.day()) {
+        c.months = QStringLiteral("Month < ?");
+        c.lines = QStringLiteral("t.TranDate >= ? AND t.TranDate <= ?");
+        c.lineParams = {month, iso};
+    } else {
+        c.months = QStringLiteral("Month <= ?");
+        c.sign = QStringLiteral("-");
+        c.lines = QStringLiteral("t.TranDate > ? AND t.TranDate < ?");
+        c.lineParams = {iso, month + QStringLiteral("-~")};
+    }
+    return c;
+}
+
+Cut cutBefore(const QDate& first)
+{
+    if (!first.isValid()) {
+        Cut none;
+        none.months = QStringLiteral("0");
+        return none;
+    }
+    return cutThrough(first.addDays(-1));
+}
+
+// `totals` selects from the totals table with "fyid = ?" to follow; `lines` selects one row
+// per line, signed by %1, with the year's condition to follow.
+TotalsPart through(int fyid, const Cut& c, const QString& totals, const QString& lines)
+{
+    TotalsPart p{totals + QStringLiteral(" AND ") + c.months, {fyid}};
+    p.params += c.monthParams;
+    if (!c.lines.isEmpty()) {
+        p.sql += QStringLiteral(" UNION ALL ") + lines.arg(c.sign) + QStringLiteral(" AND ") + c.lines;
+        p.params << fyid;
+        p.params += c.lineParams;
+    }
+    return p;
+}
+
+const QString AccountRows = QStringLiteral("SELECT AccCode, TranType, Debit, Credit, Lines FROM AccTotals WHERE fyid = ?");
+const QString AccountLines = QStringLiteral(
+    "SELECT s.AccCode, t.TranType, %1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0), %1(1) "
+    "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0");
+const QString ItemRows = QStringLiteral(
+    "SELECT ItemCode, LocationID, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines FROM ItemTotals "
+    "WHERE fyid = ?");
+const QString ItemLines = QStringLiteral(
+    "SELECT f.ItemCode, f.LocationID, t.TranType, "
+    "%1CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER), "
+    "%1CAST(ROUND(IFNULL(f.StockOut, 0) * 1000000) AS INTEGER), "
+    "%1(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
+    "%1(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
+    "%1(f.StockIn IS NOT NULL), %1(1) "
+    "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0");
+
+} // namespace
+
+bool ensureKeptTotals(db::Connection& conn)
+{
+    int present = 0;
+    for (const char* table : {"AccTotals", "ItemTotals", "AccStale", "ItemStale", "ItemRunningFilter"})
+        present += conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                               {QString::fromLatin1(table)})
+                       .isNull()
+            ? 0
+            : 1;
+    if (present == 5)
+        return false;
+    const QString schema = QString::fromUtf8(schemaScript());
+    const qsizetype marker = schema.indexOf(QStringLiteral("-- @kept-totals"));
+    db::Transaction tx(conn);
+    conn.executeScript(schema.mid(marker));
+    fill(conn);
+    // Every stored running balance is taken as stale once.
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT DISTINCT t.fyid, s.AccCode "
+                                "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo"));
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "
+                                "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
+    conn.execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
+    tx.commit();
+    return true;
+}
+
+TotalsDifference compareKeptTotals(db::Connection& conn)
+{
+    TotalsDifference d;
+    d.accountRows = differingKeys(conn, FreshAccountTotals, KeptAccountTotals, AccountKey);
+    d.itemRows = differingKeys(conn, FreshItemTotals, KeptItemTotals, ItemKey);
+    return d;
+}
+
+TotalsDifference rebuildKeptTotals(db::Connection& conn)
+{
+    db::Transaction tx(conn);
+    const TotalsDifference d = compareKeptTotals(conn);
+    fill(conn);
+    tx.commit();
+    return d;
+}
+
+TotalsPart accountTotalsThrough(int fyid, const QDate& last)
+{
+    return through(fyid, cutThrough(last), AccountRows, AccountLines);
+}
+
+TotalsPart accountTotalsBefore(int fyid, const QDate& first)
+{
+    return through(fyid, cutBefore(first), AccountRows, AccountLines);
+}
+
+TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last)
+{
+    const Cut o = cutBefore(first);
+    const Cut c = cutThrough(last);
+    TotalsPart p{QStringLiteral("SELECT AccCode, CASE WHEN %1 THEN Debit ELSE 0 END AS ODebit, "
+                                "CASE WHEN %1 THEN Credit ELSE 0 END AS OCredit, "
+                                "CASE WHEN %2 THEN Debit ELSE 0 END AS CDebit, "
+                                "CASE WHEN %2 THEN Credit ELSE 0 END AS CCredit FROM AccTotals WHERE fyid = ?")
+                     .arg(o.months, c.months),
+                 {}};
+    p.params += o.monthParams;
+    p.params += o.monthParams;
+    p.params += c.monthParams;
+    p.params += c.monthParams;
+    p.params << fyid;
+    const QString lines = QStringLiteral(
+        "SELECT s.AccCode, %1, %2 FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+        "WHERE t.fyid = ? AND t.Cancel = 0 AND ");
+    if (!o.lines.isEmpty()) {
+        p.sql += QStringLiteral(" UNION ALL ")
+            + lines.arg(QStringLiteral("%1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0)").arg(o.sign), QStringLiteral("0, 0"))
+            + o.lines;
+        p.params << fyid;
+        p.params += o.lineParams;
+    }
+    if (!c.lines.isEmpty()) {
+        p.sql += QStringLiteral(" UNION ALL ")
+            + lines.arg(QStringLiteral("0, 0"), QStringLiteral("%1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0)").arg(c.sign))
+            + c.lines;
+        p.params << fyid;
+        p.params += c.lineParams;
+    }
+    return p;
+}
+
+TotalsPart itemTotalsBefore(int fyid, const QDate& first)
+{
+    return through(fyid, cutBefore(first), ItemRows, ItemLines);
+}
+
+TotalsPart itemTotalsThrough(int fyid, const QDate& last)
+{
+    return through(fyid, cutThrough(last), ItemRows, ItemLines);
+}
+
+} // namespace appdb

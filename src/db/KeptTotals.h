@@ -1,0 +1,59 @@
+#pragma once
+// The kept totals (AccTotals, ItemTotals; their triggers are in schema.sql): built for a book
+// that has none, rebuilt and checked against the lines, and read as the sums of the lines of a
+// year up to a date. A reader sums the rows of the parts below however it groups them; the
+// rows are the totals of the whole months and the lines (or negated lines) of the one month
+// cut by the date, so a balance costs the accounts times the months, not the lines.
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace appdb {
+
+// Quantities in ItemTotals are whole millionths of a unit.
+inline constexpr double QuantityScale = 1000000.0;
+
+// Creates the totals' tables and triggers on a book made without them and fills them from the
+// lines, in one transaction. Does nothing when the book has them. True when it made them.
+bool ensureKeptTotals(db::Connection& conn);
+
+// Rows of the totals that differed from a fresh sum of the lines (missing, extra or wrong).
+struct TotalsDifference {
+    qint64 accountRows = 0;
+    qint64 itemRows = 0;
+    bool any() const { return accountRows != 0 || itemRows != 0; }
+};
+// Compares the totals with a fresh sum over the lines; changes nothing.
+TotalsDifference compareKeptTotals(db::Connection& conn);
+// Refills the totals from the lines in one transaction and says how far they were off.
+TotalsDifference rebuildKeptTotals(db::Connection& conn);
+
+// SQL of a subquery and its values, in order.
+struct TotalsPart {
+    QString sql;
+    db::Params params;
+};
+
+// Rows AccCode, TranType, Debit, Credit, Lines whose sums equal the sums over the ledger lines
+// of year `fyid`'s non-cancelled documents dated up to `last` (included; every date of the
+// year when `last` is null). Debit and Credit count a missing amount as 0; Lines may be
+// negative on a row, never in a sum over an account.
+TotalsPart accountTotalsThrough(int fyid, const QDate& last = {});
+
+// The same for the lines dated before `first`; none when `first` is null.
+TotalsPart accountTotalsBefore(int fyid, const QDate& first);
+
+// Rows AccCode, ODebit, OCredit (the lines before `first`; none when it is null), CDebit and
+// CCredit (those up to `last`; all when it is null), summed as above: one pass over the year's
+// totals, so that sums per account come in account order.
+TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last);
+
+// The same for item lines: ItemCode, LocationID, TranType, QtyIn and QtyOut (millionths, a
+// missing quantity 0), ValueIn (ItemValue of the lines with a StockIn), ValueOut (of the
+// others), LinesIn (lines with a StockIn) and Lines.
+TotalsPart itemTotalsThrough(int fyid, const QDate& last = {});
+TotalsPart itemTotalsBefore(int fyid, const QDate& first);
+
+} // namespace appdb

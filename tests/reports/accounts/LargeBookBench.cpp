@@ -1,0 +1,335 @@
+// The large book at interactive speed: every row of the table of goals, each through the
+// program's code beside plain SQL that sums or lists the same lines, on the large book
+// (tests/fixtures/LargeBook: about 1,000,000 ledger lines) with about 1,000,000 stock lines
+// over 1,000 items. Run by scripts/bench.sh; not a test.
+
+#include "fixtures/LargeBook.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/text/Clock.h"
+#include "platform/ui/ScriptedService.h"
+#include "reports/accounts/AccLedgers.h"
+#include "reports/accounts/BalanceRules.h"
+#include "reports/accounts/DailyJournal.h"
+#include "reports/accounts/LedgerRules.h"
+#include "reports/inventory/MultiBinRules.h"
+#include "shell/Navigation.h"
+#include "shell/Parent.h"
+#include "shell/ShellRules.h"
+#include "vouchers/common/DocumentKind.h"
+#include "vouchers/common/Posting.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Best of three runs.
+double best(const std::function<void()>& run, int runs = 3)
+{
+    double b = 1e18;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        b = std::min(b, ms(t));
+    }
+    return b;
+}
+
+double stepAll(db::Connection& conn, const QString& sql, const db::Params& params = {})
+{
+    return best([&] { conn.forEachRow(sql, params, [](const std::vector<QVariant>&) { return true; }); });
+}
+
+int failures = 0;
+
+} // namespace
+
+int runInventoryBalances(db::Connection& conn, int fyid, const QDate& from, const QDate& to, const QString& invMove);
+
+namespace {
+
+void row(const char* what, double program, double plain, double goal)
+{
+    const bool held = program <= goal;
+    if (!held)
+        ++failures;
+    if (plain > 0)
+        std::printf("| %-58s | %9.1f | %9.1f | %6.2f | <= %5.0f | %s |\n", what, program, plain, program / plain, goal,
+                    held ? "held" : "MISSED");
+    else
+        std::printf("| %-58s | %9.1f | %9s | %6s | <= %5.0f | %s |\n", what, program, "", "", goal,
+                    held ? "held" : "MISSED");
+}
+
+// Four stock lines on every document over 1,000 items at two locations, one item on every
+// 40th line.
+void addStock(db::Connection& conn)
+{
+    db::Transaction t(conn);
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO StockLevel1 (CatID, CatName) VALUES ('GEN', 'General')"));
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO StockLevel2 (SubCatID, SubCatName, CatID) VALUES ('GEN01', 'General', 'GEN')"));
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO StockLocation (LocationID, LocationName) VALUES (2, 'Back Store')"));
+    conn.execute(QStringLiteral(
+        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000) "
+        "INSERT INTO StockLevel3 (ItemCode, ItemName, ValuationCost2, ReorderLevel, ValuationType, CatID, SubCatID) "
+        "SELECT printf('B%04d', i), 'Bench item ' || i, 1.25 + i % 7, (i % 5) * 200000, 1, 'GEN', 'GEN01' FROM s"));
+    conn.execute(QStringLiteral(
+        "INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt, ItemValue, LocationID) "
+        "SELECT t.TranNo, k.j, CASE WHEN (t.TranNo * 4 + k.j) % 40 = 0 THEN 'B0001' "
+        "ELSE printf('B%04d', 1 + (t.TranNo * 4 + k.j) % 1000) END, "
+        "CASE WHEN k.j < 2 THEN 3 END, CASE WHEN k.j >= 2 THEN 1 END, 'Crtns', 10000, 30000, 30000, 1 + k.j % 2 "
+        "FROM Transactions t CROSS JOIN (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) k"));
+    t.commit();
+    conn.execute(QStringLiteral("ANALYZE"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ui::ScriptedService service;
+    ui::ScopedService use{service};
+    const QDate today(2027, 3, 17);
+    text::Clock::setFixed(QDateTime(today, QTime(12, 0)));
+    QTemporaryDir dir;
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("book.db"));
+    // BENCH_REUSE=1 with a path keeps a book built by an earlier run.
+    const bool reuse = argc > 1 && qgetenv("BENCH_REUSE") == "1" && QFile::exists(path);
+    if (!reuse)
+        QFile::remove(path);
+    QElapsedTimer built;
+    built.start();
+    fixtures::LargeBook book = reuse ? fixtures::LargeBook{} : fixtures::buildLargeBook(path);
+    db::Connection conn(path);
+    if (reuse) {
+        book.customer = 12001002; // the first added customer, as the fixture numbers them
+        book.lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong();
+    }
+    if (!reuse)
+        addStock(conn);
+    const qint64 stockLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow")).toLongLong();
+    std::printf("book: %lld ledger lines, %lld stock lines, built in %.0f ms\n", book.lines, stockLines, ms(built));
+    const QString invMove = shell::invMoveFilter(22);
+    const QDate from(2026, 10, 1);
+    const QDate to(2027, 3, 31);
+    const QString fromText = from.toString(Qt::ISODate);
+    const QString toText = to.toString(Qt::ISODate);
+
+    shell::Parent parent(path);
+    static_cast<shell::LoginState&>(parent) = shell::readLoginState(conn, 1, book.fyid);
+    parent.MDIForm_Load();
+
+    std::printf("\n| what | program ms | plain SQL ms | ratio | goal ms | |\n|---|---:|---:|---:|---:|---|\n");
+
+    // The dashboard, as every closing document form refreshes it.
+    {
+        shell::Navigation nav(parent);
+        nav.show();
+        QApplication::processEvents();
+        bool flip = false;
+        const double program = best([&] {
+            nav.PositionDt->setDate(flip ? today : today.addDays(-1));
+            flip = !flip;
+        });
+        const double plain = stepAll(
+            conn,
+            QStringLiteral("SELECT CASE WHEN a.Level1ID IN (100, 110) THEN 0 WHEN a.Level1ID = 120 THEN 1 ELSE 2 END AS G, "
+                           "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END), "
+                           "SUM(CASE WHEN t.TranDate >= ?1 THEN IFNULL(s.Debit, 0) ELSE 0 END), "
+                           "SUM(CASE WHEN t.TranDate >= ?1 THEN IFNULL(s.Credit, 0) ELSE 0 END), "
+                           "SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) FROM Transactions t "
+                           "JOIN SubTransactions s ON s.TranNo = t.TranNo JOIN AccLevel3 a ON a.AccCode = s.AccCode "
+                           "WHERE t.fyid = ?2 AND t.Cancel = 0 AND t.TranDate <= ?1 AND a.Level1ID IN (100, 110, 120, 210) "
+                           "GROUP BY G"),
+            {today.toString(Qt::ISODate), book.fyid});
+        row("dashboard refresh (groups, below reorder, item list)", program, plain, 100);
+    }
+    // Trial balances.
+    {
+        reports::BalanceRequest r{book.fyid, from, to, QStringLiteral(" AND a.Level1ID > 0"), {}};
+        const double six = best([&] {
+            db::Recordset rs;
+            reports::openReportQuery(conn, rs, reports::sixColumnBalances(r),
+                                     {QStringLiteral("ODiff"), QStringLiteral("Debits"), QStringLiteral("Credits"),
+                                      QStringLiteral("CDiff")});
+        });
+        const double sixPlain = stepAll(
+            conn,
+            QStringLiteral("SELECT s.AccCode, SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit,0)-IFNULL(s.Credit,0) END), "
+                           "SUM(CASE WHEN t.TranDate >= ?1 THEN IFNULL(s.Debit,0) END), "
+                           "SUM(CASE WHEN t.TranDate >= ?1 THEN IFNULL(s.Credit,0) END), "
+                           "SUM(IFNULL(s.Debit,0)-IFNULL(s.Credit,0)) AS C FROM SubTransactions s "
+                           "JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.fyid = ?3 AND t.Cancel = 0 "
+                           "AND t.TranDate <= ?2 GROUP BY s.AccCode HAVING C <> 0"),
+            {fromText, toText, book.fyid});
+        row("trial balance, six columns", six, sixPlain, 50);
+        const double two = best([&] {
+            db::Recordset rs;
+            reports::openReportQuery(conn, rs, reports::twoColumnBalances(r),
+                                     {QStringLiteral("Debits"), QStringLiteral("Credits")});
+        });
+        const double twoPlain = stepAll(
+            conn,
+            QStringLiteral("SELECT s.AccCode, SUM(IFNULL(s.Debit,0)) AS D, SUM(IFNULL(s.Credit,0)) AS C "
+                           "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                           "WHERE t.fyid = ? AND t.Cancel = 0 AND t.TranDate <= ? GROUP BY s.AccCode HAVING D <> C"),
+            {book.fyid, toText});
+        row("trial balance, two columns", two, twoPlain, 50);
+        reports::BalanceRequest c{book.fyid, from, to, QStringLiteral(" AND a.Level1ID = ?"), {120}};
+        const double customers = best([&] {
+            db::Recordset rs;
+            reports::openReportQuery(conn, rs, reports::sixColumnBalances(c),
+                                     {QStringLiteral("ODiff"), QStringLiteral("Debits"), QStringLiteral("Credits"),
+                                      QStringLiteral("CDiff")});
+        });
+        const double customersPlain = stepAll(
+            conn,
+            QStringLiteral("SELECT s.AccCode, SUM(IFNULL(s.Debit,0)-IFNULL(s.Credit,0)) AS C FROM SubTransactions s "
+                           "JOIN Transactions t ON t.TranNo = s.TranNo JOIN AccLevel3 a ON a.AccCode = s.AccCode "
+                           "WHERE a.Level1ID = 120 AND t.fyid = ? AND t.Cancel = 0 AND t.TranDate <= ? "
+                           "GROUP BY s.AccCode HAVING C <> 0"),
+            {book.fyid, toText});
+        row("customer balance list", customers, customersPlain, 100);
+    }
+    // The day book of the whole year, Display until the first page is painted.
+    {
+        reports::DailyJournal form(parent);
+        form.show();
+        form.LedgerDt[0]->setDate(book.fyStart);
+        form.LedgerDt[1]->setDate(book.fyEnd);
+        const double shown = best([&] {
+            form.ViewBttn->click();
+            QApplication::processEvents();
+        });
+        const double plain = stepAll(conn,
+                                     QStringLiteral("SELECT t.TranNo, t.TranDate, s.AccCode, s.Debit, s.Credit FROM "
+                                                    "Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+                                                    "WHERE t.fyid = ? AND t.Cancel = 0 ORDER BY t.TranDate, t.TranNo, s.Serial"),
+                                     {book.fyid});
+        row("day book, whole year, Display to first page painted", shown, plain, 300);
+    }
+    // The ledger of the account with 100,000 lines.
+    {
+        reports::AccLedgers form(parent);
+        form.show();
+        form.ACodeTxt->setText(QString::number(book.bigAccount));
+        const double shown = best([&] {
+            form.ViewBttn->click();
+            QApplication::processEvents();
+        });
+        const double plain = stepAll(
+            conn,
+            QStringLiteral("SELECT t.TranNo, t.TranDate, s.Debit, s.Credit, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) "
+                           "OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) FROM SubTransactions s JOIN Transactions t "
+                           "ON t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.fyid = ? AND t.Cancel = 0 "
+                           "AND (s.Debit <> 0 OR s.Credit <> 0) ORDER BY t.TranDate, t.TranNo, s.Serial"),
+            {book.bigAccount, book.fyid});
+        row("ledger of the 100,000-line account, Display to first page", shown, plain, 300);
+    }
+    // Inventory balances of every item.
+    {
+        const double program = best([&] { runInventoryBalances(conn, book.fyid, from, to, invMove); });
+        const double plain = stepAll(
+            conn,
+            QStringLiteral("SELECT f.ItemCode, SUM(CASE WHEN Transactions.TranDate < ?1 THEN IFNULL(f.StockIn, 0) - "
+                           "IFNULL(f.StockOut, 0) END), SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) AS C "
+                           "FROM Transactions JOIN StockFlow f ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ?3 "
+                           "AND Transactions.Cancel = 0 AND Transactions.TranDate <= ?2") + invMove + QStringLiteral(" GROUP BY f.ItemCode HAVING C <> 0"),
+            {fromText, toText, book.fyid});
+        row("inventory balances, all items", program, plain, 200);
+    }
+    // The running quantities of the many bin cards, the first time and on an unchanged book.
+    {
+        QElapsedTimer t;
+        t.start();
+        reports::BinBalanceRefresh(conn, book.fyid, invMove);
+        const double first = ms(t);
+        const double again = best([&] { reports::BinBalanceRefresh(conn, book.fyid, invMove); });
+        const double plain = stepAll(
+            conn,
+            QStringLiteral("SELECT f.FlowId, SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) OVER (PARTITION BY f.ItemCode "
+                           "ORDER BY Transactions.TranDate, f.FlowId) FROM Transactions JOIN StockFlow f "
+                           "ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ? AND Transactions.Cancel = 0") + invMove,
+            {book.fyid});
+        std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", "\"Print Inventory Ledgers\" opening, the first time",
+                    first, "", "", "", "");
+        row("\"Print Inventory Ledgers\" opening, unchanged book", again, plain, 1000);
+    }
+    // The stored running balances of every account.
+    {
+        QElapsedTimer t;
+        t.start();
+        reports::LedgerBalanceRefresh(conn, book.fyid);
+        const double first = ms(t);
+        const double again = best([&] { reports::LedgerBalanceRefresh(conn, book.fyid); });
+        const double plain = stepAll(
+            conn,
+            QStringLiteral("SELECT s.Serial, SUM(IFNULL(s.Debit,0)-IFNULL(s.Credit,0)) OVER (PARTITION BY s.AccCode "
+                           "ORDER BY t.TranDate, t.TranNo, s.Serial) FROM SubTransactions s JOIN Transactions t "
+                           "ON t.TranNo = s.TranNo WHERE t.fyid = ? AND t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0)"),
+            {book.fyid});
+        std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", "\"Print Accounts Ledger\" LedgerBalanceRefresh, first time",
+                    first, "", "", "", "");
+        row("\"Print Accounts Ledger\" LedgerBalanceRefresh, unchanged", again, plain, 1000);
+    }
+    // Saving a sale invoice of 50 lines.
+    {
+        int docNo = 900000;
+        const auto invoice = [&] {
+            vouchers::PostedDocument d;
+            vouchers::DocumentHeader& h = d.header;
+            h.docNo = ++docNo;
+            h.tranDate = today;
+            h.dueDate = today;
+            h.tranType = vouchers::saleInvoiceKind().tranType;
+            h.partyCode = vouchers::DefaultSalesAccount;
+            h.partyCode2 = book.customer;
+            h.locationFrom = h.locationTo = 1;
+            h.fyid = book.fyid;
+            h.user = 1;
+            h.time = QDateTime(today, QTime(12, 0));
+            text::Money total;
+            for (int i = 0; i < 50; ++i) {
+                vouchers::StockLine l;
+                l.itemCode = QStringLiteral("B%1").arg(i * 17 + 2, 4, 10, QLatin1Char('0'));
+                l.itemName = QStringLiteral("Bench item");
+                l.quantity = l.crtn = 2.5;
+                l.unit = QStringLiteral("Crtns");
+                l.rate = text::Money::units(120);
+                l.grossAmt = l.itemValue = text::Money::units(300);
+                l.packPcs = 12;
+                total += l.itemValue;
+                d.lines.push_back(l);
+            }
+            h.trAmount = h.balance = total;
+            d.ledger = {{book.customer, QStringLiteral("Customer"), QStringLiteral("Sale"), true, total},
+                        {vouchers::DefaultSalesAccount, QStringLiteral("Sales"), QStringLiteral("Sale"), false, total}};
+            return d;
+        };
+        const double program = best([&] { vouchers::postDocument(conn, vouchers::saleInvoiceKind(), invoice()); }, 5);
+        row("saving a 50-line sale invoice", program, 0, 50);
+    }
+    std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
+    return 0;
+}

@@ -1,0 +1,216 @@
+// The kept totals never disagree with the lines: random saves, edits, cancels, deletes,
+// conversions, vouchers, year saves, clears and carry-forwards through the program's own
+// rules, each followed by a comparison of every total with a fresh sum over the lines.
+
+#include "db/KeptTotals.h"
+#include "fixtures/TestDatabase.h"
+#include "shell/ShellRules.h"
+#include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/DocumentKind.h"
+#include "vouchers/common/InvoiceRules.h"
+#include "vouchers/common/Posting.h"
+#include "years/CarryForward.h"
+#include "years/YearEntries.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace vouchers;
+
+namespace {
+
+class KeptTotalsRandomTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        customers = {db.addAccount(12001, QStringLiteral("Retail Mart")), db.addAccount(12001, QStringLiteral("Corner Shop"))};
+        items = {db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap"), 12, text::Money::fromRaw(4000000),
+                            text::Money::fromRaw(4800000)),
+                 db.addItem(QStringLiteral("TEA01"), QStringLiteral("Tea"), 6, text::Money::fromRaw(1500000),
+                            text::Money::fromRaw(1800000))};
+        db.conn().execute(QStringLiteral("INSERT INTO StockLocation (LocationID, LocationName, Description) "
+                                         "VALUES (2, 'Back Store', '')"));
+        session.fyid = 1;
+        session.fyStart = QDate(2026, 7, 1);
+        session.fyEnd = QDate(2027, 6, 30);
+        session.user = 1;
+        session.currencySymbol = QStringLiteral("Rs.");
+    }
+
+    template <typename T> const T& pick(const std::vector<T>& v) { return v[std::size_t(rng() % v.size())]; }
+
+    QDate someDay() { return QDate(2026, 7, 1).addDays(int(rng() % 365)); }
+
+    // Quantities that do not add up exactly in binary.
+    double someQuantity()
+    {
+        static const double q[] = {5.42, 0.4167, 1.0 / 12.0, 3, 0.1, 2.5, 7.3333};
+        return q[rng() % 7];
+    }
+
+    PostedDocument someInvoice(qint64 docNo)
+    {
+        PostedDocument d;
+        DocumentHeader& h = d.header;
+        h.docNo = docNo;
+        h.tranDate = someDay();
+        h.dueDate = h.tranDate;
+        h.tranType = saleInvoiceKind().tranType;
+        h.partyCode = DefaultSalesAccount;
+        h.partyCode2 = pick(customers);
+        h.locationFrom = h.locationTo = 1 + qint64(rng() % 2);
+        h.fyid = 1;
+        h.user = 1;
+        h.time = QDateTime(h.tranDate, QTime(9, 0));
+        text::Money total;
+        const int n = 1 + int(rng() % 3);
+        for (int i = 0; i < n; ++i) {
+            StockLine l;
+            l.itemCode = pick(items);
+            l.itemName = QStringLiteral("Item");
+            l.quantity = someQuantity();
+            l.crtn = l.quantity;
+            l.unit = QStringLiteral("Crtns");
+            l.rate = text::Money::fromRaw(qint64(1 + rng() % 500) * 10000);
+            l.itemValue = l.grossAmt = text::Money::fromRaw(qint64(1 + rng() % 90000) * 100);
+            l.packPcs = 12;
+            total += l.itemValue;
+            d.lines.push_back(l);
+        }
+        h.trAmount = h.balance = total;
+        d.ledger = {{h.partyCode2, QStringLiteral("Customer"), QStringLiteral("Sale"), true, total},
+                    {DefaultSalesAccount, QStringLiteral("Sales"), QStringLiteral("Sale"), false, total}};
+        return d;
+    }
+
+    LedgerVoucher someJournal()
+    {
+        LedgerVoucher v;
+        v.header.docNo = ++journals;
+        v.header.tranDate = someDay();
+        v.header.dueDate = v.header.tranDate;
+        v.header.tranType = 41;
+        v.header.fyid = 1;
+        v.header.user = 1;
+        v.header.time = QDateTime(v.header.tranDate, QTime(10, 0));
+        const text::Money a = text::Money::fromRaw(qint64(1 + rng() % 100000) * 100);
+        v.lines = {{0, pick(customers), QStringLiteral("C"), QStringLiteral("J"), a, std::nullopt},
+                   {0, 10001001, QStringLiteral("Cash"), QStringLiteral("J"), std::nullopt, a}};
+        return v;
+    }
+
+    std::vector<qint64> liveDocuments(int tranType)
+    {
+        std::vector<qint64> out;
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = ? ORDER BY TranNo"),
+                                         {tranType})
+                                 .rows)
+            out.push_back(r[0].toLongLong());
+        return out;
+    }
+
+    fixtures::TestDatabase db;
+    std::vector<qint64> customers;
+    std::vector<QString> items;
+    SessionValues session;
+    std::mt19937 rng{20261212};
+    qint64 invoices = 0;
+    qint64 journals = 0;
+};
+
+TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
+{
+    db::Connection& conn = db.conn();
+    const QString invMove = shell::invMoveFilter(22);
+    years::saveFinancialYear(conn, {2, QDate(2027, 7, 1), QDate(2028, 6, 30)}, true, 1, QDateTime(db.today(), QTime(9, 0)));
+    years::ensureProfitAndLossAccount(conn);
+    const char* const names[] = {"save",    "edit",  "cancel",   "uncancel", "delete", "convert",
+                                 "journal", "year",  "carry",    "clear"};
+    int done[10] = {};
+    int refused[10] = {};
+    for (int step = 0; step < 400; ++step) {
+        const int op = int(rng() % 10);
+        const std::vector<qint64> saved = liveDocuments(saleInvoiceKind().tranType);
+        const QDateTime now(db.today(), QTime(11, 0));
+        try {
+            switch (op) {
+            case 0:
+                postDocument(conn, saleInvoiceKind(), someInvoice(++invoices));
+                break;
+            case 1:
+            case 2:
+            case 3: {
+                if (saved.empty())
+                    continue;
+                const qint64 tranNo = pick(saved);
+                // An edit writes the header first, then the lines: a new date, lines and
+                // accounts, cancelled or not.
+                PostedDocument d = someInvoice(conn.scalar(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"),
+                                                           {tranNo})
+                                                   .toLongLong());
+                for (const auto& r : conn.select(QStringLiteral("SELECT FlowId FROM StockFlow WHERE TranNo = ? "
+                                                                "ORDER BY Serial LIMIT 2"),
+                                                 {tranNo})
+                                         .rows)
+                    d.lines[0].flowId = r[0].toLongLong();
+                d.header.cancel = op == 2;
+                postDocument(conn, saleInvoiceKind(), d, tranNo);
+                break;
+            }
+            case 4:
+                if (saved.empty())
+                    continue;
+                deleteDocument(conn, pick(saved));
+                break;
+            case 5:
+                if (saved.empty())
+                    continue;
+                convertDocument(conn, saleInvoiceToChallan(), pick(saved), session, now);
+                break;
+            case 6: {
+                const qint64 tranNo = postLedgerVoucher(conn, someJournal());
+                if (rng() % 2) {
+                    LedgerVoucher again = someJournal();
+                    again.header.docNo = journals - 1;
+                    postLedgerVoucher(conn, again, tranNo);
+                }
+                break;
+            }
+            case 7: {
+                // Saving the year moves its opening and closing entries to the new dates.
+                const bool early = rng() % 2;
+                years::saveFinancialYear(conn, {1, QDate(2026, early ? 6 : 7, 1), QDate(2027, 6, 30)}, false, 1, now);
+                break;
+            }
+            case 8: {
+                const qint64 opening = years::requireYearEntry(conn, appdb::YearEntryKind::Opening, 2).tranNo;
+                years::carryAccountBalances(conn, 1, 2, opening, invMove);
+                years::carryStock(conn, 1, opening, invMove);
+                break;
+            }
+            case 9:
+                if (rng() % 4 == 0)
+                    years::clearYear(conn, 2, QDate(2027, 7, 1), 1, now);
+                else
+                    continue;
+                break;
+            }
+        } catch (const std::exception& e) {
+            // A refusal of the program's own rules writes nothing; the totals must still agree.
+            ++refused[op];
+        }
+        ++done[op];
+        const appdb::TotalsDifference d = appdb::compareKeptTotals(conn);
+        ASSERT_FALSE(d.any()) << "after step " << step << " (" << names[op] << "): " << d.accountRows
+                              << " account rows and " << d.itemRows << " item rows differ";
+    }
+    for (int op = 0; op < 10; ++op)
+        EXPECT_GT(done[op] - refused[op], 0) << names[op] << " never succeeded";
+    // The book holds lines of both years, so the comparison had something to compare.
+    EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE fyid = 2")).toLongLong(), 0);
+    EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals WHERE fyid = 1")).toLongLong(), 0);
+}
+
+} // namespace
