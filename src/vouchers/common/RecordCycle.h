@@ -196,7 +196,6 @@ private:
     shell::Parent& m_parent;
     const DocumentKind& m_kind;
     RecordParts m_parts;
-    QWidget* m_form = nullptr;
     // The browse position: the document shown, or while adding the year's last one (Previous
     // shows it). nullopt in a year without documents.
     std::optional<DocumentRef> m_position;
