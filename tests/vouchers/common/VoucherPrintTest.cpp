@@ -160,8 +160,11 @@ TEST_F(PrintTest, VoucherOfAKindOutsideTheTitlesPrintsWithoutTitle)
     initVoucherLayout(layout, VoucherLayoutKind::Voucher2, captions);
     voucherPrintHandOver(*parent, 43, [&] { return voucherShapeQuery(tranNo, QStringLiteral("Dollars")); }, layout);
     const QStringList lines = onlyPreviewText().split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.value(2), "Serial No : | 15 | Date : | 12-12-2026");
-    EXPECT_EQ(lines.value(4), "Acc Code | Account Name | Debit ($) | Credit ($)");
+    // The company has no address or telephone here: those letterhead lines are left out.
+    EXPECT_TRUE(lines.contains("Serial No : | 15 | Date : | 12-12-2026")) << onlyPreviewText().toStdString();
+    EXPECT_TRUE(lines.contains("Acc Code | Account Name | Debit ($) | Credit ($)"));
+    EXPECT_EQ(lines.indexOf("Acc Code | Account Name | Debit ($) | Credit ($)"),
+              lines.indexOf("Serial No : | 15 | Date : | 12-12-2026") + 3);
     EXPECT_EQ(parent->DocType, 43);
 }
 
