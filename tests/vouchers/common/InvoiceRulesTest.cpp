@@ -666,8 +666,9 @@ TEST_F(InvoiceRulesTest, CreditDaysAreAWholeNumberFromZeroToTenYears)
             e.terms = QString::fromLatin1(c.terms);
             const Validation v = validateInvoice(db.conn(), *kind, session, e, std::nullopt);
             EXPECT_EQ(v.message, c.refusal) << kind->kindName.toStdString() << " '" << c.terms << "'";
-            // The range refusal puts the user back in the credit days box.
-            EXPECT_EQ(v.focusTerms, c.refusal == range) << kind->kindName.toStdString() << " '" << c.terms << "'";
+            // A refused credit days puts the user back in its box.
+            EXPECT_EQ(v.field == Validation::Field::Terms, !c.refusal.isEmpty())
+                << kind->kindName.toStdString() << " '" << c.terms << "'";
             EXPECT_FALSE(v.focusDocNo);
         }
     // The challan has no credit days to check.
