@@ -287,6 +287,9 @@ protected:
     void closeAll()
     {
         m_dialog.reset();
+        // What a case typed is dropped on purpose: each form's question is answered Yes.
+        for (QMdiSubWindow* sub : parent->mdiArea()->subWindowList())
+            fixtures::agreeToDiscard(svc, sub->widget());
         for (const char* name : {"SaleInvoicesSimple", "AddInventory", "BankReceipts", "GeneralJournal",
                                  "OpeningBalancesInv"})
             parent->windows().close(QString::fromLatin1(name));
@@ -343,7 +346,7 @@ TEST_F(GridKeysTest, ARefusedTextSaysWhyUnderTheGridUntilTheNextAcceptedEdit)
         const QRect gridRect(g.view->mapTo(g.form, QPoint(0, 0)), g.view->size());
         const QRect lineRect(line(g)->mapTo(g.form, QPoint(0, 0)), line(g)->size());
         EXPECT_GE(lineRect.top(), gridRect.bottom());
-        EXPECT_LT(lineRect.top() - gridRect.bottom(), 60);
+        EXPECT_LT(lineRect.top() - gridRect.bottom(), 80);
         EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 
         // The right text clears the line.

@@ -430,7 +430,7 @@ TEST_F(InvoiceRulesTest, AChangeLeavingATypedDiscountAboveTheGrossIsRefusedWithI
         {RateCol, "400", "0.00", {}},
         {BonusCol, "1", "800.00", {}},           // free goods leave the gross alone
         {DiscAmtCol, "4800.01", nullptr, above}, // typed above the gross, as before
-        {CrtnCol, "abc", nullptr, {}},           // not a number: refused without a reason
+        {CrtnCol, "abc", nullptr, QStringLiteral("Quantity must be a number up to 99,999,999.")},
     };
     for (const Case& c : cases) {
         QString reason;
