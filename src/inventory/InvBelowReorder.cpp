@@ -4,6 +4,7 @@
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -44,6 +45,8 @@ InvBelowReorder::InvBelowReorder(shell::Parent& parent, QWidget* owner)
     DetailGrid->setColumnWidth(2, 60);
     DetailGrid->setColumnWidth(3, 170);
     DetailGrid->setColumnWidth(4, 130);
+    // Codes and names as long as the catalogue takes stay whole.
+    ui::keepColumnsFitted(DetailGrid);
 
     AllBttn = new QPushButton(QStringLiteral("Show All Items"), this);
     AllBttn->setObjectName(QStringLiteral("AllBttn"));
@@ -103,6 +106,7 @@ void InvBelowReorder::showList()
         }
     }
     InvRst.first();
+    ui::fitColumns(DetailGrid);
 }
 
 void InvBelowReorder::AllBttn_Click()
