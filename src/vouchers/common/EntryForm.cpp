@@ -468,15 +468,6 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(Conditions, &QPlainTextEdit::selectAll, Qt::QueuedConnection);
         return false;
     }
-    // Tab leaves a date box as it leaves every other box, instead of walking its sections.
-    if (qobject_cast<QDateEdit*>(watched) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-        return false;
-    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return QWidget::eventFilter(watched, event);
