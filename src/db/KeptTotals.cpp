@@ -136,13 +136,13 @@ const QString ItemLines = QStringLiteral(
 bool ensureKeptTotals(db::Connection& conn)
 {
     int present = 0;
-    for (const char* table : {"AccTotals", "ItemTotals", "AccStale", "ItemStale", "ItemRunningFilter"})
+    for (const char* table : {"AccTotals", "ItemTotals", "AccStale", "ItemStale", "ItemRunningFilter", "RunningStore"})
         present += conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
                                {QString::fromLatin1(table)})
                        .isNull()
             ? 0
             : 1;
-    if (present == 5)
+    if (present == 6)
         return false;
     const QString schema = QString::fromUtf8(schemaScript());
     const qsizetype marker = schema.indexOf(QStringLiteral("-- @kept-totals"));

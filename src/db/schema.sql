@@ -649,6 +649,11 @@ CREATE TABLE IF NOT EXISTS ItemRunningFilter (
     fyid            INTEGER PRIMARY KEY,
     InvMove         TEXT NOT NULL
 );
+-- Holds a row only inside a store's own transaction: what the store writes is right, so it
+-- names nothing stale.
+CREATE TABLE IF NOT EXISTS RunningStore (
+    Busy            INTEGER PRIMARY KEY
+);
 
 CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleIn AFTER INSERT ON SubTransactions
 BEGIN
@@ -660,6 +665,7 @@ BEGIN
 END;
 CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleChange
 AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status ON SubTransactions
+WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
 BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
@@ -674,6 +680,7 @@ BEGIN
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleChange
 AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Balance ON StockFlow
+WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
 BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;

@@ -9,12 +9,17 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/DeferredTimer.h"
+#include "shell/DashboardRules.h"
 
 #include <QDate>
 #include <QLabel>
 #include <QMap>
+#include <QPointer>
 #include <QString>
+#include <QThread>
 #include <QWidget>
+
+#include <vector>
 
 class QDateEdit;
 class QLineEdit;
@@ -110,6 +115,9 @@ protected:
 private:
     void buildForm();
     void RefreshDashboard();
+    void refreshAside();
+    void showFigures(const DashboardFigures& figures);
+    void showUnavailable(const QString& message);
     void moveDate(int days);
     // Greys the shortcuts whose windows are not part of the program yet.
     void updateShortcuts();
@@ -121,6 +129,8 @@ private:
     db::Recordset NotesRst;
     bool m_placed = false;
     bool m_failureTold = false; // a failed refresh was said once
+    quint64 m_ticket = 0;       // the latest refresh run aside; earlier ones are not shown
+    std::vector<QPointer<QThread>> m_workers;
 };
 
 // Arms the dashboard's TodayTimer, if the dashboard is open: what a document form does when

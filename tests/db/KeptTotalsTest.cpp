@@ -147,7 +147,7 @@ TEST_F(KeptTotalsBook, ABookWithoutThemGetsThemOnOpening)
     for (const auto& r : t.conn().select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")).rows)
         t.conn().execute(QStringLiteral("DROP TRIGGER \"%1\"").arg(r[0].toString()));
     t.conn().executeScript(QStringLiteral("DROP TABLE AccTotals; DROP TABLE ItemTotals; DROP TABLE AccStale; "
-                                          "DROP TABLE ItemStale; DROP TABLE ItemRunningFilter;"));
+                                          "DROP TABLE ItemStale; DROP TABLE ItemRunningFilter; DROP TABLE RunningStore;"));
     t.conn().close();
     db::Connection conn;
     appdb::openOrCreate(conn, path);

@@ -173,6 +173,29 @@ TEST_F(NavigationTest, LoadShowsTheUserCompanyAndTodayAndLeavesTheFiguresToTheTi
     EXPECT_EQ(parent->InvListRst.count(), 3);
 }
 
+TEST_F(NavigationTest, ALargeBooksFiguresAreSummedAsideAndShownWhenTheyArrive)
+{
+    // A line numbered past the large-book mark (an empty line changes no figure).
+    const qint64 journal = db.conn().scalar(QStringLiteral("SELECT MIN(TranNo) FROM Transactions WHERE TranType = 12")).toLongLong();
+    db.conn().execute(QStringLiteral("INSERT INTO SubTransactions (Serial, TranNo, AccCode, Debit) VALUES (500000, ?, ?, 0)"),
+                      {journal, Cash});
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    ASSERT_TRUE(nav->TodayTimer.fireNow());
+    // The refresh returned at once; the item list is current already, the figures follow.
+    EXPECT_TRUE(parent->InvListRst.isOpen());
+    const QStringList expected{"NIL", "Rs. 163,766", "NIL", "NIL", "Rs. 163,766", "Rs. 43,000", "NIL",
+                               "NIL", "Rs. 43,000", "Rs. 105,000", "NIL", "NIL", "Rs. 105,000", "1 Items"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return figures(*nav) == expected; }, 10000)) << figures(*nav).join(u',').toStdString();
+    // Only the latest of several refreshes is shown.
+    nav->PositionDt->setDate(Day);
+    nav->PositionDt->setDate(Day.addDays(-1));
+    const QStringList ninth{"NIL", "Rs. 170,000", "NIL", "NIL", "Rs. 170,000", "Rs. 30,000", "NIL", "NIL",
+                            "Rs. 30,000", "Rs. 80,000", "NIL", "NIL", "Rs. 80,000", "1 Items"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return figures(*nav) == ninth; }, 10000)) << figures(*nav).join(u',').toStdString();
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
 TEST_F(NavigationTest, FiguresThatCannotBeReadShowUnavailableAndTheFirstFailureSaysWhy)
 {
     shell::Navigation* nav = login(1);

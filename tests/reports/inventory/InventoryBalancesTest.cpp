@@ -44,6 +44,26 @@ protected:
     static void pick(QComboBox* list, const QString& text) { list->setCurrentIndex(list->findText(text)); }
 };
 
+TEST_F(InventoryBalancesTest, AFailedCostRefreshIsSaidOnceByTheWindowThatNeededIt)
+{
+    writeWorkedExample();
+    db.conn().execute(QStringLiteral("CREATE TRIGGER NoCost BEFORE UPDATE OF ValuationCost2 ON StockLevel3 "
+                                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    reports::InventoryBalances* form = balances();
+    ASSERT_NE(form, nullptr);
+    svc.clearRecords();
+    ASSERT_TRUE(parent->CostTimer.fireNow());
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The weighted-average costs could not be brought up to date, so "
+                                                     "stock is valued at the costs last stored.\n\n"
+                                                     "database or disk is full"));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Inventory Balances"));
+    // A refresh no window asked for (a document saved) fails without a word.
+    parent->CostTimer.arm();
+    ASSERT_TRUE(parent->CostTimer.fireNow());
+    EXPECT_EQ(svc.messages().size(), 1);
+}
+
 TEST_F(InventoryBalancesTest, WorkedExampleAndEachCriterion)
 {
     writeWorkedExample();
