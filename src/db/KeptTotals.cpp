@@ -135,28 +135,40 @@ const QString ItemLines = QStringLiteral(
 
 bool ensureKeptTotals(db::Connection& conn)
 {
-    int present = 0;
-    for (const char* table : {"AccTotals", "ItemTotals", "AccStale", "ItemStale", "ItemRunningFilter"})
-        present += conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                               {QString::fromLatin1(table)})
-                       .isNull()
-            ? 0
-            : 1;
-    if (present == 5)
+    const auto exists = [&](const char* table) {
+        return !conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                            {QString::fromLatin1(table)})
+                    .isNull();
+    };
+    const bool haveTotals = exists("AccTotals") && exists("ItemTotals");
+    if (haveTotals && conn.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= KeptVersion)
         return false;
     const QString schema = QString::fromUtf8(schemaScript());
     const qsizetype marker = schema.indexOf(QStringLiteral("-- @kept-totals"));
     db::Transaction tx(conn);
+    // Triggers whose bodies changed since they were first made: the script makes only what
+    // is missing.
+    for (const char* trigger : {"SubTransactions_StaleChange", "StockFlow_StaleChange"})
+        conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(trigger)));
     conn.executeScript(schema.mid(marker));
-    fill(conn);
-    // Every stored running balance is taken as stale once.
+    if (!haveTotals) {
+        fill(conn);
+        conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "
+                                    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
+        conn.execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
+    }
+    // Every account's stored running balances are taken as stale once: a book stored before
+    // also holds those written when the lines of a day went by Serial alone, not by document.
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT DISTINCT t.fyid, s.AccCode "
                                 "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo"));
-    conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "
-                                "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
-    conn.execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
+    stampKeptVersion(conn);
     tx.commit();
-    return true;
+    return !haveTotals;
+}
+
+void stampKeptVersion(db::Connection& conn)
+{
+    conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(KeptVersion));
 }
 
 TotalsDifference compareKeptTotals(db::Connection& conn)

@@ -649,6 +649,11 @@ CREATE TABLE IF NOT EXISTS ItemRunningFilter (
     fyid            INTEGER PRIMARY KEY,
     InvMove         TEXT NOT NULL
 );
+-- Holds a row only inside a running-balance store's own transaction: what the store writes is
+-- right, so its writes of stored balances name nothing stale (a changed amount always does).
+CREATE TABLE IF NOT EXISTS RunningStore (
+    Busy            INTEGER PRIMARY KEY
+);
 
 CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleIn AFTER INSERT ON SubTransactions
 BEGIN
@@ -659,9 +664,15 @@ BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
 END;
 CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleChange
-AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status ON SubTransactions
+AFTER UPDATE OF TranNo, AccCode, Debit, Credit ON SubTransactions
 BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleStored
+AFTER UPDATE OF Balance, Status ON SubTransactions
+WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
+BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleIn AFTER INSERT ON StockFlow
@@ -673,9 +684,15 @@ BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleChange
-AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Balance ON StockFlow
+AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut ON StockFlow
 BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_StaleStored
+AFTER UPDATE OF Balance ON StockFlow
+WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
+BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
 END;
 CREATE TRIGGER IF NOT EXISTS Transactions_StaleOut BEFORE DELETE ON Transactions

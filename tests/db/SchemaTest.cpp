@@ -78,9 +78,10 @@ const TableColumns ExpectedTables[] = {
     {"AccStale", "fyid AccCode"},
     {"ItemStale", "fyid ItemCode"},
     {"ItemRunningFilter", "fyid InvMove"},
+    {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheThirtyOneTablesWithTheirColumns)
+TEST(Schema, HoldsTheThirtyTwoTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -94,7 +95,7 @@ TEST(Schema, HoldsTheThirtyOneTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 31);
+    EXPECT_EQ(expectedNames.size(), 32);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

@@ -96,18 +96,20 @@ int LedgerBalanceRefresh(db::Connection& conn, int fyid)
     // Only the accounts named stale since the last store are read, and of their lines only
     // those whose stored value differs are written.
     db::Transaction t(conn);
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO RunningStore (Busy) VALUES (1)"));
     const int written = conn.execute(
         QStringLiteral("UPDATE SubTransactions SET Balance = ABS(w.Running), "
                        "Status = CASE WHEN w.Running < 0 THEN 'Credit' ELSE 'Debit' END "
                        "FROM (SELECT s.Serial, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER "
                        "(PARTITION BY s.AccCode ORDER BY t.TranDate, s.TranNo, s.Serial ROWS UNBOUNDED PRECEDING) AS Running "
-                       "FROM AccStale r JOIN SubTransactions s ON s.AccCode = r.AccCode "
-                       "JOIN Transactions t ON t.TranNo = s.TranNo "
+                       "FROM AccStale r CROSS JOIN SubTransactions s ON s.AccCode = r.AccCode "
+                       "CROSS JOIN Transactions t ON t.TranNo = s.TranNo "
                        "WHERE r.fyid = ?1 AND (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ?1 AND t.Cancel = 0) AS w "
                        "WHERE SubTransactions.Serial = w.Serial AND (SubTransactions.Balance IS NOT ABS(w.Running) "
                        "OR SubTransactions.Status IS NOT CASE WHEN w.Running < 0 THEN 'Credit' ELSE 'Debit' END)"),
         {fyid});
     conn.execute(QStringLiteral("DELETE FROM AccStale WHERE fyid = ?"), {fyid});
+    conn.execute(QStringLiteral("DELETE FROM RunningStore"));
     t.commit();
     return written;
 }

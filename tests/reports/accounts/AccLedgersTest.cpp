@@ -389,6 +389,8 @@ TEST_F(AccLedgersTest, StoredRunningBalancesOfTheYear)
                           .arg(early));
     EXPECT_THROW(reports::LedgerBalanceRefresh(db.conn(), 1), db::Error);
     EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE Balance <> 5 OR Status <> 'Kept'")).toInt(), 0);
+    // The store's mark went with it: balances written by others name their accounts again.
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM RunningStore")).toInt(), 0);
 }
 
 TEST_F(AccLedgersTest, StoredRunningBalancesRewriteOnlyWhatChanged)

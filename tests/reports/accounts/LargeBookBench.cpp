@@ -13,6 +13,7 @@
 #include "reports/accounts/DailyJournal.h"
 #include "reports/accounts/LedgerRules.h"
 #include "reports/inventory/MultiBinRules.h"
+#include "shell/DashboardRules.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
@@ -163,7 +164,13 @@ int main(int argc, char** argv)
                            "WHERE t.fyid = ?2 AND t.Cancel = 0 AND t.TranDate <= ?1 AND a.Level1ID IN (100, 110, 120, 210) "
                            "GROUP BY G"),
             {today.toString(Qt::ISODate), book.fyid});
-        row("dashboard refresh (groups, below reorder, item list)", program, plain, 100);
+        row("dashboard refresh, the window held (figures summed aside)", program, plain, 100);
+        const double aside = best([&] {
+            db::Connection readOnly(path, db::Connection::OpenMode::ReadOnly);
+            shell::dashboardFigures(readOnly, today, book.fyid, invMove);
+        });
+        std::printf("| %-58s | %9.1f | %9.1f | %6.2f | %8s | %s |\n", "dashboard figures summed aside, read-only connection",
+                    aside, plain, aside / plain, "", "");
     }
     // Trial balances.
     {
