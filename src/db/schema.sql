@@ -478,6 +478,44 @@ BEGIN
         AND Month = new.Month AND TranType = new.TranType;
 END;
 
+-- AccTotals summed over every kind of document, per account and month, for the readers that
+-- ask no kind (a sixth of the rows to read); kept from AccTotals' own changes, whatever made
+-- them. A row whose last line went is removed.
+CREATE TABLE IF NOT EXISTS AccMonths (
+    fyid            INTEGER NOT NULL,
+    AccCode         INTEGER NOT NULL,
+    Month           TEXT NOT NULL,
+    Debit           INTEGER NOT NULL DEFAULT 0,
+    Credit          INTEGER NOT NULL DEFAULT 0,
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, AccCode, Month)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS AccMonths_In AFTER INSERT ON AccTotals
+BEGIN
+    INSERT INTO AccMonths (fyid, AccCode, Month, Debit, Credit, Lines)
+    VALUES (new.fyid, new.AccCode, new.Month, new.Debit, new.Credit, new.Lines)
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+END;
+CREATE TRIGGER IF NOT EXISTS AccMonths_Out AFTER DELETE ON AccTotals
+BEGIN
+    UPDATE AccMonths SET Debit = Debit - old.Debit, Credit = Credit - old.Credit, Lines = Lines - old.Lines
+    WHERE fyid = old.fyid AND AccCode = old.AccCode AND Month = old.Month;
+END;
+CREATE TRIGGER IF NOT EXISTS AccMonths_Change AFTER UPDATE ON AccTotals
+BEGIN
+    INSERT INTO AccMonths (fyid, AccCode, Month, Debit, Credit, Lines)
+    VALUES (new.fyid, new.AccCode, new.Month, new.Debit, new.Credit, new.Lines)
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+    UPDATE AccMonths SET Debit = Debit - old.Debit, Credit = Credit - old.Credit, Lines = Lines - old.Lines
+    WHERE fyid = old.fyid AND AccCode = old.AccCode AND Month = old.Month;
+END;
+CREATE TRIGGER IF NOT EXISTS AccMonths_Empty AFTER UPDATE OF Lines ON AccMonths WHEN new.Lines = 0
+BEGIN
+    DELETE FROM AccMonths WHERE fyid = new.fyid AND AccCode = new.AccCode AND Month = new.Month;
+END;
+
 -- Ledger lines. A line counts while its document exists and is not cancelled; a document's
 -- delete takes its lines out of the totals before the cascade removes them, and the cascaded
 -- deletes find no document.

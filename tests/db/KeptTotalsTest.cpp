@@ -148,7 +148,7 @@ TEST_F(KeptTotalsBook, ABookWithoutThemGetsThemOnOpening)
         t.conn().execute(QStringLiteral("DROP TRIGGER \"%1\"").arg(r[0].toString()));
     t.conn().executeScript(QStringLiteral("DROP TABLE AccTotals; DROP TABLE ItemTotals; DROP TABLE AccStale; "
                                           "DROP TABLE ItemStale; DROP TABLE ItemRunningFilter; DROP TABLE RunningStore; "
-                                          "PRAGMA user_version = 0;"));
+                                          "DROP TABLE AccMonths; PRAGMA user_version = 0;"));
     t.conn().close();
     db::Connection conn;
     appdb::openOrCreate(conn, path);
@@ -214,6 +214,7 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
     t.conn().executeScript(QStringLiteral(
         "DROP TRIGGER SubTransactions_StaleChange; DROP TRIGGER SubTransactions_StaleStored; "
         "DROP TRIGGER StockFlow_StaleChange; DROP TRIGGER StockFlow_StaleStored; DROP TABLE RunningStore; "
+        "DROP TRIGGER AccMonths_In; DROP TRIGGER AccMonths_Out; DROP TRIGGER AccMonths_Change; DROP TABLE AccMonths; "
         "CREATE TRIGGER SubTransactions_StaleChange AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status "
         "ON SubTransactions BEGIN INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode "
         "FROM Transactions WHERE TranNo = new.TranNo; END; "
@@ -234,6 +235,8 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
                                               QStringLiteral("1:40001001"), QStringLiteral("1:50001006"),
                                               QStringLiteral("2:%1").arg(acc), QStringLiteral("2:40001001")}));
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals")).toLongLong(), rows);
+        // The monthly totals over every kind are made from them.
+        EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccMonths")).toLongLong(), 0);
         EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
         // The triggers are those of this version: a store's own writes name nothing stale.
         conn.execute(QStringLiteral("DELETE FROM AccStale"));
@@ -252,10 +255,12 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
 TEST_F(KeptTotalsBook, RebuildingTellsHowFarTheyWereOff)
 {
     EXPECT_FALSE(appdb::rebuildKeptTotals(t.conn()).any());
+    // The month's row over every kind follows its row of the kind: two rows off.
     t.conn().execute(QStringLiteral("UPDATE AccTotals SET Debit = Debit + 1 WHERE AccCode = ? AND Month = '2026-07'"), {acc});
+    t.conn().execute(QStringLiteral("UPDATE AccMonths SET Credit = Credit + 1 WHERE AccCode = 40001001 AND Month = '2026-08'"));
     t.conn().execute(QStringLiteral("DELETE FROM ItemTotals WHERE Month = '2026-08'"));
     const appdb::TotalsDifference d = appdb::rebuildKeptTotals(t.conn());
-    EXPECT_EQ(d.accountRows, 1);
+    EXPECT_EQ(d.accountRows, 3);
     EXPECT_EQ(d.itemRows, 1);
     EXPECT_FALSE(appdb::compareKeptTotals(t.conn()).any());
 }
