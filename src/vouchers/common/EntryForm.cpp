@@ -421,7 +421,10 @@ bool EntryForm::guardCell(const QModelIndex& index)
 
 std::optional<EntryLine> EntryForm::commitLine(int row, int column, const QString& text, QString* why)
 {
-    auto next = commitCell(Lines->line(row), column, text, &m_parent.InvListRst, kind().side, why);
+    db::Recordset* items = column == ItemCodeCol ? m_parent.itemList(why) : &m_parent.InvListRst;
+    if (!items)
+        return std::nullopt;
+    auto next = commitCell(Lines->line(row), column, text, items, kind().side, why);
     if (!next)
         return std::nullopt;
     // A line that would carry a document total beyond Money's range is refused like a limit.
