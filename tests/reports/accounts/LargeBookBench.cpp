@@ -279,7 +279,7 @@ int main(int argc, char** argv)
                            "ORDER BY Transactions.TranDate, f.FlowId) FROM Transactions JOIN StockFlow f "
                            "ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ? AND Transactions.Cancel = 0") + invMove,
             {book.fyid});
-        row("\"Print Inventory Ledgers\" opening, first after the book was written", first, 0, 1000);
+        row("\"Print Inventory Ledgers\" opening, book just written", first, 0, 1000);
         row("\"Print Inventory Ledgers\" opening, unchanged book", again, plain, 1000);
     }
     // The stored running balances of every account.
@@ -295,7 +295,7 @@ int main(int argc, char** argv)
                            "ORDER BY t.TranDate, t.TranNo, s.Serial) FROM SubTransactions s JOIN Transactions t "
                            "ON t.TranNo = s.TranNo WHERE t.fyid = ? AND t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0)"),
             {book.fyid});
-        row("LedgerBalanceRefresh, first after the book was written", first, 0, 1000);
+        row("LedgerBalanceRefresh, book just written", first, 0, 1000);
         row("\"Print Accounts Ledger\" LedgerBalanceRefresh, unchanged", again, plain, 1000);
     }
     // Saving a sale invoice of 50 lines.
@@ -339,10 +339,10 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         reports::LedgerBalanceRefresh(conn, book.fyid);
-        row("LedgerBalanceRefresh, first run after the invoices", ms(t), 0, 1000);
+        row("LedgerBalanceRefresh, first after the invoices", ms(t), 0, 1000);
         t.start();
         reports::BinBalanceRefresh(conn, book.fyid, invMove);
-        row("\"Print Inventory Ledgers\" opening, first after the invoices", ms(t), 0, 1000);
+        row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
     }
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return 0;
