@@ -3,6 +3,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/Service.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace ui {
@@ -40,8 +41,12 @@ bool RecordsetModel::canFetchMore(const QModelIndex& parent) const
 
 void RecordsetModel::fetchMore(const QModelIndex& parent)
 {
-    if (canFetchMore(parent))
-        append(m_step);
+    if (!canFetchMore(parent))
+        return;
+    append(m_step);
+    // One who scrolls on reads on: each step twice the last, so that a long list costs a few
+    // statements, not one per screen.
+    m_step = std::min(m_step * 2, MaxStep);
 }
 
 void RecordsetModel::fetchAll()

@@ -35,8 +35,8 @@ public:
     RecordsetModel(db::Recordset& rs, std::vector<RecordsetColumn> columns, QObject* parent = nullptr);
 
     void reset();
-    // The rows after those the recordset holds come from `more`, `step` rows when the view
-    // asks; none: the recordset holds every row (reset() keeps the source; a new one replaces it).
+    // The rows after those the recordset holds come from `more`: `step` rows when the view
+    // first asks, twice as many each time after; none: the recordset holds every row.
     void setMoreRows(std::shared_ptr<db::MoreRows> more, int step = 256);
     // Reads every remaining row into the recordset (End of the list, a printout).
     void fetchAll();
@@ -56,6 +56,7 @@ private:
     std::vector<RecordsetColumn> m_columns;
     std::vector<int> m_fieldIndex;
     mutable db::Recordset m_cursor;
+    static constexpr int MaxStep = 25600;
     std::shared_ptr<db::MoreRows> m_more;
     int m_step = 256;
 

@@ -101,8 +101,11 @@ db::ResultSet PageReader::page(int limit)
 {
     db::Params params = m_query.params;
     QString sql = QStringLiteral("SELECT * FROM (%1)").arg(m_query.sql);
-    if (!m_last.empty())
-        sql += QStringLiteral(" WHERE ") + afterCondition(m_query.keys, m_last, params);
+    if (!m_last.empty()) {
+        db::Params after;
+        sql += QStringLiteral(" WHERE ") + afterCondition(m_query.keys, m_last, after);
+        params += after;
+    }
     sql += QStringLiteral(" ORDER BY ") + orderBy(m_query.keys);
     if (limit > 0) {
         sql += QStringLiteral(" LIMIT ?");
