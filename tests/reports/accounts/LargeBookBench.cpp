@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -77,6 +78,36 @@ void row(const char* what, double program, double plain, double goal)
     else
         std::printf("| %-58s | %9.1f | %9s | %6s | <= %5.0f | %s |\n", what, program, "", "", goal,
                     held ? "held" : "MISSED");
+}
+
+// A figure beside the table's goals, without a goal of its own.
+void info(const char* what, double program)
+{
+    std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", what, program, "", "", "", "");
+}
+
+// The grid reading its next page, as scrolling to the end of what it shows makes it.
+double nextPage(QTableView* grid)
+{
+    return best([&] {
+        grid->model()->fetchMore({});
+        QApplication::processEvents();
+    });
+}
+
+// Ctrl+End on the grid until its last line is current and painted (once: the lines stay read).
+double lastLine(QTableView* grid)
+{
+    QElapsedTimer t;
+    t.start();
+    grid->setFocus();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(grid, &key);
+    QApplication::processEvents();
+    const double elapsed = ms(t);
+    if (grid->currentIndex().row() != grid->model()->rowCount() - 1 || grid->model()->canFetchMore({}))
+        std::printf("Ctrl+End stopped at line %d\n", grid->currentIndex().row() + 1);
+    return elapsed;
 }
 
 // Four stock lines on every document over 1,000 items at two locations, one item on every
@@ -235,6 +266,8 @@ int main(int argc, char** argv)
                                                     "WHERE t.fyid = ? AND t.Cancel = 0 ORDER BY t.TranDate, t.TranNo, s.Serial"),
                                      {book.fyid});
         row("day book, whole year, Display to first page painted", shown, plain, 300);
+        info("day book, the next page as the grid scrolls to it", nextPage(form.GJGrid));
+        info("day book, Ctrl+End to the last of its lines", lastLine(form.GJGrid));
     }
     // The ledger of the account with 100,000 lines.
     {
@@ -253,6 +286,8 @@ int main(int argc, char** argv)
                            "AND (s.Debit <> 0 OR s.Credit <> 0) ORDER BY t.TranDate, t.TranNo, s.Serial"),
             {book.bigAccount, book.fyid});
         row("ledger of the 100,000-line account, Display to first page", shown, plain, 300);
+        info("ledger, the next page as the grid scrolls to it", nextPage(form.LedgerGrid));
+        info("ledger, Ctrl+End to the last of its lines", lastLine(form.LedgerGrid));
     }
     // Inventory balances of every item.
     {
