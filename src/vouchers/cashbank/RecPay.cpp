@@ -53,7 +53,8 @@ report::Layout recPayLayout()
 
     report::Section& d = l.detail;
     d.name = QStringLiteral("Section1");
-    d.height = 6480;
+    constexpr int MarkRow = 720;
+    d.height = 6480 + MarkRow;
     const FontSpec caption = arial(9, false, true);
     const FontSpec value = arial(9, true);
     const FontSpec bigValue = arial(9.75, true);
@@ -84,9 +85,6 @@ report::Layout recPayLayout()
     d.add(Control::field(QStringLiteral("Text5"), {4896, 2160, 2298, 285}, QStringLiteral("ChqNo"))).withFont(value);
     d.add(Control::label(QStringLiteral("Label1"), {7632, 2160, 720, 285}, QStringLiteral("Dated"))).withFont(caption);
     d.add(Control::field(QStringLiteral("Text8"), {8352, 2160, 1437, 285}, QStringLiteral("ChqDt"))).withFont(value);
-    d.add(Control::field(QStringLiteral("Text7"), {0, 2304, 9795, 720}, QStringLiteral("CStatus")))
-        .withFont(arial(27.75, true, true))
-        .aligned(Align::Center);
     d.add(Control::label(QStringLiteral("Label2"), {0, 2448, 1584, 285}, QStringLiteral("Drawn On"))).withFont(caption);
     d.add(Control::field(QStringLiteral("Text9"), {1584, 2448, 8211, 288}, QStringLiteral("ChqBank"))).withFont(value);
     d.add(Control::label(QStringLiteral("Label7"), {0, 2736, 1584, 288}, QStringLiteral("Against Invoices")))
@@ -94,16 +92,22 @@ report::Layout recPayLayout()
     d.add(Control::field(QStringLiteral("Text17"), {1584, 2736, 8211, 288}, QStringLiteral("text8"))).withFont(value);
     d.add(Control::label(QStringLiteral("Label5"), {0, 3024, 1584, 285}, QStringLiteral("Remarks"))).withFont(caption);
     d.add(Control::field(QStringLiteral("Text3"), {1584, 3024, 8211, 285}, QStringLiteral("Desc"))).withFont(value);
-    d.add(greyLine(QStringLiteral("Line2"), 0, 3456, 9795));
-    d.add(Control::label(QStringLiteral("Label6"), {0, 3600, 2010, 285}, QStringLiteral("Amount in Words")))
+    // The cancel mark's row over the amounts, left out (and what is under it moves up) when
+    // the note stands.
+    d.add(Control::field(QStringLiteral("Text7"), {0, 3456, 9795, MarkRow}, QStringLiteral("CStatus")))
+        .withFont(arial(27.75, true, true))
+        .aligned(Align::Center)
+        .collapsing();
+    d.add(greyLine(QStringLiteral("Line2"), 0, 3456 + MarkRow, 9795));
+    d.add(Control::label(QStringLiteral("Label6"), {0, 3600 + MarkRow, 2010, 285}, QStringLiteral("Amount in Words")))
         .withFont(amountCaption);
-    d.add(Control::label(QStringLiteral("AmtLbl"), {4752, 3600, 2880, 288}, QStringLiteral("Amount")))
+    d.add(Control::label(QStringLiteral("AmtLbl"), {4752, 3600 + MarkRow, 2880, 288}, QStringLiteral("Amount")))
         .withFont(amountCaption)
         .aligned(Align::Right);
-    d.add(Control::moneyField(QStringLiteral("Amt1"), {7632, 3600, 2160, 288}, QStringLiteral("Received"), Amounts))
+    d.add(Control::moneyField(QStringLiteral("Amt1"), {7632, 3600 + MarkRow, 2160, 288}, QStringLiteral("Received"), Amounts))
         .withFont(bigValue)
         .aligned(Align::Right);
-    d.add(Control::field(QStringLiteral("Text10"), {0, 3888, 4320, 870}, QStringLiteral("WordsAmount")))
+    d.add(Control::field(QStringLiteral("Text10"), {0, 3888 + MarkRow, 4320, 870}, QStringLiteral("WordsAmount")))
         .withFont(arial(9.75));
     const struct {
         const char* label;
@@ -112,10 +116,10 @@ report::Layout recPayLayout()
         int top;
         const QString format;
     } rows[] = {
-        {"ITLbl", "Amt2", "carriage", 3888, QStringLiteral("#,##0.00")},
-        {"AdvLbl", "Amt5", "additionaltax", 4176, Amounts},
-        {"DiscLbl", "Amt6", "Discount", 4464, Amounts},
-        {"TLbl", "Amt7", "tramount", 4752, Amounts},
+        {"ITLbl", "Amt2", "carriage", 3888 + MarkRow, QStringLiteral("#,##0.00")},
+        {"AdvLbl", "Amt5", "additionaltax", 4176 + MarkRow, Amounts},
+        {"DiscLbl", "Amt6", "Discount", 4464 + MarkRow, Amounts},
+        {"TLbl", "Amt7", "tramount", 4752 + MarkRow, Amounts},
     };
     for (const auto& r : rows) {
         d.add(Control::label(QString::fromLatin1(r.label), {4752, r.top, 2880, 285}, {}))
@@ -127,15 +131,15 @@ report::Layout recPayLayout()
             .aligned(Align::Right);
     }
     const FontSpec signature = arial(9, true, true);
-    d.add(Control::label(QStringLiteral("Label10"), {0, 5904, 1155, 285}, QStringLiteral("Prepared By"))).withFont(signature);
-    d.add(greyLine(QStringLiteral("Line16"), 0, 5904, 1725));
-    d.add(Control::label(QStringLiteral("Label12"), {4032, 5904, 1155, 285}, QStringLiteral("Received By")))
+    d.add(Control::label(QStringLiteral("Label10"), {0, 5904 + MarkRow, 1155, 285}, QStringLiteral("Prepared By"))).withFont(signature);
+    d.add(greyLine(QStringLiteral("Line16"), 0, 5904 + MarkRow, 1725));
+    d.add(Control::label(QStringLiteral("Label12"), {4032, 5904 + MarkRow, 1155, 285}, QStringLiteral("Received By")))
         .withFont(signature);
-    d.add(greyLine(QStringLiteral("Line1"), 4032, 5904, 1725));
-    d.add(Control::label(QStringLiteral("Label11"), {8064, 5904, 1290, 285}, QStringLiteral("Approved By")))
+    d.add(greyLine(QStringLiteral("Line1"), 4032, 5904 + MarkRow, 1725));
+    d.add(Control::label(QStringLiteral("Label11"), {8064, 5904 + MarkRow, 1290, 285}, QStringLiteral("Approved By")))
         .withFont(signature);
-    d.add(greyLine(QStringLiteral("Line17"), 8064, 5904, 1725));
-    d.add(Control::label(QStringLiteral("PrintByLbl"), {0, 6192, 2880, 285}, {})).withFont(caption);
+    d.add(greyLine(QStringLiteral("Line17"), 8064, 5904 + MarkRow, 1725));
+    d.add(Control::label(QStringLiteral("PrintByLbl"), {0, 6192 + MarkRow, 2880, 285}, {})).withFont(caption);
     return l;
 }
 

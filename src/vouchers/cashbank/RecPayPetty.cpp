@@ -53,7 +53,9 @@ report::Layout recPayPettyLayout()
     note.chapter = QStringLiteral("childcmd");
 
     report::Section& head = note.header;
-    head.height = 2880;
+    // The cancel mark's row, left out (and what is under it moves up) when the voucher stands.
+    constexpr int MarkRow = 864;
+    head.height = 2880 + MarkRow;
     head.add(Control::label(QStringLiteral("CoName"), {0, 0, 9780, 435}, {})).withFont(arial(14.25, true));
     head.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9780, 285}, {})).withFont(arial(9.75));
     head.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9780, 285}, {})).withFont(arial(9.75));
@@ -81,16 +83,17 @@ report::Layout recPayPettyLayout()
     head.add(Control::label(QStringLiteral("Label1"), {7632, 1872, 720, 285}, QStringLiteral("Dated")))
         .withFont(caption);
     head.add(Control::field(QStringLiteral("Text8"), {8352, 1872, 1440, 285}, QStringLiteral("chqdt"))).withFont(value);
-    head.add(Control::field(QStringLiteral("Text7"), {0, 2016, 9795, 720}, QStringLiteral("cstatus")))
+    head.add(Control::field(QStringLiteral("Text7"), {0, 2592, 9801, MarkRow}, QStringLiteral("cstatus")))
         .withFont(arial(36, true, true))
-        .aligned(Align::Center);
+        .aligned(Align::Center)
+        .collapsing();
     head.add(Control::label(QStringLiteral("Label2"), {0, 2160, 1440, 285}, QStringLiteral("Drawn On")))
         .withFont(caption);
     head.add(Control::field(QStringLiteral("Text9"), {1440, 2160, 8355, 285}, QStringLiteral("chqbank")))
         .withFont(value);
-    head.add(greyLine(QStringLiteral("Line3"), 0, 2592, 9780));
-    head.add(Control::label(QStringLiteral("PartyName"), {0, 2592, 1440, 285}, {})).withFont(arial(9, true, true));
-    head.add(Control::label(QStringLiteral("AmtLbl"), {7920, 2592, 1872, 285}, {}))
+    head.add(greyLine(QStringLiteral("Line3"), 0, 2592 + MarkRow, 9780));
+    head.add(Control::label(QStringLiteral("PartyName"), {0, 2592 + MarkRow, 1440, 285}, {})).withFont(arial(9, true, true));
+    head.add(Control::label(QStringLiteral("AmtLbl"), {7920, 2592 + MarkRow, 1872, 285}, {}))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
 

@@ -171,11 +171,11 @@ TEST(RecPayLayout, TitlesAndRowsByKindAndAmounts)
         const char* received;
         const char* rows; // visible label: top
     } cases[] = {
-        {"10", "20", "30", "1060", "1000", "ITLbl:3888 AdvLbl:4173 DiscLbl:4458 TLbl:4743"},
-        {"0", "20", "30", "1050", "1000", "AdvLbl:3888 DiscLbl:4173 TLbl:4458"},
+        {"10", "20", "30", "1060", "1000", "ITLbl:4608 AdvLbl:4893 DiscLbl:5178 TLbl:5463"},
+        {"0", "20", "30", "1050", "1000", "AdvLbl:4608 DiscLbl:4893 TLbl:5178"},
         {"0", "0", "0", "1000", "1000", ""},
-        {"0", "0", "0", "1500", "1000", "TLbl:3888"},
-        {"-1250", "0", "-1250", "1000", "3500", "ITLbl:3888 DiscLbl:4173 TLbl:4458"},
+        {"0", "0", "0", "1500", "1000", "TLbl:4608"},
+        {"-1250", "0", "-1250", "1000", "3500", "ITLbl:4608 DiscLbl:4893 TLbl:5178"},
     };
     for (const auto& c : cases) {
         report::Layout l = recPayLayout();

@@ -229,8 +229,8 @@ TEST_F(InvoicePrintTest, OwnLetterheadLeavesTheCompanyBlockBlankAndStartsLower)
         int code;
         int captionTop; // "Invoice No." or "Serial" below the blank letterhead
     };
-    // Page-header tops: A4 1872, A5 landscape 1152, A5 portrait 1008.
-    const Case cases[] = {{11, 2000 + 1872}, {12, 2000 + 1872}, {13, 2000 + 1152}, {14, 2000 + 1008}};
+    // Page-header tops: A4 1872, A5 landscape 1248, A5 portrait 1008.
+    const Case cases[] = {{11, 2000 + 1872}, {12, 2000 + 1872}, {13, 2000 + 1248}, {14, 2000 + 1008}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const QString text = printed(tranNo, c.code);
@@ -245,7 +245,7 @@ TEST_F(InvoicePrintTest, OwnLetterheadLeavesTheCompanyBlockBlankAndStartsLower)
         EXPECT_TRUE(text.contains(QLatin1String("Bilal Stores")));
     }
     // With the letterhead printed the layouts keep their own top margins.
-    for (const auto& [code, top] : {std::pair{3, 100 + 1152}, std::pair{4, 200 + 1008}}) {
+    for (const auto& [code, top] : {std::pair{3, 100 + 1248}, std::pair{4, 200 + 1008}}) {
         SCOPED_TRACE(code);
         EXPECT_TRUE(printed(tranNo, code).startsWith(QLatin1String("--- page 1 ---\nTarvo Traders\n")));
         EXPECT_EQ(runOf(previews.front(), 0, code == 3 ? QStringLiteral("Invoice No.") : QStringLiteral("Serial"))->rect.top(),
@@ -404,7 +404,8 @@ TEST_F(InvoicePrintTest, RangePrintsEachInvoiceOnItsOwnRollPageAsSaved)
               "7 Mall Road, Lahore\n"
               "Tel: 042-1234567\n"
               "Serial | 1 | Date | 12-12-2026\n"
-              "To: M/s | CANCELLED | Walk-in: Mr. Aslam\n"
+              "To: M/s | Walk-in: Mr. Aslam\n"
+              "CANCELLED\n"
               "S.No | Particulars | Qty | Rate | Amount\n"
               "1 | Black Tea 250g | 2 | 150.00 | 300.00\n"
               "Totals | 300.00\n"

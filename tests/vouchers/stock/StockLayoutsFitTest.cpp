@@ -1,6 +1,7 @@
 // The fit of the printed stock vouchers.
 
 #include "fixtures/LayoutFit.h"
+#include "vouchers/common/DocumentHeader.h"
 #include "vouchers/stock/StockRules.h"
 #include "vouchers/stock/StockVoucher.h"
 
@@ -8,26 +9,31 @@
 
 namespace {
 
-struct LayoutCase {
-    const char* name;
-    report::Layout layout;
-};
+using namespace vouchers;
 
-// Every layout over the widest names and amounts, every caption it fills as it starts long,
-// the "CANCELLED" mark shown: no text covers another or runs off the sheet, and no amount
+// Each voucher started as it prints, over the widest boxes, names and amounts, with the logo
+// and without it, cancelled: no text covers another or runs off the sheet, and no amount
 // loses a digit.
-// Not yet clean: the document layouts still overlap with the widest texts (see the work list).
-TEST(StockLayoutsFitTest, DISABLED_NoTextCoversAnotherOrRunsOffThePage)
+TEST(StockLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
-    using namespace vouchers;
-    const LayoutCase cases[] = {
-        {"Stock voucher, adding", stockVoucherLayout(AddAdjustmentKind)},
-        {"Stock voucher, reducing", stockVoucherLayout(ReduceAdjustmentKind)},
-        {"Stock voucher, transfer", stockVoucherLayout(TransferKind)},
+    const struct {
+        const char* name;
+        int tranType;
+    } cases[] = {
+        {"Stock voucher, adding", AddAdjustmentKind},
+        {"Stock voucher, reducing", ReduceAdjustmentKind},
+        {"Stock voucher, transfer", TransferKind},
     };
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
+    for (const bool logo : {false, true}) {
+        const fixtures::WorkingFolderLogo picture(LogoFile, logo);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (logo ? ", with the logo" : ", without a logo"));
+            report::Layout l = stockVoucherLayout(c.tranType);
+            initStockVoucher(l, c.tranType, fixtures::widestBoxes<StockVoucherBoxes>(),
+                             fixtures::widestLogin<StockVoucherLogin>());
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(l, lines).toStdString(), std::string());
+        }
     }
 }
 
