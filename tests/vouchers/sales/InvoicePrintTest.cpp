@@ -372,6 +372,41 @@ TEST_F(InvoicePrintTest, CancelledInvoicePrintsTheMarkOnEveryPageOfALongInvoice)
     EXPECT_FALSE(printed(tranNo, 1).contains(QLatin1String("CANCELLED")));
 }
 
+// The mark stands on a row of its own between the party and the column headings, covering no
+// other text; a standing invoice gives the row up and its headings sit where they were.
+TEST_F(InvoicePrintTest, TheMarkHasARowOfItsOwnGivenUpWhenTheInvoiceStands)
+{
+    Invoice inv = usualInvoice();
+    inv.cancelled = true;
+    const qint64 tranNo = saveInvoice(inv);
+    const struct {
+        int code;
+        const char* heading;
+        int standingTop; // the heading's top on the page
+    } cases[] = {{1, "Particulars", 300 + 4464}, {2, "Particulars", 300 + 4464}, {3, "Particulars", 100 + 2256},
+                 {4, "Particulars", 200 + 1800}, {6, "Particulars", 200 + 1800}};
+    for (const bool cancelled : {true, false}) {
+        db.setCancelled(tranNo, cancelled);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.code) + (cancelled ? " cancelled" : " standing"));
+            printed(tranNo, c.code);
+            const report::Document& doc = previews.front();
+            const report::TextRun* heading = runOf(doc, 0, QString::fromLatin1(c.heading));
+            ASSERT_TRUE(heading);
+            EXPECT_EQ(heading->rect.top(), c.standingTop + (cancelled ? 720 : 0));
+            const report::TextRun* mark = runOf(doc, 0, QStringLiteral("CANCELLED"));
+            ASSERT_EQ(mark != nullptr, cancelled);
+            if (!mark)
+                continue;
+            for (const report::TextRun& t : doc.pages[0].texts) {
+                if (&t != mark) {
+                    EXPECT_FALSE(t.rect.intersects(mark->rect)) << t.text.toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(InvoicePrintTest, OverpaidBalancePrintsInParentheses)
 {
     Invoice inv = plainInvoice(Money(), Money());
