@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/CashBankRules.h"
+#include "vouchers/cashbank/NoteLayoutParts.h"
 #include "vouchers/common/PrintHandOver.h"
 
 #include <QDialog>
@@ -12,25 +13,15 @@ namespace vouchers {
 
 namespace {
 
+using layoutparts::arial;
+using layoutparts::Grey;
+using layoutparts::greyLine;
 using report::Align;
 using report::Control;
 using report::FontSpec;
 using text::Money;
 
-const QColor Grey(128, 128, 128);
 const QString Amounts = QStringLiteral("#,##0.00;(#,##0.00)");
-
-FontSpec arial(double size, bool bold = false, bool italic = false)
-{
-    return FontSpec{QStringLiteral("Arial"), size, bold, italic};
-}
-
-Control greyLine(const QString& name, int left, int top, int width)
-{
-    Control c = Control::line(name, left, top, left + width, top);
-    c.foreColour = Grey;
-    return c;
-}
 
 } // namespace
 
@@ -63,17 +54,7 @@ report::Layout recPayLayout()
     d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9792, 285}, {})).withFont(arial(9)).collapsing();
     d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9792, 255}, {})).withFont(arial(9)).collapsing();
     d.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 9792, 45}, Grey));
-    d.add(Control::label(QStringLiteral("VLabel"), {4896, 1224, 4899, 420}, {}))
-        .withFont(arial(15.75, true, true))
-        .aligned(Align::Center);
-    d.add(Control::label(QStringLiteral("Label3"), {0, 1296, 570, 285}, QStringLiteral("Date"))).withFont(caption);
-    d.add(Control::field(QStringLiteral("Text1"), {576, 1296, 1440, 285}, QStringLiteral("TranDate"),
-                         QStringLiteral("d-M-yyyy"), report::ValueKind::Date))
-        .withFont(bigValue);
-    d.add(Control::label(QStringLiteral("Label4"), {2448, 1296, 1005, 285}, QStringLiteral("Serial No")))
-        .withFont(caption);
-    d.add(Control::field(QStringLiteral("Text2"), {3456, 1296, 1290, 285}, QStringLiteral("DocNo"), QStringLiteral("0")))
-        .withFont(bigValue);
+    noteparts::addTitleRow(d, 4899, bigValue);
     d.add(Control::label(QStringLiteral("PartyName"), {0, 1872, 1584, 285}, QStringLiteral("Received From")))
         .withFont(caption);
     d.add(Control::field(QStringLiteral("Text4"), {1584, 1872, 8205, 288}, QStringLiteral("text1"))).withFont(value);
@@ -130,16 +111,7 @@ report::Layout recPayLayout()
             .withFont(bigValue)
             .aligned(Align::Right);
     }
-    const FontSpec signature = arial(9, true, true);
-    d.add(Control::label(QStringLiteral("Label10"), {0, 5904 + MarkRow, 1155, 285}, QStringLiteral("Prepared By"))).withFont(signature);
-    d.add(greyLine(QStringLiteral("Line16"), 0, 5904 + MarkRow, 1725));
-    d.add(Control::label(QStringLiteral("Label12"), {4032, 5904 + MarkRow, 1155, 285}, QStringLiteral("Received By")))
-        .withFont(signature);
-    d.add(greyLine(QStringLiteral("Line1"), 4032, 5904 + MarkRow, 1725));
-    d.add(Control::label(QStringLiteral("Label11"), {8064, 5904 + MarkRow, 1290, 285}, QStringLiteral("Approved By")))
-        .withFont(signature);
-    d.add(greyLine(QStringLiteral("Line17"), 8064, 5904 + MarkRow, 1725));
-    d.add(Control::label(QStringLiteral("PrintByLbl"), {0, 6192 + MarkRow, 2880, 285}, {})).withFont(caption);
+    noteparts::addSignatures(d, 5904 + MarkRow);
     return l;
 }
 

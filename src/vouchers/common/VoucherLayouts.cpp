@@ -28,6 +28,14 @@ Control greyLine(const QString& name, int left, int top, int width)
 
 } // namespace
 
+void addNoteLetterhead(report::Section& s, int width)
+{
+    s.add(Control::label(QStringLiteral("CoName"), {0, 0, width, 435}, {})).withFont(arial(14.25, true));
+    s.add(Control::label(QStringLiteral("CoAdd"), {0, 432, width, 285}, {})).withFont(arial(9.75)).collapsing();
+    s.add(Control::label(QStringLiteral("CoTel"), {0, 672, width, 285}, {})).withFont(arial(9.75)).collapsing();
+    s.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, width, 45}, Grey));
+}
+
 report::Layout voucherLayout(VoucherLayoutKind kind)
 {
     if (kind == VoucherLayoutKind::None)
@@ -60,10 +68,7 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     constexpr int MarkRow = 864;
     head.height = 2880 + MarkRow;
     head.keepTogether = !one;
-    head.add(Control::label(QStringLiteral("CoName"), {0, 0, 10080, 435}, {})).withFont(arial(14.25, true));
-    head.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 10080, 285}, {})).withFont(arial(9.75)).collapsing();
-    head.add(Control::label(QStringLiteral("CoTel"), {0, 672, 10080, 285}, {})).withFont(arial(9.75)).collapsing();
-    head.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 10080, 45}, Grey));
+    addNoteLetterhead(head, 10080);
     head.add(Control::label(QStringLiteral("VLabel"), {4752, 1224, 5325, 360}, {}))
         .withFont(arial(15.75, true, true))
         .aligned(Align::Center)
