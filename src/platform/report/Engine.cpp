@@ -397,11 +397,24 @@ private:
             }
             return shift;
         };
+        const auto within = [](const QRect& inner, const QRect& outer) {
+            return outer.left() <= inner.left() && inner.left() + inner.width() <= outer.left() + outer.width();
+        };
+        // What lies under an empty collapsing control moves up into its place only while every
+        // row between them lies within its width: a row reaching wider (the rule under a
+        // letterhead, a row of boxes) keeps its place and all under it.
+        const auto followsUp = [&](const Laid& e, const QRect& r) {
+            for (const Laid& b : laid)
+                if (!b.collapsed && b.c->visible && b.c->rect.top() > e.c->rect.top() && b.c->rect.top() <= r.top()
+                    && !within(b.c->rect, e.c->rect))
+                    return false;
+            return true;
+        };
         const auto shiftAt = [&](const QRect& r, const Control* self) {
             int shift = growthAbove(r);
             for (const Laid& e : laid)
-                if (e.collapsed && e.c != self && e.c->rect.top() < r.top() && e.c->rect.left() <= r.left()
-                    && r.left() + r.width() <= e.c->rect.left() + e.c->rect.width())
+                if (e.collapsed && e.c != self && e.c->rect.top() < r.top() && within(r, e.c->rect)
+                    && followsUp(e, r))
                     shift -= slotOf(*e.c, s);
             return shift;
         };

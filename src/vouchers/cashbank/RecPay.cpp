@@ -50,10 +50,12 @@ report::Layout recPayLayout()
     const FontSpec value = arial(9, true);
     const FontSpec bigValue = arial(9.75, true);
     const FontSpec amountCaption = arial(9, true, true);
-    d.add(Control::label(QStringLiteral("CoName"), {0, 0, 9792, 435}, {})).withFont(arial(15.75, true));
-    d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9792, 285}, {})).withFont(arial(9)).collapsing();
-    d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9792, 255}, {})).withFont(arial(9)).collapsing();
-    d.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 9792, 45}, Grey));
+    // The letterhead spans the note's whole width, so that all under it moves up together
+    // when a line is left out.
+    d.add(Control::label(QStringLiteral("CoName"), {0, 0, 9795, 435}, {})).withFont(arial(15.75, true));
+    d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9795, 285}, {})).withFont(arial(9)).collapsing();
+    d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9795, 255}, {})).withFont(arial(9)).collapsing();
+    d.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 9795, 45}, Grey));
     noteparts::addTitleRow(d, 4899, bigValue);
     d.add(Control::label(QStringLiteral("PartyName"), {0, 1872, 1584, 285}, QStringLiteral("Received From")))
         .withFont(caption);

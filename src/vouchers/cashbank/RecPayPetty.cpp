@@ -46,7 +46,7 @@ report::Layout recPayPettyLayout()
     // The cancel mark's row, left out (and what is under it moves up) when the voucher stands.
     constexpr int MarkRow = 864;
     head.height = 2880 + MarkRow;
-    addNoteLetterhead(head, 9780);
+    addNoteLetterhead(head, 9801);
     const FontSpec caption = arial(9, false, true);
     const FontSpec value = arial(9, true);
     noteparts::addTitleRow(head, 4905, value);

@@ -68,7 +68,7 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     constexpr int MarkRow = 864;
     head.height = 2880 + MarkRow;
     head.keepTogether = !one;
-    addNoteLetterhead(head, 10080);
+    addNoteLetterhead(head, pick(10080, 10095));
     head.add(Control::label(QStringLiteral("VLabel"), {4752, 1224, 5325, 360}, {}))
         .withFont(arial(15.75, true, true))
         .aligned(Align::Center)

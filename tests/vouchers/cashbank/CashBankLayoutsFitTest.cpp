@@ -16,30 +16,43 @@ const fixtures::ColumnValues NoteValues{{QStringLiteral("docno"), fixtures::wide
 
 // Each note started as it prints, for receipts and payments, over the widest names and
 // amounts, every deduction shown, cancelled: no text covers another or runs off the sheet,
-// and no amount loses a digit.
+// and no amount loses a digit; with a company that has no address or telephone, what moves up
+// into the letterhead's place moves row by row.
 TEST(CashBankLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     const text::Money widest = text::Money::fromRaw(fixtures::WidestAmountUnits);
     for (const int docType : {28, 38}) {
         SCOPED_TRACE("RecPay, document kind " + std::to_string(docType));
-        report::Layout l = recPayLayout();
-        RecPayStart start = fixtures::widestLogin<RecPayStart>();
-        start.docType = docType;
-        start.whTax = widest;
-        start.advAdj = widest;
-        start.discount = widest;
-        start.trAmount = widest;
-        start.received = -widest;
-        initRecPayLayout(l, start);
-        EXPECT_EQ(fixtures::startedLayoutFitFaults(l, NoteValues).toStdString(), std::string());
+        const auto started = [&](bool bare) {
+            report::Layout l = recPayLayout();
+            RecPayStart start = fixtures::widestLogin<RecPayStart>();
+            if (bare)
+                start = fixtures::bareLetterhead(start);
+            start.docType = docType;
+            start.whTax = widest;
+            start.advAdj = widest;
+            start.discount = widest;
+            start.trAmount = widest;
+            start.received = -widest;
+            initRecPayLayout(l, start);
+            return l;
+        };
+        EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), NoteValues).toStdString(), std::string());
+        EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), NoteValues).toStdString(), std::string());
     }
     for (const int docType : {29, 39}) {
         SCOPED_TRACE("RecPayPetty, document kind " + std::to_string(docType));
-        report::Layout l = recPayPettyLayout();
-        PettyNoteCaptions captions = fixtures::widestLogin<PettyNoteCaptions>();
-        captions.docType = docType;
-        initRecPayPetty(l, captions);
-        EXPECT_EQ(fixtures::startedLayoutFitFaults(l, NoteValues).toStdString(), std::string());
+        const auto started = [docType](bool bare) {
+            report::Layout l = recPayPettyLayout();
+            PettyNoteCaptions captions = fixtures::widestLogin<PettyNoteCaptions>();
+            if (bare)
+                captions = fixtures::bareLetterhead(captions);
+            captions.docType = docType;
+            initRecPayPetty(l, captions);
+            return l;
+        };
+        EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), NoteValues).toStdString(), std::string());
+        EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), NoteValues).toStdString(), std::string());
     }
 }
 

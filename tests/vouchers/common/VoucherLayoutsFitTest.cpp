@@ -11,7 +11,8 @@ using namespace vouchers;
 
 // Each voucher started as it prints for every kind of document it serves, over the widest
 // names and amounts, cancelled: no text covers another or runs off the sheet, and no amount
-// loses a digit.
+// loses a digit; with a company that has no address, telephone or e-mail, what moves up into
+// the letterhead's place moves row by row.
 TEST(VoucherLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     const struct {
@@ -30,11 +31,17 @@ TEST(VoucherLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
     for (const auto& c : cases)
         for (const int docType : c.docTypes) {
             SCOPED_TRACE(std::string(c.name) + ", document kind " + std::to_string(docType));
-            report::Layout l = voucherLayout(c.kind);
-            VoucherCaptions captions = fixtures::widestLogin<VoucherCaptions>();
-            captions.docType = docType;
-            initVoucherLayout(l, c.kind, captions);
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(l, values).toStdString(), std::string());
+            const auto started = [&c, docType](bool bare) {
+                report::Layout l = voucherLayout(c.kind);
+                VoucherCaptions captions = fixtures::widestLogin<VoucherCaptions>();
+                if (bare)
+                    captions = fixtures::bareLetterhead(captions);
+                captions.docType = docType;
+                initVoucherLayout(l, c.kind, captions);
+                return l;
+            };
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), values).toStdString(), std::string());
+            EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), values).toStdString(), std::string());
         }
 }
 

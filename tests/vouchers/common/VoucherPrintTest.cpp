@@ -164,8 +164,10 @@ TEST_F(PrintTest, VoucherOfAKindOutsideTheTitlesPrintsWithoutTitle)
     // The company has no address or telephone here: those letterhead lines are left out.
     EXPECT_TRUE(lines.contains("Serial No : | 15 | Date : | 12-12-2026")) << onlyPreviewText().toStdString();
     EXPECT_TRUE(lines.contains("Acc Code | Account Name | Debit ($) | Credit ($)"));
+    // Everything under the letterhead moves up together: the description keeps its caption's row.
+    EXPECT_EQ(lines.indexOf("Description : | December order"), lines.indexOf("Serial No : | 15 | Date : | 12-12-2026") + 1);
     EXPECT_EQ(lines.indexOf("Acc Code | Account Name | Debit ($) | Credit ($)"),
-              lines.indexOf("Serial No : | 15 | Date : | 12-12-2026") + 3);
+              lines.indexOf("Serial No : | 15 | Date : | 12-12-2026") + 2);
     EXPECT_EQ(parent->DocType, 43);
 }
 

@@ -15,28 +15,31 @@ using namespace vouchers;
 
 struct LayoutCase {
     const char* name;
-    std::function<report::Layout()> started;
+    std::function<report::Layout(bool bareLetterhead)> started;
 };
 
 // Every layout started as it prints, over the widest boxes, names and amounts, with the logo
 // and without it, cancelled: no text covers another or runs off the sheet, and no amount
-// loses a digit.
+// loses a digit; with a company that has no address, telephone or e-mail, what moves up into
+// the letterhead's place moves row by row.
 TEST(PurchaseLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     const LayoutCase cases[] = {
-        {"PurchaseBill", [] {
+        {"PurchaseBill", [](bool bare) {
              report::Layout l = purchaseBillLayout();
-             initPurchaseBill(l, fixtures::widestBoxes<PurchaseBillBoxes>(),
-                              fixtures::widestLogin<PurchaseBillLogin>());
+             const auto login = fixtures::widestLogin<PurchaseBillLogin>();
+             initPurchaseBill(l, fixtures::widestBoxes<PurchaseBillBoxes>(), bare ? fixtures::bareLetterhead(login) : login);
              return l;
          }},
-        {"PurchaseOrder", [] {
+        {"PurchaseOrder", [](bool bare) {
              report::Layout l = purchaseOrderLayout();
              OrderPrintBoxes boxes = fixtures::widestBoxes<OrderPrintBoxes>();
              // The order's delivery date box takes 250 characters, its telephone 100.
              boxes.D1Dt = fixtures::longText(250);
              boxes.PartyTel = fixtures::longText(100);
              OrderPrintLogin login = fixtures::widestLogin<OrderPrintLogin>();
+             if (bare)
+                 login = fixtures::bareLetterhead(login);
              login.layoutCode = 1;
              initPurchaseOrderLayout(l, boxes, login);
              return l;
@@ -47,7 +50,9 @@ TEST(PurchaseLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         const fixtures::WorkingFolderLogo picture(LogoFile, logo);
         for (const LayoutCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (logo ? ", with the logo" : ", without a logo"));
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(c.started(), lines).toStdString(), std::string());
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(c.started(false), lines).toStdString(), std::string());
+            EXPECT_EQ(fixtures::bareLetterheadFaults(c.started(false), c.started(true), lines).toStdString(),
+                      std::string());
         }
     }
 }

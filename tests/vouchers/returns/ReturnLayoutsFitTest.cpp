@@ -12,7 +12,8 @@ using namespace vouchers;
 
 // Each note started as it prints, over the widest boxes, names and amounts, with the logo and
 // without it, cancelled: no text covers another or runs off the sheet, and no amount loses a
-// digit.
+// digit; with a company that has no address, telephone or e-mail, what moves up into the
+// letterhead's place moves row by row.
 TEST(ReturnLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
@@ -21,9 +22,15 @@ TEST(ReturnLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         for (const ReturnNote note : {ReturnNote::Credit, ReturnNote::Debit}) {
             SCOPED_TRACE(std::string(note == ReturnNote::Credit ? "Credit note" : "Debit note")
                          + (logo ? ", with the logo" : ", without a logo"));
-            report::Layout l = returnNoteLayout(note);
-            initReturnNote(l, note, fixtures::widestBoxes<ReturnNoteBoxes>(), fixtures::widestLogin<ReturnNoteLogin>());
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(l, lines).toStdString(), std::string());
+            const auto started = [note](bool bare) {
+                report::Layout l = returnNoteLayout(note);
+                const auto login = fixtures::widestLogin<ReturnNoteLogin>();
+                initReturnNote(l, note, fixtures::widestBoxes<ReturnNoteBoxes>(),
+                               bare ? fixtures::bareLetterhead(login) : login);
+                return l;
+            };
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), lines).toStdString(), std::string());
+            EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), lines).toStdString(), std::string());
         }
     }
 }

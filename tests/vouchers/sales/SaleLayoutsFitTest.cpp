@@ -15,7 +15,7 @@ using namespace vouchers;
 
 struct LayoutCase {
     const char* name;
-    std::function<report::Layout()> started;
+    std::function<report::Layout(bool bareLetterhead)> started;
 };
 
 // The invoice form's boxes at their widest, the invoice cancelled.
@@ -32,51 +32,56 @@ InvoiceBoxes widestInvoice()
     return b;
 }
 
-InvoiceLogin widestInvoiceLogin(int layoutCode)
+InvoiceLogin widestInvoiceLogin(int layoutCode, bool bare)
 {
     InvoiceLogin login = fixtures::widestLogin<InvoiceLogin>();
+    if (bare)
+        login = fixtures::bareLetterhead(login);
     login.invoiceType = layoutCode;
     return login;
 }
 
-OrderPrintLogin widestOrderLogin()
+OrderPrintLogin widestOrderLogin(bool bare)
 {
     OrderPrintLogin login = fixtures::widestLogin<OrderPrintLogin>();
+    if (bare)
+        login = fixtures::bareLetterhead(login);
     login.layoutCode = 1;
     return login;
 }
 
-report::Layout startedInvoice(InvoiceLayoutKind kind, int layoutCode)
+report::Layout startedInvoice(InvoiceLayoutKind kind, int layoutCode, bool bare)
 {
     report::Layout l = invoiceLayout(kind);
-    initInvoiceLayout(l, kind, widestInvoice(), widestInvoiceLogin(layoutCode));
+    initInvoiceLayout(l, kind, widestInvoice(), widestInvoiceLogin(layoutCode, bare));
     return l;
 }
 
 // Every layout started as it prints, over the widest boxes, names and amounts, with the logo
 // and without it, cancelled: no text covers another or runs off the sheet, and no amount
-// loses a digit.
+// loses a digit; with a company that has no address, telephone or e-mail, what moves up into
+// the letterhead's place moves row by row.
 TEST(SaleLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     const LayoutCase cases[] = {
-        {"Invoice", [] { return startedInvoice(InvoiceLayoutKind::Invoice, 1); }},
-        {"Invoice0", [] { return startedInvoice(InvoiceLayoutKind::Invoice0, 2); }},
-        {"Invoice01", [] { return startedInvoice(InvoiceLayoutKind::Invoice01, 3); }},
-        {"Invoice02", [] { return startedInvoice(InvoiceLayoutKind::Invoice02, 4); }},
-        {"Invoice6", [] { return startedInvoice(InvoiceLayoutKind::Invoice6, 6); }},
-        {"Invoice60", [] {
+        {"Invoice", [](bool bare) { return startedInvoice(InvoiceLayoutKind::Invoice, 1, bare); }},
+        {"Invoice0", [](bool bare) { return startedInvoice(InvoiceLayoutKind::Invoice0, 2, bare); }},
+        {"Invoice01", [](bool bare) { return startedInvoice(InvoiceLayoutKind::Invoice01, 3, bare); }},
+        {"Invoice02", [](bool bare) { return startedInvoice(InvoiceLayoutKind::Invoice02, 4, bare); }},
+        {"Invoice6", [](bool bare) { return startedInvoice(InvoiceLayoutKind::Invoice6, 6, bare); }},
+        {"Invoice60", [](bool bare) {
              report::Layout l = invoice60Layout();
-             initInvoice60Layout(l, widestInvoiceLogin(6));
+             initInvoice60Layout(l, widestInvoiceLogin(6, bare));
              return l;
          }},
-        {"DeliveryChallan", [] {
+        {"DeliveryChallan", [](bool bare) {
              report::Layout l = deliveryChallanLayout();
-             initDeliveryChallanLayout(l, fixtures::widestBoxes<OrderPrintBoxes>(), widestOrderLogin());
+             initDeliveryChallanLayout(l, fixtures::widestBoxes<OrderPrintBoxes>(), widestOrderLogin(bare));
              return l;
          }},
-        {"SaleOrder", [] {
+        {"SaleOrder", [](bool bare) {
              report::Layout l = saleOrderLayout();
-             initSaleOrderLayout(l, fixtures::widestBoxes<OrderPrintBoxes>(), widestOrderLogin());
+             initSaleOrderLayout(l, fixtures::widestBoxes<OrderPrintBoxes>(), widestOrderLogin(bare));
              return l;
          }},
     };
@@ -89,7 +94,9 @@ TEST(SaleLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         const fixtures::WorkingFolderLogo picture(LogoFile, logo);
         for (const LayoutCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (logo ? ", with the logo" : ", without a logo"));
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(c.started(), lines).toStdString(), std::string());
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(c.started(false), lines).toStdString(), std::string());
+            EXPECT_EQ(fixtures::bareLetterheadFaults(c.started(false), c.started(true), lines).toStdString(),
+                      std::string());
         }
     }
 }

@@ -13,7 +13,8 @@ using namespace vouchers;
 
 // Each voucher started as it prints, over the widest boxes, names and amounts, with the logo
 // and without it, cancelled: no text covers another or runs off the sheet, and no amount
-// loses a digit.
+// loses a digit; with a company that has no address, telephone or e-mail, what moves up into
+// the letterhead's place moves row by row.
 TEST(StockLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     const struct {
@@ -29,10 +30,15 @@ TEST(StockLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         const fixtures::WorkingFolderLogo picture(LogoFile, logo);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (logo ? ", with the logo" : ", without a logo"));
-            report::Layout l = stockVoucherLayout(c.tranType);
-            initStockVoucher(l, c.tranType, fixtures::widestBoxes<StockVoucherBoxes>(),
-                             fixtures::widestLogin<StockVoucherLogin>());
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(l, lines).toStdString(), std::string());
+            const auto started = [&c](bool bare) {
+                report::Layout l = stockVoucherLayout(c.tranType);
+                const auto login = fixtures::widestLogin<StockVoucherLogin>();
+                initStockVoucher(l, c.tranType, fixtures::widestBoxes<StockVoucherBoxes>(),
+                                 bare ? fixtures::bareLetterhead(login) : login);
+                return l;
+            };
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), lines).toStdString(), std::string());
+            EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), lines).toStdString(), std::string());
         }
     }
 }
