@@ -30,7 +30,7 @@ report::Layout purchaseOrderLayout()
                 {{"PartyLbl", "To: M/s", "PartyName", 2592, 285},
                  {"AddLbl", "Address", "PartyAdd", 2880, 720},
                  {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
-    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1581}, 6048, 1725, 7776, 2160,
+    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1581}, 6048, 1800, 7920, 2088,
                 {{"TermsCap", "Terms of Payment", "Nature", 2736, 285},
                  {"D1DtLbl", "To Be Delivered on", "D1DtTxt", 3312, 285}});
     addOrderCancelMark(h);

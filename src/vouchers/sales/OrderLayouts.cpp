@@ -121,7 +121,8 @@ report::Layout deliveryChallanLayout()
            {{"PartyLbl", "To: M/s", "PartyName", 2592, 285},
             {"AddLbl", "Address", "PartyAdd", 2880, 720},
             {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
-    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
+    // The captions hold their longest ("Purchase Order Date") at full size, clear of the values.
+    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1800, 7920, 2088,
            {{"D1Lbl", "Purchase Order No.", "D1Txt", 2520, 285},
             {"D1DtLbl", "Purchase Order Date", "D1DtTxt", 2880, 285},
             {"VehCap", "Vehicle Description", "VehLbl", 3240, 285},
@@ -171,7 +172,7 @@ report::Layout saleOrderLayout()
            {{"PartyLbl", "From: M/s", "PartyName", 2592, 285},
             {"AddLbl", "Address", "PartyAdd", 2880, 720},
             {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
-    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
+    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1800, 7920, 2088,
            {{"TermsLbl", "Terms of Payment", "Nature", 2592, 285},
             {"D1Lbl", "Customer Ref. No.", "D1Txt", 3024, 285},
             {"D1DtLbl", "To Be Delivered on", "D1DtTxt", 3456, 285}});
