@@ -15,6 +15,6 @@ TEST(InventoryKeyboardTest, EveryWindowWalksByKeyboard)
     ui::ScopedService use(svc);
     fixtures::addWideBook(db);
     fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { inventory::registerInventoryWindows(p); });
-    run.walkEveryWindow();
+    run.walkEveryWindow({QStringLiteral("FindBttn")});
     EXPECT_EQ(run.faultText(), "");
 }

@@ -16,6 +16,6 @@ TEST(CashBankKeyboardTest, EveryWindowWalksByKeyboard)
     ui::ScopedService use(svc);
     fixtures::addWideBook(db);
     fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { vouchers::registerCashBankWindows(p); vouchers::registerLedgerVoucherWindows(p); });
-    run.walkEveryWindow();
+    run.walkEveryWindow({QStringLiteral("EditBttn")});
     EXPECT_EQ(run.faultText(), "");
 }

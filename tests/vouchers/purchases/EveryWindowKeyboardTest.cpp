@@ -15,6 +15,6 @@ TEST(PurchaseKeyboardTest, EveryWindowWalksByKeyboard)
     ui::ScopedService use(svc);
     fixtures::addWideBook(db);
     fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { vouchers::registerPurchaseWindows(p); });
-    run.walkEveryWindow();
+    run.walkEveryWindow({QStringLiteral("EditBttn"), QStringLiteral("SetBttn")});
     EXPECT_EQ(run.faultText(), "");
 }

@@ -15,6 +15,6 @@ TEST(ReturnKeyboardTest, EveryWindowWalksByKeyboard)
     ui::ScopedService use(svc);
     fixtures::addWideBook(db);
     fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { vouchers::registerReturnWindows(p); });
-    run.walkEveryWindow();
+    run.walkEveryWindow({QStringLiteral("EditBttn")});
     EXPECT_EQ(run.faultText(), "");
 }

@@ -15,6 +15,10 @@ TEST(SalesKeyboardTest, EveryWindowWalksByKeyboard)
     ui::ScopedService use(svc);
     fixtures::addWideBook(db);
     fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { vouchers::registerSalesWindows(p); });
-    run.walkEveryWindow();
+    run.walkEveryWindow({QStringLiteral("EditBttn"), QStringLiteral("SetBttn")});
     EXPECT_EQ(run.faultText(), "");
+    // The find forms and print settings are walked as well.
+    EXPECT_EQ(run.dialogsWalked(),
+              (QStringList{"DeliveryChallans > FindDC", "DeliveryChallans > DCSettings", "SaleInvoicesSimple > FindSalesSimple",
+                           "SaleInvoicesSimple > InvoiceSettings", "SaleOrders > FindSO"}));
 }

@@ -15,6 +15,6 @@ TEST(StockKeyboardTest, EveryWindowWalksByKeyboard)
     ui::ScopedService use(svc);
     fixtures::addWideBook(db);
     fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { vouchers::registerStockWindows(p); });
-    run.walkEveryWindow();
+    run.walkEveryWindow({QStringLiteral("EditBttn")});
     EXPECT_EQ(run.faultText(), "");
 }
