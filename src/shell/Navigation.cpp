@@ -433,13 +433,12 @@ void Navigation::RefreshDashboard()
             refreshAside();
         else
             showFigures(dashboardFigures(conn, m_dashboardDate, m_parent.FYID, m_parent.InvMove));
-
-        // Keeps the item lookups of every window current with the catalogue.
-        m_parent.InvListRst.close();
-        m_parent.InvListRst = db::Recordset::open(conn, itemListQuery());
     } catch (const db::Error& e) {
         showUnavailable(e.message());
     }
+    // Keeps the item lookups of every window current with the catalogue. A list that cannot be
+    // opened takes no figure with it: the form that needs the list says why.
+    m_parent.reopenItemList();
 }
 
 void Navigation::refreshAside()

@@ -48,6 +48,8 @@ public:
     // The item list as a form needs it: opened now when it is not open. nullptr when it cannot
     // be, with the reason, one line, in `failure`.
     db::Recordset* itemList(QString* failure);
+    // Opens InvListRst again (the catalogue may have changed); a failure is kept for itemList.
+    void reopenItemList();
 
     // --- hand-over members -------------------------------------------------------------
     // Data handed to a printed layout; the layout releases it when its preview closes.
@@ -123,7 +125,6 @@ private:
     void updateMenuStates();
     void runMenuEntry(const MenuEntry& entry);
     void reopenAccountList();
-    void reopenItemList();
     void backUpExit();
     bool startBackUpProgram();
     void releaseSharedData();

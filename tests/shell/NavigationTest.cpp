@@ -289,6 +289,27 @@ TEST_F(NavigationTest, FiguresThatCannotBeReadShowUnavailableAndTheFirstFailureS
     EXPECT_EQ(svc.messages().size(), 1);
 }
 
+// An item list the book cannot give takes no figure with it; the form that needs the list says
+// why (itemList), and the list opens again once the book gives it.
+TEST_F(NavigationTest, AnItemListThatCannotBeOpenedLeavesTheFiguresShown)
+{
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    nav->PositionDt->setDate(Day);
+    const QStringList shown = figures(*nav);
+    ASSERT_NE(shown, QStringList(14, QStringLiteral("Unavailable")));
+    db.conn().execute(QStringLiteral("ALTER TABLE Brands RENAME TO BrandsGone"));
+    ASSERT_TRUE(nav->TodayTimer.fireNow());
+    EXPECT_EQ(figures(*nav), shown);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    QString why;
+    EXPECT_EQ(parent->itemList(&why), nullptr);
+    EXPECT_EQ(why, QStringLiteral("The item list could not be opened, so no item can be chosen. "
+                                  "Reason: no such table: Brands"));
+    db.conn().execute(QStringLiteral("ALTER TABLE BrandsGone RENAME TO Brands"));
+    EXPECT_NE(parent->itemList(&why), nullptr);
+}
+
 TEST_F(NavigationTest, FiguresOfAChosenDateAndTheDateButtons)
 {
     shell::Navigation* nav = login(1);
