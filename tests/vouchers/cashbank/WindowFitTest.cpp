@@ -18,7 +18,7 @@ TEST(CashBankWindowFitTest, EveryWindowFitsBothScreens)
     fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { vouchers::registerCashBankWindows(p); vouchers::registerLedgerVoucherWindows(p); });
     run.checkEveryWindow({QStringLiteral("EditBttn")});
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
-    const QStringList pending = {QStringLiteral("BankPayments"), QStringLiteral("BankReceipts")};
+    const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
 }
