@@ -34,6 +34,7 @@ InvBelowReorder::InvBelowReorder(shell::Parent& parent, QWidget* owner)
 
     DetailGrid = new QTableWidget(0, 5, this);
     DetailGrid->setObjectName(QStringLiteral("DetailGrid"));
+    DetailGrid->setTabKeyNavigation(false); // Tab goes on to the next control
     DetailGrid->setHorizontalHeaderLabels({QStringLiteral("Item Code"), QStringLiteral("Item Name"),
                                            QStringLiteral("Unit"), QStringLiteral("Re-Order Level Quantity"),
                                            QStringLiteral("Balance in Hand")});

@@ -526,8 +526,22 @@ void Parent::reopenItemList()
     try {
         InvListRst = db::Recordset::open(KLVXconn, itemListQuery());
     } catch (const db::Error& e) {
-        qWarning() << "The item list could not be opened:" << e.message();
+        // Said by the form that needs the list (itemList).
+        m_itemListFailure =
+            db::failureText(QStringLiteral("The item list could not be opened, so no item can be chosen."), e)
+                .replace(QStringLiteral("\n\n"), QStringLiteral(" "));
     }
+}
+
+db::Recordset* Parent::itemList(QString* failure)
+{
+    if (!InvListRst.isOpen())
+        reopenItemList();
+    if (InvListRst.isOpen())
+        return &InvListRst;
+    if (failure)
+        *failure = m_itemListFailure.isEmpty() ? QStringLiteral("The item list could not be opened.") : m_itemListFailure;
+    return nullptr;
 }
 
 bool Parent::startBackUpProgram()

@@ -42,6 +42,9 @@ public:
     bool ExitOpt = false;
     db::Recordset AccListRst; // every account, by code; opened by AccTimer
     db::Recordset InvListRst; // active items, by code; opened by InvTimer and the dashboard
+    // The item list as a form needs it: opened now when it is not open. nullptr when it cannot
+    // be, with the reason, one line, in `failure`.
+    db::Recordset* itemList(QString* failure);
 
     // --- hand-over members -------------------------------------------------------------
     // Data handed to a printed layout; the layout releases it when its preview closes.
@@ -120,6 +123,7 @@ private:
     void releaseSharedData();
 
     QString m_databasePath;
+    QString m_itemListFailure; // why the item list last failed to open
     QMdiArea* m_area = nullptr;
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;

@@ -297,7 +297,10 @@ bool OpeningBalancesInv::guardCell(const QModelIndex& index)
 vouchers::CellCommit<EntryLine> OpeningBalancesInv::commitLine(int row, int column, const QString& text)
 {
     QString why;
-    auto next = commitCell(Lines->line(row), column, text, &m_parent.InvListRst, TradeSide::Sale, &why);
+    db::Recordset* items = column == ItemCodeCol ? m_parent.itemList(&why) : &m_parent.InvListRst;
+    if (!items)
+        return {std::nullopt, why};
+    auto next = commitCell(Lines->line(row), column, text, items, TradeSide::Sale, &why);
     if (!next)
         return {std::nullopt, why};
     if (column == ItemCodeCol && !next->isBlank()) // the shared list stands on the typed item

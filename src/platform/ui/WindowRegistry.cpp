@@ -2,6 +2,7 @@
 
 #include "platform/ui/Service.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -96,6 +97,21 @@ QMdiSubWindow* WindowRegistry::subWindow(const QString& name) const
     return it->sub;
 }
 
+// A form whose focus is in a control of its own (put there by the form as it opened, or
+// left there by the user) keeps it; else the first control in its Tab order takes it, so that
+// typing and Tab start in the window, not on its frame.
+static void focusInside(QWidget* form)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != form && form->isAncestorOf(focus))
+        return;
+    QWidget* first = form->nextInFocusChain();
+    while (first != form &&
+           !(form->isAncestorOf(first) && first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    first->setFocus(Qt::TabFocusReason);
+}
+
 void WindowRegistry::bringToFront(Entry& e)
 {
     if (e.sub) {
@@ -105,7 +121,7 @@ void WindowRegistry::bringToFront(Entry& e)
             e.sub->show();
         area_.setActiveSubWindow(e.sub);
         e.sub->raise();
-        e.instance->setFocus();
+        focusInside(e.instance);
     } else {
         e.instance->raise();
         e.instance->activateWindow();
@@ -149,7 +165,7 @@ QWidget* WindowRegistry::open(const QString& name)
     sub->show();
     placeInArea(sub);
     area_.setActiveSubWindow(sub);
-    form->setFocus();
+    focusInside(form);
     return form;
 }
 

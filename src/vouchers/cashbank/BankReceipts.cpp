@@ -362,10 +362,22 @@ RecordCheck CashBankForm::checkRecord()
     const RecPayValidation v = validateRecPay(m_parent.KLVXconn, m_kind, session, entry, saved);
     RecordCheck check;
     if (!v.ok)
-        check.verdict = Validation{Validation::Verdict::Refuse, v.message, v.focusDocNo};
+        check.verdict = Validation{Validation::Verdict::Refuse, v.message, v.focusDocNo, v.field};
     if (v.focusRow)
         check.cell = settlement()->index(*v.focusRow, AgingDocNoCol);
     return check;
+}
+
+QWidget* CashBankForm::fieldBox(Validation::Field field) const
+{
+    using Field = Validation::Field;
+    switch (field) {
+    case Field::Date: return TrDate;
+    case Field::Party: return PartyCode;
+    case Field::Account: return BankCode;
+    case Field::Employee: return EmpList;
+    default: return nullptr;
+    }
 }
 
 qint64 CashBankForm::writeRecord(qint64 editTranNo)

@@ -109,6 +109,7 @@ protected:
     void showRecord() override;
     void recordTotals() override { TotalValue2(); }
     RecordCheck checkRecord() override;
+    QWidget* fieldBox(Validation::Field field) const override;
     qint64 writeRecord(qint64 editTranNo) override;
     void recordSaved(int saveMode) override;
 

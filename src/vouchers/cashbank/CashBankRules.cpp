@@ -348,10 +348,12 @@ QString paymentMode(const QString& bankCode)
 RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, const SessionValues& session,
                                 const RecPayEntry& e, const std::optional<SavedDocument>& saved)
 {
-    const auto refuse = [](const QString& message) {
+    using Field = Validation::Field;
+    const auto refuse = [](const QString& message, Field field = Field::None) {
         RecPayValidation v;
         v.ok = false;
         v.message = message;
+        v.field = field;
         return v;
     };
     const bool serial = isSerial(e.docNo) && e.docNo.size() <= 18;
@@ -369,18 +371,19 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
         }
     }
     if (e.date < session.fyStart)
-        return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."));
+        return refuse(QStringLiteral("Transaction date cannot be before starting date of financial year."), Field::Date);
     if (e.date > session.fyEnd)
-        return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."));
+        return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."), Field::Date);
     if (!serial)
         return refuse(QStringLiteral("Serial number must be a numeric figure."));
     if (e.partyName.isEmpty())
-        return refuse(kind.partyMessage);
+        return refuse(kind.partyMessage, Field::Party);
     if (e.bankName.isEmpty())
-        return refuse(QStringLiteral("Select correct bank account."));
+        return refuse(QStringLiteral("Select correct bank account."), Field::Account);
     if (!e.empId)
         return refuse(QStringLiteral("Select a correct employee or leave it blank if you do not want to save an "
-                                     "employee reference."));
+                                     "employee reference."),
+                      Field::Employee);
     std::optional<QString> other;
     for (const SettlementRow& r : e.rows)
         if (!r.isBlank() && (r.partyCode ? QString::number(*r.partyCode) : QString()) != e.partyCode)

@@ -168,6 +168,7 @@ struct RecPayValidation {
     bool ok = true;
     QString message;
     bool focusDocNo = false;
+    Validation::Field field = Validation::Field::None; // the header box it is about
     std::optional<int> focusRow; // the grid's row of another party's document
 };
 

@@ -186,6 +186,11 @@ LedgerVoucherEntry CashVoucherForm::gatherEntry() const
     return e;
 }
 
+QWidget* CashVoucherForm::fieldBox(Validation::Field field) const
+{
+    return field == Validation::Field::Account ? BankCode : LedgerVoucherForm::fieldBox(field);
+}
+
 Validation CashVoucherForm::validate(const LedgerVoucherEntry& entry, std::optional<qint64> savedDocNo)
 {
     SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};

@@ -44,6 +44,7 @@ protected:
     void showOwnBoxes(const DocumentHeader& header) override;
     Validation validate(const LedgerVoucherEntry& entry, std::optional<qint64> savedDocNo) override;
     LedgerVoucher posting(const LedgerVoucherEntry& entry) override;
+    QWidget* fieldBox(Validation::Field field) const override;
     void printVoucher(int saveMode, qint64 tranNo) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -197,6 +197,15 @@ RecordCheck LedgerVoucherForm::checkRecord()
     return {v, std::nullopt};
 }
 
+QWidget* LedgerVoucherForm::fieldBox(Validation::Field field) const
+{
+    if (field == Validation::Field::Date)
+        return TrDate;
+    if (field == Validation::Field::Employee)
+        return EmpList;
+    return nullptr;
+}
+
 qint64 LedgerVoucherForm::writeRecord(qint64 editTranNo)
 {
     return postLedgerVoucher(m_parent.KLVXconn, posting(gatherEntry()), editTranNo, duplicateSerialText(kind()));

@@ -108,6 +108,7 @@ protected:
     void showRecord() override;
     void recordTotals() override { TotalValue(); }
     RecordCheck checkRecord() override;
+    QWidget* fieldBox(Validation::Field field) const override;
     qint64 writeRecord(qint64 editTranNo) override;
     void recordSaved(int saveMode) override;
 

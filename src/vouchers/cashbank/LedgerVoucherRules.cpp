@@ -87,7 +87,7 @@ Validation validateJournal(db::Connection& conn, const SessionValues& session, c
     if (first.verdict != Validation::Verdict::Save)
         return first;
     if (!entry.empId)
-        return {Validation::Verdict::Refuse, EmployeeMessage, false};
+        return {Validation::Verdict::Refuse, EmployeeMessage, false, Validation::Field::Employee};
     const AccountLineTotals t = accountLineTotals(entry.lines);
     if (t.debit != t.credit)
         return {Validation::Verdict::Refuse, QStringLiteral("Totals of debits and credits must be equal."), false};
@@ -101,9 +101,10 @@ Validation validatePetty(db::Connection& conn, const DocumentKind& kind, const S
     if (first.verdict != Validation::Verdict::Save)
         return first;
     if (entry.bankName.isEmpty())
-        return {Validation::Verdict::Refuse, QStringLiteral("Select correct cash account."), false};
+        return {Validation::Verdict::Refuse, QStringLiteral("Select correct cash account."), false,
+                Validation::Field::Account};
     if (!entry.empId)
-        return {Validation::Verdict::Refuse, EmployeeMessage, false};
+        return {Validation::Verdict::Refuse, EmployeeMessage, false, Validation::Field::Employee};
     if (pettyTotal(entry.lines, pettyGridSpec(kind)) <= Money())
         return {Validation::Verdict::Refuse, QStringLiteral("Transaction must have some value greater than 0."), false};
     return {};

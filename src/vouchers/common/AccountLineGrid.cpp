@@ -131,7 +131,8 @@ AccountLineGrid::AccountLineGrid(QWidget& host, db::Connection& conn, const db::
     AccCodeList = new GridColumnLookup(
         host, conn, *Grid,
         ItemLookup::Rows{QStringLiteral("Account"), QStringLiteral("AccCode"),
-                         [](const QString& typed) { return accountLookupQuery({}, typed); }},
+                         [](const QString& typed) { return accountLookupQuery({}, typed); },
+                         QStringLiteral("The account list could not be read, so no account can be picked from it.")},
         AccCodeCol, listSizeTwips, QStringLiteral("AccCodeList"), QStringLiteral("AccCodeTxt"));
     // A pick writes the code and the name of the list's row into the current line.
     AccCodeList->fill = [this](const db::Record& account) {

@@ -326,24 +326,27 @@ RecordCheck EntryForm::checkRecord()
         saved = SavedDocument{m_loaded->tranNo, m_loaded->header.docNo, m_loaded->header.partyCode2,
                               m_loaded->header.balance, m_loaded->header.cancel};
     SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
-    RecordCheck check{m_spec.validate ? m_spec.validate(*this, entry, saved)
-                                      : validateInvoice(m_parent.KLVXconn, kind(), session, entry, saved),
-                      std::nullopt};
+    return {m_spec.validate ? m_spec.validate(*this, entry, saved)
+                            : validateInvoice(m_parent.KLVXconn, kind(), session, entry, saved),
+            std::nullopt};
+}
+
+QWidget* EntryForm::fieldBox(Validation::Field field) const
+{
     using Field = Validation::Field;
-    const std::pair<Field, QWidget*> boxes[] = {
-        {Field::Date, TrDate},
-        {Field::D1, D1},
-        {Field::D2, D2},
-        {Field::Account, IncomeCode},
-        {Field::Party, PartyCodeTxt},
-        {Field::Location, LocationList},
-        {Field::Employee, EmpList},
-        {Field::Terms, Terms},
-        {Field::Received, Received}};
-    for (const auto& [field, box] : boxes)
-        if (check.verdict.field == field && box->isVisible())
-            check.control = box;
-    return check;
+    switch (field) {
+    case Field::Date: return TrDate;
+    case Field::D1: return D1;
+    case Field::D2: return D2;
+    case Field::Account: return IncomeCode;
+    case Field::Party: return PartyCodeTxt;
+    case Field::Location: return LocationList;
+    case Field::Employee: return EmpList;
+    case Field::Terms: return Terms;
+    case Field::Received: return Received;
+    case Field::None: break;
+    }
+    return nullptr;
 }
 
 qint64 EntryForm::writeRecord(qint64 editTranNo)
@@ -418,7 +421,10 @@ bool EntryForm::guardCell(const QModelIndex& index)
 
 std::optional<EntryLine> EntryForm::commitLine(int row, int column, const QString& text, QString* why)
 {
-    auto next = commitCell(Lines->line(row), column, text, &m_parent.InvListRst, kind().side, why);
+    db::Recordset* items = column == ItemCodeCol ? m_parent.itemList(why) : &m_parent.InvListRst;
+    if (!items)
+        return std::nullopt;
+    auto next = commitCell(Lines->line(row), column, text, items, kind().side, why);
     if (!next)
         return std::nullopt;
     // A line that would carry a document total beyond Money's range is refused like a limit.

@@ -65,6 +65,7 @@ struct EntryFormSpec {
     QString receivedCaption = QStringLiteral("Amount Received");
     QString d1DateCaption = QStringLiteral("Dated ");
     bool partyFillsEmployee = true; // the party's code also picks its employee and credit limit
+    int serialMaxLength = 32767;    // the serial box's limit, set before the first serial shows
     // The linked documents' boxes: a date picker in place of a date typed as text (the picker
     // writes its date into the text column as LinkedDateFormat), or the D2 row above the D1
     // row (on screen and so in the Tab order).
@@ -278,6 +279,7 @@ protected:
     void showRecord() override;
     void recordTotals() override { TotalValue(); }
     RecordCheck checkRecord() override;
+    QWidget* fieldBox(Validation::Field field) const override;
     qint64 writeRecord(qint64 editTranNo) override;
     void recordSaved(int saveMode) override;
     void refreshPanels() override;

@@ -60,7 +60,7 @@ void EntryForm::buildForm()
     const auto box = [&](const QString& name, int maxLength) { return ui::textBox(name, maxLength, this); };
 
     label(QStringLiteral("Serial No"), 0, 0);
-    DocNo = box(QStringLiteral("DocNo"), 32767);
+    DocNo = box(QStringLiteral("DocNo"), m_spec.serialMaxLength);
     header->addWidget(DocNo, 0, 1);
     label(QStringLiteral("Date"), 0, 2);
     TrDate = new ui::DateBox(QStringLiteral("TrDate"), this);

@@ -4,6 +4,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/RecordsetModel.h"
+#include "platform/ui/Service.h"
 #include "shell/Parent.h"
 
 #include <QAbstractItemDelegate>
@@ -75,12 +76,25 @@ bool LookupList::requery(const LookupQuery& query)
             codes.requery(query.sql, query.params);
         else
             codes.setRecordset(db::Recordset::open(m_conn, query.sql, query.params));
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         // As typed text never reaches the SQL, this is a database fault: keep the rows shown.
+        m_failure = db::failureText(failureSentence, e);
+        if (m_host.isVisible())
+            tellFailure();
         return false;
     }
+    m_failure.clear();
     m_model->reset();
     return true;
+}
+
+void LookupList::tellFailure()
+{
+    if (m_failure.isEmpty() || m_failureTold)
+        return;
+    m_failureTold = true;
+    // The focus goes back where the user was typing.
+    ui::messageBox(m_failure, m_host.window()->windowTitle(), ui::Icon::Critical);
 }
 
 int LookupList::rowCount() const
@@ -150,6 +164,7 @@ void LookupList::place()
 
 void LookupList::showList()
 {
+    tellFailure();
     place();
     list->show();
     list->raise();
@@ -258,6 +273,7 @@ AccountLookup::AccountLookup(QWidget& host, db::Connection& conn, const db::Reco
     , m_boxes(boxes)
     , m_list(host, conn, listName, codeBoxName, QStringLiteral("Account"), QStringLiteral("AccCode"), listSizeTwips)
 {
+    m_list.failureSentence = QStringLiteral("The account list could not be read, so no account can be picked from it.");
     for (int i = 0; i < m_boxes.size(); ++i) {
         QLineEdit* code = m_boxes.at(i).code;
         code->setMaxLength(8);
@@ -445,7 +461,8 @@ ItemLookup::ItemLookup(QWidget& host, db::Connection& conn, const QString& listN
                        QSize listSizeTwips)
     : ItemLookup(host, conn, listName, codeBoxName, listSizeTwips,
                  Rows{QStringLiteral("InvItem"), QStringLiteral("ItemCode"),
-                      [](const QString& typed) { return itemLookupQuery(typed); }})
+                      [](const QString& typed) { return itemLookupQuery(typed); },
+                      QStringLiteral("The item list could not be read, so no item can be picked from it.")})
 {
 }
 
@@ -455,6 +472,7 @@ ItemLookup::ItemLookup(QWidget& host, db::Connection& conn, const QString& listN
     , m_list(host, conn, listName, codeBoxName, rows.displayColumn, rows.codeColumn, listSizeTwips)
     , m_query(std::move(rows.query))
 {
+    m_list.failureSentence = rows.failureSentence;
     // A pick and the stock panel read every column of the current row from the start.
     m_list.requery(m_query(QString()));
 }

@@ -67,8 +67,11 @@ public:
     QPointer<QWidget> companion;
 
     // Runs the query; the first row becomes current and nothing is highlighted. A failure
-    // leaves the rows as they were and returns false.
+    // leaves the rows as they were and returns false; the first failure is said once, with
+    // `failureSentence` and the database's reason, as soon as the form is on screen (else
+    // when the list is first shown), so that an empty list never passes for an empty book.
     bool requery(const LookupQuery& query);
+    QString failureSentence = QStringLiteral("The list could not be read.");
     int rowCount() const;
     // The list's highlighted row is one of its rows.
     bool hasHighlight() const;
@@ -108,6 +111,7 @@ private:
     void highlighted(int row);
     void tick();
     void place();
+    void tellFailure();
 
     // Where the list goes: under (or above) `area` of `box`, or under the whole box.
     struct Anchor {
@@ -124,6 +128,8 @@ private:
     ui::RecordsetModel* m_model = nullptr;
     int m_widthTwips = 0;
     int m_heightPx = 0;
+    QString m_failure; // why the last query failed; empty after one that ran
+    bool m_failureTold = false;
 };
 
 // One account code box served by an account lookup.
@@ -230,6 +236,7 @@ public:
         QString displayColumn;
         QString codeColumn;
         std::function<LookupQuery(const QString& typed)> query;
+        QString failureSentence; // what a failing query says
     };
 
 protected:

@@ -202,7 +202,8 @@ bool RecordCycle::ValidateRecord()
             m_parts.grid->setCurrentIndex(*check.cell);
             focusAfterMessage(m_parts.grid, before);
         } else {
-            focusAfterMessage(v.focusDocNo ? m_parts.serial : check.control, before);
+            QWidget* box = v.focusDocNo ? m_parts.serial : fieldBox(v.field);
+            focusAfterMessage(box && box->isVisible() ? box : nullptr, before);
         }
         return false;
     }

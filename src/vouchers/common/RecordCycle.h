@@ -67,11 +67,10 @@ struct RecordParts {
 // What a form's checks say about the document on its screen.
 struct RecordCheck {
     Validation verdict;
-    // The grid cell the refusal is about; the focus goes there after the message.
+    // The grid cell the refusal is about; the focus goes there after the message. Else the
+    // box of the verdict's field (fieldBox), or the serial when the verdict says so; without
+    // one the focus goes back where it was.
     std::optional<QModelIndex> cell;
-    // Else the box the refusal is about (the serial when the verdict says so); without one
-    // the focus goes back where it was.
-    QWidget* control = nullptr;
 };
 
 class RecordCycle : public ui::DiscardQuestion {
@@ -176,6 +175,8 @@ protected:
     virtual void recordTotals() = 0;
     // The form's checks of the document on screen. May throw db::Error (shown as a refusal).
     virtual RecordCheck checkRecord() = 0;
+    // The form's box for a refusal's field (nullptr when the form has none).
+    virtual QWidget* fieldBox(Validation::Field) const { return nullptr; }
     // Writes the document on screen in one transaction (a new one when `editTranNo` is 0) and
     // returns its TranNo. Throws PostingRefused or db::Error, nothing written.
     virtual qint64 writeRecord(qint64 editTranNo) = 0;

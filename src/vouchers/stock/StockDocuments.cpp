@@ -19,6 +19,7 @@ EntryFormSpec stockSpec(int tranType)
     EntryFormSpec spec;
     spec.kind = stockKind(tranType);
     spec.partyDocument = false;
+    spec.serialMaxLength = 8;
     spec.voucherButton = !transfer;
     spec.armsCostTimer = !transfer;
     // Without a party there is nothing to settle: the lines' gross is the document's total.
@@ -95,7 +96,6 @@ StockDocument::StockDocument(shell::Parent& parent, int tranType, QWidget* owner
         b->hide();
     // The date picker takes the years these documents may carry.
     TrDate->setDateRange(QDate(2000, 1, 1), QDate(2030, 12, 31));
-    DocNo->setMaxLength(8);
     DocNo->setAlignment(Qt::AlignCenter);
     // The header's party boxes are hidden: the serial keeps a serial's width and the lists
     // take the room.

@@ -380,6 +380,7 @@ TEST_F(CashBankTest, RefusedSavesSayWhyAndKeepTheForm)
     type(f->BankCode, QString());
     f->PrintBill[0]->click();
     EXPECT_EQ(lastMessage(), QStringLiteral("Cannot Save: Select correct bank account."));
+    EXPECT_EQ(QApplication::focusWidget(), f->BankCode);
     EXPECT_TRUE(previews.empty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")), 1);
     EXPECT_EQ(f->DocNo->text(), QStringLiteral("5"));

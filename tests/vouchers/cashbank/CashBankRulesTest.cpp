@@ -476,12 +476,14 @@ TEST_F(CashBankBook, ChecksRefuseInOrder)
     foreign2.docNo = QStringLiteral("14");
 
     const SavedDocument editing{seven, 7, customer, Money(), false};
+    using Field = Validation::Field;
     struct Case {
         const char* name;
         std::function<void(RecPayEntry&)> change;
         bool edit;
         const char* message; // empty: saves
         std::optional<int> focusRow;
+        Validation::Field field = Validation::Field::None; // the header box focused
     } cases[] = {
         {"fresh serial", [](RecPayEntry& e) { e.docNo = QStringLiteral("5"); }, false, "", {}},
         {"used serial", [](RecPayEntry& e) { e.docNo = QStringLiteral("7"); }, false,
@@ -492,17 +494,18 @@ TEST_F(CashBankBook, ChecksRefuseInOrder)
         {"first day", [](RecPayEntry& e) { e.date = QDate(2026, 7, 1); }, false, "", {}},
         {"last day", [](RecPayEntry& e) { e.date = QDate(2027, 6, 30); }, false, "", {}},
         {"before the year", [](RecPayEntry& e) { e.date = QDate(2026, 6, 30); }, false,
-         "Transaction date cannot be before starting date of financial year.", {}},
+         "Transaction date cannot be before starting date of financial year.", {}, Field::Date},
         {"after the year", [](RecPayEntry& e) { e.date = QDate(2027, 7, 1); }, false,
-         "Transaction date cannot be after ending date of financial year.", {}},
+         "Transaction date cannot be after ending date of financial year.", {}, Field::Date},
         {"letters in the serial", [](RecPayEntry& e) { e.docNo = QStringLiteral("1a"); }, false,
          "Serial number must be a numeric figure.", {}},
         {"no serial", [](RecPayEntry& e) { e.docNo.clear(); }, false, "Serial number must be a numeric figure.", {}},
         {"no party", [](RecPayEntry& e) { e.partyName.clear(); }, false,
-         "Select a correct account from where payment has been received.", {}},
-        {"no bank", [](RecPayEntry& e) { e.bankName.clear(); }, false, "Select correct bank account.", {}},
+         "Select a correct account from where payment has been received.", {}, Field::Party},
+        {"no bank", [](RecPayEntry& e) { e.bankName.clear(); }, false, "Select correct bank account.", {}, Field::Account},
         {"unknown employee", [](RecPayEntry& e) { e.empId.reset(); }, false,
-         "Select a correct employee or leave it blank if you do not want to save an employee reference.", {}},
+         "Select a correct employee or leave it blank if you do not want to save an employee reference.", {},
+         Field::Employee},
         {"two foreign lines: the later one is named, the first line of it focused",
          [&](RecPayEntry& e) { e.rows = {SettlementRow{}, foreign2, foreign, foreign2, foreign}; }, false,
          "Sale Invoice No. 12 does not belong to Ali Traders.", 2},
@@ -515,6 +518,7 @@ TEST_F(CashBankBook, ChecksRefuseInOrder)
                                                   c.edit ? std::optional<SavedDocument>(editing) : std::nullopt);
         EXPECT_EQ(v.ok ? QString() : v.message, QString::fromLatin1(c.message)) << c.name;
         EXPECT_EQ(v.focusRow, c.focusRow) << c.name;
+        EXPECT_EQ(v.field, c.field) << c.name;
         EXPECT_EQ(v.focusDocNo, QString::fromLatin1(c.message).startsWith(QStringLiteral("This Serial"))) << c.name;
     }
     RecPayEntry p = receipt();

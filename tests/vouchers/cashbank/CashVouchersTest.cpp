@@ -120,24 +120,27 @@ TEST_F(CashVouchersTest, ChecksRefuseInOrder)
         const char* name;
         std::function<void()> setUp;
         QString message;
+        QWidget* focus = nullptr; // the box focused after the message; nullptr: where it was
     };
     const Case cases[] = {
         {"duplicate serial", [&] { f->DocNo->setText(QStringLiteral("3")); },
-         QStringLiteral("This Serial No. already exists. Saving this would create duplicate values.")},
+         QStringLiteral("This Serial No. already exists. Saving this would create duplicate values."), f->DocNo},
         {"before the year", [&] { f->TrDate->setDate(QDate(2026, 6, 30)); },
-         QStringLiteral("Transaction date cannot be before starting date of financial year.")},
+         QStringLiteral("Transaction date cannot be before starting date of financial year."), f->TrDate},
         {"after the year", [&] { f->TrDate->setDate(QDate(2027, 7, 1)); },
-         QStringLiteral("Transaction date cannot be after ending date of financial year.")},
+         QStringLiteral("Transaction date cannot be after ending date of financial year."), f->TrDate},
         {"no serial", [&] { f->DocNo->setText(QStringLiteral("")); }, QStringLiteral("Serial number must be a numeric figure.")},
-        {"no account", [&] { f->BankCode->setText(QString()); }, QStringLiteral("Select correct cash account.")},
+        {"no account", [&] { f->BankCode->setText(QString()); }, QStringLiteral("Select correct cash account."), f->BankCode},
         {"unknown employee", [&] { f->EmpList->setEditText(QStringLiteral("Nobody")); },
          QStringLiteral("Select a correct employee or leave it blank if you do not want to save an employee "
-                        "reference.")},
+                        "reference."),
+         f->EmpList},
         {"negative total", [&] { ASSERT_TRUE(typeCell(f, 0, AccAmountCol, QStringLiteral("-5"))); },
          QStringLiteral("Transaction must have some value greater than 0.")},
         {"no lines", [&] { f->Lines->setLines({}); f->TotalValue(); },
          QStringLiteral("Transaction must have some value greater than 0.")},
     };
+    activate();
     for (const Case& c : cases) {
         f->NewRecord();
         type(f->BankCode, QStringLiteral("10001001"));
@@ -148,6 +151,9 @@ TEST_F(CashVouchersTest, ChecksRefuseInOrder)
         ASSERT_EQ(svc.messages().size(), 1) << c.name;
         EXPECT_EQ(svc.lastMessage().text, c.message) << c.name;
         EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Cannot Save")) << c.name;
+        if (c.focus) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.name;
+        }
         EXPECT_FALSE(f->PrintTimer.isArmed()) << c.name;
     }
     EXPECT_TRUE(previews.empty());

@@ -120,21 +120,24 @@ TEST_F(GeneralJournalTest, ChecksRefuseInOrderAndWriteNothing)
         const char* name;
         std::function<void()> setUp;
         QString message;
+        QWidget* focus = nullptr; // the box focused after the message; nullptr: where it was
     };
     const Case cases[] = {
         {"duplicate serial", [&] { f->DocNo->setText(QStringLiteral("7")); },
-         QStringLiteral("This Serial No. already exists. Saving this would create duplicate values.")},
+         QStringLiteral("This Serial No. already exists. Saving this would create duplicate values."), f->DocNo},
         {"before the year", [&] { f->TrDate->setDate(QDate(2026, 6, 30)); },
-         QStringLiteral("Transaction date cannot be before starting date of financial year.")},
+         QStringLiteral("Transaction date cannot be before starting date of financial year."), f->TrDate},
         {"after the year", [&] { f->TrDate->setDate(QDate(2027, 7, 1)); },
-         QStringLiteral("Transaction date cannot be after ending date of financial year.")},
+         QStringLiteral("Transaction date cannot be after ending date of financial year."), f->TrDate},
         {"no serial", [&] { f->DocNo->setText(QString()); }, QStringLiteral("Serial number must be a numeric figure.")},
         {"unknown employee", [&] { f->EmpList->setEditText(QStringLiteral("Nobody")); },
          QStringLiteral("Select a correct employee or leave it blank if you do not want to save an employee "
-                        "reference.")},
+                        "reference."),
+         f->EmpList},
         {"unequal totals", [&] { typeLine(f, 0, QStringLiteral("60001001"), {}, QStringLiteral("100.006")); },
          QStringLiteral("Totals of debits and credits must be equal.")},
     };
+    activate();
     for (const Case& c : cases) {
         f->NewRecord();
         typeLine(f, 1, QStringLiteral("10001001"), {}, {}, QStringLiteral("100"));
@@ -145,6 +148,9 @@ TEST_F(GeneralJournalTest, ChecksRefuseInOrderAndWriteNothing)
         ASSERT_EQ(svc.messages().size(), 1) << c.name;
         EXPECT_EQ(svc.lastMessage().text, c.message) << c.name;
         EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Cannot Save")) << c.name;
+        if (c.focus) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.name;
+        }
         EXPECT_EQ(lastTranNo(41), other) << c.name;
         EXPECT_TRUE(f->SaveBttn->isEnabled()) << c.name;
     }

@@ -475,4 +475,49 @@ TEST_F(GridKeysTest, EnterGoesOverTheCellsTheUserTypesInAndLeavesOnAnEmptyLine)
     }
 }
 
+// An item list the book cannot give (here a table it joins is gone) is said where a form
+// needs it: the lookup once, as a code is typed, and the typed code under the grid;
+// once the book gives it again, the same form takes the code.
+TEST_F(GridKeysTest, AnItemListThatCannotBeReadIsSaidWhereTheFormNeedsIt)
+{
+    for (const char* window : {"SaleInvoicesSimple", "OpeningBalancesInv"}) {
+        SCOPED_TRACE(window);
+        db.conn().execute(QStringLiteral("ALTER TABLE Brands RENAME TO BrandsGone"));
+        parent->InvListRst.close();
+        QWidget* f = open(QString::fromLatin1(window));
+        ASSERT_NE(f, nullptr);
+        auto* view = f->findChild<QAbstractItemView*>(QStringLiteral("Grid"));
+        ASSERT_NE(view, nullptr);
+        const QModelIndex code = view->model()->index(0, vouchers::ItemCodeCol);
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        clickCell(view, code);
+        typeKeys(QStringLiteral("S"));
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The item list could not be read, so no item can be picked "
+                                                         "from it.\n\nReason: no such table: Brands"));
+        EXPECT_EQ(svc.lastMessage().title, f->window()->windowTitle().isEmpty() ? f->windowTitle()
+                                                                                 : f->window()->windowTitle());
+        typeKeys(QStringLiteral("OAP"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(svc.messages().size(), 1); // said once
+        Grid g;
+        g.view = view;
+        EXPECT_TRUE(lineShows(g, QStringLiteral("The item list could not be opened, so no item can be chosen. "
+                                                "Reason: no such table: Brands")))
+            << (line(g) ? line(g)->text().toStdString() : "no line");
+        EXPECT_EQ(shown(code), QString());
+
+        db.conn().execute(QStringLiteral("ALTER TABLE BrandsGone RENAME TO Brands"));
+        if (QLineEdit* editor = fixtures::openCellEditor(view))
+            editor->clear();
+        else
+            clickCell(view, code);
+        typeKeys(QStringLiteral("SOAP"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(shown(code), QStringLiteral("SOAP"));
+        EXPECT_FALSE(line(g)->isVisible());
+        closeAll();
+    }
+}
+
 } // namespace

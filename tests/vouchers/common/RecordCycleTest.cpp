@@ -75,6 +75,7 @@ protected:
         parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->SLocation = 1;
         customer = db.addAccount(12001, QStringLiteral("Retail Mart"));
+        vendor = db.addAccount(21001, QStringLiteral("Karachi Mills"));
         soap = db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, *text::Money::parse(u"400"),
                           *text::Money::parse(u"480"));
         parent->MDIForm_Load();
@@ -129,6 +130,8 @@ protected:
             d.tranType = k.tranType;
             d.docNo = serial;
             d.desc = QStringLiteral("Saved %1").arg(serial);
+            // Saved documents name a party their form accepts (a payment's is a vendor).
+            d.partyCode = d.partyCode2 = k.tranType == 28 ? vendor : customer;
             out.push_back(db.addDocument(d));
         }
         return out;
@@ -149,6 +152,7 @@ protected:
     ui::ScopedService use{svc};
     std::unique_ptr<shell::Parent> parent;
     qint64 customer = 0;
+    qint64 vendor = 0;
     QString soap;
 };
 

@@ -1,0 +1,21 @@
+// Every window of this folder used by keyboard alone: it opens with the focus in it, Tab
+// follows the screen and reaches every control, Ctrl+F4 closes a child window.
+
+#include "fixtures/KeyboardRun.h"
+#include "platform/ui/ScriptedService.h"
+#include "shell/Parent.h"
+#include "vouchers/cashbank/CashBankWindows.h"
+#include "vouchers/cashbank/LedgerVoucherWindows.h"
+
+#include <gtest/gtest.h>
+
+TEST(CashBankKeyboardTest, EveryWindowWalksByKeyboard)
+{
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    fixtures::addWideBook(db);
+    fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { vouchers::registerCashBankWindows(p); vouchers::registerLedgerVoucherWindows(p); });
+    run.walkEveryWindow({QStringLiteral("EditBttn")});
+    EXPECT_EQ(run.faultText(), "");
+}
