@@ -140,7 +140,8 @@ StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* o
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
-    resize(std::max(width(), gridWidth + 12), height());
+    if (sources.showHistory)
+        resize(std::max(width(), gridWidth + 12), height());
     grid->addWidget(ItemPic, 0, 0, 4, 1);
     grid->addWidget(PriceLbl, 0, 1);
     grid->addWidget(PrLbl, 0, 2);
