@@ -144,6 +144,7 @@ QString databasePath(const QString& programFolder)
 void createSchema(db::Connection& conn)
 {
     conn.executeScript(QString::fromUtf8(schemaScript()));
+    stampKeptVersion(conn);
 }
 
 void writeDeliveredRows(db::Connection& conn, const QDateTime& createdAt)

@@ -13,6 +13,12 @@ const char* const FreshAccountTotals =
     "GROUP BY s.AccCode, t.fyid, Month, t.TranType";
 const char* const KeptAccountTotals =
     "SELECT AccCode, fyid, Month, TranType, Debit, Credit, Lines FROM AccTotals";
+const char* const FreshAccountMonths =
+    "SELECT s.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, "
+    "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
+    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0 "
+    "GROUP BY s.AccCode, t.fyid, Month";
+const char* const KeptAccountMonths = "SELECT AccCode, fyid, Month, Debit, Credit, Lines FROM AccMonths";
 const char* const FreshItemTotals =
     "SELECT f.ItemCode, f.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
     "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER)), "
@@ -26,20 +32,27 @@ const char* const KeptItemTotals =
     "SELECT ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
     "FROM ItemTotals";
 
-// Keys found on one side only or with other sums.
-qint64 differingKeys(db::Connection& conn, const char* fresh, const char* kept, const QString& key)
+// Keys found on one side only or with other sums: the first `keys` of the `columns` columns.
+qint64 differingKeys(db::Connection& conn, const char* fresh, const char* kept, int columns, int keys)
 {
+    QStringList all;
+    for (int i = 1; i <= columns; ++i)
+        all << QStringLiteral("c%1").arg(i);
+    const QString key = QStringList(all.mid(0, keys)).join(QStringLiteral(", "));
+    const QString names = all.join(QStringLiteral(", "));
     return conn
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT %3 FROM (%1 EXCEPT %2) UNION SELECT %3 FROM (%2 EXCEPT %1))")
-                    .arg(QString::fromLatin1(fresh), QString::fromLatin1(kept), key))
+        .scalar(QStringLiteral("WITH f(%3) AS (%1), k(%3) AS (%2) SELECT COUNT(*) FROM (SELECT %4 FROM "
+                               "(SELECT * FROM f EXCEPT SELECT * FROM k) UNION SELECT %4 FROM "
+                               "(SELECT * FROM k EXCEPT SELECT * FROM f))")
+                    .arg(QString::fromLatin1(fresh), QString::fromLatin1(kept), names, key))
         .toLongLong();
 }
 
-const QString AccountKey = QStringLiteral("1, 2, 3, 4");
-const QString ItemKey = QStringLiteral("1, 2, 3, 4, 5");
 
 void fill(db::Connection& conn)
 {
+    // AccMonths follows AccTotals by its triggers.
+    conn.execute(QStringLiteral("DELETE FROM AccMonths"));
     conn.execute(QStringLiteral("DELETE FROM AccTotals"));
     conn.execute(QStringLiteral("DELETE FROM ItemTotals"));
     conn.execute(QStringLiteral("INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines) ")
@@ -135,35 +148,53 @@ const QString ItemLines = QStringLiteral(
 
 bool ensureKeptTotals(db::Connection& conn)
 {
-    int present = 0;
-    for (const char* table : {"AccTotals", "ItemTotals", "AccStale", "ItemStale", "ItemRunningFilter"})
-        present += conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                               {QString::fromLatin1(table)})
-                       .isNull()
-            ? 0
-            : 1;
-    if (present == 5)
+    const auto exists = [&](const char* table) {
+        return !conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                            {QString::fromLatin1(table)})
+                    .isNull();
+    };
+    const bool haveTotals = exists("AccTotals") && exists("ItemTotals");
+    if (haveTotals && conn.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= KeptVersion)
         return false;
     const QString schema = QString::fromUtf8(schemaScript());
     const qsizetype marker = schema.indexOf(QStringLiteral("-- @kept-totals"));
     db::Transaction tx(conn);
+    // Triggers whose bodies changed since they were first made: the script makes only what
+    // is missing.
+    for (const char* trigger : {"SubTransactions_StaleChange", "StockFlow_StaleChange"})
+        conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(trigger)));
     conn.executeScript(schema.mid(marker));
-    fill(conn);
-    // Every stored running balance is taken as stale once.
+    if (haveTotals) {
+        conn.execute(QStringLiteral("DELETE FROM AccMonths"));
+        conn.execute(QStringLiteral("INSERT INTO AccMonths (fyid, AccCode, Month, Debit, Credit, Lines) "
+                                    "SELECT fyid, AccCode, Month, SUM(Debit), SUM(Credit), SUM(Lines) FROM AccTotals "
+                                    "GROUP BY fyid, AccCode, Month"));
+    } else {
+        fill(conn);
+        conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "
+                                    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
+        conn.execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
+    }
+    // Every account's stored running balances are taken as stale once: a book stored before
+    // also holds those written when the lines of a day went by Serial alone, not by document.
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT DISTINCT t.fyid, s.AccCode "
                                 "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo"));
-    conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "
-                                "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
-    conn.execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
+    stampKeptVersion(conn);
     tx.commit();
-    return true;
+    return !haveTotals;
+}
+
+void stampKeptVersion(db::Connection& conn)
+{
+    conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(KeptVersion));
 }
 
 TotalsDifference compareKeptTotals(db::Connection& conn)
 {
     TotalsDifference d;
-    d.accountRows = differingKeys(conn, FreshAccountTotals, KeptAccountTotals, AccountKey);
-    d.itemRows = differingKeys(conn, FreshItemTotals, KeptItemTotals, ItemKey);
+    d.accountRows = differingKeys(conn, FreshAccountTotals, KeptAccountTotals, 7, 4)
+        + differingKeys(conn, FreshAccountMonths, KeptAccountMonths, 6, 3);
+    d.itemRows = differingKeys(conn, FreshItemTotals, KeptItemTotals, 11, 5);
     return d;
 }
 
@@ -190,10 +221,13 @@ TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& l
 {
     const Cut o = cutBefore(first);
     const Cut c = cutThrough(last);
-    TotalsPart p{QStringLiteral("SELECT AccCode, CASE WHEN %1 THEN Debit ELSE 0 END AS ODebit, "
-                                "CASE WHEN %1 THEN Credit ELSE 0 END AS OCredit, "
-                                "CASE WHEN %2 THEN Debit ELSE 0 END AS CDebit, "
-                                "CASE WHEN %2 THEN Credit ELSE 0 END AS CCredit FROM AccTotals WHERE fyid = ?")
+    // The months of every kind, summed per account here already (in key order, without a
+    // sort): a filtered sum costs less than a CASE on each of the year's rows.
+    TotalsPart p{QStringLiteral("SELECT AccCode, IFNULL(SUM(Debit) FILTER (WHERE %1), 0) AS ODebit, "
+                                "IFNULL(SUM(Credit) FILTER (WHERE %1), 0) AS OCredit, "
+                                "IFNULL(SUM(Debit) FILTER (WHERE %2), 0) AS CDebit, "
+                                "IFNULL(SUM(Credit) FILTER (WHERE %2), 0) AS CCredit FROM AccMonths WHERE fyid = ? "
+                                "GROUP BY AccCode")
                      .arg(o.months, c.months),
                  {}};
     p.params += o.monthParams;

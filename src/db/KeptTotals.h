@@ -15,9 +15,17 @@ namespace appdb {
 // Quantities in ItemTotals are whole millionths of a unit.
 inline constexpr double QuantityScale = 1000000.0;
 
+// The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
+// an older version is brought up to it once on opening.
+inline constexpr int KeptVersion = 1;
+
 // Creates the totals' tables and triggers on a book made without them and fills them from the
-// lines, in one transaction. Does nothing when the book has them. True when it made them.
+// lines, in one transaction; on a book of an older version, remakes the triggers that changed
+// and marks every account's stored running balances stale. Does nothing on a book of the
+// current version. True when it made the totals.
 bool ensureKeptTotals(db::Connection& conn);
+// Marks a book as of the current version (a new book is made so).
+void stampKeptVersion(db::Connection& conn);
 
 // Rows of the totals that differed from a fresh sum of the lines (missing, extra or wrong).
 struct TotalsDifference {

@@ -478,6 +478,44 @@ BEGIN
         AND Month = new.Month AND TranType = new.TranType;
 END;
 
+-- AccTotals summed over every kind of document, per account and month, for the readers that
+-- ask no kind (a sixth of the rows to read); kept from AccTotals' own changes, whatever made
+-- them. A row whose last line went is removed.
+CREATE TABLE IF NOT EXISTS AccMonths (
+    fyid            INTEGER NOT NULL,
+    AccCode         INTEGER NOT NULL,
+    Month           TEXT NOT NULL,
+    Debit           INTEGER NOT NULL DEFAULT 0,
+    Credit          INTEGER NOT NULL DEFAULT 0,
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, AccCode, Month)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS AccMonths_In AFTER INSERT ON AccTotals
+BEGIN
+    INSERT INTO AccMonths (fyid, AccCode, Month, Debit, Credit, Lines)
+    VALUES (new.fyid, new.AccCode, new.Month, new.Debit, new.Credit, new.Lines)
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+END;
+CREATE TRIGGER IF NOT EXISTS AccMonths_Out AFTER DELETE ON AccTotals
+BEGIN
+    UPDATE AccMonths SET Debit = Debit - old.Debit, Credit = Credit - old.Credit, Lines = Lines - old.Lines
+    WHERE fyid = old.fyid AND AccCode = old.AccCode AND Month = old.Month;
+END;
+CREATE TRIGGER IF NOT EXISTS AccMonths_Change AFTER UPDATE ON AccTotals
+BEGIN
+    INSERT INTO AccMonths (fyid, AccCode, Month, Debit, Credit, Lines)
+    VALUES (new.fyid, new.AccCode, new.Month, new.Debit, new.Credit, new.Lines)
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+    UPDATE AccMonths SET Debit = Debit - old.Debit, Credit = Credit - old.Credit, Lines = Lines - old.Lines
+    WHERE fyid = old.fyid AND AccCode = old.AccCode AND Month = old.Month;
+END;
+CREATE TRIGGER IF NOT EXISTS AccMonths_Empty AFTER UPDATE OF Lines ON AccMonths WHEN new.Lines = 0
+BEGIN
+    DELETE FROM AccMonths WHERE fyid = new.fyid AND AccCode = new.AccCode AND Month = new.Month;
+END;
+
 -- Ledger lines. A line counts while its document exists and is not cancelled; a document's
 -- delete takes its lines out of the totals before the cascade removes them, and the cascaded
 -- deletes find no document.
@@ -649,6 +687,11 @@ CREATE TABLE IF NOT EXISTS ItemRunningFilter (
     fyid            INTEGER PRIMARY KEY,
     InvMove         TEXT NOT NULL
 );
+-- Holds a row only inside a running-balance store's own transaction: what the store writes is
+-- right, so its writes of stored balances name nothing stale (a changed amount always does).
+CREATE TABLE IF NOT EXISTS RunningStore (
+    Busy            INTEGER PRIMARY KEY
+);
 
 CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleIn AFTER INSERT ON SubTransactions
 BEGIN
@@ -659,9 +702,15 @@ BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
 END;
 CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleChange
-AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status ON SubTransactions
+AFTER UPDATE OF TranNo, AccCode, Debit, Credit ON SubTransactions
 BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleStored
+AFTER UPDATE OF Balance, Status ON SubTransactions
+WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
+BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleIn AFTER INSERT ON StockFlow
@@ -673,9 +722,15 @@ BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleChange
-AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Balance ON StockFlow
+AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut ON StockFlow
 BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_StaleStored
+AFTER UPDATE OF Balance ON StockFlow
+WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
+BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
 END;
 CREATE TRIGGER IF NOT EXISTS Transactions_StaleOut BEFORE DELETE ON Transactions

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -185,6 +186,11 @@ Navigation::Navigation(Parent& parent, QWidget* widgetParent)
 
 Navigation::~Navigation()
 {
+    // A refresh still summing aside finishes first; what it found is then dropped.
+    if (m_aside) {
+        m_aside->wait();
+        delete m_aside;
+    }
     // A note not saved with "Save" is dropped: the recordset writes only on update().
     NotesRst.close();
 }
@@ -409,59 +415,128 @@ bool Navigation::eventFilter(QObject* watched, QEvent* event)
 
 // --- figures --------------------------------------------------------------------------------
 
+namespace {
+
+// A book with more ledger lines than this has its figures summed on a second, read-only
+// connection off the window's thread; a smaller one (and every test book) has them at once.
+constexpr qint64 LargeBookLines = 200000;
+
+} // namespace
+
 void Navigation::RefreshDashboard()
 {
     db::Connection& conn = m_parent.KLVXconn;
-    const QString& symbol = m_parent.CurrencySymbol;
     try {
-        const DashboardFigures f = dashboardFigures(conn, m_dashboardDate, m_parent.FYID, m_parent.InvMove);
-
-        if (m_parent.rightAllowed(SalesFiguresRight))
-            SLbl->setText(showFigure(f.sales, symbol));
+        const bool large =
+            conn.scalar(QStringLiteral("SELECT IFNULL(MAX(Serial), 0) FROM SubTransactions")).toLongLong() > LargeBookLines;
+        if (large)
+            refreshAside();
         else
-            SLbl->setText(NotAvailable);
-
-        // Payments out of cash, receipts from customers and payments to suppliers show in
-        // parentheses; a supplier balance in the suppliers' favour shows without.
-        if (m_parent.rightAllowed(CashFiguresRight))
-            setGroup({C1Lbl, C2Lbl, C3Lbl, C4Lbl},
-                     {showFigure(f.cashAndBanks.opening, symbol), showFigure(f.cashAndBanks.debits, symbol),
-                      showFigure(f.cashAndBanks.credits, symbol, true), showFigure(f.cashAndBanks.current, symbol)});
-        else
-            setGroup({C1Lbl, C2Lbl, C3Lbl, C4Lbl}, {NotAvailable, NotAvailable, NotAvailable, NotAvailable});
-
-        if (m_parent.rightAllowed(CustomerFiguresRight))
-            setGroup({D1Lbl, D2Lbl, D3Lbl, D4Lbl},
-                     {showFigure(f.customers.opening, symbol), showFigure(f.customers.debits, symbol),
-                      showFigure(f.customers.credits, symbol, true), showFigure(f.customers.current, symbol)});
-        else
-            setGroup({D1Lbl, D2Lbl, D3Lbl, D4Lbl}, {NotAvailable, NotAvailable, NotAvailable, NotAvailable});
-
-        if (m_parent.rightAllowed(SupplierFiguresRight))
-            setGroup({V1Lbl, V2Lbl, V3Lbl, V4Lbl},
-                     {showFigure(f.suppliers.opening, symbol, true), showFigure(f.suppliers.credits, symbol),
-                      showFigure(f.suppliers.debits, symbol, true), showFigure(f.suppliers.current, symbol, true)});
-        else
-            setGroup({V1Lbl, V2Lbl, V3Lbl, V4Lbl}, {NotAvailable, NotAvailable, NotAvailable, NotAvailable});
-
-        BelowLbl->setText(showItemCount(f.belowReorder));
+            showFigures(dashboardFigures(conn, m_dashboardDate, m_parent.FYID, m_parent.InvMove));
 
         // Keeps the item lookups of every window current with the catalogue.
         m_parent.InvListRst.close();
         m_parent.InvListRst = db::Recordset::open(conn, itemListQuery());
     } catch (const db::Error& e) {
-        // Stale figures would pass for true ones: each shows as unavailable, and the first
-        // failure of the run says why (later refreshes come after every document form).
-        for (QLabel* l : {SLbl, C1Lbl, C2Lbl, C3Lbl, C4Lbl, D1Lbl, D2Lbl, D3Lbl, D4Lbl, V1Lbl, V2Lbl, V3Lbl, V4Lbl,
-                          BelowLbl})
-            l->setText(Unavailable);
-        if (!m_failureTold) {
-            m_failureTold = true;
-            // The database's reason without the statement it names.
-            const QString reason = e.message().section(QStringLiteral(" ("), 0, 0);
-            ui::messageBox(QStringLiteral("The figures of the day could not be read.\n\n") + reason,
-                           QStringLiteral("Daily Report"), ui::Icon::Critical);
+        showUnavailable(e.message());
+    }
+}
+
+void Navigation::refreshAside()
+{
+    // One read at a time: a refresh asked for meanwhile starts when it ends, with the date
+    // and year of that moment, and what the earlier one found is dropped.
+    if (m_aside) {
+        m_asideAgain = true;
+        return;
+    }
+    const QString path = m_parent.databasePath();
+    const QDate date = m_dashboardDate;
+    const int fyId = m_parent.FYID;
+    const QString invMove = m_parent.InvMove;
+    m_aside = QThread::create([this, path, date, fyId, invMove] {
+        // Its own connection, opened read-only: the window's connection belongs to the window's
+        // thread, and nothing here may write.
+        std::optional<DashboardFigures> figures;
+        QString failure;
+        try {
+            db::Connection aside(path, db::Connection::OpenMode::ReadOnly);
+            figures = dashboardFigures(aside, date, fyId, invMove);
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
         }
+        // Handed to the window's thread. The window outlives this thread (its destructor
+        // waits), and a call queued to a window since destroyed is dropped.
+        QMetaObject::invokeMethod(this, [this, figures, failure] { asideArrived(figures, failure); },
+                                  Qt::QueuedConnection);
+    });
+    m_aside->start();
+}
+
+void Navigation::asideArrived(const std::optional<DashboardFigures>& figures, const QString& failure)
+{
+    if (m_aside) {
+        m_aside->wait(); // it ends right after handing over
+        delete m_aside;
+        m_aside = nullptr;
+    }
+    if (m_asideAgain) {
+        m_asideAgain = false;
+        refreshAside();
+        return;
+    }
+    if (figures)
+        showFigures(*figures);
+    else
+        showUnavailable(failure);
+}
+
+void Navigation::showFigures(const DashboardFigures& f)
+{
+    const QString& symbol = m_parent.CurrencySymbol;
+    if (m_parent.rightAllowed(SalesFiguresRight))
+        SLbl->setText(showFigure(f.sales, symbol));
+    else
+        SLbl->setText(NotAvailable);
+
+    // Payments out of cash, receipts from customers and payments to suppliers show in
+    // parentheses; a supplier balance in the suppliers' favour shows without.
+    if (m_parent.rightAllowed(CashFiguresRight))
+        setGroup({C1Lbl, C2Lbl, C3Lbl, C4Lbl},
+                 {showFigure(f.cashAndBanks.opening, symbol), showFigure(f.cashAndBanks.debits, symbol),
+                  showFigure(f.cashAndBanks.credits, symbol, true), showFigure(f.cashAndBanks.current, symbol)});
+    else
+        setGroup({C1Lbl, C2Lbl, C3Lbl, C4Lbl}, {NotAvailable, NotAvailable, NotAvailable, NotAvailable});
+
+    if (m_parent.rightAllowed(CustomerFiguresRight))
+        setGroup({D1Lbl, D2Lbl, D3Lbl, D4Lbl},
+                 {showFigure(f.customers.opening, symbol), showFigure(f.customers.debits, symbol),
+                  showFigure(f.customers.credits, symbol, true), showFigure(f.customers.current, symbol)});
+    else
+        setGroup({D1Lbl, D2Lbl, D3Lbl, D4Lbl}, {NotAvailable, NotAvailable, NotAvailable, NotAvailable});
+
+    if (m_parent.rightAllowed(SupplierFiguresRight))
+        setGroup({V1Lbl, V2Lbl, V3Lbl, V4Lbl},
+                 {showFigure(f.suppliers.opening, symbol, true), showFigure(f.suppliers.credits, symbol),
+                  showFigure(f.suppliers.debits, symbol, true), showFigure(f.suppliers.current, symbol, true)});
+    else
+        setGroup({V1Lbl, V2Lbl, V3Lbl, V4Lbl}, {NotAvailable, NotAvailable, NotAvailable, NotAvailable});
+
+    BelowLbl->setText(showItemCount(f.belowReorder));
+}
+
+void Navigation::showUnavailable(const QString& message)
+{
+    // Stale figures would pass for true ones: each shows as unavailable, and the first
+    // failure of the run says why (later refreshes come after every document form).
+    for (QLabel* l : {SLbl, C1Lbl, C2Lbl, C3Lbl, C4Lbl, D1Lbl, D2Lbl, D3Lbl, D4Lbl, V1Lbl, V2Lbl, V3Lbl, V4Lbl, BelowLbl})
+        l->setText(Unavailable);
+    if (!m_failureTold) {
+        m_failureTold = true;
+        // The database's reason without the statement it names.
+        const QString reason = message.section(QStringLiteral(" ("), 0, 0);
+        ui::messageBox(QStringLiteral("The figures of the day could not be read.\n\n") + reason,
+                       QStringLiteral("Daily Report"), ui::Icon::Critical);
     }
 }
 

@@ -9,11 +9,13 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/DeferredTimer.h"
+#include "shell/DashboardRules.h"
 
 #include <QDate>
 #include <QLabel>
 #include <QMap>
 #include <QString>
+#include <QThread>
 #include <QWidget>
 
 class QDateEdit;
@@ -85,6 +87,8 @@ public:
 
     // The date every figure is computed for (a copy of the picker's value).
     QDate dashboardDate() const { return m_dashboardDate; }
+    // True while a large book's figures are being summed off the window's thread.
+    bool figuresPending() const { return m_aside != nullptr; }
 
     // The window each shortcut opens; empty for an index that has no label.
     static QString recordNewWindow(int index);
@@ -110,6 +114,10 @@ protected:
 private:
     void buildForm();
     void RefreshDashboard();
+    void refreshAside();
+    void asideArrived(const std::optional<DashboardFigures>& figures, const QString& failure);
+    void showFigures(const DashboardFigures& figures);
+    void showUnavailable(const QString& message);
     void moveDate(int days);
     // Greys the shortcuts whose windows are not part of the program yet.
     void updateShortcuts();
@@ -121,6 +129,8 @@ private:
     db::Recordset NotesRst;
     bool m_placed = false;
     bool m_failureTold = false; // a failed refresh was said once
+    QThread* m_aside = nullptr; // the figures being summed off the window's thread
+    bool m_asideAgain = false;  // another refresh was asked for meanwhile
 };
 
 // Arms the dashboard's TodayTimer, if the dashboard is open: what a document form does when

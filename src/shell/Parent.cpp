@@ -4,6 +4,8 @@
 #include "platform/ui/Service.h"
 #include "shell/ShellRules.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -278,10 +280,25 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
     CostTimer.setWork([this] {
         if (!KLVXconn.isOpen())
             return;
+        std::vector<QPointer<QWidget>> readers;
+        readers.swap(m_costReaders);
         try {
             refreshWeightedCosts(KLVXconn, FYID, FYEnd, InvMove);
         } catch (const db::Error& e) {
             qWarning() << "Weighted-average cost refresh failed:" << e.message();
+            // Values at the old costs would pass for current ones: each window still open that
+            // asked for this refresh says so once.
+            const QString text = db::failureText(
+                QStringLiteral("The weighted-average costs could not be brought up to date, so stock is valued at "
+                               "the costs last stored."),
+                e);
+            std::vector<QWidget*> told;
+            for (const QPointer<QWidget>& w : readers) {
+                if (!w || std::find(told.begin(), told.end(), w.data()) != told.end())
+                    continue;
+                told.push_back(w.data());
+                ui::messageBox(text, w->windowTitle(), ui::Icon::Critical);
+            }
             return;
         }
         // Forms opened from now on must not price lines at the old cost.
@@ -290,6 +307,12 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
 
     buildMenus();
     updateMenuStates();
+}
+
+void Parent::needCostRefresh(QWidget* window)
+{
+    m_costReaders.emplace_back(window);
+    CostTimer.arm();
 }
 
 Parent::~Parent()

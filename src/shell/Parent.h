@@ -11,10 +11,12 @@
 #include "shell/LoginState.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCloseEvent;
@@ -33,6 +35,7 @@ class Parent : public QMainWindow, public LoginState {
 public:
     // `databasePath` is the file KLVXconn opens at load.
     explicit Parent(const QString& databasePath, QWidget* parent = nullptr);
+    const QString& databasePath() const { return m_databasePath; }
     ~Parent() override;
 
     // --- shared data (owned for the whole run) -------------------------------------------
@@ -65,6 +68,9 @@ public:
     ui::DeferredTimer AccTimer; // 1000 ms, armed at load: reopen AccListRst
     ui::DeferredTimer InvTimer; // 1000 ms, armed at load: reopen InvListRst
     ui::DeferredTimer CostTimer; // 100 ms: weighted-average cost refresh, then reload InvListRst
+    // Arms CostTimer for a window whose figures read the refreshed costs: when that refresh
+    // fails, the window (if still open) says once that costs could not be brought up to date.
+    void needCostRefresh(QWidget* window);
 
     QStatusBar* KLVXStatusBar = nullptr;
     // The status bar's panels: 1 a fixed text, 2 the financial year (written at login).
@@ -131,6 +137,7 @@ private:
     std::unique_ptr<ui::WindowRegistry> m_registry;
     struct Menus;
     std::unique_ptr<Menus> m_menus;
+    std::vector<QPointer<QWidget>> m_costReaders; // windows waiting on the next cost refresh
 };
 
 } // namespace shell

@@ -266,8 +266,10 @@ TEST_F(BackupRules, CompactionRebuildsTheKeptTotalsAndSaysWhenTheyWereOff)
 
     const backup::Compaction result = backup::compact(database, folder, Noon);
 
+    // The account's row of the sale's kind, and its row of the month over every kind that
+    // follows it.
     EXPECT_EQ(result.problems, QStringList{QStringLiteral("The kept balances disagreed with the ledger and stock lines "
-                                                          "(1 account and 0 item totals); they were made again from "
+                                                          "(2 account and 0 item totals); they were made again from "
                                                           "the lines.")});
     EXPECT_EQ(valueIn(database, QStringLiteral("SELECT Debit FROM AccTotals WHERE AccCode = 10001001")).toLongLong(),
               1250000);

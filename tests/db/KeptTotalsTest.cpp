@@ -147,10 +147,12 @@ TEST_F(KeptTotalsBook, ABookWithoutThemGetsThemOnOpening)
     for (const auto& r : t.conn().select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")).rows)
         t.conn().execute(QStringLiteral("DROP TRIGGER \"%1\"").arg(r[0].toString()));
     t.conn().executeScript(QStringLiteral("DROP TABLE AccTotals; DROP TABLE ItemTotals; DROP TABLE AccStale; "
-                                          "DROP TABLE ItemStale; DROP TABLE ItemRunningFilter;"));
+                                          "DROP TABLE ItemStale; DROP TABLE ItemRunningFilter; DROP TABLE RunningStore; "
+                                          "DROP TABLE AccMonths; PRAGMA user_version = 0;"));
     t.conn().close();
     db::Connection conn;
     appdb::openOrCreate(conn, path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals")).toLongLong(), rows);
     EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
     // The triggers came back with the tables.
@@ -159,13 +161,106 @@ TEST_F(KeptTotalsBook, ABookWithoutThemGetsThemOnOpening)
     EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
 }
 
+// The accounts and items named stale, as "fyid:code" in order.
+QStringList staleOf(db::Connection& conn)
+{
+    QStringList out;
+    for (const auto& r : conn.select(QStringLiteral("SELECT fyid || ':' || AccCode FROM AccStale UNION ALL "
+                                                    "SELECT fyid || ':' || ItemCode FROM ItemStale ORDER BY 1"))
+                             .rows)
+        out << r[0].toString();
+    return out;
+}
+
+TEST_F(KeptTotalsBook, StoredBalancesWrittenByAStoreNameNothingStale)
+{
+    const QString accOne = QStringLiteral("1:%1").arg(acc);
+    const QString sales = QStringLiteral("1:40001001");
+    const QString itemOne = QStringLiteral("1:") + item;
+    struct Case {
+        const char* what;
+        bool store; // inside a running-balance store's transaction
+        const char* sql;
+        QStringList stale;
+    };
+    const Case cases[] = {
+        {"a store writes balances", true, "UPDATE SubTransactions SET Balance = 1, Status = 'Debit'", {}},
+        {"a store writes quantities", true, "UPDATE StockFlow SET Balance = 1", {}},
+        {"another writer writes balances", false, "UPDATE SubTransactions SET Status = 'Credit' WHERE AccCode = 40001001",
+         {sales, QStringLiteral("2:40001001")}},
+        {"another writer writes quantities", false, "UPDATE StockFlow SET Balance = 2", {itemOne, QStringLiteral("2:") + item}},
+        // An amount changed always counts, even inside a store's transaction.
+        {"an amount changed inside a store", true, "UPDATE SubTransactions SET Debit = Debit WHERE Debit = 200000",
+         {accOne}},
+        {"a quantity changed inside a store", true, "UPDATE StockFlow SET StockOut = 2.5 WHERE StockOut = 2", {itemOne}},
+    };
+    for (const Case& c : cases) {
+        db::Transaction tx(t.conn());
+        t.conn().executeScript(QStringLiteral("DELETE FROM AccStale; DELETE FROM ItemStale;"));
+        if (c.store)
+            t.conn().execute(QStringLiteral("INSERT INTO RunningStore (Busy) VALUES (1)"));
+        t.conn().execute(QString::fromLatin1(c.sql));
+        EXPECT_EQ(staleOf(t.conn()), c.stale) << c.what;
+        tx.rollback();
+    }
+}
+
+TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
+{
+    const QString path = t.path();
+    EXPECT_EQ(t.conn().scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
+    // A book as the version before left it: every store's write named its account stale, the
+    // balances were stored in an older order of the day's lines and nothing is named stale.
+    t.conn().executeScript(QStringLiteral(
+        "DROP TRIGGER SubTransactions_StaleChange; DROP TRIGGER SubTransactions_StaleStored; "
+        "DROP TRIGGER StockFlow_StaleChange; DROP TRIGGER StockFlow_StaleStored; DROP TABLE RunningStore; "
+        "DROP TRIGGER AccMonths_In; DROP TRIGGER AccMonths_Out; DROP TRIGGER AccMonths_Change; DROP TABLE AccMonths; "
+        "CREATE TRIGGER SubTransactions_StaleChange AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status "
+        "ON SubTransactions BEGIN INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode "
+        "FROM Transactions WHERE TranNo = new.TranNo; END; "
+        "CREATE TRIGGER StockFlow_StaleChange AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Balance "
+        "ON StockFlow BEGIN INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode "
+        "FROM Transactions WHERE TranNo = new.TranNo; END; "
+        "DELETE FROM AccStale; DELETE FROM ItemStale; PRAGMA user_version = 0;"));
+    const qint64 rows = t.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals")).toLongLong();
+    t.conn().close();
+    {
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
+        // Every account's stored balances of every year are rewritten by the next store; the
+        // items' order did not change.
+        // (the delivered opening entry's accounts, 13001001 and 50001006, among them)
+        EXPECT_EQ(staleOf(conn), (QStringList{QStringLiteral("1:%1").arg(acc), QStringLiteral("1:13001001"),
+                                              QStringLiteral("1:40001001"), QStringLiteral("1:50001006"),
+                                              QStringLiteral("2:%1").arg(acc), QStringLiteral("2:40001001")}));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals")).toLongLong(), rows);
+        // The monthly totals over every kind are made from them.
+        EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccMonths")).toLongLong(), 0);
+        EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
+        // The triggers are those of this version: a store's own writes name nothing stale.
+        conn.execute(QStringLiteral("DELETE FROM AccStale"));
+        db::Transaction store(conn);
+        conn.executeScript(QStringLiteral("INSERT INTO RunningStore (Busy) VALUES (1); UPDATE SubTransactions SET "
+                                          "Balance = 1; UPDATE StockFlow SET Balance = 1; DELETE FROM RunningStore;"));
+        store.commit();
+        EXPECT_TRUE(staleOf(conn).isEmpty());
+    }
+    // Once only: the next opening names nothing stale.
+    db::Connection again;
+    appdb::openOrCreate(again, path);
+    EXPECT_TRUE(staleOf(again).isEmpty());
+}
+
 TEST_F(KeptTotalsBook, RebuildingTellsHowFarTheyWereOff)
 {
     EXPECT_FALSE(appdb::rebuildKeptTotals(t.conn()).any());
+    // The month's row over every kind follows its row of the kind: two rows off.
     t.conn().execute(QStringLiteral("UPDATE AccTotals SET Debit = Debit + 1 WHERE AccCode = ? AND Month = '2026-07'"), {acc});
+    t.conn().execute(QStringLiteral("UPDATE AccMonths SET Credit = Credit + 1 WHERE AccCode = 40001001 AND Month = '2026-08'"));
     t.conn().execute(QStringLiteral("DELETE FROM ItemTotals WHERE Month = '2026-08'"));
     const appdb::TotalsDifference d = appdb::rebuildKeptTotals(t.conn());
-    EXPECT_EQ(d.accountRows, 1);
+    EXPECT_EQ(d.accountRows, 3);
     EXPECT_EQ(d.itemRows, 1);
     EXPECT_FALSE(appdb::compareKeptTotals(t.conn()).any());
 }

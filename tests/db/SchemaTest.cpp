@@ -74,13 +74,15 @@ const TableColumns ExpectedTables[] = {
     {"FinancialYear", "FYID FinancialYearStart FinancialYearEnd Abbreviation"},
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
+    {"AccMonths", "fyid AccCode Month Debit Credit Lines"},
     {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
     {"AccStale", "fyid AccCode"},
     {"ItemStale", "fyid ItemCode"},
     {"ItemRunningFilter", "fyid InvMove"},
+    {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheThirtyOneTablesWithTheirColumns)
+TEST(Schema, HoldsTheThirtyThreeTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -94,7 +96,7 @@ TEST(Schema, HoldsTheThirtyOneTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 31);
+    EXPECT_EQ(expectedNames.size(), 33);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

@@ -135,4 +135,60 @@ TEST_F(CostRefreshTest, CostTimerRefreshesAndReloadsTheItemList)
     EXPECT_FALSE(p->CostTimer.isArmed());
 }
 
+TEST_F(CostRefreshTest, AFailedRefreshIsSaidOnceByEachOpenWindowThatAskedForIt)
+{
+    const QString a = item(QStringLiteral("A"), 99);
+    db.addStockIn(purchase(1), a, 10, Money::units(100));
+    db.addStockIn(purchase(2), a, 30, Money::units(120));
+    auto p = loadParent(1);
+    p->InvMove = shell::invMoveFilter(22);
+    p->MDIForm_Load();
+    svc.clearRecords();
+    db.conn().execute(QStringLiteral("CREATE TRIGGER NoCost BEFORE UPDATE OF ValuationCost2 ON StockLevel3 "
+                                     "BEGIN SELECT RAISE(ABORT, 'no costs today'); END"));
+
+    QWidget balances;
+    balances.setWindowTitle(QStringLiteral("Inventory Balances"));
+    QWidget profits;
+    profits.setWindowTitle(QStringLiteral("Item-Wise Profits"));
+    p->needCostRefresh(&balances);
+    p->needCostRefresh(&profits);
+    p->needCostRefresh(&balances); // opened twice before the refresh ran: said once
+    {
+        QWidget closed; // closed before the refresh ran: says nothing
+        closed.setWindowTitle(QStringLiteral("Trial Balance"));
+        p->needCostRefresh(&closed);
+    }
+    ASSERT_TRUE(p->CostTimer.isArmed());
+    ASSERT_TRUE(p->CostTimer.fireNow());
+    const QString said = QStringLiteral("The weighted-average costs could not be brought up to date, so stock is "
+                                        "valued at the costs last stored.\n\nReason: no costs today");
+    ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.messages()[0].title, QStringLiteral("Inventory Balances"));
+    EXPECT_EQ(svc.messages()[1].title, QStringLiteral("Item-Wise Profits"));
+    for (const auto& m : svc.messages()) {
+        EXPECT_EQ(m.text, said);
+        EXPECT_EQ(m.icon, ui::Icon::Critical);
+    }
+    EXPECT_DOUBLE_EQ(cost(a), 99.0);
+
+    // A refresh no window asked for (a document form's) fails without a word, and so does a
+    // later one: each request is answered once.
+    p->CostTimer.arm();
+    ASSERT_TRUE(p->CostTimer.fireNow());
+    EXPECT_EQ(svc.messages().size(), 2);
+
+    // A refresh that succeeds says nothing and answers its requests.
+    db.conn().execute(QStringLiteral("DROP TRIGGER NoCost"));
+    p->needCostRefresh(&balances);
+    ASSERT_TRUE(p->CostTimer.fireNow());
+    EXPECT_DOUBLE_EQ(cost(a), 115.0);
+    db.conn().execute(QStringLiteral("CREATE TRIGGER NoCost BEFORE UPDATE OF ValuationCost2 ON StockLevel3 "
+                                     "BEGIN SELECT RAISE(ABORT, 'no costs today'); END"));
+    db.addStockIn(purchase(3), a, 10, Money::units(200));
+    p->CostTimer.arm();
+    ASSERT_TRUE(p->CostTimer.fireNow());
+    EXPECT_EQ(svc.messages().size(), 2);
+}
+
 } // namespace

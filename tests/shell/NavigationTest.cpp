@@ -123,6 +123,16 @@ protected:
         return out;
     }
 
+    // A line numbered past the mark of a large book, whose figures are summed aside (an empty
+    // line changes no figure).
+    void makeLarge()
+    {
+        const qint64 journal =
+            db.conn().scalar(QStringLiteral("SELECT MIN(TranNo) FROM Transactions WHERE TranType = 12")).toLongLong();
+        db.conn().execute(QStringLiteral("INSERT INTO SubTransactions (Serial, TranNo, AccCode, Debit) VALUES (500000, ?, ?, 0)"),
+                          {journal, Cash});
+    }
+
     QString storedNote(int userId)
     {
         return db.conn().scalar(QStringLiteral("SELECT Notes FROM Users WHERE UserID = ?"), {userId}).toString();
@@ -172,6 +182,93 @@ TEST_F(NavigationTest, LoadShowsTheUserCompanyAndTodayAndLeavesTheFiguresToTheTi
     // The refresh reloads the shared item list: the delivered service and the two items.
     ASSERT_TRUE(parent->InvListRst.isOpen());
     EXPECT_EQ(parent->InvListRst.count(), 3);
+}
+
+TEST_F(NavigationTest, ALargeBooksFiguresAreSummedAsideAndEqualThoseReadAtOnce)
+{
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    // What the window's own connection gives for each date, final when the refresh returns.
+    const QDate dates[] = {Day, Day.addDays(-1), Today, QDate(2025, 12, 10)};
+    std::vector<QStringList> atOnce;
+    for (const QDate& d : dates) {
+        nav->PositionDt->setDate(d);
+        EXPECT_FALSE(nav->figuresPending());
+        atOnce.push_back(figures(*nav));
+    }
+    makeLarge();
+    for (size_t i = 0; i < std::size(dates); ++i) {
+        const QStringList before = figures(*nav);
+        ASSERT_NE(before, atOnce[i]);
+        nav->PositionDt->setDate(dates[i]);
+        // The refresh returned at once, the figures still to come; the item list is current.
+        EXPECT_TRUE(nav->figuresPending());
+        EXPECT_EQ(figures(*nav), before);
+        EXPECT_TRUE(parent->InvListRst.isOpen());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+        EXPECT_EQ(figures(*nav), atOnce[i]) << dates[i].toString(Qt::ISODate).toStdString();
+    }
+
+    // Refreshes asked for while one is summing: the last one's figures are shown.
+    nav->PositionDt->setDate(dates[0]);
+    nav->PositionDt->setDate(dates[2]);
+    nav->PositionDt->setDate(dates[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+    EXPECT_EQ(figures(*nav), atOnce[1]);
+    EXPECT_EQ(nav->dashboardDate(), dates[1]);
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+TEST_F(NavigationTest, FiguresSummedAsideReadWhatIsSavedAndNeverTheWindowsConnection)
+{
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    nav->PositionDt->setDate(Day);
+    const QStringList saved = figures(*nav);
+    makeLarge();
+    // The window's connection is half-way through a save that drops the day's sale return
+    // and holds the write lock: what is read aside is the saved book, and it waits for nothing.
+    db::Transaction writing(parent->KLVXconn);
+    parent->KLVXconn.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranType = 35"));
+    nav->PrevBttn_Click();
+    nav->NextBttn_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+    EXPECT_EQ(figures(*nav), saved);
+    EXPECT_EQ(saved[0], QStringLiteral("Rs. 23,000"));
+    EXPECT_TRUE(parent->KLVXconn.inTransaction());
+    writing.rollback();
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+TEST_F(NavigationTest, FiguresThatCannotBeReadAsideShowUnavailableAndTheFirstFailureSaysWhy)
+{
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    makeLarge();
+    db.conn().execute(QStringLiteral("DROP TABLE ItemTotals"));
+    ASSERT_TRUE(nav->TodayTimer.fireNow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+    EXPECT_EQ(figures(*nav), QStringList(14, QStringLiteral("Unavailable")));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The figures of the day could not be read.\n\nno such table: ItemTotals"));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Daily Report"));
+    nav->PositionDt->setDate(Day);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+    EXPECT_EQ(nav->SLbl->text(), QStringLiteral("Unavailable"));
+    EXPECT_EQ(svc.messages().size(), 1);
+}
+
+TEST_F(NavigationTest, TheProgramClosesWhileFiguresAreSummedAside)
+{
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    makeLarge();
+    ASSERT_TRUE(nav->TodayTimer.fireNow());
+    EXPECT_TRUE(nav->figuresPending());
+    parent.reset();
+    QCoreApplication::processEvents(); // what the sum found has no window to go to
+    EXPECT_TRUE(svc.messages().isEmpty());
 }
 
 TEST_F(NavigationTest, FiguresThatCannotBeReadShowUnavailableAndTheFirstFailureSaysWhy)

@@ -95,8 +95,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the file with foreign keys on, WAL journal, synchronous NORMAL and a busy
-    // timeout (ReadOnly: the busy timeout only). Throws db::Error when the file cannot be
+    // Opens the file with foreign keys on, WAL journal, synchronous NORMAL, a 64 MB page
+    // cache and a busy timeout (ReadOnly: the busy timeout only). Throws db::Error when the file cannot be
     // opened.
     void open(const QString& path, OpenMode mode = OpenMode::OpenExisting);
     void close();

@@ -179,12 +179,17 @@ Recordset::Recordset(std::shared_ptr<Data> data) : m_data(std::move(data))
 
 std::shared_ptr<Recordset::Data> Recordset::load(Connection& conn, const QString& sql, const Params& params)
 {
+    return make(conn, sql, params, conn.select(sql, params));
+}
+
+std::shared_ptr<Recordset::Data> Recordset::make(Connection& conn, const QString& sql, const Params& params,
+                                                 ResultSet rs)
+{
     auto data = std::make_shared<Data>();
     data->self = data;
     data->conn = &conn;
     data->sql = sql;
     data->params = params;
-    ResultSet rs = conn.select(sql, params);
     data->columns = Columns(rs.columns);
     for (auto& values : rs.rows) {
         Row row;
@@ -197,6 +202,11 @@ std::shared_ptr<Recordset::Data> Recordset::load(Connection& conn, const QString
 Recordset Recordset::open(Connection& conn, const QString& sql, const Params& params)
 {
     return Recordset(load(conn, sql, params));
+}
+
+Recordset Recordset::fromRows(Connection& conn, const QString& sql, const Params& params, ResultSet rows)
+{
+    return Recordset(make(conn, sql, params, std::move(rows)));
 }
 
 Recordset Recordset::open(Connection& conn, const QString& sql, const Params& params,
@@ -226,6 +236,25 @@ Recordset Recordset::open(Connection& conn, const QString& sql, const Params& pa
         data->keyIndex.push_back(i);
     }
     return Recordset(std::move(data));
+}
+
+void Recordset::appendRows(std::vector<std::vector<QVariant>> rows)
+{
+    if (!m_data)
+        throw Error(QStringLiteral("The recordset is closed"));
+    if (m_data->editable)
+        throw Error(QStringLiteral("Rows are appended to read-only recordsets only"));
+    if (rows.empty())
+        return;
+    const std::size_t width = std::size_t(m_data->columns.count());
+    for (auto& values : rows) {
+        if (values.size() != width)
+            throw Error(QStringLiteral("An appended row has %1 values for %2 columns").arg(values.size()).arg(width));
+        Row row;
+        row.values = std::move(values);
+        m_data->rows.push_back(std::move(row));
+    }
+    ++m_data->generation;
 }
 
 void Recordset::close()

@@ -67,6 +67,18 @@ private:
     int m_row = -1;
 };
 
+// The rest of a statement whose first rows the recordset holds, read a step at a time.
+class MoreRows {
+public:
+    virtual ~MoreRows() = default;
+    // Whether every row has been read.
+    virtual bool atEnd() const = 0;
+    // Up to `limit` further rows in the statement's order (every remaining one when `limit` is
+    // below 1), each with one value per column of the recordset. Throws db::Error when the
+    // statement fails.
+    virtual std::vector<std::vector<QVariant>> next(int limit) = 0;
+};
+
 class Recordset : public FieldAccess<Recordset> {
 public:
     using Predicate = std::function<bool(const Record&)>;
@@ -89,6 +101,9 @@ public:
     // Read-only snapshot. Rows may still be given values in memory (setValue), which are
     // never written. The connection must outlive the recordset.
     static Recordset open(Connection& conn, const QString& sql, const Params& params = {});
+    // Read-only snapshot of rows `sql` gave already (read a step at a time, or changed on the
+    // way); requery() runs `sql` again.
+    static Recordset fromRows(Connection& conn, const QString& sql, const Params& params, ResultSet rows);
     // Editable snapshot over one base table. Throws db::Error when the table does not exist
     // or a key column is not among the query's columns.
     static Recordset open(Connection& conn, const QString& sql, const Params& params,
@@ -102,6 +117,11 @@ public:
     void requery();
     // The same with a new query text, keeping the connection and the edit target.
     void requery(const QString& sql, const Params& params = {});
+
+    // Adds rows read by a later step of the same statement (a report's next page), their
+    // values in the order of columns(), after the last row. The current row stays; clones see
+    // the rows too. Read-only recordsets only (db::Error otherwise).
+    void appendRows(std::vector<std::vector<QVariant>> rows);
 
     // A second cursor over the same rows, standing on its first visible row. It starts with
     // this recordset's filter and sort and moves on its own; values changed, rows added or
@@ -200,6 +220,7 @@ private:
 
     explicit Recordset(std::shared_ptr<Data> data);
     static std::shared_ptr<Data> load(Connection& conn, const QString& sql, const Params& params);
+    static std::shared_ptr<Data> make(Connection& conn, const QString& sql, const Params& params, ResultSet rs);
 
     Data& data() const;
     Row& currentRow() const;

@@ -6,9 +6,12 @@
 #include "platform/report/Formatting.h"
 #include "platform/text/Clock.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -379,24 +382,54 @@ private:
         }
 
         // A control moves down by the growth of every growing control that ends above it,
-        // and up into the place of an empty collapsing control above it within its width.
-        const auto shiftOf = [&](const Control& c) {
+        // each of those having moved down by the growth of those above it in turn, and up
+        // into the place of an empty collapsing control above it within its width.
+        QHash<const Laid*, int> pushed; // the growth above a growing control
+        const std::function<int(const QRect&)> growthAbove = [&](const QRect& r) {
             int shift = 0;
-            for (const Laid& g : laid)
-                if (g.growth > 0 && g.c->rect.bottom() + 1 <= c.rect.top())
-                    shift = std::max(shift, g.growth);
+            for (const Laid& g : laid) {
+                if (g.growth <= 0 || g.c->rect.bottom() + 1 > r.top())
+                    continue;
+                auto it = pushed.find(&g);
+                if (it == pushed.end())
+                    it = pushed.insert(&g, growthAbove(g.c->rect));
+                shift = std::max(shift, *it + g.growth);
+            }
+            return shift;
+        };
+        const auto within = [](const QRect& inner, const QRect& outer) {
+            return outer.left() <= inner.left() && inner.left() + inner.width() <= outer.left() + outer.width();
+        };
+        // What lies under an empty collapsing control moves up into its place only while every
+        // row between them lies within its width: a row reaching wider (the rule under a
+        // letterhead, a row of boxes) keeps its place and all under it.
+        const auto followsUp = [&](const Laid& e, const QRect& r) {
+            for (const Laid& b : laid)
+                if (!b.collapsed && b.c->visible && b.c->rect.top() > e.c->rect.top() && b.c->rect.top() <= r.top()
+                    && !within(b.c->rect, e.c->rect))
+                    return false;
+            return true;
+        };
+        const auto shiftAt = [&](const QRect& r, const Control* self) {
+            int shift = growthAbove(r);
             for (const Laid& e : laid)
-                if (e.collapsed && e.c != &c && e.c->rect.top() < c.rect.top()
-                    && e.c->rect.left() <= c.rect.left()
-                    && c.rect.left() + c.rect.width() <= e.c->rect.left() + e.c->rect.width())
+                if (e.collapsed && e.c != self && e.c->rect.top() < r.top() && within(r, e.c->rect)
+                    && followsUp(e, r))
                     shift -= slotOf(*e.c, s);
             return shift;
         };
-        int extra = 0;
+        const auto shiftOf = [&](const Control& c) { return shiftAt(c.rect, &c); };
+        // The section's bottom moves as a control across all it shows would: down with the
+        // growth, up with an empty collapsing control that everything under it follows.
+        int left = INT_MAX;
+        int right = INT_MIN;
         for (const Laid& l : laid)
-            if (l.growth > 0)
-                extra = std::max(extra, shiftOf(*l.c) + l.growth);
-        b.height = s.height + extra;
+            if (!l.collapsed) {
+                left = std::min(left, l.c->rect.left());
+                right = std::max(right, l.c->rect.left() + l.c->rect.width());
+            }
+        if (left < right)
+            b.height = std::max(0, s.height + shiftAt(QRect(left, s.height, right - left, 0), nullptr));
 
         for (const Laid& l : laid) {
             if (l.collapsed)
@@ -404,13 +437,18 @@ private:
             const Control& c = *l.c;
             const int dy = shiftOf(c);
             QRect r = c.rect.translated(0, dy);
+            // Boxes and lines stretch with what grows inside them: their bottom moves as a
+            // control standing on it would.
+            const QRect bottomEdge(c.rect.left(), c.rect.top() + c.rect.height(), std::max(1, c.rect.width()), 0);
+            const int bottomShift = c.rect.height() > 0 ? shiftAt(bottomEdge, &c) : dy;
             switch (c.kind) {
             case ControlKind::Line:
                 b.items.lines.append(LineItem{r.topLeft(), QPoint(c.rect.left() + c.rect.width(),
-                                                                   c.rect.top() + dy + c.rect.height()),
+                                                                   c.rect.top() + bottomShift + c.rect.height()),
                                               c.foreColour, c.lineWidth});
                 break;
             case ControlKind::Box:
+                r.setHeight(std::max(0, c.rect.height() + bottomShift - dy));
                 b.items.boxes.append(BoxItem{r, c.backColour, c.borderColour});
                 break;
             case ControlKind::Image:

@@ -27,9 +27,12 @@ namespace report {
 // sheet.
 //
 // Other text wraps in its control: a growing control grows and pushes the controls under it
-// down; any other prints smaller (down to half its size) until its lines fit the control's,
-// and else prints the lines that fit. A collapsing control with no text is left out and the
-// controls under it within its width move up into its place.
+// down (and they push those under them), and the boxes and lines around it stretch; any
+// other prints smaller (down to half its size) until its lines fit the control's, and else
+// prints the lines that fit. A collapsing control with no text is left out and the
+// controls under it within its width move up into its place, down to the first row that
+// reaches wider; when that is all the section shows under it, the section closes up by as
+// much.
 //
 // A group header with no room under it for any of what follows moves to the next page with
 // what follows.

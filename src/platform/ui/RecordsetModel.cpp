@@ -1,6 +1,10 @@
 #include "platform/ui/RecordsetModel.h"
 
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/Service.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace ui {
 
@@ -22,6 +26,53 @@ void RecordsetModel::reset()
         m_cursor = db::Recordset();
     }
     endResetModel();
+}
+
+void RecordsetModel::setMoreRows(std::shared_ptr<db::MoreRows> more, int step)
+{
+    m_more = std::move(more);
+    m_step = step;
+}
+
+bool RecordsetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_more && m_cursor.isOpen() && !m_more->atEnd();
+}
+
+void RecordsetModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    append(m_step);
+    // One who scrolls on reads on: each step twice the last, so that a long list costs a few
+    // statements, not one per screen.
+    m_step = std::min(m_step * 2, MaxStep);
+}
+
+void RecordsetModel::fetchAll()
+{
+    if (canFetchMore({}))
+        append(0);
+}
+
+void RecordsetModel::append(int limit)
+{
+    std::vector<std::vector<QVariant>> rows;
+    try {
+        rows = m_more->next(limit);
+    } catch (const std::exception& e) {
+        // The rows shown stay; the list says it ends short instead of ending silently.
+        m_more.reset();
+        messageBox(db::failureText(QStringLiteral("The rest of the list could not be read."), e), QString(),
+                   Icon::Critical);
+        return;
+    }
+    if (rows.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_rs.appendRows(std::move(rows));
+    endInsertRows();
 }
 
 QStringList RecordsetModel::widestValues() const

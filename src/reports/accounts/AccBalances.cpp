@@ -259,7 +259,7 @@ void AccBalances::Form_Load()
     ExcelMode = false;
     buttonsEnabled(true);
     // The posting values the stock at the costs this refresh leaves.
-    m_parent.CostTimer.arm();
+    m_parent.needCostRefresh(this);
 }
 
 void AccBalances::Form_Unload()

@@ -227,15 +227,19 @@ bool AccLedgers::ReportGridQuery()
     TotalDr->setText(text::formatNumber(text::Money(), GridAmount));
     TotalCr->setText(text::formatNumber(text::Money(), GridAmount));
     LedgerRun run;
+    std::shared_ptr<PageReader> reader;
     bool ran = true;
     try {
-        db::Recordset rs;
-        run = runLedger(m_parent.KLVXconn, rs, request());
-        m_lines.setRecordset(std::move(rs));
+        // The figures by SQL; the lines a page at a time as the grid shows them.
+        const LedgerRequest r = request();
+        run = ledgerFigures(m_parent.KLVXconn, r);
+        reader = ledgerReader(m_parent.KLVXconn, r, run.broughtForward);
+        m_lines.setRecordset(reader->first(ReportGrid::PageRows));
     } catch (const std::exception& e) {
         m_lines.setRecordset(db::Recordset());
         ran = false;
         run = LedgerRun();
+        reader.reset();
         ui::messageBox(db::failureText(QStringLiteral("The ledger could not be read."), e), Caption, ui::Icon::Critical);
     }
     if (run.broughtForward) {
@@ -254,7 +258,17 @@ bool AccLedgers::ReportGridQuery()
     Balance->setText(text::formatNumber(text::Money::fromRaw(closing.raw() < 0 ? -closing.raw() : closing.raw()),
                                         GridAmount));
     Status->setText(run.lastSide);
-    m_grid->bind();
+    m_grid->bind(reader);
+    return ran;
+}
+
+bool AccLedgers::everyLine()
+{
+    const bool ran = ReportGridQuery();
+    m_lookup->lookup().list->hide();
+    // A printout or a workbook holds every line, not only the pages the grid has read.
+    if (ran)
+        m_grid->fetchAll();
     return ran;
 }
 
@@ -280,11 +294,7 @@ void AccLedgers::ViewBttn_Click()
 void AccLedgers::PrintBttn_Click()
 {
     ReportPrintBttn([this] { return checkAccount(QStringLiteral("Select a valid account to print ledger.")); },
-                    [this] {
-                        const bool ran = ReportGridQuery();
-                        m_lookup->lookup().list->hide();
-                        return ran;
-                    },
+                    [this] { return everyLine(); },
                     [this] {
                         const AccLedgerTexts texts{ACodeTxt->text(),
                                                    Acc->text(),
@@ -329,12 +339,7 @@ void AccLedgers::ExcelBttn_Click()
         return s;
     };
     ExcelReportExport([this] { return checkAccount(QStringLiteral("Select a valid account to view ledger.")); },
-                      [this] {
-                          const bool ran = ReportGridQuery();
-                          m_lookup->lookup().list->hide();
-                          return ran;
-                      },
-                      spec, LedgerQry(), WaitPic, exportPath);
+                      [this] { return everyLine(); }, spec, LedgerQry(), WaitPic, exportPath);
 }
 
 void AccLedgers::MultiBttn_Click()

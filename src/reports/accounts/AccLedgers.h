@@ -88,6 +88,8 @@ protected:
 
 private:
     bool checkAccount(const QString& message);
+    // The ledger run again with every line read (Print, Excel).
+    bool everyLine();
     LedgerRequest request() const;
 
     shell::Parent& m_parent;

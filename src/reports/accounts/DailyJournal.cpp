@@ -169,10 +169,10 @@ void DailyJournal::closeEvent(QCloseEvent* event)
 
 bool DailyJournal::ReportGridQuery()
 {
-    return reports::ReportGridQuery(m_parent, m_lines, *m_grid,
-                                    dayBookQuery(m_parent.FYID, LedgerDt[0]->date(), LedgerDt[1]->date()),
-                                    {QStringLiteral("Debit"), QStringLiteral("Credit")}, {TotalDr, TotalCr},
-                                    GridAmount, Caption);
+    const QDate from = LedgerDt[0]->date();
+    const QDate to = LedgerDt[1]->date();
+    return ReportGridPages(m_parent, m_lines, *m_grid, dayBookPages(m_parent.FYID, from, to),
+                           dayBookTotals(m_parent.FYID, from, to), {TotalDr, TotalCr}, GridAmount, Caption);
 }
 
 void DailyJournal::ViewBttn_Click()
@@ -183,7 +183,13 @@ void DailyJournal::ViewBttn_Click()
 
 void DailyJournal::PrintBttn_Click()
 {
-    ReportPrintBttn({}, [this] { return ReportGridQuery(); }, [this] { showGJ(); });
+    // The printout holds every line, not only the pages the grid has read.
+    ReportPrintBttn({}, [this] {
+        if (!ReportGridQuery())
+            return false;
+        m_grid->fetchAll();
+        return true;
+    }, [this] { showGJ(); });
 }
 
 void DailyJournal::showGJ()

@@ -36,14 +36,16 @@ std::optional<text::Money> ledgerBroughtForward(db::Connection& conn, int fyid, 
     return result;
 }
 
-ReportQuery ledgerQuery(const LedgerRequest& request)
+PagedQuery ledgerPages(const LedgerRequest& request)
 {
-    ReportQuery q;
-    q.sql = QStringLiteral("SELECT Transactions.TranNo, Transactions.TranDate, Transactions.TranType, "
-                           "Transactions.D1 AS d1, %1 AS TranRefLong, %2 AS TranRefShort, SubTransactions.AccCode, "
-                           "SubTransactions.\"Desc\" AS \"Desc\", SubTransactions.Debit, SubTransactions.Credit, "
-                           "SubTransactions.Balance, SubTransactions.Status, SubTransactions.Serial, "
-                           "Transactions.fyid AS FYID, Transactions.Cancel "
+    PagedQuery q;
+    q.sql = QStringLiteral("SELECT Transactions.TranNo AS TranNo, Transactions.TranDate AS TranDate, "
+                           "Transactions.TranType AS TranType, Transactions.D1 AS d1, %1 AS TranRefLong, "
+                           "%2 AS TranRefShort, SubTransactions.AccCode AS AccCode, "
+                           "SubTransactions.\"Desc\" AS \"Desc\", SubTransactions.Debit AS Debit, "
+                           "SubTransactions.Credit AS Credit, SubTransactions.Balance AS Balance, "
+                           "SubTransactions.Status AS Status, SubTransactions.Serial AS Serial, "
+                           "Transactions.fyid AS FYID, Transactions.Cancel AS Cancel "
                            "FROM SubTransactions INNER JOIN Transactions ON Transactions.TranNo = SubTransactions.TranNo "
                            "INNER JOIN TranType ON TranType.TranType = Transactions.TranType "
                            "WHERE SubTransactions.AccCode = ? ")
@@ -54,10 +56,31 @@ ReportQuery ledgerQuery(const LedgerRequest& request)
         q.params << iso(request.from) << iso(request.to);
     }
     q.sql += QStringLiteral("AND (SubTransactions.Debit <> 0 OR SubTransactions.Credit <> 0) "
-                            "AND Transactions.fyid = ? AND Transactions.Cancel = 0 "
-                            "ORDER BY Transactions.TranDate, Transactions.TranNo, SubTransactions.Serial");
+                            "AND Transactions.fyid = ? AND Transactions.Cancel = 0");
     q.params << request.fyid;
+    q.keys = {{QStringLiteral("TranDate")}, {QStringLiteral("TranNo")}, {QStringLiteral("Serial")}};
     return q;
+}
+
+ReportQuery ledgerQuery(const LedgerRequest& request)
+{
+    return wholeQuery(ledgerPages(request));
+}
+
+std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerRequest& request,
+                                         std::optional<text::Money> broughtForward)
+{
+    // Pages are read in order, so the balance runs on from the last line of the page before.
+    auto running = std::make_shared<text::Money>(broughtForward.value_or(text::Money()));
+    PageRowHook hook = [running](const db::Columns& columns, std::vector<QVariant>& row) {
+        const text::Money dr = db::value::toMoney(row[size_t(columns.require(u"Debit"))]);
+        const text::Money cr = db::value::toMoney(row[size_t(columns.require(u"Credit"))]);
+        *running = *running + dr - cr;
+        row[size_t(columns.require(u"Balance"))] =
+            QVariant::fromValue<qlonglong>(running->raw() < 0 ? -running->raw() : running->raw());
+        row[size_t(columns.require(u"Status"))] = balanceSide(*running);
+    };
+    return std::make_shared<PageReader>(conn, ledgerPages(request), std::move(hook));
 }
 
 LedgerRun runLedger(db::Connection& conn, db::Recordset& lines, const LedgerRequest& request)
@@ -67,27 +90,51 @@ LedgerRun runLedger(db::Connection& conn, db::Recordset& lines, const LedgerRequ
     LedgerRun run;
     if (request.period)
         run.broughtForward = ledgerBroughtForward(conn, request.fyid, request.accCode, request.from);
-    const ReportQuery q = ledgerQuery(request);
-    db::Recordset rs = db::Recordset::open(conn, q.sql, q.params);
+    db::Recordset rs = ledgerReader(conn, request, run.broughtForward)->first(0);
     const int debit = rs.columns().require(QStringLiteral("Debit"));
     const int credit = rs.columns().require(QStringLiteral("Credit"));
-    const int balance = rs.columns().require(QStringLiteral("Balance"));
     const int status = rs.columns().require(QStringLiteral("Status"));
-    text::Money running = run.broughtForward.value_or(text::Money());
     for (bool on = rs.first(); on; on = rs.next()) {
-        const text::Money dr = db::value::toMoney(rs.valueAt(debit));
-        const text::Money cr = db::value::toMoney(rs.valueAt(credit));
-        running = running + dr - cr;
-        run.debits += dr;
-        run.credits += cr;
-        rs.setValue(balance, QVariant::fromValue<qlonglong>(running.raw() < 0 ? -running.raw() : running.raw()));
-        run.lastSide = balanceSide(running);
-        rs.setValue(status, run.lastSide);
-        ++run.lines;
+        run.debits += db::value::toMoney(rs.valueAt(debit));
+        run.credits += db::value::toMoney(rs.valueAt(credit));
+        run.lastSide = db::value::toText(rs.valueAt(status));
     }
-    run.closing = running;
+    run.closing = run.broughtForward.value_or(text::Money()) + run.debits - run.credits;
     rs.first();
     lines = std::move(rs);
+    return run;
+}
+
+LedgerRun ledgerFigures(db::Connection& conn, const LedgerRequest& request)
+{
+    LedgerRun run;
+    if (request.period)
+        run.broughtForward = ledgerBroughtForward(conn, request.fyid, request.accCode, request.from);
+    if (!request.period || request.from <= request.to) {
+        // The kept totals through the period's end less those before its start, of the kinds
+        // the ledger lists.
+        const appdb::TotalsPart through = appdb::accountTotalsThrough(request.fyid, request.period ? request.to : QDate());
+        const appdb::TotalsPart before = appdb::accountTotalsBefore(request.fyid, request.period ? request.from : QDate());
+        const QString listed = QStringLiteral("AccCode = ? AND TranType IN (SELECT TranType FROM TranType)");
+        db::Params params = through.params;
+        params << num(request.accCode);
+        params += before.params;
+        params << num(request.accCode);
+        conn.forEachRow(QStringLiteral("SELECT IFNULL(SUM(D), 0), IFNULL(SUM(C), 0) FROM ("
+                                       "SELECT Debit AS D, Credit AS C FROM (%1) WHERE %3 "
+                                       "UNION ALL SELECT -Debit, -Credit FROM (%2) WHERE %3)")
+                            .arg(through.sql, before.sql, listed),
+                        params, [&](const std::vector<QVariant>& r) {
+                            run.debits = db::value::toMoney(r[0]);
+                            run.credits = db::value::toMoney(r[1]);
+                            return false;
+                        });
+    }
+    run.closing = run.broughtForward.value_or(text::Money()) + run.debits - run.credits;
+    // The last line's side is the closing balance's; none when no line is listed.
+    const PagedQuery lines = ledgerPages(request);
+    if (conn.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(lines.sql), lines.params).toBool())
+        run.lastSide = balanceSide(run.closing);
     return run;
 }
 
@@ -96,18 +143,20 @@ int LedgerBalanceRefresh(db::Connection& conn, int fyid)
     // Only the accounts named stale since the last store are read, and of their lines only
     // those whose stored value differs are written.
     db::Transaction t(conn);
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO RunningStore (Busy) VALUES (1)"));
     const int written = conn.execute(
         QStringLiteral("UPDATE SubTransactions SET Balance = ABS(w.Running), "
                        "Status = CASE WHEN w.Running < 0 THEN 'Credit' ELSE 'Debit' END "
                        "FROM (SELECT s.Serial, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER "
                        "(PARTITION BY s.AccCode ORDER BY t.TranDate, s.TranNo, s.Serial ROWS UNBOUNDED PRECEDING) AS Running "
-                       "FROM AccStale r JOIN SubTransactions s ON s.AccCode = r.AccCode "
-                       "JOIN Transactions t ON t.TranNo = s.TranNo "
+                       "FROM AccStale r CROSS JOIN SubTransactions s ON s.AccCode = r.AccCode "
+                       "CROSS JOIN Transactions t ON t.TranNo = s.TranNo "
                        "WHERE r.fyid = ?1 AND (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ?1 AND t.Cancel = 0) AS w "
                        "WHERE SubTransactions.Serial = w.Serial AND (SubTransactions.Balance IS NOT ABS(w.Running) "
                        "OR SubTransactions.Status IS NOT CASE WHEN w.Running < 0 THEN 'Credit' ELSE 'Debit' END)"),
         {fyid});
     conn.execute(QStringLiteral("DELETE FROM AccStale WHERE fyid = ?"), {fyid});
+    conn.execute(QStringLiteral("DELETE FROM RunningStore"));
     t.commit();
     return written;
 }

@@ -7,11 +7,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Shape.h"
 #include "platform/text/Money.h"
+#include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
 
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace reports {
@@ -35,6 +37,8 @@ std::optional<text::Money> ledgerBroughtForward(db::Connection& conn, int fyid, 
 // TranNo, TranDate, TranType, d1, TranRefLong, TranRefShort, AccCode, Desc, Debit, Credit,
 // Balance, Status, Serial, FYID, Cancel.
 ReportQuery ledgerQuery(const LedgerRequest& request);
+// The same lines a page at a time, ordered by date, document and Serial.
+PagedQuery ledgerPages(const LedgerRequest& request);
 
 struct LedgerRun {
     std::optional<text::Money> broughtForward; // the period's, when there was a line before it
@@ -42,13 +46,23 @@ struct LedgerRun {
     text::Money credits;
     text::Money closing;                        // brought forward plus the lines
     QString lastSide;                           // of the last line; empty when none was listed
-    int lines = 0;
 };
 
 // Runs the ledger into `lines` (closed first when open): opens the lines and writes each
 // one's running balance (absolute, in ten-thousandths) and side into its Balance and Status
 // in memory only. Throws db::Error when a statement fails; `lines` is then closed.
 LedgerRun runLedger(db::Connection& conn, db::Recordset& lines, const LedgerRequest& request);
+
+// The figures runLedger gives, by SQL without reading the lines: the brought-forward balance,
+// the debits and credits of the lines listed (from the kept totals), the closing balance and
+// the side of the last line. Throws db::Error when a statement fails.
+LedgerRun ledgerFigures(db::Connection& conn, const LedgerRequest& request);
+
+// The ledger's lines read a page at a time, each given its running balance from
+// `broughtForward` (absolute, in ten-thousandths, in Balance) and side (in Status) as
+// runLedger gives them.
+std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerRequest& request,
+                                         std::optional<text::Money> broughtForward);
 
 // LedgerBalanceRefresh: stores in SubTransactions.Balance (never negative) and Status
 // ("Debit" for zero or more, else "Credit") each account's running balance of the year,

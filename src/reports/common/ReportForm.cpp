@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace reports {
@@ -149,8 +151,20 @@ QLabel* ReportGrid::addTotalsCaption(QLineEdit* firstTotal, int gap, int width)
 void ReportGrid::unbind()
 {
     // The model must let go of its cursor before the recordset is closed and opened anew.
+    m_model->setMoreRows({});
     m_data.setRecordset(db::Recordset());
     m_model->reset();
+}
+
+void ReportGrid::bind(std::shared_ptr<db::MoreRows> more)
+{
+    m_model->setMoreRows(std::move(more), PageRows);
+    bind();
+}
+
+void ReportGrid::fetchAll()
+{
+    m_model->fetchAll();
 }
 
 void ReportGrid::bind()
@@ -167,6 +181,12 @@ void ReportGrid::bind()
 
 bool ReportGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+End goes to the last line of the report, not of the pages read so far.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier))
+            fetchAll();
+    }
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         ui::fitColumns(m_view);
         placeTotals();
@@ -204,6 +224,34 @@ bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& g
     for (size_t i = 0; i < totalBoxes.size() && i < totals.size(); ++i)
         totalBoxes[i]->setText(text::formatNumber(totals[i], totalFormat));
     grid.bind();
+    return ran;
+}
+
+bool ReportGridPages(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const PagedQuery& query,
+                     const ReportQuery& totals, const std::vector<QLineEdit*>& totalBoxes, const QString& totalFormat,
+                     const QString& caption)
+{
+    grid.unbind();
+    std::vector<text::Money> sums(totalBoxes.size());
+    auto reader = std::make_shared<PageReader>(parent.KLVXconn, query);
+    bool ran = true;
+    try {
+        parent.KLVXconn.forEachRow(totals.sql, totals.params, [&](const std::vector<QVariant>& r) {
+            for (size_t i = 0; i < sums.size() && i < r.size(); ++i)
+                sums[i] = db::value::toMoney(r[i]);
+            return false;
+        });
+        data.setRecordset(reader->first(ReportGrid::PageRows));
+    } catch (const std::exception& e) {
+        data.setRecordset(db::Recordset());
+        std::fill(sums.begin(), sums.end(), text::Money());
+        reader.reset();
+        ran = false;
+        ui::messageBox(db::failureText(QStringLiteral("The report could not be read."), e), caption, ui::Icon::Critical);
+    }
+    for (size_t i = 0; i < totalBoxes.size(); ++i)
+        totalBoxes[i]->setText(text::formatNumber(sums[i], totalFormat));
+    grid.bind(reader);
     return ran;
 }
 

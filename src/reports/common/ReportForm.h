@@ -6,6 +6,7 @@
 
 #include "platform/db/DataControl.h"
 #include "platform/ui/RecordsetModel.h"
+#include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -62,6 +64,13 @@ public:
     void unbind();
     // The grid shows the recordset's rows, the first one current.
     void bind();
+    // The same for a recordset holding the first page of a long report: the rest comes from
+    // `more` a page at a time as the grid is scrolled to it, every row at once on Ctrl+End.
+    void bind(std::shared_ptr<db::MoreRows> more);
+    // Reads the rows not read yet into the recordset (before a printout or a workbook).
+    void fetchAll();
+    // The rows a page of a long report holds: more than a screen shows.
+    static constexpr int PageRows = 200;
     // A single click on a line activates it (lineActivated) and a double-click does nothing
     // more; Enter still does.
     void setClickActivates(bool on) { m_clickActivates = on; }
@@ -99,6 +108,15 @@ bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& g
 // statement is opened first, and only then does the grid let go of its rows and show the new
 // ones (the first one current). A failure is shown titled `caption` and changes nothing.
 // Returns whether the query ran.
+// ReportGridQuery for the long reports (the day book, the registers): the grid shows the
+// first page of `query` at once and reads the following pages as they are shown; the totals
+// come from `totals` by SQL (one row, its values in ten-thousandths, one per box in order),
+// never from the rows read. A failing statement is shown titled `caption`; the grid stays
+// empty and the recordset closed. Returns whether the query ran.
+bool ReportGridPages(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const PagedQuery& query,
+                     const ReportQuery& totals, const std::vector<QLineEdit*>& totalBoxes, const QString& totalFormat,
+                     const QString& caption);
+
 bool ReportGridReplace(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const ReportQuery& query,
                        const QString& caption);
 

@@ -260,7 +260,7 @@ void InventoryBalances::Form_Load()
     LocationList->setEnabled(false);
     optionsChanged();
     // The values read the costs the refresh writes a moment after the window opens.
-    m_parent.CostTimer.arm();
+    m_parent.needCostRefresh(this);
 }
 
 void InventoryBalances::Form_Unload()

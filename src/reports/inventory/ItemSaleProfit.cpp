@@ -233,7 +233,7 @@ void ItemSaleProfit::Form_Load()
     SubTypeOpt->setEnabled(false);
     SubList->setEnabled(false);
     // The costs applied are those the refresh writes a moment after the window opens.
-    m_parent.CostTimer.arm();
+    m_parent.needCostRefresh(this);
 }
 
 void ItemSaleProfit::Form_Unload()

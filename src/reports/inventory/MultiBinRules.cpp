@@ -58,6 +58,7 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove)
     // movement filter changed), and of their lines only those whose stored quantity differs
     // are written, so a second opening on an unchanged book writes and reads next to nothing.
     db::Transaction t(conn);
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO RunningStore (Busy) VALUES (1)"));
     const QVariant last = conn.scalar(QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = ?"), {fyid});
     const bool every = last.isNull() || last.toString() != invMove;
     db::Params params{fyid};
@@ -75,6 +76,7 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove)
         params);
     conn.execute(QStringLiteral("DELETE FROM ItemStale WHERE fyid = ?"), {fyid});
     conn.execute(QStringLiteral("INSERT OR REPLACE INTO ItemRunningFilter (fyid, InvMove) VALUES (?, ?)"), {fyid, invMove});
+    conn.execute(QStringLiteral("DELETE FROM RunningStore"));
     t.commit();
     return written;
 }

@@ -455,6 +455,15 @@ bool TradeReport::criteriaCheck(bool print) const
 bool TradeReport::ReportGridQuery()
 {
     const TradeFilter f = filter();
+    if (m_kind == TradeReportKind::Register) {
+        // A year's register shows its first page at once; its totals are every line's, by SQL.
+        const PagedQuery pages = registerReportPages(m_side, m_parent.FYID, f);
+        QStringList fields;
+        for (const TotalBox& t : kindSpec(m_kind).totals)
+            fields << QString::fromLatin1(t.field);
+        return ReportGridPages(m_parent, m_rows, *m_grid, pages, linesTotalsQuery(pages, fields), m_totals, TotalAmount,
+                               windowTitle());
+    }
     const ReportQuery query = m_kind == TradeReportKind::Documents ? documentReportQuery(m_side, m_parent.FYID, f)
                               : m_kind == TradeReportKind::Register ? registerReportQuery(m_side, m_parent.FYID, f)
                               : m_kind == TradeReportKind::Items    ? itemReportQuery(m_side, m_parent.FYID, f)
@@ -595,8 +604,15 @@ void TradeReport::ExcelBttn_Click()
         }
         return s;
     };
-    ExcelReportExport([this] { return criteriaCheck(false); }, [this] { return ReportGridQuery(); }, spec, DetailRst(),
-                      WaitPic, exportPath);
+    ExcelReportExport([this] { return criteriaCheck(false); },
+                      [this] {
+                          if (!ReportGridQuery())
+                              return false;
+                          // The workbook holds every line, not only the pages the grid has read.
+                          m_grid->fetchAll();
+                          return true;
+                      },
+                      spec, DetailRst(), WaitPic, exportPath);
 }
 
 void TradeReport::DetailGrid_DblClick()

@@ -105,13 +105,16 @@ QString registerSql(const TradeSideSpec& side, bool print)
     const bool sale = side.side == TradeSide::Sale;
     const QString own = sale ? QStringLiteral("StockFlow.StockOut") : QStringLiteral("StockFlow.StockIn");
     const QString other = sale ? QStringLiteral("StockFlow.StockIn") : QStringLiteral("StockFlow.StockOut");
-    const QString lineOrder = sale ? QStringLiteral(" ORDER BY Transactions.TranDate, Transactions.DocNo, StockFlow.Serial")
-                                   : QStringLiteral(" ORDER BY Transactions.TranDate, Transactions.D1, StockFlow.Serial");
+    // Lines alike in these (an invoice and a return of one number and date) by their own key.
+    const QString lineOrder = sale ? QStringLiteral(" ORDER BY Transactions.TranDate, Transactions.DocNo, StockFlow.Serial, "
+                                                    "StockFlow.FlowId")
+                                   : QStringLiteral(" ORDER BY Transactions.TranDate, Transactions.D1, StockFlow.Serial, "
+                                                    "StockFlow.FlowId");
     return QStringLiteral("SELECT Transactions.TranNo AS TranNo, Transactions.DocNo AS DocNo, Transactions.D1 AS D1, "
                           "Transactions.TranDate AS TranDate, Transactions.EmpID AS EmpID, "
                           "Transactions.TranType AS TranType, Transactions.partycode2 AS PartyCode2, "
                           "Transactions.text1 AS Text1, Transactions.text2 AS Text2, Employees.Department AS Department, "
-                          "%1StockFlow.Serial AS Serial, StockFlow.ItemCode AS ItemCode, StockFlow.ItemName AS ItemName, "
+                          "%1StockFlow.Serial AS Serial, StockFlow.FlowId AS FlowId, StockFlow.ItemCode AS ItemCode, StockFlow.ItemName AS ItemName, "
                           "StockFlow.Crtn AS Crtn, StockFlow.Bonus AS Bonus, %2 AS Qty, StockFlow.Unit AS Unit, "
                           "StockFlow.Rate AS Rate, StockFlow.GrossAmt AS GrossAmt, StockFlow.DiscAmt AS DiscAmt, "
                           "StockFlow.ItemValue AS ItemValue, %3 AS TotCrtn, %4 AS TotBonus, "
@@ -242,6 +245,18 @@ ReportQuery registerReportQuery(const TradeSideSpec& side, int fyId, const Trade
     q.sql = registerSql(side, false).arg(documentsWhere(side) + filter.where);
     q.params << fyId;
     q.params += filter.params;
+    return q;
+}
+
+PagedQuery registerReportPages(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
+{
+    QString sql = registerSql(side, false).arg(documentsWhere(side) + filter.where);
+    sql.truncate(sql.lastIndexOf(QStringLiteral(" ORDER BY ")));
+    PagedQuery q{sql, {fyId}, {}};
+    q.params += filter.params;
+    const bool sale = side.side == TradeSide::Sale;
+    q.keys = {{QStringLiteral("TranDate")}, {sale ? QStringLiteral("DocNo") : QStringLiteral("D1")},
+              {QStringLiteral("Serial")}, {QStringLiteral("FlowId")}};
     return q;
 }
 

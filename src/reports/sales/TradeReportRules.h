@@ -7,6 +7,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
+#include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
 
 #include <QDate>
@@ -62,11 +63,13 @@ ReportQuery documentReportQuery(const TradeSideSpec& side, int fyId, const Trade
 db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
 
 // One row per item line of those documents, oldest first (then by number, then the line's
-// serial): the document's columns, the line's ItemCode, ItemName, Crtn, Bonus, Qty (the
+// serial and its FlowId): the document's columns, the line's Serial, FlowId, ItemCode, ItemName, Crtn, Bonus, Qty (the
 // quantity on the side's own stock column, unsigned), Unit, Rate, GrossAmt, DiscAmt,
 // ItemValue, and the signed TotCrtn, TotBonus, TotQty, TotExAmt (gross), TotDiscount,
 // TotInAmt (net).
 ReportQuery registerReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+// The same lines a page at a time, for the register's grid.
+PagedQuery registerReportPages(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
 // The register's print data: parents by kind, chapter "Details" of the lines, whose TotExAmt
 // is the signed net value (ItemValue).
 db::ShapeQuery registerReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);

@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/CashBankRules.h"
+#include "vouchers/cashbank/NoteLayoutParts.h"
 #include "vouchers/common/PrintHandOver.h"
 
 #include <QDialog>
@@ -12,25 +13,15 @@ namespace vouchers {
 
 namespace {
 
+using layoutparts::arial;
+using layoutparts::Grey;
+using layoutparts::greyLine;
 using report::Align;
 using report::Control;
 using report::FontSpec;
 using text::Money;
 
-const QColor Grey(128, 128, 128);
 const QString Amounts = QStringLiteral("#,##0.00;(#,##0.00)");
-
-FontSpec arial(double size, bool bold = false, bool italic = false)
-{
-    return FontSpec{QStringLiteral("Arial"), size, bold, italic};
-}
-
-Control greyLine(const QString& name, int left, int top, int width)
-{
-    Control c = Control::line(name, left, top, left + width, top);
-    c.foreColour = Grey;
-    return c;
-}
 
 } // namespace
 
@@ -53,26 +44,19 @@ report::Layout recPayLayout()
 
     report::Section& d = l.detail;
     d.name = QStringLiteral("Section1");
-    d.height = 6480;
+    constexpr int MarkRow = 720;
+    d.height = 6480 + MarkRow;
     const FontSpec caption = arial(9, false, true);
     const FontSpec value = arial(9, true);
     const FontSpec bigValue = arial(9.75, true);
     const FontSpec amountCaption = arial(9, true, true);
-    d.add(Control::label(QStringLiteral("CoName"), {0, 0, 9792, 435}, {})).withFont(arial(15.75, true));
-    d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9792, 285}, {})).withFont(arial(9)).collapsing();
-    d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9792, 255}, {})).withFont(arial(9)).collapsing();
-    d.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 9792, 45}, Grey));
-    d.add(Control::label(QStringLiteral("VLabel"), {4896, 1224, 4899, 420}, {}))
-        .withFont(arial(15.75, true, true))
-        .aligned(Align::Center);
-    d.add(Control::label(QStringLiteral("Label3"), {0, 1296, 570, 285}, QStringLiteral("Date"))).withFont(caption);
-    d.add(Control::field(QStringLiteral("Text1"), {576, 1296, 1440, 285}, QStringLiteral("TranDate"),
-                         QStringLiteral("d-M-yyyy"), report::ValueKind::Date))
-        .withFont(bigValue);
-    d.add(Control::label(QStringLiteral("Label4"), {2448, 1296, 1005, 285}, QStringLiteral("Serial No")))
-        .withFont(caption);
-    d.add(Control::field(QStringLiteral("Text2"), {3456, 1296, 1290, 285}, QStringLiteral("DocNo"), QStringLiteral("0")))
-        .withFont(bigValue);
+    // The letterhead spans the note's whole width, so that all under it moves up together
+    // when a line is left out.
+    d.add(Control::label(QStringLiteral("CoName"), {0, 0, 9795, 435}, {})).withFont(arial(15.75, true));
+    d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9795, 285}, {})).withFont(arial(9)).collapsing();
+    d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9795, 255}, {})).withFont(arial(9)).collapsing();
+    d.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 9795, 45}, Grey));
+    noteparts::addTitleRow(d, 4899, bigValue);
     d.add(Control::label(QStringLiteral("PartyName"), {0, 1872, 1584, 285}, QStringLiteral("Received From")))
         .withFont(caption);
     d.add(Control::field(QStringLiteral("Text4"), {1584, 1872, 8205, 288}, QStringLiteral("text1"))).withFont(value);
@@ -84,9 +68,6 @@ report::Layout recPayLayout()
     d.add(Control::field(QStringLiteral("Text5"), {4896, 2160, 2298, 285}, QStringLiteral("ChqNo"))).withFont(value);
     d.add(Control::label(QStringLiteral("Label1"), {7632, 2160, 720, 285}, QStringLiteral("Dated"))).withFont(caption);
     d.add(Control::field(QStringLiteral("Text8"), {8352, 2160, 1437, 285}, QStringLiteral("ChqDt"))).withFont(value);
-    d.add(Control::field(QStringLiteral("Text7"), {0, 2304, 9795, 720}, QStringLiteral("CStatus")))
-        .withFont(arial(27.75, true, true))
-        .aligned(Align::Center);
     d.add(Control::label(QStringLiteral("Label2"), {0, 2448, 1584, 285}, QStringLiteral("Drawn On"))).withFont(caption);
     d.add(Control::field(QStringLiteral("Text9"), {1584, 2448, 8211, 288}, QStringLiteral("ChqBank"))).withFont(value);
     d.add(Control::label(QStringLiteral("Label7"), {0, 2736, 1584, 288}, QStringLiteral("Against Invoices")))
@@ -94,16 +75,22 @@ report::Layout recPayLayout()
     d.add(Control::field(QStringLiteral("Text17"), {1584, 2736, 8211, 288}, QStringLiteral("text8"))).withFont(value);
     d.add(Control::label(QStringLiteral("Label5"), {0, 3024, 1584, 285}, QStringLiteral("Remarks"))).withFont(caption);
     d.add(Control::field(QStringLiteral("Text3"), {1584, 3024, 8211, 285}, QStringLiteral("Desc"))).withFont(value);
-    d.add(greyLine(QStringLiteral("Line2"), 0, 3456, 9795));
-    d.add(Control::label(QStringLiteral("Label6"), {0, 3600, 2010, 285}, QStringLiteral("Amount in Words")))
+    // The cancel mark's row over the amounts, left out (and what is under it moves up) when
+    // the note stands.
+    d.add(Control::field(QStringLiteral("Text7"), {0, 3456, 9795, MarkRow}, QStringLiteral("CStatus")))
+        .withFont(arial(27.75, true, true))
+        .aligned(Align::Center)
+        .collapsing();
+    d.add(greyLine(QStringLiteral("Line2"), 0, 3456 + MarkRow, 9795));
+    d.add(Control::label(QStringLiteral("Label6"), {0, 3600 + MarkRow, 2010, 285}, QStringLiteral("Amount in Words")))
         .withFont(amountCaption);
-    d.add(Control::label(QStringLiteral("AmtLbl"), {4752, 3600, 2880, 288}, QStringLiteral("Amount")))
+    d.add(Control::label(QStringLiteral("AmtLbl"), {4752, 3600 + MarkRow, 2880, 288}, QStringLiteral("Amount")))
         .withFont(amountCaption)
         .aligned(Align::Right);
-    d.add(Control::moneyField(QStringLiteral("Amt1"), {7632, 3600, 2160, 288}, QStringLiteral("Received"), Amounts))
+    d.add(Control::moneyField(QStringLiteral("Amt1"), {7632, 3600 + MarkRow, 2160, 288}, QStringLiteral("Received"), Amounts))
         .withFont(bigValue)
         .aligned(Align::Right);
-    d.add(Control::field(QStringLiteral("Text10"), {0, 3888, 4320, 870}, QStringLiteral("WordsAmount")))
+    d.add(Control::field(QStringLiteral("Text10"), {0, 3888 + MarkRow, 4320, 870}, QStringLiteral("WordsAmount")))
         .withFont(arial(9.75));
     const struct {
         const char* label;
@@ -112,10 +99,10 @@ report::Layout recPayLayout()
         int top;
         const QString format;
     } rows[] = {
-        {"ITLbl", "Amt2", "carriage", 3888, QStringLiteral("#,##0.00")},
-        {"AdvLbl", "Amt5", "additionaltax", 4176, Amounts},
-        {"DiscLbl", "Amt6", "Discount", 4464, Amounts},
-        {"TLbl", "Amt7", "tramount", 4752, Amounts},
+        {"ITLbl", "Amt2", "carriage", 3888 + MarkRow, QStringLiteral("#,##0.00")},
+        {"AdvLbl", "Amt5", "additionaltax", 4176 + MarkRow, Amounts},
+        {"DiscLbl", "Amt6", "Discount", 4464 + MarkRow, Amounts},
+        {"TLbl", "Amt7", "tramount", 4752 + MarkRow, Amounts},
     };
     for (const auto& r : rows) {
         d.add(Control::label(QString::fromLatin1(r.label), {4752, r.top, 2880, 285}, {}))
@@ -126,16 +113,7 @@ report::Layout recPayLayout()
             .withFont(bigValue)
             .aligned(Align::Right);
     }
-    const FontSpec signature = arial(9, true, true);
-    d.add(Control::label(QStringLiteral("Label10"), {0, 5904, 1155, 285}, QStringLiteral("Prepared By"))).withFont(signature);
-    d.add(greyLine(QStringLiteral("Line16"), 0, 5904, 1725));
-    d.add(Control::label(QStringLiteral("Label12"), {4032, 5904, 1155, 285}, QStringLiteral("Received By")))
-        .withFont(signature);
-    d.add(greyLine(QStringLiteral("Line1"), 4032, 5904, 1725));
-    d.add(Control::label(QStringLiteral("Label11"), {8064, 5904, 1290, 285}, QStringLiteral("Approved By")))
-        .withFont(signature);
-    d.add(greyLine(QStringLiteral("Line17"), 8064, 5904, 1725));
-    d.add(Control::label(QStringLiteral("PrintByLbl"), {0, 6192, 2880, 285}, {})).withFont(caption);
+    noteparts::addSignatures(d, 5904 + MarkRow);
     return l;
 }
 

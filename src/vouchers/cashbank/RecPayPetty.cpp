@@ -1,31 +1,21 @@
 #include "vouchers/cashbank/RecPayPetty.h"
 
 #include "shell/Parent.h"
+#include "vouchers/cashbank/NoteLayoutParts.h"
 #include "vouchers/common/PrintHandOver.h"
+#include "vouchers/common/VoucherLayouts.h"
 
 namespace vouchers {
 
 namespace {
 
+using layoutparts::arial;
+using layoutparts::greyLine;
 using report::Align;
 using report::Control;
 using report::FontSpec;
 
-const QColor Grey(128, 128, 128);
 const QString AmountFormat = QStringLiteral("#,##0.00;(#,##0.00)");
-
-FontSpec arial(double size, bool bold = false, bool italic = false)
-{
-    return FontSpec{QStringLiteral("Arial"), size, bold, italic};
-}
-
-Control greyLine(const QString& name, int left, int top, int width)
-{
-    Control c = Control::line(name, left, top, left + width, top);
-    c.foreColour = Grey;
-    return c;
-}
-
 const QString Head = QStringLiteral("Section2");
 const QString Foot = QStringLiteral("Section3");
 
@@ -53,25 +43,13 @@ report::Layout recPayPettyLayout()
     note.chapter = QStringLiteral("childcmd");
 
     report::Section& head = note.header;
-    head.height = 2880;
-    head.add(Control::label(QStringLiteral("CoName"), {0, 0, 9780, 435}, {})).withFont(arial(14.25, true));
-    head.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9780, 285}, {})).withFont(arial(9.75));
-    head.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9780, 285}, {})).withFont(arial(9.75));
-    head.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 9780, 45}, Grey));
-    head.add(Control::label(QStringLiteral("VLabel"), {4896, 1224, 4905, 420}, {}))
-        .withFont(arial(15.75, true, true))
-        .aligned(Align::Center);
+    // The cancel mark's row, left out (and what is under it moves up) when the voucher stands.
+    constexpr int MarkRow = 864;
+    head.height = 2880 + MarkRow;
+    addNoteLetterhead(head, 9801);
     const FontSpec caption = arial(9, false, true);
     const FontSpec value = arial(9, true);
-    head.add(Control::label(QStringLiteral("Label3"), {0, 1296, 570, 285}, QStringLiteral("Date"))).withFont(caption);
-    head.add(Control::field(QStringLiteral("Text1"), {576, 1296, 1440, 285}, QStringLiteral("TranDate"),
-                            QStringLiteral("d-M-yyyy"), report::ValueKind::Date))
-        .withFont(value);
-    head.add(Control::label(QStringLiteral("Label4"), {2448, 1296, 1005, 285}, QStringLiteral("Serial No")))
-        .withFont(caption);
-    head.add(Control::field(QStringLiteral("Text2"), {3456, 1296, 1290, 285}, QStringLiteral("DocNo"),
-                            QStringLiteral("0")))
-        .withFont(value);
+    noteparts::addTitleRow(head, 4905, value);
     head.add(Control::label(QStringLiteral("NatureLbl"), {0, 1872, 1440, 285}, {})).withFont(caption);
     head.add(Control::field(QStringLiteral("Text14"), {1440, 1872, 1590, 285}, QStringLiteral("text3")))
         .withFont(value);
@@ -81,16 +59,17 @@ report::Layout recPayPettyLayout()
     head.add(Control::label(QStringLiteral("Label1"), {7632, 1872, 720, 285}, QStringLiteral("Dated")))
         .withFont(caption);
     head.add(Control::field(QStringLiteral("Text8"), {8352, 1872, 1440, 285}, QStringLiteral("chqdt"))).withFont(value);
-    head.add(Control::field(QStringLiteral("Text7"), {0, 2016, 9795, 720}, QStringLiteral("cstatus")))
-        .withFont(arial(36, true, true))
-        .aligned(Align::Center);
     head.add(Control::label(QStringLiteral("Label2"), {0, 2160, 1440, 285}, QStringLiteral("Drawn On")))
         .withFont(caption);
     head.add(Control::field(QStringLiteral("Text9"), {1440, 2160, 8355, 285}, QStringLiteral("chqbank")))
         .withFont(value);
-    head.add(greyLine(QStringLiteral("Line3"), 0, 2592, 9780));
-    head.add(Control::label(QStringLiteral("PartyName"), {0, 2592, 1440, 285}, {})).withFont(arial(9, true, true));
-    head.add(Control::label(QStringLiteral("AmtLbl"), {7920, 2592, 1872, 285}, {}))
+    head.add(Control::field(QStringLiteral("Text7"), {0, 2592, 9801, MarkRow}, QStringLiteral("cstatus")))
+        .withFont(arial(36, true, true))
+        .aligned(Align::Center)
+        .collapsing();
+    head.add(greyLine(QStringLiteral("Line3"), 0, 2592 + MarkRow, 9780));
+    head.add(Control::label(QStringLiteral("PartyName"), {0, 2592 + MarkRow, 1440, 285}, {})).withFont(arial(9, true, true));
+    head.add(Control::label(QStringLiteral("AmtLbl"), {7920, 2592 + MarkRow, 1872, 285}, {}))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
 
@@ -128,17 +107,7 @@ report::Layout recPayPettyLayout()
     foot.add(Control::field(QStringLiteral("Text3"), {1584, 1152, 8208, 285}, QStringLiteral("Desc")))
         .withFont(value)
         .growing();
-    const FontSpec signature = arial(9, true, true);
-    foot.add(greyLine(QStringLiteral("Line16"), 0, 2448, 1725));
-    foot.add(Control::label(QStringLiteral("Label10"), {0, 2448, 1155, 285}, QStringLiteral("Prepared By")))
-        .withFont(signature);
-    foot.add(greyLine(QStringLiteral("Line1"), 4032, 2448, 1725));
-    foot.add(Control::label(QStringLiteral("Label12"), {4032, 2448, 1155, 285}, QStringLiteral("Received By")))
-        .withFont(signature);
-    foot.add(greyLine(QStringLiteral("Line17"), 8064, 2448, 1725));
-    foot.add(Control::label(QStringLiteral("Label11"), {8064, 2448, 1290, 285}, QStringLiteral("Approved By")))
-        .withFont(signature);
-    foot.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2736, 2880, 285}, {})).withFont(caption);
+    noteparts::addSignatures(foot, 2448);
     return l;
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vouchers {
@@ -20,6 +21,25 @@ report::Control& controlOf(report::Layout& layout, const QString& section, const
         throw std::invalid_argument("Layout " + layout.name.toStdString() + " has no control "
                                     + name.toStdString() + " in section " + section.toStdString());
     return *c;
+}
+
+// A hidden control on a row of its own (the cancel mark) gives its row up: what is under it
+// moves up by its height and the section closes up. One that shares its rows keeps them.
+void closeUpRow(report::Layout& layout, const QString& section, const report::Control& row)
+{
+    report::Section* s = layout.section(section);
+    const int top = row.rect.top();
+    const int bottom = top + row.rect.height();
+    for (const report::Control& c : s->controls) {
+        const int cTop = c.rect.top();
+        const int cBottom = cTop + std::max(c.rect.height(), 1);
+        if (&c != &row && c.visible && cTop < bottom && cBottom > top)
+            return;
+    }
+    for (report::Control& c : s->controls)
+        if (c.rect.top() >= bottom)
+            c.rect.translate(0, -row.rect.height());
+    s->height -= row.rect.height();
 }
 
 } // namespace
@@ -88,6 +108,8 @@ void DocumentHeaderInit(report::Layout& layout, const DocumentHeaderParams& p)
             mark.visible = false;
         else if (p.cancelValue == 1)
             mark.visible = true;
+        if (!mark.visible)
+            closeUpRow(layout, head, mark);
     }
 
     // 6. The captions of the totals.

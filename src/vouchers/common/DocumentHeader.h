@@ -36,7 +36,9 @@ struct DocumentHeaderParams {
     QString wordsControl;                     // step 4
     QString words;
     QString cancelControl;                    // step 5
-    int cancelValue = 0;                      // 0 hides the mark, 1 shows it, else as designed
+    int cancelValue = 0;                      // 0 hides the mark, 1 shows it, else as designed;
+                                              // a hidden mark on a row of its own gives the
+                                              // row up (what is under it moves up)
     QVector<report::Caption> totalCaptions;   // step 6
     int layoutCode = 0;                       // step 7
     QList<int> letterheadCodes;               // codes that print the letterhead

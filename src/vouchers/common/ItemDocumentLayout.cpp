@@ -47,18 +47,18 @@ Control greyFrame(const QString& name, QRect rect)
     return Control::box(name, rect, QColor(), Grey);
 }
 
-void addLetterhead(Section& h, int lineWidth)
+void addLetterhead(Section& h, int lineWidth, int barWidth)
 {
     h.add(Control::picture(QStringLiteral("Logo"), {0, 0, 2580, 1575}, QImage()));
-    h.add(Control::label(QStringLiteral("CoName"), {2592, 0, lineWidth, 435}, {}))
+    h.add(Control::label(QStringLiteral("CoName"), {2592, 0, lineWidth, 528}, {}))
         .withFont(report::FontSpec{QStringLiteral("Century"), 18, true, true})
         .aligned(Align::Right);
-    for (const auto& [name, top] : {std::pair{"CoAdd", 432}, std::pair{"CoTel", 672}, std::pair{"CoEMail", 912}})
+    for (const auto& [name, top] : {std::pair{"CoAdd", 576}, std::pair{"CoTel", 840}, std::pair{"CoEMail", 1104}})
         h.add(Control::label(QString::fromLatin1(name), {2592, top, lineWidth, 285}, {}))
             .withFont(itemDocumentFont(9.75))
             .aligned(Align::Right)
             .collapsing();
-    h.add(greyBar(QStringLiteral("HeadLine"), 1584));
+    h.add(Control::box(QStringLiteral("HeadLine"), {0, 1584, barWidth, 45}, Grey));
 }
 
 void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeight, int footerHeight)
@@ -106,6 +106,8 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
         Control b = c.money ? Control::moneyField(field, box, field, Grouped)
                             : Control::field(field, box, field, c.number ? Grouped : QString());
         b.align = c.number ? Align::Right : Align::Left;
+        // A long item name wraps onto more lines rather than losing its end.
+        b.canGrow = !c.number;
         l.detail.add(b);
         if (c.sumLeft > 0) {
             const int width = c.sumLeft == 6192 ? 1584 : c.boxWidth;

@@ -15,18 +15,25 @@ inline constexpr int ItemDocumentWidth = 10080;
 // A page and font set up as the item documents print (A4, their margins and base font).
 report::Layout itemDocumentPage(const QString& name, const QString& caption);
 
-// Logo, CoName, CoAdd, CoTel, CoEMail and the bar HeadLine under them, in `header`; the
-// company lines are `lineWidth` wide (the stock vouchers' a few twips narrower).
-void addLetterhead(report::Section& header, int lineWidth = 7488);
+// Logo, CoName, CoAdd, CoTel, CoEMail and the bar HeadLine under them, `barWidth` wide, in
+// `header`; the company lines are `lineWidth` wide (the stock vouchers' a few twips
+// narrower). The name's box holds its letters whole, so that the lines under it never touch
+// it.
+void addLetterhead(report::Section& header, int lineWidth = 7488, int barWidth = ItemDocumentWidth);
+
+// The cancel mark's row of its own, under the document's boxes (given up when the document
+// stands).
+inline constexpr int CancelRow = 720;
 
 // A grey bar across the page and a grey frame.
 report::Control greyBar(const QString& name, int top);
 report::Control greyFrame(const QString& name, QRect rect);
 
 // The column headings at `headingsTop` of the page header (with the rule under them), the
-// detail band of `detailHeight` and the report footer of `footerHeight`: sums of Crtn, Bonus,
-// GrossAmt, DiscAmt and ItemValue, "Amount in Words :" with WrdsLbl, the totals box (TLbl1 to
-// TLbl6 with T1 to T6), "Authorized Signatures" and PrintByLbl.
+// detail band of `detailHeight` (the serial and the item's name growing with their text) and
+// the report footer of `footerHeight`: sums of Crtn, Bonus, GrossAmt, DiscAmt and ItemValue,
+// "Amount in Words :" with WrdsLbl, the totals box (TLbl1 to TLbl6 with T1 to T6),
+// "Authorized Signatures" and PrintByLbl.
 void addItemColumnsAndFooter(report::Layout& layout, int headingsTop, int detailHeight, int footerHeight);
 
 // Text styles of the header boxes.

@@ -28,6 +28,14 @@ Control greyLine(const QString& name, int left, int top, int width)
 
 } // namespace
 
+void addNoteLetterhead(report::Section& s, int width)
+{
+    s.add(Control::label(QStringLiteral("CoName"), {0, 0, width, 435}, {})).withFont(arial(14.25, true));
+    s.add(Control::label(QStringLiteral("CoAdd"), {0, 432, width, 285}, {})).withFont(arial(9.75)).collapsing();
+    s.add(Control::label(QStringLiteral("CoTel"), {0, 672, width, 285}, {})).withFont(arial(9.75)).collapsing();
+    s.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, width, 45}, Grey));
+}
+
 report::Layout voucherLayout(VoucherLayoutKind kind)
 {
     if (kind == VoucherLayoutKind::None)
@@ -56,12 +64,11 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     voucher.chapter = QStringLiteral("childcmd");
 
     report::Section& head = voucher.header;
-    head.height = 2880;
+    // The cancel mark's row, left out (and what is under it moves up) when the voucher stands.
+    constexpr int MarkRow = 864;
+    head.height = 2880 + MarkRow;
     head.keepTogether = !one;
-    head.add(Control::label(QStringLiteral("CoName"), {0, 0, 10080, 435}, {})).withFont(arial(14.25, true));
-    head.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 10080, 285}, {})).withFont(arial(9.75)).collapsing();
-    head.add(Control::label(QStringLiteral("CoTel"), {0, 672, 10080, 285}, {})).withFont(arial(9.75)).collapsing();
-    head.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 10080, 45}, Grey));
+    addNoteLetterhead(head, pick(10080, 10095));
     head.add(Control::label(QStringLiteral("VLabel"), {4752, 1224, 5325, 360}, {}))
         .withFont(arial(15.75, true, true))
         .aligned(Align::Center)
@@ -81,20 +88,21 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     head.add(Control::field(QStringLiteral("Text3"), {1152, 1872, pick(8925, 8940), 285}, QStringLiteral("Desc")))
         .withFont(arial(9, true))
         .growing();
-    head.add(Control::field(QStringLiteral("Text7"), {0, 1872, 10080, 855}, QStringLiteral("cstatus")))
+    head.add(Control::field(QStringLiteral("Text7"), {0, 2592, pick(10080, 10095), MarkRow}, QStringLiteral("cstatus")))
         .withFont(arial(36, true, true))
-        .aligned(Align::Center);
+        .aligned(Align::Center)
+        .collapsing();
     // The strip's ground shows through the headings (labels paint no ground of their own).
-    head.add(Control::box(QStringLiteral("Shape6"), {0, 2592, 10080, 285}, LightGrey, Grey));
+    head.add(Control::box(QStringLiteral("Shape6"), {0, 2592 + MarkRow, 10080, 285}, LightGrey, Grey));
     const FontSpec heading = arial(9, true, true);
-    head.add(Control::label(QStringLiteral("Label7"), {144, 2592, 1305, 285}, QStringLiteral("Acc Code")))
+    head.add(Control::label(QStringLiteral("Label7"), {144, 2592 + MarkRow, 1305, 285}, QStringLiteral("Acc Code")))
         .withFont(heading);
-    head.add(Control::label(QStringLiteral("Label6"), {1440, 2592, 2895, 285}, QStringLiteral("Account Name")))
+    head.add(Control::label(QStringLiteral("Label6"), {1440, 2592 + MarkRow, 2895, 285}, QStringLiteral("Account Name")))
         .withFont(heading);
-    head.add(Control::label(QStringLiteral("DrLbl"), {6768, 2592, pick(1590, 1575), 285}, QStringLiteral("Debit")))
+    head.add(Control::label(QStringLiteral("DrLbl"), {6768, 2592 + MarkRow, pick(1590, 1575), 285}, QStringLiteral("Debit")))
         .withFont(heading)
         .aligned(Align::Right);
-    head.add(Control::label(QStringLiteral("CrLbl"), {8352, 2592, pick(1575, 1590), 285}, QStringLiteral("Credit")))
+    head.add(Control::label(QStringLiteral("CrLbl"), {8352, 2592 + MarkRow, pick(1575, 1590), 285}, QStringLiteral("Credit")))
         .withFont(heading)
         .aligned(Align::Right);
 

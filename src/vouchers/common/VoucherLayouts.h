@@ -9,6 +9,12 @@
 
 namespace vouchers {
 
+// The letterhead the vouchers and the petty cash note print across `width` (all the note's
+// width, so that what is under a line left out moves up with it): the company's name
+// (CoName), its address and telephone lines (CoAdd, CoTel, left out when empty) and the grey
+// rule under them (HeadLine).
+void addNoteLetterhead(report::Section& section, int width);
+
 // The layout as designed (run-time captions empty). `kind` must not be None.
 report::Layout voucherLayout(VoucherLayoutKind kind);
 

@@ -33,7 +33,7 @@ report::Layout purchaseBillLayout()
     report::Layout l = itemDocumentPage(QStringLiteral("PurchaseBill"), QStringLiteral("Purchase Bill"));
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section2");
-    h.height = 4890;
+    h.height = 4890 + CancelRow;
     addLetterhead(h);
     h.add(Control::label(QStringLiteral("INo"), {0, 1872, 1290, 300}, QStringLiteral("Purchase No."))).withFont(ItemCaptionFont);
     h.add(Control::label(QStringLiteral("DocNo"), {1296, 1872, 1440, 300}, {})).withFont(ItemValueFont);
@@ -67,11 +67,12 @@ report::Layout purchaseBillLayout()
             .withFont(ItemCaptionFont);
         h.add(Control::label(QString::fromLatin1(r.value), {8064, r.top, 2010, 285}, {})).withFont(ItemValueFont).growing();
     }
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 3456, ItemDocumentWidth, 720}, QStringLiteral("CANCELLED")))
+    // The mark has a row of its own under the boxes, given up when the bill stands.
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 4176, ItemDocumentWidth, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(itemDocumentFont(27.75, true, true))
         .aligned(Align::Center);
-    h.add(greyBar(QStringLiteral("Shape5"), 4320));
-    addItemColumnsAndFooter(l, 4464, 285, 3453);
+    h.add(greyBar(QStringLiteral("Shape5"), 4320 + CancelRow));
+    addItemColumnsAndFooter(l, 4464 + CancelRow, 285, 3453);
     return l;
 }
 

@@ -30,15 +30,15 @@ report::Layout purchaseOrderLayout()
                 {{"PartyLbl", "To: M/s", "PartyName", 2592, 285},
                  {"AddLbl", "Address", "PartyAdd", 2880, 720},
                  {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
-    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1581}, 6048, 1725, 7776, 2160,
+    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1581}, 6048, 1800, 7920, 2088,
                 {{"TermsCap", "Terms of Payment", "Nature", 2736, 285},
                  {"D1DtLbl", "To Be Delivered on", "D1DtTxt", 3312, 285}});
-    addOrderCancelMark(h, 3888);
+    addOrderCancelMark(h);
 
     Section& f = l.reportFooter;
 
     const char* g = "#,##0.00;(#,##0.00)";
-    addColumns(h, 4464, l.detail, 285, &f, 288,
+    addColumns(h, OrderHeadingsTop, l.detail, 285, &f, 288,
                {{"S. No.", "Label2", 0, 720, "Text1", "serial", 0, 420, "", Align::Center, false},
                 {"Particulars", "Label13", 576, 3030, "Text18", "itemname", 576, 3015, "", Align::Left, false},
                 {"Quantity", "Label4", 3600, 870, "Text29", "Crtn", 3600, 870, g, Align::Right, false, "Function4",

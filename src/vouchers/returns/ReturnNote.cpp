@@ -56,7 +56,7 @@ report::Layout returnNoteLayout(ReturnNote note)
                              : itemDocumentPage(QStringLiteral("SReturn"), QStringLiteral("Sale Return / Credit Note"));
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section2");
-    h.height = debit ? 5460 : 5475;
+    h.height = (debit ? 5460 : 5475) + CancelRow;
     addLetterhead(h);
     h.add(Control::label(QStringLiteral("VLabel"), {5904, 1800, 4170, 435},
                          debit ? QStringLiteral("DEBIT NOTE") : QStringLiteral("CREDIT NOTE")))
@@ -103,17 +103,18 @@ report::Layout returnNoteLayout(ReturnNote note)
             .growing();
     }
 
-    // The remarks over a rule, and the cancel mark.
+    // The remarks over a rule, and the cancel mark on a row of its own under them (given up
+    // when the note stands).
     h.add(Control::label(QStringLiteral("Label16"), {50, 4320, 1200, 285}, QStringLiteral("Description"))).withFont(ItemCaptionFont);
     h.add(Control::label(QStringLiteral("DescLbl"), {1296, 4320, 8784, 285}, {})).withFont(ItemValueFont).growing();
     Control descRule = Control::line(QStringLiteral("Line3"), 1296, 4605, ItemDocumentWidth, 4605);
     descRule.foreColour = QColor(128, 128, 128);
     h.add(descRule);
-    h.add(Control::label(QStringLiteral("CLbl"), {0, debit ? 3744 : 4320, ItemDocumentWidth, 720}, QStringLiteral("CANCELLED")))
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 4752, ItemDocumentWidth, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(itemDocumentFont(27.75, true, true))
         .aligned(Align::Center);
-    h.add(greyBar(QStringLiteral("Shape5"), 4896));
-    addItemColumnsAndFooter(l, 5040, debit ? 288 : 285, debit ? 3455 : 3453);
+    h.add(greyBar(QStringLiteral("Shape5"), 4896 + CancelRow));
+    addItemColumnsAndFooter(l, 5040 + CancelRow, debit ? 288 : 285, debit ? 3455 : 3453);
     return l;
 }
 

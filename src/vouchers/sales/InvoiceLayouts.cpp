@@ -3,6 +3,7 @@
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
 #include "vouchers/common/DocumentHeader.h"
+#include "vouchers/common/ItemDocumentLayout.h"
 #include "vouchers/sales/LayoutParts.h"
 
 #include <stdexcept>
@@ -49,16 +50,8 @@ report::Layout a4Layout(bool withDiscount)
 
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section2");
-    h.height = pick(4893, 4896);
-    h.add(Control::picture(QStringLiteral("Logo"), {0, 0, pick(2592, 2580), pick(1584, 1575)}, QImage()));
-    const int coWidth = pick(7776, 7485);
-    h.add(Control::label(QStringLiteral("CoName"), {2592, 0, coWidth, 435}, {}))
-        .withFont(FontSpec{QStringLiteral("Century"), 18, true, true})
-        .aligned(Align::Right);
-    h.add(Control::label(QStringLiteral("CoAdd"), {2592, 432, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right).collapsing();
-    h.add(Control::label(QStringLiteral("CoTel"), {2592, 672, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right).collapsing();
-    h.add(Control::label(QStringLiteral("CoEMail"), {2592, 912, coWidth, 285}, {})).withFont(arial(9.75)).aligned(Align::Right).collapsing();
-    h.add(bar(QStringLiteral("HeadLine"), 0, 1584, width));
+    h.height = pick(4893, 4896) + CancelRow;
+    addLetterhead(h, pick(7776, 7485), width);
     h.add(Control::label(QStringLiteral("VLabel"), {pick(6192, 5904), 1800, 4170, 435}, QStringLiteral("SALE INVOICE")))
         .withFont(arial(18, true, true))
         .aligned(Align::Center);
@@ -88,7 +81,7 @@ report::Layout a4Layout(bool withDiscount)
         int top;
         int height;
     } refs[] = {
-        {"D1", "Purchase Order No.", "D1Txt", 2528, pick(285, 300)},
+        {"D1", "Purchase Order No.", "D1Txt", 2528, 285},
         {"D2", "Purchase Order Date", "D1DtTxt", 2816, 285},
         {"D3", "Delivery Challan No.", "D2Txt", 3104, 285},
         {"D4", "Delivery Challan Date", "D2DtTxt", 3392, 285},
@@ -102,11 +95,12 @@ report::Layout a4Layout(bool withDiscount)
             .withFont(ValueFont)
             .growing();
     }
-    h.add(Control::label(QStringLiteral("CLbl"), {0, pick(3312, 3600), pick(10365, 10080), 720}, QStringLiteral("CANCELLED")))
+    // The mark has a row of its own under the boxes, given up when the invoice stands.
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 4176, pick(10365, 10080), CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(CancelFont)
         .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 4320, width));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, width));
+    h.add(bar(QStringLiteral("Shape5"), 0, 4320 + CancelRow, width));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 4752 + CancelRow, width));
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
@@ -142,7 +136,7 @@ report::Layout a4Layout(bool withDiscount)
                   {"Rate", "Lbl5", 7344, 1149, "Text30", "rate", 7344, 1146, g, Align::Right, true},
                   {"Amount", "Lbl1", 8496, 1440, "Text31", "grossamt", 8496, 1440, g, Align::Right, true, "Function1", 8352, 1575},
               };
-    addColumns(h, 4464, l.detail, 240, &f, 288, columns, ValueFont);
+    addColumns(h, 4464 + CancelRow, l.detail, 240, &f, 288, columns, ValueFont);
 
     f.add(greyLine(QStringLiteral("Line2"), 0, 288, width));
     f.add(Control::label(QStringLiteral("TLbl"),
@@ -204,33 +198,34 @@ report::Layout a5LandscapeLayout()
 
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section2");
-    h.height = 2580;
-    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 10368, 435}, {}))
+    // The mark has a row of its own under the party, given up when the invoice stands.
+    h.height = 2676 + CancelRow;
+    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 10368, 528}, {}))
         .withFont(FontSpec{QStringLiteral("Century"), 18, true, true})
         .aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing();
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 672, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing();
-    h.add(bar(QStringLiteral("HeadLine"), 0, 1008, 10368));
-    h.add(Control::label(QStringLiteral("INo"), {0, 1152, 1155, 300}, QStringLiteral("Invoice No."))).withFont(CaptionFont);
-    h.add(Control::label(QStringLiteral("DocNo"), {1152, 1152, 1575, 300}, {})).withFont(ValueFont);
-    h.add(Control::label(QStringLiteral("IDt"), {2880, 1152, 1290, 300}, QStringLiteral("Invoice Date"))).withFont(CaptionFont);
-    h.add(Control::label(QStringLiteral("TranDate"), {4176, 1152, 1440, 300}, {})).withFont(ValueFont);
-    h.add(Control::label(QStringLiteral("VLabel"), {6912, 1152, 3450, 435}, QStringLiteral("SALE INVOICE")))
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 528, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 768, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing();
+    h.add(bar(QStringLiteral("HeadLine"), 0, 1104, 10368));
+    h.add(Control::label(QStringLiteral("INo"), {0, 1248, 1155, 300}, QStringLiteral("Invoice No."))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("DocNo"), {1152, 1248, 1575, 300}, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("IDt"), {2880, 1248, 1290, 300}, QStringLiteral("Invoice Date"))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("TranDate"), {4176, 1248, 1440, 300}, {})).withFont(ValueFont);
+    h.add(Control::label(QStringLiteral("VLabel"), {6912, 1248, 3450, 435}, QStringLiteral("SALE INVOICE")))
         .withFont(arial(18, true, true))
         .aligned(Align::Right)
         .growing();
-    h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1584, 1155, 285}, QStringLiteral("To: M/s"))).withFont(CaptionFont);
-    h.add(Control::label(QStringLiteral("PartyName"), {1152, 1584, 9216, 285}, {})).withFont(ValueFont).growing();
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 1440, 10365, 720}, QStringLiteral("CANCELLED")))
+    h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1680, 1155, 285}, QStringLiteral("To: M/s"))).withFont(CaptionFont);
+    h.add(Control::label(QStringLiteral("PartyName"), {1152, 1680, 9216, 285}, {})).withFont(ValueFont).growing();
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 2112, 10365, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(CancelFont)
         .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 2016, 10365));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 2448, 10365));
+    h.add(bar(QStringLiteral("Shape5"), 0, 2112 + CancelRow, 10365));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 2544 + CancelRow, 10365));
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
     const char* g = "#,##0.00;(#,##0.00)";
-    addColumns(h, 2160, l.detail, 240, nullptr, 0,
+    addColumns(h, 2256 + CancelRow, l.detail, 240, nullptr, 0,
                {
                    {"S.No", "Label2", 0, 570, "Text1", "serial", 0, 435, "", Align::Left, false},
                    {"Particulars", "Label13", 576, 2310, "Text18", "itemname", 432, 2460, "", Align::Left, false},
@@ -304,7 +299,7 @@ report::Layout a5PortraitLayout()
 
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section6");
-    h.height = 2130;
+    h.height = 2130 + CancelRow;
     const FontSpec fixed = arial(8.25, false, true);
     const FontSpec shown = arial(8.25, true);
     h.add(Control::label(QStringLiteral("CoName"), {0, 0, 6900, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
@@ -317,17 +312,18 @@ report::Layout a5PortraitLayout()
     h.add(Control::label(QStringLiteral("TranDate"), {5616, 1008, 1290, 300}, {})).withFont(shown);
     h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1296, 1005, 285}, QStringLiteral("To: M/s"))).withFont(fixed);
     h.add(Control::label(QStringLiteral("PartyName"), {1008, 1296, 5895, 285}, {})).withFont(shown);
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 1008, 6915, 720}, QStringLiteral("CANCELLED")))
+    // The mark has a row of its own under the party, given up when the invoice stands.
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 1728, 6915, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(CancelFont)
         .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 1728, 6900));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 2050, 6900));
+    h.add(bar(QStringLiteral("Shape5"), 0, 1728 + CancelRow, 6900));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 2050 + CancelRow, 6900));
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
     const char* g = "#,##0.00;(#,##0.00)";
     const char* p = "0.00;(0.00)";
-    addColumns(h, 1800, l.detail, 240, nullptr, 0,
+    addColumns(h, 1800 + CancelRow, l.detail, 240, nullptr, 0,
                {
                    {"S.No", "Label2", 0, 420, "Text1", "serial", 0, 420, "", Align::Center, false},
                    {"Particulars", "Label13", 432, 1305, "Text18", "itemname", 432, 2304, "", Align::Left, false},
@@ -389,6 +385,16 @@ void rollPage(report::Layout& l, int bodyWidth)
 const FontSpec RollCaption = arial(8.25, true, true);
 const FontSpec RollAmount = arial(8.25, true);
 
+// The item columns of the roll layouts: the quantity, rate and amount wide enough for the
+// largest figures, the name wrapping in what is left.
+const QVector<Column> RollColumns{
+    {"S.No", "Label2", 0, 360, "Text1", "serial", 0, 360, "", Align::Center, false},
+    {"Particulars", "Label13", 360, 1440, "Text18", "itemname", 360, 1440, "", Align::Left, false},
+    {"Qty", "Label3", 1800, 600, "Text29", "stockout", 1800, 600, "0;(0)", Align::Center, false},
+    {"Rate", "Lbl5", 2400, 744, "Text30", "rate", 2400, 744, "0.00;(0.00)", Align::Right, true},
+    {"Amount", "Lbl1", 3144, 744, "Text31", "grossamt", 3144, 744, "0.00;(0.00)", Align::Right, true},
+};
+
 report::Layout rollLayout()
 {
     report::Layout l;
@@ -398,7 +404,7 @@ report::Layout rollLayout()
 
     Section& h = l.reportHeader;
     h.name = QStringLiteral("Section6");
-    h.height = 2370;
+    h.height = 2370 + CancelRow;
     const FontSpec fixed = arial(8.25, false, true);
     const FontSpec shown = arial(8.25, true);
     h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3888, 288}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
@@ -411,26 +417,18 @@ report::Layout rollLayout()
     h.add(Control::label(QStringLiteral("TranDate"), {2592, 1008, 1296, 300}, {})).withFont(shown);
     h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1296, 1005, 285}, QStringLiteral("To: M/s"))).withFont(fixed);
     h.add(Control::label(QStringLiteral("PartyName"), {1008, 1296, 2880, 285}, {})).withFont(shown);
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 1152, 3888, 720}, QStringLiteral("CANCELLED")))
+    // The mark has a row of its own under the party, given up when the invoice stands.
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 1728, 3888, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(CancelFont)
         .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 1728, 3888));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 2050, 3888));
+    h.add(bar(QStringLiteral("Shape5"), 0, 1728 + CancelRow, 3888));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 2050 + CancelRow, 3888));
 
     l.pageHeader.height = 0;
     l.pageFooter.height = 0;
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 285;
-    const char* p = "0.00;(0.00)";
-    addColumns(h, 1800, l.detail, 285, nullptr, 0,
-               {
-                   {"S.No", "Label2", 0, 432, "Text1", "serial", 0, 288, "", Align::Center, false},
-                   {"Particulars", "Label13", 432, 1296, "Text18", "itemname", 288, 1440, "", Align::Left, false},
-                   {"Qty", "Label3", 1728, 576, "Text29", "stockout", 1728, 570, "0;(0)", Align::Center, false},
-                   {"Rate", "Lbl5", 2304, 720, "Text30", "rate", 2304, 720, p, Align::Right, true},
-                   {"Amount", "Lbl1", 3024, 864, "Text31", "grossamt", 3024, 830, p, Align::Right, true},
-               },
-               ValueFont);
+    addColumns(h, 1800 + CancelRow, l.detail, 285, nullptr, 0, RollColumns, ValueFont);
 
     Section& f = l.reportFooter;
     f.name = QStringLiteral("Section7");
@@ -672,7 +670,7 @@ report::Layout invoice60Layout()
     report::Group& invoice = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
     invoice.chapter = QStringLiteral("childcmd");
     Section& h = invoice.header;
-    h.height = 2145;
+    h.height = 2145 + CancelRow;
     const FontSpec fixed = arial(8.25, false, true);
     h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3885, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
     h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3885, 285}, {})).aligned(Align::Center).collapsing();
@@ -690,24 +688,18 @@ report::Layout invoice60Layout()
         .aligned(Align::Center);
     h.add(Control::label(QStringLiteral("Label10"), {0, 1296, 720, 285}, QStringLiteral("To: M/s"))).withFont(fixed);
     h.add(Control::field(QStringLiteral("Text6"), {720, 1296, 3168, 285}, QStringLiteral("Text1"))).withFont(RollAmount).growing();
-    h.add(Control::field(QStringLiteral("Text11"), {0, 1296, 3885, 720}, QStringLiteral("cstatus")))
+    // The mark has a row of its own under the party, left out (and the rows under it move
+    // up) when the invoice stands.
+    h.add(Control::field(QStringLiteral("Text11"), {0, 1728, 3888, CancelRow}, QStringLiteral("cstatus")))
         .withFont(arial(26.25, true, true))
-        .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 1728, 3885));
-    h.add(greyLine(QStringLiteral("Line3"), 0, 2050, 3885));
+        .aligned(Align::Center)
+        .collapsing();
+    h.add(bar(QStringLiteral("Shape5"), 0, 1728 + CancelRow, 3885));
+    h.add(greyLine(QStringLiteral("Line3"), 0, 2050 + CancelRow, 3885));
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 285;
-    const char* p = "0.00;(0.00)";
-    addColumns(h, 1800, l.detail, 285, nullptr, 0,
-               {
-                   {"S.No", "Label2", 0, 432, "Text1", "serial", 0, 285, "", Align::Center, false},
-                   {"Particulars", "Label13", 432, 1296, "Text18", "itemname", 288, 1440, "", Align::Left, false},
-                   {"Qty", "Label3", 1728, 576, "Text29", "stockout", 1728, 570, "0;(0)", Align::Center, false},
-                   {"Rate", "Lbl5", 2304, 720, "Text30", "rate", 2304, 720, p, Align::Right, true},
-                   {"Amount", "Lbl1", 3024, 870, "Text31", "grossamt", 3024, 840, p, Align::Right, true},
-               },
-               ValueFont);
+    addColumns(h, 1800 + CancelRow, l.detail, 285, nullptr, 0, RollColumns, ValueFont);
 
     Section& f = invoice.footer;
     f.height = 2160;

@@ -80,13 +80,14 @@ report::Layout orderPage(const QString& name, const QString& caption, int header
     return l;
 }
 
-void addOrderCancelMark(Section& h, int cancelTop)
+void addOrderCancelMark(Section& h)
 {
-    h.add(Control::label(QStringLiteral("CLbl"), {0, cancelTop, BodyWidth, 720}, QStringLiteral("CANCELLED")))
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 4176, BodyWidth, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(CancelFont)
         .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 4320, BodyWidth));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 4752, BodyWidth));
+    h.add(bar(QStringLiteral("Shape5"), 0, 4320 + CancelRow, BodyWidth));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 4752 + CancelRow, BodyWidth));
+    h.height += CancelRow;
 }
 
 void addOrderSignature(Section& f, int top)
@@ -120,17 +121,18 @@ report::Layout deliveryChallanLayout()
            {{"PartyLbl", "To: M/s", "PartyName", 2592, 285},
             {"AddLbl", "Address", "PartyAdd", 2880, 720},
             {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
-    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
+    // The captions hold their longest ("Purchase Order Date") at full size, clear of the values.
+    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1800, 7920, 2088,
            {{"D1Lbl", "Purchase Order No.", "D1Txt", 2520, 285},
             {"D1DtLbl", "Purchase Order Date", "D1DtTxt", 2880, 285},
             {"VehCap", "Vehicle Description", "VehLbl", 3240, 285},
             {"DriverCap", "Driver Name", "DriverLbl", 3600, 285}});
-    addOrderCancelMark(h, 3456);
+    addOrderCancelMark(h);
 
     Section& f = l.reportFooter;
 
     const char* g = "#,##0.00;(#,##0.00)";
-    addColumns(h, 4464, l.detail, 290, &f, 288,
+    addColumns(h, OrderHeadingsTop, l.detail, 290, &f, 288,
                {{"S.No.", "Label2", 0, 570, "Text1", "serial", 0, 570, "", Align::Center, false},
                 {"Particulars", "Label13", 576, 3456, "Text18", "itemname", 576, 3456, "", Align::Left, false},
                 {"Qty (Crtns)", "Label4", 4176, 1440, "Text29", "Crtn", 4176, 1440, g, Align::Right, false, "Function1",
@@ -170,16 +172,16 @@ report::Layout saleOrderLayout()
            {{"PartyLbl", "From: M/s", "PartyName", 2592, 285},
             {"AddLbl", "Address", "PartyAdd", 2880, 720},
             {"TelLbl", "Telephone", "PartyTel", 3600, 285}});
-    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1725, 7776, 2160,
+    addOrderBox(h, "Shape3", {5904, 2448, 4170, 1575}, 6048, 1800, 7920, 2088,
            {{"TermsLbl", "Terms of Payment", "Nature", 2592, 285},
             {"D1Lbl", "Customer Ref. No.", "D1Txt", 3024, 285},
             {"D1DtLbl", "To Be Delivered on", "D1DtTxt", 3456, 285}});
-    addOrderCancelMark(h, 3456);
+    addOrderCancelMark(h);
 
     Section& f = l.reportFooter;
 
     const char* g = "#,##0.00;(#,##0.00)";
-    addColumns(h, 4464, l.detail, 290, &f, 288,
+    addColumns(h, OrderHeadingsTop, l.detail, 290, &f, 288,
                {{"S. No.", "Label2", 0, 720, "Text1", "serial", 0, 420, "", Align::Center, false},
                 {"Particulars", "Label13", 576, 3030, "Text18", "itemname", 576, 3015, "", Align::Left, false},
                 {"Quantity", "Label4", 3600, 870, "Text29", "Crtn", 3600, 870, g, Align::Right, false},

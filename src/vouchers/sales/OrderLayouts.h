@@ -6,6 +6,7 @@
 
 #include "platform/report/Layout.h"
 #include "vouchers/common/DocumentHeader.h"
+#include "vouchers/common/ItemDocumentLayout.h"
 
 #include <QDate>
 #include <QRect>
@@ -73,8 +74,11 @@ void addOrderBox(report::Section& header, const char* frameName, QRect rect, int
 // footer (Section7) `headerHeight`, `detailHeight` and `footerHeight` high.
 report::Layout orderPage(const QString& name, const QString& caption, int headerHeight, int detailHeight,
                          int footerHeight);
-// The "CANCELLED" mark at `cancelTop` and the rules over the column headings (Shape5, Line1).
-void addOrderCancelMark(report::Section& header, int cancelTop);
+// The "CANCELLED" mark on a row of its own under the boxes (given up when the document
+// stands; the header grows by it) and the rules over the column headings (Shape5, Line1).
+void addOrderCancelMark(report::Section& header);
+// Where the column headings stand, under the mark's row.
+inline constexpr int OrderHeadingsTop = 4464 + CancelRow;
 // The signature line at `top` ("Authorized Signatures") with "Prepared By" under it.
 void addOrderSignature(report::Section& footer, int top);
 

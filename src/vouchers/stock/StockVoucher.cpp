@@ -56,7 +56,7 @@ report::Layout stockVoucherLayout(int tranType)
 
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section2");
-    h.height = 3600;
+    h.height = 3600 + CancelRow;
     addLetterhead(h, 7485);
 
     const QString title = add ? QStringLiteral("ADD INVENTORY ADJUSTMENT")
@@ -86,8 +86,8 @@ report::Layout stockVoucherLayout(int tranType)
             .withFont(ItemCaptionFont);
         h.add(Control::label(QStringLiteral("LocTxt"), {6768, 2448, 3315, 285}, {})).withFont(ItemValueFont).growing();
     }
-    h.add(greyBar(QStringLiteral("Shape5"), 3024));
-    h.add(rule(QStringLiteral("Line1"), 0, 3456, Width));
+    h.add(greyBar(QStringLiteral("Shape5"), 3024 + CancelRow));
+    h.add(rule(QStringLiteral("Line1"), 0, 3456 + CancelRow, Width));
 
     // The columns: heading, detail box and, where summed, the total.
     const int qtyLeft = add ? 5616 : 5760;
@@ -112,7 +112,7 @@ report::Layout stockVoucherLayout(int tranType)
     l.detail.height = tranType == ReduceAdjustmentKind ? 285 : 384;
     for (const auto& c : columns) {
         const QString field = QString::fromLatin1(c.field);
-        h.add(Control::label(QStringLiteral("H") + field, {c.headingLeft, 3168, c.headingWidth, 285},
+        h.add(Control::label(QStringLiteral("H") + field, {c.headingLeft, 3168 + CancelRow, c.headingWidth, 285},
                              QString::fromLatin1(c.heading)))
             .withFont(itemDocumentFont(8.25, true, true))
             .filled(HeadingBack)
@@ -126,8 +126,8 @@ report::Layout stockVoucherLayout(int tranType)
             b.canGrow = true;
         l.detail.add(b);
     }
-    // The stamp lies over the second rule and the headings.
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 2592, Width, 720}, QStringLiteral("CANCELLED")))
+    // The mark has a row of its own under the locations, given up when the voucher stands.
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 2880, Width, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(itemDocumentFont(27.75, true, true))
         .aligned(Align::Center);
 

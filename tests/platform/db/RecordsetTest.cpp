@@ -486,6 +486,33 @@ TEST_F(RecordsetTest, CloneMovesOnItsOwnOverTheSameRows)
     EXPECT_EQ(rs.text("Code"), QStringLiteral("C400"));
 }
 
+// A recordset of rows read a step at a time: the first step's rows, later steps appended
+// after the last row, the current row kept and clones (and sorted clones) seeing them; the
+// statement run again gives every row. Only read-only recordsets, and whole rows, are taken.
+TEST_F(RecordsetTest, RowsReadLaterAreAppendedAfterTheLast)
+{
+    const QString sql = QStringLiteral("SELECT Code, Qty FROM Items ORDER BY ItemID");
+    db::ResultSet first = conn.select(sql + QStringLiteral(" LIMIT 2"));
+    Recordset rs = Recordset::fromRows(conn, sql, {}, std::move(first));
+    ASSERT_EQ(rs.count(), 2);
+    ASSERT_TRUE(rs.seek(1));
+    Recordset copy = rs.clone();
+    Recordset sorted = rs.clone();
+    sorted.setSort(QStringLiteral("Code"), Qt::DescendingOrder);
+    rs.appendRows(conn.select(sql + QStringLiteral(" LIMIT 2 OFFSET 2")).rows);
+    EXPECT_EQ(rs.text("Code"), QStringLiteral("a200"));
+    EXPECT_EQ(codes(copy), (QStringList{"A100", "a200", "B300", "C400"}));
+    EXPECT_EQ(codes(sorted), (QStringList{"C400", "B300", "a200", "A100"}));
+    EXPECT_THROW(rs.appendRows({{QStringLiteral("D500")}}), db::Error);
+    EXPECT_EQ(rs.count(), 4);
+    rs.requery();
+    EXPECT_EQ(rs.count(), 4);
+
+    Recordset editable = items();
+    EXPECT_THROW(editable.appendRows(conn.select(QStringLiteral("SELECT * FROM Items")).rows), db::Error);
+    EXPECT_EQ(editable.count(), 4);
+}
+
 TEST_F(RecordsetTest, DeletingADocumentCascadesToItsLines)
 {
     conn.execute(QStringLiteral("INSERT INTO Docs (TranNo, DocNo) VALUES (1, 1), (2, 2)"));

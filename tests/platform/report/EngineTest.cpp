@@ -211,6 +211,68 @@ TEST_F(EngineTest, ControlsBelowAGrowingFieldInItsSectionMoveDown)
     EXPECT_EQ(runs(d, 0, "under").at(0).rect.top(), 500 + 400 + (grown - 300));
 }
 
+// Two growing boxes one under the other inside a frame: what lies under the second moves
+// down by both growths, and the frame and the rule under it stretch and move with them.
+TEST_F(EngineTest, GrowthAddsUpDownTheColumnAndStretchesTheFrameAroundIt)
+{
+    const QString longText = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    Layout l;
+    l.pageHeader.height = 1200;
+    l.pageHeader.add(Control::box(QStringLiteral("Frame"), {0, 0, 3000, 1000}, QColor(), Qt::gray));
+    l.pageHeader.add(Control::label(QStringLiteral("First"), {100, 100, 1500, 300}, longText)).growing();
+    l.pageHeader.add(Control::label(QStringLiteral("Second"), {100, 400, 1500, 300}, longText)).growing();
+    l.pageHeader.add(Control::label(QStringLiteral("Under"), {100, 700, 1500, 300}, QStringLiteral("under")));
+    l.pageHeader.add(Control::line(QStringLiteral("Rule"), 0, 1100, 3000, 1100));
+    l.reportFooter.height = 300;
+    l.reportFooter.add(Control::label(QStringLiteral("Next"), {0, 0, 1500, 300}, QStringLiteral("next")));
+    const int grown = int(wrapText(longText, l.font, 1500 - 41).size()) * lineHeight(l.font) - 300;
+    ASSERT_GT(grown, 0);
+
+    const Document d = render(l, nullptr);
+    const int top = l.page.topMargin;
+    EXPECT_EQ(runs(d, 0, "under").value(0).rect.top(), top + 700 + 2 * grown);
+    ASSERT_EQ(d.pages[0].boxes.size(), 1);
+    EXPECT_EQ(d.pages[0].boxes[0].rect, QRect(l.page.leftMargin, top, 3000, 1000 + 2 * grown));
+    ASSERT_EQ(d.pages[0].lines.size(), 1);
+    EXPECT_EQ(d.pages[0].lines[0].from.y(), top + 1100 + 2 * grown);
+    EXPECT_EQ(runs(d, 0, "next").value(0).rect.top(), top + 1200 + 2 * grown);
+}
+
+// A collapsing row across the whole section (a mark printed only on cancelled documents):
+// empty, it is left out, what is under it moves up and the section closes up; a control
+// under it that is wider than the row keeps the section as designed.
+TEST_F(EngineTest, EmptyCollapsingRowAcrossTheSectionClosesItUp)
+{
+    const auto rendered = [](const QString& mark, int underWidth) {
+        Layout l;
+        l.reportHeader.height = 1500;
+        l.reportHeader.add(Control::label(QStringLiteral("Top"), {0, 0, 4000, 285}, QStringLiteral("top")));
+        l.reportHeader.add(Control::label(QStringLiteral("Mark"), {0, 400, 4000, 720}, mark)).collapsing();
+        l.reportHeader.add(Control::label(QStringLiteral("Under"), {0, 1120, underWidth, 285}, QStringLiteral("under")));
+        l.pageHeader.height = 300;
+        l.pageHeader.add(Control::label(QStringLiteral("Next"), {0, 0, 1500, 300}, QStringLiteral("next")));
+        return render(l, nullptr);
+    };
+    const struct {
+        const char* name;
+        QString mark;
+        int underWidth;
+        int underTop;
+        int nextTop;
+    } cases[] = {
+        {"marked", QStringLiteral("CANCELLED"), 4000, 1120, 1500},
+        {"unmarked", QString(), 4000, 400, 780},
+        {"unmarked, a wider control under it", QString(), 5000, 1120, 1500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document d = rendered(c.mark, c.underWidth);
+        EXPECT_EQ(d.pageText(0).contains(QLatin1String("CANCELLED")), !c.mark.isEmpty());
+        EXPECT_EQ(runs(d, 0, "under").value(0).rect.top(), 1440 + c.underTop);
+        EXPECT_EQ(runs(d, 0, "next").value(0).rect.top(), 1440 + c.nextTop);
+    }
+}
+
 TEST_F(EngineTest, ForcedPageBreakAfterEachGroupAndBeforeASection)
 {
     Layout l = statement();

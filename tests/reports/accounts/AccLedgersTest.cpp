@@ -4,6 +4,7 @@
 
 #include "AccountBookFixture.h"
 #include "fixtures/WorkbookReader.h"
+#include "platform/text/Format.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/LedgerRules.h"
 #include "reports/common/ReportForm.h"
@@ -389,6 +390,8 @@ TEST_F(AccLedgersTest, StoredRunningBalancesOfTheYear)
                           .arg(early));
     EXPECT_THROW(reports::LedgerBalanceRefresh(db.conn(), 1), db::Error);
     EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE Balance <> 5 OR Status <> 'Kept'")).toInt(), 0);
+    // The store's mark went with it: balances written by others name their accounts again.
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM RunningStore")).toInt(), 0);
 }
 
 TEST_F(AccLedgersTest, StoredRunningBalancesRewriteOnlyWhatChanged)
@@ -431,6 +434,74 @@ TEST_F(AccLedgersTest, StoredRunningBalancesRewriteOnlyWhatChanged)
         "ON t.TranNo = s.TranNo WHERE t.fyid = 1 AND t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0)) w "
         "ON w.Serial = s.Serial WHERE s.Balance IS NOT ABS(w.R)");
     EXPECT_EQ(db.conn().scalar(everyLine).toInt(), 0);
+}
+
+// A ledger longer than a page: the grid shows the first page, reads the rest as it is asked
+// for, and every line's running balance and side runs on across the pages exactly as a sum
+// over all the lines before it gives it; the totals are every line's; the workbook holds
+// every line whatever the grid has read.
+TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
+{
+    writeYearBook();
+    // 450 journal lines on Cash over two months, several on one date, debits and credits.
+    db.conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+        "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
+        "SELECT 1000 + i, 100 + i, date('2026-10-01', '+' || (i / 4) || ' days'), 41, 1, 0 FROM n"));
+    db.conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 449) "
+        "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+        "SELECT 1001 + j / 3, ?, 'Cash', 'Line ' || j, CASE WHEN j % 3 <> 1 THEN (j % 17 + 1) * 10000 END, "
+        "CASE WHEN j % 3 = 1 THEN (j % 23 + 1) * 25000 END FROM n"),
+        {Cash});
+    const int lines = 450 + 1; // and the receipt's line of 15-09-26 in the period
+    const QString expected = QStringLiteral(
+        "SELECT group_concat(printf('%.2f', ABS(R) / 10000.0) || '|' || CASE WHEN R < 0 THEN 'Credit' ELSE 'Debit' END, "
+        "',') FROM (SELECT SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) "
+        "+ ? AS R FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.fyid = 1 "
+        "AND t.TranDate >= '2026-09-01' AND (s.Debit <> 0 OR s.Credit <> 0) ORDER BY t.TranDate, t.TranNo, s.Serial)");
+    const QString running = db.conn().scalar(expected, {10000000, Cash}).toString(); // 1,000.00 brought forward
+
+    reports::AccLedgers* form = ledger();
+    form->show();
+    show(form, Cash, QDate(2026, 9, 1), QDate(2027, 6, 30));
+    QApplication::processEvents();
+    const QAbstractItemModel* m = form->LedgerGrid->model();
+    EXPECT_LT(m->rowCount(), lines);
+    EXPECT_TRUE(m->canFetchMore({}));
+    const qint64 debits = db.conn().scalar(QStringLiteral("SELECT SUM(Debit) FROM SubTransactions s JOIN Transactions t "
+                                                          "ON t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.TranDate >= '2026-09-01'"),
+                                           {Cash}).toLongLong();
+    const qint64 credits = db.conn().scalar(QStringLiteral("SELECT SUM(Credit) FROM SubTransactions s JOIN Transactions t "
+                                                           "ON t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.TranDate >= '2026-09-01'"),
+                                            {Cash}).toLongLong();
+    const QString last = running.section(u',', -1);
+    EXPECT_EQ(footer(form), QStringLiteral("Balance Brought Forward  |1000.00|Debit|%1|%2|%3")
+                                .arg(text::formatNumber(Money::fromRaw(debits), u"0.00"),
+                                     text::formatNumber(Money::fromRaw(credits), u"0.00"), last));
+
+    form->LedgerGrid->setFocus();
+    QTest::keyClick(form->LedgerGrid, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(m->rowCount(), lines);
+    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), lines - 1);
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("General Journal No. 250"));
+    QStringList balances;
+    for (const QString& row : shown(form))
+        balances << row.section(u'|', 6, 7);
+    EXPECT_EQ(balances.join(u','), running);
+
+    // A new Display reads the first page again; the workbook has every line under its heads.
+    QTemporaryDir dir;
+    form->exportPath = dir.filePath(QStringLiteral("ledger.xlsx"));
+    form->ExcelBttn->click();
+    fixtures::SheetReader sheet(form->exportPath);
+    const int lastRow = 5 + lines;
+    EXPECT_EQ(sheet.value(QStringLiteral("B%1").arg(lastRow)), QStringLiteral("JV 250"));
+    EXPECT_EQ(sheet.value(QStringLiteral("G%1").arg(lastRow)), QString::number(last.section(u'|', 0, 0).toDouble(), 'g', 12));
+    EXPECT_EQ(sheet.value(QStringLiteral("H%1").arg(lastRow)), last.section(u'|', 1));
+    EXPECT_EQ(sheet.value(QStringLiteral("H%1").arg(lastRow + 2)), last.section(u'|', 1));
+    EXPECT_FALSE(sheet.has(QStringLiteral("A%1").arg(lastRow + 1)));
+    EXPECT_TRUE(svc.messages().isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "fixtures/TabWalk.h"
 #include "platform/text/Clock.h"
+#include "platform/text/Format.h"
+#include "reports/accounts/DayBookRules.h"
+#include "reports/common/ReportForm.h"
 #include "vouchers/common/EntryForm.h"
 
 #include <QAction>
@@ -12,6 +15,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -257,6 +262,75 @@ TEST_F(DayBookTest, KeyboardAlone)
     auto* invoiceForm = qobject_cast<vouchers::EntryForm*>(parent->windows().find(QStringLiteral("SaleInvoicesSimple")));
     ASSERT_NE(invoiceForm, nullptr);
     EXPECT_EQ(invoiceForm->DocNo->text(), QStringLiteral("7"));
+}
+
+// A day book longer than a page: the first page shows at once, Ctrl+End reads on to the last
+// line, the lines read page by page are those of the whole statement in its order (lines
+// alike in date, reference and amounts by their serial), the totals are every line's from
+// the first moment, partial months and cancelled documents included, and Print prints them all.
+TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
+{
+    db.conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+        "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
+        "SELECT 5000 + i, i, date('2026-11-20', '+' || (i % 31) || ' days'), 41, CASE WHEN i = 7 THEN 2 ELSE 1 END, "
+        "CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM n"));
+    db.conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 359) "
+        "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+        "SELECT 5001 + j / 3, CASE j % 3 WHEN 2 THEN 10001001 ELSE 50001004 END, 'Account', "
+        "CASE j % 3 WHEN 0 THEN 'a' WHEN 1 THEN 'b' ELSE 'c' END, "
+        "CASE WHEN j % 3 < 2 THEN (j / 3 % 7 + 1) * 10000 END, CASE WHEN j % 3 = 2 THEN (j / 3 % 7 + 1) * 20000 END "
+        "FROM n"));
+    const QDate from(2026, 11, 25);
+    const QDate to(2026, 12, 15);
+    const db::Params period{from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
+    const QString inPeriod = QStringLiteral(
+        "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo WHERE t.fyid = 1 AND t.TranDate >= ? "
+        "AND t.TranDate <= ? AND (s.Debit <> 0 OR s.Credit <> 0)");
+    const int lines = db.conn().scalar(QStringLiteral("SELECT COUNT(*) ") + inPeriod, period).toInt();
+    ASSERT_GT(lines, reports::ReportGrid::PageRows);
+
+    reports::DailyJournal* form = openDayBook();
+    setPeriod(form, from, to);
+    form->ViewBttn->click();
+    QApplication::processEvents();
+    EXPECT_LT(form->GJGrid->model()->rowCount(), lines);
+    const auto sum = [&](const char* column) {
+        return text::formatNumber(
+            Money::fromRaw(db.conn().scalar(QStringLiteral("SELECT SUM(s.%1) ").arg(QLatin1String(column)) + inPeriod,
+                                            period).toLongLong()),
+            u"0.00;(0.00)");
+    };
+    EXPECT_EQ(form->TotalDr->text(), sum("Debit"));
+    EXPECT_EQ(form->TotalCr->text(), sum("Credit"));
+
+    form->GJGrid->setFocus();
+    QTest::keyClick(form->GJGrid, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(form->GJGrid->model()->rowCount(), lines);
+    EXPECT_EQ(form->GJGrid->currentIndex().row(), lines - 1);
+    const reports::ReportQuery whole = reports::dayBookQuery(1, from, to);
+    db::Recordset all = db::Recordset::open(db.conn(), whole.sql, whole.params);
+    const auto serials = [](db::Recordset& rs) {
+        QStringList out;
+        for (bool on = rs.first(); on; on = rs.next())
+            out << rs.text("Serial") + rs.text("Desc");
+        return out.join(u',');
+    };
+    db::Recordset shown = form->GJQry().clone();
+    EXPECT_EQ(serials(shown), serials(all));
+    // A document's two equal debits keep their own order.
+    EXPECT_TRUE(serials(all).contains(QRegularExpression(QStringLiteral("^\\d+a,\\d+b,\\d+c,"))));
+    ASSERT_TRUE(all.last());
+    EXPECT_EQ(form->TranType->text(), all.text("TranRefLong"));
+
+    // Print runs the day book again and prints every line, not the first page only.
+    form->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(form->GJQry().count(), lines);
+    const QString printed = previews.back().text();
+    EXPECT_EQ(printed.count(QStringLiteral(" | Account | ")), lines);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST(DayBookRules, ColumnsAreThoseTheWindowAndTheLayoutRead)
     db::Recordset rs = db::Recordset::open(db.conn(), q.sql, q.params);
     EXPECT_EQ(rs.columns().names().join(u','),
               QStringLiteral("TranNo,TranDate,TranType,TranRefLong,TranRefShort,AccCode,AccName,Desc,Debit,Credit,"
-                             "FYID,Cancel"));
+                             "FYID,Cancel,Serial"));
 }
 
 TEST(DayBookRules, OrderIsDateThenReferenceAsTextThenDebitsAndCreditsLargestFirst)

@@ -13,6 +13,7 @@
 #include "reports/accounts/DailyJournal.h"
 #include "reports/accounts/LedgerRules.h"
 #include "reports/inventory/MultiBinRules.h"
+#include "shell/DashboardRules.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
@@ -23,6 +24,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -76,6 +78,36 @@ void row(const char* what, double program, double plain, double goal)
     else
         std::printf("| %-58s | %9.1f | %9s | %6s | <= %5.0f | %s |\n", what, program, "", "", goal,
                     held ? "held" : "MISSED");
+}
+
+// A figure beside the table's goals, without a goal of its own.
+void info(const char* what, double program)
+{
+    std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", what, program, "", "", "", "");
+}
+
+// The grid reading its next page, as scrolling to the end of what it shows makes it.
+double nextPage(QTableView* grid)
+{
+    return best([&] {
+        grid->model()->fetchMore({});
+        QApplication::processEvents();
+    });
+}
+
+// Ctrl+End on the grid until its last line is current and painted (once: the lines stay read).
+double lastLine(QTableView* grid)
+{
+    QElapsedTimer t;
+    t.start();
+    grid->setFocus();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(grid, &key);
+    QApplication::processEvents();
+    const double elapsed = ms(t);
+    if (grid->currentIndex().row() != grid->model()->rowCount() - 1 || grid->model()->canFetchMore({}))
+        std::printf("Ctrl+End stopped at line %d\n", grid->currentIndex().row() + 1);
+    return elapsed;
 }
 
 // Four stock lines on every document over 1,000 items at two locations, one item on every
@@ -163,7 +195,13 @@ int main(int argc, char** argv)
                            "WHERE t.fyid = ?2 AND t.Cancel = 0 AND t.TranDate <= ?1 AND a.Level1ID IN (100, 110, 120, 210) "
                            "GROUP BY G"),
             {today.toString(Qt::ISODate), book.fyid});
-        row("dashboard refresh (groups, below reorder, item list)", program, plain, 100);
+        row("dashboard refresh, the window held (figures summed aside)", program, plain, 100);
+        const double aside = best([&] {
+            db::Connection readOnly(path, db::Connection::OpenMode::ReadOnly);
+            shell::dashboardFigures(readOnly, today, book.fyid, invMove);
+        });
+        std::printf("| %-58s | %9.1f | %9.1f | %6.2f | %8s | %s |\n", "dashboard figures summed aside, read-only connection",
+                    aside, plain, aside / plain, "", "");
     }
     // Trial balances.
     {
@@ -228,6 +266,8 @@ int main(int argc, char** argv)
                                                     "WHERE t.fyid = ? AND t.Cancel = 0 ORDER BY t.TranDate, t.TranNo, s.Serial"),
                                      {book.fyid});
         row("day book, whole year, Display to first page painted", shown, plain, 300);
+        info("day book, the next page as the grid scrolls to it", nextPage(form.GJGrid));
+        info("day book, Ctrl+End to the last of its lines", lastLine(form.GJGrid));
     }
     // The ledger of the account with 100,000 lines.
     {
@@ -246,6 +286,8 @@ int main(int argc, char** argv)
                            "AND (s.Debit <> 0 OR s.Credit <> 0) ORDER BY t.TranDate, t.TranNo, s.Serial"),
             {book.bigAccount, book.fyid});
         row("ledger of the 100,000-line account, Display to first page", shown, plain, 300);
+        info("ledger, the next page as the grid scrolls to it", nextPage(form.LedgerGrid));
+        info("ledger, Ctrl+End to the last of its lines", lastLine(form.LedgerGrid));
     }
     // Inventory balances of every item.
     {
@@ -272,8 +314,7 @@ int main(int argc, char** argv)
                            "ORDER BY Transactions.TranDate, f.FlowId) FROM Transactions JOIN StockFlow f "
                            "ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ? AND Transactions.Cancel = 0") + invMove,
             {book.fyid});
-        std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", "\"Print Inventory Ledgers\" opening, the first time",
-                    first, "", "", "", "");
+        row("\"Print Inventory Ledgers\" opening, book just written", first, 0, 1000);
         row("\"Print Inventory Ledgers\" opening, unchanged book", again, plain, 1000);
     }
     // The stored running balances of every account.
@@ -289,8 +330,7 @@ int main(int argc, char** argv)
                            "ORDER BY t.TranDate, t.TranNo, s.Serial) FROM SubTransactions s JOIN Transactions t "
                            "ON t.TranNo = s.TranNo WHERE t.fyid = ? AND t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0)"),
             {book.fyid});
-        std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", "\"Print Accounts Ledger\" LedgerBalanceRefresh, first time",
-                    first, "", "", "", "");
+        row("LedgerBalanceRefresh, book just written", first, 0, 1000);
         row("\"Print Accounts Ledger\" LedgerBalanceRefresh, unchanged", again, plain, 1000);
     }
     // Saving a sale invoice of 50 lines.
@@ -329,6 +369,15 @@ int main(int argc, char** argv)
         };
         const double program = best([&] { vouchers::postDocument(conn, vouchers::saleInvoiceKind(), invoice()); }, 5);
         row("saving a 50-line sale invoice", program, 0, 50);
+        // The stores' first run after documents were saved: the invoices' accounts and items
+        // are stale, every other one is not.
+        QElapsedTimer t;
+        t.start();
+        reports::LedgerBalanceRefresh(conn, book.fyid);
+        row("LedgerBalanceRefresh, first after the invoices", ms(t), 0, 1000);
+        t.start();
+        reports::BinBalanceRefresh(conn, book.fyid, invMove);
+        row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
     }
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return 0;

@@ -204,6 +204,7 @@ TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
     EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("database or disk is full"))) << svc.lastMessage().text.toStdString();
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Print Inventory Ledgers"));
     EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow WHERE Balance <> 7.5")).toInt(), 0);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM RunningStore")).toInt(), 0);
     // The criteria appear all the same; the store is not tried again.
     EXPECT_FALSE(dialog.LFrame->isHidden());
     EXPECT_TRUE(dialog.WaitLbl->isHidden());

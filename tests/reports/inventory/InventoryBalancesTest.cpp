@@ -5,6 +5,7 @@
 #include "StockBookFixture.h"
 #include "reports/inventory/InventoryBalances.h"
 #include "reports/inventory/InventoryLedgers.h"
+#include "reports/inventory/ItemSaleProfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,37 @@ protected:
 
     static void pick(QComboBox* list, const QString& text) { list->setCurrentIndex(list->findText(text)); }
 };
+
+// Both windows that value stock at the refreshed costs.
+TEST_F(InventoryBalancesTest, AFailedCostRefreshIsSaidOnceByTheWindowThatNeededIt)
+{
+    writeWorkedExample();
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationType = 1 WHERE ItemCode = 'AB_1'"));
+    db.conn().execute(QStringLiteral("CREATE TRIGGER NoCost BEFORE UPDATE OF ValuationCost2 ON StockLevel3 "
+                                     "BEGIN SELECT RAISE(ABORT, 'costs locked'); END"));
+    struct Case {
+        const char* window;
+        const char* title;
+    };
+    const Case cases[] = {{reports::InventoryBalancesWindow, "Inventory Balances"},
+                          {reports::ItemSaleProfitWindow, "Item-Wise Profits"}};
+    for (const Case& c : cases) {
+        QWidget* form = parent->openWindow(QString::fromLatin1(c.window));
+        ASSERT_NE(form, nullptr) << c.window;
+        svc.clearRecords();
+        ASSERT_TRUE(parent->CostTimer.fireNow()) << c.window;
+        ASSERT_EQ(svc.messages().size(), 1) << c.window;
+        EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The weighted-average costs could not be brought up to date, so "
+                                                         "stock is valued at the costs last stored.\n\n"
+                                                         "Reason: costs locked"));
+        EXPECT_EQ(svc.lastMessage().title, QString::fromLatin1(c.title));
+        // A refresh no window asked for (a document saved) fails without a word.
+        parent->CostTimer.arm();
+        ASSERT_TRUE(parent->CostTimer.fireNow());
+        EXPECT_EQ(svc.messages().size(), 1) << c.window;
+        form->close();
+    }
+}
 
 TEST_F(InventoryBalancesTest, WorkedExampleAndEachCriterion)
 {

@@ -6,7 +6,9 @@
 #include "TradeBookFixture.h"
 #include "fixtures/TabWalk.h"
 #include "fixtures/WorkbookReader.h"
+#include "platform/text/Format.h"
 #include "platform/ui/PickList.h"
+#include "reports/common/ReportRules.h"
 #include "reports/sales/TradeReport.h"
 
 #include <QCheckBox>
@@ -409,6 +411,45 @@ TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnit
     f->DetailGrid->setCurrentIndex(f->DetailGrid->model()->index(0, 0));
     f->DetailGrid_DblClick();
     EXPECT_EQ(parent->LedgerRef, invoice);
+}
+
+// A register longer than a page shows its first page with the totals of every line (what a
+// sum over all of them gives), reads on to its last line on Ctrl+End, and its workbook holds
+// every line whatever the grid has read.
+TEST_F(TradeLinesTest, ALongRegisterTotalsEveryLineFromItsFirstPage)
+{
+    writeSaleLines();
+    db.conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, StockOut, Unit, Rate, GrossAmt, DiscAmt, ItemValue) "
+        "SELECT ?, 1 + i % 4, ?, 'Tea', i % 9 + 1, 'Crtns', 2500000, (i % 9 + 1) * 2500000, (i % 3) * 10000, "
+        "(i % 9 + 1) * 2500000 - (i % 3) * 10000 FROM n"),
+        {invoice, tea});
+    const int lines = 302;
+    auto* f = open<TradeReport>(reports::SaleReportRegisterWindow);
+    ASSERT_NE(f, nullptr);
+    f->ViewBttn->click();
+    QApplication::processEvents();
+    EXPECT_LT(f->DetailGrid->model()->rowCount(), lines);
+    const QString shown = totals(f, {QStringLiteral("TEx"), QStringLiteral("TDisc"), QStringLiteral("TIn")});
+
+    f->DetailGrid->setFocus();
+    QTest::keyClick(f->DetailGrid, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(f->DetailGrid->model()->rowCount(), lines);
+    EXPECT_EQ(f->DetailGrid->currentIndex().row(), lines - 1);
+    const std::vector<Money> sums = reports::ReportTotals(
+        f->DetailRst(), {QStringLiteral("TotExAmt"), QStringLiteral("TotDiscount"), QStringLiteral("TotInAmt")});
+    QStringList summed;
+    for (const Money& m : sums)
+        summed << text::formatNumber(m, u"#,##0.00; (#,##0.00)");
+    EXPECT_EQ(shown, summed.join(u'|'));
+
+    f->exportPath = db.folder() + QStringLiteral("/register.xlsx");
+    f->ExcelBttn->click();
+    const fixtures::SheetReader sheet(f->exportPath);
+    EXPECT_EQ(sheet.at(QStringLiteral("E%1").arg(4 + lines)).value, QStringLiteral("-2"));
+    EXPECT_EQ(sheet.at(QStringLiteral("J%1").arg(6 + lines)).value,
+              QString::number(double(sums[2].raw()) / 10000.0, 'g', 15));
 }
 
 TEST_F(TradeLinesTest, PartySummaryGroupsByTheWrittenNameAndPrintsEachKind)

@@ -1,30 +1,58 @@
-// The fit of the printed receipt and payment note.
+// The fit of the printed receipt and payment notes.
 
 #include "fixtures/LayoutFit.h"
 #include "vouchers/cashbank/RecPay.h"
+#include "vouchers/cashbank/RecPayPetty.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct LayoutCase {
-    const char* name;
-    report::Layout layout;
-};
+using namespace vouchers;
 
-// Every layout over the widest names and amounts, every caption it fills as it starts long,
-// the "CANCELLED" mark shown: no text covers another or runs off the sheet, and no amount
-// loses a digit.
-// Not yet clean: the document layouts still overlap with the widest texts (see the work list).
-TEST(CashBankLayoutsFitTest, DISABLED_NoTextCoversAnotherOrRunsOffThePage)
+const fixtures::ColumnValues NoteValues{{QStringLiteral("docno"), fixtures::widestDocNo().toLongLong()},
+                                        {QStringLiteral("wordsamount"), fixtures::widestAmountWords()},
+                                        {QStringLiteral("cstatus"), QStringLiteral("CANCELLED")}};
+
+// Each note started as it prints, for receipts and payments, over the widest names and
+// amounts, every deduction shown, cancelled: no text covers another or runs off the sheet,
+// and no amount loses a digit; with a company that has no address or telephone, what moves up
+// into the letterhead's place moves row by row.
+TEST(CashBankLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
-    using namespace vouchers;
-    const LayoutCase cases[] = {
-        {"RecPay", recPayLayout()},
-    };
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+    const text::Money widest = text::Money::fromRaw(fixtures::WidestAmountUnits);
+    for (const int docType : {28, 38}) {
+        SCOPED_TRACE("RecPay, document kind " + std::to_string(docType));
+        const auto started = [&](bool bare) {
+            report::Layout l = recPayLayout();
+            RecPayStart start = fixtures::widestLogin<RecPayStart>();
+            if (bare)
+                start = fixtures::bareLetterhead(start);
+            start.docType = docType;
+            start.whTax = widest;
+            start.advAdj = widest;
+            start.discount = widest;
+            start.trAmount = widest;
+            start.received = -widest;
+            initRecPayLayout(l, start);
+            return l;
+        };
+        EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), NoteValues).toStdString(), std::string());
+        EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), NoteValues).toStdString(), std::string());
+    }
+    for (const int docType : {29, 39}) {
+        SCOPED_TRACE("RecPayPetty, document kind " + std::to_string(docType));
+        const auto started = [docType](bool bare) {
+            report::Layout l = recPayPettyLayout();
+            PettyNoteCaptions captions = fixtures::widestLogin<PettyNoteCaptions>();
+            if (bare)
+                captions = fixtures::bareLetterhead(captions);
+            captions.docType = docType;
+            initRecPayPetty(l, captions);
+            return l;
+        };
+        EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), NoteValues).toStdString(), std::string());
+        EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), NoteValues).toStdString(), std::string());
     }
 }
 

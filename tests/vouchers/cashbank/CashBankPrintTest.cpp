@@ -6,7 +6,9 @@
 
 #include "platform/report/Engine.h"
 #include "platform/report/Painter.h"
+#include "fixtures/LayoutFit.h"
 #include "vouchers/cashbank/RecPay.h"
+#include "vouchers/cashbank/RecPayPetty.h"
 
 #include <QFile>
 
@@ -171,11 +173,11 @@ TEST(RecPayLayout, TitlesAndRowsByKindAndAmounts)
         const char* received;
         const char* rows; // visible label: top
     } cases[] = {
-        {"10", "20", "30", "1060", "1000", "ITLbl:3888 AdvLbl:4173 DiscLbl:4458 TLbl:4743"},
-        {"0", "20", "30", "1050", "1000", "AdvLbl:3888 DiscLbl:4173 TLbl:4458"},
+        {"10", "20", "30", "1060", "1000", "ITLbl:4608 AdvLbl:4893 DiscLbl:5178 TLbl:5463"},
+        {"0", "20", "30", "1050", "1000", "AdvLbl:4608 DiscLbl:4893 TLbl:5178"},
         {"0", "0", "0", "1000", "1000", ""},
-        {"0", "0", "0", "1500", "1000", "TLbl:3888"},
-        {"-1250", "0", "-1250", "1000", "3500", "ITLbl:3888 DiscLbl:4173 TLbl:4458"},
+        {"0", "0", "0", "1500", "1000", "TLbl:4608"},
+        {"-1250", "0", "-1250", "1000", "3500", "ITLbl:4608 DiscLbl:4893 TLbl:5178"},
     };
     for (const auto& c : cases) {
         report::Layout l = recPayLayout();
@@ -200,6 +202,30 @@ TEST(RecPayLayout, TitlesAndRowsByKindAndAmounts)
 } // namespace
 
 namespace {
+
+// The petty cash note's letterhead leaves out an address or telephone the company does not
+// have, and what is under them moves up into their place.
+TEST(RecPayPettyLayout, LetterheadLinesWithoutAValueAreLeftOut)
+{
+    const auto rendered = [](const QString& address, const QString& tel) {
+        report::Layout l = recPayPettyLayout();
+        initRecPayPetty(l, {QStringLiteral("Tarvo Traders"), address, tel, QStringLiteral("Rs."), QStringLiteral("Admin"), 29});
+        const auto data = fixtures::widestData(l, 20, {{QStringLiteral("cstatus"), QString()}});
+        return report::render(l, data.get());
+    };
+    const report::Document full = rendered(QStringLiteral("7 Mall Road"), QStringLiteral("Tel: 042-1234567"));
+    const report::Document bare = rendered(QString(), QStringLiteral("Tel: "));
+    EXPECT_TRUE(full.pageText(0).startsWith(QLatin1String("Tarvo Traders\n7 Mall Road\nTel: 042-1234567\n")))
+        << full.pageText(0).toStdString();
+    EXPECT_TRUE(bare.pageText(0).startsWith(QLatin1String("Tarvo Traders\n"))) << bare.pageText(0).toStdString();
+    EXPECT_FALSE(bare.pageText(0).contains(QLatin1String("Tel:")));
+    EXPECT_FALSE(full.pageText(0).contains(QLatin1String("CANCELLED")));
+    const report::TextRun* fullDate = runOf(full, QStringLiteral("Date"));
+    const report::TextRun* bareDate = runOf(bare, QStringLiteral("Date"));
+    ASSERT_TRUE(fullDate && bareDate);
+    // The address's slot (240) and the telephone's (336, down to the rule).
+    EXPECT_EQ(fullDate->rect.top() - bareDate->rect.top(), 576);
+}
 
 TEST_F(CashBankTest, NegativeDeductionsPrintWithTheirSignsAndTheReceiptVoucherBalances)
 {

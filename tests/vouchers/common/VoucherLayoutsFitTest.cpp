@@ -7,26 +7,42 @@
 
 namespace {
 
-struct LayoutCase {
-    const char* name;
-    report::Layout layout;
-};
+using namespace vouchers;
 
-// Every layout over the widest names and amounts, every caption it fills as it starts long,
-// the "CANCELLED" mark shown: no text covers another or runs off the sheet, and no amount
-// loses a digit.
-// Not yet clean: the document layouts still overlap with the widest texts (see the work list).
-TEST(VoucherLayoutsFitTest, DISABLED_NoTextCoversAnotherOrRunsOffThePage)
+// Each voucher started as it prints for every kind of document it serves, over the widest
+// names and amounts, cancelled: no text covers another or runs off the sheet, and no amount
+// loses a digit; with a company that has no address, telephone or e-mail, what moves up into
+// the letterhead's place moves row by row.
+TEST(VoucherLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
-    using namespace vouchers;
-    const LayoutCase cases[] = {
-        {"Voucher1", voucherLayout(VoucherLayoutKind::Voucher1)},
-        {"Voucher2", voucherLayout(VoucherLayoutKind::Voucher2)},
+    const struct {
+        const char* name;
+        VoucherLayoutKind kind;
+        std::initializer_list<int> docTypes;
+    } cases[] = {
+        {"Voucher1", VoucherLayoutKind::Voucher1, {28, 29, 38, 39, 41}},
+        {"Voucher2", VoucherLayoutKind::Voucher2, {22, 25, 32, 35, 45, 47}},
     };
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
-    }
+    // Account codes take eight digits.
+    const fixtures::ColumnValues values{{QStringLiteral("docno"), fixtures::widestDocNo().toLongLong()},
+                                        {QStringLiteral("acccode"), 99999999},
+                                        {QStringLiteral("wordsamt"), fixtures::widestAmountWords()},
+                                        {QStringLiteral("cstatus"), QStringLiteral("CANCELLED")}};
+    for (const auto& c : cases)
+        for (const int docType : c.docTypes) {
+            SCOPED_TRACE(std::string(c.name) + ", document kind " + std::to_string(docType));
+            const auto started = [&c, docType](bool bare) {
+                report::Layout l = voucherLayout(c.kind);
+                VoucherCaptions captions = fixtures::widestLogin<VoucherCaptions>();
+                if (bare)
+                    captions = fixtures::bareLetterhead(captions);
+                captions.docType = docType;
+                initVoucherLayout(l, c.kind, captions);
+                return l;
+            };
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), values).toStdString(), std::string());
+            EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), values).toStdString(), std::string());
+        }
 }
 
 } // namespace

@@ -94,7 +94,8 @@ TEST_F(PrintTest, JournalVoucherOfACancelledDocumentPrintsLineDescriptionsAndThe
               "7 Mall Road, Lahore\n"
               "Tel: 042-1234567\n"
               "Serial No : | 4 | Date : | 12-12-2026 | GENERAL JOURNAL VOUCHER\n"
-              "Description : | CANCELLED | Year-end correction\n"
+              "Description : | Year-end correction\n"
+              "CANCELLED\n"
               "Acc Code | Account Name | Debit (Rs.) | Credit (Rs.)\n"
               "60001002 | Discounts Given | 200.50\n"
               "Discount allowed late\n"
@@ -163,8 +164,10 @@ TEST_F(PrintTest, VoucherOfAKindOutsideTheTitlesPrintsWithoutTitle)
     // The company has no address or telephone here: those letterhead lines are left out.
     EXPECT_TRUE(lines.contains("Serial No : | 15 | Date : | 12-12-2026")) << onlyPreviewText().toStdString();
     EXPECT_TRUE(lines.contains("Acc Code | Account Name | Debit ($) | Credit ($)"));
+    // Everything under the letterhead moves up together: the description keeps its caption's row.
+    EXPECT_EQ(lines.indexOf("Description : | December order"), lines.indexOf("Serial No : | 15 | Date : | 12-12-2026") + 1);
     EXPECT_EQ(lines.indexOf("Acc Code | Account Name | Debit ($) | Credit ($)"),
-              lines.indexOf("Serial No : | 15 | Date : | 12-12-2026") + 3);
+              lines.indexOf("Serial No : | 15 | Date : | 12-12-2026") + 2);
     EXPECT_EQ(parent->DocType, 43);
 }
 
@@ -215,8 +218,10 @@ TEST_F(PrintTest, RangeOfVouchersPrintsEachDocumentOfTheKindOnItsOwnPage)
             const QStringList lines = doc.pageText(p).split(QLatin1Char('\n'));
             EXPECT_EQ(lines.value(3).section(QStringLiteral(" | "), 1, 1), c.serials[p]);
             EXPECT_EQ(lines.value(3).section(QStringLiteral(" | "), 4, 4), "SALE VOUCHER");
-            // The cancelled invoice carries the mark; the others do not.
-            EXPECT_EQ(lines.value(4).contains(QLatin1String("CANCELLED")), c.serials[p] == QLatin1String("1"));
+            // The cancelled invoice carries the mark on its own line under the description;
+            // the others do not.
+            EXPECT_EQ(lines.value(5) == QLatin1String("CANCELLED"), c.serials[p] == QLatin1String("1"));
+            EXPECT_EQ(doc.pageText(p).contains(QLatin1String("CANCELLED")), c.serials[p] == QLatin1String("1"));
             EXPECT_TRUE(doc.pageText(p).contains(QLatin1String("Totals | 3,010.00 | 3,010.00")));
         }
     }

@@ -1,32 +1,59 @@
 // The fit of the printed purchase bill and purchase order.
 
 #include "fixtures/LayoutFit.h"
+#include "vouchers/common/DocumentHeader.h"
 #include "vouchers/purchases/PurchaseBill.h"
 #include "vouchers/purchases/PurchaseOrderLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+using namespace vouchers;
 
 struct LayoutCase {
     const char* name;
-    report::Layout layout;
+    std::function<report::Layout(bool bareLetterhead)> started;
 };
 
-// Every layout over the widest names and amounts, every caption it fills as it starts long,
-// the "CANCELLED" mark shown: no text covers another or runs off the sheet, and no amount
-// loses a digit.
-// Not yet clean: the document layouts still overlap with the widest texts (see the work list).
-TEST(PurchaseLayoutsFitTest, DISABLED_NoTextCoversAnotherOrRunsOffThePage)
+// Every layout started as it prints, over the widest boxes, names and amounts, with the logo
+// and without it, cancelled: no text covers another or runs off the sheet, and no amount
+// loses a digit; with a company that has no address, telephone or e-mail, what moves up into
+// the letterhead's place moves row by row.
+TEST(PurchaseLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
-    using namespace vouchers;
     const LayoutCase cases[] = {
-        {"PurchaseBill", purchaseBillLayout()},
-        {"PurchaseOrder", purchaseOrderLayout()},
+        {"PurchaseBill", [](bool bare) {
+             report::Layout l = purchaseBillLayout();
+             const auto login = fixtures::widestLogin<PurchaseBillLogin>();
+             initPurchaseBill(l, fixtures::widestBoxes<PurchaseBillBoxes>(), bare ? fixtures::bareLetterhead(login) : login);
+             return l;
+         }},
+        {"PurchaseOrder", [](bool bare) {
+             report::Layout l = purchaseOrderLayout();
+             OrderPrintBoxes boxes = fixtures::widestBoxes<OrderPrintBoxes>();
+             // The order's delivery date box takes 250 characters, its telephone 100.
+             boxes.D1Dt = fixtures::longText(250);
+             boxes.PartyTel = fixtures::longText(100);
+             OrderPrintLogin login = fixtures::widestLogin<OrderPrintLogin>();
+             if (bare)
+                 login = fixtures::bareLetterhead(login);
+             login.layoutCode = 1;
+             initPurchaseOrderLayout(l, boxes, login);
+             return l;
+         }},
     };
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
+    for (const bool logo : {false, true}) {
+        const fixtures::WorkingFolderLogo picture(LogoFile, logo);
+        for (const LayoutCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (logo ? ", with the logo" : ", without a logo"));
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(c.started(false), lines).toStdString(), std::string());
+            EXPECT_EQ(fixtures::bareLetterheadFaults(c.started(false), c.started(true), lines).toStdString(),
+                      std::string());
+        }
     }
 }
 

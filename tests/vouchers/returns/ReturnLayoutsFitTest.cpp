@@ -1,31 +1,37 @@
 // The fit of the printed credit and debit notes.
 
 #include "fixtures/LayoutFit.h"
+#include "vouchers/common/DocumentHeader.h"
 #include "vouchers/returns/ReturnNote.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct LayoutCase {
-    const char* name;
-    report::Layout layout;
-};
+using namespace vouchers;
 
-// Every layout over the widest names and amounts, every caption it fills as it starts long,
-// the "CANCELLED" mark shown: no text covers another or runs off the sheet, and no amount
-// loses a digit.
-// Not yet clean: the document layouts still overlap with the widest texts (see the work list).
-TEST(ReturnLayoutsFitTest, DISABLED_NoTextCoversAnotherOrRunsOffThePage)
+// Each note started as it prints, over the widest boxes, names and amounts, with the logo and
+// without it, cancelled: no text covers another or runs off the sheet, and no amount loses a
+// digit; with a company that has no address, telephone or e-mail, what moves up into the
+// letterhead's place moves row by row.
+TEST(ReturnLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
-    using namespace vouchers;
-    const LayoutCase cases[] = {
-        {"Credit note", returnNoteLayout(ReturnNote::Credit)},
-        {"Debit note", returnNoteLayout(ReturnNote::Debit)},
-    };
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
+    for (const bool logo : {false, true}) {
+        const fixtures::WorkingFolderLogo picture(LogoFile, logo);
+        for (const ReturnNote note : {ReturnNote::Credit, ReturnNote::Debit}) {
+            SCOPED_TRACE(std::string(note == ReturnNote::Credit ? "Credit note" : "Debit note")
+                         + (logo ? ", with the logo" : ", without a logo"));
+            const auto started = [note](bool bare) {
+                report::Layout l = returnNoteLayout(note);
+                const auto login = fixtures::widestLogin<ReturnNoteLogin>();
+                initReturnNote(l, note, fixtures::widestBoxes<ReturnNoteBoxes>(),
+                               bare ? fixtures::bareLetterhead(login) : login);
+                return l;
+            };
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), lines).toStdString(), std::string());
+            EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), lines).toStdString(), std::string());
+        }
     }
 }
 

@@ -229,8 +229,8 @@ TEST_F(InvoicePrintTest, OwnLetterheadLeavesTheCompanyBlockBlankAndStartsLower)
         int code;
         int captionTop; // "Invoice No." or "Serial" below the blank letterhead
     };
-    // Page-header tops: A4 1872, A5 landscape 1152, A5 portrait 1008.
-    const Case cases[] = {{11, 2000 + 1872}, {12, 2000 + 1872}, {13, 2000 + 1152}, {14, 2000 + 1008}};
+    // Page-header tops: A4 1872, A5 landscape 1248, A5 portrait 1008.
+    const Case cases[] = {{11, 2000 + 1872}, {12, 2000 + 1872}, {13, 2000 + 1248}, {14, 2000 + 1008}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const QString text = printed(tranNo, c.code);
@@ -245,7 +245,7 @@ TEST_F(InvoicePrintTest, OwnLetterheadLeavesTheCompanyBlockBlankAndStartsLower)
         EXPECT_TRUE(text.contains(QLatin1String("Bilal Stores")));
     }
     // With the letterhead printed the layouts keep their own top margins.
-    for (const auto& [code, top] : {std::pair{3, 100 + 1152}, std::pair{4, 200 + 1008}}) {
+    for (const auto& [code, top] : {std::pair{3, 100 + 1248}, std::pair{4, 200 + 1008}}) {
         SCOPED_TRACE(code);
         EXPECT_TRUE(printed(tranNo, code).startsWith(QLatin1String("--- page 1 ---\nTarvo Traders\n")));
         EXPECT_EQ(runOf(previews.front(), 0, code == 3 ? QStringLiteral("Invoice No.") : QStringLiteral("Serial"))->rect.top(),
@@ -372,6 +372,41 @@ TEST_F(InvoicePrintTest, CancelledInvoicePrintsTheMarkOnEveryPageOfALongInvoice)
     EXPECT_FALSE(printed(tranNo, 1).contains(QLatin1String("CANCELLED")));
 }
 
+// The mark stands on a row of its own between the party and the column headings, covering no
+// other text; a standing invoice gives the row up and its headings sit where they were.
+TEST_F(InvoicePrintTest, TheMarkHasARowOfItsOwnGivenUpWhenTheInvoiceStands)
+{
+    Invoice inv = usualInvoice();
+    inv.cancelled = true;
+    const qint64 tranNo = saveInvoice(inv);
+    const struct {
+        int code;
+        const char* heading;
+        int standingTop; // the heading's top on the page
+    } cases[] = {{1, "Particulars", 300 + 4464}, {2, "Particulars", 300 + 4464}, {3, "Particulars", 100 + 2256},
+                 {4, "Particulars", 200 + 1800}, {6, "Particulars", 200 + 1800}};
+    for (const bool cancelled : {true, false}) {
+        db.setCancelled(tranNo, cancelled);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.code) + (cancelled ? " cancelled" : " standing"));
+            printed(tranNo, c.code);
+            const report::Document& doc = previews.front();
+            const report::TextRun* heading = runOf(doc, 0, QString::fromLatin1(c.heading));
+            ASSERT_TRUE(heading);
+            EXPECT_EQ(heading->rect.top(), c.standingTop + (cancelled ? 720 : 0));
+            const report::TextRun* mark = runOf(doc, 0, QStringLiteral("CANCELLED"));
+            ASSERT_EQ(mark != nullptr, cancelled);
+            if (!mark)
+                continue;
+            for (const report::TextRun& t : doc.pages[0].texts) {
+                if (&t != mark) {
+                    EXPECT_FALSE(t.rect.intersects(mark->rect)) << t.text.toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(InvoicePrintTest, OverpaidBalancePrintsInParentheses)
 {
     Invoice inv = plainInvoice(Money(), Money());
@@ -404,7 +439,8 @@ TEST_F(InvoicePrintTest, RangePrintsEachInvoiceOnItsOwnRollPageAsSaved)
               "7 Mall Road, Lahore\n"
               "Tel: 042-1234567\n"
               "Serial | 1 | Date | 12-12-2026\n"
-              "To: M/s | CANCELLED | Walk-in: Mr. Aslam\n"
+              "To: M/s | Walk-in: Mr. Aslam\n"
+              "CANCELLED\n"
               "S.No | Particulars | Qty | Rate | Amount\n"
               "1 | Black Tea 250g | 2 | 150.00 | 300.00\n"
               "Totals | 300.00\n"

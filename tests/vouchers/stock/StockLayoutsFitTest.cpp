@@ -1,6 +1,7 @@
 // The fit of the printed stock vouchers.
 
 #include "fixtures/LayoutFit.h"
+#include "vouchers/common/DocumentHeader.h"
 #include "vouchers/stock/StockRules.h"
 #include "vouchers/stock/StockVoucher.h"
 
@@ -8,26 +9,37 @@
 
 namespace {
 
-struct LayoutCase {
-    const char* name;
-    report::Layout layout;
-};
+using namespace vouchers;
 
-// Every layout over the widest names and amounts, every caption it fills as it starts long,
-// the "CANCELLED" mark shown: no text covers another or runs off the sheet, and no amount
-// loses a digit.
-// Not yet clean: the document layouts still overlap with the widest texts (see the work list).
-TEST(StockLayoutsFitTest, DISABLED_NoTextCoversAnotherOrRunsOffThePage)
+// Each voucher started as it prints, over the widest boxes, names and amounts, with the logo
+// and without it, cancelled: no text covers another or runs off the sheet, and no amount
+// loses a digit; with a company that has no address, telephone or e-mail, what moves up into
+// the letterhead's place moves row by row.
+TEST(StockLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
-    using namespace vouchers;
-    const LayoutCase cases[] = {
-        {"Stock voucher, adding", stockVoucherLayout(AddAdjustmentKind)},
-        {"Stock voucher, reducing", stockVoucherLayout(ReduceAdjustmentKind)},
-        {"Stock voucher, transfer", stockVoucherLayout(TransferKind)},
+    const struct {
+        const char* name;
+        int tranType;
+    } cases[] = {
+        {"Stock voucher, adding", AddAdjustmentKind},
+        {"Stock voucher, reducing", ReduceAdjustmentKind},
+        {"Stock voucher, transfer", TransferKind},
     };
-    for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
+    for (const bool logo : {false, true}) {
+        const fixtures::WorkingFolderLogo picture(LogoFile, logo);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (logo ? ", with the logo" : ", without a logo"));
+            const auto started = [&c](bool bare) {
+                report::Layout l = stockVoucherLayout(c.tranType);
+                const auto login = fixtures::widestLogin<StockVoucherLogin>();
+                initStockVoucher(l, c.tranType, fixtures::widestBoxes<StockVoucherBoxes>(),
+                                 bare ? fixtures::bareLetterhead(login) : login);
+                return l;
+            };
+            EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), lines).toStdString(), std::string());
+            EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), lines).toStdString(), std::string());
+        }
     }
 }
 
