@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 // The form's panels as they stand on the screen, and its keys.
@@ -204,8 +205,10 @@ void ModifyInventory::buildForm()
         int row = 0;
         form->addWidget(label("Item Code"), row, 0);
         form->addWidget(InvTxt[AutoCodeBox], row, 1);
-        form->addWidget(label("Barcode "), row, 2);
-        form->addWidget(InvTxt[BarCodeBox], row, 3);
+        ++row;
+        // The barcode becomes the item's code: it has the row's width for a long one.
+        form->addWidget(label("Barcode "), row, 0);
+        form->addWidget(InvTxt[BarCodeBox], row, 1, 1, 3);
         ++row;
         form->addWidget(label("Item Name"), row, 0);
         form->addWidget(InvTxt[NameBox], row, 1, 1, 3);
@@ -241,21 +244,30 @@ void ModifyInventory::buildForm()
         form->addWidget(label("Re-Order Quantity"), row, 2);
         form->addWidget(InvTxt[ReorderBox], row, 3);
         ++row;
-        form->addWidget(CostFrame, row, 0, 1, 2);
-        form->addWidget(label("Valuation Cost"), row, 2);
-        form->addWidget(InvTxt[ValuationCostBox], row, 3);
+        // The method's frame has the row to itself; its cost stands under the other prices.
+        form->addWidget(CostFrame, row, 0, 1, 4);
         ++row;
         form->addWidget(StatusOpt, row, 0, 1, 2);
+        form->addWidget(label("Valuation Cost"), row, 2);
+        form->addWidget(InvTxt[ValuationCostBox], row, 3);
         form->setColumnStretch(1, 1);
         form->setColumnStretch(3, 1);
         for (int index : NumericBoxes)
             InvTxt[index]->setMinimumWidth(90);
-        InvTxt[BarCodeBox]->setMinimumWidth(90);
+        // A code of 25 digits shows whole.
+        QLineEdit* barcode = InvTxt[BarCodeBox];
+        barcode->setMinimumWidth(barcode->fontMetrics().horizontalAdvance(QString(25, QLatin1Char('0')))
+                                 + 2 * barcode->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, barcode)
+                                 + 8);
 
-        auto* picture = new QVBoxLayout;
+        // The picture stands under the boxes, its buttons beside it.
+        auto* pictureButtons = new QVBoxLayout;
+        pictureButtons->addWidget(NewPic);
+        pictureButtons->addWidget(RemPic);
+        pictureButtons->addStretch(1);
+        auto* picture = new QHBoxLayout;
         picture->addWidget(ItemPic);
-        picture->addWidget(NewPic);
-        picture->addWidget(RemPic);
+        picture->addLayout(pictureButtons);
         picture->addStretch(1);
 
         auto* buttons = new QGridLayout;
@@ -269,12 +281,9 @@ void ModifyInventory::buildForm()
         buttons->addWidget(PrintBttn[6], 1, 2);
         buttons->addWidget(PrintBttn[7], 1, 3);
 
-        auto* details = new QHBoxLayout;
-        details->addLayout(form, 1);
-        details->addLayout(picture);
-
         auto* right = new QVBoxLayout;
-        right->addLayout(details);
+        right->addLayout(form);
+        right->addLayout(picture);
         right->addStretch(1);
         right->addLayout(buttons);
 
@@ -294,7 +303,11 @@ void ModifyInventory::buildForm()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(panels, 1);
-    resize(1240, 660);
+    // The designed size where the main window has room for it.
+    QSize size(1240, 660);
+    if (parentWidget())
+        size = size.boundedTo(parentWidget()->window()->size());
+    resize(size.expandedTo(minimumSizeHint()));
 
     connect(AddBttn, &QPushButton::clicked, this, &ModifyInventory::AddBttn_Click);
     connect(SaveBttn, &QPushButton::clicked, this, &ModifyInventory::SaveBttn_Click);

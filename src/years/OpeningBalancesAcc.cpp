@@ -7,6 +7,7 @@
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowRegistry.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/common/AccountLineGrid.h"
@@ -14,7 +15,6 @@
 #include "years/AccOBLayout.h"
 #include "years/OBInvoices.h"
 #include "years/OpeningFYInv.h"
-#include "years/Placement.h"
 #include "years/YearEntries.h"
 
 #include <QCloseEvent>
@@ -155,7 +155,7 @@ void OpeningBalancesAcc::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        placeAtTopLeft(*this);
+        ui::placeAtTopLeft(*this);
     }
 }
 

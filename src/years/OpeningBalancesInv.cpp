@@ -9,6 +9,7 @@
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowRegistry.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/common/BalancePanels.h"
@@ -17,7 +18,6 @@
 #include "years/InvOBLayout.h"
 #include "years/OpeningFYInv.h"
 #include "years/OpeningStock.h"
-#include "years/Placement.h"
 #include "years/YearEntries.h"
 
 #include <QCloseEvent>
@@ -82,16 +82,27 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     const int widths[LineColumnCount] = {80, 200, 80, 70, 70, 65, 65, 45, 65, 85, 50, 70, 85, 65, 45, 55, 150};
     for (int c = 0; c < LineColumnCount; ++c)
         Grid->setColumnWidth(c, widths[c]);
+    // The description gives way first where the window cannot hold every column.
+    ui::giveWayFirst(Grid, ItemNameCol);
     ui::keepColumnsFitted(Grid, 0, lineColumnWidest());
 
-    TCtn = totalBox(QStringLiteral("TCtn"), this);
-    TCtn2 = totalBox(QStringLiteral("TCtn2"), this);
-    TBonus = totalBox(QStringLiteral("TBonus"), this);
-    TBonus2 = totalBox(QStringLiteral("TBonus2"), this);
-    TQty = totalBox(QStringLiteral("TQty"), this);
-    GrTot = totalBox(QStringLiteral("GrTot"), this);
-    Disc = totalBox(QStringLiteral("Disc"), this);
-    TExc = totalBox(QStringLiteral("TExc"), this);
+    // The totals stand under the columns they add up.
+    auto* sums = new QWidget(this);
+    sums->setObjectName(QStringLiteral("SumsRow"));
+    auto* totals = new QLabel(QStringLiteral("Totals"), sums);
+    TCtn = totalBox(QStringLiteral("TCtn"), sums);
+    TCtn2 = totalBox(QStringLiteral("TCtn2"), sums);
+    TBonus = totalBox(QStringLiteral("TBonus"), sums);
+    TBonus2 = totalBox(QStringLiteral("TBonus2"), sums);
+    TQty = totalBox(QStringLiteral("TQty"), sums);
+    GrTot = totalBox(QStringLiteral("GrTot"), sums);
+    Disc = totalBox(QStringLiteral("Disc"), sums);
+    TExc = totalBox(QStringLiteral("TExc"), sums);
+    sums->setFixedHeight(TCtn->sizeHint().height());
+    totals->resize(totals->sizeHint().width(), sums->height());
+    ui::keepUnderColumns(Grid, sums,
+                         {{TCtn, CrtnCol}, {TCtn2, CrtnPcsCol}, {TBonus, BonusCol}, {TBonus2, BonusPcsCol},
+                          {TQty, QuantityCol}, {GrTot, GrossAmtCol}, {Disc, DiscAmtCol}, {TExc, ItemValueCol}});
 
     CI = masterFormButton(m_parent, NewItemButton, this);
     ImportBttn = ui::formButton(QStringLiteral("Import Items"), QStringLiteral("ImportBttn"), this);
@@ -109,11 +120,6 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     top->addWidget(SearchBox, 1);
     top->addWidget(FindBttn);
 
-    auto* sums = new QHBoxLayout;
-    sums->addWidget(new QLabel(QStringLiteral("Totals"), this));
-    for (QLineEdit* b : {TCtn, TCtn2, TBonus, TBonus2, TQty, GrTot, Disc, TExc})
-        sums->addWidget(b);
-
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {CI, ImportBttn, ImportBal})
         buttons->addWidget(b);
@@ -125,7 +131,7 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     layout->addWidget(ui::headingLabel(QStringLiteral("INVENTORY OPENING BALANCES"), this, 1.5));
     layout->addLayout(top);
     layout->addWidget(Grid, 1);
-    layout->addLayout(sums);
+    layout->addWidget(sums);
     layout->addLayout(buttons);
     layout->addWidget(TranNo);
 
@@ -207,7 +213,7 @@ void OpeningBalancesInv::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        placeAtTopLeft(*this);
+        ui::placeAtTopLeft(*this);
     }
 }
 

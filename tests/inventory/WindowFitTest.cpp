@@ -17,7 +17,7 @@ TEST(InventoryWindowFitTest, EveryWindowFitsBothScreens)
     fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { inventory::registerInventoryWindows(p); });
     run.checkEveryWindow({QStringLiteral("FindBttn")});
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
-    const QStringList pending = {QStringLiteral("ModifyInventory")};
+    const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
 }

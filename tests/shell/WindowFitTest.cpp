@@ -7,6 +7,8 @@
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
 
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,4 +28,29 @@ TEST(ShellWindowFitTest, EveryShellWindowFitsBothScreens)
     login.Form_Load();
     login.show();
     EXPECT_EQ(fixtures::fitFaults(&login, QStringLiteral("LoginForm"), true).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The check names a button too narrow for its caption (the record-step buttons are held to a
+// narrow width) and passes one that holds it.
+TEST(ShellWindowFitTest, TheCheckNamesAButtonTooNarrowForItsCaption)
+{
+    struct Case {
+        int width;
+        bool clipped;
+    };
+    for (const Case c : {Case{40, false}, Case{14, true}}) {
+        QWidget window;
+        window.resize(200, 60);
+        auto* previous = new QPushButton(QStringLiteral("<<"), &window);
+        previous->setObjectName(QStringLiteral("PrevBttn"));
+        previous->setGeometry(10, 10, c.width, 30);
+        window.show();
+        const QStringList faults = fixtures::fitFaults(&window, QStringLiteral("Form"), true);
+        if (c.clipped) {
+            ASSERT_EQ(faults.size(), 1) << c.width;
+            EXPECT_TRUE(faults.front().startsWith(QStringLiteral("Form: PrevBttn: \"<<\" needs "))) << faults.front().toStdString();
+        } else {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }

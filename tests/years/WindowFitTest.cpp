@@ -17,7 +17,7 @@ TEST(YearWindowFitTest, EveryWindowFitsBothScreens)
     fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { years::registerYearWindows(p); });
     run.checkEveryWindow({});
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
-    const QStringList pending = {QStringLiteral("OpeningBalancesInv")};
+    const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
 }

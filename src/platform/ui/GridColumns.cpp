@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QScopeGuard>
 #include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 
 #include <algorithm>
@@ -96,7 +99,90 @@ private:
     QStringList m_widest;
 };
 
+class UnderColumns : public QObject {
+public:
+    UnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes)
+        : QObject(row), m_grid(grid), m_row(row), m_boxes(std::move(boxes))
+    {
+        QHeaderView* header = grid->horizontalHeader();
+        connect(header, &QHeaderView::sectionResized, this, &UnderColumns::place);
+        connect(header, &QHeaderView::geometriesChanged, this, &UnderColumns::place);
+        connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &UnderColumns::place);
+        for (QWidget* w : {static_cast<QWidget*>(grid), grid->viewport(), row})
+            w->installEventFilter(this);
+        place();
+    }
+
+    void place()
+    {
+        if (!m_grid || !m_row)
+            return;
+        const QHeaderView* header = m_grid->horizontalHeader();
+        // Where the grid's cells start, in the row's coordinates.
+        QWidget* window = m_row->window();
+        const int origin = m_row->mapFrom(window, m_grid->viewport()->mapTo(window, QPoint(0, 0))).x();
+        for (const UnderColumn& u : m_boxes)
+            u.box->setGeometry(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
+                               u.height > 0 ? u.height : m_row->height() - u.top);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::LayoutRequest:
+            place();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QTableView> m_grid;
+    QPointer<QWidget> m_row;
+    std::vector<UnderColumn> m_boxes;
+};
+
+// The row-number column keeps room for two-digit numbers (and for the most rows shown yet), so
+// that it stays when the grid is emptied and the columns keep their places.
+void keepRowNumbers(QTableView* grid)
+{
+    QHeaderView* rows = grid->verticalHeader();
+    const QAbstractItemModel* model = grid->model();
+    if (rows->isHidden() || model->headerData(0, Qt::Vertical, Qt::DisplayRole).toString().isEmpty())
+        return;
+    QStyleOptionHeader option;
+    option.initFrom(rows);
+    option.orientation = Qt::Vertical;
+    option.section = 0;
+    option.text = QString::number(std::max(99, model->rowCount()));
+    const int need = rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), rows).width();
+    if (need > rows->minimumWidth())
+        rows->setMinimumWidth(need);
+}
+
 } // namespace
+
+void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes)
+{
+    new UnderColumns(grid, row, std::move(boxes));
+}
+
+void giveWayFirst(QTableView* grid, int column)
+{
+    grid->setProperty(GiveUpColumn, column >= 0 ? QVariant(column) : QVariant());
+}
+
+int givingWayColumn(const QTableView* grid)
+{
+    const QVariant column = grid->property(GiveUpColumn);
+    return column.isValid() ? column.toInt() : -1;
+}
 
 void keepColumnsFitted(QTableView* grid, int headerPadding, QStringList widest)
 {
@@ -125,6 +211,8 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
     // A cell's text stands inside a margin on each side; two pixels for the grid line.
     const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 2;
     const int rows = std::min(model->rowCount(), 50);
+
+    keepRowNumbers(grid);
 
     const int columns = model->columnCount();
     std::vector<int> captionNeed(size_t(columns), 0);

@@ -9,8 +9,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class QTableView;
+class QWidget;
 
 namespace ui {
 
@@ -40,9 +42,30 @@ QFont headerCaptionFont(const QTableView* grid);
 // its caption, and takes it again up to the width it had when the grid grows.
 void fitColumns(QTableView* grid, int headerPadding = 0, QStringList widest = {});
 
+// Names the column of `grid` that gives width back first (a grid whose rows are still blank
+// shows no words to choose it by). -1: none named.
+void giveWayFirst(QTableView* grid, int column);
+// The column that gives width back: the one named, else the one fitColumns chose; -1 while
+// none is known.
+int givingWayColumn(const QTableView* grid);
+
 // fitColumns now and again whenever the grid is shown or resized (a form that fills the grid
 // while it is shown calls fitColumns itself); the grid asks for room for all its columns
 // when its window first opens.
 void keepColumnsFitted(QTableView* grid, int headerPadding = 0, QStringList widest = {});
+
+// A box that stands under a grid column (a column's total): `top` pixels down its row, as
+// high as `height` (the row's height when 0).
+struct UnderColumn {
+    QWidget* box = nullptr;
+    int column = 0;
+    int top = 0;
+    int height = 0;
+};
+
+// Keeps each box of `boxes` (children of `row`, a strip under `grid`) under its column: at the
+// column's left edge and as wide as it, following the columns' widths, the grid's sideways
+// scrolling and the row-number column.
+void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes);
 
 } // namespace ui

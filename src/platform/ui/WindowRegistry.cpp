@@ -214,4 +214,14 @@ bool WindowRegistry::close(const QString& name)
     return find(name) == nullptr;
 }
 
+void placeAtTopLeft(QWidget& form, QSize least)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget());
+    QWidget* area = sub ? sub->parentWidget() : nullptr;
+    if (!area)
+        return;
+    sub->move(0, 0);
+    sub->resize(sub->sizeHint().expandedTo(least).boundedTo(area->size()));
+}
+
 } // namespace ui

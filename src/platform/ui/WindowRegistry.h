@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -75,5 +76,10 @@ private:
     QMdiArea& area_;
     QHash<QString, Entry> entries_;
 };
+
+// Puts the sub-window of a child window's `form` at the top left corner of the main window's
+// client area, as large as the form asks (a grid with room for all its columns) and at least
+// `least`, within the area; a form that asks for more than the area has scrolls in its grids.
+void placeAtTopLeft(QWidget& form, QSize least = QSize(1010, 680));
 
 } // namespace ui

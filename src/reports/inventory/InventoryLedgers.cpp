@@ -7,6 +7,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -152,6 +153,8 @@ InventoryLedgers::InventoryLedgers(shell::Parent& parent, QWidget* owner) : QWid
     const int widths[] = {1005, 1005, 1995, 1500, 1200, 1200, 675, 1140, 1200, 1005, 1200, 1200};
     for (int i = 0; i < 12; ++i)
         DetailGrid->setColumnWidth(i, widths[i] / 15);
+    // Fitted now, the window opens with room for every column.
+    ui::fitColumns(DetailGrid);
 
     const DrillBoxes drill = drillDownBoxes(this, nullptr);
     LTranNo = drill.tranNo;

@@ -6,10 +6,12 @@
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowRegistry.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/AgingGrid.h"
@@ -30,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QHeaderView>
@@ -158,7 +159,7 @@ void CashBankForm::buildForm()
     Grid = new AgingGrid(m_kind, this);
     outer->addWidget(Grid, 1);
 
-    // The advance and the totals stand under the grid columns they add up (placeSums).
+    // The advance and the totals stand under the grid columns they add up.
     m_sums = new QWidget(this);
     m_sums->setObjectName(QStringLiteral("SumsRow"));
     m_sums->setFixedHeight(56);
@@ -175,8 +176,10 @@ void CashBankForm::buildForm()
     Amt2Party = totalBox(QStringLiteral("Amt2Party"), m_sums);
     // A refused cell's reason shows under the column totals.
     Grid->refusals()->placeLineUnder(m_sums);
-    connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CashBankForm::placeSums);
-    connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &CashBankForm::placeSums);
+    ui::keepUnderColumns(Grid, m_sums,
+                         {{AdvTxt, AgingPaymentCol, 0, 24}, {AdvTtl, AgingTotalCol, 0, 24}, {Amt, AgingPaymentCol, 28, 24},
+                          {WHTax, AgingWHTaxCol, 28, 24}, {AdvAdj, AgingAdvAdjCol, 28, 24}, {Disc, AgingDiscountCol, 28, 24},
+                          {Amt2Party, AgingTotalCol, 28, 24}});
     auto* words = new QHBoxLayout;
     outer->addLayout(words);
     words->addWidget(new QLabel(QStringLiteral("Amount in Words:"), this));
@@ -520,33 +523,7 @@ void CashBankForm::showEvent(QShowEvent* event)
         // The form opens at the top left corner of the main window's client area.
         m_placed = true;
         focusOnOpening();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            sub->move(0, 0);
-            if (QWidget* area = sub->parentWidget())
-                sub->resize(std::min(area->width(), 1010), std::min(area->height(), 680));
-        }
-    }
-    placeSums();
-}
-
-void CashBankForm::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeSums();
-}
-
-void CashBankForm::placeSums()
-{
-    const struct {
-        QLineEdit* box;
-        int column;
-        int line;
-    } places[] = {{AdvTxt, AgingPaymentCol, 0}, {AdvTtl, AgingTotalCol, 0}, {Amt, AgingPaymentCol, 1},
-                  {WHTax, AgingWHTaxCol, 1},    {AdvAdj, AgingAdvAdjCol, 1}, {Disc, AgingDiscountCol, 1},
-                  {Amt2Party, AgingTotalCol, 1}};
-    for (const auto& p : places) {
-        const QPoint inForm = Grid->viewport()->mapTo(this, QPoint(Grid->columnViewportPosition(p.column), 0));
-        p.box->setGeometry(m_sums->mapFrom(this, inForm).x(), p.line * 28, Grid->columnWidth(p.column), 24);
+        ui::placeAtTopLeft(*this);
     }
 }
 

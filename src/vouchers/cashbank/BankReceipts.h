@@ -116,7 +116,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildForm();
@@ -126,7 +125,6 @@ private:
     void showBalance(const QLineEdit* code, const QLineEdit* name, QLineEdit* display);
     void gridKeyF4();
     bool guardCell(const QModelIndex& index);
-    void placeSums();
 
     shell::Parent& m_parent;
     const CashBankKind& m_kind;

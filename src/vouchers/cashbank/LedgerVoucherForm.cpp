@@ -8,6 +8,7 @@
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowRegistry.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/common/AccountLineGrid.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -270,11 +270,7 @@ void LedgerVoucherForm::showEvent(QShowEvent* event)
     // Laid out now, the boxes of the form's own frame stand where Tab should meet them.
     ui::tabOrderFromScreen(this);
     focusOnOpening();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->move(0, 0);
-        if (QWidget* area = sub->parentWidget())
-            sub->resize(std::min(area->width(), 1010), std::min(area->height(), 680));
-    }
+    ui::placeAtTopLeft(*this);
 }
 
 void LedgerVoucherForm::closeEvent(QCloseEvent* event)

@@ -3,16 +3,21 @@
 #include "inventory/ItemPictures.h"
 #include "platform/db/DataControl.h"
 #include "platform/text/Format.h"
+#include "platform/ui/GridColumns.h"
 #include "shell/Parent.h"
 #include "vouchers/common/LookupList.h"
 
+#include <QDate>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace vouchers {
 
@@ -121,12 +126,22 @@ StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* o
     DetailGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DetailGrid->setFocusPolicy(Qt::NoFocus);
     DetailGrid->verticalHeader()->hide();
-    // The six columns share the panel's width: no sideways scrolling in a pop-up panel.
-    DetailGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    DetailGrid->horizontalHeader()->setMinimumSectionSize(30);
+    // No sideways scrolling in a pop-up panel: the numbers and the date hold their widest
+    // values, the party's name takes the rest, and the panel widens for them where needed.
+    for (int c = 0; c < HistoryColumns; ++c)
+        DetailGrid->setColumnWidth(c, 0);
+    const QString amount = text::formatNumber(-999999999.99, u"0.00;(0.00)");
+    ui::fitColumns(DetailGrid, 0,
+                   {QStringLiteral("99999999"), text::formatDate(QDate(2000, 12, 28), u"dd/MM/yyyy"), {}, amount, amount,
+                    amount});
+    DetailGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    const int gridWidth = DetailGrid->horizontalHeader()->length() + 2 * DetailGrid->frameWidth()
+        + DetailGrid->verticalScrollBar()->sizeHint().width();
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
+    if (sources.showHistory)
+        resize(std::max(width(), gridWidth + 12), height());
     grid->addWidget(ItemPic, 0, 0, 4, 1);
     grid->addWidget(PriceLbl, 0, 1);
     grid->addWidget(PrLbl, 0, 2);

@@ -8,6 +8,7 @@
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowRegistry.h"
 #include "shell/Parent.h"
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/FindForm.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -507,19 +507,8 @@ void EntryForm::showEvent(QShowEvent* event)
         // The form opens at the top left corner of the main window's client area.
         m_placed = true;
         focusOnOpening();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            sub->move(0, 0);
-            if (QWidget* area = sub->parentWidget())
-                sub->resize(std::min(area->width(), 1010), std::min(area->height(), 680));
-        }
+        ui::placeAtTopLeft(*this);
     }
-    m_placeSums();
-}
-
-void EntryForm::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_placeSums();
 }
 
 void EntryForm::closeEvent(QCloseEvent* event)

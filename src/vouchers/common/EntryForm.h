@@ -286,7 +286,6 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -307,7 +306,6 @@ private:
     bool m_inTotals = false;
     bool m_placed = false;
     QWidget* m_sumsRow = nullptr;
-    std::function<void()> m_placeSums;
 };
 
 // handOverDocument for a form built on this skeleton; nullptr for any other form.

@@ -234,6 +234,8 @@ void EntryForm::buildForm()
         Grid->setColumnWidth(c, widths[c]);
     for (int c : m_spec.hiddenColumns)
         Grid->setColumnHidden(c, true);
+    // The description gives way first where the window cannot hold every column.
+    ui::giveWayFirst(Grid, ItemNameCol);
     ui::keepColumnsFitted(Grid, 0, lineColumnWidest());
     outer->addWidget(Grid, 1);
 
@@ -255,19 +257,9 @@ void EntryForm::buildForm()
     outer->addWidget(m_sumsRow);
     // A refused cell's reason shows under the column totals.
     Grid->refusals()->placeLineUnder(m_sumsRow);
-    const auto placeSums = [this] {
-        const std::pair<QLineEdit*, int> boxes[] = {{TCtn, CrtnCol},      {TCtn2, CrtnPcsCol}, {TBonus, BonusCol},
-                                                    {TBonus2, BonusPcsCol}, {TQty, QuantityCol}, {GrTot, GrossAmtCol},
-                                                    {Disc, DiscAmtCol},     {TExc, ItemValueCol}};
-        const int offset = Grid->viewport()->mapTo(this, QPoint(0, 0)).x() - m_sumsRow->x();
-        for (const auto& [b, column] : boxes)
-            b->setGeometry(offset + Grid->horizontalHeader()->sectionViewportPosition(column), 0,
-                           Grid->horizontalHeader()->sectionSize(column), m_sumsRow->height());
-    };
-    connect(Grid->horizontalHeader(), &QHeaderView::sectionResized, this, placeSums);
-    connect(Grid->horizontalHeader(), &QHeaderView::geometriesChanged, this, placeSums);
-    connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, placeSums);
-    m_placeSums = placeSums;
+    ui::keepUnderColumns(Grid, m_sumsRow,
+                         {{TCtn, CrtnCol}, {TCtn2, CrtnPcsCol}, {TBonus, BonusCol}, {TBonus2, BonusPcsCol},
+                          {TQty, QuantityCol}, {GrTot, GrossAmtCol}, {Disc, DiscAmtCol}, {TExc, ItemValueCol}});
 
     auto* bottom = new QHBoxLayout;
     outer->addLayout(bottom);

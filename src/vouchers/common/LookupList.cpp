@@ -143,7 +143,13 @@ void LookupList::place()
     if (!box)
         return;
     const QRect area = m_anchor.wholeBox ? box->rect() : m_anchor.area;
-    const int width = twipsToPixels(m_anchor.widthTwips < 0 ? m_widthTwips : m_anchor.widthTwips);
+    int width = twipsToPixels(m_anchor.widthTwips < 0 ? m_widthTwips : m_anchor.widthTwips);
+    // The panel beside the list stays on the form: the list's names give up width for it.
+    if (companion) {
+        const int left = box->mapTo(&m_host, area.topLeft()).x();
+        const int room = m_host.width() - left - companion->width() - 1;
+        width = std::max(std::min(width, room), std::min(width, twipsToPixels(3000)));
+    }
     if (m_anchor.above) {
         const QPoint at = box->mapTo(&m_host, area.topLeft() - QPoint(0, m_heightPx + 1));
         list->setGeometry(at.x(), std::max(0, at.y()), width, m_heightPx);
@@ -152,7 +158,8 @@ void LookupList::place()
         list->setGeometry(at.x(), at.y(), width, m_heightPx);
     }
     if (companion)
-        companion->move(list->geometry().right() + 1, list->y());
+        companion->move(std::max(0, std::min(list->geometry().right() + 1, m_host.width() - companion->width())),
+                        list->y());
 }
 
 void LookupList::showList()
@@ -545,6 +552,11 @@ void GridColumnLookup::focusMoved(QWidget* from, QWidget* to)
         m_list.active = false;
         m_list.hideTimer.arm();
     }
+}
+
+QAbstractItemView* GridColumnLookup::grid() const
+{
+    return m_grid;
 }
 
 void GridColumnLookup::showUnder(const QRect& cellInViewport)

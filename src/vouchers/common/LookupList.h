@@ -274,6 +274,9 @@ public:
     std::function<void(const db::Record& item)> fill;
 
     bool gridHasFocus() const { return m_list.active; }
+    // The grid served and its code column.
+    QAbstractItemView* grid() const;
+    int codeColumn() const { return m_codeColumn; }
     // The arrows and Enter act on the list while the code cell keeps the keyboard.
     bool inList() const { return m_inList; }
 

@@ -1,7 +1,11 @@
 #include "platform/ui/GridColumns.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -91,6 +95,88 @@ TEST(GridColumnsTest, NumbersAndCodesKeepTheirWidthAndTheDescriptionGivesWayFirs
     grid.resize(100, 200);
     ui::fitColumns(&grid, 0, widest);
     EXPECT_GE(grid.columnWidth(1), grid.horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Description")));
+}
+
+// Blank rows show no words to choose the giving column by: the one named gives way, even
+// where a wider blank column stands beside it.
+TEST(GridColumnsTest, TheNamedColumnGivesWayAmongBlankRows)
+{
+    QStandardItemModel model(5, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Amount"), QStringLiteral("Packing")});
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setColumnWidth(0, 300);
+    grid.setColumnWidth(2, 400);
+    grid.resize(700, 200);
+    ui::giveWayFirst(&grid, 0);
+    EXPECT_EQ(ui::givingWayColumn(&grid), 0);
+    grid.show();
+    const QStringList widest{{}, QStringLiteral("(999999999.99)"), {}};
+
+    ui::fitColumns(&grid, 0, widest);
+
+    EXPECT_EQ(grid.columnWidth(2), 400);
+    EXPECT_LT(grid.columnWidth(0), 300);
+    EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2), grid.viewport()->width());
+    EXPECT_EQ(ui::givingWayColumn(&grid), 0);
+}
+
+// Emptied, a grid keeps its row-number column, so its columns do not move left.
+TEST(GridColumnsTest, TheRowNumberColumnStaysWhenTheGridIsEmptied)
+{
+    QStandardItemModel model(3, 2);
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(400, 200);
+    grid.show();
+    ui::fitColumns(&grid);
+    QApplication::processEvents();
+    const int withRows = grid.viewport()->x();
+    ASSERT_GT(grid.verticalHeader()->width(), 0);
+
+    model.removeRows(0, 3);
+    ui::fitColumns(&grid);
+    QApplication::processEvents();
+
+    EXPECT_EQ(grid.viewport()->x(), withRows);
+}
+
+// The boxes under a grid stand at their columns' left edges, as wide as the columns, and
+// follow a column that grows and the grid scrolled sideways.
+TEST(GridColumnsTest, BoxesStayUnderTheirColumns)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    QStandardItemModel model(3, 4);
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    for (int c = 0; c < 4; ++c)
+        grid->setColumnWidth(c, 150);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(24);
+    auto* first = new QLineEdit(row);
+    auto* third = new QLineEdit(row);
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    ui::keepUnderColumns(grid, row, {{first, 0}, {third, 2, 2, 20}});
+    form.resize(400, 300);
+    form.show();
+    QApplication::processEvents();
+
+    const auto leftOf = [&](int column) {
+        return row->mapFrom(&form, grid->viewport()->mapTo(&form, QPoint(grid->columnViewportPosition(column), 0))).x();
+    };
+    EXPECT_EQ(first->geometry(), QRect(leftOf(0), 0, 150, 24));
+    EXPECT_EQ(third->geometry(), QRect(leftOf(2), 2, 150, 20));
+
+    grid->setColumnWidth(0, 200);
+    EXPECT_EQ(first->width(), 200);
+    EXPECT_EQ(third->x(), leftOf(2));
+
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(third->x(), leftOf(2));
+    EXPECT_LT(first->x(), 0);
 }
 
 } // namespace

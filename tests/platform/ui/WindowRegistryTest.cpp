@@ -244,4 +244,44 @@ TEST_F(WindowRegistryTest, AModalWindowReallyBlocksItsOpener)
     EXPECT_EQ(registry.find("CompanyInfo"), nullptr);
 }
 
+// A child window opens at the top left corner of the client area, as large as its form asks
+// within the area, and no smaller than its designed size where the area allows.
+TEST_F(WindowRegistryTest, AChildWindowOpensAtTheTopLeftSizedToItsFormWithinTheArea)
+{
+    class Asking : public QWidget {
+    public:
+        explicit Asking(QSize asks) : m_asks(asks) {}
+        QSize sizeHint() const override { return m_asks; }
+
+    private:
+        QSize m_asks;
+    };
+    const QSize room = area->viewport()->size();
+    ASSERT_LT(room.width(), 5000);
+    ASSERT_GT(room.width(), 720);
+    ASSERT_GT(room.height(), 420);
+    const auto open = [&](QSize asks, QSize least) {
+        auto* form = new Asking(asks);
+        QMdiSubWindow* s = area->addSubWindow(form);
+        s->move(40, 30);
+        s->show();
+        ui::placeAtTopLeft(*form, least);
+        EXPECT_EQ(s->pos(), QPoint(0, 0));
+        return s;
+    };
+
+    QMdiSubWindow* small = open(QSize(300, 200), QSize(500, 400));
+    EXPECT_EQ(small->size(), QSize(500, 400));
+    delete small;
+
+    QMdiSubWindow* fits = open(QSize(700, 300), QSize(500, 200));
+    EXPECT_EQ(fits->widget()->size(), QSize(700, 300));
+    delete fits;
+
+    QMdiSubWindow* wide = open(QSize(5000, 300), QSize(500, 200));
+    EXPECT_EQ(wide->width(), room.width());
+    EXPECT_EQ(wide->widget()->height(), 300);
+    delete wide;
+}
+
 } // namespace

@@ -17,7 +17,7 @@ TEST(InventoryReportWindowFitTest, EveryWindowFitsBothScreens)
     fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { reports::registerInventoryReportWindows(p); });
     run.checkEveryWindow({});
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
-    const QStringList pending = {QStringLiteral("InventoryLedgers")};
+    const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
 }

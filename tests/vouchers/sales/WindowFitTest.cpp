@@ -17,7 +17,7 @@ TEST(SalesWindowFitTest, EveryWindowFitsBothScreens)
     fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { vouchers::registerSalesWindows(p); });
     run.checkEveryWindow({QStringLiteral("EditBttn"), QStringLiteral("SetBttn")});
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
-    const QStringList pending = {QStringLiteral("SaleInvoicesSimple"), QStringLiteral("SaleOrders")};
+    const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
 }
