@@ -80,6 +80,19 @@ public:
     {
         grid->installEventFilter(this);
         grid->viewport()->installEventFilter(this);
+        // A code typed or read in later (an item code in a line) widens its column too; once
+        // the change is in, so that a run of changes fits once.
+        if (QAbstractItemModel* model = grid->model()) {
+            const auto later = [this] {
+                if (!m_due) {
+                    m_due = true;
+                    QMetaObject::invokeMethod(this, [this] { m_due = false; fit(); }, Qt::QueuedConnection);
+                }
+            };
+            connect(model, &QAbstractItemModel::dataChanged, this, later);
+            connect(model, &QAbstractItemModel::rowsInserted, this, later);
+            connect(model, &QAbstractItemModel::modelReset, this, later);
+        }
         fit();
     }
 
@@ -97,6 +110,7 @@ private:
     QTableView* m_grid;
     int m_padding;
     QStringList m_widest;
+    bool m_due = false;
 };
 
 class UnderColumns : public QObject {

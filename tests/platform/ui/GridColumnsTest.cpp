@@ -143,6 +143,31 @@ TEST(GridColumnsTest, TheRowNumberColumnStaysWhenTheGridIsEmptied)
 
 // The boxes under a grid stand at their columns' left edges, as wide as the columns, and
 // follow a column that grows and the grid scrolled sideways.
+// A grid kept fitted widens a code column when a longer code comes in after it was shown (a
+// typed or picked item code), and never narrows it again.
+TEST(GridColumnsTest, AKeptGridWidensForACodeThatComesLater)
+{
+    QStandardItemModel model(3, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Item Code"), QStringLiteral("Description")});
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(800, 300);
+    ui::keepColumnsFitted(&grid);
+    grid.show();
+    QApplication::processEvents();
+    const int before = grid.columnWidth(0);
+    const QString code = QStringLiteral("8964000123456789012345678");
+    const int needed = grid.fontMetrics().horizontalAdvance(code);
+    ASSERT_LT(before, needed);
+    model.setData(model.index(1, 0), code);
+    QApplication::processEvents();
+    EXPECT_GT(grid.columnWidth(0), needed);
+    const int wide = grid.columnWidth(0);
+    model.setData(model.index(1, 0), QStringLiteral("A1"));
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(0), wide);
+}
+
 TEST(GridColumnsTest, BoxesStayUnderTheirColumns)
 {
     QWidget form;
