@@ -2,6 +2,7 @@
 // usual screen and on the smallest one.
 
 #include "accounts/AccountWindows.h"
+#include "fixtures/KeyboardRun.h"
 #include "fixtures/WindowFit.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
@@ -20,4 +21,17 @@ TEST(AccountWindowFitTest, EveryWindowFitsBothScreens)
     const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
+}
+
+// Every window used by keyboard alone: it opens with the focus in a control, Tab follows the
+// screen and reaches every control, Ctrl+F4 closes a child window.
+TEST(AccountKeyboardTest, EveryWindowWalksByKeyboard)
+{
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    fixtures::addWideBook(db);
+    fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { accounts::registerAccountWindows(p); });
+    run.walkEveryWindow({QStringLiteral("FindBttn")});
+    EXPECT_EQ(run.faultText(), "");
 }

@@ -1,6 +1,7 @@
 // Every window of the shell shows its captions, buttons and numbers whole, on the usual
 // screen and on the smallest one.
 
+#include "fixtures/KeyboardRun.h"
 #include "fixtures/WindowFit.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/LoginForm.h"
@@ -53,4 +54,17 @@ TEST(ShellWindowFitTest, TheCheckNamesAButtonTooNarrowForItsCaption)
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
     }
+}
+
+// Every window used by keyboard alone: it opens with the focus in a control, Tab follows the
+// screen and reaches every control, Ctrl+F4 closes a child window.
+TEST(ShellKeyboardTest, EveryWindowWalksByKeyboard)
+{
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    fixtures::addWideBook(db);
+    fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { shell::registerShellWindows(p); });
+    run.walkEveryWindow();
+    EXPECT_EQ(run.faultText(), "");
 }

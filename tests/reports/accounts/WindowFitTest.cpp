@@ -1,6 +1,7 @@
 // Every window of this folder shows its captions, columns, buttons and numbers whole, on the
 // usual screen and on the smallest one.
 
+#include "fixtures/KeyboardRun.h"
 #include "fixtures/WindowFit.h"
 #include "platform/ui/ScriptedService.h"
 #include "reports/accounts/AccountReportWindows.h"
@@ -20,4 +21,17 @@ TEST(AccountReportWindowFitTest, EveryWindowFitsBothScreens)
     const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
+}
+
+// Every window used by keyboard alone: it opens with the focus in a control, Tab follows the
+// screen and reaches every control, Ctrl+F4 closes a child window.
+TEST(AccountReportKeyboardTest, EveryWindowWalksByKeyboard)
+{
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    fixtures::addWideBook(db);
+    fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { reports::registerAccountReportWindows(p); });
+    run.walkEveryWindow();
+    EXPECT_EQ(run.faultText(), "");
 }

@@ -1,6 +1,7 @@
 // Every window of this folder shows its captions, columns, buttons and numbers whole, on the
 // usual screen and on the smallest one.
 
+#include "fixtures/KeyboardRun.h"
 #include "fixtures/WindowFit.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
@@ -20,4 +21,21 @@ TEST(SalesWindowFitTest, EveryWindowFitsBothScreens)
     const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
+}
+
+// Every window used by keyboard alone: it opens with the focus in a control, Tab follows the
+// screen and reaches every control, Ctrl+F4 closes a child window.
+TEST(SalesKeyboardTest, EveryWindowWalksByKeyboard)
+{
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    fixtures::addWideBook(db);
+    fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { vouchers::registerSalesWindows(p); });
+    run.walkEveryWindow({QStringLiteral("EditBttn"), QStringLiteral("SetBttn")});
+    EXPECT_EQ(run.faultText(), "");
+    // The find forms and print settings are walked as well.
+    EXPECT_EQ(run.dialogsWalked(),
+              (QStringList{"DeliveryChallans > FindDC", "DeliveryChallans > DCSettings", "SaleInvoicesSimple > FindSalesSimple",
+                           "SaleInvoicesSimple > InvoiceSettings", "SaleOrders > FindSO"}));
 }
