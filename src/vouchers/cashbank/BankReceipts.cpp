@@ -194,10 +194,11 @@ void CashBankForm::buildForm()
         buttons->addWidget(b);
         return b;
     };
-    PrevBttn = button(QStringLiteral("<<"), QStringLiteral("PrevBttn"));
-    NextBttn = button(QStringLiteral(">>"), QStringLiteral("NextBttn"));
-    PrevBttn->setMaximumWidth(40);
-    NextBttn->setMaximumWidth(40);
+    const BrowseButtons browse = browseButtons(this);
+    PrevBttn = browse.previous;
+    NextBttn = browse.next;
+    buttons->addWidget(PrevBttn);
+    buttons->addWidget(NextBttn);
     AddBttn = button(QStringLiteral("Add"), QStringLiteral("AddBttn"));
     SaveBttn = button(QStringLiteral("Save (Ctrl+S)"), QStringLiteral("SaveBttn"));
     CancelBttn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"));

@@ -65,12 +65,9 @@ LedgerVoucherForm::LedgerVoucherForm(shell::Parent& parent, LedgerFormSpec spec,
     auto* header = new QGridLayout;
     outer->addLayout(header);
     header->addWidget(new QLabel(QStringLiteral("Serial No"), this), 0, 0);
-    PrevBttn = ui::formButton(QStringLiteral("<<"), QStringLiteral("PrevBttn"), this);
-    PrevBttn->setToolTip(QStringLiteral("Previous Record"));
-    PrevBttn->setMaximumWidth(40);
-    NextBttn = ui::formButton(QStringLiteral(">>"), QStringLiteral("NextBttn"), this);
-    NextBttn->setToolTip(QStringLiteral("Next Record"));
-    NextBttn->setMaximumWidth(40);
+    const BrowseButtons browse = browseButtons(this);
+    PrevBttn = browse.previous;
+    NextBttn = browse.next;
     DocNo = ui::textBox(QStringLiteral("DocNo"), 8, this);
     auto* serial = new QHBoxLayout;
     serial->addWidget(PrevBttn);

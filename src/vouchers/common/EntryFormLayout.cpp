@@ -326,12 +326,11 @@ void EntryForm::buildForm()
         buttons->addWidget(b);
         return b;
     };
-    PrevBttn = button(QStringLiteral("<<"), QStringLiteral("PrevBttn"));
-    PrevBttn->setToolTip(QStringLiteral("Previous Record"));
-    NextBttn = button(QStringLiteral(">>"), QStringLiteral("NextBttn"));
-    NextBttn->setToolTip(QStringLiteral("Next Record"));
-    PrevBttn->setMaximumWidth(40);
-    NextBttn->setMaximumWidth(40);
+    const BrowseButtons browse = browseButtons(this);
+    PrevBttn = browse.previous;
+    NextBttn = browse.next;
+    buttons->addWidget(PrevBttn);
+    buttons->addWidget(NextBttn);
     AddBttn = button(QStringLiteral("Add"), QStringLiteral("AddBttn"));
     CancelBttn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"));
     RetBttn = button(QStringLiteral("Retrieve Last Saved"), QStringLiteral("RetBttn"));

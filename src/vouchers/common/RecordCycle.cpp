@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/CellRefusals.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -429,6 +430,17 @@ void RecordCycle::CancelOption_Click()
     QFont f = mark->font();
     f.setBold(mark->isChecked());
     mark->setFont(f);
+}
+
+BrowseButtons browseButtons(QWidget* form)
+{
+    BrowseButtons b{ui::formButton(QStringLiteral("<<"), QStringLiteral("PrevBttn"), form),
+                    ui::formButton(QStringLiteral(">>"), QStringLiteral("NextBttn"), form)};
+    b.previous->setToolTip(QStringLiteral("Previous Record"));
+    b.next->setToolTip(QStringLiteral("Next Record"));
+    for (QPushButton* button : {b.previous, b.next})
+        button->setMaximumWidth(40);
+    return b;
 }
 
 QWidget* handOverDocument(shell::Parent& parent, const QString& windowName, qint64 tranNo)

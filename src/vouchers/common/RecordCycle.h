@@ -210,6 +210,14 @@ private:
 // The employee list's entry for its text: 0 when empty, nullopt when the text names none.
 std::optional<qint64> employeeOf(const QComboBox* list);
 
+// The browse buttons "<<" (PrevBttn) and ">>" (NextBttn) of a document form, each as narrow as
+// its caption allows; the form puts them where its layout has them.
+struct BrowseButtons {
+    QPushButton* previous = nullptr;
+    QPushButton* next = nullptr;
+};
+BrowseButtons browseButtons(QWidget* form);
+
 // LedgerRefHandOver: shows the saved document `tranNo` in the document form registered as
 // `windowName` (opening it when needed). Returns the form, nullptr when none is registered.
 QWidget* handOverDocument(shell::Parent& parent, const QString& windowName, qint64 tranNo);
