@@ -161,8 +161,12 @@ bool ensureKeptTotals(db::Connection& conn)
     db::Transaction tx(conn);
     // Triggers whose bodies changed since they were first made: the script makes only what
     // is missing.
-    for (const char* trigger : {"SubTransactions_StaleChange", "StockFlow_StaleChange"})
+    for (const char* trigger : {"SubTransactions_StaleChange", "StockFlow_StaleChange", "SubTransactions_StaleIn",
+                                "StockFlow_StaleIn", "SubTransactions_StaleStored", "StockFlow_StaleStored"})
         conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(trigger)));
+    // The filter of the stored running quantities gained the kinds it counts: without them the
+    // next store writes the year whole, and keeps them from then on.
+    conn.execute(QStringLiteral("DROP TABLE IF EXISTS ItemRunningFilter"));
     conn.executeScript(schema.mid(marker));
     if (haveTotals) {
         conn.execute(QStringLiteral("DELETE FROM AccMonths"));
@@ -173,10 +177,10 @@ bool ensureKeptTotals(db::Connection& conn)
         fill(conn);
         conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "
                                     "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
-        conn.execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
     }
     // Every account's stored running balances are taken as stale once: a book stored before
-    // also holds those written when the lines of a day went by Serial alone, not by document.
+    // also holds those written when the lines of a day went by Serial alone, not by document,
+    // and has no last lines to carry balances on from.
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT DISTINCT t.fyid, s.AccCode "
                                 "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo"));
     stampKeptVersion(conn);

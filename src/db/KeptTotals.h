@@ -17,7 +17,7 @@ inline constexpr double QuantityScale = 1000000.0;
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening.
-inline constexpr int KeptVersion = 1;
+inline constexpr int KeptVersion = 2;
 
 // Creates the totals' tables and triggers on a book made without them and fills them from the
 // lines, in one transaction; on a book of an older version, remakes the triggers that changed

@@ -685,17 +685,58 @@ CREATE TABLE IF NOT EXISTS ItemStale (
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS ItemRunningFilter (
     fyid            INTEGER PRIMARY KEY,
-    InvMove         TEXT NOT NULL
+    InvMove         TEXT NOT NULL,
+    Kinds           TEXT            -- ',11,22,' the kinds the filter counts; NULL: every kind
 );
+-- The last counted line of each account (item) of a year that is not stale, and the running
+-- balance through it. A line written after it carries the balance on as it is written, so a
+-- year written in date order keeps its stored balances right without a store. An account that
+-- is neither stale nor here has no counted line in the year.
+CREATE TABLE IF NOT EXISTS AccRunning (
+    fyid            INTEGER NOT NULL,
+    AccCode         INTEGER NOT NULL,
+    TranDate        TEXT,
+    TranNo          INTEGER NOT NULL,
+    Serial          INTEGER NOT NULL,
+    Running         INTEGER NOT NULL,
+    PRIMARY KEY (fyid, AccCode)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS ItemRunning (
+    fyid            INTEGER NOT NULL,
+    ItemCode        TEXT NOT NULL COLLATE NOCASE,
+    TranDate        TEXT,
+    FlowId          INTEGER NOT NULL,
+    Running         REAL NOT NULL,
+    PRIMARY KEY (fyid, ItemCode)
+) WITHOUT ROWID;
 -- Holds a row only inside a running-balance store's own transaction: what the store writes is
 -- right, so its writes of stored balances name nothing stale (a changed amount always does).
 CREATE TABLE IF NOT EXISTS RunningStore (
     Busy            INTEGER PRIMARY KEY
 );
 
+-- A counted line (an amount, on a dated document not cancelled) written without a stored
+-- balance of its own that comes after its account's last one carries the running balance on;
+-- any other counted line makes the account stale.
 CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleIn AFTER INSERT ON SubTransactions
+WHEN new.Debit <> 0 OR new.Credit <> 0
 BEGIN
-    INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
+    INSERT OR IGNORE INTO AccStale (fyid, AccCode)
+    SELECT t.fyid, new.AccCode FROM Transactions t
+    LEFT JOIN AccRunning r ON r.fyid = t.fyid AND r.AccCode = new.AccCode
+    WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+        AND (new.Balance IS NOT NULL OR t.TranDate IS NULL OR (r.TranDate IS NOT NULL
+             AND (t.TranDate, new.TranNo, new.Serial) <= (r.TranDate, r.TranNo, r.Serial)));
+    INSERT INTO AccRunning (fyid, AccCode, TranDate, TranNo, Serial, Running)
+    SELECT t.fyid, new.AccCode, t.TranDate, new.TranNo, new.Serial, IFNULL(new.Debit, 0) - IFNULL(new.Credit, 0)
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0 AND t.TranDate IS NOT NULL
+        AND NOT EXISTS (SELECT 1 FROM AccStale WHERE fyid = t.fyid AND AccCode = new.AccCode)
+    ON CONFLICT (fyid, AccCode) DO UPDATE SET TranDate = excluded.TranDate, TranNo = excluded.TranNo,
+        Serial = excluded.Serial, Running = Running + excluded.Running;
+    UPDATE SubTransactions SET Balance = ABS(r.Running),
+        Status = CASE WHEN r.Running < 0 THEN 'Credit' ELSE 'Debit' END
+    FROM AccRunning r WHERE SubTransactions.Serial = new.Serial AND r.AccCode = new.AccCode
+        AND r.Serial = new.Serial AND r.fyid = (SELECT fyid FROM Transactions WHERE TranNo = new.TranNo);
 END;
 CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleOut AFTER DELETE ON SubTransactions
 BEGIN
@@ -707,15 +748,38 @@ BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, old.AccCode FROM Transactions WHERE TranNo = old.TranNo;
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
 END;
+-- A stored balance written by anything but a store, or the carrying on above, makes it stale.
 CREATE TRIGGER IF NOT EXISTS SubTransactions_StaleStored
 AFTER UPDATE OF Balance, Status ON SubTransactions
 WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
+    AND NOT EXISTS (SELECT 1 FROM AccRunning r WHERE r.AccCode = new.AccCode AND r.Serial = new.Serial
+        AND r.fyid = (SELECT fyid FROM Transactions WHERE TranNo = new.TranNo)
+        AND new.Balance IS ABS(r.Running) AND new.Status IS CASE WHEN r.Running < 0 THEN 'Credit' ELSE 'Debit' END)
 BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
 END;
+-- The same for items, for the lines the stock-movement filter of the year's stored balances
+-- counts; a year whose balances were never stored is written whole by its first store.
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleIn AFTER INSERT ON StockFlow
 BEGIN
-    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
+    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode)
+    SELECT t.fyid, new.ItemCode FROM Transactions t JOIN ItemRunningFilter f ON f.fyid = t.fyid
+    LEFT JOIN ItemRunning r ON r.fyid = t.fyid AND r.ItemCode = new.ItemCode
+    WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+        AND (f.Kinds IS NULL OR instr(f.Kinds, ',' || t.TranType || ',') > 0)
+        AND (new.Balance IS NOT NULL OR t.TranDate IS NULL
+             OR (r.TranDate IS NOT NULL AND (t.TranDate, new.FlowId) <= (r.TranDate, r.FlowId)));
+    INSERT INTO ItemRunning (fyid, ItemCode, TranDate, FlowId, Running)
+    SELECT t.fyid, new.ItemCode, t.TranDate, new.FlowId, IFNULL(new.StockIn, 0) - IFNULL(new.StockOut, 0)
+    FROM Transactions t JOIN ItemRunningFilter f ON f.fyid = t.fyid
+    WHERE t.TranNo = new.TranNo AND t.Cancel = 0 AND t.TranDate IS NOT NULL
+        AND (f.Kinds IS NULL OR instr(f.Kinds, ',' || t.TranType || ',') > 0)
+        AND NOT EXISTS (SELECT 1 FROM ItemStale WHERE fyid = t.fyid AND ItemCode = new.ItemCode)
+    ON CONFLICT (fyid, ItemCode) DO UPDATE SET TranDate = excluded.TranDate, FlowId = excluded.FlowId,
+        Running = Running + excluded.Running;
+    UPDATE StockFlow SET Balance = r.Running
+    FROM ItemRunning r WHERE StockFlow.FlowId = new.FlowId AND r.ItemCode = new.ItemCode
+        AND r.FlowId = new.FlowId AND r.fyid = (SELECT fyid FROM Transactions WHERE TranNo = new.TranNo);
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleOut AFTER DELETE ON StockFlow
 BEGIN
@@ -730,6 +794,8 @@ END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleStored
 AFTER UPDATE OF Balance ON StockFlow
 WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
+    AND NOT EXISTS (SELECT 1 FROM ItemRunning r WHERE r.ItemCode = new.ItemCode AND r.FlowId = new.FlowId
+        AND r.fyid = (SELECT fyid FROM Transactions WHERE TranNo = new.TranNo) AND new.Balance IS r.Running)
 BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
 END;

@@ -3,6 +3,7 @@
 #include "platform/ui/ChangeWatch.h"
 #include "platform/ui/Service.h"
 #include "shell/ShellRules.h"
+#include "shell/StockBalance.h"
 
 #include <algorithm>
 
@@ -487,6 +488,13 @@ void Parent::MDIForm_Load()
 {
     KLVXconn.open(m_databasePath, db::Connection::OpenMode::OpenExisting);
     KLVXconnShape = m_databasePath;
+
+    try {
+        keepRunningQuantities(KLVXconn, FYID, InvMove);
+    } catch (const db::Error& e) {
+        // The stores still write the year whole without it.
+        qWarning() << "The running quantities could not be kept from this login:" << e.message();
+    }
 
     KLVXWelcome = true;
     if (KLVXUser != 1)

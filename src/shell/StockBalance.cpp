@@ -15,6 +15,34 @@ QString countedStockLines(const QString& invMove, const QString& extraCondition)
     return sql;
 }
 
+QVariant countedKinds(db::Connection& conn, const QString& invMove)
+{
+    if (invMove.isEmpty())
+        return {};
+    // The filter names kinds by number: every number a kind may have is put through it.
+    return conn.scalar(QStringLiteral("SELECT ',' || IFNULL(group_concat(TranType, ','), '') || ',' FROM "
+                                      "(WITH RECURSIVE k(TranType) AS (SELECT 0 UNION ALL SELECT TranType + 1 "
+                                      "FROM k WHERE TranType < 999) SELECT TranType FROM k) AS Transactions WHERE 1 = 1")
+                       + invMove);
+}
+
+void keepRunningQuantities(db::Connection& conn, int fyid, const QString& invMove)
+{
+    const QString set = QStringLiteral("SELECT 1 FROM ItemRunningFilter WHERE fyid = ?");
+    if (!conn.scalar(set, {fyid}).isNull())
+        return; // no write, so no lock, at an ordinary login
+    db::Transaction t(conn);
+    if (!conn.scalar(set, {fyid}).isNull())
+        return;
+    conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE fyid = ?"), {fyid});
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT ?1, f.ItemCode "
+                                "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ?1"),
+                 {fyid});
+    conn.execute(QStringLiteral("INSERT INTO ItemRunningFilter (fyid, InvMove, Kinds) VALUES (?, ?, ?)"),
+                 {fyid, invMove, countedKinds(conn, invMove)});
+    t.commit();
+}
+
 namespace {
 
 // The kept totals of the year's items, named as the document table so that the stock-movement

@@ -12,6 +12,7 @@
 // year's.
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -26,6 +27,16 @@ namespace shell {
 // `invMove`, then " AND (" `extraCondition` ")" when one is given. One parameter (the year)
 // before those of `extraCondition`.
 QString countedStockLines(const QString& invMove, const QString& extraCondition = {});
+
+// The document kinds `invMove` lets through, as ",11,22," (",," when none), or null when it
+// lets every kind through: what the stored running quantities' triggers read.
+QVariant countedKinds(db::Connection& conn, const QString& invMove);
+
+// From now on the year's stored running quantities follow `invMove` as lines are written, once
+// the year has a filter: when it has none yet, sets it and names every item with lines in the
+// year stale, in one transaction, so the next store writes those. Done at login; a year whose
+// filter is set is left alone (a changed filter is the next store's).
+void keepRunningQuantities(db::Connection& conn, int fyid, const QString& invMove);
 
 // The balance of a group of counted lines.
 inline constexpr char StockBalanceSum[] =

@@ -186,7 +186,7 @@ TEST_F(KeptTotalsBook, StoredBalancesWrittenByAStoreNameNothingStale)
     const Case cases[] = {
         {"a store writes balances", true, "UPDATE SubTransactions SET Balance = 1, Status = 'Debit'", {}},
         {"a store writes quantities", true, "UPDATE StockFlow SET Balance = 1", {}},
-        {"another writer writes balances", false, "UPDATE SubTransactions SET Status = 'Credit' WHERE AccCode = 40001001",
+        {"another writer writes balances", false, "UPDATE SubTransactions SET Balance = Balance + 1 WHERE AccCode = 40001001",
          {sales, QStringLiteral("2:40001001")}},
         {"another writer writes quantities", false, "UPDATE StockFlow SET Balance = 2", {itemOne, QStringLiteral("2:") + item}},
         // An amount changed always counts, even inside a store's transaction.

@@ -78,11 +78,13 @@ const TableColumns ExpectedTables[] = {
     {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
     {"AccStale", "fyid AccCode"},
     {"ItemStale", "fyid ItemCode"},
-    {"ItemRunningFilter", "fyid InvMove"},
+    {"ItemRunningFilter", "fyid InvMove Kinds"},
+    {"AccRunning", "fyid AccCode TranDate TranNo Serial Running"},
+    {"ItemRunning", "fyid ItemCode TranDate FlowId Running"},
     {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheThirtyThreeTablesWithTheirColumns)
+TEST(Schema, HoldsTheThirtyFiveTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -96,7 +98,7 @@ TEST(Schema, HoldsTheThirtyThreeTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 33);
+    EXPECT_EQ(expectedNames.size(), 35);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

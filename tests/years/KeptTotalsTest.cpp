@@ -1,10 +1,14 @@
 // The kept totals never disagree with the lines: random saves, edits, cancels, deletes,
-// conversions, vouchers, year saves, clears and carry-forwards through the program's own
-// rules, each followed by a comparison of every total with a fresh sum over the lines.
+// conversions, vouchers, year saves, clears, carry-forwards and running-balance stores through
+// the program's own rules, each followed by a comparison of every total with a fresh sum over
+// the lines, and of every stored running balance not named stale with a fresh running sum.
 
 #include "db/KeptTotals.h"
 #include "fixtures/TestDatabase.h"
+#include "reports/accounts/LedgerRules.h"
+#include "reports/inventory/MultiBinRules.h"
 #include "shell/ShellRules.h"
+#include "shell/StockBalance.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/InvoiceRules.h"
@@ -19,6 +23,59 @@
 using namespace vouchers;
 
 namespace {
+
+// Stored running balances that differ from a fresh running sum, and last lines kept for
+// carrying balances on that differ from the fresh last lines, over the accounts and items not
+// named stale (items of the years whose stock-movement filter is set, by its kinds).
+struct RunningDifference {
+    qint64 accountLines = 0;
+    qint64 accountLasts = 0;
+    qint64 itemLines = 0;
+    qint64 itemLasts = 0;
+    bool any() const { return accountLines || accountLasts || itemLines || itemLasts; }
+};
+
+RunningDifference compareRunning(db::Connection& conn)
+{
+    const QString accounts = QStringLiteral(
+        "SELECT t.fyid, s.AccCode, t.TranDate, s.TranNo, s.Serial, s.Balance, s.Status, "
+        "SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER (PARTITION BY t.fyid, s.AccCode "
+        "ORDER BY t.TranDate, s.TranNo, s.Serial ROWS UNBOUNDED PRECEDING) AS R, "
+        "ROW_NUMBER() OVER (PARTITION BY t.fyid, s.AccCode ORDER BY t.TranDate DESC, s.TranNo DESC, s.Serial DESC) AS Latest "
+        "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+        "WHERE t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0) AND NOT EXISTS "
+        "(SELECT 1 FROM AccStale a WHERE a.fyid = t.fyid AND a.AccCode = s.AccCode)");
+    const QString items = QStringLiteral(
+        "SELECT t.fyid, f.ItemCode, t.TranDate, f.FlowId, f.Balance, "
+        "SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) OVER (PARTITION BY t.fyid, f.ItemCode "
+        "ORDER BY t.TranDate, f.FlowId ROWS UNBOUNDED PRECEDING) AS R, "
+        "ROW_NUMBER() OVER (PARTITION BY t.fyid, f.ItemCode ORDER BY t.TranDate DESC, f.FlowId DESC) AS Latest "
+        "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo JOIN ItemRunningFilter k ON k.fyid = t.fyid "
+        "WHERE t.Cancel = 0 AND (k.Kinds IS NULL OR instr(k.Kinds, ',' || t.TranType || ',') > 0) AND NOT EXISTS "
+        "(SELECT 1 FROM ItemStale a WHERE a.fyid = t.fyid AND a.ItemCode = f.ItemCode)");
+    const auto count = [&conn](const QString& sql) { return conn.scalar(sql).toLongLong(); };
+    RunningDifference d;
+    d.accountLines = count(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE Balance IS NOT ABS(R) OR "
+                                          "Status IS NOT CASE WHEN R < 0 THEN 'Credit' ELSE 'Debit' END")
+                               .arg(accounts));
+    d.accountLasts = count(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT * FROM (SELECT fyid, AccCode, TranDate, TranNo, Serial, R FROM (%1) WHERE Latest = 1 "
+        "EXCEPT SELECT fyid, AccCode, TranDate, TranNo, Serial, Running FROM AccRunning) UNION ALL "
+        "SELECT * FROM (SELECT fyid, AccCode, TranDate, TranNo, Serial, Running FROM AccRunning r WHERE NOT EXISTS "
+        "(SELECT 1 FROM AccStale a WHERE a.fyid = r.fyid AND a.AccCode = r.AccCode) "
+        "EXCEPT SELECT fyid, AccCode, TranDate, TranNo, Serial, R FROM (%1) WHERE Latest = 1))")
+                               .arg(accounts));
+    d.itemLines = count(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE Balance IS NOT R").arg(items));
+    d.itemLasts = count(QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT * FROM (SELECT fyid, ItemCode, TranDate, FlowId, R FROM (%1) WHERE Latest = 1 "
+        "EXCEPT SELECT fyid, ItemCode, TranDate, FlowId, Running FROM ItemRunning) UNION ALL "
+        "SELECT * FROM (SELECT r.fyid, r.ItemCode, r.TranDate, r.FlowId, r.Running FROM ItemRunning r "
+        "JOIN ItemRunningFilter k ON k.fyid = r.fyid WHERE NOT EXISTS "
+        "(SELECT 1 FROM ItemStale a WHERE a.fyid = r.fyid AND a.ItemCode = r.ItemCode) "
+        "EXCEPT SELECT fyid, ItemCode, TranDate, FlowId, R FROM (%1) WHERE Latest = 1))")
+                            .arg(items));
+    return d;
+}
 
 class KeptTotalsRandomTest : public ::testing::Test {
 protected:
@@ -126,12 +183,15 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
     const QString invMove = shell::invMoveFilter(22);
     years::saveFinancialYear(conn, {2, QDate(2027, 7, 1), QDate(2028, 6, 30)}, true, 1, QDateTime(db.today(), QTime(9, 0)));
     years::ensureProfitAndLossAccount(conn);
+    // The years' stored running quantities follow the filter from their first login.
+    shell::keepRunningQuantities(conn, 1, invMove);
+    shell::keepRunningQuantities(conn, 2, invMove);
     const char* const names[] = {"save",    "edit",  "cancel",   "uncancel", "delete", "convert",
-                                 "journal", "year",  "carry",    "clear"};
-    int done[10] = {};
-    int refused[10] = {};
-    for (int step = 0; step < 400; ++step) {
-        const int op = int(rng() % 10);
+                                 "journal", "year",  "carry",    "clear",    "store"};
+    int done[11] = {};
+    int refused[11] = {};
+    for (int step = 0; step < 440; ++step) {
+        const int op = int(rng() % 11);
         const std::vector<qint64> saved = liveDocuments(saleInvoiceKind().tranType);
         const QDateTime now(db.today(), QTime(11, 0));
         try {
@@ -196,6 +256,13 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
                 else
                     continue;
                 break;
+            case 10: {
+                // A store of either year, the items' now and then under a filter of its own.
+                const int year = 1 + int(rng() % 2);
+                reports::LedgerBalanceRefresh(conn, year);
+                reports::BinBalanceRefresh(conn, year, rng() % 3 ? invMove : QString());
+                break;
+            }
             }
         } catch (const std::exception& e) {
             // A refusal of the program's own rules writes nothing; the totals must still agree.
@@ -205,12 +272,19 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
         const appdb::TotalsDifference d = appdb::compareKeptTotals(conn);
         ASSERT_FALSE(d.any()) << "after step " << step << " (" << names[op] << "): " << d.accountRows
                               << " account rows and " << d.itemRows << " item rows differ";
+        const RunningDifference r = compareRunning(conn);
+        ASSERT_FALSE(r.any()) << "after step " << step << " (" << names[op] << "): stored balances of "
+                              << r.accountLines << " ledger lines and " << r.itemLines << " stock lines, and "
+                              << r.accountLasts << " accounts' and " << r.itemLasts << " items' last lines differ";
     }
-    for (int op = 0; op < 10; ++op)
+    for (int op = 0; op < 11; ++op)
         EXPECT_GT(done[op] - refused[op], 0) << names[op] << " never succeeded";
     // The book holds lines of both years, so the comparison had something to compare.
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE fyid = 2")).toLongLong(), 0);
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals WHERE fyid = 1")).toLongLong(), 0);
+    // Most lines carried their balances on as they were written, so that comparison did too.
+    EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccRunning WHERE fyid = 1")).toLongLong(), 0);
+    EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemRunning WHERE fyid = 1")).toLongLong(), 0);
 }
 
 } // namespace

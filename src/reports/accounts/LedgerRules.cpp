@@ -155,6 +155,20 @@ int LedgerBalanceRefresh(db::Connection& conn, int fyid)
                        "WHERE SubTransactions.Serial = w.Serial AND (SubTransactions.Balance IS NOT ABS(w.Running) "
                        "OR SubTransactions.Status IS NOT CASE WHEN w.Running < 0 THEN 'Credit' ELSE 'Debit' END)"),
         {fyid});
+    // The stale accounts' last lines, from which later lines carry their balances on.
+    conn.execute(QStringLiteral("DELETE FROM AccRunning WHERE fyid = ?1 AND AccCode IN "
+                                "(SELECT AccCode FROM AccStale WHERE fyid = ?1)"),
+                 {fyid});
+    conn.execute(QStringLiteral("INSERT INTO AccRunning (fyid, AccCode, TranDate, TranNo, Serial, Running) "
+                                "SELECT ?1, AccCode, TranDate, TranNo, Serial, Running FROM (SELECT s.AccCode, "
+                                "t.TranDate, s.TranNo, s.Serial, CASE WHEN s.Status = 'Credit' THEN -s.Balance "
+                                "ELSE s.Balance END AS Running, ROW_NUMBER() OVER (PARTITION BY s.AccCode "
+                                "ORDER BY t.TranDate DESC, s.TranNo DESC, s.Serial DESC) AS Latest "
+                                "FROM AccStale r CROSS JOIN SubTransactions s ON s.AccCode = r.AccCode "
+                                "CROSS JOIN Transactions t ON t.TranNo = s.TranNo "
+                                "WHERE r.fyid = ?1 AND (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ?1 "
+                                "AND t.Cancel = 0) WHERE Latest = 1"),
+                 {fyid});
     conn.execute(QStringLiteral("DELETE FROM AccStale WHERE fyid = ?"), {fyid});
     conn.execute(QStringLiteral("DELETE FROM RunningStore"));
     t.commit();

@@ -74,8 +74,30 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove)
                                                                        "(SELECT ItemCode FROM ItemStale WHERE fyid = ?)"))
             + QStringLiteral(") AS w WHERE StockFlow.FlowId = w.FlowId AND StockFlow.Balance IS NOT w.Running"),
         params);
+    // The items' last counted lines, from which later lines carry their quantities on.
+    db::Params lastParams{fyid};
+    if (every) {
+        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE fyid = ?"), {fyid});
+    } else {
+        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE fyid = ?1 AND ItemCode IN "
+                                    "(SELECT ItemCode FROM ItemStale WHERE fyid = ?1)"),
+                     {fyid});
+        lastParams << fyid;
+    }
+    conn.execute(QStringLiteral("INSERT INTO ItemRunning (fyid, ItemCode, TranDate, FlowId, Running) "
+                                "SELECT %1, ItemCode, TranDate, FlowId, Balance FROM (SELECT StockFlow.ItemCode AS ItemCode, "
+                                "Transactions.TranDate AS TranDate, StockFlow.FlowId AS FlowId, "
+                                "StockFlow.Balance AS Balance, ROW_NUMBER() OVER (PARTITION BY StockFlow.ItemCode "
+                                "ORDER BY Transactions.TranDate DESC, StockFlow.FlowId DESC) AS Latest ")
+                     .arg(fyid)
+                     + shell::countedStockLines(invMove, every ? QString()
+                                                               : QStringLiteral("StockFlow.ItemCode IN "
+                                                                                "(SELECT ItemCode FROM ItemStale WHERE fyid = ?)"))
+                     + QStringLiteral(") WHERE Latest = 1"),
+                 lastParams);
     conn.execute(QStringLiteral("DELETE FROM ItemStale WHERE fyid = ?"), {fyid});
-    conn.execute(QStringLiteral("INSERT OR REPLACE INTO ItemRunningFilter (fyid, InvMove) VALUES (?, ?)"), {fyid, invMove});
+    conn.execute(QStringLiteral("INSERT OR REPLACE INTO ItemRunningFilter (fyid, InvMove, Kinds) VALUES (?, ?, ?)"),
+                 {fyid, invMove, shell::countedKinds(conn, invMove)});
     conn.execute(QStringLiteral("DELETE FROM RunningStore"));
     t.commit();
     return written;

@@ -65,6 +65,7 @@ protected:
 TEST_F(AccLedgersTest, WorkedExampleForTheYearAndForSeptember)
 {
     writeYearBook();
+    const QStringList stored = storedBalances();
     reports::AccLedgers* form = ledger();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->TtlLbl->text(), QStringLiteral("Totals Rs."));
@@ -83,7 +84,7 @@ TEST_F(AccLedgersTest, WorkedExampleForTheYearAndForSeptember)
     EXPECT_EQ(footer(form), QStringLiteral("Balance Brought Forward  |320.00|Debit|0.00|200.00|120.00|Debit"));
 
     // Nothing is written back: the stored balances stay as the documents left them.
-    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE Status <> ''")).toInt(), 0);
+    EXPECT_EQ(storedBalances(), stored);
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
@@ -349,6 +350,7 @@ TEST_F(AccLedgersTest, ResavedDocumentKeepsItsPlaceAmongTheDaysLines)
 TEST_F(AccLedgersTest, StoredRunningBalancesOfTheYear)
 {
     writeYearBook();
+    forgetStoredBalances();
     // Lines that keep what they hold: zero amounts, a cancelled document, another year.
     const qint64 jv = db.addDocument(41, 1, QDate(2026, 9, 15));
     const qint64 zero = db.addDebit(jv, Cash, Money());
@@ -397,6 +399,7 @@ TEST_F(AccLedgersTest, StoredRunningBalancesOfTheYear)
 TEST_F(AccLedgersTest, StoredRunningBalancesRewriteOnlyWhatChanged)
 {
     writeYearBook();
+    forgetStoredBalances();
     ASSERT_GT(reports::LedgerBalanceRefresh(db.conn(), 1), 0);
     // An unchanged book: nothing is read as stale, nothing written.
     EXPECT_EQ(reports::LedgerBalanceRefresh(db.conn(), 1), 0);

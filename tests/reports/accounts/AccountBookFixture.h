@@ -75,6 +75,23 @@ protected:
             .toLongLong();
     }
 
+    // Stored balances as a book holds them before its first store: none, every account stale.
+    void forgetStoredBalances()
+    {
+        db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = NULL, Status = ''"));
+    }
+
+    // Each line's stored balance and side, by Serial.
+    QStringList storedBalances()
+    {
+        QStringList out;
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT Serial, Balance, Status FROM SubTransactions ORDER BY Serial"))
+                                 .rows)
+            out << r[0].toString() + u' ' + r[1].toString() + u' ' + r[2].toString();
+        return out;
+    }
+
     // The book of the worked example.
     void writeYearBook()
     {

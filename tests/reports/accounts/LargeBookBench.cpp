@@ -17,6 +17,7 @@
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
+#include "shell/StockBalance.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/Posting.h"
 
@@ -158,11 +159,15 @@ int main(int argc, char** argv)
         book.customer = 12001002; // the first added customer, as the fixture numbers them
         book.lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong();
     }
-    if (!reuse)
+    // The year's first login sets the stock-movement filter its running quantities follow,
+    // before its stock lines are written.
+    const QString invMove = shell::invMoveFilter(22);
+    if (!reuse) {
+        shell::keepRunningQuantities(conn, book.fyid, invMove);
         addStock(conn);
+    }
     const qint64 stockLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow")).toLongLong();
     std::printf("book: %lld ledger lines, %lld stock lines, built in %.0f ms\n", book.lines, stockLines, ms(built));
-    const QString invMove = shell::invMoveFilter(22);
     const QDate from(2026, 10, 1);
     const QDate to(2027, 3, 31);
     const QString fromText = from.toString(Qt::ISODate);

@@ -89,6 +89,7 @@ TEST_F(LedgerPrintTest, MultiLedgerKeepsAResavedDocumentInItsPlace)
 
 TEST_F(LedgerPrintTest, MultiLedgerWhoseRefreshFailsSaysWhyAndPrintsNothing)
 {
+    forgetStoredBalances();
     // A trigger that refuses every write of a stored balance stands for a full disk.
     db.conn().execute(QStringLiteral("CREATE TRIGGER NoBalance BEFORE UPDATE OF Balance ON SubTransactions "
                                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));

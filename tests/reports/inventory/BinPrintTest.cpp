@@ -177,6 +177,7 @@ TEST_F(BinPrintTest, OpeningStoresEveryCountedLinesRunningQuantityOnce)
 TEST_F(BinPrintTest, StoredQuantitiesRewriteOnlyWhatChanged)
 {
     writeWorkedExample();
+    forgetStoredQuantities();
     const QString invMove = QStringLiteral(" AND (Transactions.TranType=11 or Transactions.TranType=32)");
     ASSERT_GT(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
     const QStringList all = stored();

@@ -79,6 +79,9 @@ protected:
 TEST_F(InventoryLedgersTest, WorkedExampleForTheYearAPeriodAndALocation)
 {
     writeWorkedExample();
+    const QString storedSql = QStringLiteral("SELECT group_concat(IFNULL(Balance, 'null'), ' ') FROM "
+                                             "(SELECT Balance FROM StockFlow ORDER BY FlowId)");
+    const QString stored = db.conn().scalar(storedSql).toString();
     reports::InventoryLedgers* form = ledger();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->LedgerDt[0]->date(), db.today());
@@ -116,7 +119,7 @@ TEST_F(InventoryLedgersTest, WorkedExampleForTheYearAPeriodAndALocation)
         EXPECT_EQ(footer(form), QString::fromLatin1(c.footer)) << c.location;
     }
     // The stored balances are left alone.
-    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow WHERE Balance IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(db.conn().scalar(storedSql).toString(), stored);
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 

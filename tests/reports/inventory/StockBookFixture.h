@@ -92,6 +92,9 @@ protected:
         return db.addDocument(d);
     }
 
+    // Stored quantities as a book holds them before its first store: none, every item stale.
+    void forgetStoredQuantities() { db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = NULL")); }
+
     void writeWorkedExample()
     {
         opening = document(11, QDate(2026, 6, 30));
