@@ -20,9 +20,10 @@ inline constexpr double QuantityScale = 1000000.0;
 inline constexpr int KeptVersion = 2;
 
 // Creates the totals' tables and triggers on a book made without them and fills them from the
-// lines, in one transaction; on a book of an older version, remakes the triggers that changed
-// and marks every account's stored running balances stale. Does nothing on a book of the
-// current version. True when it made the totals.
+// lines, in one transaction; on a book of an older version, remakes the triggers that changed,
+// marks every account's stored running balances stale and unsets the items' filter (so the
+// next store writes every item). Does nothing on a book of the current version. True when it
+// made the totals.
 bool ensureKeptTotals(db::Connection& conn);
 // Marks a book as of the current version (a new book is made so).
 void stampKeptVersion(db::Connection& conn);

@@ -672,7 +672,8 @@ END;
 -- Accounts and items whose stored running balances (SubTransactions.Balance and Status,
 -- StockFlow.Balance) may no longer be right in a year: anything that moves a line, or writes
 -- a stored balance, names its account or item here, so that the stores rewrite those alone.
--- ItemRunningFilter holds the stock-movement filter the items' balances were last stored with.
+-- ItemRunningFilter holds the stock-movement filter the items' balances were last stored with
+-- (set at the year's first login), which the lines written since follow.
 CREATE TABLE IF NOT EXISTS AccStale (
     fyid            INTEGER NOT NULL,
     AccCode         INTEGER NOT NULL,

@@ -205,6 +205,71 @@ TEST_F(KeptTotalsBook, StoredBalancesWrittenByAStoreNameNothingStale)
     }
 }
 
+// A line written after its account's last counted line of the year carries the running
+// balance on as it is written; any other counted line names the account stale instead.
+TEST_F(KeptTotalsBook, ALineAfterTheAccountsLastCarriesTheBalanceOn)
+{
+    // The book was written in date order: nothing is stale, each account's last line is kept.
+    ASSERT_EQ(staleOf(t.conn()), QStringList());
+    const QString running = QStringLiteral("SELECT TranDate || ' ' || Running FROM AccRunning WHERE fyid = ? AND AccCode = ?");
+    ASSERT_EQ(t.conn().scalar(running, {1, acc}).toString(), QStringLiteral("2026-09-30 3805000"));
+    struct Case {
+        const char* what;
+        QDate date;
+        int fyid;
+        bool cancelled;
+        qint64 account;
+        const char* amount;
+        const char* ownBalance; // written with the line, as a carry-forward does; null: none
+        const char* stored;     // the line's Balance and Status after the write
+        QStringList stale;
+        const char* last;       // the account's kept last line after the write
+    };
+    const QString accOne = QStringLiteral("1:%1").arg(acc);
+    const Case cases[] = {
+        {"after the last line", {2026, 10, 1}, 1, false, acc, "5", nullptr, "3855000 Debit", {}, "2026-10-01 3855000"},
+        {"a later document of the last line's day", {2026, 9, 30}, 1, false, acc, "5", nullptr, "3855000 Debit", {},
+         "2026-09-30 3855000"},
+        {"a credit that turns the balance", {2026, 10, 1}, 1, false, acc, "-400", nullptr, "195000 Credit", {},
+         "2026-10-01 -195000"},
+        {"dated before the last line", {2026, 9, 29}, 1, false, acc, "5", nullptr, " ", {accOne}, "2026-09-30 3805000"},
+        {"on a cancelled document", {2026, 10, 1}, 1, true, acc, "5", nullptr, " ", {}, "2026-09-30 3805000"},
+        {"of no amount", {2026, 10, 1}, 1, false, acc, "0", nullptr, " ", {}, "2026-09-30 3805000"},
+        {"on an undated document", {}, 1, false, acc, "5", nullptr, " ", {accOne}, "2026-09-30 3805000"},
+        {"with a stored balance of its own", {2026, 10, 1}, 1, false, acc, "5", "0", "0 ", {accOne},
+         "2026-09-30 3805000"},
+        {"the account's first of the year", {2026, 10, 1}, 2, false, 10001001, "7", nullptr, "70000 Debit", {},
+         "2026-10-01 70000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction tx(t.conn());
+        fixtures::Document h;
+        h.tranType = 41;
+        h.date = c.date;
+        h.fyid = c.fyid;
+        h.cancelled = c.cancelled;
+        const qint64 tranNo = t.addDocument(h);
+        if (!c.date.isValid())
+            t.conn().execute(QStringLiteral("UPDATE Transactions SET TranDate = NULL WHERE TranNo = ?"), {tranNo});
+        const Money amount = m(c.amount);
+        const QVariant own = c.ownBalance ? QVariant(QString::fromLatin1(c.ownBalance)) : QVariant();
+        t.conn().execute(
+            QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, Debit, Credit, Balance) VALUES (?, ?, ?, ?, ?)"),
+            {tranNo, c.account, amount.raw() >= 0 ? QVariant(qlonglong(amount.raw())) : QVariant(),
+             amount.raw() < 0 ? QVariant(qlonglong(-amount.raw())) : QVariant(), own});
+        const qint64 serial = t.conn().lastInsertId();
+        EXPECT_EQ(t.conn()
+                      .scalar(QStringLiteral("SELECT IFNULL(Balance, '') || ' ' || Status FROM SubTransactions WHERE Serial = ?"),
+                              {serial})
+                      .toString(),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(staleOf(t.conn()), c.stale);
+        EXPECT_EQ(t.conn().scalar(running, {c.fyid, c.account}).toString(), QString::fromLatin1(c.last));
+        tx.rollback();
+    }
+}
+
 TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
 {
     const QString path = t.path();
@@ -221,7 +286,16 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
         "CREATE TRIGGER StockFlow_StaleChange AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Balance "
         "ON StockFlow BEGIN INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode "
         "FROM Transactions WHERE TranNo = new.TranNo; END; "
-        "DELETE FROM AccStale; DELETE FROM ItemStale; PRAGMA user_version = 0;"));
+        // No last lines kept, a filter without its kinds, lines that named their account stale.
+        "DROP TABLE AccRunning; DROP TABLE ItemRunning; DROP TABLE ItemRunningFilter; "
+        "CREATE TABLE ItemRunningFilter (fyid INTEGER PRIMARY KEY, InvMove TEXT NOT NULL); "
+        "INSERT INTO ItemRunningFilter VALUES (1, ''); "
+        "DROP TRIGGER SubTransactions_StaleIn; DROP TRIGGER StockFlow_StaleIn; "
+        "CREATE TRIGGER SubTransactions_StaleIn AFTER INSERT ON SubTransactions BEGIN INSERT OR IGNORE INTO AccStale "
+        "(fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo; END; "
+        "CREATE TRIGGER StockFlow_StaleIn AFTER INSERT ON StockFlow BEGIN INSERT OR IGNORE INTO ItemStale "
+        "(fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo; END; "
+        "DELETE FROM AccStale; DELETE FROM ItemStale; PRAGMA user_version = 1;"));
     const qint64 rows = t.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals")).toLongLong();
     t.conn().close();
     {
@@ -244,6 +318,21 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
         conn.executeScript(QStringLiteral("INSERT INTO RunningStore (Busy) VALUES (1); UPDATE SubTransactions SET "
                                           "Balance = 1; UPDATE StockFlow SET Balance = 1; DELETE FROM RunningStore;"));
         store.commit();
+        EXPECT_TRUE(staleOf(conn).isEmpty());
+        // The items' filter is set again from the next store, with its kinds.
+        EXPECT_EQ(conn.tableColumns(QStringLiteral("ItemRunningFilter")),
+                  (QStringList{QStringLiteral("fyid"), QStringLiteral("InvMove"), QStringLiteral("Kinds")}));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemRunningFilter")).toInt(), 0);
+        // A line written now carries its account's balance on from its last line, once kept.
+        conn.execute(QStringLiteral("INSERT INTO AccRunning (fyid, AccCode, TranDate, TranNo, Serial, Running) "
+                                    "VALUES (1, ?, '2026-09-30', 0, 0, 100)"),
+                     {acc});
+        const qint64 tranNo =
+            conn.scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranDate = '2026-09-30'")).toLongLong();
+        conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, Debit) VALUES (?, ?, 5)"), {tranNo, acc});
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Balance FROM SubTransactions WHERE Serial = ?"), {conn.lastInsertId()})
+                      .toLongLong(),
+                  105);
         EXPECT_TRUE(staleOf(conn).isEmpty());
     }
     // Once only: the next opening names nothing stale.

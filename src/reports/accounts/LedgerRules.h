@@ -66,9 +66,12 @@ std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerReque
 
 // LedgerBalanceRefresh: stores in SubTransactions.Balance (never negative) and Status
 // ("Debit" for zero or more, else "Credit") each account's running balance of the year,
-// line after line by date and Serial, over the lines with a non-zero debit or credit of the
-// year's non-cancelled documents; every other line keeps what it held. One statement in one
-// transaction: a failure changes nothing and throws db::Error. Returns the lines written.
+// line after line by date, document and Serial, over the lines with a non-zero debit or
+// credit of the year's non-cancelled documents; every other line keeps what it held. Lines
+// written after their account's last one carried their balances on as they were written, so
+// only the accounts named stale are read, and of their lines only those that differ written;
+// their last lines are kept for the lines written next. One transaction: a failure changes
+// nothing and throws db::Error. Returns the lines written.
 int LedgerBalanceRefresh(db::Connection& conn, int fyid);
 
 } // namespace reports

@@ -14,8 +14,11 @@ namespace reports {
 // BinBalanceRefresh: stores in StockFlow.Balance, for every stock line that counts in year
 // `fyid` (shell::countedStockLines with `invMove`), the item's quantity after that line over
 // all locations: in less out of the item's counted lines up to and including it, by date and
-// then FlowId. Other lines keep what they held. One statement in one transaction: a failure
-// changes nothing and throws db::Error. Returns the lines whose value changed.
+// then FlowId. Other lines keep what they held. Only the items named stale are read (every item
+// when the year's filter was another or none), and their last counted lines kept for the lines
+// written next, which carry their quantities on as they are written; the filter is kept with
+// the kinds it counts. One transaction: a failure changes nothing and throws db::Error.
+// Returns the lines whose value changed.
 int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove);
 
 // Which items the bin cards are printed for (never the "Service" category).

@@ -7,6 +7,7 @@
 #include "reports/inventory/InventoryLedgers.h"
 #include "reports/inventory/MultiBinRules.h"
 #include "reports/inventory/PrintBins.h"
+#include "shell/StockBalance.h"
 #include "fixtures/TabWalk.h"
 
 #include <QCheckBox>
@@ -191,6 +192,62 @@ TEST_F(BinPrintTest, StoredQuantitiesRewriteOnlyWhatChanged)
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), 1);
     EXPECT_EQ(stored().mid(0, 3), (QStringList{"AB_1=40", "AB_1=140", "AB_1=-20"}));
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), 0);
+}
+
+// A stock line written after its item's last counted line carries the quantity on as it is
+// written, under the kinds of the year's stock-movement filter; any other counted line names
+// the item stale instead.
+TEST_F(BinPrintTest, AStockLineAfterTheItemsLastCarriesTheQuantityOn)
+{
+    writeWorkedExample();
+    // Written in date order after the year's login: the quantities came with the lines.
+    EXPECT_EQ(stored(), (QStringList{"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"}));
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
+    // A filter counting the opening entry and sales alone: 40 in, 60 out.
+    reports::BinBalanceRefresh(db.conn(), 1, QStringLiteral(" AND (Transactions.TranType=11 or Transactions.TranType=32)"));
+    const QString stale = QStringLiteral("SELECT group_concat(ItemCode) FROM ItemStale WHERE fyid = 1");
+    struct Case {
+        const char* what;
+        int kind;
+        QDate date;
+        bool cancelled;
+        const char* stored; // the new line's
+        const char* stale;
+    };
+    const Case cases[] = {
+        {"a sale after the last counted line", 32, {2026, 10, 5}, false, "AB_1=-30", ""},
+        {"a sale on the last counted line's day", 32, {2026, 9, 1}, false, "AB_1=-30", ""},
+        {"a kind the filter does not count", 22, {2026, 10, 5}, false, "AB_1=null", ""},
+        {"a sale dated before the last counted line", 32, {2026, 8, 15}, false, "AB_1=null", "AB_1"},
+        {"a cancelled sale", 32, {2026, 10, 5}, true, "AB_1=null", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction tx(db.conn());
+        db.addStockOut(document(c.kind, c.date, {}, 1, c.cancelled), item, 10, amount("20.00"));
+        EXPECT_EQ(stored().last(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(db.conn().scalar(stale).toString(), QString::fromLatin1(c.stale));
+        tx.rollback();
+    }
+}
+
+// A year whose lines were written before its first login has no quantities carried on: that
+// login names its items stale for the next store, once.
+TEST_F(BinPrintTest, AYearsFirstLoginNamesItsWrittenItemsStale)
+{
+    db.conn().execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
+    writeWorkedExample();
+    EXPECT_EQ(stored().filter(QStringLiteral("=null")).size(), 7);
+    const QString stale = QStringLiteral("SELECT group_concat(ItemCode, ' ') FROM (SELECT ItemCode FROM ItemStale "
+                                         "WHERE fyid = 1 ORDER BY ItemCode)");
+    EXPECT_TRUE(db.conn().scalar(stale).isNull());
+    shell::keepRunningQuantities(db.conn(), 1, {});
+    EXPECT_EQ(db.conn().scalar(stale).toString(), QStringLiteral("AB_1 ABX1"));
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 7);
+    // A later login leaves a year whose filter is set alone, whatever its own filter.
+    shell::keepRunningQuantities(db.conn(), 1, QStringLiteral(" AND (Transactions.TranType=32)"));
+    EXPECT_TRUE(db.conn().scalar(stale).isNull());
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = 1")).toString(), QString());
 }
 
 TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
