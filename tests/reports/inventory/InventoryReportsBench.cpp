@@ -19,6 +19,8 @@
 #include "reports/inventory/ItemAnalysis.h"
 #include "reports/inventory/MultiBinRules.h"
 #include "shell/Parent.h"
+#include "shell/ShellRules.h"
+#include "shell/StockBalance.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,6 +97,9 @@ int main(int argc, char** argv)
     built.start();
     const fixtures::LargeBook book = fixtures::buildLargeBook(path);
     db::Connection conn(path);
+    // The year's first login sets the stock-movement filter (none here) before its lines are
+    // written, so they carry their running quantities on as they are written.
+    shell::keepRunningQuantities(conn, book.fyid, {});
     addStock(conn);
     const qint64 lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow")).toLongLong();
     std::printf("book: %lld stock lines, built in %.0f ms\n", lines, ms(built));
@@ -147,11 +152,16 @@ int main(int argc, char** argv)
             pages = report::render(reports::stockBalanceLayout(reports::BalanceLayout::Values), data.get()).pageCount();
         });
         std::printf("| %-40s | %8d | %8.1f |\n", "balances print, grouped values, all pages", pages, laid);
-        // The first opening writes every counted line; a second one on the same book next to none.
-        for (const char* name : {"many bin cards, quantities stored", "many bin cards, stored again"}) {
+        // The first opening finds the quantities written with the lines; another stock-movement
+        // filter has every counted line written again; a second opening under it next to none.
+        const QString sales = shell::invMoveFilter(22);
+        const std::pair<const char*, QString> runs[] = {{"many bin cards, quantities stored", QString()},
+                                                        {"many bin cards, another filter", sales},
+                                                        {"many bin cards, stored again", sales}};
+        for (const auto& [name, filter] : runs) {
             QElapsedTimer t;
             t.start();
-            const int written = reports::BinBalanceRefresh(conn, book.fyid, {});
+            const int written = reports::BinBalanceRefresh(conn, book.fyid, filter);
             std::printf("| %-40s | %8d | %8.1f |\n", name, written, ms(t));
         }
     }
