@@ -24,59 +24,6 @@ using namespace vouchers;
 
 namespace {
 
-// Stored running balances that differ from a fresh running sum, and last lines kept for
-// carrying balances on that differ from the fresh last lines, over the accounts and items not
-// named stale (items of the years whose stock-movement filter is set, by its kinds).
-struct RunningDifference {
-    qint64 accountLines = 0;
-    qint64 accountLasts = 0;
-    qint64 itemLines = 0;
-    qint64 itemLasts = 0;
-    bool any() const { return accountLines || accountLasts || itemLines || itemLasts; }
-};
-
-RunningDifference compareRunning(db::Connection& conn)
-{
-    const QString accounts = QStringLiteral(
-        "SELECT t.fyid, s.AccCode, t.TranDate, s.TranNo, s.Serial, s.Balance, s.Status, "
-        "SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER (PARTITION BY t.fyid, s.AccCode "
-        "ORDER BY t.TranDate, s.TranNo, s.Serial ROWS UNBOUNDED PRECEDING) AS R, "
-        "ROW_NUMBER() OVER (PARTITION BY t.fyid, s.AccCode ORDER BY t.TranDate DESC, s.TranNo DESC, s.Serial DESC) AS Latest "
-        "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
-        "WHERE t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0) AND NOT EXISTS "
-        "(SELECT 1 FROM AccStale a WHERE a.fyid = t.fyid AND a.AccCode = s.AccCode)");
-    const QString items = QStringLiteral(
-        "SELECT t.fyid, f.ItemCode, t.TranDate, f.FlowId, f.Balance, "
-        "SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) OVER (PARTITION BY t.fyid, f.ItemCode "
-        "ORDER BY t.TranDate, f.FlowId ROWS UNBOUNDED PRECEDING) AS R, "
-        "ROW_NUMBER() OVER (PARTITION BY t.fyid, f.ItemCode ORDER BY t.TranDate DESC, f.FlowId DESC) AS Latest "
-        "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo JOIN ItemRunningFilter k ON k.fyid = t.fyid "
-        "WHERE t.Cancel = 0 AND (k.Kinds IS NULL OR instr(k.Kinds, ',' || t.TranType || ',') > 0) AND NOT EXISTS "
-        "(SELECT 1 FROM ItemStale a WHERE a.fyid = t.fyid AND a.ItemCode = f.ItemCode)");
-    const auto count = [&conn](const QString& sql) { return conn.scalar(sql).toLongLong(); };
-    RunningDifference d;
-    d.accountLines = count(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE Balance IS NOT ABS(R) OR "
-                                          "Status IS NOT CASE WHEN R < 0 THEN 'Credit' ELSE 'Debit' END")
-                               .arg(accounts));
-    d.accountLasts = count(QStringLiteral(
-        "SELECT COUNT(*) FROM (SELECT * FROM (SELECT fyid, AccCode, TranDate, TranNo, Serial, R FROM (%1) WHERE Latest = 1 "
-        "EXCEPT SELECT fyid, AccCode, TranDate, TranNo, Serial, Running FROM AccRunning) UNION ALL "
-        "SELECT * FROM (SELECT fyid, AccCode, TranDate, TranNo, Serial, Running FROM AccRunning r WHERE NOT EXISTS "
-        "(SELECT 1 FROM AccStale a WHERE a.fyid = r.fyid AND a.AccCode = r.AccCode) "
-        "EXCEPT SELECT fyid, AccCode, TranDate, TranNo, Serial, R FROM (%1) WHERE Latest = 1))")
-                               .arg(accounts));
-    d.itemLines = count(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE Balance IS NOT R").arg(items));
-    d.itemLasts = count(QStringLiteral(
-        "SELECT COUNT(*) FROM (SELECT * FROM (SELECT fyid, ItemCode, TranDate, FlowId, R FROM (%1) WHERE Latest = 1 "
-        "EXCEPT SELECT fyid, ItemCode, TranDate, FlowId, Running FROM ItemRunning) UNION ALL "
-        "SELECT * FROM (SELECT r.fyid, r.ItemCode, r.TranDate, r.FlowId, r.Running FROM ItemRunning r "
-        "JOIN ItemRunningFilter k ON k.fyid = r.fyid WHERE NOT EXISTS "
-        "(SELECT 1 FROM ItemStale a WHERE a.fyid = r.fyid AND a.ItemCode = r.ItemCode) "
-        "EXCEPT SELECT fyid, ItemCode, TranDate, FlowId, R FROM (%1) WHERE Latest = 1))")
-                            .arg(items));
-    return d;
-}
-
 class KeptTotalsRandomTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -272,7 +219,7 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
         const appdb::TotalsDifference d = appdb::compareKeptTotals(conn);
         ASSERT_FALSE(d.any()) << "after step " << step << " (" << names[op] << "): " << d.accountRows
                               << " account rows and " << d.itemRows << " item rows differ";
-        const RunningDifference r = compareRunning(conn);
+        const fixtures::RunningDifference r = fixtures::compareRunningBalances(conn);
         ASSERT_FALSE(r.any()) << "after step " << step << " (" << names[op] << "): stored balances of "
                               << r.accountLines << " ledger lines and " << r.itemLines << " stock lines, and "
                               << r.accountLasts << " accounts' and " << r.itemLasts << " items' last lines differ";
