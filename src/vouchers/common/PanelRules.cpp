@@ -1,5 +1,6 @@
 #include "vouchers/common/PanelRules.h"
 
+#include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
@@ -12,15 +13,19 @@ namespace val = db::value;
 
 std::optional<text::Money> accountYearBalance(db::Connection& conn, qint64 accCode, int fyId)
 {
-    // One sum over the account's lines (indexed by AccCode); no line gives NULL.
-    const QVariant v = conn.scalar(
-        QStringLiteral("SELECT SUM(IFNULL(SubTransactions.Debit, 0) - IFNULL(SubTransactions.Credit, 0)) "
-                       "FROM Transactions INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
-                       "WHERE SubTransactions.AccCode = ? AND Transactions.Cancel = 0 AND Transactions.FYID = ?"),
-        {accCode, fyId});
-    if (val::isNull(v))
-        return std::nullopt;
-    return val::toMoney(v);
+    // The kept totals of the year, not the lines: a cash account's panel reads a few rows
+    // however many lines it has. An account without a line has no balance.
+    const appdb::TotalsPart year = appdb::accountTotalsThrough(fyId);
+    db::Params params = year.params;
+    params << accCode;
+    std::optional<text::Money> balance;
+    conn.forEachRow(QStringLiteral("SELECT SUM(Lines), SUM(Debit) - SUM(Credit) FROM (%1) WHERE AccCode = ?").arg(year.sql),
+                    params, [&balance](const std::vector<QVariant>& r) {
+                        if (val::toInteger(r[0]) > 0)
+                            balance = val::toMoney(r[1]);
+                        return false;
+                    });
+    return balance;
 }
 
 QString balanceText(const std::optional<text::Money>& balance)

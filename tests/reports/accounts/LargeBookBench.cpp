@@ -19,6 +19,7 @@
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
 #include "vouchers/common/DocumentKind.h"
+#include "vouchers/common/PanelRules.h"
 #include "vouchers/common/Posting.h"
 
 #include <QApplication>
@@ -81,10 +82,13 @@ void row(const char* what, double program, double plain, double goal)
                     held ? "held" : "MISSED");
 }
 
-// A figure beside the table's goals, without a goal of its own.
-void info(const char* what, double program)
+// A figure beside the table's goals, without a goal of its own; beside plain SQL when given.
+void info(const char* what, double program, double plain = 0)
 {
-    std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", what, program, "", "", "", "");
+    if (plain > 0)
+        std::printf("| %-58s | %9.1f | %9.1f | %6.2f | %8s | %s |\n", what, program, plain, program / plain, "", "");
+    else
+        std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", what, program, "", "", "", "");
 }
 
 // The grid reading its next page, as scrolling to the end of what it shows makes it.
@@ -337,6 +341,16 @@ int main(int argc, char** argv)
             {book.fyid});
         row("LedgerBalanceRefresh, book just written", first, 0, 1000);
         row("\"Print Accounts Ledger\" LedgerBalanceRefresh, unchanged", again, plain, 1000);
+    }
+    // A document form's balance panel on the account of 100,000 lines (a cash voucher's).
+    {
+        const double program = best([&] { vouchers::accountYearBalance(conn, book.bigAccount, book.fyid); });
+        const double plain = stepAll(
+            conn,
+            QStringLiteral("SELECT SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) FROM Transactions t JOIN SubTransactions s "
+                           "ON s.TranNo = t.TranNo WHERE s.AccCode = ? AND t.Cancel = 0 AND t.fyid = ?"),
+            {book.bigAccount, book.fyid});
+        info("balance panel, the 100,000-line account", program, plain);
     }
     // Saving a sale invoice of 50 lines.
     {

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QLabel>
 
+#include <functional>
+#include <optional>
+
 using text::Money;
 using voucherstest::HostForm;
 
@@ -311,19 +314,56 @@ TEST_F(PanelsTest, BalanceBoxKeepsTheValueWhenTheCodeIsNoNumber)
     EXPECT_EQ(f.PartyBalanceValue, Money());
 }
 
+// The panel's balance is the year's non-cancelled lines of the account, read from the kept
+// totals: none without a line, 0 for lines of no amount.
+TEST_F(PanelsTest, AnAccountsYearBalanceIsItsLinesOfTheYear)
+{
+    struct Case {
+        const char* what;
+        std::function<void(qint64)> lines;
+        std::optional<Money> balance;
+    };
+    const auto doc = [this](int fyid, bool cancelled, int month) {
+        fixtures::Document d;
+        d.tranType = 41;
+        d.date = QDate(fyid == 1 ? 2026 : 2025, month, 10);
+        d.fyid = fyid;
+        d.cancelled = cancelled;
+        return db.addDocument(d);
+    };
+    const Case cases[] = {
+        {"no line", [](qint64) {}, std::nullopt},
+        {"a line of no amount", [&](qint64 a) { db.addDebit(doc(1, false, 8), a, Money()); }, Money()},
+        {"debits and credits of two months",
+         [&](qint64 a) {
+             db.addDebit(doc(1, false, 8), a, Money::fromRaw(1234567));
+             db.addCredit(doc(1, false, 12), a, Money::fromRaw(2000001));
+         },
+         Money::fromRaw(-765434)},
+        {"a cancelled document's line", [&](qint64 a) { db.addDebit(doc(1, true, 8), a, Money::units(5)); }, std::nullopt},
+        {"another year's line", [&](qint64 a) { db.addDebit(doc(2, false, 8), a, Money::units(5)); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 account = db.addAccount(12001, QString::fromLatin1(c.what));
+        c.lines(account);
+        EXPECT_EQ(vouchers::accountYearBalance(db.conn(), account, 1), c.balance);
+    }
+}
+
 TEST_F(PanelsTest, ABalanceThatCannotBeReadLeavesTheBoxBlank)
 {
     HostForm& f = *form;
     f.PartyCodeTxt->setText(QString::number(customer));
     ASSERT_EQ(f.PartyBal->text(), "9000.00 Dr");
-    // The ledger lines cannot be read: neither 9000.00 nor 0.00 stays in the box.
-    db.conn().execute(QStringLiteral("ALTER TABLE SubTransactions RENAME TO SubTransactionsAway"));
+    // The account's totals cannot be read: neither 9000.00 nor 0.00 stays in the box.
+    db.conn().execute(QStringLiteral("ALTER TABLE AccTotals RENAME TO AccTotalsAway"));
     EXPECT_THROW(vouchers::ShowAccountBalance(parent->KLVXconn, parent->FYID, f.PartyCodeTxt, f.PartyBal,
                                               f.PartyBalanceValue),
                  db::Error);
     EXPECT_EQ(f.PartyBal->text(), "");
     EXPECT_EQ(f.PartyBalanceValue, Money());
-    db.conn().execute(QStringLiteral("ALTER TABLE SubTransactionsAway RENAME TO SubTransactions"));
+    db.conn().execute(QStringLiteral("ALTER TABLE AccTotalsAway RENAME TO AccTotals"));
     vouchers::ShowAccountBalance(parent->KLVXconn, parent->FYID, f.PartyCodeTxt, f.PartyBal, f.PartyBalanceValue);
     EXPECT_EQ(f.PartyBal->text(), "9000.00 Dr");
 }
