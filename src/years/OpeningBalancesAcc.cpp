@@ -80,17 +80,8 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     Grid->setColumnWidth(2, 260);
     Grid->setColumnWidth(3, 110);
     Grid->setColumnWidth(4, 110);
-    auto readOnly = [this](const QString& name) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(name);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setAlignment(Qt::AlignRight);
-        ui::showNumbersWhole(box);
-        return box;
-    };
-    DTot = readOnly(QStringLiteral("DTot"));
-    CTot = readOnly(QStringLiteral("CTot"));
+    DTot = ui::totalBox(QStringLiteral("DTot"), this);
+    CTot = ui::totalBox(QStringLiteral("CTot"), this);
     DiffLbl = new QLabel(this);
     DiffLbl->setObjectName(QStringLiteral("DiffLbl"));
     SaveBttn = ui::formButton(QStringLiteral("Save (Ctrl+S)"), QStringLiteral("SaveBttn"), this);

@@ -43,16 +43,6 @@ constexpr int BlankRows = 500;
 const char* const CannotSave = "Cannot Save";
 const char* const BadLocation = "Select a correct location of inventory.";
 
-QLineEdit* totalBox(const QString& name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setAlignment(Qt::AlignRight);
-    ui::showNumbersWhole(box);
-    return box;
-}
 
 } // namespace
 
@@ -90,14 +80,14 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     auto* sums = new QWidget(this);
     sums->setObjectName(QStringLiteral("SumsRow"));
     auto* totals = new QLabel(QStringLiteral("Totals"), sums);
-    TCtn = totalBox(QStringLiteral("TCtn"), sums);
-    TCtn2 = totalBox(QStringLiteral("TCtn2"), sums);
-    TBonus = totalBox(QStringLiteral("TBonus"), sums);
-    TBonus2 = totalBox(QStringLiteral("TBonus2"), sums);
-    TQty = totalBox(QStringLiteral("TQty"), sums);
-    GrTot = totalBox(QStringLiteral("GrTot"), sums);
-    Disc = totalBox(QStringLiteral("Disc"), sums);
-    TExc = totalBox(QStringLiteral("TExc"), sums);
+    TCtn = ui::totalBox(QStringLiteral("TCtn"), sums);
+    TCtn2 = ui::totalBox(QStringLiteral("TCtn2"), sums);
+    TBonus = ui::totalBox(QStringLiteral("TBonus"), sums);
+    TBonus2 = ui::totalBox(QStringLiteral("TBonus2"), sums);
+    TQty = ui::totalBox(QStringLiteral("TQty"), sums);
+    GrTot = ui::totalBox(QStringLiteral("GrTot"), sums);
+    Disc = ui::totalBox(QStringLiteral("Disc"), sums);
+    TExc = ui::totalBox(QStringLiteral("TExc"), sums);
     sums->setFixedHeight(TCtn->sizeHint().height());
     totals->resize(totals->sizeHint().width(), sums->height());
     ui::keepUnderColumns(Grid, sums,

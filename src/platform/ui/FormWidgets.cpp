@@ -87,6 +87,17 @@ void showNumbersWhole(QLineEdit* box)
     new NumberFit(box);
 }
 
+QLineEdit* totalBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignRight);
+    showNumbersWhole(box);
+    return box;
+}
+
 QLabel* headingLabel(const QString& text, QWidget* parent, qreal scale)
 {
     auto* heading = new QLabel(text, parent);

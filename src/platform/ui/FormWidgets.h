@@ -25,6 +25,10 @@ void maskInput(QLineEdit* box, QChar mask);
 // than the box is drawn in a smaller font (down to 6 points) rather than cut.
 void showNumbersWhole(QLineEdit* box);
 
+// A named box that shows a computed amount or total: read-only, right-aligned, no Tab stop,
+// its value shown whole (showNumbersWhole).
+QLineEdit* totalBox(const QString& name, QWidget* parent);
+
 // A form's heading: the parent's font in bold, `scale` times its size.
 QLabel* headingLabel(const QString& text, QWidget* parent, qreal scale);
 

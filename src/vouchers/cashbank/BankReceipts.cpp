@@ -48,14 +48,6 @@ using text::Money;
 const MasterFormButton NewAccountButton{QStringLiteral("New Account"), QStringLiteral("CA"), 12,
                                         QStringLiteral("ModifyAccounts")};
 
-QLineEdit* totalBox(const QString& name, QWidget* parent)
-{
-    QLineEdit* box = ui::textBox(name, 20, parent);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
 
 } // namespace
 
@@ -113,7 +105,7 @@ void CashBankForm::buildForm()
     BankAcc = nameBox(QStringLiteral("BankAcc"));
     header->addWidget(BankAcc, 1, 2, 1, 2);
     BalLbl[1] = label(QStringLiteral("Balance "), 1, 4);
-    CBBalance = totalBox(QStringLiteral("CBBalance"), this);
+    CBBalance = ui::totalBox(QStringLiteral("CBBalance"), this);
     header->addWidget(CBBalance, 1, 5);
 
     label(m_kind.partyCaption, 2, 0);
@@ -122,7 +114,7 @@ void CashBankForm::buildForm()
     PartyAcc = nameBox(QStringLiteral("PartyAcc"));
     header->addWidget(PartyAcc, 2, 2, 1, 2);
     BalLbl[0] = label(QStringLiteral("Balance "), 2, 4);
-    PartyBal = totalBox(QStringLiteral("PartyBal"), this);
+    PartyBal = ui::totalBox(QStringLiteral("PartyBal"), this);
     header->addWidget(PartyBal, 2, 5);
 
     label(QStringLiteral("Cheque No. "), 3, 0);
@@ -168,12 +160,12 @@ void CashBankForm::buildForm()
     (new QLabel(QStringLiteral("Totals "), m_sums))->move(0, 32);
     AdvTxt = ui::textBox(QStringLiteral("AdvTxt"), 14, m_sums);
     AdvTxt->setAlignment(Qt::AlignRight);
-    AdvTtl = totalBox(QStringLiteral("AdvTtl"), m_sums);
-    Amt = totalBox(QStringLiteral("Amt"), m_sums);
-    WHTax = totalBox(QStringLiteral("WHTax"), m_sums);
-    AdvAdj = totalBox(QStringLiteral("AdvAdj"), m_sums);
-    Disc = totalBox(QStringLiteral("Disc"), m_sums);
-    Amt2Party = totalBox(QStringLiteral("Amt2Party"), m_sums);
+    AdvTtl = ui::totalBox(QStringLiteral("AdvTtl"), m_sums);
+    Amt = ui::totalBox(QStringLiteral("Amt"), m_sums);
+    WHTax = ui::totalBox(QStringLiteral("WHTax"), m_sums);
+    AdvAdj = ui::totalBox(QStringLiteral("AdvAdj"), m_sums);
+    Disc = ui::totalBox(QStringLiteral("Disc"), m_sums);
+    Amt2Party = ui::totalBox(QStringLiteral("Amt2Party"), m_sums);
     // A refused cell's reason shows under the column totals.
     Grid->refusals()->placeLineUnder(m_sums);
     ui::keepUnderColumns(Grid, m_sums,

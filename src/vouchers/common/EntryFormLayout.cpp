@@ -27,20 +27,6 @@
 
 namespace vouchers {
 
-namespace {
-
-QLineEdit* readOnlyBox(const QString& name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-} // namespace
-
 void EntryForm::buildForm()
 {
     auto* outer = new QVBoxLayout(this);
@@ -242,17 +228,15 @@ void EntryForm::buildForm()
     // The column totals sit under the columns they sum, following the grid's scrolling.
     m_sumsRow = new QWidget(this);
     m_sumsRow->setObjectName(QStringLiteral("SumsRow"));
-    TCtn = readOnlyBox(QStringLiteral("TCtn"), m_sumsRow);
-    TCtn2 = readOnlyBox(QStringLiteral("TCtn2"), m_sumsRow);
-    TBonus = readOnlyBox(QStringLiteral("TBonus"), m_sumsRow);
-    TBonus2 = readOnlyBox(QStringLiteral("TBonus2"), m_sumsRow);
-    TQty = readOnlyBox(QStringLiteral("TQty"), m_sumsRow);
+    TCtn = ui::totalBox(QStringLiteral("TCtn"), m_sumsRow);
+    TCtn2 = ui::totalBox(QStringLiteral("TCtn2"), m_sumsRow);
+    TBonus = ui::totalBox(QStringLiteral("TBonus"), m_sumsRow);
+    TBonus2 = ui::totalBox(QStringLiteral("TBonus2"), m_sumsRow);
+    TQty = ui::totalBox(QStringLiteral("TQty"), m_sumsRow);
     TQty->setVisible(m_spec.quantitySum);
-    GrTot = readOnlyBox(QStringLiteral("GrTot"), m_sumsRow);
-    Disc = readOnlyBox(QStringLiteral("Disc"), m_sumsRow);
-    TExc = readOnlyBox(QStringLiteral("TExc"), m_sumsRow);
-    for (QLineEdit* sum : {TCtn, TCtn2, TBonus, TBonus2, TQty, GrTot, Disc, TExc})
-        ui::showNumbersWhole(sum);
+    GrTot = ui::totalBox(QStringLiteral("GrTot"), m_sumsRow);
+    Disc = ui::totalBox(QStringLiteral("Disc"), m_sumsRow);
+    TExc = ui::totalBox(QStringLiteral("TExc"), m_sumsRow);
     m_sumsRow->setFixedHeight(TCtn->sizeHint().height());
     outer->addWidget(m_sumsRow);
     // A refused cell's reason shows under the column totals.
@@ -300,11 +284,11 @@ void EntryForm::buildForm()
     auto* panel = new QGridLayout(frame);
     bottom->addWidget(frame, 2);
     Discount = box(QStringLiteral("Discount"), 14);
-    GTotal = readOnlyBox(QStringLiteral("GTotal"), frame);
+    GTotal = ui::totalBox(QStringLiteral("GTotal"), frame);
     Carriage = box(QStringLiteral("Carriage"), 14);
-    NetTotal = readOnlyBox(QStringLiteral("NetTotal"), frame);
+    NetTotal = ui::totalBox(QStringLiteral("NetTotal"), frame);
     Received = box(QStringLiteral("Received"), 14);
-    Balance = readOnlyBox(QStringLiteral("Balance"), frame);
+    Balance = ui::totalBox(QStringLiteral("Balance"), frame);
     const std::pair<const char*, QLineEdit*> rows[] = {
         {"Additonal Discount", Discount}, {"Gross Total", GTotal},        {"Carriage and Freight", Carriage},
         {"Net Total", NetTotal},          {"Amount Received", Received}, {"Balance", Balance}};
