@@ -37,8 +37,7 @@ TEST(CashBankLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
             initRecPayLayout(l, start);
             return l;
         };
-        EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), NoteValues).toStdString(), std::string());
-        EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), NoteValues).toStdString(), std::string());
+        EXPECT_EQ(fixtures::startedLayoutFaults(started, NoteValues).toStdString(), std::string());
     }
     for (const int docType : {29, 39}) {
         SCOPED_TRACE("RecPayPetty, document kind " + std::to_string(docType));
@@ -51,8 +50,7 @@ TEST(CashBankLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
             initRecPayPetty(l, captions);
             return l;
         };
-        EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), NoteValues).toStdString(), std::string());
-        EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), NoteValues).toStdString(), std::string());
+        EXPECT_EQ(fixtures::startedLayoutFaults(started, NoteValues).toStdString(), std::string());
     }
 }
 

@@ -40,8 +40,7 @@ TEST(VoucherLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
                 initVoucherLayout(l, c.kind, captions);
                 return l;
             };
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), values).toStdString(), std::string());
-            EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), values).toStdString(), std::string());
+            EXPECT_EQ(fixtures::startedLayoutFaults(started, values).toStdString(), std::string());
         }
 }
 

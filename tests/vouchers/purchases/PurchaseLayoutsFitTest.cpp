@@ -15,7 +15,7 @@ using namespace vouchers;
 
 struct LayoutCase {
     const char* name;
-    std::function<report::Layout(bool bareLetterhead)> started;
+    fixtures::StartedLayout started;
 };
 
 // Every layout started as it prints, over the widest boxes, names and amounts, with the logo
@@ -46,15 +46,8 @@ TEST(PurchaseLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
          }},
     };
     const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
-    for (const bool logo : {false, true}) {
-        const fixtures::WorkingFolderLogo picture(LogoFile, logo);
-        for (const LayoutCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (logo ? ", with the logo" : ", without a logo"));
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(c.started(false), lines).toStdString(), std::string());
-            EXPECT_EQ(fixtures::bareLetterheadFaults(c.started(false), c.started(true), lines).toStdString(),
-                      std::string());
-        }
-    }
+    for (const LayoutCase& c : cases)
+        EXPECT_EQ(fixtures::startedLayoutFaults(c.started, lines, LogoFile).toStdString(), std::string()) << c.name;
 }
 
 } // namespace

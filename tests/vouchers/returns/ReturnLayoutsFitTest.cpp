@@ -17,21 +17,15 @@ using namespace vouchers;
 TEST(ReturnLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
-    for (const bool logo : {false, true}) {
-        const fixtures::WorkingFolderLogo picture(LogoFile, logo);
-        for (const ReturnNote note : {ReturnNote::Credit, ReturnNote::Debit}) {
-            SCOPED_TRACE(std::string(note == ReturnNote::Credit ? "Credit note" : "Debit note")
-                         + (logo ? ", with the logo" : ", without a logo"));
-            const auto started = [note](bool bare) {
-                report::Layout l = returnNoteLayout(note);
-                const auto login = fixtures::widestLogin<ReturnNoteLogin>();
-                initReturnNote(l, note, fixtures::widestBoxes<ReturnNoteBoxes>(),
-                               bare ? fixtures::bareLetterhead(login) : login);
-                return l;
-            };
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), lines).toStdString(), std::string());
-            EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), lines).toStdString(), std::string());
-        }
+    for (const ReturnNote note : {ReturnNote::Credit, ReturnNote::Debit}) {
+        SCOPED_TRACE(note == ReturnNote::Credit ? "Credit note" : "Debit note");
+        const auto started = [note](bool bare) {
+            report::Layout l = returnNoteLayout(note);
+            const auto login = fixtures::widestLogin<ReturnNoteLogin>();
+            initReturnNote(l, note, fixtures::widestBoxes<ReturnNoteBoxes>(), bare ? fixtures::bareLetterhead(login) : login);
+            return l;
+        };
+        EXPECT_EQ(fixtures::startedLayoutFaults(started, lines, LogoFile).toStdString(), std::string());
     }
 }
 

@@ -15,7 +15,7 @@ using namespace vouchers;
 
 struct LayoutCase {
     const char* name;
-    std::function<report::Layout(bool bareLetterhead)> started;
+    fixtures::StartedLayout started;
 };
 
 // The invoice form's boxes at their widest, the invoice cancelled.
@@ -90,15 +90,8 @@ TEST(SaleLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
                                        {QStringLiteral("stockout"), 9999999999.99},
                                        {QStringLiteral("cstatus"), QStringLiteral("CANCELLED")},
                                        {QStringLiteral("docno"), fixtures::widestDocNo().toLongLong()}};
-    for (const bool logo : {false, true}) {
-        const fixtures::WorkingFolderLogo picture(LogoFile, logo);
-        for (const LayoutCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (logo ? ", with the logo" : ", without a logo"));
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(c.started(false), lines).toStdString(), std::string());
-            EXPECT_EQ(fixtures::bareLetterheadFaults(c.started(false), c.started(true), lines).toStdString(),
-                      std::string());
-        }
-    }
+    for (const LayoutCase& c : cases)
+        EXPECT_EQ(fixtures::startedLayoutFaults(c.started, lines, LogoFile).toStdString(), std::string()) << c.name;
 }
 
 } // namespace

@@ -26,20 +26,16 @@ TEST(StockLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         {"Stock voucher, transfer", TransferKind},
     };
     const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
-    for (const bool logo : {false, true}) {
-        const fixtures::WorkingFolderLogo picture(LogoFile, logo);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (logo ? ", with the logo" : ", without a logo"));
-            const auto started = [&c](bool bare) {
-                report::Layout l = stockVoucherLayout(c.tranType);
-                const auto login = fixtures::widestLogin<StockVoucherLogin>();
-                initStockVoucher(l, c.tranType, fixtures::widestBoxes<StockVoucherBoxes>(),
-                                 bare ? fixtures::bareLetterhead(login) : login);
-                return l;
-            };
-            EXPECT_EQ(fixtures::startedLayoutFitFaults(started(false), lines).toStdString(), std::string());
-            EXPECT_EQ(fixtures::bareLetterheadFaults(started(false), started(true), lines).toStdString(), std::string());
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto started = [&c](bool bare) {
+            report::Layout l = stockVoucherLayout(c.tranType);
+            const auto login = fixtures::widestLogin<StockVoucherLogin>();
+            initStockVoucher(l, c.tranType, fixtures::widestBoxes<StockVoucherBoxes>(),
+                             bare ? fixtures::bareLetterhead(login) : login);
+            return l;
+        };
+        EXPECT_EQ(fixtures::startedLayoutFaults(started, lines, LogoFile).toStdString(), std::string());
     }
 }
 
