@@ -140,26 +140,7 @@ PostedDocument stockPosting(const DocumentKind& kind, const SessionValues& sessi
     for (const EntryLine& l : entry.lines) {
         if (l.isBlank())
             continue;
-        StockLine s;
-        s.flowId = l.flowId;
-        s.itemCode = l.cell[ItemCodeCol];
-        s.itemName = l.cell[ItemNameCol];
-        s.crtn = cellValue(l, CrtnCol);
-        s.crtnPcs = cellValue(l, CrtnPcsCol);
-        s.bonus = cellValue(l, BonusCol);
-        s.bonusPcs = cellValue(l, BonusPcsCol);
-        s.quantity = cellValue(l, QuantityCol);
-        s.unit = l.cell[UnitCol];
-        s.rate = cellAmount(l, RateCol);
-        s.grossAmt = cellAmount(l, GrossAmtCol);
-        s.discRate = cellValue(l, DiscRateCol);
-        s.discAmt = cellAmount(l, DiscAmtCol).rounded(2, Rounding::HalfAwayFromZero);
-        s.itemValue = cellAmount(l, ItemValueCol);
-        s.schemeQty = cellValue(l, SchemeQtyCol);
-        s.foc = cellValue(l, FocCol);
-        s.packPcs = cellValue(l, PackPcsCol);
-        s.packing = l.cell[PackingCol];
-        doc.lines.push_back(s);
+        doc.lines.push_back(stockLineOf(l));
     }
 
     if (!transfer) {
