@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include <sqlite3.h>
+
 #include <exception>
 #include <memory>
 
@@ -46,6 +48,14 @@ int main(int argc, char** argv)
     // Catches what an event handler throws, so that no database error ends the program.
     ui::Application app(argc, argv);
     QApplication::setApplicationName(ProgramName);
+
+    // An older SQLite would fail on the first save or report with a puzzling SQL error.
+    if (const QString tooOld = appdb::sqliteTooOldMessage(sqlite3_libversion_number(),
+                                                          QString::fromLatin1(sqlite3_libversion()));
+        !tooOld.isEmpty()) {
+        QMessageBox::critical(nullptr, ProgramName, tooOld);
+        return 1;
+    }
 
     const QString path = appdb::databasePath(QDir::currentPath());
     try {

@@ -136,6 +136,15 @@ void writeYearEntries(db::Connection& conn, int fyid, const FinancialYearSpan& y
     tx.commit();
 }
 
+QString sqliteTooOldMessage(int versionNumber, const QString& version)
+{
+    if (versionNumber >= OldestSqliteVersion)
+        return {};
+    return QStringLiteral("This program needs SQLite 3.33 or later, but this computer has SQLite %1.\n\n"
+                          "Install a newer SQLite (the package libsqlite3-0), then start the program again.")
+        .arg(version);
+}
+
 QString databasePath(const QString& programFolder)
 {
     return QDir(programFolder).filePath(QStringLiteral("Uninstall/Uninstall.db"));

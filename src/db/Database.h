@@ -49,6 +49,14 @@ void writeYearEntries(db::Connection& conn, int fyid, const FinancialYearSpan& y
 // The FYID of the one year a new database starts with.
 inline constexpr int DeliveredFinancialYear = 1;
 
+// The oldest SQLite the schema and the queries run on (UPDATE ... FROM, aggregate FILTER,
+// upsert), as sqlite3_libversion_number() counts: 3.33.0.
+inline constexpr int OldestSqliteVersion = 3033000;
+// What the program says at start, before anything is opened, when the SQLite it runs with
+// (`versionNumber` as sqlite3_libversion_number() gives it, `version` its text "3.31.1") is
+// older than that; empty when it is recent enough.
+QString sqliteTooOldMessage(int versionNumber, const QString& version);
+
 // programFolder + "/Uninstall/Uninstall.db".
 QString databasePath(const QString& programFolder);
 

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <stdexcept>
 
@@ -240,3 +242,35 @@ TEST_F(DatabaseFile, ADatabaseLockedByAnotherProgramIsReportedAsInUse)
 }
 
 } // namespace
+
+// The program refuses to start on an SQLite older than 3.33, in plain words naming the version
+// found; 3.33.0 and anything later start.
+TEST(SqliteVersion, OlderThan333IsRefusedInPlainWords)
+{
+    struct Case {
+        int number;
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {3031001, "3.31.1", true},
+        {3032003, "3.32.3", true},
+        {3033000, "3.33.0", false},
+        {3046001, "3.46.1", false},
+        {4000000, "4.0.0", false},
+    };
+    for (const Case& c : cases) {
+        const QString message = appdb::sqliteTooOldMessage(c.number, QString::fromLatin1(c.text));
+        if (c.refused)
+            EXPECT_EQ(message, QStringLiteral("This program needs SQLite 3.33 or later, but this computer has SQLite ")
+                                   + QString::fromLatin1(c.text)
+                                   + QStringLiteral(".\n\nInstall a newer SQLite (the package libsqlite3-0), then "
+                                                    "start the program again."))
+                << c.text;
+        else
+            EXPECT_TRUE(message.isEmpty()) << c.text;
+    }
+    // The SQLite these tests run with is one the program starts on.
+    EXPECT_EQ(appdb::sqliteTooOldMessage(sqlite3_libversion_number(), QString::fromLatin1(sqlite3_libversion())),
+              QString());
+}

@@ -399,5 +399,6 @@ int main(int argc, char** argv)
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
     }
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
-    return 0;
+    // A missed goal fails the run, so that scripts/bench.sh (or CI) can stop on it.
+    return failures == 0 ? 0 : 1;
 }
