@@ -4,6 +4,7 @@
 #include "fixtures/TestDatabase.h"
 #include "platform/text/Clock.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using fixtures::TestDatabase;
@@ -111,6 +112,61 @@ TEST(Fixture, DocumentWithLedgerStockAndAgingRows)
 
     t.setCancelled(tranNo, true);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {tranNo}).toInt(), 1);
+}
+
+// A book with a sale of two lines and an item moved in and out at two locations.
+void addSale(TestDatabase& t)
+{
+    const qint64 customer = t.addAccount(12001, QStringLiteral("Shah Traders"));
+    const QString soap = t.addItem({}, QStringLiteral("Soap"), 12, {}, {});
+    const qint64 tranNo = t.addDocument(32, 7, QDate(2026, 9, 3));
+    t.addDebit(tranNo, customer, Money::cents(37550));
+    t.addCredit(tranNo, 40001001, Money::cents(37550));
+    t.addStockOut(tranNo, soap, 2.5, Money::cents(15020));
+    t.addStockIn(tranNo, soap, 1, Money::units(10), 2);
+}
+
+// Kept totals that no longer equal their lines fail the test whose book they are, when the
+// book closes; a test that spoils them on purpose says so and is not failed for it.
+TEST(Fixture, KeptTotalsThatDisagreeWithTheirLinesFailTheTestAtClose)
+{
+    struct Case {
+        const char* spoil;
+        const char* reported;
+    };
+    const Case cases[] = {
+        // The month's row over every kind follows the changed row of the kind.
+        {"UPDATE AccTotals SET Debit = Debit + 1 WHERE AccCode = 40001001", "2 account rows (AccTotals, AccMonths), 0 item rows"},
+        {"UPDATE AccMonths SET Lines = Lines + 1 WHERE AccCode = 40001001", "1 account rows (AccTotals, AccMonths), 0 item rows"},
+        {"UPDATE ItemTotals SET QtyOut = QtyOut - 1 WHERE LocationID = 1", "0 account rows (AccTotals, AccMonths), 1 item rows"},
+        {"DELETE FROM ItemTotals", "0 account rows (AccTotals, AccMonths), 2 item rows"},
+        // A trigger that keeps no more: the line written after it went is not summed.
+        {"DROP TRIGGER SubTransactions_TotalsIn", "2 account rows (AccTotals, AccMonths), 0 item rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        EXPECT_NONFATAL_FAILURE(
+            {
+                TestDatabase t(QDate(2026, 9, 3));
+                addSale(t);
+                t.conn().execute(QString::fromLatin1(c.spoil));
+                if (QString::fromLatin1(c.spoil).startsWith(QLatin1String("DROP")))
+                    t.addDebit(t.addDocument(12, 1, QDate(2026, 9, 4)), 40001001, Money::cents(100));
+            },
+            std::string("kept totals disagree with fresh sums of their lines: ") + c.reported);
+        // The same damage, said to be on purpose: the book closes without a failure.
+        TestDatabase t(QDate(2026, 9, 3));
+        addSale(t);
+        t.keptTotalsDamagedOnPurpose();
+        t.conn().execute(QString::fromLatin1(c.spoil));
+    }
+    // Totals gone altogether cannot be compared: that is said too.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TestDatabase t(QDate(2026, 9, 3));
+            t.conn().execute(QStringLiteral("DROP TABLE ItemTotals"));
+        },
+        "kept totals could not be compared with their lines: ");
 }
 
 TEST(Fixture, UsersAndWithheldRights)
