@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/Log.h"
 
 #include "platform/text/Money.h"
 
@@ -391,8 +392,11 @@ Transaction::~Transaction()
     if (m_state == State::Active) {
         try {
             rollback();
-        } catch (...) {
+        } catch (const std::exception& e) {
             // A destructor must not throw; the connection reports the state on its next use.
+            qCWarning(dbLog).noquote() << "A transaction could not be rolled back as its guard ended:" << e.what();
+        } catch (...) {
+            qCWarning(dbLog) << "A transaction could not be rolled back as its guard ended.";
         }
     }
 }

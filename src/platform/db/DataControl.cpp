@@ -1,4 +1,5 @@
 #include "platform/db/DataControl.h"
+#include "platform/db/Log.h"
 
 #include "platform/text/AmountInput.h"
 
@@ -23,8 +24,9 @@ QString shownText(const QVariant& v, DataControl::Format format, int decimals)
     if (format == DataControl::Format::Money) {
         try {
             return value::toMoney(v).toPlainString(decimals);
-        } catch (const Error&) {
+        } catch (const Error& e) {
             // Not an amount: show what is stored rather than fail the move.
+            qCWarning(dbLog).noquote() << "A stored value shown as an amount is not one:" << e.message();
         }
     }
     return value::toText(v);
