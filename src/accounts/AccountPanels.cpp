@@ -1,4 +1,5 @@
 #include "accounts/AccountPanels.h"
+#include "accounts/Log.h"
 
 #include "accounts/AccListPrint.h"
 #include "platform/db/Connection.h"
@@ -516,7 +517,9 @@ void AccountPanels::showAccount(qint64 accCode)
     std::optional<AccountRow> row;
     try {
         row = readAccount(m_parent.KLVXconn, accCode);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // The form stays on what it shows.
+        qCWarning(accountsLog).noquote() << "The account" << accCode << "could not be shown:" << e.message();
         return;
     }
     if (!row)

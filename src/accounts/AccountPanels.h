@@ -13,6 +13,7 @@
 #include "accounts/ChartFinder.h"
 
 #include <QDialog>
+#include <QScopedValueRollback>
 
 #include <array>
 #include <cstdint>
@@ -152,13 +153,13 @@ protected:
     bool l2Busy() const { return L2AddMode || m_subEdited; }
     bool l3Busy() const { return L3AddMode || m_accEdited; }
     bool showing() const { return m_showing > 0; }
-    // Runs `fill` as the program, not the user, filling boxes.
+    // Runs `fill` as the program, not the user, filling boxes. The count comes back however
+    // `fill` ends: a failed read must not leave every later edit taken for the program's.
     template <typename F>
     void quietly(F fill)
     {
-        ++m_showing;
+        const QScopedValueRollback nested(m_showing, m_showing + 1);
         fill();
-        --m_showing;
     }
     static std::optional<qint64> codeOf(const QLineEdit* box);
     void refuse(const Refusal& refusal);

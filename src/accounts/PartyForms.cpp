@@ -1,4 +1,5 @@
 #include "accounts/PartyForms.h"
+#include "accounts/Log.h"
 
 #include "accounts/RegionListCascade.h"
 #include "platform/db/Connection.h"
@@ -221,7 +222,9 @@ void ModifyCustomers::RegionList1_GotFocus()
 {
     try {
         quietly([&] { ui::fillPickList(RegionList1, readMainRegions(m_parent.KLVXconn)); });
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // The list as it was still serves.
+        qCWarning(accountsLog).noquote() << "The list of main regions could not be read again:" << e.message();
     }
 }
 
@@ -229,7 +232,9 @@ void ModifyCustomers::RegionList2_GotFocus()
 {
     try {
         quietly([&] { regionListCascade(m_parent.KLVXconn, RegionList1, RegionList2); });
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // The list as it was still serves.
+        qCWarning(accountsLog).noquote() << "The list of regions could not be read again:" << e.message();
     }
 }
 
@@ -237,7 +242,9 @@ void ModifyCustomers::SectorList_GotFocus()
 {
     try {
         quietly([&] { ui::fillPickList(SectorList, readSectors(m_parent.KLVXconn)); });
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // The list as it was still serves.
+        qCWarning(accountsLog).noquote() << "The list of sectors could not be read again:" << e.message();
     }
 }
 
@@ -245,7 +252,9 @@ void ModifyCustomers::EmpList_GotFocus()
 {
     try {
         quietly([&] { ui::fillPickList(EmpList, readEmployees(m_parent.KLVXconn)); });
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // The list as it was still serves.
+        qCWarning(accountsLog).noquote() << "The list of employees could not be read again:" << e.message();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "inventory/ModifyInventory.h"
+#include "inventory/Log.h"
 
 #include "inventory/Catalogue.h"
 #include "inventory/CataloguePrint.h"
@@ -388,8 +389,9 @@ bool ModifyInventory::eventFilter(QObject* watched, QEvent* event)
     } else if (ui::refillOnFocus(event) && watched == BrandList && !m_loading) {
         try {
             requeryBrands();
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
             // The list as it was still serves.
+            qCWarning(inventoryLog).noquote() << "The brand list could not be read again:" << e.message();
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -1,4 +1,5 @@
 #include "shell/Navigation.h"
+#include "shell/Log.h"
 
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -186,8 +187,10 @@ Navigation::Navigation(Parent& parent, QWidget* widgetParent)
 
 Navigation::~Navigation()
 {
-    // A refresh still summing aside finishes first; what it found is then dropped.
+    // A refresh still summing aside is stopped, so that closing never waits for a large book;
+    // whatever it found is dropped.
     if (m_aside) {
+        m_asideStop->stop();
         m_aside->wait();
         delete m_aside;
     }
@@ -453,15 +456,23 @@ void Navigation::refreshAside()
     const QDate date = m_dashboardDate;
     const int fyId = m_parent.FYID;
     const QString invMove = m_parent.InvMove;
-    m_aside = QThread::create([this, path, date, fyId, invMove] {
+    auto stop = std::make_shared<db::ReadStop>();
+    m_asideStop = stop;
+    m_aside = QThread::create([this, stop, path, date, fyId, invMove] {
         // Its own connection, opened read-only: the window's connection belongs to the window's
         // thread, and nothing here may write.
         std::optional<DashboardFigures> figures;
         QString failure;
         try {
             db::Connection aside(path, db::Connection::OpenMode::ReadOnly);
+            const db::ReadStop::Watch watch(*stop, aside);
             figures = dashboardFigures(aside, date, fyId, invMove);
         } catch (const std::exception& e) {
+            if (stop->stopped()) {
+                // The window is closing and waits for this thread: nothing to hand over.
+                qCInfo(shellLog) << "The figures summed aside were stopped as the dashboard closed.";
+                return;
+            }
             failure = QString::fromUtf8(e.what());
         }
         // Handed to the window's thread. The window outlives this thread (its destructor
@@ -530,6 +541,8 @@ void Navigation::showUnavailable(const QString& message)
     // failure of the run says why (later refreshes come after every document form).
     for (QLabel* l : {SLbl, C1Lbl, C2Lbl, C3Lbl, C4Lbl, D1Lbl, D2Lbl, D3Lbl, D4Lbl, V1Lbl, V2Lbl, V3Lbl, V4Lbl, BelowLbl})
         l->setText(Unavailable);
+    // Said on screen once a run; every failure is logged.
+    qCWarning(shellLog).noquote() << "The figures of the day could not be read:" << message;
     if (!m_failureTold) {
         m_failureTold = true;
         // The database's reason without the statement it names.
@@ -665,7 +678,7 @@ void Navigation::CancelBttn_Click()
     try {
         NotesRst.requery();
     } catch (const db::Error& e) {
-        qWarning() << "Navigation: cannot read the note again:" << e.message();
+        qCWarning(shellLog).noquote() << "The dashboard's note could not be read again:" << e.message();
     }
     showNotes();
 }

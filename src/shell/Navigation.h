@@ -7,6 +7,7 @@
 // TodayTimer, which the document forms arm again when they close (armDashboardRefresh), so
 // that the figures follow every saved document.
 
+#include "platform/db/ReadStop.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DeferredTimer.h"
 #include "shell/DashboardRules.h"
@@ -17,6 +18,8 @@
 #include <QString>
 #include <QThread>
 #include <QWidget>
+
+#include <memory>
 
 class QDateEdit;
 class QLineEdit;
@@ -130,6 +133,7 @@ private:
     bool m_placed = false;
     bool m_failureTold = false; // a failed refresh was said once
     QThread* m_aside = nullptr; // the figures being summed off the window's thread
+    std::shared_ptr<db::ReadStop> m_asideStop; // ends that sum when the window closes
     bool m_asideAgain = false;  // another refresh was asked for meanwhile
 };
 

@@ -1,4 +1,5 @@
 #include "shell/Parent.h"
+#include "shell/Log.h"
 
 #include "platform/ui/ChangeWatch.h"
 #include "platform/ui/Service.h"
@@ -286,7 +287,7 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
         try {
             refreshWeightedCosts(KLVXconn, FYID, FYEnd, InvMove);
         } catch (const db::Error& e) {
-            qWarning() << "Weighted-average cost refresh failed:" << e.message();
+            qCWarning(shellLog).noquote() << "Weighted-average cost refresh failed:" << e.message();
             // Values at the old costs would pass for current ones: each window still open that
             // asked for this refresh says so once.
             const QString text = db::failureText(
@@ -379,7 +380,7 @@ void Parent::registerChild(const QString& name, ui::WindowRegistry::ChildFactory
 {
     for (const MenuEntry& e : MenuTable)
         if (e.action == Action::Modal && name == QLatin1String(e.window))
-            qWarning() << "Parent: the menus open" << name << "as a modal window, not a child";
+            qCWarning(shellLog) << "Parent: the menus open" << name << "as a modal window, not a child";
     m_registry->registerChild(name, std::move(factory));
     updateMenuStates();
 }
@@ -388,7 +389,7 @@ void Parent::registerModal(const QString& name, ui::WindowRegistry::ModalFactory
 {
     for (const MenuEntry& e : MenuTable)
         if ((e.action == Action::Child || e.action == Action::Welcome) && name == QLatin1String(e.window))
-            qWarning() << "Parent: the menus open" << name << "as a child window, not a modal one";
+            qCWarning(shellLog) << "Parent: the menus open" << name << "as a child window, not a modal one";
     m_registry->registerModal(name, std::move(factory));
     updateMenuStates();
 }
@@ -493,7 +494,7 @@ void Parent::MDIForm_Load()
         keepRunningQuantities(KLVXconn, FYID, InvMove);
     } catch (const db::Error& e) {
         // The stores still write the year whole without it.
-        qWarning() << "The running quantities could not be kept from this login:" << e.message();
+        qCWarning(shellLog).noquote() << "The running quantities could not be kept from this login:" << e.message();
     }
 
     KLVXWelcome = true;
@@ -545,7 +546,7 @@ void Parent::reopenAccountList()
     try {
         AccListRst = db::Recordset::open(KLVXconn, accountListQuery());
     } catch (const db::Error& e) {
-        qWarning() << "The account list could not be opened:" << e.message();
+        qCWarning(shellLog).noquote() << "The account list could not be opened:" << e.message();
     }
 }
 
@@ -558,6 +559,7 @@ void Parent::reopenItemList()
         InvListRst = db::Recordset::open(KLVXconn, itemListQuery());
     } catch (const db::Error& e) {
         // Said by the form that needs the list (itemList).
+        qCWarning(shellLog).noquote() << "The item list could not be opened:" << e.message();
         m_itemListFailure =
             db::failureText(QStringLiteral("The item list could not be opened, so no item can be chosen."), e)
                 .replace(QStringLiteral("\n\n"), QStringLiteral(" "));

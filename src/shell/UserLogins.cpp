@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -104,7 +105,7 @@ void UserLogins::requery(int userId)
 void UserLogins::showUser(int position)
 {
     m_position = position;
-    m_showing = true;
+    const QScopedValueRollback showing(m_showing, true);
     if (position >= 0 && position < int(m_users.size())) {
         UserID->setText(QString::number(m_users[std::size_t(position)].id));
         LoginTxt->setText(m_users[std::size_t(position)].name);
@@ -113,7 +114,6 @@ void UserLogins::showUser(int position)
         UserID->clear();
         LoginTxt->clear();
     }
-    m_showing = false;
 }
 
 void UserLogins::setBrowsing(bool browsing)
@@ -158,11 +158,12 @@ void UserLogins::AddBttn_Click()
     }
     setBrowsing(false);
     m_adding = true;
-    m_showing = true;
-    UserList->clearSelection();
-    LoginTxt->clear();
-    UserID->setText(QString::number(*id));
-    m_showing = false;
+    {
+        const QScopedValueRollback showing(m_showing, true);
+        UserList->clearSelection();
+        LoginTxt->clear();
+        UserID->setText(QString::number(*id));
+    }
     LoginTxt->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include "shell/Parent.h"
 
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -115,7 +116,7 @@ void FinancialYears::readYears(int select)
 
 void FinancialYears::showYear(int row)
 {
-    m_showing = true;
+    const QScopedValueRollback showing(m_showing, true);
     if (row >= 0 && row < int(m_years.size())) {
         const Year& y = m_years[row];
         FYDate[0]->setDate(y.start);
@@ -126,7 +127,6 @@ void FinancialYears::showYear(int row)
         FYAbbreviation->clear();
         FID->clear();
     }
-    m_showing = false;
 }
 
 void FinancialYears::FYList_Click()
@@ -148,11 +148,12 @@ void FinancialYears::AddBttn_Click()
     AddBttn->setEnabled(false);
     const int id = nextYearId(m_parent.KLVXconn);
     AddMode = true;
-    m_showing = true;
-    FYDate[0]->setDate(text::Clock::today());
-    FYDate[1]->setDate(text::Clock::today());
-    FYAbbreviation->clear();
-    m_showing = false;
+    {
+        const QScopedValueRollback showing(m_showing, true);
+        FYDate[0]->setDate(text::Clock::today());
+        FYDate[1]->setDate(text::Clock::today());
+        FYAbbreviation->clear();
+    }
     FID->setText(QString::number(id));
 }
 

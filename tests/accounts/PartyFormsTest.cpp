@@ -4,6 +4,7 @@
 
 #include "accounts/PartyForms.h"
 #include "accounts/RegionListCascade.h"
+#include "fixtures/LogCapture.h"
 #include "platform/report/PreviewDialog.h"
 
 #include <QAbstractItemView>
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace accounts;
 
@@ -89,6 +92,40 @@ TEST_F(PartyFormsTest, ANewCustomerStartsWithThePresetsAndIsStoredWithAll24Colum
         EXPECT_EQ(r.rows[0][std::size_t(i)].toString(), expected[i]) << r.columns[i].toStdString();
     EXPECT_EQ(selected(f.L3List), "Bilal Traders");
     EXPECT_EQ(f.boxText(12), "25000.5");
+}
+
+// A list that cannot be read again when it takes the focus keeps what it shows, says nothing
+// on screen and logs why; the user's next edit is still taken as the user's.
+TEST_F(PartyFormsTest, AListThatCannotBeReadAgainIsLoggedAndLeavesEditsTheUsers)
+{
+    ModifyCustomers f(*parent);
+    showActive(f);
+    ASSERT_TRUE(f.L3List->isEnabled());
+    const QStringList sectors = entries(f.SectorList);
+    struct Case {
+        const char* table;
+        std::function<void(ModifyCustomers&)> focus;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"bizsectors", [](ModifyCustomers& c) { c.SectorList_GotFocus(); },
+         "The list of sectors could not be read again: no such table: bizsectors"},
+        {"Employees", [](ModifyCustomers& c) { c.EmpList_GotFocus(); },
+         "The list of employees could not be read again: no such table: Employees"},
+    };
+    for (const Case& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        fixtures::LogCapture log;
+        db.conn().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1Away").arg(table));
+        c.focus(f);
+        db.conn().execute(QStringLiteral("ALTER TABLE %1Away RENAME TO %1").arg(table));
+        EXPECT_EQ(log.warnings("tarvo.accounts"), QStringList{QString::fromLatin1(c.logged)});
+    }
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(entries(f.SectorList), sectors);
+    EXPECT_TRUE(f.L3List->isEnabled());
+    type(f.AccCodeTxt, "s");
+    EXPECT_FALSE(f.L3List->isEnabled());
 }
 
 TEST_F(PartyFormsTest, CustomerSaveChecksInOrderWithTheirFocus)

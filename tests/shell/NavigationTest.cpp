@@ -1,6 +1,7 @@
 // The welcome dashboard as a user sees it: the figures after a refresh, the date buttons,
 // the refresh timer, the shortcuts with their rights, the help topics and the notes.
 
+#include "fixtures/LogCapture.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Navigation.h"
@@ -245,6 +246,7 @@ TEST_F(NavigationTest, FiguresThatCannotBeReadAsideShowUnavailableAndTheFirstFai
     shell::Navigation* nav = login(1);
     ASSERT_NE(nav, nullptr);
     makeLarge();
+    db.keptTotalsDamagedOnPurpose();
     db.conn().execute(QStringLiteral("DROP TABLE ItemTotals"));
     ASSERT_TRUE(nav->TodayTimer.fireNow());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
@@ -276,17 +278,21 @@ TEST_F(NavigationTest, FiguresThatCannotBeReadShowUnavailableAndTheFirstFailureS
     shell::Navigation* nav = login(1);
     ASSERT_NE(nav, nullptr);
     // The stock totals are gone, as a damaged table would leave them.
+    db.keptTotalsDamagedOnPurpose();
     db.conn().execute(QStringLiteral("DROP TABLE ItemTotals"));
+    fixtures::LogCapture log;
     ASSERT_TRUE(nav->TodayTimer.fireNow());
     EXPECT_EQ(figures(*nav), QStringList(14, QStringLiteral("Unavailable")));
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().text,
               QStringLiteral("The figures of the day could not be read.\n\nno such table: ItemTotals"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Daily Report"));
-    // Later refreshes fail the same way without saying it again.
+    // Later refreshes fail the same way without saying it again; each failure is logged.
     nav->PositionDt->setDate(Day);
     EXPECT_EQ(nav->SLbl->text(), QStringLiteral("Unavailable"));
     EXPECT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(log.warnings("tarvo.shell"),
+              QStringList(2, QStringLiteral("The figures of the day could not be read: no such table: ItemTotals")));
 }
 
 // An item list the book cannot give takes no figure with it; the form that needs the list says

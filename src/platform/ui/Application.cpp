@@ -1,9 +1,11 @@
 #include "platform/ui/Application.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/Log.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/WindowKeys.h"
 
+#include <QScopedValueRollback>
 #include <QtGlobal>
 
 #include <exception>
@@ -27,7 +29,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const db::Error& e) {
         if (!e.statement().isEmpty())
-            qWarning("Failed statement: %s", qPrintable(e.statement()));
+            qCWarning(uiLog, "Failed statement: %s", qPrintable(e.statement()));
         reportEventError(QStringLiteral("Database Error"),
                          db::failureText(QStringLiteral("This action could not be finished."), e));
     } catch (const std::exception& e) {
@@ -41,16 +43,16 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::reportEventError(const QString& title, const QString& text)
 {
-    qWarning("%s: %s", qPrintable(title), qPrintable(text));
+    qCWarning(uiLog, "%s: %s", qPrintable(title), qPrintable(text));
     if (reporting)
         return;
-    reporting = true;
+    // Reset however the message box ends, or no later failure would be shown.
+    const QScopedValueRollback inMessage(reporting, true);
     try {
         messageBox(text, title, Icon::Critical);
     } catch (...) {
         // Showing the message failed too; it is logged above.
     }
-    reporting = false;
 }
 
 } // namespace ui

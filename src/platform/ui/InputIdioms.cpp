@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -113,9 +114,10 @@ protected:
         if (!movesHighlight(*key))
             return false;
         const int before = list_->currentRow();
-        busy_ = true;
-        QApplication::sendEvent(list_, key);
-        busy_ = false;
+        {
+            const QScopedValueRollback delivering(busy_, true);
+            QApplication::sendEvent(list_, key);
+        }
         // Handled here, once: the delivery under way must not hand it to the form as well.
         key->accept();
         const int after = list_->currentRow();

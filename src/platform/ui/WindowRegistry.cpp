@@ -1,4 +1,5 @@
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/Log.h"
 
 #include "platform/ui/Service.h"
 
@@ -132,7 +133,7 @@ QWidget* WindowRegistry::open(const QString& name)
 {
     auto it = entries_.find(name);
     if (it == entries_.end() || !isRegistered(name)) {
-        qWarning() << "WindowRegistry: no window registered as" << name;
+        qCWarning(uiLog) << "WindowRegistry: no window registered as" << name;
         return nullptr;
     }
     if (it->modal) {
@@ -173,7 +174,7 @@ int WindowRegistry::openModal(const QString& name, QWidget* opener)
 {
     auto it = entries_.find(name);
     if (it == entries_.end() || !it->modal) {
-        qWarning() << "WindowRegistry: no modal window registered as" << name;
+        qCWarning(uiLog) << "WindowRegistry: no modal window registered as" << name;
         return QDialog::Rejected;
     }
     if (isLive(*it)) {

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -301,12 +302,13 @@ void OrderTracking::Form_Load()
 
 void OrderTracking::Form_Unload()
 {
-    m_binding = true;
-    if (m_detailGrid)
-        m_detailGrid->unbind();
-    if (m_orderGrid)
-        m_orderGrid->unbind();
-    m_binding = false;
+    {
+        const QScopedValueRollback binding(m_binding, true);
+        if (m_detailGrid)
+            m_detailGrid->unbind();
+        if (m_orderGrid)
+            m_orderGrid->unbind();
+    }
     TrackingPrint.close();
 }
 
@@ -330,11 +332,12 @@ TrackingFilter OrderTracking::filter() const
 
 bool OrderTracking::TrackingSummaryQuery()
 {
-    m_binding = true;
-    const bool ran = ReportGridReplace(m_parent, m_orders, *m_orderGrid,
-                                       trackingSummaryQuery(m_side, m_parent.FYID, m_parent.InvMove, filter()),
-                                       windowTitle());
-    m_binding = false;
+    bool ran = false;
+    {
+        const QScopedValueRollback binding(m_binding, true);
+        ran = ReportGridReplace(m_parent, m_orders, *m_orderGrid,
+                                trackingSummaryQuery(m_side, m_parent.FYID, m_parent.InvMove, filter()), windowTitle());
+    }
     if (ran)
         TrackingDetailQuery();
     return ran;

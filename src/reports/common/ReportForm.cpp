@@ -1,4 +1,5 @@
 #include "reports/common/ReportForm.h"
+#include "reports/common/Log.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
@@ -307,7 +308,9 @@ void fillCriteriaList(db::Connection& conn, const CriteriaList& list)
                                db::value::toText(r.size() < 2 ? r[0] : r[1])});
             return true;
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The list stays empty; nothing can be chosen from it.
+        qCWarning(reportKitLog).noquote() << "A criteria list could not be read:" << e.what();
         entries.clear();
     }
     ui::fillPickList(list.list, entries);
@@ -400,7 +403,8 @@ void CategoryListCascade(db::Connection& conn, const QComboBox* mainList, QCombo
                                 entries.push_back({r[0].toLongLong(), db::value::toText(r[1])});
                                 return true;
                             });
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(reportKitLog).noquote() << "The sub-types of the main type could not be read:" << e.what();
             entries.clear();
         }
     }
@@ -417,7 +421,8 @@ void ItemCategoryListCascade(db::Connection& conn, const QComboBox* categories, 
             fillCodeList(conn, subCategories,
                          QStringLiteral("SELECT SubCatID, SubCatName FROM StockLevel2 WHERE CatID = ? ORDER BY SubCatName"),
                          {*catId});
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(reportKitLog).noquote() << "The sub-categories of the category could not be read:" << e.what();
             subCategories->clear();
         }
     }

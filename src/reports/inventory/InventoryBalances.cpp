@@ -1,4 +1,5 @@
 #include "reports/inventory/InventoryBalances.h"
+#include "reports/inventory/Log.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
@@ -69,7 +70,9 @@ void fillCodedList(db::Connection& conn, QComboBox* list, QStringList& codes, co
             codes << db::value::toText(r[0]);
             return true;
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The list stays empty; nothing can be chosen from it.
+        qCWarning(inventoryReportsLog).noquote() << "A criteria list could not be read:" << e.what();
         entries.clear();
         codes.clear();
     }
@@ -201,7 +204,8 @@ InventoryBalances::InventoryBalances(shell::Parent& parent, QWidget* owner) : QW
         m_items = db::Recordset::open(parent.KLVXconn,
                                       QStringLiteral("SELECT ItemCode, ItemName FROM StockLevel3 "
                                                      "WHERE CatID <> 'Service' ORDER BY ItemCode"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(inventoryReportsLog).noquote() << "The item list of the code boxes could not be read:" << e.what();
         m_items = db::Recordset();
     }
     m_lookup = new ItemCodeLookup(*this, parent.KLVXconn, m_items, {{CodeFrom, AccFrom}, {CodeTo, AccTo}},

@@ -1,4 +1,5 @@
 #include "reports/inventory/ItemAnalysis.h"
+#include "reports/inventory/Log.h"
 
 #include "accounts/RegionListCascade.h"
 #include "platform/db/Connection.h"
@@ -150,7 +151,10 @@ ItemAnalysis::ItemAnalysis(shell::Parent& parent, TradeSide side, QWidget* owner
                 return false;
             try {
                 return isAccountOfType(m_parent.KLVXconn, ACodeTxt->text(), m_side.trade.partyMainType);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                // Said on screen as a party that is not valid.
+                qCWarning(inventoryReportsLog).noquote() << "The party" << ACodeTxt->text() << "could not be checked:"
+                                                         << e.what();
                 return false;
             }
         };

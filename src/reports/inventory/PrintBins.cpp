@@ -1,4 +1,5 @@
 #include "reports/inventory/PrintBins.h"
+#include "reports/inventory/Log.h"
 
 #include "platform/db/Connection.h"
 #include "platform/report/ShapeSource.h"
@@ -58,7 +59,8 @@ PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Ti
     try {
         fillCodeList(parent.KLVXconn, MainList,
                      QStringLiteral("SELECT CatID, CatName FROM StockLevel1 WHERE CatID <> 'Service' ORDER BY CatName"));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(inventoryReportsLog).noquote() << "The category list could not be read:" << e.what();
         MainList->clear();
     }
     MainList->setEditText(QString());

@@ -12,6 +12,7 @@
 #include "shell/Parent.h"
 
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,12 +163,13 @@ InvoiceActivityForm::~InvoiceActivityForm()
 
 void InvoiceActivityForm::Form_Unload()
 {
-    m_querying = true;
-    if (m_grid2)
-        m_grid2->unbind();
-    if (m_grid)
-        m_grid->unbind();
-    m_querying = false;
+    {
+        const QScopedValueRollback querying(m_querying, true);
+        if (m_grid2)
+            m_grid2->unbind();
+        if (m_grid)
+            m_grid->unbind();
+    }
     ReportPrint.close();
 }
 
@@ -179,13 +181,15 @@ void InvoiceActivityForm::closeEvent(QCloseEvent* event)
 
 bool InvoiceActivityForm::ReportGridQuery()
 {
-    m_querying = true;
-    const bool ran = reports::ReportGridQuery(
-        m_parent, m_invoices, *m_grid, invoiceActivityQuery(m_side, m_parent.FYID, Criteria->criteria()),
-        {QStringLiteral("TrAmounts"), QStringLiteral("Payments"), QStringLiteral("Returns"), QStringLiteral("WHTaxs"),
-         QStringLiteral("AdvAdjs"), QStringLiteral("Discounts"), QStringLiteral("BalAmt")},
-        {InvTxt, RecTxt, RetTxt, WHTxt, AdvTxt, DisTxt, BalTxt}, TotalsFormat, windowTitle());
-    m_querying = false;
+    bool ran = false;
+    {
+        const QScopedValueRollback querying(m_querying, true);
+        ran = reports::ReportGridQuery(
+            m_parent, m_invoices, *m_grid, invoiceActivityQuery(m_side, m_parent.FYID, Criteria->criteria()),
+            {QStringLiteral("TrAmounts"), QStringLiteral("Payments"), QStringLiteral("Returns"), QStringLiteral("WHTaxs"),
+             QStringLiteral("AdvAdjs"), QStringLiteral("Discounts"), QStringLiteral("BalAmt")},
+            {InvTxt, RecTxt, RetTxt, WHTxt, AdvTxt, DisTxt, BalTxt}, TotalsFormat, windowTitle());
+    }
     detailRowRequery(true);
     return ran;
 }

@@ -1,4 +1,5 @@
 #include "vouchers/cashbank/BankReceipts.h"
+#include "vouchers/cashbank/Log.h"
 #include "platform/ui/DateBox.h"
 
 #include "platform/db/Connection.h"
@@ -25,6 +26,7 @@
 #include "vouchers/common/PrintHandOver.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -305,7 +307,9 @@ void CashBankForm::TotalValue2()
 {
     if (m_inTotals)
         return;
-    m_inTotals = true;
+    // Reset however the sums end (an amount too large throws): a flag left set would freeze
+    // the totals for the rest of the form's life.
+    const QScopedValueRollback inTotals(m_inTotals, true);
     if (!text::isNumeric(AdvTxt->text())) {
         const QSignalBlocker block(AdvTxt);
         AdvTxt->setText(QStringLiteral("0.00"));
@@ -320,7 +324,6 @@ void CashBankForm::TotalValue2()
     show(Disc, t.discount);
     show(Amt2Party, t.amt2Party);
     AmtWords->setText(amountInWordsCaption(m_parent.CurrencyName, t.amt2Party));
-    m_inTotals = false;
 }
 
 RecPayEntry CashBankForm::gatherEntry() const
@@ -435,7 +438,8 @@ void CashBankForm::PartyCode_Change()
             selectEmployee(EmpList, search.account.empId);
         try {
             m_openDocs = openDocuments(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, search.account.code);
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
+            qCWarning(cashBankLog).noquote() << "The open documents of the party could not be read:" << e.message();
             m_openDocs.clear();
         }
     } else if (search.outcome != AccountSearch::NoList || classifyCode(PartyCode->text()) != CodeText::Code) {
@@ -456,7 +460,9 @@ void CashBankForm::showBalance(const QLineEdit* code, const QLineEdit* name, QLi
     Money kept;
     try {
         ShowAccountBalance(m_parent.KLVXconn, m_parent.FYID, code, display, kept);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        qCWarning(cashBankLog).noquote() << "The balance of account" << code->text() << "could not be read:"
+                                         << e.message();
         display->setText(NoBalanceText);
     }
 }

@@ -1,4 +1,5 @@
 #include "vouchers/cashbank/PendingDocuments.h"
+#include "vouchers/cashbank/Log.h"
 
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
@@ -52,7 +53,9 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
     if (classifyCode(form.PartyCode->text()) == CodeText::Code) {
         try {
             m_docs = openDocuments(parent.KLVXconn, kind.kind->aging, parent.FYID, form.PartyCode->text().toLongLong());
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
+            // The dialog lists nothing rather than a part.
+            qCWarning(cashBankLog).noquote() << "The pending documents of the party could not be read:" << e.message();
             m_docs.clear();
         }
     }

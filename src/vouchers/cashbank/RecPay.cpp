@@ -1,4 +1,5 @@
 #include "vouchers/cashbank/RecPay.h"
+#include "vouchers/cashbank/Log.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
@@ -193,7 +194,9 @@ int printRecPay(shell::Parent& parent, const CashBankKind& kind, qint64 tranNo, 
         s.discount = db::value::toMoney(r.at(2));
         s.trAmount = db::value::toMoney(r.at(3));
         s.received = db::value::toMoney(r.at(4));
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        qCWarning(cashBankLog).noquote() << "The note of TranNo" << tranNo << "could not be read for printing:"
+                                         << e.message();
         return QDialog::Rejected;
     }
     report::Layout layout = recPayLayout();

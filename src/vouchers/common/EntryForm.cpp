@@ -1,4 +1,5 @@
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/Log.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/text/AmountInput.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -191,7 +193,9 @@ void EntryForm::clearRecord()
         try {
             if (m_spec.notes->defaultText)
                 notes = m_spec.notes->defaultText(m_parent.KLVXconn);
-        } catch (const db::Error&) {
+        } catch (const db::Error& e) {
+            qCWarning(documentKitLog).noquote() << "The default terms of a new document could not be read:"
+                                                << e.message();
         }
         Conditions->setPlainText(notes);
     }
@@ -257,7 +261,9 @@ void EntryForm::TotalValue()
 {
     if (m_inTotals)
         return;
-    m_inTotals = true;
+    // Reset however the sums end (an amount too large throws): a flag left set would freeze
+    // the totals for the rest of the form's life.
+    const QScopedValueRollback inTotals(m_inTotals, true);
     const bool walkIn = kind().save.walkInFillsPaid && text::isNumeric(PartyCodeTxt->text()) &&
                         text::numericValue(PartyCodeTxt->text()).value_or(0) == double(kind().walkInParty);
     const QSignalBlocker b1(Discount), b2(Carriage), b3(Received);
@@ -281,7 +287,6 @@ void EntryForm::TotalValue()
     if (walkIn)
         Received->setText(NetTotal->text());
     Balance->setText(amountText(t.balance));
-    m_inTotals = false;
 }
 
 InvoiceEntry EntryForm::gatherEntry() const

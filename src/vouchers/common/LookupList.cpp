@@ -1,4 +1,5 @@
 #include "vouchers/common/LookupList.h"
+#include "vouchers/common/Log.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormWidgets.h"
@@ -78,6 +79,8 @@ bool LookupList::requery(const LookupQuery& query)
             codes.setRecordset(db::Recordset::open(m_conn, query.sql, query.params));
     } catch (const db::Error& e) {
         // As typed text never reaches the SQL, this is a database fault: keep the rows shown.
+        // It is said once on screen; every one is logged.
+        qCWarning(documentKitLog).noquote() << failureSentence << e.message();
         m_failure = db::failureText(failureSentence, e);
         if (m_host.isVisible())
             tellFailure();

@@ -1,4 +1,5 @@
 #include "vouchers/common/RecordCycle.h"
+#include "vouchers/common/Log.h"
 
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -37,7 +38,10 @@ bool yearHasDocuments(shell::Parent& parent, const DocumentKind& kind)
 {
     try {
         return lastDocument(parent.KLVXconn, kind, parent.FYID).has_value();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        qCWarning(documentKitLog).noquote()
+            << QStringLiteral("Browsing stopped: the documents (%1) of the year could not be read:").arg(kind.documentName)
+            << e.message();
         return false;
     }
 }
@@ -148,8 +152,12 @@ bool RecordCycle::showSaved(qint64 tranNo)
     std::optional<DocumentHeader> header;
     try {
         header = readRecord(tranNo);
-    } catch (const db::Error&) {
-        return false; // a failed read leaves the form on the document shown
+    } catch (const db::Error& e) {
+        // A failed read leaves the form on the document shown, without a word on screen.
+        qCWarning(documentKitLog).noquote()
+            << QStringLiteral("The %1 of TranNo %2 could not be shown:").arg(m_kind.documentName).arg(tranNo)
+            << e.message();
+        return false;
     }
     if (!header) {
         ui::messageBox(NotFoundText, RecordNotFound, ui::Icon::Information);

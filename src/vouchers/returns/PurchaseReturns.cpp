@@ -1,4 +1,5 @@
 #include "vouchers/returns/PurchaseReturns.h"
+#include "vouchers/returns/Log.h"
 
 #include "shell/Parent.h"
 #include "vouchers/returns/ReturnNote.h"
@@ -57,8 +58,11 @@ void PurchaseReturns::D2_LostFocus()
     std::optional<ReturnedPurchase> purchase;
     try {
         purchase = returnedPurchase(parentWindow().KLVXconn, D2->text(), parentWindow().FYID);
-    } catch (const db::Error&) {
-        return; // the look-up ends quietly
+    } catch (const db::Error& e) {
+        // The look-up ends quietly on screen.
+        qCWarning(returnsLog).noquote() << "The returned purchase bill" << D2->text() << "could not be looked up:"
+                                        << e.message();
+        return;
     }
     if (!purchase)
         return;

@@ -1,4 +1,5 @@
 #include "vouchers/returns/SaleReturns.h"
+#include "vouchers/returns/Log.h"
 
 #include "shell/Parent.h"
 #include "vouchers/returns/ReturnNote.h"
@@ -58,8 +59,11 @@ void SaleReturns::D1_LostFocus()
     std::optional<QDate> date;
     try {
         date = returnedInvoiceDate(parentWindow().KLVXconn, D1->text(), parentWindow().FYID);
-    } catch (const db::Error&) {
-        return; // the look-up ends quietly
+    } catch (const db::Error& e) {
+        // The look-up ends quietly on screen.
+        qCWarning(returnsLog).noquote() << "The returned invoice" << D1->text() << "could not be looked up:"
+                                        << e.message();
+        return;
     }
     if (date)
         D1DtPicker->setDate(*date);

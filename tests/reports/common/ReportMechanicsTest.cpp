@@ -2,6 +2,7 @@
 // texts, totals over a clone, the criteria table (toggles, checks in order with message,
 // title and focus, bound clauses), the form load, the main-type cascade and the export.
 
+#include "fixtures/LogCapture.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/db/Recordset.h"
@@ -366,6 +367,29 @@ TEST_F(ParentFixture, MainTypeCascadeRefillsSubTypesAndClearsTheirText)
         EXPECT_EQ(got, c.subs) << c.mainText;
         EXPECT_EQ(sub.currentText(), QString()) << c.mainText;
     }
+}
+
+// A criteria list whose statement fails is left empty without a word on screen; each failure is
+// logged with the database's reason.
+TEST_F(ParentFixture, CriteriaListsThatCannotBeReadStayEmptyAndAreLogged)
+{
+    QComboBox main;
+    QComboBox sub;
+    fixtures::LogCapture log;
+    reports::fillCriteriaList(parent->KLVXconn, {&main, QStringLiteral("SELECT TypeID, Type FROM AccLevelGone")});
+    EXPECT_EQ(main.count(), 0);
+    reports::fillCriteriaList(parent->KLVXconn, {&main, QStringLiteral("SELECT TypeID, Type FROM AccLevel1 ORDER BY TypeID")});
+    ASSERT_GT(main.count(), 0);
+    ui::makePickList(&sub);
+    main.setEditText(QStringLiteral("Customers"));
+    db.conn().execute(QStringLiteral("ALTER TABLE AccLevel2 RENAME TO AccLevel2Away"));
+    reports::CategoryListCascade(parent->KLVXconn, &main, &sub);
+    db.conn().execute(QStringLiteral("ALTER TABLE AccLevel2Away RENAME TO AccLevel2"));
+    EXPECT_EQ(sub.count(), 0);
+    EXPECT_EQ(log.warnings("tarvo.reports.common"),
+              (QStringList{QStringLiteral("A criteria list could not be read: no such table: AccLevelGone"),
+                           QStringLiteral("The sub-types of the main type could not be read: no such table: AccLevel2")}));
+    EXPECT_TRUE(svc.messages().isEmpty());
 }
 
 TEST(ReportMechanicsExport, WorkbookKeepsReferencesAsTextAndReadsTotalsAsNumbers)

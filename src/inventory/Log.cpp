@@ -1,0 +1,7 @@
+#include "inventory/Log.h"
+
+namespace inventory {
+
+Q_LOGGING_CATEGORY(inventoryLog, "tarvo.inventory")
+
+} // namespace inventory

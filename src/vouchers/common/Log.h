@@ -1,0 +1,12 @@
+#pragma once
+// The log category of the document kit ("tarvo.vouchers.common"). A failure the window keeps off the screen (a
+// list left empty, a look-up that ends quietly) is written here, one line with its reason, so
+// that it is never lost without a trace.
+
+#include <QLoggingCategory>
+
+namespace vouchers {
+
+Q_DECLARE_LOGGING_CATEGORY(documentKitLog)
+
+} // namespace vouchers

@@ -1,0 +1,7 @@
+#include "vouchers/returns/Log.h"
+
+namespace vouchers {
+
+Q_LOGGING_CATEGORY(returnsLog, "tarvo.vouchers.returns")
+
+} // namespace vouchers
