@@ -196,10 +196,22 @@ const QString ItemLines = QStringLiteral(
 
 void dropKeptTriggers(db::Connection& conn)
 {
+    const QString kept = keptScript();
+    for (const QString& trigger : createdIn(kept, "TRIGGER"))
+        conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(trigger));
+    for (const QString& index : createdIn(kept, "INDEX"))
+        conn.execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(index));
+}
+
+namespace {
+
+// What another version of the totals may have left that this one does not make: any trigger
+// the book's own part of the schema does not make, any index of the totals' tables.
+void dropOtherVersionsObjects(db::Connection& conn)
+{
     const QString schema = QString::fromUtf8(schemaScript());
     const QString kept = keptScript();
     const QSet<QString> bookTriggers = createdIn(schema.left(schema.size() - kept.size()), "TRIGGER");
-    const QSet<QString> keptIndexes = createdIn(kept, "INDEX");
     const QSet<QString> keptTables = createdIn(kept, "TABLE");
     const auto objects =
         conn.select(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'index') "
@@ -207,13 +219,14 @@ void dropKeptTriggers(db::Connection& conn)
     for (const auto& r : objects.rows) {
         const QString type = r[0].toString();
         const QString name = r[1].toString();
-        const bool owned = type == QLatin1String("trigger")
-            ? !bookTriggers.contains(name.toCaseFolded())
-            : keptIndexes.contains(name.toCaseFolded()) || keptTables.contains(r[2].toString().toCaseFolded());
+        const bool owned = type == QLatin1String("trigger") ? !bookTriggers.contains(name.toCaseFolded())
+                                                            : keptTables.contains(r[2].toString().toCaseFolded());
         if (owned)
             conn.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), name));
     }
 }
+
+} // namespace
 
 void createKeptTriggers(db::Connection& conn)
 {
@@ -238,6 +251,7 @@ bool ensureKeptTotals(db::Connection& conn)
     db::Transaction tx(conn);
     // A trigger kept from another version may sum otherwise than this one: every trigger and
     // index of the totals is made again from this version's schema, and the totals with them.
+    dropOtherVersionsObjects(conn);
     dropKeptTriggers(conn);
     // The filter of the stored running quantities gained the kinds it counts: without them the
     // next store writes the year whole, and keeps them from then on.
