@@ -2,21 +2,26 @@
 
 #include "db/SqlScripts.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 namespace appdb {
 
 namespace {
 
+// Fresh sums of the lines, grouped as the kept tables are; %1 is a further condition on the
+// documents (empty, or one year's).
 const char* const FreshAccountTotals =
     "SELECT s.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
     "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
-    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0 "
+    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
     "GROUP BY s.AccCode, t.fyid, Month, t.TranType";
 const char* const KeptAccountTotals =
     "SELECT AccCode, fyid, Month, TranType, Debit, Credit, Lines FROM AccTotals";
 const char* const FreshAccountMonths =
     "SELECT s.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, "
     "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
-    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0 "
+    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
     "GROUP BY s.AccCode, t.fyid, Month";
 const char* const KeptAccountMonths = "SELECT AccCode, fyid, Month, Debit, Credit, Lines FROM AccMonths";
 const char* const FreshItemTotals =
@@ -26,14 +31,19 @@ const char* const FreshItemTotals =
     "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
     "SUM(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
     "SUM(f.StockIn IS NOT NULL), COUNT(*) "
-    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo WHERE t.Cancel = 0 "
+    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo WHERE t.Cancel = 0%1 "
     "GROUP BY f.ItemCode, f.LocationID, t.fyid, Month, t.TranType";
 const char* const KeptItemTotals =
     "SELECT ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
     "FROM ItemTotals";
 
+QString fresh(const char* sql, const QString& condition = {})
+{
+    return QString::fromLatin1(sql).arg(condition);
+}
+
 // Keys found on one side only or with other sums: the first `keys` of the `columns` columns.
-qint64 differingKeys(db::Connection& conn, const char* fresh, const char* kept, int columns, int keys)
+qint64 differingKeys(db::Connection& conn, const QString& fresh, const char* kept, int columns, int keys)
 {
     QStringList all;
     for (int i = 1; i <= columns; ++i)
@@ -44,22 +54,60 @@ qint64 differingKeys(db::Connection& conn, const char* fresh, const char* kept, 
         .scalar(QStringLiteral("WITH f(%3) AS (%1), k(%3) AS (%2) SELECT COUNT(*) FROM (SELECT %4 FROM "
                                "(SELECT * FROM f EXCEPT SELECT * FROM k) UNION SELECT %4 FROM "
                                "(SELECT * FROM k EXCEPT SELECT * FROM f))")
-                    .arg(QString::fromLatin1(fresh), QString::fromLatin1(kept), names, key))
+                    .arg(fresh, QString::fromLatin1(kept), names, key))
         .toLongLong();
 }
 
 
-void fill(db::Connection& conn)
+// Refills the totals from the lines: every year's, or the one year `fyid` names. AccMonths is
+// written here, not through AccTotals' triggers, so that it is right with or without them.
+void fill(db::Connection& conn, const QVariant& fyid = {})
 {
-    // AccMonths follows AccTotals by its triggers.
-    conn.execute(QStringLiteral("DELETE FROM AccMonths"));
-    conn.execute(QStringLiteral("DELETE FROM AccTotals"));
-    conn.execute(QStringLiteral("DELETE FROM ItemTotals"));
+    const bool year = !fyid.isNull();
+    const QString where = year ? QStringLiteral(" WHERE fyid = ?") : QString();
+    const QString condition = year ? QStringLiteral(" AND t.fyid = ?") : QString();
+    const db::Params params = year ? db::Params{fyid} : db::Params{};
+    conn.execute(QStringLiteral("DELETE FROM AccTotals") + where, params);
+    conn.execute(QStringLiteral("DELETE FROM AccMonths") + where, params);
+    conn.execute(QStringLiteral("DELETE FROM ItemTotals") + where, params);
     conn.execute(QStringLiteral("INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines) ")
-                 + QString::fromLatin1(FreshAccountTotals));
+                     + fresh(FreshAccountTotals, condition),
+                 params);
+    // Whatever AccTotals' triggers added is replaced by the fresh sums.
+    conn.execute(QStringLiteral("DELETE FROM AccMonths") + where, params);
+    conn.execute(QStringLiteral("INSERT INTO AccMonths (AccCode, fyid, Month, Debit, Credit, Lines) ")
+                     + fresh(FreshAccountMonths, condition),
+                 params);
     conn.execute(QStringLiteral("INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, "
                                 "ValueIn, ValueOut, LinesIn, Lines) ")
-                 + QString::fromLatin1(FreshItemTotals));
+                     + fresh(FreshItemTotals, condition),
+                 params);
+}
+
+// The kept totals' part of the schema: their tables, triggers and indexes.
+QString keptScript()
+{
+    const QString schema = QString::fromUtf8(schemaScript());
+    return schema.mid(schema.indexOf(QStringLiteral("-- @kept-totals")));
+}
+
+// The names of the objects of one kind ("TRIGGER", "INDEX", "TABLE") that a part of the
+// schema creates, case-folded.
+QSet<QString> createdIn(const QString& script, const char* kind)
+{
+    QString code; // without its comments, which may name objects too
+    for (QString line : script.split(QLatin1Char('\n'))) {
+        const qsizetype comment = line.indexOf(QStringLiteral("--"));
+        if (comment >= 0)
+            line.truncate(comment);
+        code += line + QLatin1Char('\n');
+    }
+    static const QString pattern = QStringLiteral("\\bCREATE\\s+%1\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?(\\w+)");
+    const QRegularExpression re(pattern.arg(QString::fromLatin1(kind)), QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> names;
+    for (auto it = re.globalMatch(code); it.hasNext();)
+        names.insert(it.next().captured(1).toCaseFolded());
+    return names;
 }
 
 QString monthOf(const QDate& d)
@@ -146,6 +194,50 @@ const QString ItemLines = QStringLiteral(
 
 } // namespace
 
+void dropKeptTriggers(db::Connection& conn)
+{
+    const QString kept = keptScript();
+    for (const QString& trigger : createdIn(kept, "TRIGGER"))
+        conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(trigger));
+    for (const QString& index : createdIn(kept, "INDEX"))
+        conn.execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(index));
+}
+
+namespace {
+
+// What another version of the totals may have left that this one does not make: any trigger
+// the book's own part of the schema does not make, any index of the totals' tables.
+void dropOtherVersionsObjects(db::Connection& conn)
+{
+    const QString schema = QString::fromUtf8(schemaScript());
+    const QString kept = keptScript();
+    const QSet<QString> bookTriggers = createdIn(schema.left(schema.size() - kept.size()), "TRIGGER");
+    const QSet<QString> keptTables = createdIn(kept, "TABLE");
+    const auto objects =
+        conn.select(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'index') "
+                                   "AND sql IS NOT NULL"));
+    for (const auto& r : objects.rows) {
+        const QString type = r[0].toString();
+        const QString name = r[1].toString();
+        const bool owned = type == QLatin1String("trigger") ? !bookTriggers.contains(name.toCaseFolded())
+                                                            : keptTables.contains(r[2].toString().toCaseFolded());
+        if (owned)
+            conn.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), name));
+    }
+}
+
+} // namespace
+
+void createKeptTriggers(db::Connection& conn)
+{
+    conn.executeScript(keptScript());
+}
+
+void refillYearTotals(db::Connection& conn, int fyid)
+{
+    fill(conn, fyid);
+}
+
 bool ensureKeptTotals(db::Connection& conn)
 {
     const auto exists = [&](const char* table) {
@@ -154,30 +246,21 @@ bool ensureKeptTotals(db::Connection& conn)
                     .isNull();
     };
     const bool haveTotals = exists("AccTotals") && exists("ItemTotals");
-    if (haveTotals && conn.scalar(QStringLiteral("PRAGMA user_version")).toInt() >= KeptVersion)
+    if (haveTotals && conn.scalar(QStringLiteral("PRAGMA user_version")).toInt() == KeptVersion)
         return false;
-    const QString schema = QString::fromUtf8(schemaScript());
-    const qsizetype marker = schema.indexOf(QStringLiteral("-- @kept-totals"));
     db::Transaction tx(conn);
-    // Triggers whose bodies changed since they were first made: the script makes only what
-    // is missing.
-    for (const char* trigger : {"SubTransactions_StaleChange", "StockFlow_StaleChange", "SubTransactions_StaleIn",
-                                "StockFlow_StaleIn", "SubTransactions_StaleStored", "StockFlow_StaleStored"})
-        conn.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(trigger)));
+    // A trigger kept from another version may sum otherwise than this one: every trigger and
+    // index of the totals is made again from this version's schema, and the totals with them.
+    dropOtherVersionsObjects(conn);
+    dropKeptTriggers(conn);
     // The filter of the stored running quantities gained the kinds it counts: without them the
     // next store writes the year whole, and keeps them from then on.
     conn.execute(QStringLiteral("DROP TABLE IF EXISTS ItemRunningFilter"));
-    conn.executeScript(schema.mid(marker));
-    if (haveTotals) {
-        conn.execute(QStringLiteral("DELETE FROM AccMonths"));
-        conn.execute(QStringLiteral("INSERT INTO AccMonths (fyid, AccCode, Month, Debit, Credit, Lines) "
-                                    "SELECT fyid, AccCode, Month, SUM(Debit), SUM(Credit), SUM(Lines) FROM AccTotals "
-                                    "GROUP BY fyid, AccCode, Month"));
-    } else {
-        fill(conn);
+    createKeptTriggers(conn);
+    fill(conn);
+    if (!haveTotals)
         conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "
                                     "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
-    }
     // Every account's stored running balances are taken as stale once: a book stored before
     // also holds those written when the lines of a day went by Serial alone, not by document,
     // and has no last lines to carry balances on from.
@@ -196,9 +279,9 @@ void stampKeptVersion(db::Connection& conn)
 TotalsDifference compareKeptTotals(db::Connection& conn)
 {
     TotalsDifference d;
-    d.accountRows = differingKeys(conn, FreshAccountTotals, KeptAccountTotals, 7, 4)
-        + differingKeys(conn, FreshAccountMonths, KeptAccountMonths, 6, 3);
-    d.itemRows = differingKeys(conn, FreshItemTotals, KeptItemTotals, 11, 5);
+    d.accountRows = differingKeys(conn, fresh(FreshAccountTotals), KeptAccountTotals, 7, 4)
+        + differingKeys(conn, fresh(FreshAccountMonths), KeptAccountMonths, 6, 3);
+    d.itemRows = differingKeys(conn, fresh(FreshItemTotals), KeptItemTotals, 11, 5);
     return d;
 }
 

@@ -19,12 +19,25 @@ inline constexpr double QuantityScale = 1000000.0;
 // an older version is brought up to it once on opening.
 inline constexpr int KeptVersion = 2;
 
-// Creates the totals' tables and triggers on a book made without them and fills them from the
-// lines, in one transaction; on a book of an older version, remakes the triggers that changed,
-// marks every account's stored running balances stale and unsets the items' filter (so the
-// next store writes every item). Does nothing on a book of the current version. True when it
-// made the totals.
+// Brings a book of any other version (PRAGMA user_version; 0 for a book made without the
+// totals) to this one, in one transaction: drops every trigger and index the totals own (any
+// trigger the schema does not make before the totals' part, any index of the totals' tables
+// or named in their part) and makes them again from this version's schema, with any table
+// missing; fills the totals from the lines, marks every account's stored running balances
+// stale and unsets the items' filter (so the next store writes every item). Does nothing on a
+// book of the current version. True when it made the totals' tables.
 bool ensureKeptTotals(db::Connection& conn);
+
+// The triggers and indexes of the totals' part of the schema. Dropped inside the caller's
+// transaction by a bulk write that makes the totals it skips once at its end;
+// createKeptTriggers() makes them again (and any missing table of the totals) from the current
+// schema before that transaction commits. An upgrade also drops whatever trigger or index of
+// the totals another version left.
+void dropKeptTriggers(db::Connection& conn);
+void createKeptTriggers(db::Connection& conn);
+// Refills AccTotals, AccMonths and ItemTotals of year `fyid` from its lines, with or without
+// the triggers, in the caller's transaction.
+void refillYearTotals(db::Connection& conn, int fyid);
 // Marks a book as of the current version (a new book is made so).
 void stampKeptVersion(db::Connection& conn);
 

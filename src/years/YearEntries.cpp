@@ -1,5 +1,6 @@
 #include "years/YearEntries.h"
 
+#include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 
@@ -64,9 +65,27 @@ void saveFinancialYear(db::Connection& conn, const YearDates& year, bool adding,
 qint64 clearYear(db::Connection& conn, int fyid, const QDate& yearStart, int user, const QDateTime& at)
 {
     db::Transaction tx(conn);
+    // The kept totals' triggers would take each line out one by one; without them the deletes
+    // run alone and the year's totals are summed once from what stays. What they would have
+    // named stale is named here: every account and item of the documents that go.
+    appdb::dropKeptTriggers(conn);
+    const QString going = QStringLiteral("SELECT TranNo FROM Transactions WHERE fyid = ?1 AND TranType <> 51");
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT DISTINCT ?1, AccCode "
+                                "FROM SubTransactions WHERE TranNo IN (%1)")
+                     .arg(going),
+                 {fyid});
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT ?1, ItemCode "
+                                "FROM StockFlow WHERE TranNo IN (%1)")
+                     .arg(going),
+                 {fyid});
+    // The lines first, by the documents' index, so that the documents' cascade finds none.
+    conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo IN (%1)").arg(going), {fyid});
+    conn.execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo IN (%1)").arg(going), {fyid});
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranType <> 51 AND fyid = ?"), {fyid});
     conn.execute(QStringLiteral("DELETE FROM AgingDr WHERE FYID = ?"), {fyid});
     conn.execute(QStringLiteral("DELETE FROM AgingCr WHERE FYID = ?"), {fyid});
+    appdb::refillYearTotals(conn, fyid);
+    appdb::createKeptTriggers(conn);
     // Only the start matters to an opening entry; the end is not written on it.
     const appdb::FinancialYearSpan span{yearStart, yearStart, QString()};
     const qint64 tranNo = appdb::addYearEntry(conn, YearEntryKind::Opening, fyid, span, user, at);

@@ -64,7 +64,9 @@ void saveFinancialYear(db::Connection& conn, const YearDates& year, bool adding,
 
 // Deletes every document of year `fyid` except its closing entry (their lines, item lines and
 // aging rows with them) and every aging row of the year, then adds a new, empty opening entry
-// dated the day before `yearStart`; one transaction. Returns the new entry's TranNo.
+// dated the day before `yearStart`; one transaction. The kept totals and stale marks end as
+// their triggers would leave them, made once for the year rather than line by line. Returns
+// the new entry's TranNo.
 qint64 clearYear(db::Connection& conn, int fyid, const QDate& yearStart, int user, const QDateTime& at);
 
 } // namespace years

@@ -270,32 +270,34 @@ TEST_F(KeptTotalsBook, ALineAfterTheAccountsLastCarriesTheBalanceOn)
     }
 }
 
+// A book as version 1 left it: every store's write named its account stale, the balances
+// were stored in an older order of the day's lines and nothing is named stale.
+const char* const VersionOneScript =
+    "DROP TRIGGER SubTransactions_StaleChange; DROP TRIGGER SubTransactions_StaleStored; "
+    "DROP TRIGGER StockFlow_StaleChange; DROP TRIGGER StockFlow_StaleStored; DROP TABLE RunningStore; "
+    "DROP TRIGGER AccMonths_In; DROP TRIGGER AccMonths_Out; DROP TRIGGER AccMonths_Change; DROP TABLE AccMonths; "
+    "CREATE TRIGGER SubTransactions_StaleChange AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status "
+    "ON SubTransactions BEGIN INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode "
+    "FROM Transactions WHERE TranNo = new.TranNo; END; "
+    "CREATE TRIGGER StockFlow_StaleChange AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Balance "
+    "ON StockFlow BEGIN INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode "
+    "FROM Transactions WHERE TranNo = new.TranNo; END; "
+    // No last lines kept, a filter without its kinds, lines that named their account stale.
+    "DROP TABLE AccRunning; DROP TABLE ItemRunning; DROP TABLE ItemRunningFilter; "
+    "CREATE TABLE ItemRunningFilter (fyid INTEGER PRIMARY KEY, InvMove TEXT NOT NULL); "
+    "INSERT INTO ItemRunningFilter VALUES (1, ''); "
+    "DROP TRIGGER SubTransactions_StaleIn; DROP TRIGGER StockFlow_StaleIn; "
+    "CREATE TRIGGER SubTransactions_StaleIn AFTER INSERT ON SubTransactions BEGIN INSERT OR IGNORE INTO AccStale "
+    "(fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo; END; "
+    "CREATE TRIGGER StockFlow_StaleIn AFTER INSERT ON StockFlow BEGIN INSERT OR IGNORE INTO ItemStale "
+    "(fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo; END; "
+    "DELETE FROM AccStale; DELETE FROM ItemStale; PRAGMA user_version = 1;";
+
 TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
 {
     const QString path = t.path();
     EXPECT_EQ(t.conn().scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
-    // A book as the version before left it: every store's write named its account stale, the
-    // balances were stored in an older order of the day's lines and nothing is named stale.
-    t.conn().executeScript(QStringLiteral(
-        "DROP TRIGGER SubTransactions_StaleChange; DROP TRIGGER SubTransactions_StaleStored; "
-        "DROP TRIGGER StockFlow_StaleChange; DROP TRIGGER StockFlow_StaleStored; DROP TABLE RunningStore; "
-        "DROP TRIGGER AccMonths_In; DROP TRIGGER AccMonths_Out; DROP TRIGGER AccMonths_Change; DROP TABLE AccMonths; "
-        "CREATE TRIGGER SubTransactions_StaleChange AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status "
-        "ON SubTransactions BEGIN INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode "
-        "FROM Transactions WHERE TranNo = new.TranNo; END; "
-        "CREATE TRIGGER StockFlow_StaleChange AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Balance "
-        "ON StockFlow BEGIN INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode "
-        "FROM Transactions WHERE TranNo = new.TranNo; END; "
-        // No last lines kept, a filter without its kinds, lines that named their account stale.
-        "DROP TABLE AccRunning; DROP TABLE ItemRunning; DROP TABLE ItemRunningFilter; "
-        "CREATE TABLE ItemRunningFilter (fyid INTEGER PRIMARY KEY, InvMove TEXT NOT NULL); "
-        "INSERT INTO ItemRunningFilter VALUES (1, ''); "
-        "DROP TRIGGER SubTransactions_StaleIn; DROP TRIGGER StockFlow_StaleIn; "
-        "CREATE TRIGGER SubTransactions_StaleIn AFTER INSERT ON SubTransactions BEGIN INSERT OR IGNORE INTO AccStale "
-        "(fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo; END; "
-        "CREATE TRIGGER StockFlow_StaleIn AFTER INSERT ON StockFlow BEGIN INSERT OR IGNORE INTO ItemStale "
-        "(fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo; END; "
-        "DELETE FROM AccStale; DELETE FROM ItemStale; PRAGMA user_version = 1;"));
+    t.conn().executeScript(QString::fromLatin1(VersionOneScript));
     const qint64 rows = t.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals")).toLongLong();
     t.conn().close();
     {
@@ -339,6 +341,100 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
     db::Connection again;
     appdb::openOrCreate(again, path);
     EXPECT_TRUE(staleOf(again).isEmpty());
+}
+
+// The whole schema of a book: every table, index and trigger with its SQL, in name order.
+QStringList schemaOf(db::Connection& conn)
+{
+    QStringList out;
+    for (const auto& r : conn.select(QStringLiteral("SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || "
+                                                    "IFNULL(sql, '') FROM sqlite_master ORDER BY type, name"))
+                             .rows)
+        out << r[0].toString();
+    return out;
+}
+
+// A book of any other version comes up to this version's whole schema, whatever its triggers
+// held, with its totals made from the lines; a line written after that is summed by this
+// version's triggers.
+TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
+{
+    QStringList newBook;
+    {
+        TestDatabase t;
+        newBook = schemaOf(t.conn());
+    }
+    ASSERT_GT(newBook.filter(QStringLiteral("trigger ")).size(), 20);
+    struct Case {
+        const char* what;
+        const char* script; // turns a book of this version into the other version's
+        bool made;          // the totals' tables were made
+    };
+    const Case cases[] = {
+        {"version 0: a book made before the totals",
+         "DROP TABLE AccTotals; DROP TABLE ItemTotals; DROP TABLE AccMonths; DROP TABLE AccStale; DROP TABLE ItemStale; "
+         "DROP TABLE ItemRunningFilter; DROP TABLE AccRunning; DROP TABLE ItemRunning; DROP TABLE RunningStore; "
+         "PRAGMA user_version = 0;",
+         true},
+        {"version 1 as it was left", VersionOneScript, false},
+        {"version 1: a trigger never remade before sums otherwise",
+         "DROP TRIGGER SubTransactions_TotalsIn; CREATE TRIGGER SubTransactions_TotalsIn AFTER INSERT ON SubTransactions "
+         "BEGIN SELECT 1; END; DROP TRIGGER ItemTotals_Empty; "
+         "CREATE TRIGGER ItemTotals_Empty AFTER UPDATE OF Lines ON ItemTotals WHEN new.Lines < 0 BEGIN SELECT 1; END; "
+         "PRAGMA user_version = 1;",
+         false},
+        {"version 1: a trigger and an index no version makes any more",
+         "CREATE TRIGGER StockFlow_Stale AFTER INSERT ON StockFlow BEGIN DELETE FROM ItemTotals; END; "
+         "CREATE INDEX AccTotals_Month ON AccTotals (Month); PRAGMA user_version = 1;",
+         false},
+        {"a later version's book",
+         "DROP TRIGGER Transactions_TotalsMove; CREATE TRIGGER Transactions_TotalsMove AFTER UPDATE OF Cancel "
+         "ON Transactions BEGIN SELECT 1; END; PRAGMA user_version = 9;",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t;
+        const qint64 acc = t.addAccount(12001, QStringLiteral("Retail Mart"));
+        const QString item = t.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap"), 12, Money(), Money());
+        const qint64 first = t.addDocument(32, 1, {2026, 8, 3});
+        t.addDebit(first, acc, m("120.50"));
+        t.addCredit(first, 40001001, m("120.50"));
+        t.addStockOut(first, item, 2.5, m("48.20"));
+        if (c.made) // no triggers either
+            for (const auto& r : t.conn().select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")).rows)
+                t.conn().execute(QStringLiteral("DROP TRIGGER \"%1\"").arg(r[0].toString()));
+        t.conn().executeScript(QString::fromLatin1(c.script));
+        // Lines written under the other version's triggers.
+        const qint64 second = t.addDocument(32, 2, {2026, 9, 1});
+        t.addDebit(second, acc, m("30"));
+        t.addCredit(second, 40001001, m("30"));
+        t.addStockIn(second, item, 4, m("7.5"));
+        const QString path = t.path();
+        t.conn().close();
+
+        db::Connection conn(path);
+        EXPECT_EQ(appdb::ensureKeptTotals(conn), c.made);
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
+        EXPECT_EQ(schemaOf(conn), newBook);
+        EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Debit || ' ' || Lines FROM AccMonths WHERE AccCode = ? "
+                                             "AND Month = '2026-09'"),
+                              {acc})
+                      .toString(),
+                  QStringLiteral("300000 1"));
+        // This version's triggers keep the totals of what is written next.
+        const qint64 third = conn.scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions")).toLongLong();
+        conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, Debit) VALUES (?, ?, 70000)"),
+                     {third, acc});
+        conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, ItemCode, StockOut, LocationID) VALUES (?, ?, 1, 1)"),
+                     {third, item});
+        conn.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {first});
+        EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE Month = '2026-08'")).toInt(), 0);
+        // Once only.
+        EXPECT_FALSE(appdb::ensureKeptTotals(conn));
+    }
 }
 
 TEST_F(KeptTotalsBook, RebuildingTellsHowFarTheyWereOff)

@@ -234,4 +234,107 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemRunning WHERE fyid = 1")).toLongLong(), 0);
 }
 
+// Every row of the kept tables and of the lines, as text in a fixed order.
+QStringList keptRows(db::Connection& conn)
+{
+    QStringList out;
+    for (const char* table : {"AccTotals", "AccMonths", "ItemTotals", "AccStale", "ItemStale", "AccRunning", "ItemRunning",
+                              "ItemRunningFilter", "Transactions", "SubTransactions", "StockFlow", "AgingDr"}) {
+        QStringList each;
+        for (const QString& c : conn.tableColumns(QString::fromLatin1(table)))
+            each << QStringLiteral("IFNULL(\"%1\", '~')").arg(c);
+        for (const auto& r : conn.select(QStringLiteral("SELECT '%1 ' || %2 FROM %1 ORDER BY 1")
+                                             .arg(QString::fromLatin1(table), each.join(QStringLiteral(" || '|' || "))))
+                                 .rows)
+            out << r[0].toString();
+    }
+    return out;
+}
+
+// The book's tables, indexes and triggers with their SQL.
+QStringList schemaOf(db::Connection& conn)
+{
+    QStringList out;
+    for (const auto& r :
+         conn.select(QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name")).rows)
+        out << r[0].toString();
+    return out;
+}
+
+// Clearing a year without the totals' triggers ends with the same totals, stale marks, last
+// lines and lines as clearing it through them, and the triggers are back.
+TEST_F(KeptTotalsRandomTest, ClearingAYearLeavesWhatItsTriggersWould)
+{
+    db::Connection& conn = db.conn();
+    const QString invMove = shell::invMoveFilter(22);
+    years::saveFinancialYear(conn, {2, QDate(2027, 7, 1), QDate(2028, 6, 30)}, true, 1, QDateTime(db.today(), QTime(9, 0)));
+    years::ensureProfitAndLossAccount(conn);
+    shell::keepRunningQuantities(conn, 1, invMove);
+    shell::keepRunningQuantities(conn, 2, invMove);
+    for (int i = 0; i < 12; ++i)
+        postDocument(conn, saleInvoiceKind(), someInvoice(++invoices));
+    for (int i = 0; i < 6; ++i)
+        postLedgerVoucher(conn, someJournal());
+    const std::vector<qint64> saved = liveDocuments(saleInvoiceKind().tranType);
+    conn.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {saved[3]});
+    db.addAgingDr(saved[0], customers[0], 32, 1, QDate(2026, 8, 1), text::Money::units(40));
+    reports::LedgerBalanceRefresh(conn, 1);
+    reports::BinBalanceRefresh(conn, 1, invMove);
+    // Year 2 opens with year 1's balances; lines written after the stores, some carrying on.
+    const qint64 opening = years::requireYearEntry(conn, appdb::YearEntryKind::Opening, 2).tranNo;
+    years::carryAccountBalances(conn, 1, 2, opening, invMove);
+    years::carryStock(conn, 1, opening, invMove);
+    for (int i = 0; i < 4; ++i)
+        postDocument(conn, saleInvoiceKind(), someInvoice(++invoices));
+    ASSERT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow f JOIN Transactions t USING (TranNo) "
+                                         "WHERE t.fyid = 1")).toInt(), 16);
+    const QStringList schemaBefore = schemaOf(conn);
+    const QString yearTwo = QStringLiteral("SELECT (SELECT group_concat(AccCode) FROM AccStale WHERE fyid = 2) || ' ' || "
+                                           "(SELECT COUNT(*) FROM AccRunning WHERE fyid = 2) || ' ' || "
+                                           "(SELECT COUNT(*) FROM ItemTotals WHERE fyid = 2)");
+    const QString yearTwoBefore = conn.scalar(yearTwo).toString();
+
+    // The same book cleared through the triggers, as one statement per table.
+    const QString copy = db.folder() + QStringLiteral("/through-triggers.db");
+    conn.execute(QStringLiteral("VACUUM INTO ?"), {copy});
+    const QDateTime now(db.today(), QTime(15, 0));
+    QStringList throughTriggers;
+    {
+        db::Connection other(copy);
+        db::Transaction tx(other);
+        other.execute(QStringLiteral("DELETE FROM Transactions WHERE TranType <> 51 AND fyid = 1"));
+        other.execute(QStringLiteral("DELETE FROM AgingDr WHERE FYID = 1"));
+        other.execute(QStringLiteral("DELETE FROM AgingCr WHERE FYID = 1"));
+        appdb::addYearEntry(other, appdb::YearEntryKind::Opening, 1, {QDate(2026, 7, 1), QDate(2026, 7, 1), QString()}, 1,
+                            now);
+        tx.commit();
+        throughTriggers = keptRows(other);
+    }
+
+    years::clearYear(conn, 1, QDate(2026, 7, 1), 1, now);
+    EXPECT_EQ(keptRows(conn), throughTriggers);
+    EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
+    EXPECT_FALSE(fixtures::compareRunningBalances(conn).any());
+    // What stays of year 1 is its closing entry's two lines of no amount.
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(AccCode || ' ' || Month || ' ' || TranType || ' ' || Lines, ', ') "
+                                         "FROM (SELECT * FROM AccTotals WHERE fyid = 1 ORDER BY AccCode)"))
+                  .toString(),
+              QStringLiteral("13001001 2027-06 51 1, 50001006 2027-06 51 1"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE fyid = 1")).toInt(), 0);
+    // Year 2 is as it was.
+    EXPECT_EQ(conn.scalar(yearTwo).toString(), yearTwoBefore);
+    // The triggers are back as they were, and keep what is written next.
+    EXPECT_EQ(schemaOf(conn), schemaBefore);
+    postDocument(conn, saleInvoiceKind(), someInvoice(++invoices));
+    EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
+    // The next stores write the stale accounts and items of the year; nothing is left stale.
+    reports::LedgerBalanceRefresh(conn, 1);
+    reports::BinBalanceRefresh(conn, 1, invMove);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM AccStale WHERE fyid = 1) + "
+                                         "(SELECT COUNT(*) FROM ItemStale WHERE fyid = 1)"))
+                  .toInt(),
+              0);
+    EXPECT_FALSE(fixtures::compareRunningBalances(conn).any());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "reports/inventory/MultiBinRules.h"
 
+#include "db/KeptTotals.h"
 #include "reports/common/ReportRules.h"
 #include "shell/StockBalance.h"
 
@@ -64,37 +65,43 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove)
     db::Params params{fyid};
     if (!every)
         params << fyid;
+    // One pass over the counted lines in the stores' order, read from the documents' index
+    // alone, kept in that order: each line's running quantity, an item's last line last.
+    conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.BinRunning"));
+    conn.execute(QStringLiteral("CREATE TEMP TABLE BinRunning AS SELECT StockFlow.FlowId AS FlowId, "
+                                "StockFlow.ItemCode AS ItemCode, ")
+                     + QLatin1String(shell::StockBalanceSum)
+                     + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, "
+                                      "StockFlow.FlowId ROWS UNBOUNDED PRECEDING) AS Running ")
+                     + shell::countedStockLines(invMove, every ? QString()
+                                                               : QStringLiteral("StockFlow.ItemCode IN "
+                                                                                "(SELECT ItemCode FROM ItemStale WHERE fyid = ?)"))
+                     + QStringLiteral(" ORDER BY StockFlow.ItemCode, Transactions.TranDate, StockFlow.FlowId"),
+                 params);
+    // The lines are read and written in the table's own order. A changed filter rewrites most
+    // of the year: without the per-line check of the triggers (which a store's own writes pass
+    // anyway), made again before the store commits.
+    if (every)
+        appdb::dropKeptTriggers(conn);
     const int written = conn.execute(
-        QStringLiteral("UPDATE StockFlow SET Balance = w.Running FROM (SELECT StockFlow.FlowId AS FlowId, ")
-            + QLatin1String(shell::StockBalanceSum)
-            + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, StockFlow.FlowId "
-                             "ROWS UNBOUNDED PRECEDING) AS Running ")
-            + shell::countedStockLines(invMove, every ? QString()
-                                                      : QStringLiteral("StockFlow.ItemCode IN "
-                                                                       "(SELECT ItemCode FROM ItemStale WHERE fyid = ?)"))
-            + QStringLiteral(") AS w WHERE StockFlow.FlowId = w.FlowId AND StockFlow.Balance IS NOT w.Running"),
-        params);
+        QStringLiteral("UPDATE StockFlow SET Balance = w.Running FROM (SELECT FlowId, Running FROM temp.BinRunning "
+                       "ORDER BY FlowId) AS w WHERE StockFlow.FlowId = w.FlowId AND StockFlow.Balance IS NOT w.Running"));
+    if (every)
+        appdb::createKeptTriggers(conn);
     // The items' last counted lines, from which later lines carry their quantities on.
-    db::Params lastParams{fyid};
     if (every) {
         conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE fyid = ?"), {fyid});
     } else {
         conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE fyid = ?1 AND ItemCode IN "
                                     "(SELECT ItemCode FROM ItemStale WHERE fyid = ?1)"),
                      {fyid});
-        lastParams << fyid;
     }
     conn.execute(QStringLiteral("INSERT INTO ItemRunning (fyid, ItemCode, TranDate, FlowId, Running) "
-                                "SELECT %1, ItemCode, TranDate, FlowId, Balance FROM (SELECT StockFlow.ItemCode AS ItemCode, "
-                                "Transactions.TranDate AS TranDate, StockFlow.FlowId AS FlowId, "
-                                "StockFlow.Balance AS Balance, ROW_NUMBER() OVER (PARTITION BY StockFlow.ItemCode "
-                                "ORDER BY Transactions.TranDate DESC, StockFlow.FlowId DESC) AS Latest ")
-                     .arg(fyid)
-                     + shell::countedStockLines(invMove, every ? QString()
-                                                               : QStringLiteral("StockFlow.ItemCode IN "
-                                                                                "(SELECT ItemCode FROM ItemStale WHERE fyid = ?)"))
-                     + QStringLiteral(") WHERE Latest = 1"),
-                 lastParams);
+                                "SELECT ?, r.ItemCode, t.TranDate, r.FlowId, r.Running FROM temp.BinRunning r "
+                                "JOIN StockFlow f ON f.FlowId = r.FlowId JOIN Transactions t ON t.TranNo = f.TranNo "
+                                "WHERE r.rowid IN (SELECT MAX(rowid) FROM temp.BinRunning GROUP BY ItemCode)"),
+                 {fyid});
+    conn.execute(QStringLiteral("DROP TABLE temp.BinRunning"));
     conn.execute(QStringLiteral("DELETE FROM ItemStale WHERE fyid = ?"), {fyid});
     conn.execute(QStringLiteral("INSERT OR REPLACE INTO ItemRunningFilter (fyid, InvMove, Kinds) VALUES (?, ?, ?)"),
                  {fyid, invMove, shell::countedKinds(conn, invMove)});

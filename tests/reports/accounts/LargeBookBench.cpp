@@ -3,6 +3,7 @@
 // (tests/fixtures/LargeBook: about 1,000,000 ledger lines) with about 1,000,000 stock lines
 // over 1,000 items. Run by scripts/bench.sh; not a test.
 
+#include "db/KeptTotals.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -21,6 +22,7 @@
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/PanelRules.h"
 #include "vouchers/common/Posting.h"
+#include "years/YearEntries.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -397,6 +399,72 @@ int main(int argc, char** argv)
         t.start();
         reports::BinBalanceRefresh(conn, book.fyid, invMove);
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
+    }
+    // A changed stock-movement setting: the next store writes every counted line of the year
+    // whose running quantity differs under the new setting; switching back the same. The first
+    // store after an upgrade (no setting kept) reads every line the same way.
+    {
+        const QString challans = shell::invMoveFilter(23);
+        const auto window = [&](const QString& filter) {
+            return stepAll(conn,
+                           QStringLiteral("SELECT f.FlowId, SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) OVER "
+                                          "(PARTITION BY f.ItemCode ORDER BY Transactions.TranDate, f.FlowId) FROM Transactions "
+                                          "JOIN StockFlow f ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ? "
+                                          "AND Transactions.Cancel = 0")
+                               + filter,
+                           {book.fyid});
+        };
+        QElapsedTimer t;
+        t.start();
+        int written = reports::BinBalanceRefresh(conn, book.fyid, challans);
+        double took = ms(t);
+        std::printf("(%d lines written)\n", written);
+        row("\"Print Inventory Ledgers\", the stock setting changed", took, window(challans), 1000);
+        t.start();
+        written = reports::BinBalanceRefresh(conn, book.fyid, invMove);
+        took = ms(t);
+        std::printf("(%d lines written)\n", written);
+        row("\"Print Inventory Ledgers\", the setting changed back", took, window(invMove), 1000);
+        conn.execute(QStringLiteral("DELETE FROM ItemRunningFilter WHERE fyid = ?"), {book.fyid});
+        t.start();
+        reports::BinBalanceRefresh(conn, book.fyid, invMove);
+        took = ms(t);
+        row("\"Print Inventory Ledgers\", first store after an upgrade", took, window(invMove), 1000);
+    }
+    // Clearing the year before (its documents and lines), beside the same deletes with no
+    // trigger at all, undone.
+    {
+        const QDateTime now(today, QTime(12, 0));
+        const qint64 documents = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE fyid = ?"),
+                                             {book.previousFyid})
+                                     .toLongLong();
+        const qint64 lines =
+            conn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM SubTransactions s JOIN Transactions t USING (TranNo) "
+                                       "WHERE t.fyid = ?1) + (SELECT COUNT(*) FROM StockFlow f JOIN Transactions t "
+                                       "USING (TranNo) WHERE t.fyid = ?1)"),
+                        {book.previousFyid})
+                .toLongLong();
+        double plain = 0;
+        {
+            db::Transaction tx(conn);
+            appdb::dropKeptTriggers(conn);
+            QElapsedTimer t;
+            t.start();
+            conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranType <> 51 AND fyid = ?"), {book.previousFyid});
+            conn.execute(QStringLiteral("DELETE FROM AgingDr WHERE FYID = ?"), {book.previousFyid});
+            conn.execute(QStringLiteral("DELETE FROM AgingCr WHERE FYID = ?"), {book.previousFyid});
+            plain = ms(t);
+            tx.rollback();
+        }
+        std::printf("(%lld documents, %lld lines)\n", documents, lines);
+        QElapsedTimer t;
+        t.start();
+        years::clearYear(conn, book.previousFyid, QDate(2025, 7, 1), 1, now);
+        row("clearing a year", ms(t), plain, 5000);
+        if (appdb::compareKeptTotals(conn).any()) {
+            std::printf("the kept totals disagree with the lines after clearing the year\n");
+            ++failures;
+        }
     }
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     // A missed goal fails the run, so that scripts/bench.sh (or CI) can stop on it.

@@ -4,6 +4,7 @@
 // items it prints and a page per item).
 
 #include "StockBookFixture.h"
+#include "db/KeptTotals.h"
 #include "reports/inventory/InventoryLedgers.h"
 #include "reports/inventory/MultiBinRules.h"
 #include "reports/inventory/PrintBins.h"
@@ -192,6 +193,64 @@ TEST_F(BinPrintTest, StoredQuantitiesRewriteOnlyWhatChanged)
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), 1);
     EXPECT_EQ(stored().mid(0, 3), (QStringList{"AB_1=40", "AB_1=140", "AB_1=-20"}));
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), 0);
+}
+
+// Another stock-movement setting, the setting before again and the first store after an
+// upgrade (no setting kept) each write the year's changed quantities in one pass, keep the
+// items' last lines, leave the triggers as they were and agree with the lines.
+TEST_F(BinPrintTest, AChangedSettingRewritesTheYearAndAgreesWithTheLines)
+{
+    writeWorkedExample();
+    const auto schema = [this] {
+        QStringList out;
+        for (const auto& r : db.conn().select(QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master "
+                                                             "WHERE sql IS NOT NULL ORDER BY name")).rows)
+            out << r[0].toString();
+        return out;
+    };
+    const QStringList before = schema();
+    const QString lasts = QStringLiteral("SELECT IFNULL(group_concat(ItemCode || ' ' || TranDate || ' ' || Running, ', '), '') "
+                                         "FROM (SELECT * FROM ItemRunning WHERE fyid = 1 ORDER BY ItemCode)");
+    ASSERT_EQ(stored(), (QStringList{"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"}));
+    struct Case {
+        const char* what;
+        const char* invMove;
+        bool forget; // the setting kept is gone, as after an upgrade
+        int written;
+        QStringList stored;
+        const char* lasts;
+    };
+    const Case cases[] = {
+        {"the opening and sales alone", " AND (Transactions.TranType=11 or Transactions.TranType=32)", false, 1,
+         {"AB_1=40", "AB_1=140", "AB_1=-20", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"}, "AB_1 2026-09-01 -20.0"},
+        {"every kind but sales",
+         " AND (Transactions.TranType=11 or Transactions.TranType=22 or Transactions.TranType=35 or "
+         "Transactions.TranType=43 or Transactions.TranType=45)",
+         false, 3, {"AB_1=40", "AB_1=140", "AB_1=-20", "AB_1=145", "AB_1=125", "AB_1=145", "ABX1=7"},
+         "AB_1 2026-10-01 145.0, ABX1 2026-08-01 7.0"},
+        {"every kind again", "", false, 4, {"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"},
+         "AB_1 2026-10-01 85.0, ABX1 2026-08-01 7.0"},
+        {"the first store after an upgrade", "", true, 0,
+         {"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"},
+         "AB_1 2026-10-01 85.0, ABX1 2026-08-01 7.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.forget)
+            db.conn().execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
+        const QString invMove = QString::fromLatin1(c.invMove);
+        EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), c.written);
+        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(db.conn().scalar(lasts).toString(), QString::fromLatin1(c.lasts));
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = 1")).toString(), invMove);
+        EXPECT_EQ(schema(), before);
+        EXPECT_FALSE(appdb::compareKeptTotals(db.conn()).any());
+        const fixtures::RunningDifference d = fixtures::compareRunningBalances(db.conn());
+        EXPECT_FALSE(d.any()) << d.itemLines << " lines, " << d.itemLasts << " last lines";
+    }
+    // The triggers are back: a sale after the last line carries the quantity on.
+    db.addStockOut(document(32, QDate(2026, 10, 5)), item, 10, amount("20.00"));
+    EXPECT_EQ(stored().last(), QStringLiteral("AB_1=75"));
 }
 
 // A stock line written after its item's last counted line carries the quantity on as it is
