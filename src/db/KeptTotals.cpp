@@ -67,8 +67,9 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     const QString where = year ? QStringLiteral(" WHERE fyid = ?") : QString();
     const QString condition = year ? QStringLiteral(" AND t.fyid = ?") : QString();
     const db::Params params = year ? db::Params{fyid} : db::Params{};
-    conn.execute(QStringLiteral("DELETE FROM AccTotals") + where, params);
+    // AccMonths first: AccTotals' triggers, where there are any, then find no month to change.
     conn.execute(QStringLiteral("DELETE FROM AccMonths") + where, params);
+    conn.execute(QStringLiteral("DELETE FROM AccTotals") + where, params);
     conn.execute(QStringLiteral("DELETE FROM ItemTotals") + where, params);
     conn.execute(QStringLiteral("INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines) ")
                      + fresh(FreshAccountTotals, condition),

@@ -7,6 +7,7 @@
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Shape.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
 #include "reports/accounts/AccLedgers.h"
@@ -399,6 +400,21 @@ int main(int argc, char** argv)
         t.start();
         reports::BinBalanceRefresh(conn, book.fyid, invMove);
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
+    }
+    // The many bin cards' print data for every item over the period, read whole before the
+    // preview lays out its first page.
+    {
+        reports::MultiBinRequest r;
+        r.fyid = book.fyid;
+        r.invMove = invMove;
+        r.period = true;
+        r.from = from;
+        r.to = to;
+        int items = 0;
+        const double read = best([&] { items = db::Shape::open(conn, reports::multiBinShape(r)).parent().count(); }, 1);
+        const double plain = stepAll(conn, reports::multiBinLinesQuery(r).sql, reports::multiBinLinesQuery(r).params);
+        std::printf("(%d items)\n", items);
+        row("many bin cards, every item's print data to the first page", read, plain, 1000);
     }
     // A changed stock-movement setting: the next store writes every counted line of the year
     // whose running quantity differs under the new setting; switching back the same. The first
