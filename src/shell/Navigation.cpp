@@ -452,7 +452,7 @@ void Navigation::refreshAside()
     const QString path = m_parent.databasePath();
     const QDate date = m_dashboardDate;
     const int fyId = m_parent.FYID;
-    const QString invMove = m_parent.InvMove;
+    const appdb::CountedKinds invMove = m_parent.InvMove;
     m_aside = QThread::create([this, path, date, fyId, invMove] {
         // Its own connection, opened read-only: the window's connection belongs to the window's
         // thread, and nothing here may write.
