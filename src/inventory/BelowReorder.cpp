@@ -7,7 +7,7 @@ namespace inventory {
 
 namespace {
 
-QString listQuery(ReorderList which, const QString& invMove, bool withCategory)
+QString listQuery(ReorderList which, const appdb::CountedKinds& invMove, bool withCategory)
 {
     return shell::belowReorderQuery(invMove, which == ReorderList::NonZeroReorder, withCategory)
         + QStringLiteral(" ORDER BY StockLevel3.ItemCode");
@@ -15,12 +15,12 @@ QString listQuery(ReorderList which, const QString& invMove, bool withCategory)
 
 } // namespace
 
-db::Recordset openBelowReorder(db::Connection& conn, ReorderList which, int fyId, const QString& invMove)
+db::Recordset openBelowReorder(db::Connection& conn, ReorderList which, int fyId, const appdb::CountedKinds& invMove)
 {
     return db::Recordset::open(conn, listQuery(which, invMove, false), {fyId});
 }
 
-db::ShapeQuery belowReorderShapeQuery(ReorderList which, int fyId, const QString& invMove)
+db::ShapeQuery belowReorderShapeQuery(ReorderList which, int fyId, const appdb::CountedKinds& invMove)
 {
     const QString service = QString::fromLatin1(ServiceCategory);
     db::ShapeQuery categories(QStringLiteral("SELECT * FROM StockLevel1 WHERE CatID <> ? ORDER BY CatID"), {service});

@@ -41,7 +41,7 @@ QString containsPattern(const QString& text)
     return escaped;
 }
 
-db::Recordset openItemSearch(db::Connection& conn, const QString& text, int fyId, const QString& invMove)
+db::Recordset openItemSearch(db::Connection& conn, const QString& text, int fyId, const appdb::CountedKinds& invMove)
 {
     // One balance row per item, so the grouping of the outer query is not needed.
     const QString sql =

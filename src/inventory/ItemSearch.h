@@ -2,6 +2,7 @@
 // The two read-only item lists: the item master's finder (every item but services, inactive
 // ones included) and the dashboard's item search with each item's stock balance.
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -24,6 +25,6 @@ QString containsPattern(const QString& text);
 // `fyId`, empty for an item without counted lines), Unit, SubCatName, CatName, BrandName, by
 // item code; the items whose code, name, category, sub-category or brand name contain `text`
 // without regard to case. Services and inactive items are included.
-db::Recordset openItemSearch(db::Connection& conn, const QString& text, int fyId, const QString& invMove);
+db::Recordset openItemSearch(db::Connection& conn, const QString& text, int fyId, const appdb::CountedKinds& invMove);
 
 } // namespace inventory

@@ -88,9 +88,11 @@ std::vector<GroupFigures> groupFigures(db::Connection& conn, const std::vector<A
 Figure daySales(db::Connection& conn, const QDate& date, int fyId)
 {
     return figure(conn.scalar(
-        QStringLiteral("SELECT SUM(CASE WHEN TranType = 35 THEN -tramount ELSE tramount END) AS TotSales "
-                       "FROM Transactions WHERE TranType IN (31, 32, 35) AND TranDate = ? "
-                       "AND Cancel = 0 AND fyid = ?"),
+        QStringLiteral("SELECT SUM(CASE WHEN TranType = %1 THEN -tramount ELSE tramount END) AS TotSales "
+                       "FROM Transactions WHERE TranType IN (%2) AND TranDate = ? "
+                       "AND Cancel = 0 AND fyid = ?")
+            .arg(appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Return))
+            .arg(appdb::kindList(appdb::tradeKinds(appdb::KindSide::Sale))),
         {date, fyId}));
 }
 
@@ -99,7 +101,7 @@ GroupFigures accountGroupFigures(db::Connection& conn, AccountGroup group, const
     return groupFigures(conn, {group}, date, fyId).front();
 }
 
-std::vector<ReorderRow> itemsBelowReorder(db::Connection& conn, int fyId, const QString& invMove)
+std::vector<ReorderRow> itemsBelowReorder(db::Connection& conn, int fyId, const appdb::CountedKinds& invMove)
 {
     std::vector<ReorderRow> rows;
     conn.forEachRow(belowReorderQuery(invMove) + QStringLiteral(" ORDER BY StockLevel3.ItemCode"), {fyId},
@@ -112,13 +114,14 @@ std::vector<ReorderRow> itemsBelowReorder(db::Connection& conn, int fyId, const 
     return rows;
 }
 
-int itemsBelowReorderCount(db::Connection& conn, int fyId, const QString& invMove)
+int itemsBelowReorderCount(db::Connection& conn, int fyId, const appdb::CountedKinds& invMove)
 {
     return int(db::value::toInteger(
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(belowReorderQuery(invMove)), {fyId})));
 }
 
-DashboardFigures dashboardFigures(db::Connection& conn, const QDate& date, int fyId, const QString& invMove)
+DashboardFigures dashboardFigures(db::Connection& conn, const QDate& date, int fyId,
+                                  const appdb::CountedKinds& invMove)
 {
     DashboardFigures f;
     f.sales = daySales(conn, date, fyId);

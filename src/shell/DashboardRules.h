@@ -3,6 +3,7 @@
 // movement of the cash and bank, customer and supplier accounts, and the items at or below
 // their reorder level. Each figure reads only non-cancelled documents of one financial year.
 
+#include "db/DocumentKinds.h"
 #include "platform/text/Money.h"
 
 #include <QDate>
@@ -50,10 +51,10 @@ struct ReorderRow {
     QString itemName;
 };
 // Items that are neither services nor inactive and have stock lines in year `fyId` (of the
-// kinds `invMove` lets through, see invMoveFilter()) whose balance is at or below their
+// kinds `invMove` counts) whose balance is at or below their
 // reorder level, by item code. An item without any such line is not listed.
-std::vector<ReorderRow> itemsBelowReorder(db::Connection& conn, int fyId, const QString& invMove);
-int itemsBelowReorderCount(db::Connection& conn, int fyId, const QString& invMove);
+std::vector<ReorderRow> itemsBelowReorder(db::Connection& conn, int fyId, const appdb::CountedKinds& invMove);
+int itemsBelowReorderCount(db::Connection& conn, int fyId, const appdb::CountedKinds& invMove);
 
 // Everything the dashboard shows for one date.
 struct DashboardFigures {
@@ -63,7 +64,8 @@ struct DashboardFigures {
     GroupFigures suppliers;
     int belowReorder = 0;
 };
-DashboardFigures dashboardFigures(db::Connection& conn, const QDate& date, int fyId, const QString& invMove);
+DashboardFigures dashboardFigures(db::Connection& conn, const QDate& date, int fyId,
+                                  const appdb::CountedKinds& invMove);
 
 // A figure as a label shows it: "NIL" for no value or zero (tested before the negation),
 // else the currency symbol, a blank and the (negated) amount in whole units,

@@ -105,7 +105,7 @@ void InventorySettings::SaveBttn_Click()
     }
     if (chosen) {
         InvNum->setText(QString::number(*chosen));
-        m_parent.InvMove = invMoveFilter(*chosen);
+        m_parent.InvMove = appdb::CountedKinds::forSetting(*chosen);
     }
     accept();
 }

@@ -3,6 +3,8 @@
 // the user, the financial year, the company's letterhead, print layout settings, currency,
 // default stock location and the stock-movement filter.
 
+#include "db/DocumentKinds.h"
+
 #include <QDate>
 #include <QString>
 
@@ -29,9 +31,9 @@ struct LoginState {
     std::int16_t SLocation = 0;
     QString UName;
     std::uint8_t KLVXUser = 0; // 1 is the administrator
-    // Appended to every stock-quantity query that joins Transactions: either empty or
-    // " AND (Transactions.TranType=11 or ...)". Built from fixed text only, never from input.
-    QString InvMove;
+    // The kinds whose stock lines count under the stock-movement setting; every stock-quantity
+    // query renders it for its own alias.
+    appdb::CountedKinds InvMove;
 };
 
 } // namespace shell

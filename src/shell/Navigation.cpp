@@ -455,7 +455,7 @@ void Navigation::refreshAside()
     const QString path = m_parent.databasePath();
     const QDate date = m_dashboardDate;
     const int fyId = m_parent.FYID;
-    const QString invMove = m_parent.InvMove;
+    const appdb::CountedKinds invMove = m_parent.InvMove;
     auto stop = std::make_shared<db::ReadStop>();
     m_asideStop = stop;
     m_aside = QThread::create([this, stop, path, date, fyId, invMove] {

@@ -1,5 +1,6 @@
 #include "shell/ShellRules.h"
 
+#include "db/DocumentKinds.h"
 #include "db/KeptTotals.h"
 
 #include "platform/db/Connection.h"
@@ -8,34 +9,6 @@
 #include <QVariant>
 
 namespace shell {
-
-QString invMoveFilter(int stockMovement)
-{
-    // The kinds that move stock; 32 (sale invoices) or 94 (delivery challans) take stock out.
-    switch (stockMovement) {
-    case 22:
-        return QStringLiteral(
-            " AND (Transactions.TranType=11 or Transactions.TranType=22 or Transactions.TranType=25 "
-            "or Transactions.TranType=32 or Transactions.TranType=35 or Transactions.TranType=43 "
-            "or Transactions.TranType=45 or Transactions.TranType=47)");
-    case 23:
-        return QStringLiteral(
-            " AND (Transactions.TranType=11 or Transactions.TranType=22 or Transactions.TranType=25 "
-            "or Transactions.TranType=94 or Transactions.TranType=35 or Transactions.TranType=43 "
-            "or Transactions.TranType=45 or Transactions.TranType=47)");
-    default:
-        return QString();
-    }
-}
-
-QString invMoveFilter(const QVariant& stockMovement)
-{
-    if (stockMovement.isNull())
-        return QString();
-    bool ok = false;
-    const int value = stockMovement.toString().trimmed().toInt(&ok);
-    return ok ? invMoveFilter(value) : QString();
-}
 
 LoginState readLoginState(db::Connection& conn, int userId, int fyId)
 {
@@ -71,7 +44,7 @@ LoginState readLoginState(db::Connection& conn, int userId, int fyId)
         s.CurrencyName = r[10].toString();
         s.CurrencySymbol = r[11].toString();
         s.SLocation = static_cast<std::int16_t>(r[12].toInt());
-        s.InvMove = invMoveFilter(r[13]);
+        s.InvMove = appdb::CountedKinds::forSetting(r[13]);
     }
     return s;
 }
@@ -100,9 +73,9 @@ std::optional<QString> withheldRight(db::Connection& conn, int userId, int right
 int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule)
 {
     // ItemValue is money in ten-thousandths; the cost per unit is a REAL, not rounded.
-    // invMove is one of the fixed conditions of invMoveFilter(). The received quantities and
-    // values come from the kept totals up to the date, per item, and services are left out
-    // when the items are updated, so the catalogue is read once per item.
+    // The received quantities and values come from the kept totals up to the date, per item,
+    // and services are left out when the items are updated, so the catalogue is read once per
+    // item.
     const appdb::TotalsPart part =
         rule.before ? appdb::itemTotalsBefore(rule.fyId, rule.date) : appdb::itemTotalsThrough(rule.fyId, rule.date);
     db::Params params = part.params;
@@ -113,13 +86,13 @@ int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule)
             marks << QStringLiteral("?");
             params << kind;
         }
-        kinds = QStringLiteral(" AND Transactions.TranType IN (%1)").arg(marks.join(u','));
+        kinds = QStringLiteral(" AND Totals.TranType IN (%1)").arg(marks.join(u','));
     }
     const QString costs = QStringLiteral(
-        "SELECT Transactions.ItemCode AS ItemCode, SUM(Transactions.QtyIn) / 1000000.0 AS Quantity, "
-        "SUM(Transactions.ValueIn) AS ItemValues FROM (%1) AS Transactions WHERE 1 = 1%2%3 "
-        "GROUP BY Transactions.ItemCode HAVING SUM(Transactions.LinesIn) <> 0")
-                              .arg(part.sql, rule.invMove, kinds);
+        "SELECT Totals.ItemCode AS ItemCode, SUM(Totals.QtyIn) / 1000000.0 AS Quantity, "
+        "SUM(Totals.ValueIn) AS ItemValues FROM (%1) AS Totals WHERE 1 = 1%2%3 "
+        "GROUP BY Totals.ItemCode HAVING SUM(Totals.LinesIn) <> 0")
+                              .arg(part.sql, rule.invMove.sql(QStringLiteral("Totals")), kinds);
     const QString column = rule.periodStart ? QStringLiteral("ValuationCost1") : QStringLiteral("ValuationCost2");
     db::Transaction tx(conn);
     const int written = conn.execute(
@@ -133,7 +106,7 @@ int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule)
     return written;
 }
 
-int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const QString& invMove)
+int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove)
 {
     return refreshWeightedCosts(conn, WeightedCostRule{fyId, fyEnd, false, {}, invMove, false});
 }
@@ -145,9 +118,10 @@ void startUpMaintenance(db::Connection& conn)
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM userrights WHERE rightid = 129")).toInt() == 0)
         conn.execute(QStringLiteral("INSERT INTO userrights (rightid, righttype) VALUES (129, ?)"),
                      {QStringLiteral("Bill of Materials")});
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM TranType WHERE TranType = 95")).toInt() == 0)
-        conn.execute(QStringLiteral("INSERT INTO TranType (TranType, Name, short) VALUES (95, ?, ?)"),
-                     {QStringLiteral("Bill of Material"), QStringLiteral("BM")});
+    const appdb::KindInfo& bom = *appdb::documentKind(appdb::kindOf(appdb::KindSide::None, appdb::KindRole::BillOfMaterial));
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM TranType WHERE TranType = ?"), {bom.tranType}).toInt() == 0)
+        conn.execute(QStringLiteral("INSERT INTO TranType (TranType, Name, short) VALUES (?, ?, ?)"),
+                     {bom.tranType, QString::fromLatin1(bom.name), QString::fromLatin1(bom.shortName)});
     conn.execute(QStringLiteral("DELETE FROM AccLevel3 WHERE Level2ID IS NULL OR Level1ID IS NULL"));
     conn.execute(QStringLiteral("DELETE FROM AccLevel2 WHERE TypeID IS NULL"));
     conn.execute(QStringLiteral("DELETE FROM StockLevel3 WHERE SubCatID IS NULL OR CatID IS NULL"));

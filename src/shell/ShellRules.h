@@ -16,12 +16,6 @@ class Connection;
 
 namespace shell {
 
-// The stock-movement condition for businessinfo.StockMovement: 22 sale invoices move stock out,
-// 23 delivery challans do; any other value gives an empty condition (every kind counts).
-QString invMoveFilter(int stockMovement);
-// Same, from the column as stored (NULL or text that is not a whole number gives "").
-QString invMoveFilter(const QVariant& stockMovement);
-
 // Fills the login state for `userId` and `fyId` from Users, FinancialYear and businessinfo.
 // The user name is taken as the user list shows it.
 LoginState readLoginState(db::Connection& conn, int userId, int fyId);
@@ -40,7 +34,7 @@ struct WeightedCostRule {
     QDate date;
     bool before = false;      // lines dated before `date`; else up to and including it
     QList<int> kinds;         // document kinds counted besides `invMove`; empty: every kind
-    QString invMove;          // the login state's stock-movement condition (fixed text)
+    appdb::CountedKinds invMove; // the login state's stock-movement filter
     bool periodStart = false; // stores ValuationCost1 (the cost at a period's start), else ValuationCost2
 };
 
@@ -50,7 +44,7 @@ struct WeightedCostRule {
 // written. One statement in one transaction. Returns the number of items written.
 int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule);
 // The main window's refresh: every kind, up to the year's end, ValuationCost2.
-int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const QString& invMove);
+int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove);
 
 // Start-up upkeep, run by the login window before anybody logs in, in one transaction:
 // passwords still kept as text are hashed, right 129 and document kind 95 are added when

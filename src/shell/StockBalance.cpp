@@ -5,28 +5,17 @@
 
 namespace shell {
 
-QString countedStockLines(const QString& invMove, const QString& extraCondition)
+QString countedStockLines(const appdb::CountedKinds& invMove, const QString& extraCondition)
 {
     QString sql = QStringLiteral("FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
                                  "WHERE Transactions.FYID = ? AND Transactions.Cancel = 0")
-        + invMove;
+        + invMove.sql(QStringLiteral("Transactions"));
     if (!extraCondition.isEmpty())
         sql += QStringLiteral(" AND (") + extraCondition + QLatin1Char(')');
     return sql;
 }
 
-QVariant countedKinds(db::Connection& conn, const QString& invMove)
-{
-    if (invMove.isEmpty())
-        return {};
-    // The filter names kinds by number: every number a kind may have is put through it.
-    return conn.scalar(QStringLiteral("SELECT ',' || IFNULL(group_concat(TranType, ','), '') || ',' FROM "
-                                      "(WITH RECURSIVE k(TranType) AS (SELECT 0 UNION ALL SELECT TranType + 1 "
-                                      "FROM k WHERE TranType < 999) SELECT TranType FROM k) AS Transactions WHERE 1 = 1")
-                       + invMove);
-}
-
-void keepRunningQuantities(db::Connection& conn, int fyid, const QString& invMove)
+void keepRunningQuantities(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove)
 {
     const QString set = QStringLiteral("SELECT 1 FROM ItemRunningFilter WHERE fyid = ?");
     if (!conn.scalar(set, {fyid}).isNull())
@@ -39,35 +28,34 @@ void keepRunningQuantities(db::Connection& conn, int fyid, const QString& invMov
                                 "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ?1"),
                  {fyid});
     conn.execute(QStringLiteral("INSERT INTO ItemRunningFilter (fyid, InvMove, Kinds) VALUES (?, ?, ?)"),
-                 {fyid, invMove, countedKinds(conn, invMove)});
+                 {fyid, invMove.sql(QStringLiteral("Transactions")), invMove.storedKinds()});
     t.commit();
 }
 
 namespace {
 
-// The kept totals of the year's items, named as the document table so that the stock-movement
-// filter applies to their kinds as written; one parameter, the year.
-QString countedItemTotals(const QString& invMove)
+// The kept totals of the year's items of the counted kinds; one parameter, the year.
+QString countedItemTotals(const appdb::CountedKinds& invMove)
 {
-    return QStringLiteral("FROM ItemTotals AS Transactions WHERE Transactions.fyid = ?") + invMove;
+    return QStringLiteral("FROM ItemTotals WHERE ItemTotals.fyid = ?") + invMove.sql(QStringLiteral("ItemTotals"));
 }
 
-const char* const TotalsBalance = "SUM(Transactions.QtyIn - Transactions.QtyOut) / 1000000.0";
+const char* const TotalsBalance = "SUM(ItemTotals.QtyIn - ItemTotals.QtyOut) / 1000000.0";
 
 } // namespace
 
-QString stockBalanceQuery(const QString& invMove, const QString& extraCondition)
+QString stockBalanceQuery(const appdb::CountedKinds& invMove, const QString& extraCondition)
 {
     if (extraCondition.isEmpty())
-        return QStringLiteral("SELECT Transactions.ItemCode AS ItemCode, ") + QLatin1String(TotalsBalance)
+        return QStringLiteral("SELECT ItemTotals.ItemCode AS ItemCode, ") + QLatin1String(TotalsBalance)
             + QStringLiteral(" AS Bal ") + countedItemTotals(invMove)
-            + QStringLiteral(" GROUP BY Transactions.ItemCode");
+            + QStringLiteral(" GROUP BY ItemTotals.ItemCode");
     return QStringLiteral("SELECT StockFlow.ItemCode AS ItemCode, ") + QLatin1String(StockBalanceSum)
         + QStringLiteral(" AS Bal ") + countedStockLines(invMove, extraCondition)
         + QStringLiteral(" GROUP BY StockFlow.ItemCode");
 }
 
-QString belowReorderQuery(const QString& invMove, bool aboveZeroLevelOnly, bool withCategory)
+QString belowReorderQuery(const appdb::CountedKinds& invMove, bool aboveZeroLevelOnly, bool withCategory)
 {
     QString sql = QStringLiteral("SELECT StockLevel3.ItemCode, q.Bal AS TBal, StockLevel3.ReorderLevel, "
                                  "StockLevel3.Unit, StockLevel3.ItemName");
@@ -82,10 +70,11 @@ QString belowReorderQuery(const QString& invMove, bool aboveZeroLevelOnly, bool 
     return sql;
 }
 
-std::optional<double> stockBalance(db::Connection& conn, const QString& itemCode, int fyId, const QString& invMove)
+std::optional<double> stockBalance(db::Connection& conn, const QString& itemCode, int fyId,
+                                   const appdb::CountedKinds& invMove)
 {
     const QVariant v = conn.scalar(QStringLiteral("SELECT ") + QLatin1String(TotalsBalance) + QLatin1Char(' ')
-                                       + countedItemTotals(invMove) + QStringLiteral(" AND Transactions.ItemCode = ?"),
+                                       + countedItemTotals(invMove) + QStringLiteral(" AND ItemTotals.ItemCode = ?"),
                                    {fyId, itemCode});
     if (db::value::isNull(v))
         return std::nullopt;

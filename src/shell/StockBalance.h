@@ -2,7 +2,7 @@
 // An item's stock balance, wherever the program counts stock: stock in less stock out (a
 // missing quantity counts 0) over the item's stock lines whose document is not cancelled and
 // belongs to the financial year, of the document kinds the stock-movement filter lets
-// through (LoginState::InvMove, which names the table "Transactions").
+// through (LoginState::InvMove).
 //
 // Balances of the whole year read the kept totals (ItemTotals), whose quantities are exact
 // millionths; those with a condition on the lines sum the lines.
@@ -10,6 +10,8 @@
 // Reports that need the balance of many items join stockBalanceQuery() as a subquery;
 // location or party filters are added through `extraCondition`, whose parameters follow the
 // year's.
+
+#include "db/DocumentKinds.h"
 
 #include <QString>
 #include <QVariant>
@@ -24,19 +26,15 @@ namespace shell {
 
 // The stock lines that count, as the tail of a query over "Transactions INNER JOIN
 // StockFlow": FROM ... WHERE Transactions.FYID = ? AND Transactions.Cancel = 0, then
-// `invMove`, then " AND (" `extraCondition` ")" when one is given. One parameter (the year)
-// before those of `extraCondition`.
-QString countedStockLines(const QString& invMove, const QString& extraCondition = {});
-
-// The document kinds `invMove` lets through, as ",11,22," (",," when none), or null when it
-// lets every kind through: what the stored running quantities' triggers read.
-QVariant countedKinds(db::Connection& conn, const QString& invMove);
+// `invMove` on Transactions, then " AND (" `extraCondition` ")" when one is given. One
+// parameter (the year) before those of `extraCondition`.
+QString countedStockLines(const appdb::CountedKinds& invMove, const QString& extraCondition = {});
 
 // From now on the year's stored running quantities follow `invMove` as lines are written, once
 // the year has a filter: when it has none yet, sets it and names every item with lines in the
 // year stale, in one transaction, so the next store writes those. Done at login; a year whose
 // filter is set is left alone (a changed filter is the next store's).
-void keepRunningQuantities(db::Connection& conn, int fyid, const QString& invMove);
+void keepRunningQuantities(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove);
 
 // The balance of a group of counted lines.
 inline constexpr char StockBalanceSum[] =
@@ -44,16 +42,17 @@ inline constexpr char StockBalanceSum[] =
 
 // One row per item with counted lines: ItemCode, Bal. Parameters as countedStockLines().
 // An item without counted lines has no row (its balance is empty, not 0).
-QString stockBalanceQuery(const QString& invMove, const QString& extraCondition = {});
+QString stockBalanceQuery(const appdb::CountedKinds& invMove, const QString& extraCondition = {});
 
 // Active stock items (not services) whose balance of the year is at or below their re-order
 // level, as ItemCode, TBal, ReorderLevel, Unit, ItemName (and CatID `withCategory`). An item
 // without counted lines has no balance and is not listed. `aboveZeroLevelOnly` keeps only
 // items whose level is above 0. One parameter: the year. No ORDER BY.
-QString belowReorderQuery(const QString& invMove, bool aboveZeroLevelOnly = false, bool withCategory = false);
+QString belowReorderQuery(const appdb::CountedKinds& invMove, bool aboveZeroLevelOnly = false,
+                          bool withCategory = false);
 
 // The balance of one item in year `fyId`; nullopt when it has no counted line.
 std::optional<double> stockBalance(db::Connection& conn, const QString& itemCode, int fyId,
-                                   const QString& invMove);
+                                   const appdb::CountedKinds& invMove);
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "years/AccOBLayout.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/text/Format.h"
 
 namespace years {
@@ -18,8 +19,8 @@ QString balanceLevel(const QString& keys, const QString& typeJoin)
                "IFNULL(SUM(SubTransactions.Debit), 0) AS Drs, IFNULL(SUM(SubTransactions.Credit), 0) AS Crs "
                "FROM Transactions INNER JOIN SubTransactions ON Transactions.TranNo = SubTransactions.TranNo "
                "INNER JOIN AccLevel3 ON AccLevel3.AccCode = SubTransactions.AccCode %2 "
-               "WHERE Transactions.TranType = 11 AND Transactions.fyid = ? GROUP BY %1) AS s")
-        .arg(keys, typeJoin);
+               "WHERE Transactions.TranType = %3 AND Transactions.fyid = ? GROUP BY %1) AS s")
+        .arg(keys, typeJoin, QString::number(appdb::kindOf(appdb::KindSide::None, appdb::KindRole::Opening)));
 }
 
 } // namespace

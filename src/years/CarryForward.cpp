@@ -2,6 +2,7 @@
 
 #include "years/StockValuation.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Money.h"
@@ -36,7 +37,8 @@ QDate yearEnd(db::Connection& conn, int fyid)
 int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int targetFyid, qint64 openingTranNo)
 {
     const QString table = payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr");
-    const QString kinds = payables ? QStringLiteral("11, 21, 22") : QStringLiteral("11, 31, 32");
+    const QString kinds =
+        appdb::kindList(appdb::invoicingKinds(payables ? appdb::KindSide::Purchase : appdb::KindSide::Sale));
     const QString vendorKey = payables ? QStringLiteral("VendorInvNo, ") : QString();
     const QString vendorMatch = payables ? QStringLiteral(" AND a.VendorInvNo IS g.VendorInvNo") : QString();
     const QString order = payables ? QStringLiteral("g.TranDate, g.VendorInvNo") : QStringLiteral("g.TranDate, g.DocNo");
@@ -60,7 +62,7 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
 } // namespace
 
 CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targetFyid, qint64 openingTranNo,
-                                 const QString& invMove)
+                                 const appdb::CountedKinds& invMove)
 {
     db::Transaction tx(conn);
     // The carried stock and profit come from the source year's own closing stock, not from
@@ -109,7 +111,7 @@ CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targe
     return counts;
 }
 
-CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const QString& invMove)
+CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const appdb::CountedKinds& invMove)
 {
     db::Transaction tx(conn);
     const db::ResultSet rs = conn.select(

@@ -3,6 +3,7 @@
 // balances with the year's profit and its open invoices and bills, or the stock of every item
 // at every location. Both only append; a second import doubles the lines.
 
+#include "db/DocumentKinds.h"
 #include <QString>
 
 namespace db {
@@ -33,12 +34,12 @@ struct CarryCounts {
 // lines), and one opening aging row per open invoice and bill with its open balance. Throws
 // (rolling everything back) when a year or its closing entry is missing or a statement fails.
 CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targetFyid, qint64 openingTranNo,
-                                 const QString& invMove);
+                                 const appdb::CountedKinds& invMove);
 
 // In one transaction: appends to the opening entry `openingTranNo` one item line per item (not
 // of the category "Service") and location with counted stock lines in year `sourceFyid`: its
 // net quantity in cartons at the item's current cost, valued quantity x cost rounded to
 // ten-thousandths half away from zero, Serial 0, in item-code order.
-CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const QString& invMove);
+CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const appdb::CountedKinds& invMove);
 
 } // namespace years

@@ -1,5 +1,6 @@
 #include "years/InvOBLayout.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/text/Format.h"
 
 namespace years {
@@ -15,8 +16,9 @@ db::ShapeQuery openingStockShape(int fyid, qint64 tranNo, int locationId)
                        "INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
                        "INNER JOIN StockLevel3 ON StockLevel3.ItemCode = StockFlow.ItemCode "
                        "INNER JOIN StockLevel1 ON StockLevel1.CatID = StockLevel3.CatID "
-                       "WHERE Transactions.fyid = ? AND Transactions.TranType = 11 AND StockFlow.LocationID = ? "
-                       "GROUP BY StockLevel3.CatID, StockLevel1.CatName ORDER BY StockLevel3.CatID"),
+                       "WHERE Transactions.fyid = ? AND Transactions.TranType = %1 AND StockFlow.LocationID = ? "
+                       "GROUP BY StockLevel3.CatID, StockLevel1.CatName ORDER BY StockLevel3.CatID")
+            .arg(appdb::kindOf(appdb::KindSide::None, appdb::KindRole::Opening)),
         {fyid, locationId});
     const db::ShapeQuery lines(
         QStringLiteral("SELECT StockFlow.ItemCode, StockFlow.ItemName, StockFlow.StockIn, StockFlow.Unit, "

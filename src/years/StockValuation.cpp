@@ -44,7 +44,7 @@ text::Money stockValuation(db::Connection& conn, const ValuationRequest& request
     return text::Money::fromDouble(db::value::toReal(total), text::Rounding::HalfAwayFromZero);
 }
 
-ClosingStockPosting postClosingStock(db::Connection& conn, int fyid, const QDate& date, const QString& invMove)
+ClosingStockPosting postClosingStock(db::Connection& conn, int fyid, const QDate& date, const appdb::CountedKinds& invMove)
 {
     requireYearEntry(conn, YearEntryKind::Closing, fyid);
     const text::Money value = stockValuation(conn, {fyid, date, DateBound::UpTo, CostColumn::ValuationCost2, invMove});
@@ -52,7 +52,7 @@ ClosingStockPosting postClosingStock(db::Connection& conn, int fyid, const QDate
 }
 
 ClosingStockPosting postClosingStockChange(db::Connection& conn, int fyid, const QDate& from, const QDate& to,
-                                           const QString& invMove)
+                                           const appdb::CountedKinds& invMove)
 {
     requireYearEntry(conn, YearEntryKind::Closing, fyid);
     const text::Money opening =

@@ -3,6 +3,7 @@
 // every balance (trial balance, balance sheet, income statement, the carry-forward of a year's
 // balances) reads as the closing stock.
 
+#include "db/DocumentKinds.h"
 #include "platform/text/Money.h"
 
 #include <QDate>
@@ -25,9 +26,8 @@ struct ValuationRequest {
     QDate date;
     DateBound bound = DateBound::UpTo;
     CostColumn cost = CostColumn::ValuationCost2;
-    // The login state's stock-movement condition (LoginState::InvMove): empty, or a fixed
-    // " AND (Transactions.TranType=...)" text; never user input.
-    QString invMove;
+    // The login state's stock-movement filter (LoginState::InvMove).
+    appdb::CountedKinds invMove;
 };
 
 // Sum over the items (not of the category "Service"; codes that are no item drop out) of the
@@ -47,12 +47,12 @@ struct ClosingStockPosting {
 // line(s) = the value. One transaction (a savepoint inside the caller's). Throws
 // MissingYearEntry (MissingClosingEntryMessage) when the year has no closing entry, changing
 // nothing.
-ClosingStockPosting postClosingStock(db::Connection& conn, int fyid, const QDate& date, const QString& invMove);
+ClosingStockPosting postClosingStock(db::Connection& conn, int fyid, const QDate& date, const appdb::CountedKinds& invMove);
 
 // The period variant: the entry dated `to` carries the change of stock over the period, the
 // closing value up to `to` at ValuationCost2 less the opening value of the lines dated before
 // `from` at valuationcost1.
 ClosingStockPosting postClosingStockChange(db::Connection& conn, int fyid, const QDate& from, const QDate& to,
-                                           const QString& invMove);
+                                           const appdb::CountedKinds& invMove);
 
 } // namespace years

@@ -476,7 +476,7 @@ protected:
     }
 
     fixtures::TestDatabase db;
-    const QString invMove = shell::invMoveFilter(22);
+    const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(22);
     QString sub, pen, ink, idle;
 };
 
@@ -487,7 +487,7 @@ TEST_F(StockFixture, BalanceCountsTheYearsNonCancelledLinesOfStockMovingKinds)
     EXPECT_EQ(stockBalance(db.conn(), idle, 1, invMove), std::nullopt);
     EXPECT_EQ(stockBalance(db.conn(), pen, 2, invMove), std::optional<double>(50.0));
     // Without a stock-movement filter the challan counts too.
-    EXPECT_EQ(stockBalance(db.conn(), pen, 1, QString()), std::optional<double>(6.0));
+    EXPECT_EQ(stockBalance(db.conn(), pen, 1, appdb::CountedKinds()), std::optional<double>(6.0));
     // An added condition narrows the lines; its parameters follow the year's.
     const db::ResultSet r = db.conn().select(stockBalanceQuery(invMove, "StockFlow.ItemCode = ?"), {1, ink});
     ASSERT_EQ(r.rows.size(), 1u);

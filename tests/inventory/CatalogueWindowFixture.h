@@ -30,7 +30,7 @@ protected:
         parent->UName = QStringLiteral("Admin");
         parent->BizName = QStringLiteral("Tarvo Traders");
         parent->CurrencySymbol = QStringLiteral("Rs");
-        parent->InvMove = shell::invMoveFilter(22); // sale invoices move stock out
+        parent->InvMove = appdb::CountedKinds::forSetting(22); // sale invoices move stock out
         parent->MDIForm_Load();
         svc.clearRecords();
         svc.setModalHandler([this](QDialog& dialog) {

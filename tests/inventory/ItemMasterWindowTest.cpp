@@ -81,7 +81,7 @@ protected:
         parent->FYEnd = QDate(2027, 6, 30);
         parent->UName = "Admin";
         parent->BizName = "Tarvo Traders";
-        parent->InvMove = shell::invMoveFilter(22);
+        parent->InvMove = appdb::CountedKinds::forSetting(22);
         shell::registerNavigation(*parent);
         registerInventoryWindows(*parent);
         parent->MDIForm_Load();

@@ -41,7 +41,7 @@ protected:
         return db.conn().scalar(QStringLiteral("SELECT ValuationCost2 FROM StockLevel3 WHERE ItemCode = ?"), {code})
             .toDouble();
     }
-    int refresh(const QString& invMove = shell::invMoveFilter(22))
+    int refresh(const appdb::CountedKinds& invMove = appdb::CountedKinds::forSetting(22))
     {
         return shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30), invMove);
     }
@@ -105,11 +105,11 @@ TEST_F(CostRefreshTest, StockMovementFilterDecidesWhichKindsCount)
     // A stock-in line on a sale order: counted only when every kind moves stock.
     db.addStockIn(purchase(1, QDate(2026, 9, 2), 1, 93), a, 10, Money::units(300));
 
-    refresh(shell::invMoveFilter(22));
+    refresh(appdb::CountedKinds::forSetting(22));
     EXPECT_DOUBLE_EQ(cost(a), 100.0);
-    refresh(shell::invMoveFilter(23));
+    refresh(appdb::CountedKinds::forSetting(23));
     EXPECT_DOUBLE_EQ(cost(a), 100.0);
-    refresh(QString());
+    refresh(appdb::CountedKinds());
     EXPECT_DOUBLE_EQ(cost(a), 200.0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(CostRefreshTest, CostTimerRefreshesAndReloadsTheItemList)
     db.addStockIn(purchase(2), a, 30, Money::units(120));
 
     auto p = loadParent(1);
-    p->InvMove = shell::invMoveFilter(22);
+    p->InvMove = appdb::CountedKinds::forSetting(22);
     p->MDIForm_Load();
     ASSERT_TRUE(p->InvTimer.fireNow());
     ASSERT_TRUE(p->InvListRst.find("ItemCode", a));
@@ -141,7 +141,7 @@ TEST_F(CostRefreshTest, AFailedRefreshIsSaidOnceByEachOpenWindowThatAskedForIt)
     db.addStockIn(purchase(1), a, 10, Money::units(100));
     db.addStockIn(purchase(2), a, 30, Money::units(120));
     auto p = loadParent(1);
-    p->InvMove = shell::invMoveFilter(22);
+    p->InvMove = appdb::CountedKinds::forSetting(22);
     p->MDIForm_Load();
     svc.clearRecords();
     db.conn().execute(QStringLiteral("CREATE TRIGGER NoCost BEFORE UPDATE OF ValuationCost2 ON StockLevel3 "

@@ -165,7 +165,7 @@ TEST_F(DashboardRulesTest, DashboardReadsEachGroupIntoItsOwnFigures)
 {
     // The dashboard sums the three groups together; each must land in its own figures, and a
     // group without lines or without accounts must keep its own zero or empty figures.
-    const QString invMove = shell::invMoveFilter(22);
+    const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(22);
     shell::DashboardFigures f = shell::dashboardFigures(db.conn(), Day, 1, invMove);
     EXPECT_EQ(f.cashAndBanks.opening, Figure(Money::units(170000)));
     EXPECT_EQ(f.cashAndBanks.credits, Figure(cents(1623450)));
@@ -239,7 +239,7 @@ protected:
         d.fyid = fyid;
         return db.addDocument(d);
     }
-    QStringList codes(const QString& invMove)
+    QStringList codes(const appdb::CountedKinds& invMove)
     {
         QStringList out;
         for (const shell::ReorderRow& r : shell::itemsBelowReorder(db.conn(), 1, invMove))
@@ -271,14 +271,14 @@ TEST_F(ReorderTest, CountsItemsAtOrBelowTheirLevelUnderTheStockMovementFilter)
     db.addStockIn(bill, item(QStringLiteral("G"), 5), 10, rate);
     db.addStockOut(challan, QStringLiteral("G"), 8, rate);              // 2 when challans move stock
 
-    const QString byInvoices = shell::invMoveFilter(22);
-    const QString byChallans = shell::invMoveFilter(23);
+    const appdb::CountedKinds byInvoices = appdb::CountedKinds::forSetting(22);
+    const appdb::CountedKinds byChallans = appdb::CountedKinds::forSetting(23);
     EXPECT_EQ(codes(byInvoices), (QStringList{"A", "C"}));
     // With challans moving stock, the invoice lines no longer count: A holds 20, C 5.
     EXPECT_EQ(codes(byChallans), (QStringList{"G"}));
-    EXPECT_EQ(codes(QString()), (QStringList{"A", "C", "G"}));
+    EXPECT_EQ(codes(appdb::CountedKinds()), (QStringList{"A", "C", "G"}));
     EXPECT_EQ(shell::itemsBelowReorderCount(db.conn(), 1, byInvoices), 2);
-    EXPECT_EQ(shell::itemsBelowReorderCount(db.conn(), 1, QString()), 3);
+    EXPECT_EQ(shell::itemsBelowReorderCount(db.conn(), 1, appdb::CountedKinds()), 3);
 
     const std::vector<shell::ReorderRow> rows = shell::itemsBelowReorder(db.conn(), 1, byInvoices);
     ASSERT_EQ(rows.size(), 2u);

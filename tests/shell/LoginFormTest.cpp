@@ -263,9 +263,9 @@ TEST_F(LoginTest, LoginStateStatusBarAndCaption)
     EXPECT_EQ(main->CurrencyName, "Dirhams");
     EXPECT_EQ(main->CurrencySymbol, "AED");
     EXPECT_EQ(main->SLocation, 3);
-    EXPECT_EQ(main->InvMove, shell::invMoveFilter(23));
-    EXPECT_TRUE(main->InvMove.contains(QLatin1String("Transactions.TranType=94")));
-    EXPECT_FALSE(main->InvMove.contains(QLatin1String("Transactions.TranType=32")));
+    EXPECT_EQ(main->InvMove, appdb::CountedKinds::forSetting(23));
+    EXPECT_TRUE(main->InvMove.counts(94));
+    EXPECT_FALSE(main->InvMove.counts(32));
 
     EXPECT_EQ(main->statusText(2), "Financial Year Starting From  Jul 1, 2026  To  Jun 30, 2027");
     EXPECT_EQ(main->windowTitle(), "TARVO Accounting for Voridizozova - Zenith Traders");
@@ -277,18 +277,29 @@ TEST_F(LoginTest, LoginStateStatusBarAndCaption)
 
 TEST(LoginStateRules, StockMovementFilter)
 {
-    const QString with32 = QStringLiteral(
-        " AND (Transactions.TranType=11 or Transactions.TranType=22 or Transactions.TranType=25 or "
-        "Transactions.TranType=32 or Transactions.TranType=35 or Transactions.TranType=43 or "
-        "Transactions.TranType=45 or Transactions.TranType=47)");
-    QString with94 = with32;
-    with94.replace(QLatin1String("TranType=32"), QLatin1String("TranType=94"));
-    EXPECT_EQ(shell::invMoveFilter(QVariant(22)), with32);
-    EXPECT_EQ(shell::invMoveFilter(QVariant(23)), with94);
-    EXPECT_EQ(shell::invMoveFilter(QVariant(0)), QString());
-    EXPECT_EQ(shell::invMoveFilter(QVariant(32)), QString());
-    EXPECT_EQ(shell::invMoveFilter(QVariant()), QString());
-    EXPECT_EQ(shell::invMoveFilter(QVariant(QString())), QString());
+    // The setting as the company row stores it.
+    const std::vector<int> with32{11, 22, 25, 32, 35, 43, 45, 47};
+    const std::vector<int> with94{11, 22, 25, 35, 43, 45, 47, 94};
+    const struct {
+        QVariant stored;
+        bool every;
+        std::vector<int> kinds;
+    } cases[] = {
+        {QVariant(22), false, with32},
+        {QVariant(23), false, with94},
+        {QVariant(QStringLiteral(" 23 ")), false, with94},
+        {QVariant(0), true, {}},
+        {QVariant(32), true, {}},
+        {QVariant(), true, {}},
+        {QVariant(QString()), true, {}},
+        {QVariant(QStringLiteral("22a")), true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        const appdb::CountedKinds filter = appdb::CountedKinds::forSetting(c.stored);
+        EXPECT_EQ(filter.everyKind(), c.every);
+        EXPECT_EQ(filter.kinds(), c.kinds);
+    }
 }
 
 TEST_F(LoginTest, StockMovementOfTheCompanyRowGivesTheFilter)
@@ -296,12 +307,12 @@ TEST_F(LoginTest, StockMovementOfTheCompanyRowGivesTheFilter)
     for (int movement : {22, 23, 7, 0}) {
         SCOPED_TRACE(movement);
         db.conn().execute(QStringLiteral("UPDATE businessinfo SET StockMovement = ?"), {movement});
-        EXPECT_EQ(shell::readLoginState(db.conn(), 1, 1).InvMove, shell::invMoveFilter(movement));
+        EXPECT_EQ(shell::readLoginState(db.conn(), 1, 1).InvMove, appdb::CountedKinds::forSetting(movement));
     }
     db.conn().execute(QStringLiteral("UPDATE businessinfo SET StockMovement = 7"));
-    EXPECT_EQ(shell::readLoginState(db.conn(), 1, 1).InvMove, QString());
+    EXPECT_TRUE(shell::readLoginState(db.conn(), 1, 1).InvMove.everyKind());
     db.conn().execute(QStringLiteral("UPDATE businessinfo SET StockMovement = 22"));
-    EXPECT_TRUE(shell::readLoginState(db.conn(), 1, 1).InvMove.contains(QLatin1String("TranType=32 ")));
+    EXPECT_TRUE(shell::readLoginState(db.conn(), 1, 1).InvMove.counts(32));
 }
 
 TEST_F(LoginTest, WhatTheAdministratorSavesIsReadAtTheNextLogin)
@@ -313,7 +324,7 @@ TEST_F(LoginTest, WhatTheAdministratorSavesIsReadAtTheNextLogin)
         admin = login(*form, QString());
     }
     ASSERT_NE(admin, nullptr);
-    ASSERT_EQ(admin->InvMove, shell::invMoveFilter(22));
+    ASSERT_EQ(admin->InvMove, appdb::CountedKinds::forSetting(22));
     const QString symbolAtLogin = admin->CurrencySymbol;
     ASSERT_NE(symbolAtLogin, "EUR");
 
@@ -360,7 +371,7 @@ TEST_F(LoginTest, WhatTheAdministratorSavesIsReadAtTheNextLogin)
     // The currency waits for the next login; the letterhead follows at once.
     EXPECT_EQ(admin->CurrencySymbol, symbolAtLogin);
     EXPECT_EQ(admin->BizName, "Orbit Stores");
-    EXPECT_EQ(admin->InvMove, shell::invMoveFilter(23));
+    EXPECT_EQ(admin->InvMove, appdb::CountedKinds::forSetting(23));
 
     auto next = makeForm();
     choose(next->UserCombo, 2);
@@ -377,7 +388,7 @@ TEST_F(LoginTest, WhatTheAdministratorSavesIsReadAtTheNextLogin)
     EXPECT_EQ(clerk->BizEMail, "E-Mail: desk@orbit.test");
     EXPECT_EQ(clerk->CurrencyName, "Euros");
     EXPECT_EQ(clerk->CurrencySymbol, "EUR");
-    EXPECT_EQ(clerk->InvMove, shell::invMoveFilter(23));
+    EXPECT_EQ(clerk->InvMove, appdb::CountedKinds::forSetting(23));
     EXPECT_EQ(clerk->windowTitle(), "TARVO Accounting for Voridizozova - Orbit Stores");
 
     svc.clearRecords();

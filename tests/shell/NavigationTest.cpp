@@ -472,10 +472,10 @@ TEST_F(NavigationTest, StockMovementSettingChangesTheReorderCount)
     db.addStockOut(challan, QStringLiteral("HIGH"), 3, Money::units(100));
     shell::Navigation* nav = login(1);
     ASSERT_NE(nav, nullptr);
-    ASSERT_EQ(parent->InvMove, shell::invMoveFilter(22));
+    ASSERT_EQ(parent->InvMove, appdb::CountedKinds::forSetting(22));
     nav->TodayTimer.fireNow();
     EXPECT_EQ(nav->BelowLbl->text(), QStringLiteral("1 Items"));
-    parent->InvMove = shell::invMoveFilter(23);
+    parent->InvMove = appdb::CountedKinds::forSetting(23);
     nav->PrevBttn_Click();
     EXPECT_EQ(nav->BelowLbl->text(), QStringLiteral("2 Items"));
     db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET Status = 1 WHERE ItemCode = 'LOW'"));

@@ -226,10 +226,10 @@ TEST_F(StockMovementDialogTest, ChoosingChallansStoresTwentyThreeAndTheNextStock
             .scalar(QStringLiteral("SELECT SUM(IFNULL(StockIn, 0) - IFNULL(StockOut, 0)) FROM StockFlow "
                                    "INNER JOIN Transactions ON StockFlow.TranNo = Transactions.TranNo "
                                    "WHERE Transactions.Cancel = 0")
-                        + parent->InvMove)
+                        + parent->InvMove.sql(QStringLiteral("Transactions")))
             .toDouble();
     };
-    parent->InvMove = shell::invMoveFilter(22);
+    parent->InvMove = appdb::CountedKinds::forSetting(22);
     ASSERT_EQ(balance(), 6.0);
 
     shell::InventorySettings form(*parent);
@@ -239,7 +239,7 @@ TEST_F(StockMovementDialogTest, ChoosingChallansStoresTwentyThreeAndTheNextStock
     EXPECT_TRUE(svc.messages().isEmpty());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(stored().toInt(), 23);
-    EXPECT_EQ(parent->InvMove, shell::invMoveFilter(23));
+    EXPECT_EQ(parent->InvMove, appdb::CountedKinds::forSetting(23));
     EXPECT_EQ(balance(), 7.0);
 
     shell::InventorySettings again(*parent);
@@ -249,7 +249,7 @@ TEST_F(StockMovementDialogTest, ChoosingChallansStoresTwentyThreeAndTheNextStock
 TEST_F(StockMovementDialogTest, AnIncompleteChoiceOrCancelChangesNothing)
 {
     setStored(0);
-    parent->InvMove.clear();
+    parent->InvMove = appdb::CountedKinds();
     {
         shell::InventorySettings form(*parent);
         form.InvOut[2]->click(); // an outward option without "Purchases"
@@ -257,10 +257,10 @@ TEST_F(StockMovementDialogTest, AnIncompleteChoiceOrCancelChangesNothing)
         EXPECT_EQ(form.result(), QDialog::Accepted);
     }
     EXPECT_EQ(stored().toInt(), 0);
-    EXPECT_EQ(parent->InvMove, "");
+    EXPECT_EQ(parent->InvMove, appdb::CountedKinds());
 
     setStored(22);
-    parent->InvMove = shell::invMoveFilter(22);
+    parent->InvMove = appdb::CountedKinds::forSetting(22);
     {
         shell::InventorySettings form(*parent);
         form.InvOut[3]->click();
@@ -268,7 +268,7 @@ TEST_F(StockMovementDialogTest, AnIncompleteChoiceOrCancelChangesNothing)
         EXPECT_EQ(form.result(), QDialog::Rejected);
     }
     EXPECT_EQ(stored().toInt(), 22);
-    EXPECT_EQ(parent->InvMove, shell::invMoveFilter(22));
+    EXPECT_EQ(parent->InvMove, appdb::CountedKinds::forSetting(22));
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 

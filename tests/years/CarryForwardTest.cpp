@@ -13,7 +13,7 @@ using yearstest::YearsTest;
 
 namespace {
 
-const QString Moving = shell::invMoveFilter(22);
+const appdb::CountedKinds Moving = appdb::CountedKinds::forSetting(22);
 
 // The book of the worked example: year 1 with its opening balances, one sale and its receipt;
 // year 2 "2027-28" added empty.

@@ -127,7 +127,7 @@ protected:
 TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
 {
     db::Connection& conn = db.conn();
-    const QString invMove = shell::invMoveFilter(22);
+    const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(22);
     years::saveFinancialYear(conn, {2, QDate(2027, 7, 1), QDate(2028, 6, 30)}, true, 1, QDateTime(db.today(), QTime(9, 0)));
     years::ensureProfitAndLossAccount(conn);
     // The years' stored running quantities follow the filter from their first login.
@@ -207,7 +207,7 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
                 // A store of either year, the items' now and then under a filter of its own.
                 const int year = 1 + int(rng() % 2);
                 reports::LedgerBalanceRefresh(conn, year);
-                reports::BinBalanceRefresh(conn, year, rng() % 3 ? invMove : QString());
+                reports::BinBalanceRefresh(conn, year, rng() % 3 ? invMove : appdb::CountedKinds());
                 break;
             }
             }

@@ -33,11 +33,11 @@ protected:
         return db.addDocument(d);
     }
     Money value(const QDate& date, years::DateBound bound = years::DateBound::UpTo,
-                years::CostColumn cost = years::CostColumn::ValuationCost2, const QString& invMove = Moving)
+                years::CostColumn cost = years::CostColumn::ValuationCost2, const appdb::CountedKinds& invMove = Moving)
     {
         return years::stockValuation(db.conn(), {1, date, bound, cost, invMove});
     }
-    static inline const QString Moving = shell::invMoveFilter(22);
+    static inline const appdb::CountedKinds Moving = appdb::CountedKinds::forSetting(22);
 };
 
 TEST_F(StockValuationTest, WhichLinesCount)
@@ -60,7 +60,7 @@ TEST_F(StockValuationTest, WhichLinesCount)
         QDate date;
         years::DateBound bound;
         years::CostColumn cost;
-        QString invMove;
+        appdb::CountedKinds invMove;
         Money expected;
     };
     const Case cases[] = {
@@ -77,7 +77,7 @@ TEST_F(StockValuationTest, WhichLinesCount)
         // 6 x 40 + 3 x 12.345
         {"period cost column", {2026, 9, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost1, Moving,
          Money::fromRaw(2770350)},
-        {"every kind without InvMove", {2026, 9, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, QString(),
+        {"every kind without InvMove", {2026, 9, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, appdb::CountedKinds(),
          Money::fromRaw(3370350) + Money::units(50000)},
         {"later sale", {2027, 6, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving,
          Money::fromRaw(2870350)},

@@ -32,7 +32,7 @@ protected:
         parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->BizName = QStringLiteral("Voridizozova Traders");
         parent->SLocation = 1;
-        parent->InvMove = shell::invMoveFilter(22);
+        parent->InvMove = appdb::CountedKinds::forSetting(22);
         parent->MDIForm_Load();
         years::registerYearWindows(*parent);
         parent->AccTimer.fireNow();

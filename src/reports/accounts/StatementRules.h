@@ -3,6 +3,7 @@
 // closing-stock posting each runs first, the balance sheet's work table TempBS, and the
 // three-level data of both printed statements.
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
 #include "shell/ShellRules.h"
@@ -25,7 +26,7 @@ struct BalanceSheetRequest {
     QDate dateOn;
     QDate today;
     QDate fyEnd;
-    QString invMove;
+    appdb::CountedKinds invMove;
 };
 
 // The closing stock's date: DateOn, or today capped at the year's end.
@@ -56,7 +57,7 @@ struct IncomeStatementRequest {
     QDate to;
     QDate today;
     QDate fyEnd;
-    QString invMove;
+    appdb::CountedKinds invMove;
 };
 
 // "For The Period Ended On  " today or DateUpto, or "For The Period From  " .. "  To  " ..

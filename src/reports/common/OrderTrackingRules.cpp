@@ -9,14 +9,6 @@ namespace reports {
 
 namespace {
 
-QString kindList(const std::vector<int>& kinds)
-{
-    QStringList list;
-    for (int kind : kinds)
-        list << QString::number(kind);
-    return list.join(QStringLiteral(", "));
-}
-
 // The criteria as they narrow one side's grouped lines: the party always (an order without
 // one is left out), then the order and the item when chosen. `number` is that side's
 // reference expression.
@@ -42,7 +34,7 @@ QString havingClause(const TrackingFilter& filter, const QString& number, db::Pa
 
 } // namespace
 
-ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const QString& invMove,
+ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
                                  const TrackingFilter& filter)
 {
     ReportQuery q;
@@ -68,7 +60,7 @@ ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const 
                  "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
                  "WHERE Transactions.Cancel = 0 AND Transactions.FYID = ?%3 AND Transactions.TranType IN (%4) "
                  "GROUP BY %1 COLLATE NOCASE, Transactions.PartyCode2, StockFlow.ItemCode")
-                 .arg(supply, side.quantity, invMove, kindList(side.supplyKinds));
+                 .arg(supply, side.quantity, invMove.sql(QStringLiteral("Transactions")), appdb::kindList(side.supplyKinds));
     q.params.push_back(fyId);
     q.sql += havingClause(filter, supply, q.params);
     q.sql += QStringLiteral(
@@ -79,7 +71,7 @@ ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const 
     return q;
 }
 
-ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const QString& invMove,
+ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
                                 const TrackedLine& line)
 {
     ReportQuery q;
@@ -94,7 +86,8 @@ ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const Q
                 "AND Transactions.Cancel = 0%3 AND Transactions.TranType IN (%4) "
                 "AND StockFlow.ItemCode = ? COLLATE NOCASE "
                 "ORDER BY Transactions.TranDate, Transactions.TranNo, StockFlow.Serial")
-                .arg(TranRefShort(), side.supplyNumber, invMove, kindList(side.supplyKinds));
+                .arg(TranRefShort(), side.supplyNumber, invMove.sql(QStringLiteral("Transactions")),
+                     appdb::kindList(side.supplyKinds));
     q.params = {line.number, QVariant::fromValue<qlonglong>(line.party), fyId, line.itemCode};
     return q;
 }

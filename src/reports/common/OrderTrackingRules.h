@@ -5,6 +5,7 @@
 // supplying line belongs to an order line when it carries the same order reference, the same
 // party and the same item (references and item codes compared without regard to case).
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "reports/common/ReportRules.h"
 
@@ -50,9 +51,9 @@ struct TrackingFilter {
 // The summary: one row per order line of the year's live orders (numberColumn, TranDate,
 // Serial, ItemCode, ItemName, PartyCode2, Text1, QtyOrder, QtyOut, Bal), ordered by party
 // name, order reference and line. Supplies count only from live documents of the year of the
-// supplying kinds that `invMove` (the stock-movement condition) lets through, so the
+// supplying kinds that `invMove` (the stock-movement filter) counts, so the
 // supplied quantity is the sum of what the detail lists. Orders without a party are left out.
-ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const QString& invMove,
+ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
                                  const TrackingFilter& filter);
 
 // One summary row's identity, as the hidden bound boxes carry it.
@@ -65,7 +66,7 @@ struct TrackedLine {
 // The supplying lines of one order line: TranNo, DocNo, TranDate, TranRefShort, TranType,
 // supplyNumber, PartyCode2, FYID, Cancel, ItemCode, StockIn, StockOut, Unit, Rate,
 // GrossAmt, DiscRate, DiscAmt, ItemValue, by date.
-ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const QString& invMove,
+ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
                                 const TrackedLine& line);
 
 // An entry of the order list: the value a choice binds and the text shown, "<reference>

@@ -1,5 +1,6 @@
 #include "reports/common/ReportRules.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
 
@@ -125,48 +126,37 @@ std::vector<text::Money> openReportQuery(db::Connection& conn, db::Recordset& re
 
 namespace {
 
-const DrillTarget DrillTable[] = {
-    {11, 14, "OpeningBalancesAcc", false},
-    {22, 59, "PurchaseBillsSimple", true},
-    {25, 62, "PurchaseReturns", true},
-    {28, 66, "BankPayments", true},
-    {29, 70, "CashPayments", true},
-    {32, 94, "SaleInvoicesSimple", true},
-    {35, 100, "SaleReturns", true},
-    {38, 104, "BankReceipts", true},
-    {39, 108, "CashReceipts", true},
-    {41, 124, "GeneralJournal", true},
-    {43, 128, "InventoryTransfers", true},
-    {45, 144, "AddInventory", true},
-    {47, 144, "ReduceInventory", true},
-    {92, 54, "PurchaseOrders", true},
-    {93, 88, "SaleOrders", true},
-    {94, 92, "DeliveryChallans", true},
-};
-
-// Stock lines: the opening entry's lines lead to the inventory opening balances.
-const DrillTarget StockDrillTable[] = {
-    {11, 24, "OpeningBalancesInv", false},
-    {22, 59, "PurchaseBillsSimple", true},
-    {25, 62, "PurchaseReturns", true},
-    {32, 94, "SaleInvoicesSimple", true},
-    {35, 100, "SaleReturns", true},
-    {43, 128, "InventoryTransfers", true},
-    {45, 144, "AddInventory", true},
-    {47, 144, "ReduceInventory", true},
-    {94, 92, "DeliveryChallans", true},
-};
+DrillTarget targetOf(int tranType, const appdb::KindWindow& w)
+{
+    return {tranType, w.right, w.window, w.handsOverDocument};
+}
 
 } // namespace
 
 std::span<const DrillTarget> entryDrillTargets()
 {
-    return DrillTable;
+    static const std::vector<DrillTarget> table = [] {
+        std::vector<DrillTarget> t;
+        for (const appdb::KindInfo& k : appdb::documentKinds())
+            if (k.entry.window)
+                t.push_back(targetOf(k.tranType, k.entry));
+        return t;
+    }();
+    return table;
 }
 
 std::span<const DrillTarget> stockDrillTargets()
 {
-    return StockDrillTable;
+    // The kinds some stock-movement setting counts; a kind whose stock lines lead elsewhere
+    // than its ledger lines (the opening entry) names its own window.
+    static const std::vector<DrillTarget> table = [] {
+        std::vector<DrillTarget> t;
+        for (const appdb::KindInfo& k : appdb::documentKinds())
+            if (k.counted != appdb::Counted::Never)
+                t.push_back(targetOf(k.tranType, k.stock.window ? k.stock : k.entry));
+        return t;
+    }();
+    return table;
 }
 
 const DrillTarget* drillTarget(std::span<const DrillTarget> table, const QString& tranTypeText)

@@ -110,8 +110,9 @@ struct DrillTarget {
     bool handsOverDocument;
 };
 
-// The kinds whose ledger and stock lines the reports list, in the table's order. Kinds not
-// in it (the year closing entry, 51) lead nowhere.
+// The kinds whose ledger and stock lines the reports list, by number, read from the book's
+// table of kinds (db/DocumentKinds.h). Kinds without an entry window (the year closing entry,
+// 51) lead nowhere.
 std::span<const DrillTarget> entryDrillTargets();
 // The kinds of stock lines (the item ledgers): the same entry windows, the opening entry
 // leading to the inventory opening balances.

@@ -50,24 +50,24 @@ ReportQuery balanceStatement(const BalanceRequest& r, bool categories,
     q.params = opening.params + closing.params;
     QString location;
     if (r.location) {
-        location = QStringLiteral(" AND Transactions.LocationID = ?");
+        location = QStringLiteral(" AND Totals.LocationID = ?");
         q.params << QVariant::fromValue<qlonglong>(r.locationId);
     }
     q.sql = QStringLiteral(
                 "SELECT i.ItemCode, i.ItemName, %1(g.OpIn - g.OpOut) / 1000000.0 AS OpBal, "
                 "(g.ClIn - g.OpIn) / 1000000.0 AS QtyIn, (g.ClOut - g.OpOut) / 1000000.0 AS QtyOut, "
                 "g.ClBal / 1000000.0 AS ClBal, i.Unit, i.ValuationCost2, NULL AS ItemValues "
-                "FROM StockLevel3 i INNER JOIN (SELECT Transactions.ItemCode AS ItemCode, "
+                "FROM StockLevel3 i INNER JOIN (SELECT Totals.ItemCode AS ItemCode, "
                 "COALESCE(SUM(CASE WHEN w = 0 THEN QtyIn END), 0) AS OpIn, "
                 "COALESCE(SUM(CASE WHEN w = 0 THEN QtyOut END), 0) AS OpOut, "
                 "SUM(CASE WHEN w = 1 THEN QtyIn END) AS ClIn, "
                 "SUM(CASE WHEN w = 1 THEN QtyOut END) AS ClOut, "
                 "SUM(CASE WHEN w = 1 THEN QtyIn - QtyOut END) AS ClBal "
                 "FROM (SELECT 0 AS w, ItemCode, LocationID, TranType, QtyIn, QtyOut FROM (%2) "
-                "UNION ALL SELECT 1, ItemCode, LocationID, TranType, QtyIn, QtyOut FROM (%3)) AS Transactions "
-                "WHERE 1 = 1%4%5 GROUP BY Transactions.ItemCode) AS g ON g.ItemCode = i.ItemCode WHERE ")
+                "UNION ALL SELECT 1, ItemCode, LocationID, TranType, QtyIn, QtyOut FROM (%3)) AS Totals "
+                "WHERE 1 = 1%4%5 GROUP BY Totals.ItemCode) AS g ON g.ItemCode = i.ItemCode WHERE ")
                 .arg(categories ? QStringLiteral("i.CatID, i.SubCatID, ") : QString(), opening.sql, closing.sql,
-                     r.invMove, location);
+                     r.invMove.sql(QStringLiteral("Totals")), location);
     q.sql += filter(q.params);
     q.sql += QStringLiteral(" AND g.ClBal <> 0 ORDER BY i.ItemCode");
     return q;

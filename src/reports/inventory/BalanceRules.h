@@ -4,6 +4,7 @@
 // stored cost; items whose closing quantity is 0 (or that have no line up to the period's
 // end) are left out. Lines count as everywhere stock is counted (shell::countedStockLines).
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Shape.h"
@@ -23,7 +24,7 @@ struct BalanceRequest {
         Range,       // codes from..to as text, every category included
     };
     int fyid = 0;
-    QString invMove; // LoginState::InvMove
+    appdb::CountedKinds invMove; // LoginState::InvMove
     Items items = Items::All;
     QString catId;    // Category; SubCategory: the sub-category's category (the print's top level)
     QString subCatId; // SubCategory

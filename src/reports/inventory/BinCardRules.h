@@ -3,6 +3,7 @@
 // to a period, the item's stock lines with their running quantity written in memory, and the
 // totals of a run. Lines count as everywhere stock is counted (shell::countedStockLines).
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "reports/common/ReportRules.h"
@@ -16,7 +17,7 @@ namespace reports {
 
 struct BinRequest {
     int fyid = 0;
-    QString invMove;       // LoginState::InvMove
+    appdb::CountedKinds invMove;       // LoginState::InvMove
     QString itemCode;      // compared with = on the NOCASE column
     bool location = false; // one location; else every line with a location (LocationID > 0)
     qint64 locationId = 0;

@@ -5,7 +5,7 @@
 
 #include "platform/report/HandOver.h"
 #include "platform/report/Layout.h"
-#include "reports/sales/TradeReportRules.h"
+#include "reports/common/TradeSides.h"
 
 namespace reports {
 

@@ -1,14 +1,15 @@
 #include "reports/inventory/ItemAnalysisRules.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Recordset.h"
 
 namespace reports {
 
 namespace {
 
-const ItemAnalysisSide PurchaseAnalysis{tradeSide(TradeSide::Purchase), 21, "InventoryPurchAnalysis",
+const ItemAnalysisSide PurchaseAnalysis{tradeSide(TradeSide::Purchase), "InventoryPurchAnalysis",
                                         "Item Purchase Analysis", "Vendor", "Purchase Analysis of ", "Purchased From"};
-const ItemAnalysisSide SaleAnalysis{tradeSide(TradeSide::Sale), 31, "InventorySaleAnalysis", "Item Sale Analysis",
+const ItemAnalysisSide SaleAnalysis{tradeSide(TradeSide::Sale), "InventorySaleAnalysis", "Item Sale Analysis",
                                     "Customer", "Sale Analysis of ", "Sold To"};
 
 } // namespace
@@ -44,10 +45,8 @@ ReportQuery itemAnalysisQuery(const ItemAnalysisSide& side, int fyId, const QStr
         + tradeFrom(t)
         + QStringLiteral("INNER JOIN StockFlow ON StockFlow.TranNo = Transactions.TranNo "
                          "WHERE StockFlow.ItemCode = ? AND Transactions.fyid = ? AND Transactions.Cancel = 0 "
-                         "AND Transactions.TranType IN (%1, %2, %3)")
-              .arg(side.taxKind)
-              .arg(t.invoiceKind)
-              .arg(t.returnKind)
+                         "AND Transactions.TranType IN (%1)")
+              .arg(appdb::kindList(appdb::tradeKinds(t.kindSide)))
         + filter.where
         + (sale ? QStringLiteral(" ORDER BY Transactions.TranDate, TranRefShort, StockFlow.Serial, StockFlow.FlowId")
                 : QStringLiteral(" ORDER BY Transactions.TranDate, Transactions.D1, StockFlow.Serial, StockFlow.FlowId"));

@@ -3,11 +3,11 @@
 // live documents of the side's three kinds (purchases with sales tax, bills and purchase
 // returns; sales tax invoices, sale invoices and sale returns), returns negated so that each
 // total is net. The analyses name their kinds themselves: the stock-movement setting plays no
-// part. Criteria clauses and the signed columns are the sale and purchase reports'.
+// part. Criteria clauses and the signed columns are the trade sides' (reports/common/TradeSides.h).
 
 #include "platform/db/Connection.h"
 #include "reports/common/ReportRules.h"
-#include "reports/sales/TradeReportRules.h"
+#include "reports/common/TradeSides.h"
 
 #include <QString>
 
@@ -16,8 +16,7 @@
 namespace reports {
 
 struct ItemAnalysisSide {
-    const TradeSideSpec& trade; // invoice and return kinds, party main type, SaleOrPurchase
-    int taxKind;                // 21 or 31: listed and counted, opens no document
+    const TradeSideSpec& trade; // kinds, party main type, SaleOrPurchase
     const char* window;         // the registry's name
     const char* caption;        // the window's caption and title
     const char* partyCaption;   // the party criterion and the grid's party column

@@ -1,6 +1,7 @@
 #include "reports/inventory/MultiBinRules.h"
 
 #include "db/KeptTotals.h"
+#include "platform/db/Value.h"
 #include "reports/common/ReportRules.h"
 #include "shell/StockBalance.h"
 
@@ -53,15 +54,18 @@ QString lineCondition(const MultiBinRequest& r, bool inPeriod, db::Params& param
 
 } // namespace
 
-int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove)
+int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove)
 {
     // Only the items named stale since the last store are read (all of them when the stock-
     // movement filter changed), and of their lines only those whose stored quantity differs
     // are written, so a second opening on an unchanged book writes and reads next to nothing.
     db::Transaction t(conn);
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO RunningStore (Busy) VALUES (1)"));
-    const QVariant last = conn.scalar(QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = ?"), {fyid});
-    const bool every = last.isNull() || last.toString() != invMove;
+    // The filter is compared by the kinds it counts, as the triggers read them.
+    const db::ResultSet last = conn.select(QStringLiteral("SELECT Kinds FROM ItemRunningFilter WHERE fyid = ?"), {fyid});
+    const QVariant kinds = invMove.storedKinds();
+    const bool every = last.rows.empty() || db::value::isNull(last.rows[0][0]) != kinds.isNull()
+        || db::value::toText(last.rows[0][0]) != kinds.toString();
     db::Params params{fyid};
     if (!every)
         params << fyid;
@@ -104,7 +108,7 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove)
     conn.execute(QStringLiteral("DROP TABLE temp.BinRunning"));
     conn.execute(QStringLiteral("DELETE FROM ItemStale WHERE fyid = ?"), {fyid});
     conn.execute(QStringLiteral("INSERT OR REPLACE INTO ItemRunningFilter (fyid, InvMove, Kinds) VALUES (?, ?, ?)"),
-                 {fyid, invMove, shell::countedKinds(conn, invMove)});
+                 {fyid, invMove.sql(QStringLiteral("Transactions")), kinds});
     conn.execute(QStringLiteral("DELETE FROM RunningStore"));
     t.commit();
     return written;

@@ -2,6 +2,7 @@
 // The bin cards of many items without windows: storing every counted stock line's running
 // quantity (StockFlow.Balance) and the print data that reads those stored quantities back.
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
 #include "reports/common/ReportRules.h"
@@ -19,14 +20,14 @@ namespace reports {
 // written next, which carry their quantities on as they are written; the filter is kept with
 // the kinds it counts. One transaction: a failure changes nothing and throws db::Error.
 // Returns the lines whose value changed.
-int BinBalanceRefresh(db::Connection& conn, int fyid, const QString& invMove);
+int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove);
 
 // Which items the bin cards are printed for (never the "Service" category).
 struct MultiBinRequest {
     enum class Items { All, Category, SubCategory, Range };
 
     int fyid = 0;
-    QString invMove;
+    appdb::CountedKinds invMove;
     bool period = false; // lines inside from..to; else the whole year
     QDate from;          // the brought-forward quantity counts lines before it, with or without a period
     QDate to;

@@ -1,14 +1,9 @@
 #include "reports/inventory/ProfitRules.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Value.h"
 
 namespace reports {
-
-namespace {
-
-constexpr int SaleReturn = 35;
-
-} // namespace
 
 ReportQuery profitQuery(const ProfitRequest& r)
 {
@@ -24,8 +19,9 @@ ReportQuery profitQuery(const ProfitRequest& r)
                 "SUM(CASE WHEN Transactions.TranType = %1 THEN -StockFlow.ItemValue ELSE StockFlow.ItemValue END) "
                 "AS ItemValues "
                 "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
-                "WHERE Transactions.fyid = ? AND Transactions.Cancel = 0 AND Transactions.TranType IN (31, 32, %1)")
-                .arg(SaleReturn);
+                "WHERE Transactions.fyid = ? AND Transactions.Cancel = 0 AND Transactions.TranType IN (%2)")
+                .arg(appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Return))
+                .arg(appdb::kindList(appdb::tradeKinds(appdb::KindSide::Sale)));
     q.params << r.fyid;
     if (r.customer) {
         q.sql += QStringLiteral(" AND Transactions.partycode2 = ?");

@@ -1,5 +1,7 @@
 #include "reports/purchases/PurchaseOrderTrackingRules.h"
 
+#include "db/DocumentKinds.h"
+
 namespace reports {
 
 const OrderTrackingSide& purchaseOrderTracking()
@@ -12,13 +14,13 @@ const OrderTrackingSide& purchaseOrderTracking()
         .orderMessage = QStringLiteral("Select correct Purchase Order No."),
         .orderTitle = QStringLiteral("Select Purchase Order"),
         .partyMainType = 210,
-        .orderKind = 92,
+        .orderKind = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order),
         .orderNumber = QStringLiteral("CAST(Transactions.DocNo AS TEXT)"),
         .numberColumn = QStringLiteral("Doc2"),
         .quantity = QStringLiteral("StockIn"),
-        .supplyKinds = {20, 21, 22},
+        .supplyKinds = appdb::kindsOf(appdb::KindSide::Purchase, {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice}),
         .supplyNumber = QStringLiteral("D2"),
-        .drillKinds = {22},
+        .drillKinds = {appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Invoice)},
         .layoutName = QStringLiteral("POTrack"),
         .layoutCaption = QStringLiteral("Purchase Order Tracking"),
         .layoutTitle = QStringLiteral("Detail of Purchase Order"),

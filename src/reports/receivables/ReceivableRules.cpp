@@ -1,5 +1,7 @@
 #include "reports/receivables/ReceivableRules.h"
 
+#include "db/DocumentKinds.h"
+
 namespace reports {
 
 namespace {
@@ -12,7 +14,9 @@ QString iso(const QDate& d)
 // The kinds whose aging rows open an invoice (bill): opening balances, tax and plain invoices.
 QString openingKinds(Side side)
 {
-    return side == Side::Receivable ? QStringLiteral("(11, 31, 32)") : QStringLiteral("(11, 21, 22)");
+    return QLatin1Char('(')
+        + appdb::kindList(appdb::invoicingKinds(side == Side::Receivable ? appdb::KindSide::Sale : appdb::KindSide::Purchase))
+        + QLatin1Char(')');
 }
 
 // The amounts an aging row carries, summed per group under the reports' names.

@@ -1,5 +1,7 @@
 #include "reports/sales/SaleOrderTrackingRules.h"
 
+#include "db/DocumentKinds.h"
+
 namespace reports {
 
 const OrderTrackingSide& saleOrderTracking()
@@ -12,13 +14,14 @@ const OrderTrackingSide& saleOrderTracking()
         .orderMessage = QStringLiteral("Select correct Sale Order No."),
         .orderTitle = QStringLiteral("Select Sale Order"),
         .partyMainType = 120,
-        .orderKind = 93,
+        .orderKind = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order),
         .orderNumber = QStringLiteral("Transactions.D1"),
         .numberColumn = QStringLiteral("D1"),
         .quantity = QStringLiteral("StockOut"),
-        .supplyKinds = {30, 31, 32, 94},
+        .supplyKinds = appdb::kindsOf(appdb::KindSide::Sale,
+                                      {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice, appdb::KindRole::Challan}),
         .supplyNumber = QStringLiteral("D1"),
-        .drillKinds = {32, 94},
+        .drillKinds = appdb::kindsOf(appdb::KindSide::Sale, {appdb::KindRole::Invoice, appdb::KindRole::Challan}),
         .layoutName = QStringLiteral("SOTrack"),
         .layoutCaption = QStringLiteral("Sale Order Tracking"),
         .layoutTitle = QStringLiteral("Detail of Sale Order"),

@@ -6,15 +6,10 @@ namespace reports {
 
 namespace {
 
-const TradeSideSpec SaleSide{TradeSide::Sale, 32, 35, 120, true, 3, "SALES INVOICES", "SALE RETURNS"};
-const TradeSideSpec PurchaseSide{TradeSide::Purchase, 22, 25, 210, false, 1, "PURCHASES", "PURCHASE RETURNS"};
-
 // A column negated on the side's return kind.
 QString signedColumn(const TradeSideSpec& side, const QString& expression, const QString& alias)
 {
-    return QStringLiteral("CASE WHEN Transactions.TranType = %1 THEN -(%2) ELSE (%2) END AS %3")
-        .arg(side.returnKind)
-        .arg(expression, alias);
+    return tradeSigned(side, expression) + QStringLiteral(" AS ") + alias;
 }
 
 QString signedColumns(const TradeSideSpec& side)
@@ -38,15 +33,6 @@ QString accountColumns(const TradeSideSpec& side)
         return {};
     return QStringLiteral("AccLevel3.Level2ID AS Level2ID, AccLevel3.Region1ID AS Region1ID, "
                           "AccLevel3.Region2ID AS Region2ID, AccLevel3.SectorID AS SectorID, ");
-}
-
-QString fromClause(const TradeSideSpec& side)
-{
-    QString from = QStringLiteral("FROM Transactions INNER JOIN TranType ON TranType.TranType = Transactions.TranType "
-                                  "LEFT JOIN Employees ON Transactions.EmpID = Employees.EmpID ");
-    if (side.accountJoin)
-        from += QStringLiteral("INNER JOIN AccLevel3 ON Transactions.partycode2 = AccLevel3.AccCode ");
-    return from;
 }
 
 // The year's live documents of the side's two kinds: the index on (fyid, Cancel, TranType,
@@ -94,11 +80,6 @@ db::ShapeQuery byKind(const TradeSideSpec& side, const QString& childSql, int fy
     return types;
 }
 
-QString signedOf(const TradeSideSpec& side, const QString& expression)
-{
-    return QStringLiteral("CASE WHEN Transactions.TranType = %1 THEN -(%2) ELSE (%2) END").arg(side.returnKind).arg(expression);
-}
-
 // The register's columns; `print` makes TotExAmt the signed net value the layout totals.
 QString registerSql(const TradeSideSpec& side, bool print)
 {
@@ -120,13 +101,13 @@ QString registerSql(const TradeSideSpec& side, bool print)
                           "StockFlow.ItemValue AS ItemValue, %3 AS TotCrtn, %4 AS TotBonus, "
                           "CASE WHEN Transactions.TranType = %5 THEN -IFNULL(%6, 0) ELSE IFNULL(%2, 0) END AS TotQty, "
                           "%7 AS TotExAmt, %8 AS TotDiscount, %9 AS TotInAmt ")
-               .arg(accountColumns(side), own, signedOf(side, QStringLiteral("StockFlow.Crtn")),
-                    signedOf(side, QStringLiteral("StockFlow.Bonus")))
+               .arg(accountColumns(side), own, tradeSigned(side, QStringLiteral("StockFlow.Crtn")),
+                    tradeSigned(side, QStringLiteral("StockFlow.Bonus")))
                .arg(side.returnKind)
                .arg(other,
-                    signedOf(side, print ? QStringLiteral("StockFlow.ItemValue") : QStringLiteral("StockFlow.GrossAmt")),
-                    signedOf(side, QStringLiteral("StockFlow.DiscAmt")), signedOf(side, QStringLiteral("StockFlow.ItemValue")))
-        + fromClause(side) + QStringLiteral("INNER JOIN StockFlow ON StockFlow.TranNo = Transactions.TranNo ")
+                    tradeSigned(side, print ? QStringLiteral("StockFlow.ItemValue") : QStringLiteral("StockFlow.GrossAmt")),
+                    tradeSigned(side, QStringLiteral("StockFlow.DiscAmt")), tradeSigned(side, QStringLiteral("StockFlow.ItemValue")))
+        + tradeFrom(side) + QStringLiteral("INNER JOIN StockFlow ON StockFlow.TranNo = Transactions.TranNo ")
         + QStringLiteral("%1") + lineOrder;
 }
 
@@ -156,11 +137,11 @@ QString itemSql(const TradeSideSpec& side, bool withSubCategory)
                           "SUM(%5) AS BonussPcs, SUM(CASE WHEN Transactions.TranType = %6 THEN -IFNULL(%7, 0) "
                           "ELSE IFNULL(%8, 0) END) AS Quantity, StockLevel3.Unit AS Unit, MIN(StockFlow.Rate) AS MinRate, "
                           "MAX(StockFlow.Rate) AS MaxRate, %9 AS AvgRate, ")
-               .arg(sub, signedOf(side, QStringLiteral("StockFlow.Crtn")), signedOf(side, QStringLiteral("StockFlow.CrtnPcs")),
-                    signedOf(side, QStringLiteral("StockFlow.Bonus")), signedOf(side, QStringLiteral("StockFlow.BonusPcs")))
+               .arg(sub, tradeSigned(side, QStringLiteral("StockFlow.Crtn")), tradeSigned(side, QStringLiteral("StockFlow.CrtnPcs")),
+                    tradeSigned(side, QStringLiteral("StockFlow.Bonus")), tradeSigned(side, QStringLiteral("StockFlow.BonusPcs")))
                .arg(side.returnKind)
                .arg(other, own, avg)
-        + QStringLiteral("SUM(%1) AS ItemValues ").arg(signedOf(side, QStringLiteral("StockFlow.ItemValue"))) + fromClause(side)
+        + QStringLiteral("SUM(%1) AS ItemValues ").arg(tradeSigned(side, QStringLiteral("StockFlow.ItemValue"))) + tradeFrom(side)
         + QStringLiteral("INNER JOIN StockFlow ON StockFlow.TranNo = Transactions.TranNo "
                          "INNER JOIN StockLevel3 ON StockLevel3.ItemCode = StockFlow.ItemCode ")
         + documentsWhere(side) + QStringLiteral("%1 GROUP BY StockLevel3.ItemCode, StockLevel3.ItemName, StockLevel3.CatID, ")
@@ -170,57 +151,10 @@ QString itemSql(const TradeSideSpec& side, bool withSubCategory)
 
 } // namespace
 
-const TradeSideSpec& tradeSide(TradeSide side)
-{
-    return side == TradeSide::Sale ? SaleSide : PurchaseSide;
-}
-
-QString partyTypeClause(const TradeSideSpec& side)
-{
-    // The purchase side reads the type from the vendor's code: its first five digits are
-    // the type's id.
-    return side.accountJoin ? QStringLiteral(" AND AccLevel3.Level2ID = ?")
-                            : QStringLiteral(" AND Transactions.partycode2 / 1000 = ?");
-}
-
-QString partyClause()
-{
-    return QStringLiteral(" AND Transactions.partycode2 = ?");
-}
-
-QString employeeClause()
-{
-    return QStringLiteral(" AND Transactions.EmpID = ?");
-}
-
-QString departmentClause()
-{
-    return QStringLiteral(" AND Employees.Department = ? COLLATE NOCASE");
-}
-
-QString accountClause(const char* column)
-{
-    return QStringLiteral(" AND AccLevel3.%1 = ?").arg(QString::fromLatin1(column));
-}
-
-void addPeriod(TradeFilter& filter, const QDate& from, const QDate& to)
-{
-    filter.where += QStringLiteral(" AND Transactions.TranDate >= ? AND Transactions.TranDate <= ?");
-    filter.params << from.toString(Qt::ISODate) << to.toString(Qt::ISODate);
-}
-
-QString periodClause(db::Params& params, const QDate& from, const QDate& to)
-{
-    TradeFilter f;
-    addPeriod(f, from, to);
-    params += f.params;
-    return f.where;
-}
-
 ReportQuery documentReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
 {
     ReportQuery q;
-    q.sql = documentColumns(side) + signedColumns(side) + QLatin1Char(' ') + fromClause(side) + documentsWhere(side)
+    q.sql = documentColumns(side) + signedColumns(side) + QLatin1Char(' ') + tradeFrom(side) + documentsWhere(side)
         + filter.where + documentsOrder(side);
     q.params << fyId;
     q.params += filter.params;
@@ -234,7 +168,7 @@ db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, con
                          "Transactions.carriage AS Carriage, Transactions.Discount AS Discount, "
                          "Transactions.tramount - Transactions.carriage AS TrExclAmount, "
                          "Transactions.tramount - Transactions.carriage + Transactions.Discount AS TrGross, ")
-        + signedColumns(side) + QLatin1Char(' ') + fromClause(side) + documentsWhere(side) + filter.where
+        + signedColumns(side) + QLatin1Char(' ') + tradeFrom(side) + documentsWhere(side) + filter.where
         + documentsOrder(side);
     return byKind(side, sql, fyId, filter);
 }
@@ -276,10 +210,10 @@ ReportQuery partyReportQuery(const TradeSideSpec& side, int fyId, const TradeFil
                            "COUNT(Transactions.DocNo) AS TotInvoices, SUM(%1) AS TotIncAmount, SUM(%2) AS TtlCarriage, "
                            "SUM(%1 - %2) AS TotExcAmount, SUM(%3) AS TtlDiscount, SUM(%4) AS TotTrAmount, "
                            "SUM(%5) AS TotCarriage, SUM(%6) AS TotExTax, SUM(%7) AS TotDiscount, SUM(%8) AS TotGross ")
-                .arg(net, carriage, discount, signedOf(side, net), signedOf(side, carriage),
-                     signedOf(side, net + QStringLiteral(" - ") + carriage), signedOf(side, discount),
-                     signedOf(side, net + QStringLiteral(" - ") + carriage + QStringLiteral(" + ") + discount))
-        + fromClause(side) + documentsWhere(side) + filter.where + partyGroups(false);
+                .arg(net, carriage, discount, tradeSigned(side, net), tradeSigned(side, carriage),
+                     tradeSigned(side, net + QStringLiteral(" - ") + carriage), tradeSigned(side, discount),
+                     tradeSigned(side, net + QStringLiteral(" - ") + carriage + QStringLiteral(" + ") + discount))
+        + tradeFrom(side) + documentsWhere(side) + filter.where + partyGroups(false);
     q.params << fyId;
     q.params += filter.params;
     return q;
@@ -297,9 +231,9 @@ db::ShapeQuery partyReportPrintQuery(const TradeSideSpec& side, int fyId, const 
                        "SUM(%1) AS TotIncAmount, SUM(%2) AS TtlCarriage, SUM(%3) AS TtlDiscount, SUM(%4) AS TotExcAmount, "
                        "SUM(%5) AS TotTrAmount, SUM(%6) AS TotCarriage, SUM(%7) AS TotDiscount, SUM(%8) AS TotExTax, "
                        "Transactions.TranType AS TranType ")
-            .arg(net, carriage, discount, gross, signedOf(side, net), signedOf(side, carriage), signedOf(side, discount),
-                 signedOf(side, gross))
-        + fromClause(side) + documentsWhere(side) + filter.where + partyGroups(true);
+            .arg(net, carriage, discount, gross, tradeSigned(side, net), tradeSigned(side, carriage), tradeSigned(side, discount),
+                 tradeSigned(side, gross))
+        + tradeFrom(side) + documentsWhere(side) + filter.where + partyGroups(true);
     return byKind(side, sql, fyId, filter);
 }
 
@@ -342,16 +276,6 @@ QString itemCategoryClause()
 QString itemSubCategoryClause()
 {
     return QStringLiteral(" AND StockLevel3.SubCatID = ?");
-}
-
-QString tradeSigned(const TradeSideSpec& side, const QString& expression)
-{
-    return signedOf(side, expression);
-}
-
-QString tradeFrom(const TradeSideSpec& side)
-{
-    return fromClause(side);
 }
 
 QStringList documentReportTotalColumns()

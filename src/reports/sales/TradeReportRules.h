@@ -9,6 +9,7 @@
 #include "platform/db/Shape.h"
 #include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
+#include "reports/common/TradeSides.h"
 
 #include <QDate>
 #include <QString>
@@ -17,39 +18,6 @@
 #include <optional>
 
 namespace reports {
-
-enum class TradeSide { Sale, Purchase };
-
-struct TradeSideSpec {
-    TradeSide side;
-    int invoiceKind;    // 32 sale invoices, 22 purchase bills
-    int returnKind;     // 35 sale returns, 25 purchase returns
-    int partyMainType;  // 120 customers, 210 vendors
-    bool accountJoin;   // the party's account row joins the statement (and drops a missing one)
-    std::uint8_t saleOrPurchase; // Parent::SaleOrPurchase for the shared layouts: 3 sale, 1 purchase
-    const char* invoicesName;    // the print data's group names
-    const char* returnsName;
-};
-
-const TradeSideSpec& tradeSide(TradeSide side);
-
-// The clauses of the ticked criteria (each " AND ...") with their values in order.
-struct TradeFilter {
-    QString where;
-    db::Params params;
-};
-
-// Criteria clauses. The statements name Transactions, Employees and (sale side) AccLevel3 by
-// their table names.
-QString partyTypeClause(const TradeSideSpec& side);            // the party type's id
-QString partyClause();                                         // the party's account code
-QString employeeClause();                                      // the employee's id
-QString departmentClause();                                    // the department's name
-QString accountClause(const char* column);                     // Region1ID, Region2ID, SectorID
-// Both period ends included; dates as the database keeps them.
-void addPeriod(TradeFilter& filter, const QDate& from, const QDate& to);
-// The same as a criterion's clause: appends the two dates to `params`.
-QString periodClause(db::Params& params, const QDate& from, const QDate& to);
 
 // One row per live document of the side's two kinds in the year, oldest first: TranNo,
 // DocNo, TranType, TranDate, TranRefShort, D1, Text1, EmpName, Department (and on the sale
@@ -98,11 +66,6 @@ db::ShapeQuery itemReportPrintQuery(const TradeSideSpec& side, int fyId, const T
                                     const std::optional<QVariant>& category, const std::optional<QVariant>& subCategory);
 QString itemCategoryClause();    // the item's category code
 QString itemSubCategoryClause(); // the item's sub-category code
-
-// Pieces the item analyses share: `expression` negated on the side's return kind, and the
-// FROM part over Transactions, TranType, Employees and (sale side) the party's account.
-QString tradeSigned(const TradeSideSpec& side, const QString& expression);
-QString tradeFrom(const TradeSideSpec& side);
 
 // The columns the document report's totals sum, in the order of its total boxes
 // (TC, TB, TGr, TD, TEx, TFr, TIn).

@@ -1,5 +1,6 @@
 #include "vouchers/common/AgingBalance.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 
@@ -9,9 +10,9 @@ std::vector<int> originatingKinds(AgingLedger ledger)
 {
     switch (ledger) {
     case AgingLedger::Receivables:
-        return {11, 31, 32};
+        return appdb::invoicingKinds(appdb::KindSide::Sale);
     case AgingLedger::Payables:
-        return {11, 21, 22};
+        return appdb::invoicingKinds(appdb::KindSide::Purchase);
     case AgingLedger::None:
         break;
     }

@@ -1,5 +1,7 @@
 #include "vouchers/common/DocumentKind.h"
 
+#include "db/DocumentKinds.h"
+
 namespace vouchers {
 
 QString documentFailedSentence(const DocumentKind& kind, const QString& done)
@@ -12,7 +14,7 @@ const DocumentKind& saleInvoiceKind()
 {
     static const DocumentKind kind = [] {
         DocumentKind k;
-        k.tranType = 32;
+        k.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Invoice);
         k.documentName = QStringLiteral("sale invoice");
         k.kindName = QStringLiteral("Sale Invoices");
         k.newRight = 93;
@@ -36,7 +38,7 @@ const DocumentKind& deliveryChallanKind()
 {
     static const DocumentKind kind = [] {
         DocumentKind k;
-        k.tranType = 94;
+        k.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Challan);
         k.documentName = QStringLiteral("delivery challan");
         k.kindName = QStringLiteral("Delivery Challans");
         k.newRight = 90;
@@ -68,7 +70,7 @@ const DocumentKind& saleOrderKind()
 {
     static const DocumentKind kind = [] {
         DocumentKind k;
-        k.tranType = 93;
+        k.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
         k.documentName = QStringLiteral("sale order");
         k.kindName = QStringLiteral("Sale Orders");
         k.newRight = 86;
@@ -100,7 +102,7 @@ const DocumentKind& purchaseBillKind()
 {
     static const DocumentKind kind = [] {
         DocumentKind k;
-        k.tranType = 22;
+        k.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Invoice);
         k.documentName = QStringLiteral("purchase bill");
         k.kindName = QStringLiteral("Purchases");
         k.newRight = 57;
@@ -135,7 +137,7 @@ const DocumentKind& purchaseOrderKind()
 {
     static const DocumentKind kind = [] {
         DocumentKind k;
-        k.tranType = 92;
+        k.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
         k.documentName = QStringLiteral("purchase order");
         k.kindName = QStringLiteral("Purchase Orders");
         k.newRight = 52;
@@ -166,7 +168,7 @@ const DocumentKind& saleReturnKind()
 {
     static const DocumentKind kind = [] {
         DocumentKind k;
-        k.tranType = 35;
+        k.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Return);
         k.documentName = QStringLiteral("sale return");
         k.kindName = QStringLiteral("Sale Returns");
         k.newRight = 98;
@@ -199,7 +201,7 @@ const DocumentKind& purchaseReturnKind()
 {
     static const DocumentKind kind = [] {
         DocumentKind k;
-        k.tranType = 25;
+        k.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Return);
         k.documentName = QStringLiteral("purchase return");
         k.kindName = QStringLiteral("Purchase Returns");
         k.newRight = 60;

@@ -1,5 +1,6 @@
 #include "vouchers/common/PanelRules.h"
 
+#include "db/DocumentKinds.h"
 #include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
@@ -45,7 +46,7 @@ std::optional<AccountBalance> shownAccountBalance(db::Connection& conn, const QS
 }
 
 QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QString& unit, int fyId,
-                         const QString& invMove)
+                         const appdb::CountedKinds& invMove)
 {
     const std::optional<double> balance = shell::stockBalance(conn, itemCode, fyId, invMove);
     return (balance ? text::plainNumber(*balance) : QStringLiteral("0")) + QLatin1Char(' ') + unit;
@@ -101,9 +102,9 @@ std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderN
     if (orderNo.isEmpty())
         return std::nullopt;
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT TranDate FROM Transactions WHERE D1 = ? COLLATE NOCASE AND TranType = 93 "
+        QStringLiteral("SELECT TranDate FROM Transactions WHERE D1 = ? COLLATE NOCASE AND TranType = ? "
                        "AND fyid = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1"),
-        {orderNo, fyId});
+        {orderNo, appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order), fyId});
     if (rs.rows.empty())
         return std::nullopt;
     return text::formatDate(val::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");

@@ -2,6 +2,7 @@
 // What the document forms show beside the entry, without widgets: an account's balance of the
 // year, an item's stock balance and its last sales, and the date of a customer's order.
 
+#include "db/DocumentKinds.h"
 #include "platform/text/Money.h"
 
 #include <QDate>
@@ -39,7 +40,7 @@ inline const QString NoBalanceText = QStringLiteral("0.00");
 // document kinds of `invMove`) as a plain number, a blank and the unit; "0 " and the unit for
 // an item without counted lines.
 QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QString& unit, int fyId,
-                         const QString& invMove);
+                         const appdb::CountedKinds& invMove);
 
 // Which documents an item's history lists.
 struct HistoryKind {

@@ -1,5 +1,6 @@
 #include "vouchers/returns/ReturnRules.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "vouchers/common/DocumentKind.h"
@@ -116,8 +117,9 @@ std::optional<QDate> returnedInvoiceDate(db::Connection& conn, const QString& in
     // The first row the database returns when a sales tax invoice shares the serial: the
     // older document.
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT TranDate FROM Transactions WHERE DocNo = ? AND (TranType = 31 OR TranType = 32) "
-                       "AND fyid = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1"),
+        QStringLiteral("SELECT TranDate FROM Transactions WHERE DocNo = ? AND TranType IN (%1) "
+                       "AND fyid = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1")
+            .arg(appdb::kindList(appdb::kindsOf(appdb::KindSide::Sale, {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice}))),
         {*number, fyId});
     if (rs.rows.empty())
         return std::nullopt;
@@ -131,7 +133,9 @@ std::optional<ReturnedPurchase> returnedPurchase(db::Connection& conn, const QSt
         return std::nullopt;
     const db::ResultSet rs = conn.select(
         QStringLiteral("SELECT TranDate, IFNULL(D1, ''), IFNULL(D1Date, '') FROM Transactions WHERE DocNo = ? AND "
-                       "(TranType = 21 OR TranType = 22) AND fyid = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1"),
+                       "TranType IN (%1) AND fyid = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1")
+            .arg(appdb::kindList(
+                appdb::kindsOf(appdb::KindSide::Purchase, {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice}))),
         {*number, fyId});
     if (rs.rows.empty())
         return std::nullopt;

@@ -68,7 +68,7 @@ int failures = 0;
 
 } // namespace
 
-int runInventoryBalances(db::Connection& conn, int fyid, const QDate& from, const QDate& to, const QString& invMove);
+int runInventoryBalances(db::Connection& conn, int fyid, const QDate& from, const QDate& to, const appdb::CountedKinds& invMove);
 
 namespace {
 
@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     }
     // The year's first login sets the stock-movement filter its running quantities follow,
     // before its stock lines are written.
-    const QString invMove = shell::invMoveFilter(22);
+    const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(22);
     if (!reuse) {
         shell::keepRunningQuantities(conn, book.fyid, invMove);
         addStock(conn);
@@ -309,7 +309,7 @@ int main(int argc, char** argv)
             QStringLiteral("SELECT f.ItemCode, SUM(CASE WHEN Transactions.TranDate < ?1 THEN IFNULL(f.StockIn, 0) - "
                            "IFNULL(f.StockOut, 0) END), SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) AS C "
                            "FROM Transactions JOIN StockFlow f ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ?3 "
-                           "AND Transactions.Cancel = 0 AND Transactions.TranDate <= ?2") + invMove + QStringLiteral(" GROUP BY f.ItemCode HAVING C <> 0"),
+                           "AND Transactions.Cancel = 0 AND Transactions.TranDate <= ?2") + invMove.sql(QStringLiteral("Transactions")) + QStringLiteral(" GROUP BY f.ItemCode HAVING C <> 0"),
             {fromText, toText, book.fyid});
         row("inventory balances, all items", program, plain, 200);
     }
@@ -324,7 +324,7 @@ int main(int argc, char** argv)
             conn,
             QStringLiteral("SELECT f.FlowId, SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) OVER (PARTITION BY f.ItemCode "
                            "ORDER BY Transactions.TranDate, f.FlowId) FROM Transactions JOIN StockFlow f "
-                           "ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ? AND Transactions.Cancel = 0") + invMove,
+                           "ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ? AND Transactions.Cancel = 0") + invMove.sql(QStringLiteral("Transactions")),
             {book.fyid});
         row("\"Print Inventory Ledgers\" opening, book just written", first, 0, 1000);
         row("\"Print Inventory Ledgers\" opening, unchanged book", again, plain, 1000);

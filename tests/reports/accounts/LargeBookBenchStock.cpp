@@ -7,7 +7,7 @@
 
 #include <QDate>
 
-int runInventoryBalances(db::Connection& conn, int fyid, const QDate& from, const QDate& to, const QString& invMove)
+int runInventoryBalances(db::Connection& conn, int fyid, const QDate& from, const QDate& to, const appdb::CountedKinds& invMove)
 {
     reports::BalanceRequest r;
     r.fyid = fyid;

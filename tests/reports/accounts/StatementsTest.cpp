@@ -259,7 +259,7 @@ TEST_F(StatementsTest, WeightedCostRefreshRules)
     }
     // The main window's refresh is the first rule.
     db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = 1 WHERE ItemCode = ?"), {mixed});
-    shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30), QString());
+    shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30), appdb::CountedKinds());
     EXPECT_EQ(costs("ValuationCost2"), QStringLiteral("40 7 9 0"));
 }
 

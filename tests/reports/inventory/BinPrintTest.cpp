@@ -172,7 +172,7 @@ TEST_F(BinPrintTest, OpeningStoresEveryCountedLinesRunningQuantityOnce)
 
     // A stock-movement setting counts only its kinds; the others keep what they held.
     db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = -1"));
-    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, QStringLiteral(" AND (Transactions.TranType=11 or Transactions.TranType=32)")), 2);
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, appdb::CountedKinds::only({11, 32})), 2);
     EXPECT_EQ(stored().mid(0, 4), (QStringList{"AB_1=40", "AB_1=-1", "AB_1=-20", "AB_1=-1"}));
 }
 
@@ -180,7 +180,7 @@ TEST_F(BinPrintTest, StoredQuantitiesRewriteOnlyWhatChanged)
 {
     writeWorkedExample();
     forgetStoredQuantities();
-    const QString invMove = QStringLiteral(" AND (Transactions.TranType=11 or Transactions.TranType=32)");
+    const appdb::CountedKinds invMove = appdb::CountedKinds::only({11, 32});
     ASSERT_GT(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
     const QStringList all = stored();
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
@@ -263,7 +263,7 @@ TEST_F(BinPrintTest, AStockLineAfterTheItemsLastCarriesTheQuantityOn)
     EXPECT_EQ(stored(), (QStringList{"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"}));
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
     // A filter counting the opening entry and sales alone: 40 in, 60 out.
-    reports::BinBalanceRefresh(db.conn(), 1, QStringLiteral(" AND (Transactions.TranType=11 or Transactions.TranType=32)"));
+    reports::BinBalanceRefresh(db.conn(), 1, appdb::CountedKinds::only({11, 32}));
     const QString stale = QStringLiteral("SELECT group_concat(ItemCode) FROM ItemStale WHERE fyid = 1");
     struct Case {
         const char* what;
@@ -304,9 +304,10 @@ TEST_F(BinPrintTest, AYearsFirstLoginNamesItsWrittenItemsStale)
     EXPECT_EQ(db.conn().scalar(stale).toString(), QStringLiteral("AB_1 ABX1"));
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 7);
     // A later login leaves a year whose filter is set alone, whatever its own filter.
-    shell::keepRunningQuantities(db.conn(), 1, QStringLiteral(" AND (Transactions.TranType=32)"));
+    shell::keepRunningQuantities(db.conn(), 1, appdb::CountedKinds::only({32}));
     EXPECT_TRUE(db.conn().scalar(stale).isNull());
     EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = 1")).toString(), QString());
+    EXPECT_TRUE(db.conn().scalar(QStringLiteral("SELECT Kinds FROM ItemRunningFilter WHERE fyid = 1")).isNull());
 }
 
 TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)

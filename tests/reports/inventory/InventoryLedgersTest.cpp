@@ -165,12 +165,12 @@ TEST_F(InventoryLedgersTest, LinesThatNeverCountAndTheOpeningLine)
     }
 
     // A stock-movement setting leaves the other kinds out, before and inside the period.
-    parent->InvMove = QStringLiteral(" AND (Transactions.TranType=11 or Transactions.TranType=22)");
+    parent->InvMove = appdb::CountedKinds::only({11, 22});
     show(form, item, QDate(2026, 8, 1), QDate(2027, 6, 30));
     EXPECT_EQ(footer(form), QStringLiteral("Balance Brought Forward|40.00|100.00|0.00|140.00"));
 
     // The other item alone, although its code matches "AB_1" as a pattern.
-    parent->InvMove.clear();
+    parent->InvMove = appdb::CountedKinds();
     show(form, otherItem);
     EXPECT_EQ(footer(form), QStringLiteral("||7.00|0.00|7.00"));
     EXPECT_TRUE(svc.messages().isEmpty());

@@ -154,8 +154,8 @@ int main(int argc, char** argv)
         std::printf("| %-40s | %8d | %8.1f |\n", "balances print, grouped values, all pages", pages, laid);
         // The first opening finds the quantities written with the lines; another stock-movement
         // filter has every counted line written again; a second opening under it next to none.
-        const QString sales = shell::invMoveFilter(22);
-        const std::pair<const char*, QString> runs[] = {{"many bin cards, quantities stored", QString()},
+        const appdb::CountedKinds sales = appdb::CountedKinds::forSetting(22);
+        const std::pair<const char*, appdb::CountedKinds> runs[] = {{"many bin cards, quantities stored", {}},
                                                         {"many bin cards, another filter", sales},
                                                         {"many bin cards, stored again", sales}};
         for (const auto& [name, filter] : runs) {

@@ -147,7 +147,7 @@ TEST_F(ItemSaleProfitTest, CountsNetSalesOfTheYearAndEachCriterionNarrowsThem)
 {
     writeBook();
     // The stock-movement setting leaves the profit alone: it names its own kinds.
-    parent->InvMove = QStringLiteral(" AND (Transactions.TranType=11)");
+    parent->InvMove = appdb::CountedKinds::only({11});
     db.addCategory(QStringLiteral("T_Y"), QStringLiteral("Tools"));
     db.addCategory(QStringLiteral("TAY"), QStringLiteral("Trays"));
     fixtures::Item tray;

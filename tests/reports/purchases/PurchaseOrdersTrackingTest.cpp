@@ -74,7 +74,7 @@ TEST_F(PurchaseOrdersTrackingTest, OrderLinesMatchBillsByTheOrdersNumberAsText)
          {billLine}},
     };
     for (const Case& c : cases) {
-        parent->InvMove = shell::invMoveFilter(c.setting);
+        parent->InvMove = appdb::CountedKinds::forSetting(c.setting);
         auto* f = openPurchase();
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Orders Tracking"));
@@ -153,7 +153,7 @@ TEST_F(PurchaseOrdersTrackingTest, ClickOnABillLineOpensTheBillUnderRight59)
     writeBook();
     auto* f = openPurchase();
     ASSERT_NE(f, nullptr);
-    parent->InvMove = shell::invMoveFilter(22);
+    parent->InvMove = appdb::CountedKinds::forSetting(22);
     f->ViewBttn->click();
     f->OrderGrid->setCurrentIndex(f->OrderGrid->model()->index(3, 0));
     ASSERT_EQ(rows(f->DetailGrid).size(), 1);

@@ -65,7 +65,7 @@ TEST_F(SaleOrdersTrackingTest, SuppliedQuantityCountsTheKindsTheStockMovementSet
         {0, "po-9|01-12-2026|Ahmed Stores|TEA|Tea|10.00|8.00|2.00", {challanLine, invoiceLine}},
     };
     for (const Case& c : cases) {
-        parent->InvMove = shell::invMoveFilter(c.setting);
+        parent->InvMove = appdb::CountedKinds::forSetting(c.setting);
         auto* f = openSale();
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Sale Orders Tracking"));

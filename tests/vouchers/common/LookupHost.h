@@ -139,7 +139,7 @@ protected:
         parent->FYStart = QDate(2026, 7, 1);
         parent->FYEnd = QDate(2027, 6, 30);
         parent->CurrencySymbol = QStringLiteral("Rs");
-        parent->InvMove = shell::invMoveFilter(22);
+        parent->InvMove = appdb::CountedKinds::forSetting(22);
         accounts::registerAccountWindows(*parent);
         inventory::registerInventoryWindows(*parent);
     }

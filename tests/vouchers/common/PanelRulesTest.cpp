@@ -89,11 +89,11 @@ TEST_F(PanelRulesTest, StockBalanceCountsTheMovingKindsOfTheYear)
     db.addStockOut(document(94, 1, day), item, 1, Money()); // a challan: sale invoices move stock here
     db.addStockIn(document(22, 2, day, 0, {}, false, 2), item, 50, Money::units(400)); // another year
 
-    const QString invoicesMove = shell::invMoveFilter(22);
+    const appdb::CountedKinds invoicesMove = appdb::CountedKinds::forSetting(22);
     EXPECT_EQ(vouchers::stockBalanceText(db.conn(), item, QStringLiteral("Crtns"), 1, invoicesMove), "6.5 Crtns");
     EXPECT_EQ(vouchers::stockBalanceText(db.conn(), QStringLiteral("s1"), QStringLiteral("Crtns"), 1, invoicesMove),
               "6.5 Crtns");
-    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), item, QStringLiteral("Crtns"), 1, shell::invMoveFilter(23)),
+    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), item, QStringLiteral("Crtns"), 1, appdb::CountedKinds::forSetting(23)),
               "9 Crtns");
     EXPECT_EQ(vouchers::stockBalanceText(db.conn(), idle, QStringLiteral("Pcs"), 1, invoicesMove), "0 Pcs");
 }

@@ -217,7 +217,7 @@ TEST_F(OrderConvert, OrderIntoChallanIntoInvoicePostsTheNetAndStockCountsOneOfTh
         double tea;
     };
     for (const Setting s : {Setting{22, -3.1}, Setting{23, -3.1}}) {
-        const auto balance = shell::stockBalance(db.conn(), tea, 1, shell::invMoveFilter(s.stockMovement));
+        const auto balance = shell::stockBalance(db.conn(), tea, 1, appdb::CountedKinds::forSetting(s.stockMovement));
         ASSERT_TRUE(balance) << s.stockMovement;
         EXPECT_DOUBLE_EQ(*balance, s.tea) << s.stockMovement;
     }
