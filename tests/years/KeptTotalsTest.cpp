@@ -266,7 +266,7 @@ QStringList schemaOf(db::Connection& conn)
 TEST_F(KeptTotalsRandomTest, ClearingAYearLeavesWhatItsTriggersWould)
 {
     db::Connection& conn = db.conn();
-    const QString invMove = shell::invMoveFilter(22);
+    const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(22);
     years::saveFinancialYear(conn, {2, QDate(2027, 7, 1), QDate(2028, 6, 30)}, true, 1, QDateTime(db.today(), QTime(9, 0)));
     years::ensureProfitAndLossAccount(conn);
     shell::keepRunningQuantities(conn, 1, invMove);

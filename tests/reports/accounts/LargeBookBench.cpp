@@ -420,14 +420,14 @@ int main(int argc, char** argv)
     // whose running quantity differs under the new setting; switching back the same. The first
     // store after an upgrade (no setting kept) reads every line the same way.
     {
-        const QString challans = shell::invMoveFilter(23);
-        const auto window = [&](const QString& filter) {
+        const appdb::CountedKinds challans = appdb::CountedKinds::forSetting(23);
+        const auto window = [&](const appdb::CountedKinds& filter) {
             return stepAll(conn,
                            QStringLiteral("SELECT f.FlowId, SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) OVER "
                                           "(PARTITION BY f.ItemCode ORDER BY Transactions.TranDate, f.FlowId) FROM Transactions "
                                           "JOIN StockFlow f ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ? "
                                           "AND Transactions.Cancel = 0")
-                               + filter,
+                               + filter.sql(QStringLiteral("Transactions")),
                            {book.fyid});
         };
         QElapsedTimer t;

@@ -214,23 +214,20 @@ TEST_F(BinPrintTest, AChangedSettingRewritesTheYearAndAgreesWithTheLines)
     ASSERT_EQ(stored(), (QStringList{"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"}));
     struct Case {
         const char* what;
-        const char* invMove;
+        appdb::CountedKinds invMove;
         bool forget; // the setting kept is gone, as after an upgrade
         int written;
         QStringList stored;
         const char* lasts;
     };
     const Case cases[] = {
-        {"the opening and sales alone", " AND (Transactions.TranType=11 or Transactions.TranType=32)", false, 1,
+        {"the opening and sales alone", appdb::CountedKinds::only({11, 32}), false, 1,
          {"AB_1=40", "AB_1=140", "AB_1=-20", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"}, "AB_1 2026-09-01 -20.0"},
-        {"every kind but sales",
-         " AND (Transactions.TranType=11 or Transactions.TranType=22 or Transactions.TranType=35 or "
-         "Transactions.TranType=43 or Transactions.TranType=45)",
-         false, 3, {"AB_1=40", "AB_1=140", "AB_1=-20", "AB_1=145", "AB_1=125", "AB_1=145", "ABX1=7"},
+        {"every kind but sales", appdb::CountedKinds::only({11, 22, 35, 43, 45}), false, 3, {"AB_1=40", "AB_1=140", "AB_1=-20", "AB_1=145", "AB_1=125", "AB_1=145", "ABX1=7"},
          "AB_1 2026-10-01 145.0, ABX1 2026-08-01 7.0"},
-        {"every kind again", "", false, 4, {"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"},
+        {"every kind again", appdb::CountedKinds(), false, 4, {"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"},
          "AB_1 2026-10-01 85.0, ABX1 2026-08-01 7.0"},
-        {"the first store after an upgrade", "", true, 0,
+        {"the first store after an upgrade", appdb::CountedKinds(), true, 0,
          {"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"},
          "AB_1 2026-10-01 85.0, ABX1 2026-08-01 7.0"},
     };
@@ -238,11 +235,11 @@ TEST_F(BinPrintTest, AChangedSettingRewritesTheYearAndAgreesWithTheLines)
         SCOPED_TRACE(c.what);
         if (c.forget)
             db.conn().execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
-        const QString invMove = QString::fromLatin1(c.invMove);
+        const appdb::CountedKinds& invMove = c.invMove;
         EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), c.written);
         EXPECT_EQ(stored(), c.stored);
         EXPECT_EQ(db.conn().scalar(lasts).toString(), QString::fromLatin1(c.lasts));
-        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = 1")).toString(), invMove);
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = 1")).toString(), invMove.sql(QStringLiteral("Transactions")));
         EXPECT_EQ(schema(), before);
         EXPECT_FALSE(appdb::compareKeptTotals(db.conn()).any());
         const fixtures::RunningDifference d = fixtures::compareRunningBalances(db.conn());
