@@ -295,7 +295,8 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
     setPeriod(form, from, to);
     form->ViewBttn->click();
     QApplication::processEvents();
-    EXPECT_LT(form->GJGrid->model()->rowCount(), lines);
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), lines);
+    EXPECT_EQ(form->GJQry().count(), reports::ReportGrid::PageRows);
     const auto sum = [&](const char* column) {
         return text::formatNumber(
             Money::fromRaw(db.conn().scalar(QStringLiteral("SELECT SUM(s.%1) ").arg(QLatin1String(column)) + inPeriod,
@@ -315,12 +316,14 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
         QStringList out;
         for (bool on = rs.first(); on; on = rs.next())
             out << rs.text("Serial") + rs.text("Desc");
-        return out.join(u',');
+        return out;
     };
+    // The lines bound to the grid's current line are the last page of the day book, in its order.
     db::Recordset shown = form->GJQry().clone();
-    EXPECT_EQ(serials(shown), serials(all));
+    const int lastPage = (lines - 1) / reports::ReportGrid::PageRows * reports::ReportGrid::PageRows;
+    EXPECT_EQ(serials(shown), serials(all).mid(lastPage));
     // A document's two equal debits keep their own order.
-    EXPECT_TRUE(serials(all).contains(QRegularExpression(QStringLiteral("^\\d+a,\\d+b,\\d+c,"))));
+    EXPECT_TRUE(serials(all).join(u',').contains(QRegularExpression(QStringLiteral("^\\d+a,\\d+b,\\d+c,"))));
     ASSERT_TRUE(all.last());
     EXPECT_EQ(form->TranType->text(), all.text("TranRefLong"));
 
