@@ -107,7 +107,9 @@ db::Recordset PageReader::first(int pageRows)
     m_starts.clear();
     m_firstPage.reset();
     m_hookAfter = -1;
-    m_count = m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_query.sql), m_query.params).toInt();
+    m_count = m_query.countSql.isEmpty()
+                  ? m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_query.sql), m_query.params).toInt()
+                  : m_conn.scalar(m_query.countSql, m_query.countParams).toInt();
     if (pageRows < 1) {
         m_pageRows = std::max(m_count, 1);
         return recordset(all());

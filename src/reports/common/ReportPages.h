@@ -34,6 +34,10 @@ struct PagedQuery {
     QString sql;
     db::Params params;
     std::vector<PageKey> keys;
+    // A statement of one row, one value: the number of lines, where something cheaper than
+    // counting them (kept totals) knows it; empty: the lines are counted.
+    QString countSql{};
+    db::Params countParams{};
 };
 
 // The whole statement in its order, for a printout or a workbook.

@@ -282,6 +282,10 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
         "CASE j % 3 WHEN 0 THEN 'a' WHEN 1 THEN 'b' ELSE 'c' END, "
         "CASE WHEN j % 3 < 2 THEN (j / 3 % 7 + 1) * 10000 END, CASE WHEN j % 3 = 2 THEN (j / 3 % 7 + 1) * 20000 END "
         "FROM n"));
+    // Lines without an amount, which the day book leaves out: a live document's and a cancelled one's.
+    db.conn().execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+                                     "VALUES (5008, 10001001, 'Account', 'z', 0, NULL), "
+                                     "(5010, 10001001, 'Account', 'z', NULL, 0)"));
     const QDate from(2026, 11, 25);
     const QDate to(2026, 12, 15);
     const db::Params period{from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
