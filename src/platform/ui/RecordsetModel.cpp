@@ -42,6 +42,8 @@ void RecordsetModel::bindFields(const db::Columns& columns)
 
 void RecordsetModel::setPages(std::shared_ptr<db::RowPages> pages)
 {
+    if (!m_pages && !pages)
+        return;
     m_pages = std::move(pages);
     reset();
 }

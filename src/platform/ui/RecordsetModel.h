@@ -37,7 +37,8 @@ public:
     RecordsetModel(db::Recordset& rs, std::vector<RecordsetColumn> columns, QObject* parent = nullptr);
 
     void reset();
-    // Shows the rows of `pages` (none: the recordset's again) and resets.
+    // Shows the rows of `pages` (none: the recordset's again) and resets; nothing when neither
+    // shows pages.
     void setPages(std::shared_ptr<db::RowPages> pages);
     bool paged() const { return m_pages != nullptr; }
     // The rows of page `page` of the pages shown, read when not held; null when it cannot be
