@@ -100,6 +100,8 @@ CREATE TABLE SubTransactions (
 -- A document's lines with what the account totals read, so summing them skips the table.
 CREATE INDEX SubTransactions_TranNo ON SubTransactions (TranNo, AccCode, Debit, Credit);
 CREATE INDEX SubTransactions_AccCode ON SubTransactions (AccCode);
+-- The few lines without an amount, which the day book leaves out of its count.
+CREATE INDEX SubTransactions_NoAmount ON SubTransactions (TranNo) WHERE IFNULL(Debit, 0) = 0 AND IFNULL(Credit, 0) = 0;
 
 -- Item lines of a document, one stock movement each.
 CREATE TABLE StockFlow (

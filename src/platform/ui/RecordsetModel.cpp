@@ -3,6 +3,8 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/Service.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <exception>
 
@@ -18,61 +20,66 @@ void RecordsetModel::reset()
 {
     beginResetModel();
     m_fieldIndex.clear();
-    if (m_rs.isOpen()) {
+    m_held.clear();
+    m_failed = false;
+    m_count = 0;
+    m_cursor = db::Recordset();
+    if (m_pages) {
+        m_count = m_pages->count();
+        bindFields(m_pages->columns());
+    } else if (m_rs.isOpen()) {
         m_cursor = m_rs.clone();
-        for (const auto& c : m_columns)
-            m_fieldIndex.push_back(m_rs.columns().require(c.field));
-    } else {
-        m_cursor = db::Recordset();
+        bindFields(m_rs.columns());
     }
     endResetModel();
 }
 
-void RecordsetModel::setMoreRows(std::shared_ptr<db::MoreRows> more, int step)
+void RecordsetModel::bindFields(const db::Columns& columns)
 {
-    m_more = std::move(more);
-    m_step = step;
+    for (const auto& c : m_columns)
+        m_fieldIndex.push_back(columns.require(c.field));
 }
 
-bool RecordsetModel::canFetchMore(const QModelIndex& parent) const
+void RecordsetModel::setPages(std::shared_ptr<db::RowPages> pages)
 {
-    return !parent.isValid() && m_more && m_cursor.isOpen() && !m_more->atEnd();
-}
-
-void RecordsetModel::fetchMore(const QModelIndex& parent)
-{
-    if (!canFetchMore(parent))
+    if (!m_pages && !pages)
         return;
-    append(m_step);
-    // One who scrolls on reads on: each step twice the last, so that a long list costs a few
-    // statements, not one per screen.
-    m_step = std::min(m_step * 2, MaxStep);
+    m_pages = std::move(pages);
+    reset();
 }
 
-void RecordsetModel::fetchAll()
+const std::vector<std::vector<QVariant>>* RecordsetModel::pageAt(int page) const
 {
-    if (canFetchMore({}))
-        append(0);
-}
-
-void RecordsetModel::append(int limit)
-{
+    if (!m_pages || page < 0)
+        return nullptr;
+    for (auto it = m_held.begin(); it != m_held.end(); ++it) {
+        if (it->first == page) {
+            m_held.splice(m_held.begin(), m_held, it);
+            return &m_held.front().second;
+        }
+    }
+    // A page that failed once is not read again at every paint; a new Display tries again.
+    if (m_failed)
+        return nullptr;
     std::vector<std::vector<QVariant>> rows;
     try {
-        rows = m_more->next(limit);
+        rows = m_pages->page(page);
     } catch (const std::exception& e) {
-        // The rows shown stay; the list says it ends short instead of ending silently.
-        m_more.reset();
-        messageBox(db::failureText(QStringLiteral("The rest of the list could not be read."), e), QString(),
-                   Icon::Critical);
-        return;
+        m_failed = true;
+        pagesFailed(db::failureText(QStringLiteral("The rest of the list could not be read."), e));
+        return nullptr;
     }
-    if (rows.empty())
-        return;
-    const int first = rowCount();
-    beginInsertRows({}, first, first + int(rows.size()) - 1);
-    m_rs.appendRows(std::move(rows));
-    endInsertRows();
+    m_held.emplace_front(page, std::move(rows));
+    if (m_held.size() > KeptPages)
+        m_held.pop_back();
+    return &m_held.front().second;
+}
+
+void RecordsetModel::pagesFailed(const QString& text) const
+{
+    // Pages are read while the view paints: the message waits until the painting is done.
+    // The pages read stay; the lines that could not be read show empty.
+    QTimer::singleShot(0, const_cast<RecordsetModel*>(this), [text] { messageBox(text, QString(), Icon::Critical); });
 }
 
 QStringList RecordsetModel::widestValues() const
@@ -85,9 +92,11 @@ QStringList RecordsetModel::widestValues() const
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !m_cursor.isOpen())
+    if (parent.isValid())
         return 0;
-    return m_cursor.count();
+    if (m_pages)
+        return m_count;
+    return m_cursor.isOpen() ? m_cursor.count() : 0;
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const
@@ -97,16 +106,26 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !m_cursor.isOpen() || index.column() >= int(m_columns.size()))
+    if (!index.isValid() || (!m_pages && !m_cursor.isOpen()) || index.column() >= int(m_columns.size()))
         return {};
     const RecordsetColumn& c = m_columns[size_t(index.column())];
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(c.alignment);
     if (role != Qt::DisplayRole)
         return {};
+    const int field = m_fieldIndex[size_t(index.column())];
+    if (m_pages) {
+        const int pageRows = std::max(1, m_pages->pageRows());
+        const auto* rows = pageAt(index.row() / pageRows);
+        const size_t at = size_t(index.row() % pageRows);
+        if (!rows || at >= rows->size())
+            return {};
+        const QVariant& v = (*rows)[at][size_t(field)];
+        return c.format ? c.format(v) : db::value::toText(v);
+    }
     if (!m_cursor.seek(index.row()))
         return {};
-    const QVariant& v = m_cursor.valueAt(m_fieldIndex[size_t(index.column())]);
+    const QVariant& v = m_cursor.valueAt(field);
     return c.format ? c.format(v) : db::value::toText(v);
 }
 

@@ -4,18 +4,20 @@
 // cursor: moving it never moves the recordset's current row (which bound boxes follow).
 // Call reset() after the recordset was re-queried, filtered or sorted.
 //
-// A recordset opened on the first rows of a long statement can be given the rest as the view
-// scrolls to them (setMoreRows): the model appends each further step of the statement to the
-// recordset when the view asks for more (canFetchMore, fetchMore), so that the form's bound
-// boxes and its printout read the same rows.
+// A long statement can be shown by its pages instead (setPages): the model knows its row
+// count at once and reads a page only when the view shows one of its rows, keeping the few
+// pages shown last, so that a jump to the end reads the last page only and memory stays the
+// same however far the view goes.
 
 #include "platform/db/Recordset.h"
+#include "platform/db/RowPages.h"
 
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -35,11 +37,13 @@ public:
     RecordsetModel(db::Recordset& rs, std::vector<RecordsetColumn> columns, QObject* parent = nullptr);
 
     void reset();
-    // The rows after those the recordset holds come from `more`: `step` rows when the view
-    // first asks, twice as many each time after; none: the recordset holds every row.
-    void setMoreRows(std::shared_ptr<db::MoreRows> more, int step = 256);
-    // Reads every remaining row into the recordset (End of the list, a printout).
-    void fetchAll();
+    // Shows the rows of `pages` (none: the recordset's again) and resets; nothing when neither
+    // shows pages.
+    void setPages(std::shared_ptr<db::RowPages> pages);
+    bool paged() const { return m_pages != nullptr; }
+    // The rows of page `page` of the pages shown, read when not held; null when it cannot be
+    // read (the failure is shown once) or the model is not paged.
+    const std::vector<std::vector<QVariant>>* pageAt(int page) const;
     // The widest text each column shows through its format (see widestFormatted), for the
     // column widths; empty for a column without one.
     QStringList widestValues() const;
@@ -48,19 +52,22 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
 private:
     db::Recordset& m_rs;
     std::vector<RecordsetColumn> m_columns;
     std::vector<int> m_fieldIndex;
     mutable db::Recordset m_cursor;
-    static constexpr int MaxStep = 25600;
-    std::shared_ptr<db::MoreRows> m_more;
-    int m_step = 256;
 
-    void append(int limit);
+    // The pages shown, the most recently used first; a few screens' worth at most.
+    static constexpr std::size_t KeptPages = 6;
+    std::shared_ptr<db::RowPages> m_pages;
+    int m_count = 0;
+    mutable std::list<std::pair<int, std::vector<std::vector<QVariant>>>> m_held;
+    mutable bool m_failed = false;
+
+    void bindFields(const db::Columns& columns);
+    void pagesFailed(const QString& text) const;
 };
 
 } // namespace ui

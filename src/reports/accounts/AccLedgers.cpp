@@ -267,9 +267,7 @@ bool AccLedgers::everyLine()
     const bool ran = ReportGridQuery();
     m_lookup->lookup().list->hide();
     // A printout or a workbook holds every line, not only the pages the grid has read.
-    if (ran)
-        m_grid->fetchAll();
-    return ran;
+    return ran && m_grid->fetchAll();
 }
 
 bool AccLedgers::checkAccount(const QString& message)

@@ -185,10 +185,7 @@ void DailyJournal::PrintBttn_Click()
 {
     // The printout holds every line, not only the pages the grid has read.
     ReportPrintBttn({}, [this] {
-        if (!ReportGridQuery())
-            return false;
-        m_grid->fetchAll();
-        return true;
+        return ReportGridQuery() && m_grid->fetchAll();
     }, [this] { showGJ(); });
 }
 

@@ -70,8 +70,10 @@ ReportQuery ledgerQuery(const LedgerRequest& request)
 std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerRequest& request,
                                          std::optional<text::Money> broughtForward)
 {
-    // Pages are read in order, so the balance runs on from the last line of the page before.
-    auto running = std::make_shared<text::Money>(broughtForward.value_or(text::Money()));
+    // The balance runs on from the line before; a page read out of turn starts from the brought
+    // forward balance and the lines before it, summed by SQL.
+    const text::Money opening = broughtForward.value_or(text::Money());
+    auto running = std::make_shared<text::Money>(opening);
     PageRowHook hook = [running](const db::Columns& columns, std::vector<QVariant>& row) {
         const text::Money dr = db::value::toMoney(row[size_t(columns.require(u"Debit"))]);
         const text::Money cr = db::value::toMoney(row[size_t(columns.require(u"Credit"))]);
@@ -80,7 +82,11 @@ std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerReque
             QVariant::fromValue<qlonglong>(running->raw() < 0 ? -running->raw() : running->raw());
         row[size_t(columns.require(u"Status"))] = balanceSide(*running);
     };
-    return std::make_shared<PageReader>(conn, ledgerPages(request), std::move(hook));
+    PageHookStart start{{QStringLiteral("IFNULL(Debit, 0) - IFNULL(Credit, 0)")},
+                        [running, opening](const std::vector<QVariant>& before) {
+                            *running = opening + db::value::toMoney(before.at(0));
+                        }};
+    return std::make_shared<PageReader>(conn, ledgerPages(request), std::move(hook), std::move(start));
 }
 
 LedgerRun runLedger(db::Connection& conn, db::Recordset& lines, const LedgerRequest& request)

@@ -81,19 +81,19 @@ ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> c
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
-                    m_data.seek(current.row());
+                    showLine(current.row());
             });
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (!m_clickActivates || !index.isValid())
             return;
-        m_data.seek(index.row());
+        showLine(index.row());
         emit lineActivated();
     });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         // The click before it has activated the line already.
         if (m_clickActivates || !index.isValid())
             return;
-        m_data.seek(index.row());
+        showLine(index.row());
         emit lineActivated();
     });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &ReportGrid::placeTotals);
@@ -102,7 +102,7 @@ ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> c
     ui::onKeys(m_view, {Qt::Key_Return, Qt::Key_Enter}, [this] {
         if (!m_view->currentIndex().isValid())
             return;
-        m_data.seek(m_view->currentIndex().row());
+        showLine(m_view->currentIndex().row());
         emit lineActivated();
     });
     m_view->installEventFilter(this);
@@ -152,25 +152,73 @@ QLabel* ReportGrid::addTotalsCaption(QLineEdit* firstTotal, int gap, int width)
 void ReportGrid::unbind()
 {
     // The model must let go of its cursor before the recordset is closed and opened anew.
-    m_model->setMoreRows({});
+    m_pages.reset();
+    m_dataPage = -1;
+    m_model->setPages({});
     m_data.setRecordset(db::Recordset());
     m_model->reset();
 }
 
-void ReportGrid::bind(std::shared_ptr<db::MoreRows> more)
+void ReportGrid::bind(std::shared_ptr<PageReader> pages)
 {
-    m_model->setMoreRows(std::move(more), PageRows);
+    m_pages = std::move(pages);
+    // The data control holds the first page already.
+    m_dataPage = m_pages && m_data.recordset().isOpen() ? 0 : -1;
+    m_model->setPages(m_pages);
     bind();
 }
 
-void ReportGrid::fetchAll()
+bool ReportGrid::fetchAll()
 {
-    m_model->fetchAll();
+    if (!m_pages)
+        return true;
+    const int current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : 0;
+    db::Recordset rs;
+    try {
+        rs = m_pages->recordset(m_pages->all());
+    } catch (const std::exception& e) {
+        ui::messageBox(db::failureText(QStringLiteral("The rest of the list could not be read."), e), QString(),
+                       ui::Icon::Critical);
+        return false;
+    }
+    m_pages.reset();
+    m_dataPage = -1;
+    m_model->setPages({});
+    m_data.setRecordset(std::move(rs));
+    m_model->reset();
+    if (m_model->rowCount() > 0) {
+        const QModelIndex at = m_model->index(std::min(current, m_model->rowCount() - 1), 0);
+        m_view->setCurrentIndex(at);
+        showLine(at.row());
+    }
+    return true;
+}
+
+void ReportGrid::showLine(int row)
+{
+    if (!m_pages) {
+        m_data.seek(row);
+        return;
+    }
+    const int pageRows = std::max(1, m_pages->pageRows());
+    const int page = row / pageRows;
+    if (page != m_dataPage) {
+        const auto* rows = m_model->pageAt(page);
+        if (!rows) {
+            m_dataPage = -1;
+            m_data.setRecordset(db::Recordset());
+            return;
+        }
+        m_data.setRecordset(m_pages->recordset(*rows));
+        m_dataPage = page;
+    }
+    m_data.seek(row % pageRows);
 }
 
 void ReportGrid::bind()
 {
-    m_model->reset();
+    if (!m_pages)
+        m_model->reset();
     if (m_model->rowCount() > 0)
         m_view->setCurrentIndex(m_model->index(0, 0));
     m_data.refresh();
@@ -182,12 +230,6 @@ void ReportGrid::bind()
 
 bool ReportGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    // Ctrl+End goes to the last line of the report, not of the pages read so far.
-    if (watched == m_view && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier))
-            fetchAll();
-    }
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         ui::fitColumns(m_view);
         placeTotals();

@@ -64,11 +64,15 @@ public:
     void unbind();
     // The grid shows the recordset's rows, the first one current.
     void bind();
-    // The same for a recordset holding the first page of a long report: the rest comes from
-    // `more` a page at a time as the grid is scrolled to it, every row at once on Ctrl+End.
-    void bind(std::shared_ptr<db::MoreRows> more);
-    // Reads the rows not read yet into the recordset (before a printout or a workbook).
-    void fetchAll();
+    // The same for a long report read by `pages` (whose first() gave the recordset): the grid
+    // has every line of it at once, and reads a page only as it shows one of its lines, so
+    // that Ctrl+End or the scroll bar dragged to its end reads the last page alone. The data
+    // control holds the page of the current line, standing on it.
+    void bind(std::shared_ptr<PageReader> pages);
+    // Reads every line into the recordset (before a printout or a workbook); the grid then
+    // shows the recordset, the same line current. False when they could not be read (the
+    // failure is shown; the grid stays as it was).
+    bool fetchAll();
     // The rows a page of a long report holds: more than a screen shows.
     static constexpr int PageRows = 200;
     // A single click on a line activates it (lineActivated) and a double-click does nothing
@@ -86,6 +90,8 @@ protected:
 
 private:
     void placeTotals();
+    // Makes line `row` current in the data control (through its page when paged).
+    void showLine(int row);
 
     db::DataControl& m_data;
     ui::RecordsetModel* m_model = nullptr;
@@ -93,6 +99,9 @@ private:
     QWidget* m_totals = nullptr;
     std::vector<std::pair<QLineEdit*, int>> m_totalBoxes;
     bool m_clickActivates = false;
+    std::shared_ptr<PageReader> m_pages;
+    // The page the data control holds; -1 none.
+    int m_dataPage = -1;
 };
 
 // ReportGridQuery: unbinds the grid, empties the total boxes, opens `query` into the data

@@ -1,17 +1,22 @@
 #pragma once
-// A long report's lines read a page at a time, as its grid shows them: each page is the next
-// rows after the last one read, found by their sort keys (keyset paging) with a LIMIT, so no
-// statement stays open between pages and a write from another window neither waits for the
-// grid nor breaks it. Printouts and workbooks read the same statement whole.
+// A long report's lines read a page at a time, as its grid shows them, wherever the grid
+// goes: the lines are counted first, and a page is found by the sort keys of a page next to
+// it (keyset paging, forwards or backwards) with a LIMIT, the last page by the order reversed,
+// any other by the keys that start each page (read once, keys only). No statement stays open
+// between pages, so a write from another window neither waits for the grid nor breaks it.
+// Printouts and workbooks read the same statement whole.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowPages.h"
 #include "reports/common/ReportRules.h"
 
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace reports {
@@ -29,6 +34,10 @@ struct PagedQuery {
     QString sql;
     db::Params params;
     std::vector<PageKey> keys;
+    // A statement of one row, one value: the number of lines, where something cheaper than
+    // counting them (kept totals) knows it; empty: the lines are counted.
+    QString countSql{};
+    db::Params countParams{};
 };
 
 // The whole statement in its order, for a printout or a workbook.
@@ -39,31 +48,67 @@ ReportQuery wholeQuery(const PagedQuery& query);
 ReportQuery linesTotalsQuery(const PagedQuery& query, const QStringList& columns);
 
 // Called on each row as it is read, in the report's order (a ledger's running balance goes
-// from one row to the next, across pages alike); it may change the row's values.
+// from one row to the next); it may change the row's values.
 using PageRowHook = std::function<void(const db::Columns& columns, std::vector<QVariant>& row)>;
 
-// Reads `query` page after page over `conn`, each page starting after the last row read.
-class PageReader : public db::MoreRows {
+// Where a row hook starts on a page read out of turn: `sums` are SQL expressions over the
+// statement's columns; `start` is given their sums over every line before the page's first
+// (0 each on the first page) before the hook sees that page.
+struct PageHookStart {
+    QStringList sums;
+    std::function<void(const std::vector<QVariant>& sumsBefore)> start;
+};
+
+// Reads `query` by pages of `pageRows` lines over `conn`.
+class PageReader : public db::RowPages {
 public:
-    PageReader(db::Connection& conn, PagedQuery query, PageRowHook hook = {});
+    PageReader(db::Connection& conn, PagedQuery query, PageRowHook hook = {}, PageHookStart hookStart = {});
 
-    // The first `limit` rows (all when below 1) as a read-only recordset; the reader goes on
-    // after them. Throws db::Error when the statement fails.
-    db::Recordset first(int limit);
+    // Counts the lines and reads the first `pageRows` of them (every line when below 1); the
+    // first page as a read-only recordset that stands for the whole statement when run again.
+    // Throws db::Error when the statement fails.
+    db::Recordset first(int pageRows);
 
-    bool atEnd() const override { return m_atEnd; }
-    std::vector<std::vector<QVariant>> next(int limit) override;
+    int count() const override { return m_count; }
+    int pageRows() const override { return m_pageRows; }
+    const db::Columns& columns() const override { return m_columns; }
+    std::vector<std::vector<QVariant>> page(int page) override;
+
+    // Every line in order (a printout, a workbook), the hook run from the first.
+    std::vector<std::vector<QVariant>> all();
+    // A read-only recordset of `rows` of this statement (a page, or every line); run again it
+    // reads the whole statement.
+    db::Recordset recordset(std::vector<std::vector<QVariant>> rows) const;
 
 private:
-    db::ResultSet page(int limit);
+    using Keys = std::vector<QVariant>;
+    // The keys of the first and last line of each page read: a neighbour's edge is where the
+    // next read starts.
+    struct Edges {
+        Keys first;
+        Keys last;
+    };
+
+    db::ResultSet select(const Keys* from, bool backwards, bool inclusive, int limit);
+    Keys keysOf(const std::vector<QVariant>& row) const;
+    void runHook(int page, std::vector<std::vector<QVariant>>& rows);
+    void readStarts();
 
     db::Connection& m_conn;
     PagedQuery m_query;
     PageRowHook m_hook;
+    PageHookStart m_hookStart;
     db::Columns m_columns;
     std::vector<int> m_keyIndex;
-    std::vector<QVariant> m_last; // the keys of the last row read; empty before the first page
-    bool m_atEnd = false;
+    int m_pageRows = 0;
+    int m_count = 0;
+    std::map<int, Edges> m_edges;
+    // The keys of the first line of every page, read once for the first jump that needs them.
+    std::vector<Keys> m_starts;
+    // The first page as first() read it, handed out once.
+    std::optional<std::vector<std::vector<QVariant>>> m_firstPage;
+    // The page after which the hook stands (it goes on from there); -1 none.
+    int m_hookAfter = -1;
 };
 
 } // namespace reports

@@ -606,11 +606,8 @@ void TradeReport::ExcelBttn_Click()
     };
     ExcelReportExport([this] { return criteriaCheck(false); },
                       [this] {
-                          if (!ReportGridQuery())
-                              return false;
                           // The workbook holds every line, not only the pages the grid has read.
-                          m_grid->fetchAll();
-                          return true;
+                          return ReportGridQuery() && m_grid->fetchAll();
                       },
                       spec, DetailRst(), WaitPic, exportPath);
 }

@@ -470,8 +470,8 @@ TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
     show(form, Cash, QDate(2026, 9, 1), QDate(2027, 6, 30));
     QApplication::processEvents();
     const QAbstractItemModel* m = form->LedgerGrid->model();
-    EXPECT_LT(m->rowCount(), lines);
-    EXPECT_TRUE(m->canFetchMore({}));
+    EXPECT_EQ(m->rowCount(), lines);
+    EXPECT_EQ(form->LedgerQry().count(), reports::ReportGrid::PageRows);
     const qint64 debits = db.conn().scalar(QStringLiteral("SELECT SUM(Debit) FROM SubTransactions s JOIN Transactions t "
                                                           "ON t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.TranDate >= '2026-09-01'"),
                                            {Cash}).toLongLong();

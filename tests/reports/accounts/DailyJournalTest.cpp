@@ -282,6 +282,10 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
         "CASE j % 3 WHEN 0 THEN 'a' WHEN 1 THEN 'b' ELSE 'c' END, "
         "CASE WHEN j % 3 < 2 THEN (j / 3 % 7 + 1) * 10000 END, CASE WHEN j % 3 = 2 THEN (j / 3 % 7 + 1) * 20000 END "
         "FROM n"));
+    // Lines without an amount, which the day book leaves out: a live document's and a cancelled one's.
+    db.conn().execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+                                     "VALUES (5008, 10001001, 'Account', 'z', 0, NULL), "
+                                     "(5010, 10001001, 'Account', 'z', NULL, 0)"));
     const QDate from(2026, 11, 25);
     const QDate to(2026, 12, 15);
     const db::Params period{from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
@@ -295,7 +299,8 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
     setPeriod(form, from, to);
     form->ViewBttn->click();
     QApplication::processEvents();
-    EXPECT_LT(form->GJGrid->model()->rowCount(), lines);
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), lines);
+    EXPECT_EQ(form->GJQry().count(), reports::ReportGrid::PageRows);
     const auto sum = [&](const char* column) {
         return text::formatNumber(
             Money::fromRaw(db.conn().scalar(QStringLiteral("SELECT SUM(s.%1) ").arg(QLatin1String(column)) + inPeriod,
@@ -315,12 +320,14 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
         QStringList out;
         for (bool on = rs.first(); on; on = rs.next())
             out << rs.text("Serial") + rs.text("Desc");
-        return out.join(u',');
+        return out;
     };
+    // The lines bound to the grid's current line are the last page of the day book, in its order.
     db::Recordset shown = form->GJQry().clone();
-    EXPECT_EQ(serials(shown), serials(all));
+    const int lastPage = (lines - 1) / reports::ReportGrid::PageRows * reports::ReportGrid::PageRows;
+    EXPECT_EQ(serials(shown), serials(all).mid(lastPage));
     // A document's two equal debits keep their own order.
-    EXPECT_TRUE(serials(all).contains(QRegularExpression(QStringLiteral("^\\d+a,\\d+b,\\d+c,"))));
+    EXPECT_TRUE(serials(all).join(u',').contains(QRegularExpression(QStringLiteral("^\\d+a,\\d+b,\\d+c,"))));
     ASSERT_TRUE(all.last());
     EXPECT_EQ(form->TranType->text(), all.text("TranRefLong"));
 

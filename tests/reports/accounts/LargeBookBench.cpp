@@ -13,6 +13,8 @@
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/BalanceRules.h"
 #include "reports/accounts/DailyJournal.h"
+#include "reports/accounts/DayBookRules.h"
+#include "reports/common/ReportForm.h"
 #include "reports/accounts/LedgerRules.h"
 #include "reports/inventory/MultiBinRules.h"
 #include "shell/DashboardRules.h"
@@ -94,18 +96,35 @@ void info(const char* what, double program, double plain = 0)
         std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", what, program, "", "", "", "");
 }
 
-// The grid reading its next page, as scrolling to the end of what it shows makes it.
-double nextPage(QTableView* grid)
+// The grid reading its next page, as moving down onto its first line makes it (once: the
+// page stays held).
+double nextPage(QTableView* grid, int pageRows)
 {
-    return best([&] {
-        grid->model()->fetchMore({});
-        QApplication::processEvents();
-    });
+    QElapsedTimer t;
+    t.start();
+    grid->setCurrentIndex(grid->model()->index(pageRows, 0));
+    grid->scrollTo(grid->currentIndex());
+    QApplication::processEvents();
+    return ms(t);
 }
 
-// Ctrl+End on the grid until its last line is current and painted (once: the lines stay read).
-double lastLine(QTableView* grid)
+// The resident memory of this process, in MB.
+double residentMb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Ctrl+End on the grid until its last line is current and painted; `grown` gets the resident
+// memory it added.
+double lastLine(QTableView* grid, double& grown)
+{
+    const double before = residentMb();
     QElapsedTimer t;
     t.start();
     grid->setFocus();
@@ -113,9 +132,25 @@ double lastLine(QTableView* grid)
     QApplication::sendEvent(grid, &key);
     QApplication::processEvents();
     const double elapsed = ms(t);
-    if (grid->currentIndex().row() != grid->model()->rowCount() - 1 || grid->model()->canFetchMore({}))
+    grown = residentMb() - before;
+    if (grid->currentIndex().row() != grid->model()->rowCount() - 1)
         std::printf("Ctrl+End stopped at line %d\n", grid->currentIndex().row() + 1);
     return elapsed;
+}
+
+// Plain SQL of a jump to the end: the lines counted, then the last page by the order reversed.
+double lastPagePlain(db::Connection& conn, const reports::PagedQuery& q)
+{
+    QStringList reversed;
+    for (const reports::PageKey& k : q.keys)
+        reversed << QLatin1Char('"') + k.column + (k.descending ? QStringLiteral("\"") : QStringLiteral("\" DESC"));
+    return best([&] {
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.sql), q.params);
+        db::Params params = q.params;
+        params << reports::ReportGrid::PageRows;
+        conn.forEachRow(QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT ?").arg(q.sql, reversed.join(u',')), params,
+                        [](const std::vector<QVariant>&) { return true; });
+    });
 }
 
 // Four stock lines on every document over 1,000 items at two locations, one item on every
@@ -268,18 +303,28 @@ int main(int argc, char** argv)
         form.show();
         form.LedgerDt[0]->setDate(book.fyStart);
         form.LedgerDt[1]->setDate(book.fyEnd);
-        const double shown = best([&] {
+        const auto display = [&] {
             form.ViewBttn->click();
             QApplication::processEvents();
-        });
+        };
+        QElapsedTimer firstTime;
+        firstTime.start();
+        display();
+        const double first = ms(firstTime);
+        const double shown = best(display);
         const double plain = stepAll(conn,
                                      QStringLiteral("SELECT t.TranNo, t.TranDate, s.AccCode, s.Debit, s.Credit FROM "
                                                     "Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
                                                     "WHERE t.fyid = ? AND t.Cancel = 0 ORDER BY t.TranDate, t.TranNo, s.Serial"),
                                      {book.fyid});
+        row("day book, whole year, first Display after the book written", first, plain, 300);
         row("day book, whole year, Display to first page painted", shown, plain, 300);
-        info("day book, the next page as the grid scrolls to it", nextPage(form.GJGrid));
-        info("day book, Ctrl+End to the last of its lines", lastLine(form.GJGrid));
+        info("day book, the next page as the grid moves onto it", nextPage(form.GJGrid, reports::ReportGrid::PageRows));
+        const reports::PagedQuery pages = reports::dayBookPages(book.fyid, book.fyStart, book.fyEnd);
+        double grown = 0;
+        row("day book, whole year, Ctrl+End to the last line painted", lastLine(form.GJGrid, grown),
+            lastPagePlain(conn, pages), 300);
+        row("day book, Ctrl+End: resident memory added, MB", grown, 0, 50);
     }
     // The ledger of the account with 100,000 lines.
     {
@@ -298,8 +343,13 @@ int main(int argc, char** argv)
                            "AND (s.Debit <> 0 OR s.Credit <> 0) ORDER BY t.TranDate, t.TranNo, s.Serial"),
             {book.bigAccount, book.fyid});
         row("ledger of the 100,000-line account, Display to first page", shown, plain, 300);
-        info("ledger, the next page as the grid scrolls to it", nextPage(form.LedgerGrid));
-        info("ledger, Ctrl+End to the last of its lines", lastLine(form.LedgerGrid));
+        info("ledger, the next page as the grid moves onto it", nextPage(form.LedgerGrid, reports::ReportGrid::PageRows));
+        const reports::PagedQuery pages =
+            reports::ledgerPages({book.fyid, book.bigAccount, false, book.fyStart, book.fyEnd});
+        double grown = 0;
+        row("ledger of the 100,000-line account, Ctrl+End to the last line", lastLine(form.LedgerGrid, grown),
+            lastPagePlain(conn, pages), 300);
+        row("ledger, Ctrl+End: resident memory added, MB", grown, 0, 50);
     }
     // Inventory balances of every item.
     {

@@ -1,12 +1,16 @@
-// A long report read a page at a time: the pages together are the whole statement in its
-// order (keys ascending and descending, nulls, ties told apart by the last key), a write
-// between pages neither breaks nor repeats a row, a row hook runs across pages, and the
-// report grid shows the first page, reads on as it scrolls and reaches the last line on
-// Ctrl+End with its bound boxes following.
+// A long report read a page at a time: the pages, read in any order (forwards, backwards from
+// the last, jumping into the middle), are the whole statement in its order (keys ascending and
+// descending, nulls, ties told apart by the last key); a write between pages neither breaks nor
+// repeats a row; a row hook runs across pages and starts from SQL sums on a page read out of
+// turn. The report grid has every line at once, reads only the pages it shows (Ctrl+End reads
+// the last), follows its current line with the bound boxes, and reads every line for a
+// printout.
 
 #include "fixtures/TestDatabase.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Value.h"
+#include "platform/text/Format.h"
+#include "platform/text/Money.h"
 #include "platform/ui/ScriptedService.h"
 #include "reports/common/ReportForm.h"
 #include "reports/common/ReportPages.h"
@@ -20,8 +24,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -43,34 +49,78 @@ reports::PagedQuery lines(bool descending)
             {{QStringLiteral("d")}, {QStringLiteral("t")}, {QStringLiteral("a"), descending}, {QStringLiteral("id")}}};
 }
 
-QString ids(db::Recordset& rs)
+QStringList idList(db::Recordset& rs)
 {
     QStringList out;
     for (bool on = rs.first(); on; on = rs.next())
         out << rs.text("id");
-    return out.join(u',');
+    return out;
 }
 
-TEST(ReportPages, PagesTogetherAreTheWholeStatementInItsOrder)
+QString ids(db::Recordset& rs)
+{
+    return idList(rs).join(u',');
+}
+
+QStringList wholeIds(db::Connection& conn, const reports::PagedQuery& q)
+{
+    const reports::ReportQuery whole = reports::wholeQuery(q);
+    db::Recordset all = db::Recordset::open(conn, whole.sql, whole.params);
+    return idList(all);
+}
+
+enum class Order { Forwards, Backwards, FromTheMiddle };
+
+// The page numbers of `pages` pages in `order`.
+std::vector<int> pageOrder(Order order, int pages)
+{
+    std::vector<int> out;
+    if (order == Order::Forwards)
+        for (int p = 0; p < pages; ++p)
+            out.push_back(p);
+    if (order == Order::Backwards)
+        for (int p = pages - 1; p >= 0; --p)
+            out.push_back(p);
+    if (order == Order::FromTheMiddle) {
+        // The middle first (neither neighbour read), then every other page, then the rest.
+        const int middle = pages / 2;
+        out.push_back(middle);
+        for (int p = 1; p < pages; p += 2)
+            if (p != middle)
+                out.push_back(p);
+        for (int p = 0; p < pages; p += 2)
+            if (p != middle)
+                out.push_back(p);
+    }
+    return out;
+}
+
+TEST(ReportPages, PagesReadInAnyOrderAreTheWholeStatementInItsOrder)
 {
     fixtures::TestDatabase db;
     makeLines(db.conn(), 60);
     for (const bool descending : {false, true}) {
         const reports::PagedQuery q = lines(descending);
-        const reports::ReportQuery whole = reports::wholeQuery(q);
-        db::Recordset all = db::Recordset::open(db.conn(), whole.sql, whole.params);
-        ASSERT_EQ(all.count(), 60);
-        const QString expected = ids(all);
+        const QStringList expected = wholeIds(db.conn(), q);
+        ASSERT_EQ(expected.size(), 60);
         for (const int size : {1, 2, 7, 59, 60, 61}) {
-            reports::PageReader reader(db.conn(), q);
-            db::Recordset rs = reader.first(size);
-            int steps = 0;
-            while (!reader.atEnd()) {
-                rs.appendRows(reader.next(size));
-                ASSERT_LT(++steps, 100) << "the pages do not end";
+            for (const Order order : {Order::Forwards, Order::Backwards, Order::FromTheMiddle}) {
+                const std::string what = "page of " + std::to_string(size) + (descending ? " descending" : "")
+                                         + " order " + std::to_string(int(order));
+                reports::PageReader reader(db.conn(), q);
+                db::Recordset first = reader.first(size);
+                EXPECT_EQ(reader.count(), 60) << what;
+                EXPECT_EQ(idList(first), expected.mid(0, size)) << what;
+                const int pages = (60 + size - 1) / size;
+                std::vector<QStringList> read(static_cast<size_t>(pages));
+                for (const int p : pageOrder(order, pages)) {
+                    for (const auto& row : reader.page(p))
+                        read[size_t(p)] << db::value::toText(row[0]);
+                    EXPECT_EQ(read[size_t(p)], expected.mid(p * size, size)) << what << " page " << p;
+                }
+                EXPECT_TRUE(reader.page(pages).empty()) << what;
+                EXPECT_TRUE(reader.page(-1).empty()) << what;
             }
-            EXPECT_EQ(ids(rs), expected) << "page of " << size << (descending ? " descending" : "");
-            EXPECT_TRUE(reader.next(size).empty());
         }
         // The recordset of the first page stands for the whole statement when run again.
         reports::PageReader reader(db.conn(), q);
@@ -81,21 +131,32 @@ TEST(ReportPages, PagesTogetherAreTheWholeStatementInItsOrder)
     }
 }
 
-TEST(ReportPages, AWriteBetweenPagesNeitherBreaksNorRepeatsARow)
+TEST(ReportPages, AWriteBetweenPagesNeitherBreaksNorRepeatsARowAndANewRunCountsAgain)
 {
     fixtures::TestDatabase db;
     makeLines(db.conn(), 20);
-    reports::PageReader reader(db.conn(), {QStringLiteral("SELECT id, d FROM PageLines"), {}, {{QStringLiteral("id")}}});
+    const reports::PagedQuery q{QStringLiteral("SELECT id, d FROM PageLines"), {}, {{QStringLiteral("id")}}};
+    reports::PageReader reader(db.conn(), q);
     db::Recordset rs = reader.first(5);
     ASSERT_EQ(ids(rs), QStringLiteral("1,2,3,4,5"));
     // Another window deletes a line not yet read, changes one already read and adds one.
     db.conn().execute(QStringLiteral("DELETE FROM PageLines WHERE id = 7"));
     db.conn().execute(QStringLiteral("UPDATE PageLines SET d = 'x' WHERE id = 2"));
     db.conn().execute(QStringLiteral("INSERT INTO PageLines (id, d) VALUES (25, 'new')"));
-    rs.appendRows(reader.next(5));
-    rs.appendRows(reader.next(0));
-    EXPECT_TRUE(reader.atEnd());
+    for (int p = 1; p < 4; ++p)
+        rs.appendRows(reader.page(p));
     EXPECT_EQ(ids(rs), QStringLiteral("1,2,3,4,5,6,8,9,10,11,12,13,14,15,16,17,18,19,20,25"));
+
+    // The lines as they are now when the report runs again.
+    db.conn().execute(QStringLiteral("DELETE FROM PageLines WHERE id > 10 AND id < 20"));
+    db::Recordset again = reader.first(5);
+    EXPECT_EQ(reader.count(), 11);
+    EXPECT_EQ(ids(again), QStringLiteral("1,2,3,4,5"));
+    QStringList last;
+    for (const auto& row : reader.page(2))
+        last << db::value::toText(row[0]);
+    EXPECT_EQ(last, (QStringList{QStringLiteral("25")}));
+    EXPECT_TRUE(reader.page(3).empty());
 }
 
 TEST(ReportPages, TheRowHookRunsAcrossPagesInOrderAndTotalsComeFromSql)
@@ -109,8 +170,9 @@ TEST(ReportPages, TheRowHookRunsAcrossPagesInOrderAndTotalsComeFromSql)
         row[size_t(c.require(u"t"))] = QString::number(*running);
     });
     db::Recordset rs = reader.first(4);
-    while (!reader.atEnd())
-        rs.appendRows(reader.next(4));
+    for (int p = 1; p * 4 < reader.count(); ++p)
+        rs.appendRows(reader.page(p));
+    ASSERT_EQ(rs.count(), 30);
     qint64 sum = 0;
     for (bool on = rs.first(); on; on = rs.next()) {
         sum += rs.value("a").toLongLong();
@@ -122,6 +184,68 @@ TEST(ReportPages, TheRowHookRunsAcrossPagesInOrderAndTotalsComeFromSql)
     EXPECT_EQ(row[1].toLongLong(), 30 * 31 / 2);
 }
 
+// A running sum (a ledger's balance) on pages read out of turn: each page starts from the SQL
+// sum of the lines before it, ties in the order included, and every line then reads as in
+// the whole statement run through in order.
+TEST(ReportPages, AHookStartsFromTheSumsBeforeAPageReadOutOfTurn)
+{
+    fixtures::TestDatabase db;
+    makeLines(db.conn(), 47);
+    const reports::PagedQuery q{QStringLiteral("SELECT id, d, t, a, NULL AS run FROM PageLines"),
+                                {},
+                                {{QStringLiteral("d")}, {QStringLiteral("a"), true}, {QStringLiteral("id")}}};
+    // The running sums as the whole statement has them, by line.
+    QStringList expected;
+    {
+        const reports::ReportQuery whole = reports::wholeQuery(q);
+        db::Recordset all = db::Recordset::open(db.conn(), whole.sql, whole.params);
+        qint64 sum = 1000;
+        for (bool on = all.first(); on; on = all.next()) {
+            sum += all.value("a").toLongLong();
+            expected << all.text("id") + QLatin1Char('=') + QString::number(sum);
+        }
+    }
+    for (const Order order : {Order::Backwards, Order::FromTheMiddle, Order::Forwards}) {
+        auto running = std::make_shared<qint64>(-1);
+        reports::PageReader reader(
+            db.conn(), q,
+            [running](const db::Columns& c, std::vector<QVariant>& row) {
+                *running += db::value::toInteger(row[size_t(c.require(u"a"))]);
+                row[size_t(c.require(u"run"))] = QVariant::fromValue<qlonglong>(*running);
+            },
+            {{QStringLiteral("a")},
+             [running](const std::vector<QVariant>& before) { *running = 1000 + before.at(0).toLongLong(); }});
+        reader.first(6);
+        std::vector<QStringList> read(8);
+        for (const int p : pageOrder(order, 8)) {
+            for (const auto& row : reader.page(p))
+                read[size_t(p)] << db::value::toText(row[0]) + QLatin1Char('=') + db::value::toText(row[4]);
+            EXPECT_EQ(read[size_t(p)], expected.mid(p * 6, 6)) << "order " << int(order) << " page " << p;
+        }
+        // Every line at once, as a printout reads them, after the pages out of turn.
+        QStringList all;
+        for (const auto& row : reader.all())
+            all << db::value::toText(row[0]) + QLatin1Char('=') + db::value::toText(row[4]);
+        EXPECT_EQ(all, expected) << "order " << int(order);
+    }
+}
+
+// Records each id the statement reads through seen(id): with the order on the table's key the
+// statement reads no line it does not return.
+void seenIds(sqlite3_context* context, int, sqlite3_value** args)
+{
+    static_cast<std::set<qint64>*>(sqlite3_user_data(context))->insert(sqlite3_value_int64(args[0]));
+    sqlite3_result_int64(context, sqlite3_value_int64(args[0]));
+}
+
+std::set<qint64> idRange(qint64 first, qint64 last)
+{
+    std::set<qint64> out;
+    for (qint64 i = first; i <= last; ++i)
+        out.insert(i);
+    return out;
+}
+
 class PagedGrid : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,83 +254,238 @@ protected:
         parent->KLVXUser = 1;
         parent->FYID = 1;
         parent->MDIForm_Load();
-        makeLines(db.conn(), 1000);
+        makeLines(db.conn(), Lines);
+        grid = std::make_unique<reports::ReportGrid>(
+            data, std::vector<ui::RecordsetColumn>{{QStringLiteral("Line"), QStringLiteral("id"), {}},
+                                                   {QStringLiteral("Date"), QStringLiteral("d"), {}},
+                                                   {QStringLiteral("Amount"), QStringLiteral("a"), {}}});
+        data.bind(&current, QStringLiteral("id"));
+        total = grid->addTotal(QStringLiteral("Total"), 2);
+        grid->resize(400, 300);
+        grid->show();
     }
-    void TearDown() override { parent.reset(); }
+    void TearDown() override
+    {
+        grid.reset();
+        parent.reset();
+    }
 
+    bool display(const reports::PagedQuery& q)
+    {
+        const bool ran = reports::ReportGridPages(*parent, data, *grid, q,
+                                                  reports::linesTotalsQuery(q, {QStringLiteral("a")}), {total},
+                                                  QStringLiteral("0"), QStringLiteral("Lines"));
+        QApplication::processEvents();
+        return ran;
+    }
+    QString cell(int row, int column = 0) const
+    {
+        const QAbstractItemModel* m = grid->view()->model();
+        return m->data(m->index(row, column)).toString();
+    }
+    // The ids of the lines the grid shows on screen.
+    QStringList onScreen() const
+    {
+        QTableView* view = grid->view();
+        const int top = view->rowAt(0);
+        int bottom = view->rowAt(view->viewport()->height() - 1);
+        if (bottom < 0)
+            bottom = view->model()->rowCount() - 1;
+        QStringList out;
+        for (int r = top; r >= 0 && r <= bottom; ++r)
+            out << cell(r);
+        return out;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        grid->view()->setFocus();
+        QTest::keyClick(grid->view(), k, modifiers);
+        QApplication::processEvents();
+    }
+
+    static constexpr int Lines = 1037; // five whole pages and 37 lines
     fixtures::TestDatabase db;
     ui::ScriptedService svc;
     ui::ScopedService use{svc};
     std::unique_ptr<shell::Parent> parent;
+    db::DataControl data;
+    std::unique_ptr<reports::ReportGrid> grid;
+    QLabel current;
+    QLineEdit* total = nullptr;
 };
 
-TEST_F(PagedGrid, ShowsTheFirstPageReadsOnAsItScrollsAndReachesTheLastLine)
+TEST_F(PagedGrid, HasEveryLineAtOnceAndReadsOnlyThePagesItShows)
 {
-    db::DataControl data;
-    auto grid = std::make_unique<reports::ReportGrid>(
-        data, std::vector<ui::RecordsetColumn>{{QStringLiteral("Line"), QStringLiteral("id"), {}},
-                                               {QStringLiteral("Amount"), QStringLiteral("a"), {}}});
-    QLabel current;
-    data.bind(&current, QStringLiteral("id"));
-    QLineEdit* total = grid->addTotal(QStringLiteral("Total"), 1);
-    grid->resize(400, 300);
-    grid->show();
-    const reports::PagedQuery q{QStringLiteral("SELECT id, a FROM PageLines WHERE id > ?"), {0}, {{QStringLiteral("id")}}};
-    ASSERT_TRUE(reports::ReportGridPages(*parent, data, *grid, q, reports::linesTotalsQuery(q, {QStringLiteral("a")}),
-                                         {total}, QStringLiteral("0"), QStringLiteral("Lines")));
-    QApplication::processEvents();
+    std::set<qint64> seen;
+    ASSERT_EQ(sqlite3_create_function(parent->KLVXconn.handle(), "seen", 1, SQLITE_UTF8, &seen, seenIds, nullptr,
+                                      nullptr),
+              SQLITE_OK);
+    const reports::PagedQuery q{QStringLiteral("SELECT id, seen(id) AS s, d, a FROM PageLines WHERE id > ?"),
+                                {0},
+                                {{QStringLiteral("id")}}};
+    ASSERT_TRUE(display(q));
     QTableView* view = grid->view();
-    // The first page only; the totals are every line's.
-    EXPECT_EQ(view->model()->rowCount(), reports::ReportGrid::PageRows);
+    // Every line counted; the first page read; the totals every line's.
+    EXPECT_EQ(view->model()->rowCount(), Lines);
     EXPECT_EQ(data.recordset().count(), reports::ReportGrid::PageRows);
     const qint64 sum = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
     EXPECT_EQ(total->text(), QString::number(sum / 10000));
     EXPECT_EQ(current.text(), QStringLiteral("1"));
+    EXPECT_EQ(seen, idRange(1, 200));
 
-    // Scrolling to the end of what is read reads the next page.
+    // Ctrl+End: the last line current, with the boxes bound to the lines showing it; the last
+    // page read, nothing between.
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->currentIndex().row(), Lines - 1);
+    EXPECT_EQ(current.text(), QString::number(Lines));
+    EXPECT_EQ(onScreen().last(), QString::number(Lines));
+    EXPECT_EQ(data.recordset().count(), 37);
+    EXPECT_EQ(seen, [] {
+        std::set<qint64> both = idRange(1, 200);
+        both.merge(idRange(1001, 1037));
+        return both;
+    }());
+
+    // Page Up goes back a screen with the boxes following; Ctrl+Home to the first line.
+    key(Qt::Key_PageUp);
+    EXPECT_LT(view->currentIndex().row(), Lines - 1);
+    EXPECT_EQ(current.text(), QString::number(view->currentIndex().row() + 1));
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    EXPECT_EQ(current.text(), QStringLiteral("1"));
+    EXPECT_EQ(onScreen().first(), QStringLiteral("1"));
+
+    // The scroll bar dragged to its end reads the last page alone too.
+    ASSERT_TRUE(display(q));
+    seen.clear();
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     QApplication::processEvents();
-    EXPECT_EQ(view->model()->rowCount(), 2 * reports::ReportGrid::PageRows);
+    EXPECT_EQ(onScreen().last(), QString::number(Lines));
+    EXPECT_EQ(seen, idRange(1001, 1037));
+    EXPECT_EQ(svc.messages().size(), 0);
+}
 
-    // Ctrl+End: the last line, current, with the boxes bound to the lines showing it.
-    view->setFocus();
-    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(view->model()->rowCount(), 1000);
-    EXPECT_FALSE(view->model()->canFetchMore({}));
-    EXPECT_EQ(view->currentIndex().row(), 999);
-    EXPECT_EQ(current.text(), QStringLiteral("1000"));
-    QTest::keyClick(view, Qt::Key_PageUp);
-    EXPECT_LT(view->currentIndex().row(), 999);
-    EXPECT_EQ(current.text(), QString::number(view->currentIndex().row() + 1));
+// The order of a day book: ties on the date and amount told apart by the last key, nulls
+// first, an amount descending. Every line the grid shows, wherever it goes, is the line of the
+// whole statement at that place.
+TEST_F(PagedGrid, ShowsTheLinesOfTheWholeReportInItsOrderWhereverItGoes)
+{
+    const reports::PagedQuery q{QStringLiteral("SELECT id, d, t, a FROM PageLines"),
+                                {},
+                                {{QStringLiteral("d")}, {QStringLiteral("a"), true}, {QStringLiteral("id")}}};
+    const QStringList whole = wholeIds(db.conn(), q);
+    ASSERT_EQ(whole.size(), Lines);
+    ASSERT_TRUE(display(q));
+    QTableView* view = grid->view();
+    QScrollBar* bar = view->verticalScrollBar();
+
+    key(Qt::Key_End, Qt::ControlModifier);
+    const QStringList last = onScreen();
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_EQ(last, whole.mid(Lines - last.size()));
+    EXPECT_EQ(current.text(), whole.last());
+
+    // The middle of the report by the scroll bar, then a line in the middle made current and
+    // moved across a page's edge.
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents();
+    const int top = view->rowAt(0);
+    ASSERT_GT(top, 200);
+    ASSERT_LT(top, 800);
+    const QStringList middle = onScreen();
+    EXPECT_EQ(middle, whole.mid(top, middle.size()));
+    view->setCurrentIndex(view->model()->index(599, 0));
+    EXPECT_EQ(current.text(), whole.at(599));
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex().row(), 600);
+    EXPECT_EQ(current.text(), whole.at(600));
+    EXPECT_EQ(data.recordset().count(), reports::ReportGrid::PageRows);
+    key(Qt::Key_Up);
+    EXPECT_EQ(current.text(), whole.at(599));
+
+    // Every line through the grid, from the last backwards.
+    QStringList shown;
+    for (int r = Lines - 1; r >= 0; --r)
+        shown.prepend(cell(r));
+    EXPECT_EQ(shown, whole);
+
+    // Back to the top.
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(onScreen(), whole.mid(0, onScreen().size()));
+    EXPECT_EQ(current.text(), whole.first());
+    EXPECT_EQ(svc.messages().size(), 0);
+}
+
+TEST_F(PagedGrid, LinesAddedOrRemovedShowWhenTheReportRunsAgain)
+{
+    const reports::PagedQuery q{QStringLiteral("SELECT id, d, a FROM PageLines"),
+                                {},
+                                {{QStringLiteral("d")}, {QStringLiteral("id")}}};
+    ASSERT_TRUE(display(q));
+    db.conn().execute(QStringLiteral("DELETE FROM PageLines WHERE id % 10 = 3"));
+    db.conn().execute(QStringLiteral("INSERT INTO PageLines (id, d, a) VALUES (2001, '2026-12-09', 70000), "
+                                     "(2002, '2026-12-01', 10000)"));
+    const QStringList whole = wholeIds(db.conn(), q);
+    ASSERT_EQ(whole.size(), Lines - 104 + 2);
+    ASSERT_EQ(whole.last(), QStringLiteral("2001"));
+    ASSERT_TRUE(display(q));
+    EXPECT_EQ(grid->view()->model()->rowCount(), whole.size());
+    const qint64 sum = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
+    EXPECT_EQ(total->text(), text::formatNumber(text::Money::fromRaw(sum), u"0"));
+    key(Qt::Key_End, Qt::ControlModifier);
+    const QStringList last = onScreen();
+    EXPECT_EQ(last, whole.mid(whole.size() - last.size()));
+    EXPECT_EQ(current.text(), QStringLiteral("2001"));
+    QStringList shown;
+    for (int r = 0; r < whole.size(); ++r)
+        shown << cell(r);
+    EXPECT_EQ(shown, whole);
+}
+
+// A printout or a workbook reads every line into the recordset; the grid then shows it with
+// the same line current.
+TEST_F(PagedGrid, EveryLineIsReadForAPrintout)
+{
+    const reports::PagedQuery q = lines(true);
+    const QStringList whole = wholeIds(db.conn(), q);
+    ASSERT_TRUE(display(q));
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Up);
+    ASSERT_TRUE(grid->fetchAll());
+    db::Recordset read = data.recordset().clone();
+    EXPECT_EQ(idList(read), whole);
+    EXPECT_EQ(grid->view()->model()->rowCount(), Lines);
+    EXPECT_EQ(grid->view()->currentIndex().row(), Lines - 2);
+    EXPECT_EQ(data.recordset().at(), Lines - 2);
+    EXPECT_EQ(current.text(), whole.at(Lines - 2));
+    EXPECT_EQ(cell(Lines - 1), whole.last());
     EXPECT_EQ(svc.messages().size(), 0);
 }
 
 TEST_F(PagedGrid, AFailingPageIsShownAndTheLinesReadStay)
 {
-    db::DataControl data;
-    auto grid = std::make_unique<reports::ReportGrid>(
-        data, std::vector<ui::RecordsetColumn>{{QStringLiteral("Line"), QStringLiteral("id"), {}}});
-    grid->resize(400, 300);
-    grid->show();
-    const reports::PagedQuery q{QStringLiteral("SELECT id FROM PageLines"), {}, {{QStringLiteral("id")}}};
-    ASSERT_TRUE(reports::ReportGridPages(*parent, data, *grid, q, {QStringLiteral("SELECT 0"), {}}, {}, QString(),
-                                         QStringLiteral("Lines")));
+    const reports::PagedQuery q{QStringLiteral("SELECT id, d, a FROM PageLines"), {}, {{QStringLiteral("id")}}};
+    ASSERT_TRUE(display(q));
     db.conn().execute(QStringLiteral("DROP TABLE PageLines"));
     svc.clearRecords();
-    grid->fetchAll();
+    key(Qt::Key_End, Qt::ControlModifier);
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_TRUE(svc.lastMessage().text.startsWith(QStringLiteral("The rest of the list could not be read.")))
         << svc.lastMessage().text.toStdString();
-    EXPECT_EQ(grid->view()->model()->rowCount(), reports::ReportGrid::PageRows);
-    EXPECT_FALSE(grid->view()->model()->canFetchMore({}));
+    EXPECT_EQ(grid->view()->model()->rowCount(), Lines);
+    EXPECT_EQ(cell(0), QStringLiteral("1"));
+    EXPECT_EQ(cell(Lines - 1), QString());
+    EXPECT_EQ(current.text(), QString());
+    // Nor is a printout made of the lines read.
+    svc.clearRecords();
+    EXPECT_FALSE(grid->fetchAll());
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_TRUE(svc.lastMessage().text.startsWith(QStringLiteral("The rest of the list could not be read.")));
+    EXPECT_EQ(grid->view()->model()->rowCount(), Lines);
 }
 
 TEST_F(PagedGrid, AFailingStatementLeavesTheGridEmpty)
 {
-    db::DataControl data;
-    auto grid = std::make_unique<reports::ReportGrid>(
-        data, std::vector<ui::RecordsetColumn>{{QStringLiteral("Line"), QStringLiteral("id"), {}}});
-    QLineEdit* total = grid->addTotal(QStringLiteral("Total"), 0);
     const reports::PagedQuery q{QStringLiteral("SELECT NoSuchColumn AS id FROM PageLines"), {}, {{QStringLiteral("id")}}};
     EXPECT_FALSE(reports::ReportGridPages(*parent, data, *grid, q, {QStringLiteral("SELECT 5 * 10000"), {}}, {total},
                                           QStringLiteral("0"), QStringLiteral("Lines")));

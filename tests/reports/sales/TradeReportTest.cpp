@@ -8,6 +8,7 @@
 #include "fixtures/WorkbookReader.h"
 #include "platform/text/Format.h"
 #include "platform/ui/PickList.h"
+#include "reports/common/ReportForm.h"
 #include "reports/common/ReportRules.h"
 #include "reports/sales/TradeReport.h"
 
@@ -413,9 +414,9 @@ TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnit
     EXPECT_EQ(parent->LedgerRef, invoice);
 }
 
-// A register longer than a page shows its first page with the totals of every line (what a
-// sum over all of them gives), reads on to its last line on Ctrl+End, and its workbook holds
-// every line whatever the grid has read.
+// A register longer than a page has every line at once with the totals of every line (what a
+// sum over all of them gives), shows its last line on Ctrl+End, and its workbook holds every
+// line whatever the grid has read.
 TEST_F(TradeLinesTest, ALongRegisterTotalsEveryLineFromItsFirstPage)
 {
     writeSaleLines();
@@ -430,22 +431,27 @@ TEST_F(TradeLinesTest, ALongRegisterTotalsEveryLineFromItsFirstPage)
     ASSERT_NE(f, nullptr);
     f->ViewBttn->click();
     QApplication::processEvents();
-    EXPECT_LT(f->DetailGrid->model()->rowCount(), lines);
+    EXPECT_EQ(f->DetailGrid->model()->rowCount(), lines);
+    EXPECT_EQ(f->DetailRst().count(), reports::ReportGrid::PageRows);
     const QString shown = totals(f, {QStringLiteral("TEx"), QStringLiteral("TDisc"), QStringLiteral("TIn")});
 
     f->DetailGrid->setFocus();
     QTest::keyClick(f->DetailGrid, Qt::Key_End, Qt::ControlModifier);
     ASSERT_EQ(f->DetailGrid->model()->rowCount(), lines);
     EXPECT_EQ(f->DetailGrid->currentIndex().row(), lines - 1);
+    // The data control holds the last page, standing on its last line.
+    EXPECT_EQ(f->DetailRst().count(), lines - reports::ReportGrid::PageRows);
+    EXPECT_EQ(f->DetailRst().at(), lines - reports::ReportGrid::PageRows - 1);
+
+    f->exportPath = db.folder() + QStringLiteral("/register.xlsx");
+    f->ExcelBttn->click();
+    ASSERT_EQ(f->DetailRst().count(), lines);
     const std::vector<Money> sums = reports::ReportTotals(
         f->DetailRst(), {QStringLiteral("TotExAmt"), QStringLiteral("TotDiscount"), QStringLiteral("TotInAmt")});
     QStringList summed;
     for (const Money& m : sums)
         summed << text::formatNumber(m, u"#,##0.00; (#,##0.00)");
     EXPECT_EQ(shown, summed.join(u'|'));
-
-    f->exportPath = db.folder() + QStringLiteral("/register.xlsx");
-    f->ExcelBttn->click();
     const fixtures::SheetReader sheet(f->exportPath);
     EXPECT_EQ(sheet.at(QStringLiteral("E%1").arg(4 + lines)).value, QStringLiteral("-2"));
     EXPECT_EQ(sheet.at(QStringLiteral("J%1").arg(6 + lines)).value,
