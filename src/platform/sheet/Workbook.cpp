@@ -296,6 +296,11 @@ void Workbook::setTotals(Row cells)
     totals_ = std::move(cells);
 }
 
+void Workbook::setWidthsBeyond(QList<double> widths)
+{
+    widthsBeyond_ = std::move(widths);
+}
+
 std::optional<QString> Workbook::save(const QString& path) const
 {
     const qint64 lastRow = FirstBodyRow + fixedRows_.size() + rows_.size()
@@ -337,9 +342,12 @@ std::optional<QString> Workbook::save(const QString& path) const
             keep(w.cell(row, c, cells.at(c), columns_.at(c), bold));
     };
 
-    for (int c = 0; c < columns_.size() && !error; ++c) {
-        if (columns_.at(c).width > 0) {
-            const lxw_error e = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columns_.at(c).width, nullptr);
+    const auto widthOf = [this](int c) {
+        return c < columns_.size() ? columns_.at(c).width : widthsBeyond_.at(c - columns_.size());
+    };
+    for (int c = 0; c < columns_.size() + widthsBeyond_.size() && !error; ++c) {
+        if (const double width = widthOf(c); width > 0) {
+            const lxw_error e = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), width, nullptr);
             if (e != LXW_NO_ERROR)
                 keep(QString::fromUtf8(lxw_strerror(e)));
         }

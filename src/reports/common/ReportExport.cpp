@@ -40,6 +40,7 @@ sheet::Workbook reportWorkbook(const ExportSpec& spec, const db::Recordset& reco
     for (const ExportColumn& c : spec.columns)
         columns.append(c.column);
     sheet::Workbook book(spec.title, spec.period, columns);
+    book.setWidthsBeyond(spec.widthsBeyond);
     for (const sheet::Row& row : spec.fixedRows)
         book.addFixedRow(row);
     if (records.isOpen()) {
