@@ -1,9 +1,11 @@
 #include "platform/sheet/Workbook.h"
 
+#include "platform/db/Connection.h"
 #include "platform/ui/Service.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -394,8 +396,8 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path)
         file.setAutoRemove(false);
         if (!file.open()) {
             result.error = file.errorString();
-            ui::messageBox(QStringLiteral("The workbook could not be saved in the temporary folder.\n\n")
-                               + result.error,
+            ui::messageBox(db::folderFailureText(QStringLiteral("The workbook could not be saved in the temporary folder."),
+                                                 QDir::toNativeSeparators(QDir::tempPath()), result.error),
                            QStringLiteral("Cannot Export"), ui::Icon::Critical);
             return result;
         }
@@ -407,9 +409,15 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path)
         if (reserved)
             QFile::remove(target);
         result.error = *error;
-        ui::messageBox(QStringLiteral("The workbook could not be saved as\n%1\n\n%2")
-                           .arg(QDir::toNativeSeparators(target), *error),
-                       QStringLiteral("Cannot Export"), ui::Icon::Critical);
+        // A folder that is missing or cannot be written to is said with its way out.
+        const QFileInfo folder(QFileInfo(target).absolutePath());
+        const QString text = folder.isDir() && folder.isWritable()
+                                 ? QStringLiteral("The workbook could not be saved as\n%1\n\n%2")
+                                       .arg(QDir::toNativeSeparators(target), *error)
+                                 : db::folderFailureText(QStringLiteral("The workbook could not be saved as %1.")
+                                                             .arg(QDir::toNativeSeparators(target)),
+                                                         QDir::toNativeSeparators(folder.filePath()), *error);
+        ui::messageBox(text, QStringLiteral("Cannot Export"), ui::Icon::Critical);
         return result;
     }
     result.path = target;
