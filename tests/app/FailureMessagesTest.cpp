@@ -11,11 +11,13 @@
 #include "reports/common/ReportExport.h"
 #include "reports/inventory/PrintBins.h"
 #include "shell/LoginState.h"
+#include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
 #include "shell/ShellWindows.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -142,10 +144,15 @@ TEST(FailureMessages, EverySituationIsSaidWithItsWayOutWhereverItHappens)
     const Place dashboard = [](FailingBook& book, Situation s) {
         // Damaged before the login: the dashboard's first figures meet it.
         EXPECT_EQ(s, Situation::Damaged);
-        apptest::damageTablePage(book.db.conn(), book.db.path(), QStringLiteral("AccMonths"));
+        apptest::damageTablePage(book.db.conn(), book.db.path(), QStringLiteral("ItemTotals"));
         ui::ScriptedService& svc = static_cast<ui::ScriptedService&>(ui::service());
         svc.clearRecords();
-        book.login().show();
+        shell::Parent& parent = book.login();
+        parent.show();
+        auto* nav = qobject_cast<shell::Navigation*>(parent.windows().find(QStringLiteral("Navigation")));
+        EXPECT_NE(nav, nullptr);
+        if (nav)
+            nav->TodayTimer.fireNow(); // the figures of the day, read as the login's timer does
         return svc.lastMessage();
     };
 

@@ -5,23 +5,19 @@
 #include "fixtures/TestDatabase.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/ui/ScriptedService.h"
-#include "reports/accounts/AccBalances.h"
-#include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/AccountReportWindows.h"
-#include "reports/inventory/InventoryBalances.h"
-#include "reports/inventory/InventoryLedgers.h"
 #include "reports/inventory/InventoryReportWindows.h"
-#include "reports/sales/TradeReport.h"
 #include "reports/sales/TradeReportWindows.h"
 #include "shell/Parent.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,70 +86,46 @@ private:
 
 TEST_F(ExportWidthsTest, EveryWorkbookSetsTheWidthsOfItsLayout)
 {
-    using reports::TradeReport;
-    // Writes the window's workbook to `path` the way its Excel button does.
-    using Export = std::function<void(QWidget*, const QString& path)>;
-    const auto trade = [](QWidget* w, const QString& path) {
-        auto* f = qobject_cast<TradeReport*>(w);
-        f->exportPath = path;
-        f->ExcelBttn->click();
+    // Fills what the window's check asks for (nothing for most), then presses Excel.
+    using Prepare = std::function<void(QWidget*)>;
+    const Prepare nothing = [](QWidget*) {};
+    const auto typed = [](const char* box, QString text) {
+        return [box, text](QWidget* w) { w->findChild<QLineEdit*>(QString::fromLatin1(box))->setText(text); };
     };
-    const auto trial = [](int layout) {
-        return [layout](QWidget* w, const QString& path) {
-            auto* f = qobject_cast<reports::AccBalances*>(w);
-            f->exportPath = path;
-            f->TrialOpt[layout]->click();
-            f->ExcelBttn->click();
-            f->Timer1.fireNow();
-        };
-    };
-    const Export accountLedger = [this](QWidget* w, const QString& path) {
-        auto* f = qobject_cast<reports::AccLedgers*>(w);
-        f->exportPath = path;
-        f->ACodeTxt->setText(QString::number(customer));
-        f->ExcelBttn->click();
-    };
-    const Export itemLedger = [this](QWidget* w, const QString& path) {
-        auto* f = qobject_cast<reports::InventoryLedgers*>(w);
-        f->exportPath = path;
-        f->ICode->setText(item);
-        f->ExcelBttn->click();
-    };
-    const Export balances = [](QWidget* w, const QString& path) {
-        auto* f = qobject_cast<reports::InventoryBalances*>(w);
-        f->exportPath = path;
-        f->ExcelBttn->click();
+    const auto columns = [](const char* option) {
+        return [option](QWidget* w) { w->findChild<QRadioButton*>(QString::fromLatin1(option))->click(); };
     };
 
     const struct {
         const char* window;
-        Export write;
+        Prepare prepare;
         const char* layout;
     } cases[] = {
-        {reports::AccLedgersWindow, accountLedger, "A 12, B 10, C 12, D 50, E-H 10"},
-        {reports::AccBalancesWindow, trial(0), "A 10, B 40, C 12, D 8, E 12, F 12, G 12, H 8"},
-        {reports::AccBalancesWindow, trial(1), "A 10, B 40, C 12, D 12"},
-        {reports::InventoryLedgersWindow, itemLedger, "A 12, B 10, C 30, D 20, E-L 12"},
-        {reports::InventoryBalancesWindow, balances, "A 10, B 40, C-I 12"},
-        {reports::SaleReportWindow, trade, "A 15, B 10, C 30, D-L 15"},
-        {reports::PurchaseReportWindow, trade, "A 15, B 10, C 30, D-L 15"},
-        {reports::SaleReportRegisterWindow, trade, "A 12, B 10, C 30, D 35, E 10, F 6, G 10, H 15, I 15, J 15"},
-        {reports::PurchaseReportRegisterWindow, trade, "A 12, B 10, C 30, D 35, E 10, F 6, G 10, H 15, I 15, J 15"},
-        {reports::SaleReportPartyWindow, trade, "A 15, B 30, C 30, D-I 15"},
-        {reports::PurchaseReportPartyWindow, trade, "A 15, B 30, C 30, D-I 15"},
-        {reports::SaleReportItemWindow, trade, "A 15, B 30, C 15, D 8, E-H 15"},
-        {reports::PurchaseReportItemWindow, trade, "A 15, B 30, C 15, D 8, E-H 15"},
+        {"AccLedgers", typed("ACodeTxt", QString::number(customer)), "A 12, B 10, C 12, D 50, E-H 10"},
+        {"AccBalances", columns("TrialOpt0"), "A 10, B 40, C 12, D 8, E 12, F 12, G 12, H 8"},
+        {"AccBalances", columns("TrialOpt1"), "A 10, B 40, C 12, D 12"},
+        {"InventoryLedgers", typed("ICode", item), "A 12, B 10, C 30, D 20, E-L 12"},
+        {"InventoryBalances", nothing, "A 10, B 40, C-I 12"},
+        {"SaleReport", nothing, "A 15, B 10, C 30, D-L 15"},
+        {"PurchaseReport", nothing, "A 15, B 10, C 30, D-L 15"},
+        {"SaleReportRegister", nothing, "A 12, B 10, C 30, D 35, E 10, F 6, G 10, H 15, I 15, J 15"},
+        {"PurchaseReportRegister", nothing, "A 12, B 10, C 30, D 35, E 10, F 6, G 10, H 15, I 15, J 15"},
+        {"SaleReportParty", nothing, "A 15, B 30, C 30, D-I 15"},
+        {"PurchaseReportParty", nothing, "A 15, B 30, C 30, D-I 15"},
+        {"SaleReportItem", nothing, "A 15, B 30, C 15, D 8, E-H 15"},
+        {"PurchaseReportItem", nothing, "A 15, B 30, C 15, D 8, E-H 15"},
     };
-    QTemporaryDir dir;
-    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.layout);
         QWidget* w = parent->openWindow(QString::fromLatin1(c.window));
         ASSERT_NE(w, nullptr);
-        const QString path = dir.filePath(QStringLiteral("export%1.xlsx").arg(++n));
         svc.clearRecords();
-        c.write(w, path);
-        ASSERT_EQ(svc.filesOpened(), QStringList{path}) << svc.lastMessage().text.toStdString();
+        c.prepare(w);
+        w->findChild<QPushButton*>(QStringLiteral("ExcelBttn"))->click();
+        // The trial balance writes its workbook after its grids fill, a moment later.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !svc.filesOpened().isEmpty(); }, 5000))
+            << svc.lastMessage().text.toStdString();
+        const QString path = svc.filesOpened().constFirst();
 
         const fixtures::SheetReader sheet(path);
         QMap<int, double> written;
@@ -161,6 +133,7 @@ TEST_F(ExportWidthsTest, EveryWorkbookSetsTheWidthsOfItsLayout)
         for (auto it = sheet.widths().cbegin(); it != sheet.widths().cend(); ++it)
             written[it.key()] = std::round((it.value() - 0.7109) * 100) / 100;
         EXPECT_EQ(written, layoutWidths(QString::fromLatin1(c.layout)));
+        QFile::remove(path);
         w->close();
     }
 }
