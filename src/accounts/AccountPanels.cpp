@@ -506,7 +506,7 @@ void AccountPanels::FindBttn_Click()
 {
     m_parent.CAType = finderType();
     ChartofAccounts finder(m_parent, this, this);
-    ui::service().showModal(finder);
+    ui::showModal(finder);
 }
 
 void AccountPanels::showAccount(qint64 accCode)

@@ -180,9 +180,9 @@ void createDatabase(const QString& path, const QDateTime& createdAt)
     const QFileInfo target(path);
     if (target.exists())
         throw std::runtime_error(QStringLiteral("The database %1 already exists.").arg(path).toStdString());
+    const QString NotCreated = QStringLiteral("The database could not be created.");
     if (!QDir().mkpath(target.absolutePath()))
-        throw std::runtime_error(
-            QStringLiteral("Cannot create the folder %1.").arg(target.absolutePath()).toStdString());
+        throw std::runtime_error(db::folderFailureText(NotCreated, target.absolutePath()).toStdString());
 
     // Built beside the target and renamed when complete, so that a failure or a crash never
     // leaves a half-built database where the program would open it.
@@ -197,8 +197,14 @@ void createDatabase(const QString& path, const QDateTime& createdAt)
             tx.commit();
         }
         if (!QFile::rename(building, target.absoluteFilePath()))
-            throw std::runtime_error(
-                QStringLiteral("Cannot move the new database into %1.").arg(path).toStdString());
+            throw std::runtime_error(db::folderFailureText(NotCreated, target.absolutePath()).toStdString());
+    } catch (const db::Error& e) {
+        removeDatabaseFiles(building);
+        // A new file that cannot be made or written where the folder stands: the folder is
+        // the trouble, not a database.
+        if (e.situation() == db::Error::Situation::CannotOpen || e.situation() == db::Error::Situation::ReadOnly)
+            throw std::runtime_error(db::folderFailureText(NotCreated, target.absolutePath(), e.message()).toStdString());
+        throw;
     } catch (...) {
         removeDatabaseFiles(building);
         throw;

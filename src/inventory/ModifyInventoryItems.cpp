@@ -193,7 +193,7 @@ void ModifyInventory::CostOpt_Click(int index)
 void ModifyInventory::FindBttn_Click()
 {
     ChartofInventory finder(m_parent, *this, this);
-    ui::service().showModal(finder);
+    ui::showModal(finder);
 }
 
 void ModifyInventory::NewPic_Click()

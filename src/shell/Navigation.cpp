@@ -424,6 +424,8 @@ namespace {
 // connection off the window's thread; a smaller one (and every test book) has them at once.
 constexpr qint64 LargeBookLines = 200000;
 
+const QString FiguresUnread = QStringLiteral("The figures of the day could not be read.");
+
 } // namespace
 
 void Navigation::RefreshDashboard()
@@ -437,7 +439,7 @@ void Navigation::RefreshDashboard()
         else
             showFigures(dashboardFigures(conn, m_dashboardDate, m_parent.FYID, m_parent.InvMove));
     } catch (const db::Error& e) {
-        showUnavailable(e.message());
+        showUnavailable(db::failureText(FiguresUnread, e));
     }
     // Keeps the item lookups of every window current with the catalogue. A list that cannot be
     // opened takes no figure with it: the form that needs the list says why.
@@ -473,7 +475,7 @@ void Navigation::refreshAside()
                 qCInfo(shellLog) << "The figures summed aside were stopped as the dashboard closed.";
                 return;
             }
-            failure = QString::fromUtf8(e.what());
+            failure = db::failureText(FiguresUnread, e);
         }
         // Handed to the window's thread. The window outlives this thread (its destructor
         // waits), and a call queued to a window since destroyed is dropped.
@@ -545,10 +547,7 @@ void Navigation::showUnavailable(const QString& message)
     qCWarning(shellLog).noquote() << "The figures of the day could not be read:" << message;
     if (!m_failureTold) {
         m_failureTold = true;
-        // The database's reason without the statement it names.
-        const QString reason = message.section(QStringLiteral(" ("), 0, 0);
-        ui::messageBox(QStringLiteral("The figures of the day could not be read.\n\n") + reason,
-                       QStringLiteral("Daily Report"), ui::Icon::Critical);
+        ui::messageBox(message, QStringLiteral("Daily Report"), ui::Icon::Critical);
     }
 }
 

@@ -311,7 +311,7 @@ void OpeningBalancesAcc::pendingInvoices(bool payables)
     };
     std::unique_ptr<OpeningInvoicesDialog> dialog(payables ? makeOBBills(m_parent, host, this)
                                                            : makeOBInvoices(m_parent, host, this));
-    ui::service().showModal(*dialog);
+    ui::showModal(*dialog);
 }
 
 void OpeningBalancesAcc::PInvoices_Click()
@@ -339,7 +339,7 @@ void OpeningBalancesAcc::ImportBal_Click()
     // The stored lines without blank rows until the next save or Cancel.
     host.refresh = [this] { reloadLines(false); };
     OpeningFYAcc dialog(m_parent, host, this);
-    ui::service().showModal(dialog);
+    ui::showModal(dialog);
 }
 
 bool OpeningBalancesAcc::findName(int from)

@@ -432,7 +432,7 @@ void OpeningBalancesInv::ImportBal_Click()
     if (!mayDiscardEntries())
         return;
     OpeningFYInv dialog(m_parent, *this, this);
-    ui::service().showModal(dialog);
+    ui::showModal(dialog);
 }
 
 bool OpeningBalancesInv::findName(int from)

@@ -1,6 +1,7 @@
 // A database error outside the save handlers used to end the program. Here a page of the
 // help table is damaged on disk and the user clicks a help topic on the dashboard: the
 // reason is shown, and the program and its windows go on.
+#include "DamagedPage.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedService.h"
@@ -10,7 +11,6 @@
 #include "shell/ShellRules.h"
 #include "shell/ShellWindows.h"
 
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -20,38 +20,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <stdexcept>
 
 namespace {
-
-// Writes bytes from a fixed-seed generator over the root page of `table` in the database
-// file. The page is in the main file (the log was checkpointed into it first).
-void damageTablePage(db::Connection& conn, const QString& path, const QString& table)
-{
-    conn.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    const qint64 pageSize = conn.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-    const qint64 root =
-        conn.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
-            .toLongLong();
-    ASSERT_GT(root, 1);
-    QByteArray noise(int(pageSize), '\0');
-    std::mt19937 random(20261212);
-    for (char& c : noise)
-        c = char(random() & 0xff);
-    noise[0] = char(0x7f); // not one of the four page kinds, whatever the seed gives
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek((root - 1) * pageSize));
-    ASSERT_EQ(file.write(noise), pageSize);
-}
 
 TEST(EventLoopTest, ADamagedPageReadByAClickIsShownAndTheProgramGoesOn)
 {
     ASSERT_NE(qobject_cast<ui::Application*>(QCoreApplication::instance()), nullptr);
     fixtures::TestDatabase db;
     db.addUser(QStringLiteral("Clerk"));
-    damageTablePage(db.conn(), db.path(), QStringLiteral("helpindex"));
+    apptest::damageTablePage(db.conn(), db.path(), QStringLiteral("helpindex"));
 
     ui::ScriptedService svc;
     ui::ScopedService use(svc);

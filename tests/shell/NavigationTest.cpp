@@ -253,7 +253,7 @@ TEST_F(NavigationTest, FiguresThatCannotBeReadAsideShowUnavailableAndTheFirstFai
     EXPECT_EQ(figures(*nav), QStringList(14, QStringLiteral("Unavailable")));
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().text,
-              QStringLiteral("The figures of the day could not be read.\n\nno such table: ItemTotals"));
+              QStringLiteral("The figures of the day could not be read.\n\nReason: no such table: ItemTotals"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Daily Report"));
     nav->PositionDt->setDate(Day);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
@@ -285,7 +285,7 @@ TEST_F(NavigationTest, FiguresThatCannotBeReadShowUnavailableAndTheFirstFailureS
     EXPECT_EQ(figures(*nav), QStringList(14, QStringLiteral("Unavailable")));
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().text,
-              QStringLiteral("The figures of the day could not be read.\n\nno such table: ItemTotals"));
+              QStringLiteral("The figures of the day could not be read.\n\nReason: no such table: ItemTotals"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Daily Report"));
     // Later refreshes fail the same way without saying it again; each failure is logged.
     nav->PositionDt->setDate(Day);

@@ -39,16 +39,18 @@ QString situationText(Error::Situation situation)
 {
     switch (situation) {
     case Error::Situation::Full:
-        return QStringLiteral("The disk is full.");
+        return QStringLiteral("The disk is full: free some space on it, then try again.");
     case Error::Situation::Busy:
         return QStringLiteral("Another program is writing to the database; try again.");
     case Error::Situation::ReadOnly:
-        return QStringLiteral("The database cannot be written to: the file or its folder is read-only.");
+        return QStringLiteral("The database cannot be written to: the file or its folder is read-only. Allow "
+                              "writing to them, then try again.");
     case Error::Situation::Damaged:
         return QStringLiteral("The database is damaged. The Back-Up Utility's \"Compact & Repair Data\" or "
                               "Restore can mend it.");
     case Error::Situation::CannotOpen:
-        return QStringLiteral("The database file cannot be opened.");
+        return QStringLiteral("The database file cannot be opened. Check that it is in its folder and may be read "
+                              "and written, or put a copy back with the Back-Up Utility's Restore.");
     case Error::Situation::Other:
         break;
     }
@@ -69,6 +71,18 @@ QString failureText(const QString& whatFailed, const std::exception& e)
     const QString reason = QString::fromUtf8(e.what()).trimmed();
     if (!reason.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + QStringLiteral("Reason: ") + reason;
+    return text;
+}
+
+QString folderFailureText(const QString& whatFailed, const QString& folder, const QString& reason)
+{
+    QString text = QStringLiteral("The folder %1 cannot be made or written to. Allow writing to it (or to the "
+                                  "folder that holds it), then try again.")
+                       .arg(folder);
+    if (!whatFailed.isEmpty())
+        text = whatFailed + QLatin1Char(' ') + text;
+    if (!reason.trimmed().isEmpty())
+        text += QStringLiteral("\n\nReason: ") + reason.trimmed();
     return text;
 }
 

@@ -48,8 +48,12 @@ private:
 // the database's reason, never the statement. Any other exception is one of ours, worded for
 // the user already: its own text alone.
 QString failureText(const QString& whatFailed, const std::exception& e);
-// The plain sentence of a situation; empty for Other.
+// The plain sentence of a situation, with its way out; empty for Other.
 QString situationText(Error::Situation situation);
+// A folder the program must write in but cannot (it cannot be made, or a file cannot be
+// written in it), worded as failureText words a database failure: `whatFailed`, the folder
+// with the way out, then the system's reason when there is one.
+QString folderFailureText(const QString& whatFailed, const QString& folder, const QString& reason = {});
 
 // Positional parameters for the "?" placeholders of a statement, in order.
 // Accepted values: null QVariant (NULL), bool (0/1), integers, double, QString, QByteArray,

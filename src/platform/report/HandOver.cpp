@@ -24,7 +24,7 @@ void initReportHeader(Layout& layout, const HeaderCaptions& c)
 int showPreview(const Layout& layout, const DataSource* data, QWidget* parent)
 {
     PreviewDialog preview(render(layout, data), parent);
-    const int result = ui::service().showModal(preview);
+    const int result = ui::showModal(preview);
     const QStringList undrawn = preview.document().undrawnCodes;
     if (!undrawn.isEmpty())
         ui::messageBox(QStringLiteral("These codes cannot be printed as bar codes: %1.")

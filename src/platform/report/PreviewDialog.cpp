@@ -1,8 +1,11 @@
 #include "platform/report/PreviewDialog.h"
 
+#include "platform/db/Connection.h"
 #include "platform/report/Painter.h"
 #include "platform/ui/Service.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -92,7 +95,7 @@ void PreviewDialog::print()
     printer.setDocName(doc_.title);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, doc_.pageCount());
-    if (ui::service().showModal(dialog) != QDialog::Accepted)
+    if (ui::showModal(dialog) != QDialog::Accepted)
         return;
     if (!printDocument(doc_, printer))
         ui::messageBox(tr("The report could not be sent to the printer."), windowTitle(), ui::Icon::Warning);
@@ -105,8 +108,15 @@ void PreviewDialog::savePdf()
                                                     tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (!report::savePdf(doc_, path))
-        ui::messageBox(tr("The file %1 could not be written.").arg(path), windowTitle(), ui::Icon::Warning);
+    if (!report::savePdf(doc_, path)) {
+        const QString failed = tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
+        // A folder that is missing or cannot be written to is said with its way out.
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        ui::messageBox(folder.isDir() && folder.isWritable()
+                           ? failed
+                           : db::folderFailureText(failed, QDir::toNativeSeparators(folder.filePath())),
+                       windowTitle(), ui::Icon::Warning);
+    }
 }
 
 } // namespace report

@@ -1,6 +1,6 @@
 #pragma once
 // The modal preview of a printed report: the pages at a chosen zoom, from where the user
-// prints or saves a PDF. Shown through ui::service().showModal(), so that a test's modal
+// prints or saves a PDF. Shown through ui::showModal(), so that a test's modal
 // handler receives it and reads the pages from document().
 
 #include "platform/report/Document.h"

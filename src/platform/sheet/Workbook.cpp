@@ -1,9 +1,11 @@
 #include "platform/sheet/Workbook.h"
 
+#include "platform/db/Connection.h"
 #include "platform/ui/Service.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -296,6 +298,11 @@ void Workbook::setTotals(Row cells)
     totals_ = std::move(cells);
 }
 
+void Workbook::setWidthsBeyond(QList<double> widths)
+{
+    widthsBeyond_ = std::move(widths);
+}
+
 std::optional<QString> Workbook::save(const QString& path) const
 {
     const qint64 lastRow = FirstBodyRow + fixedRows_.size() + rows_.size()
@@ -337,9 +344,12 @@ std::optional<QString> Workbook::save(const QString& path) const
             keep(w.cell(row, c, cells.at(c), columns_.at(c), bold));
     };
 
-    for (int c = 0; c < columns_.size() && !error; ++c) {
-        if (columns_.at(c).width > 0) {
-            const lxw_error e = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columns_.at(c).width, nullptr);
+    const auto widthOf = [this](int c) {
+        return c < columns_.size() ? columns_.at(c).width : widthsBeyond_.at(c - columns_.size());
+    };
+    for (int c = 0; c < columns_.size() + widthsBeyond_.size() && !error; ++c) {
+        if (const double width = widthOf(c); width > 0) {
+            const lxw_error e = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), width, nullptr);
             if (e != LXW_NO_ERROR)
                 keep(QString::fromUtf8(lxw_strerror(e)));
         }
@@ -386,8 +396,8 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path)
         file.setAutoRemove(false);
         if (!file.open()) {
             result.error = file.errorString();
-            ui::messageBox(QStringLiteral("The workbook could not be saved in the temporary folder.\n\n")
-                               + result.error,
+            ui::messageBox(db::folderFailureText(QStringLiteral("The workbook could not be saved in the temporary folder."),
+                                                 QDir::toNativeSeparators(QDir::tempPath()), result.error),
                            QStringLiteral("Cannot Export"), ui::Icon::Critical);
             return result;
         }
@@ -399,9 +409,15 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path)
         if (reserved)
             QFile::remove(target);
         result.error = *error;
-        ui::messageBox(QStringLiteral("The workbook could not be saved as\n%1\n\n%2")
-                           .arg(QDir::toNativeSeparators(target), *error),
-                       QStringLiteral("Cannot Export"), ui::Icon::Critical);
+        // A folder that is missing or cannot be written to is said with its way out.
+        const QFileInfo folder(QFileInfo(target).absolutePath());
+        const QString text = folder.isDir() && folder.isWritable()
+                                 ? QStringLiteral("The workbook could not be saved as\n%1\n\n%2")
+                                       .arg(QDir::toNativeSeparators(target), *error)
+                                 : db::folderFailureText(QStringLiteral("The workbook could not be saved as %1.")
+                                                             .arg(QDir::toNativeSeparators(target)),
+                                                         QDir::toNativeSeparators(folder.filePath()), *error);
+        ui::messageBox(text, QStringLiteral("Cannot Export"), ui::Icon::Critical);
         return result;
     }
     result.path = target;

@@ -91,6 +91,9 @@ public:
     void addRow(Row cells);
     // The totals, each under its column; written only when there is at least one record.
     void setTotals(Row cells);
+    // Widths of the empty columns after the report's own, in order: a report whose sheet
+    // widens a range beyond its data ("D to L 15" over columns A to H) gives the rest here.
+    void setWidthsBeyond(QList<double> widths);
 
     const QString& title() const { return title_; }
 
@@ -106,6 +109,7 @@ private:
     QList<Row> fixedRows_;
     QList<Row> rows_;
     Row totals_;
+    QList<double> widthsBeyond_;
 };
 
 struct ExportResult {

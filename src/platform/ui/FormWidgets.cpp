@@ -1,6 +1,8 @@
 #include "platform/ui/FormWidgets.h"
 
+#include <QAbstractSpinBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QStyle>
@@ -80,7 +82,80 @@ private:
     QFont m_font;
 };
 
+// Puts the cursor of a box at its start when the program fills it outside editing, so that
+// the box shows the start of its text rather than its tail.
+class StartShown : public QObject {
+public:
+    explicit StartShown(QLineEdit* box) : QObject(box), m_box(box)
+    {
+        setObjectName(QStringLiteral("StartShown"));
+        box->installEventFilter(this);
+        // What the user types is theirs: the change it makes and the cursor it moves.
+        connect(box, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            if (!m_typed)
+                filled();
+        });
+        // Filled again with the same text, a box moves its cursor to the end without a
+        // change of text.
+        connect(box, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+            if (m_typed)
+                m_typed = false;
+            else if (now != 0)
+                filled();
+        });
+        filled();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box && event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Given the focus by the program: ready to type on at the end, as a filled box
+            // always was. A click places the cursor itself and Tab selects the whole text.
+            if (m_atStart && !m_box->isReadOnly() && reason != Qt::MouseFocusReason
+                && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
+                && m_box->cursorPosition() == 0 && !m_box->hasSelectedText())
+                m_box->end(false);
+            m_atStart = false;
+        }
+        return false;
+    }
+
+private:
+    void filled()
+    {
+        // The box the user is in (also while a dialog covers its window) keeps its cursor
+        // unless it is only shown, not typed in.
+        const bool inBox = m_box->hasFocus() || m_box->window()->focusWidget() == m_box;
+        if (inBox && !m_box->isReadOnly())
+            return;
+        if (m_box->cursorPosition() != 0)
+            m_box->setCursorPosition(0);
+        m_atStart = !inBox;
+    }
+
+    QLineEdit* m_box;
+    bool m_typed = false;
+    bool m_atStart = false;
+};
+
 } // namespace
+
+void showTextFromStart(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        // Date and number boxes keep their own cursor; a box is served once.
+        if (qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            continue;
+        if (box->findChild<QObject*>(QStringLiteral("StartShown"), Qt::FindDirectChildrenOnly))
+            continue;
+        new StartShown(box);
+    }
+}
 
 void showNumbersWhole(QLineEdit* box)
 {

@@ -25,6 +25,13 @@ void maskInput(QLineEdit* box, QChar mask);
 // than the box is drawn in a smaller font (down to 6 points) rather than cut.
 void showNumbersWhole(QLineEdit* box);
 
+// Every text box of `window` (the boxes inside date and number boxes aside) shows the start
+// of its text whenever the program fills it while it is not being edited: a long name reads
+// "Central Traders And Wh", not "ral Traders And Wholesale Dealers Pv". A box the program then
+// gives the focus to (not by a click or Tab) has its cursor at the end again, for typing on.
+// The window registry and ui::showModal do this for every window they open.
+void showTextFromStart(QWidget* window);
+
 // A named box that shows a computed amount or total: read-only, right-aligned, no Tab stop,
 // its value shown whole (showNumbersWhole).
 QLineEdit* totalBox(const QString& name, QWidget* parent);

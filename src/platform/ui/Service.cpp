@@ -1,5 +1,7 @@
 #include "platform/ui/Service.h"
 
+#include "platform/ui/FormWidgets.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDesktopServices>
@@ -66,19 +68,62 @@ Button dismissed(Buttons buttons)
     return Button::Cancel;
 }
 
+// Remembers the window and the control that have the keyboard before something modal opens,
+// and hands both back when it has closed. Without a window manager nobody else does: the
+// window the dialog covered stays inactive, and typing lands nowhere until a click.
+class KeyboardBack {
+public:
+    explicit KeyboardBack(QWidget* about = nullptr)
+        : m_about(about), m_had(about ? about : QApplication::focusWidget()),
+          m_window(m_had ? m_had->window() : QApplication::activeWindow())
+    {
+    }
+    KeyboardBack(const KeyboardBack&) = delete;
+    KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+    ~KeyboardBack()
+    {
+        if (!m_window || !m_window->isVisible())
+            return;
+        // A control the dialog's work chose in the covered window (a found document's first
+        // box) is that window's focus child by now; else the one that had the focus.
+        QWidget* target = m_about ? m_about.data() : m_window->focusWidget();
+        if (!usable(target))
+            target = m_had;
+        if (!m_window->isActiveWindow())
+            m_window->activateWindow();
+        if (!usable(target))
+            return;
+        // Set anew even where it seems to be still: the window takes the keyboard again only
+        // when its focus is set.
+        target->setFocus(Qt::OtherFocusReason);
+        if (m_about) {
+            if (auto* box = qobject_cast<QLineEdit*>(target))
+                box->selectAll();
+            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(target))
+                spin->selectAll();
+        }
+    }
+
+private:
+    bool usable(const QWidget* w) const
+    {
+        return w && w->window() == m_window && w->isVisible() && w->isEnabled();
+    }
+
+    QPointer<QWidget> m_about;
+    QPointer<QWidget> m_had;
+    QPointer<QWidget> m_window;
+};
+
 class DesktopService final : public Service {
 public:
     Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
                       QWidget*) override
     {
-        const QPointer<QWidget> covered = QApplication::activeWindow();
-        QMessageBox box(toQt(icon), title, text, toQt(buttons), covered);
+        QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
         box.setDefaultButton(toQt(defaultButton(buttons)));
         box.exec();
-        // The keyboard goes back to the window the box covered, even where no window manager
-        // hands it back.
-        if (covered && covered->isVisible() && !covered->isActiveWindow())
-            covered->activateWindow();
         switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return Button::Ok;
         case QMessageBox::Cancel: return Button::Cancel;
@@ -91,17 +136,20 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override
     {
+        const KeyboardBack back;
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override
     {
+        const KeyboardBack back;
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
     }
 
     QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) override
     {
+        const KeyboardBack back;
         return QFileDialog::getExistingDirectory(parent, caption, dir);
     }
 
@@ -169,20 +217,16 @@ Button defaultButton(Buttons buttons)
 
 Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons, QWidget* about)
 {
-    const QPointer<QWidget> back = about ? about : QApplication::focusWidget();
-    const Button answer = service().messageBox(text, title, icon, buttons, about);
-    if (back && back->isVisible() && back->isEnabled()) {
-        // Given back even where it seems to be still: the window the box covered takes the
-        // keyboard again only when its focus is set anew.
-        back->setFocus(Qt::OtherFocusReason);
-        if (about) {
-            if (auto* box = qobject_cast<QLineEdit*>(about))
-                box->selectAll();
-            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(about))
-                spin->selectAll();
-        }
-    }
-    return answer;
+    // The control the message is about gets the keyboard, its text selected to be typed over.
+    const KeyboardBack back(about);
+    return service().messageBox(text, title, icon, buttons, about);
+}
+
+int showModal(QDialog& dialog)
+{
+    const KeyboardBack back;
+    showTextFromStart(&dialog);
+    return service().showModal(dialog);
 }
 
 bool confirmDestroy(const QString& text, const QString& title, Icon icon)

@@ -73,6 +73,13 @@ Button defaultButton(Buttons buttons);
 Button messageBox(const QString& text, const QString& title, Icon icon = Icon::None,
                   Buttons buttons = Buttons::Ok, QWidget* about = nullptr);
 
+// Shows `dialog` modally through the service in force and returns its result. However it
+// closes (Esc, the title bar's close, OK), the window it covered is the active one again and
+// the focus is back in that window's control: the one that had it when the dialog opened, or
+// the one the dialog's work put it in. Typing and the window's shortcuts (Ctrl+S) work at
+// once, also where no window manager hands the keyboard back.
+int showModal(QDialog& dialog);
+
 // Asks before something is destroyed (a document deleted, a year's documents cleared, the
 // database replaced): Yes and No, with No the default, so that a stray Enter destroys
 // nothing. True when the user answers Yes.

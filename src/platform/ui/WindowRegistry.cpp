@@ -1,6 +1,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Log.h"
 
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 
 #include <QApplication>
@@ -148,6 +149,7 @@ QWidget* WindowRegistry::open(const QString& name)
     QWidget* form = it->child();
     if (!form)
         return nullptr;
+    showTextFromStart(form);
     // Both carry WA_DeleteOnClose: the form may close itself, or the user the sub-window.
     form->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = area_.addSubWindow(form);
@@ -190,7 +192,7 @@ int WindowRegistry::openModal(const QString& name, QWidget* opener)
     it->showing = true;
     connect(dialog, &QDialog::finished, this, [this, name] { entries_[name].showing = false; });
 
-    const int result = service().showModal(*dialog);
+    const int result = showModal(*dialog);
     entries_[name].showing = false;
     // Each opening starts afresh. (A dialog that set WA_DeleteOnClose itself is gone already.)
     delete dialog.data();

@@ -1,5 +1,6 @@
 #include "reports/accounts/PrintLedgers.h"
 
+#include "platform/db/Connection.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
@@ -67,8 +68,7 @@ void PrintLedgers::refresh()
         // Nothing was stored; printed ledgers would show stale balances, so none are printed
         // until a later opening brings them up to date.
         m_balancesCurrent = false;
-        ui::messageBox(QString::fromLatin1(StaleBalancesMessage) + QStringLiteral("\n\n") + QString::fromUtf8(e.what()),
-                       windowTitle(), ui::Icon::Critical);
+        ui::messageBox(db::failureText(QString::fromLatin1(StaleBalancesMessage), e), windowTitle(), ui::Icon::Critical);
     }
     showCriteria();
     PrintBttn->setEnabled(m_balancesCurrent);

@@ -1,5 +1,6 @@
 #include "reports/common/ReportExport.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/ui/Service.h"
 
@@ -40,6 +41,7 @@ sheet::Workbook reportWorkbook(const ExportSpec& spec, const db::Recordset& reco
     for (const ExportColumn& c : spec.columns)
         columns.append(c.column);
     sheet::Workbook book(spec.title, spec.period, columns);
+    book.setWidthsBeyond(spec.widthsBeyond);
     for (const sheet::Row& row : spec.fixedRows)
         book.addFixedRow(row);
     if (records.isOpen()) {
@@ -81,6 +83,11 @@ bool ExcelReportExport(const std::function<bool()>& criteriaCheck, const std::fu
     try {
         const sheet::ExportResult result = sheet::exportAndOpen(reportWorkbook(spec(), records), path);
         written = result.ok();
+    } catch (const db::Error& e) {
+        // The records could not be read: said with the way out of its situation.
+        ui::messageBox(db::failureText(QStringLiteral("The workbook could not be made."), e),
+                       QStringLiteral("Cannot Export"), ui::Icon::Critical);
+        written = false;
     } catch (const std::exception& e) {
         // A failure while the workbook is built is told like one while it is saved.
         ui::messageBox(QStringLiteral("The workbook could not be made.\n\n") + QString::fromUtf8(e.what()),

@@ -35,6 +35,8 @@ struct ExportSpec {
     std::vector<ExportColumn> columns;
     std::vector<sheet::Row> fixedRows;
     sheet::Row totals;
+    // Widths of the empty columns after `columns`, where the report's sheet widens them too.
+    QList<double> widthsBeyond;
 };
 
 // The workbook of `spec` over the rows of a clone of `records` (none when closed).

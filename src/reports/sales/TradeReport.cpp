@@ -574,6 +574,8 @@ void TradeReport::ExcelBttn_Click()
                          money("Total", 15, "TotExTax"), money("Carriage", 15, "TotCarriage"),
                          money("Net Total", 15, "TotAmount")};
             s.totals = {{}, {}, {}, totalCell("TGr"), totalCell("TD"), totalCell("TEx"), totalCell("TFr"), totalCell("TIn")};
+            // The sheet's 15 runs on to column L past the eight of the report.
+            s.widthsBeyond = {15, 15, 15, 15};
             break;
         case TradeReportKind::Register:
             // A return's quantity is written with its sign (it is kept on the other stock column).

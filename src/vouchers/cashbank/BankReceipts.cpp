@@ -397,7 +397,7 @@ void CashBankForm::EditBttn_Click()
 {
     FindForm find(m_parent, m_kind.receipt ? bankReceiptsFind() : bankPaymentsFind(), this);
     find.setObjectName(m_kind.findWindow);
-    ui::service().showModal(find);
+    ui::showModal(find);
 }
 
 void CashBankForm::PrintBill_Click(int index)
@@ -474,7 +474,7 @@ void CashBankForm::gridKeyF4()
         return;
     }
     PendingDocuments pick(m_parent, *this);
-    ui::service().showModal(pick);
+    ui::showModal(pick);
 }
 
 bool CashBankForm::guardCell(const QModelIndex& index)

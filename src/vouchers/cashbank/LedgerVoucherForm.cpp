@@ -234,7 +234,7 @@ void LedgerVoucherForm::EditBttn_Click()
         return;
     FindForm find(m_parent, m_spec.find(), this);
     find.setObjectName(m_spec.findFormName);
-    ui::service().showModal(find);
+    ui::showModal(find);
 }
 
 bool LedgerVoucherForm::eventFilter(QObject* watched, QEvent* event)

@@ -97,7 +97,7 @@ void EntryForm::EditBttn_Click()
         return;
     FindForm find(m_parent, m_spec.find(), this);
     find.setObjectName(m_spec.findFormName);
-    ui::service().showModal(find);
+    ui::showModal(find);
 }
 
 void EntryForm::PrintBill_Click(int index)

@@ -68,7 +68,7 @@ PurchaseOrders::PurchaseOrders(shell::Parent& parent, QWidget* owner)
 void PurchaseOrders::SetBttn_Click()
 {
     LetterheadSettings settings(parentWindow(), purchaseOrderSettings(), this);
-    ui::service().showModal(settings);
+    ui::showModal(settings);
 }
 
 void PurchaseOrders::closeEvent(QCloseEvent* event)

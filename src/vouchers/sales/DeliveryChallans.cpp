@@ -85,7 +85,7 @@ DeliveryChallans::DeliveryChallans(shell::Parent& parent, QWidget* owner)
 void DeliveryChallans::SetBttn_Click()
 {
     LetterheadSettings settings(parentWindow(), deliveryChallanSettings(), this);
-    ui::service().showModal(settings);
+    ui::showModal(settings);
 }
 
 void DeliveryChallans::closeEvent(QCloseEvent* event)

@@ -67,7 +67,7 @@ void SaleInvoicesSimple::closeEvent(QCloseEvent* event)
 void SaleInvoicesSimple::SetBttn_Click()
 {
     InvoiceSettings settings(parentWindow(), this);
-    ui::service().showModal(settings);
+    ui::showModal(settings);
 }
 
 } // namespace vouchers

@@ -97,7 +97,8 @@ TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithou
     };
     const Case cases[] = {
         {SQLITE_FULL, "database or disk is full",
-         "The purchase bill could not be saved. The disk is full.\n\nReason: database or disk is full"},
+         "The purchase bill could not be saved. The disk is full: free some space on it, then try again.\n\n"
+         "Reason: database or disk is full"},
         {SQLITE_BUSY, "database is locked",
          "The purchase bill could not be saved. Another program is writing to the database; try again.\n\n"
          "Reason: database is locked"},
@@ -109,7 +110,7 @@ TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithou
          "Reason: database table is locked"},
         {SQLITE_READONLY, "attempt to write a readonly database",
          "The purchase bill could not be saved. The database cannot be written to: the file or its folder is "
-         "read-only.\n\nReason: attempt to write a readonly database"},
+         "read-only. Allow writing to them, then try again.\n\nReason: attempt to write a readonly database"},
         {SQLITE_CORRUPT, "database disk image is malformed",
          "The purchase bill could not be saved. The database is damaged. The Back-Up Utility's \"Compact & Repair "
          "Data\" or Restore can mend it.\n\nReason: database disk image is malformed"},
@@ -117,7 +118,8 @@ TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithou
          "The purchase bill could not be saved. The database is damaged. The Back-Up Utility's \"Compact & Repair "
          "Data\" or Restore can mend it.\n\nReason: file is not a database"},
         {SQLITE_CANTOPEN, "unable to open database file",
-         "The purchase bill could not be saved. The database file cannot be opened.\n\n"
+         "The purchase bill could not be saved. The database file cannot be opened. Check that it is in its "
+         "folder and may be read and written, or put a copy back with the Back-Up Utility's Restore.\n\n"
          "Reason: unable to open database file"},
         {SQLITE_CONSTRAINT_TRIGGER, "refused", "The purchase bill could not be saved.\n\nReason: refused"},
     };
@@ -128,6 +130,15 @@ TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithou
     // Any other failure is one of ours, already in the user's words.
     EXPECT_EQ(db::failureText(saved, std::runtime_error("The totals are too large.")),
               QStringLiteral("The totals are too large."));
+    // A folder that cannot be made or written to, in the same order of sentences.
+    EXPECT_EQ(db::folderFailureText(QStringLiteral("The workbook could not be saved."), QStringLiteral("/srv/out"),
+                                    QStringLiteral(" Permission denied ")),
+              QStringLiteral("The workbook could not be saved. The folder /srv/out cannot be made or written to. "
+                             "Allow writing to it (or to the folder that holds it), then try again.\n\n"
+                             "Reason: Permission denied"));
+    EXPECT_EQ(db::folderFailureText({}, QStringLiteral("/srv/out")),
+              QStringLiteral("The folder /srv/out cannot be made or written to. Allow writing to it (or to the "
+                             "folder that holds it), then try again."));
 
     // A real failure: the statement stays out of what the user reads.
     try {

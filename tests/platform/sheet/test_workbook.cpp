@@ -257,8 +257,19 @@ TEST_F(WorkbookTest, UnwritablePlacesAreReportedAndNothingIsOpened)
         ASSERT_EQ(svc.messages().size(), 1);
         EXPECT_EQ(svc.lastMessage().title, "Cannot Export");
         EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
-        EXPECT_EQ(svc.lastMessage().text, "The workbook could not be saved as\n"
-                                              + QDir::toNativeSeparators(path) + "\n\n" + r.error);
+        // A missing folder is named with its way out; a folder standing where the file
+        // would go is said with the reason alone.
+        const QString folder = QFileInfo(path).absolutePath();
+        if (QFileInfo(folder).isDir())
+            EXPECT_EQ(svc.lastMessage().text, "The workbook could not be saved as\n"
+                                                  + QDir::toNativeSeparators(path) + "\n\n" + r.error);
+        else
+            EXPECT_EQ(svc.lastMessage().text,
+                      "The workbook could not be saved as " + QDir::toNativeSeparators(path) + ". The folder "
+                          + QDir::toNativeSeparators(folder)
+                          + " cannot be made or written to. Allow writing to it (or to the folder that holds it), "
+                            "then try again.\n\nReason: "
+                          + r.error);
     }
     EXPECT_FALSE(QFileInfo::exists(file("no such folder")));
 }

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Runs `act` on the modal widget as soon as the event loop shows it.
@@ -147,6 +149,59 @@ TEST(DesktopService, WhenTheBoxClosesTheFocusGoesBackOrToTheControlItIsAbout)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
     EXPECT_TRUE(w.second->hasFocus());
     EXPECT_EQ(w.second->selectedText(), "second");
+}
+
+TEST(DesktopService, AModalDialogGivesTheKeyboardBackHoweverItCloses)
+{
+    // A dialog over the window as the forms open theirs: a box to type in and an OK button.
+    struct Way {
+        const char* name;
+        std::function<void(QDialog&)> close;
+        int result;
+    };
+    const Way ways[] = {
+        {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, QDialog::Rejected},
+        {"the title bar's close", [](QDialog& d) { d.close(); }, QDialog::Rejected},
+        {"OK", [](QDialog& d) { d.findChild<QPushButton*>()->click(); }, QDialog::Accepted},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        TwoBoxes w;
+        QDialog dialog(&w.window);
+        auto* find = new QLineEdit(&dialog);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        auto* column = new QVBoxLayout(&dialog);
+        column->addWidget(find);
+        column->addWidget(ok);
+        whenModalShows([&](QWidget* shown) {
+            EXPECT_EQ(shown, &dialog);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            find->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(find, "12");
+            way.close(dialog);
+        });
+        EXPECT_EQ(ui::showModal(dialog), way.result);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
+        EXPECT_TRUE(w.first->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        EXPECT_EQ(w.first->text(), "fixrst");
+    }
+}
+
+TEST(DesktopService, AModalDialogThatMovedTheFocusLeavesItWhereItPutIt)
+{
+    // The dialog's work (a found document loaded) chose the covered window's next control.
+    TwoBoxes w;
+    QDialog dialog(&w.window);
+    whenModalShows([&](QWidget*) {
+        w.second->setFocus(Qt::OtherFocusReason);
+        dialog.accept();
+    });
+    EXPECT_EQ(ui::showModal(dialog), QDialog::Accepted);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
+    EXPECT_TRUE(w.second->hasFocus());
 }
 
 TEST(DesktopService, ShowModalRunsTheDialogModallyAndReturnsItsResult)

@@ -98,7 +98,7 @@ TEST_F(LedgerPrintTest, MultiLedgerWhoseRefreshFailsSaysWhyAndPrintsNothing)
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().text,
               QStringLiteral("The account balances could not be brought up to date, so the ledgers cannot be printed. "
-                             "Close this window and open it again to retry.\n\ndatabase or disk is full"));
+                             "Close this window and open it again to retry.\n\nReason: database or disk is full"));
     EXPECT_FALSE(dialog.PrintBttn->isEnabled());
     svc.clearRecords();
     dialog.PrintBttn_Click();

@@ -407,7 +407,8 @@ TEST(ReportMechanicsExport, WorkbookKeepsReferencesAsTextAndReadsTotalsAsNumbers
          {{QStringLiteral("Reference No."), sheet::Kind::Text, 12}, QStringLiteral("Ref")},
          {{QStringLiteral("Debit"), sheet::Kind::Money, 10}, QStringLiteral("Amt")}},
         {{QString(), QString(), QString()}},
-        {QString(), QString(), QStringLiteral("(1200.00)")}};
+        {QString(), QString(), QStringLiteral("(1200.00)")},
+        {}};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ledger.xlsx"));
     int queried = 0;

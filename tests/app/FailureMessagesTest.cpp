@@ -1,0 +1,233 @@
+// A database or file failure is said in the same words wherever it happens: what could not be
+// done, then the situation with its way out, then the system's reason. Each failure here is a
+// real one, on a real book: a damaged page, a lock held by another connection, a connection
+// that may not write, a database that may grow no more, a folder that cannot be made.
+#include "DamagedPage.h"
+#include "db/Database.h"
+#include "fixtures/TestDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ScriptedService.h"
+#include "reports/accounts/PrintLedgers.h"
+#include "reports/common/ReportExport.h"
+#include "reports/inventory/PrintBins.h"
+#include "shell/LoginState.h"
+#include "shell/Navigation.h"
+#include "shell/Parent.h"
+#include "shell/ShellRules.h"
+#include "shell/ShellWindows.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using text::Money;
+
+const QString Damaged = QStringLiteral(
+    "The database is damaged. The Back-Up Utility's \"Compact & Repair Data\" or Restore can mend it.");
+const QString Locked = QStringLiteral("Another program is writing to the database; try again.");
+const QString ReadOnly = QStringLiteral(
+    "The database cannot be written to: the file or its folder is read-only. Allow writing to them, then try again.");
+const QString Full = QStringLiteral("The disk is full: free some space on it, then try again.");
+
+QString folderNotWritable(const QString& folder)
+{
+    return QStringLiteral("The folder %1 cannot be made or written to. Allow writing to it (or to the folder that "
+                          "holds it), then try again.")
+        .arg(folder);
+}
+
+enum class Situation { Damaged, Locked, ReadOnly, Full };
+
+// A book whose stored running balances (of accounts and of items) must all be written again,
+// many lines of them, so that a store writes and grows the file.
+class FailingBook {
+public:
+    FailingBook()
+    {
+        const qint64 customer = db.addAccount(12001, QStringLiteral("Ahmed Stores"));
+        const QString tea = db.addItem(QStringLiteral("TEA"), QStringLiteral("Tea"), 1, Money::units(10), Money::units(12));
+        for (int n = 1; n <= 400; ++n) {
+            const qint64 doc = db.addDocument(32, n, QDate(2026, 8, 1).addDays(n % 120));
+            db.addDebit(doc, customer, Money::units(n));
+            db.addCredit(doc, 40001001, Money::units(n));
+            db.addStockIn(doc, tea, 1, Money::units(10));
+        }
+        db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = NULL, Status = ''"));
+        db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = NULL"));
+        db.conn().execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
+        // No free pages to grow into: a store that needs room must take new ones.
+        db.conn().executeScript(QStringLiteral("VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+
+    // The program's main window, logged in as the administrator into the year.
+    shell::Parent& login()
+    {
+        parent = std::make_unique<shell::Parent>(db.path());
+        shell::registerShellWindows(*parent);
+        static_cast<shell::LoginState&>(*parent) = shell::readLoginState(db.conn(), 1, 1);
+        parent->MDIForm_Load();
+        return *parent;
+    }
+
+    // Makes the main window's connection meet `s` at its next write (or read, when damaged).
+    void meet(Situation s, const QString& damagedTable)
+    {
+        db::Connection& conn = parent->KLVXconn;
+        switch (s) {
+        case Situation::Damaged:
+            apptest::damageTablePage(conn, db.path(), damagedTable);
+            // The window's connection reads the page from the file again.
+            conn.executeScript(QStringLiteral("PRAGMA shrink_memory"));
+            break;
+        case Situation::Locked:
+            holder.emplace(db.path());
+            holder->executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+            conn.executeScript(QStringLiteral("PRAGMA busy_timeout = 50"));
+            break;
+        case Situation::ReadOnly:
+            conn.executeScript(QStringLiteral("PRAGMA query_only = 1"));
+            break;
+        case Situation::Full:
+            conn.executeScript(QStringLiteral("PRAGMA max_page_count = %1")
+                                   .arg(conn.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+            break;
+        }
+    }
+
+    ~FailingBook()
+    {
+        parent.reset();
+        holder.reset();
+        // The book was broken on purpose and its balances never stored: nothing to compare.
+        db.conn().close();
+    }
+
+    fixtures::TestDatabase db;
+    std::unique_ptr<shell::Parent> parent;
+    std::optional<db::Connection> holder;
+};
+
+TEST(FailureMessages, EverySituationIsSaidWithItsWayOutWhereverItHappens)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+
+    // Each place does its work on the logged-in book and gives the message it showed.
+    using Place = std::function<ui::ShownMessage(FailingBook&, Situation)>;
+    const Place ledgers = [](FailingBook& book, Situation s) {
+        shell::Parent& parent = book.login();
+        book.meet(s, QStringLiteral("AccStale"));
+        ui::ScriptedService& svc = static_cast<ui::ScriptedService&>(ui::service());
+        svc.clearRecords();
+        reports::PrintLedgers dialog(parent);
+        dialog.Timer1.fireNow();
+        EXPECT_FALSE(dialog.PrintBttn->isEnabled());
+        return svc.lastMessage();
+    };
+    const Place bins = [](FailingBook& book, Situation s) {
+        shell::Parent& parent = book.login();
+        book.meet(s, QStringLiteral("ItemStale"));
+        ui::ScriptedService& svc = static_cast<ui::ScriptedService&>(ui::service());
+        svc.clearRecords();
+        reports::PrintBins dialog(parent);
+        dialog.Timer1.fireNow();
+        return svc.lastMessage();
+    };
+    const Place dashboard = [](FailingBook& book, Situation s) {
+        // Damaged before the login: the dashboard's first figures meet it.
+        EXPECT_EQ(s, Situation::Damaged);
+        apptest::damageTablePage(book.db.conn(), book.db.path(), QStringLiteral("ItemTotals"));
+        ui::ScriptedService& svc = static_cast<ui::ScriptedService&>(ui::service());
+        svc.clearRecords();
+        shell::Parent& parent = book.login();
+        parent.show();
+        auto* nav = qobject_cast<shell::Navigation*>(parent.windows().find(QStringLiteral("Navigation")));
+        EXPECT_NE(nav, nullptr);
+        if (nav)
+            nav->TodayTimer.fireNow(); // the figures of the day, read as the login's timer does
+        return svc.lastMessage();
+    };
+
+    const QString ledgerSentence = QString::fromLatin1(reports::StaleBalancesMessage);
+    const QString binSentence = QStringLiteral("The bin card balances could not be brought up to date.");
+    const struct {
+        const char* place;
+        Place work;
+        Situation situation;
+        QString title;
+        QString text;
+    } cases[] = {
+        {"Print Accounts Ledgers", ledgers, Situation::Damaged, QStringLiteral("Print Accounts Ledgers"),
+         ledgerSentence + u' ' + Damaged + QStringLiteral("\n\nReason: database disk image is malformed")},
+        {"Print Accounts Ledgers", ledgers, Situation::Locked, QStringLiteral("Print Accounts Ledgers"),
+         ledgerSentence + u' ' + Locked + QStringLiteral("\n\nReason: database is locked")},
+        {"Print Accounts Ledgers", ledgers, Situation::ReadOnly, QStringLiteral("Print Accounts Ledgers"),
+         ledgerSentence + u' ' + ReadOnly + QStringLiteral("\n\nReason: attempt to write a readonly database")},
+        {"Print Accounts Ledgers", ledgers, Situation::Full, QStringLiteral("Print Accounts Ledgers"),
+         ledgerSentence + u' ' + Full + QStringLiteral("\n\nReason: database or disk is full")},
+        {"Print Bins", bins, Situation::Damaged, QStringLiteral("Print Inventory Ledgers"),
+         binSentence + u' ' + Damaged + QStringLiteral("\n\nReason: database disk image is malformed")},
+        {"Print Bins", bins, Situation::Locked, QStringLiteral("Print Inventory Ledgers"),
+         binSentence + u' ' + Locked + QStringLiteral("\n\nReason: database is locked")},
+        {"Print Bins", bins, Situation::ReadOnly, QStringLiteral("Print Inventory Ledgers"),
+         binSentence + u' ' + ReadOnly + QStringLiteral("\n\nReason: attempt to write a readonly database")},
+        {"Print Bins", bins, Situation::Full, QStringLiteral("Print Inventory Ledgers"),
+         binSentence + u' ' + Full + QStringLiteral("\n\nReason: database or disk is full")},
+        {"dashboard at login", dashboard, Situation::Damaged, QStringLiteral("Daily Report"),
+         QStringLiteral("The figures of the day could not be read. ") + Damaged
+             + QStringLiteral("\n\nReason: database disk image is malformed")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place + (" / " + c.text.toStdString()));
+        FailingBook book;
+        const ui::ShownMessage shown = c.work(book, c.situation);
+        EXPECT_EQ(shown.title, c.title);
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_EQ(shown.icon, ui::Icon::Critical);
+    }
+}
+
+TEST(FailureMessages, AFolderThatCannotBeMadeIsNamedWithItsWayOut)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    // A file stands where a folder would have to be made: no user may make it, root neither.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = dir.filePath(QStringLiteral("data/Uninstall"));
+
+    // The program's first start: the database's folder.
+    try {
+        db::Connection conn;
+        appdb::openOrCreate(conn, appdb::databasePath(dir.filePath(QStringLiteral("data"))));
+        ADD_FAILURE() << "a database was made under a file";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(db::failureText(QStringLiteral("The database could not be opened."), e),
+                  QStringLiteral("The database could not be created. ") + folderNotWritable(folder));
+    }
+
+    // A report's workbook.
+    reports::ExportSpec spec;
+    spec.title = QStringLiteral("Trial Balance");
+    spec.columns = {{{QStringLiteral("Acc Code"), sheet::Kind::Text, 10}, QString()}};
+    const QString path = folder + QStringLiteral("/tb.xlsx");
+    EXPECT_FALSE(reports::ExcelReportExport({}, [] { return true; }, [&] { return spec; }, db::Recordset(), nullptr,
+                                            path));
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Cannot Export"));
+    EXPECT_TRUE(svc.lastMessage().text.startsWith(QStringLiteral("The workbook could not be saved as %1. %2\n\nReason: ")
+                                                     .arg(path, folderNotWritable(folder))))
+        << svc.lastMessage().text.toStdString();
+}
+
+} // namespace
