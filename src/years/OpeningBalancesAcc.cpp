@@ -7,6 +7,7 @@
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -22,7 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeySequence>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -126,9 +127,8 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     connect(ImportBal, &QPushButton::clicked, this, &OpeningBalancesAcc::ImportBal_Click);
     connect(FindBttn, &QPushButton::clicked, this, &OpeningBalancesAcc::FindBttn_Click);
     connect(SearchBox, &QLineEdit::textEdited, this, &OpeningBalancesAcc::SearchBox_KeyUp);
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    save->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(save, &QShortcut::activated, this, &OpeningBalancesAcc::SaveBttn_Click);
+    // Ctrl+S leaves the box being typed in first, as a click on Save does.
+    ui::clickShortcut(*this, QKeySequence(Qt::CTRL | Qt::Key_S), SaveBttn);
 
     if (m_tranNo == 0) {
         // Every year is created with its opening entry; without one nothing can be entered.

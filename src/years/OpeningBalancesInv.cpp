@@ -9,6 +9,7 @@
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -28,7 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeySequence>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -164,9 +165,8 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     connect(PrintBill, &QPushButton::clicked, this, &OpeningBalancesInv::PrintBill_Click);
     connect(FindBttn, &QPushButton::clicked, this, &OpeningBalancesInv::FindBttn_Click);
     connect(SearchBox, &QLineEdit::textEdited, this, &OpeningBalancesInv::SearchBox_KeyUp);
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    save->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(save, &QShortcut::activated, this, &OpeningBalancesInv::SaveBttn_Click);
+    // Ctrl+S leaves the box being typed in first, as a click on Save does.
+    ui::clickShortcut(*this, QKeySequence(Qt::CTRL | Qt::Key_S), SaveBttn);
 
 
     // Loading: the year's opening entry, the catalogue count, the locations on the default one.

@@ -5,7 +5,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QChildEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace ui {
 
@@ -33,6 +36,40 @@ QBoxLayout* boxHolding(QLayout* layout, QWidget* widget, int& index)
 CellRefusals::CellRefusals(QAbstractItemView* view, Mode mode) : QObject(view), m_view(view), m_mode(mode)
 {
     setObjectName(QStringLiteral("CellRefusals"));
+    // Esc in the grid or in its open cell puts the previous value back: the reason goes with it.
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+}
+
+bool CellRefusals::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_view)
+        return false;
+    // Cell editors are children of the viewport; this filter sees their keys before the
+    // delegate, which takes Esc for itself.
+    if (watched == m_view->viewport()) {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+                child->removeEventFilter(this);
+                child->installEventFilter(this);
+            }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && !m_message.isEmpty()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)))
+            clear();
+    }
+    return false;
+}
+
+void CellRefusals::keepInEdit(QWidget* editor)
+{
+    if (!editor)
+        return;
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
 }
 
 CellRefusals* CellRefusals::install(QAbstractItemView* view, Mode mode)
@@ -87,18 +124,22 @@ void CellRefusals::refused(const QModelIndex& index, const QString& typed, const
         connect(model, &QAbstractItemModel::rowsRemoved, this, &CellRefusals::clear);
     }
     const QString caption = cellName(index).section(QStringLiteral(", "), 1);
-    show(!reason.isEmpty() ? reason
-                           : QStringLiteral("%1 does not take \"%2\".")
-                                 .arg(caption.isEmpty() ? QStringLiteral("This cell") : caption, typed));
+    const QString why = !reason.isEmpty() ? reason
+                                          : QStringLiteral("%1 does not take \"%2\".")
+                                                .arg(caption.isEmpty() ? QStringLiteral("This cell") : caption, typed);
+    // A text kept in edit holds the cell until it is mended or given up: the line says how.
+    const bool keptInEdit = m_mode == Mode::KeepEditing && !m_dropped;
+    show(why, keptInEdit ? why + QStringLiteral(" (Esc puts the previous value back)") : why);
 }
 
-void CellRefusals::show(const QString& reason)
+void CellRefusals::show(const QString& reason, const QString& lineText)
 {
     m_message = reason;
     placeLine();
-    m_line->setText(reason);
-    m_line->setToolTip(reason);
+    m_line->setText(lineText);
+    m_line->setToolTip(lineText);
     m_line->show();
+    emit lineShown(m_line);
 }
 
 void CellRefusals::clear()

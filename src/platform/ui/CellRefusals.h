@@ -2,7 +2,9 @@
 // What an editable grid does with a typed value it refuses. The refusal itself is the grid's
 // (the item grids keep the cell in edit with the typed text; the other grids put the previous
 // value back); this part shows why, on one line under the grid, never in a message box, until
-// the next accepted edit. A refused text never holds the user: when the focus goes elsewhere
+// the next accepted edit or an Esc in the grid. Where the cell stays in edit, its whole text is
+// selected (the next typing replaces it) and the line ends with "(Esc puts the previous value
+// back)". A refused text never holds the user: when the focus goes elsewhere
 // in the window the cell gets its previous value back and the line stays. A Save asks first
 // (readyToSave): the open cell is committed, and a refused one stops the Save with
 // "Cannot Save", naming the cell and the reason, and the focus goes back into that cell.
@@ -48,7 +50,13 @@ public:
     // not to another window such as a message box).
     bool focusLeftGrid() const;
 
-    // The reason shown under the grid; empty when none.
+    // The grid keeps `editor` open on the refused text: the focus in it, its whole text
+    // selected, so that the next typing replaces it.
+    static void keepInEdit(QWidget* editor);
+    // The refusal is over (Esc in the grid put the previous value back): the line goes.
+    void withdraw() { clear(); }
+
+    // The reason shown under the grid; empty when none. The line may add how to get out.
     QString message() const { return m_message; }
     QLabel* messageLine() const { return m_line; }
     // "Line 3, Rate": the cell as a message names it.
@@ -60,10 +68,17 @@ public:
     // refused text or a refused text was dropped since the last accepted edit.
     static bool readyToSave(QWidget* form);
 
+signals:
+    // The line under the grid is shown (a pop-up over the grid keeps clear of it).
+    void lineShown(QLabel* line);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CellRefusals(QAbstractItemView* view, Mode mode);
     bool readyToSave();
-    void show(const QString& reason);
+    void show(const QString& reason, const QString& lineText);
     void clear();
     void placeLine();
 

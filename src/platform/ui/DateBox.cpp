@@ -1,5 +1,7 @@
 #include "platform/ui/DateBox.h"
 
+#include "platform/ui/InputIdioms.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -213,6 +215,9 @@ bool DateBox::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride && m_typing) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Shift for a capital ("30-Jun-2028") or Ctrl before its S is part of the next key.
+        if (modifierKeyAlone(*key))
+            return QDateEdit::event(event);
         if (typingKey(*key) || key->key() == Qt::Key_Escape) {
             // Keys of the typing are the box's own.
             event->accept();
@@ -229,6 +234,11 @@ void DateBox::keyPressEvent(QKeyEvent* event)
     if (startsTyping(*event))
         startTyping();
     if (m_typing) {
+        // A modifier alone is part of the next key, not the end of the typing.
+        if (modifierKeyAlone(*event)) {
+            event->accept();
+            return;
+        }
         if (typingKey(*event)) {
             lineEdit()->event(event);
             return;

@@ -8,7 +8,8 @@
 //   "12/12/2026", "12.12.26", "12-Dec-2026", "12dec26" and "12 December 2026" are all
 //   12-12-2026; a day or month of one digit needs its separator ("1-7-26"); a two-digit year
 //   is 20yy. The typed date is taken on Enter, Up, Down, a shortcut (Ctrl+S), and when the
-//   box loses the focus.
+//   box loses the focus (Tab, Shift+Tab, a click elsewhere). A modifier key alone (the Shift
+//   of a capital "J", the Ctrl of Ctrl+S) is part of the next key and ends nothing.
 // - A text that is no date, a date that does not exist ("31-02-2026") or one outside the
 //   box's range is refused: the box keeps its previous date and says why in a tooltip at
 //   the box (never a message box). Esc while typing puts the previous date back.

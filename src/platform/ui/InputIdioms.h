@@ -21,6 +21,7 @@
 #include <initializer_list>
 
 class QEvent;
+class QKeyEvent;
 class QObject;
 class QLineEdit;
 class QListWidget;
@@ -55,5 +56,9 @@ bool refillOnFocus(const QEvent* event);
 // window, or any key while a pop-up holds the keyboard. Its keys are its own: Esc closes the
 // pop-up only, so a form's key handling must leave them alone.
 bool keyForPopup(const QObject* watched);
+
+// True for a key that is only a modifier (Shift, Ctrl, Alt, AltGr, Meta, Caps Lock): it is part
+// of the next key, never a key of its own, so it neither ends typing nor counts as typing.
+bool modifierKeyAlone(const QKeyEvent& key);
 
 } // namespace ui

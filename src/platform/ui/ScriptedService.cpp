@@ -68,7 +68,9 @@ Button ScriptedService::messageBox(const QString& text, const QString& title, Ic
 {
     Button answer = Button::Ok;
     if (buttons != Buttons::Ok) {
-        if (answers_.isEmpty()) {
+        if (answers_.isEmpty() && safeAnswers_) {
+            answer = safeAnswer(buttons);
+        } else if (answers_.isEmpty()) {
             answer = safeAnswer(buttons);
             ++unanswered_;
             reportFailure(QStringLiteral("unanswered question \"%1\" titled \"%2\"").arg(text, title));

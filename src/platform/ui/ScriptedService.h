@@ -62,6 +62,9 @@ public:
     void setModalHandler(ModalHandler handler) { modalHandler_ = std::move(handler); }
     // Makes openWithDefaultProgram() and startProgram() report failure (still recorded).
     void setProgramsFail(bool fail) { programsFail_ = fail; }
+    // While on, a question with no answer queued takes its safe choice (Cancel where there is
+    // one, else No) as its script: recorded, not reported (a walk that presses every button).
+    void setSafeAnswers(bool on) { safeAnswers_ = on; }
 
     // Called whenever the script does not fit what the code asked (an unanswered question).
     // Default: a qCritical() line. Test executables install one that fails the current test.
@@ -105,6 +108,7 @@ private:
     int screenWidth_ = 19200; // 1280 pixels at 96 dpi
     ModalHandler modalHandler_;
     bool programsFail_ = false;
+    bool safeAnswers_ = false;
 
     QList<ShownMessage> messages_;
     int unanswered_ = 0;

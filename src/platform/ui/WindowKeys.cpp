@@ -1,8 +1,12 @@
 #include "platform/ui/WindowKeys.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPalette>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace ui {
 
@@ -23,9 +27,37 @@ QPushButton* focusedButton(QObject* watched)
     return button;
 }
 
+// A grid, or a cell editor or pop-up list inside one.
+QAbstractItemView* itemViewOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            return view;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// An item view without the focus draws its selection in its palette's inactive colours (Qt
+// does so wherever the focus is not in the view). The desktop style gives them the same
+// highlight as the active ones; these give the quiet shade instead.
+QPalette quietWithoutFocus(QPalette palette)
+{
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Midlight));
+    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, palette.brush(QPalette::Active, QPalette::Text));
+    return palette;
+}
+
+constexpr const char* ItemViews = "QAbstractItemView";
+
 class WindowKeys : public QObject {
 public:
-    using QObject::QObject;
+    explicit WindowKeys(QObject* parent) : QObject(parent), m_views(QApplication::palette(ItemViews))
+    {
+        QApplication::setPalette(quietWithoutFocus(m_views), ItemViews);
+    }
+    ~WindowKeys() override { QApplication::setPalette(m_views, ItemViews); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -48,6 +80,9 @@ protected:
         event->accept();
         return true;
     }
+
+private:
+    QPalette m_views; // the item views' palette before
 };
 
 } // namespace
@@ -57,6 +92,25 @@ QObject* installWindowKeys(QCoreApplication& app)
     auto* keys = new WindowKeys(&app);
     app.installEventFilter(keys);
     return keys;
+}
+
+QShortcut* clickShortcut(QWidget& form, const QKeySequence& keys, QAbstractButton* button)
+{
+    auto* shortcut = new QShortcut(keys, &form);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QPointer<QAbstractButton> target = button;
+    QObject::connect(shortcut, &QShortcut::activated, &form, [&form, target] {
+        if (!target || !target->isEnabled())
+            return;
+        QPointer<QWidget> box = QApplication::focusWidget();
+        const bool leave = box && box != target && form.isAncestorOf(box) && !itemViewOf(box);
+        if (leave)
+            target->setFocus(Qt::OtherFocusReason); // the box's own leaving runs here
+        target->click();
+        if (leave && box && target && target->hasFocus() && box->isVisible() && box->isEnabled())
+            box->setFocus(Qt::OtherFocusReason);
+    });
+    return shortcut;
 }
 
 } // namespace ui

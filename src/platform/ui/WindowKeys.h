@@ -7,15 +7,35 @@
 // Space. Enter anywhere else is left alone: in a box or a grid it keeps its own meaning
 // (moving on, the dialog's default button).
 //
+// The focus is shown where it is, and only there: an item view without the focus draws its
+// selected cells in the window's quiet shade (Midlight) instead of the highlight (the item
+// views' palette), so that after Enter leaves a grid for Remarks the grid no longer looks
+// ready for typing. Boxes show the focus by the style's own frame and caret.
+//
 //   ui::installWindowKeys(app);   // once, by the application object
 
+class QAbstractButton;
 class QCoreApplication;
+class QKeySequence;
 class QObject;
+class QShortcut;
+class QWidget;
 
 namespace ui {
 
 // Installs the rules on every window of `app`. The filter returned is a child of `app`;
 // deleting it takes the rules off again.
 QObject* installWindowKeys(QCoreApplication& app);
+
+// A shortcut of `form` (Ctrl+S) that presses `button` (Save, a print or a conversion) as a
+// click would: the box being edited is left first, exactly as the click's taking the focus
+// leaves it (a typed date taken, a number formatted, another box filled from it), and only
+// then does the button's work run and check. A cell of a grid is left to the grid: the save's
+// own first step commits it and keeps a refused text in edit. When the work leaves the focus
+// on the button, it goes back into the box, ready for more typing. A disabled button does
+// nothing, as a click would not.
+//
+//   ui::clickShortcut(*this, QKeySequence(Qt::CTRL | Qt::Key_S), SaveBttn);
+QShortcut* clickShortcut(QWidget& form, const QKeySequence& keys, QAbstractButton* button);
 
 } // namespace ui

@@ -33,6 +33,7 @@ ItemCodeLookup::ItemCodeLookup(QWidget& host, db::Connection& conn, const db::Re
         ui::selectAllOnFocus(code);
         code->installEventFilter(this);
         connect(code, &QLineEdit::textChanged, this, [this, i] { showName(i); });
+        connect(code, &QLineEdit::textEdited, this, [this, i] { m_edited = i; });
     }
     if (!m_boxes.isEmpty())
         m_list.placeUnder(m_boxes.front().code);
@@ -66,6 +67,7 @@ bool ItemCodeLookup::eventFilter(QObject* watched, QEvent* event)
     const Box& b = m_boxes.at(i);
     switch (event->type()) {
     case QEvent::FocusIn:
+        m_edited = -1;
         m_list.active = true;
         if (m_boxes.size() > 1 && m_target != i) {
             m_target = i;
@@ -82,10 +84,9 @@ bool ItemCodeLookup::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return codeKeyDown(b, static_cast<QKeyEvent*>(event)->key());
     case QEvent::KeyRelease: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Escape || key == Qt::Key_Return
-            || key == Qt::Key_Enter || key == Qt::Key_Tab)
+        if (m_edited != i)
             break;
+        m_edited = -1;
         const QString text = b.code->text();
         if (text.isEmpty())
             m_list.hideList();

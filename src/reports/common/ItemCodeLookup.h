@@ -47,6 +47,9 @@ private:
     const db::Recordset& m_items;
     QList<Box> m_boxes;
     int m_target = 0;
+    // The box whose text a key changed since its last key release (-1: none); only such a
+    // key's release shows the list, never a Tab, Shift+Tab or modifier arriving in the box.
+    int m_edited = -1;
 };
 
 } // namespace reports

@@ -182,7 +182,7 @@ void LinesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         // cell, a message box over the window); once the focus has gone to another control,
         // or in a grid that puts the previous value back, the cell shows its value again.
         if (m_refusals->mode() == ui::CellRefusals::Mode::KeepEditing && !m_refusals->focusLeftGrid()) {
-            editor->setFocus();
+            ui::CellRefusals::keepInEdit(editor);
             return;
         }
         m_refusedEditor = nullptr;

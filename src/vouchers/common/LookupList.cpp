@@ -2,6 +2,7 @@
 #include "vouchers/common/Log.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/CellRefusals.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/RecordsetModel.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -153,16 +155,54 @@ void LookupList::place()
         const int room = m_host.width() - left - companion->width() - 1;
         width = std::max(std::min(width, room), std::min(width, twipsToPixels(3000)));
     }
+    const QPoint above = box->mapTo(&m_host, area.topLeft() - QPoint(0, m_heightPx + 1));
+    const QRect aboveArea(above.x(), std::max(0, above.y()), width, m_heightPx);
     if (m_anchor.above) {
-        const QPoint at = box->mapTo(&m_host, area.topLeft() - QPoint(0, m_heightPx + 1));
-        list->setGeometry(at.x(), std::max(0, at.y()), width, m_heightPx);
+        list->setGeometry(aboveArea);
     } else {
         const QPoint at = box->mapTo(&m_host, area.bottomLeft() + QPoint(0, 1));
-        list->setGeometry(at.x(), at.y(), width, m_heightPx);
+        QRect under(at.x(), at.y(), width, m_heightPx);
+        const QRect blocked = blockedArea();
+        if (under.intersects(blocked)) {
+            // The list ends above what it keeps clear of; with fewer than four rows left there
+            // it goes above its box.
+            const int row = std::max(list->sizeHintForRow(0), list->fontMetrics().height() + 2);
+            const int room = blocked.top() - 1 - under.top();
+            if (room >= 4 * row + 2 * list->frameWidth())
+                under.setHeight(room);
+            else
+                under = aboveArea;
+        }
+        list->setGeometry(under);
     }
-    if (companion)
-        companion->move(std::max(0, std::min(list->geometry().right() + 1, m_host.width() - companion->width())),
-                        list->y());
+    if (companion) {
+        QRect beside(QPoint(std::max(0, std::min(list->geometry().right() + 1, m_host.width() - companion->width())),
+                            list->y()),
+                     companion->size());
+        const QRect blocked = blockedArea();
+        if (beside.intersects(blocked))
+            beside.moveBottom(std::max(beside.height() - 1, blocked.top() - 1));
+        companion->move(beside.topLeft());
+    }
+}
+
+QRect LookupList::blockedArea() const
+{
+    QRect blocked;
+    for (const QPointer<QWidget>& w : m_keepClear)
+        if (w && w->isVisible() && m_host.isAncestorOf(w))
+            blocked |= QRect(w->mapTo(&m_host, QPoint(0, 0)), w->size());
+    return blocked;
+}
+
+void LookupList::keepClearOf(QWidget* widget)
+{
+    if (!widget || m_keepClear.contains(widget))
+        return;
+    m_keepClear << widget;
+    widget->installEventFilter(this);
+    if (isShown())
+        place();
 }
 
 void LookupList::showList()
@@ -236,6 +276,20 @@ void LookupList::tick()
 
 bool LookupList::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != list && watched != list->viewport()) {
+        // A widget kept clear of appeared or moved (its layout places it after it shows).
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (isShown())
+                place();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
     if (watched == list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // After the press has moved the highlight, so the pick reads the row clicked.
         if (onListDoubleClick)
@@ -282,6 +336,7 @@ AccountLookup::AccountLookup(QWidget& host, db::Connection& conn, const db::Reco
         code->setMaxLength(8);
         ui::selectAllOnFocus(code);
         code->installEventFilter(this);
+        connect(code, &QLineEdit::textEdited, this, [this, i] { m_edited = i; });
         connect(code, &QLineEdit::textChanged, this, [this, i] {
             if (m_boxes.at(i).changed)
                 m_boxes.at(i).changed();
@@ -349,6 +404,7 @@ bool AccountLookup::eventFilter(QObject* watched, QEvent* event)
 void AccountLookup::codeFocusIn(int index)
 {
     const AccountBox& b = m_boxes.at(index);
+    m_edited = -1;
     m_list.active = true;
     if (m_layout == Layout::SharedList) {
         m_list.placeUnder(b.code, b.listWidthTwips);
@@ -391,6 +447,11 @@ bool AccountLookup::codeKeyDown(int index, int key)
 
 void AccountLookup::codeKeyUp(int index)
 {
+    // The release of a key that brought the focus here (Tab, Shift+Tab) or only moved in the
+    // box: the list stays as it is, so that Esc does not empty a code the user kept.
+    if (m_edited != index)
+        return;
+    m_edited = -1;
     const AccountBox& b = m_boxes.at(index);
     const QString text = b.code->text();
     if (!text.isEmpty())
@@ -515,10 +576,23 @@ void GridColumnLookup::wire(QWidget* stockBox)
 {
     // A click picks a row without taking the keyboard from the cell being typed in.
     m_list.list->setFocusPolicy(Qt::NoFocus);
+    // The arrows of the cell move the list's highlight: it shows as the keys' target, though
+    // the list never has the focus itself.
+    QPalette keysTarget = m_list.list->palette();
+    keysTarget.setBrush(QPalette::Inactive, QPalette::Highlight, keysTarget.brush(QPalette::Active, QPalette::Highlight));
+    keysTarget.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                        keysTarget.brush(QPalette::Active, QPalette::HighlightedText));
+    m_list.list->setPalette(keysTarget);
     m_list.companion = stockBox;
     if (stockBox)
         stockBox->hide();
     m_grid->installEventFilter(this);
+    // The reason a refused cell shows under the grid stays readable over the list and panel.
+    if (ui::CellRefusals* refusals = ui::CellRefusals::of(m_grid)) {
+        if (refusals->messageLine())
+            m_list.keepClearOf(refusals->messageLine());
+        connect(refusals, &ui::CellRefusals::lineShown, this, [this](QLabel* line) { m_list.keepClearOf(line); });
+    }
     m_list.onListKey = [this](int key) { return listKeyDown(key); };
     m_list.onListDoubleClick = [this] {
         if (m_list.rowCount() >= 1)
@@ -549,7 +623,12 @@ void GridColumnLookup::focusMoved(QWidget* from, QWidget* to)
             && m_grid->currentIndex().column() == m_codeColumn && editor != m_editor) {
             m_editor = editor;
             m_inList = false;
+            m_edited = false;
             editor->installEventFilter(this);
+            connect(editor, &QLineEdit::textEdited, this, [this, editor] {
+                if (editor == m_editor)
+                    m_edited = true;
+            });
         }
     } else if (within(from)) {
         m_list.active = false;
@@ -625,11 +704,12 @@ bool GridColumnLookup::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::KeyPress)
         return editorKeyDown(static_cast<QKeyEvent*>(event)->key());
-    if (event->type() == QEvent::KeyRelease && !m_inList) {
+    if (event->type() == QEvent::KeyRelease && !m_inList && m_edited) {
         // ItemLineKeyUp: the list follows the cell's text, and typing after an Esc brings it
-        // back.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (!m_list.isShown() && !key->text().isEmpty() && key->key() != Qt::Key_Escape)
+        // back. Only a key that changed the text counts: the Enter of a refused code, or Tab
+        // and the arrows, leave the list as it is.
+        m_edited = false;
+        if (!m_list.isShown())
             m_list.showList();
         requery(m_editor->text());
     }

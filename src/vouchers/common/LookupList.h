@@ -86,6 +86,10 @@ public:
     void placeUnder(QWidget* box, const QRect& area, int widthTwips = -1);
     // Puts the list so that it ends just above `area` (in `box`'s coordinates).
     void placeAbove(QWidget* box, const QRect& area);
+    // The list and its companion keep clear of `widget` (the reason line under a grid)
+    // whenever it is shown: the list ends above it, or goes above its box when too little
+    // room is left there, and the companion moves up beside it.
+    void keepClearOf(QWidget* widget);
     // Shows the list (and its companion) at the place last asked for.
     void showList();
     void hideList();
@@ -122,8 +126,12 @@ private:
         int widthTwips = -1;
     };
 
+    // Where the widgets kept clear of stand on the host now (empty when none is shown).
+    QRect blockedArea() const;
+
     QWidget& m_host;
     Anchor m_anchor;
+    QList<QPointer<QWidget>> m_keepClear;
     db::Connection& m_conn;
     ui::RecordsetModel* m_model = nullptr;
     int m_widthTwips = 0;
@@ -184,6 +192,10 @@ private:
     QList<AccountBox> m_boxes;
     LookupList m_list;
     int m_target = 0;
+    // The box whose text a key changed (typing, Backspace, Delete, paste) since its last key
+    // release; -1 when none. Only such a key's release shows and re-queries the list: Tab,
+    // Shift+Tab, Enter, arrows and modifiers arriving in a filled box leave it alone.
+    int m_edited = -1;
 };
 
 class OneBoxLookup : public AccountLookup {
@@ -251,7 +263,7 @@ protected:
 // its code cell is entered and hides it when the code column is left; the list tracks whether
 // the grid or the list has the focus (GridHasFocus) and hides itself and the stock panel
 // once neither has. While the code cell's editor is open the list follows it: every key
-// released in the cell re-queries the list with the cell's text; Down or Up (with the list
+// that changed the cell's text re-queries the list with that text as it is released; Down or Up (with the list
 // shown) moves into the list, whose highlight the arrows then move while the typed text stays
 // in the cell; Enter or Tab picks, Esc goes back to the typing. Esc in the cell itself (its
 // editor open or not) closes the list and the stock panel; typing again brings them back.
@@ -311,6 +323,8 @@ private:
     int m_codeColumn = 0;
     QPointer<QLineEdit> m_editor; // the code cell's open editor
     bool m_inList = false;
+    // A key changed the open code cell's text since the last key release there.
+    bool m_edited = false;
 };
 
 // "New Customer" and "New Item": the master form opens through the main window's registry

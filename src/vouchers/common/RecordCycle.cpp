@@ -6,6 +6,7 @@
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/WindowKeys.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/common/LinesModel.h"
@@ -20,7 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeySequence>
 #include <QTimer>
 
 namespace vouchers {
@@ -75,9 +76,8 @@ void RecordCycle::setRecordParts(QWidget& form, RecordParts parts)
     for (const auto& [button, step] : steps)
         QObject::connect(button, &QPushButton::clicked, &form, [this, step = step] { (this->*step)(); });
     QObject::connect(m_parts.cancelled, &QCheckBox::toggled, &form, [this] { CancelOption_Click(); });
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &form);
-    save->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(save, &QShortcut::activated, &form, [this] { SaveBttn_Click(); });
+    // Ctrl+S leaves the box being typed in first, as a click on Save does.
+    ui::clickShortcut(form, QKeySequence(Qt::CTRL | Qt::Key_S), m_parts.save);
 }
 
 void RecordCycle::fillEmployeeList()

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -122,6 +124,80 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"1712026", "\"1712026\" is not a date: type the day, month and year, e.g. 05-03-2026."},
                       RefusedCase{"12-12-1999", "The date must lie between 01-01-2000 and 31-12-2030."},
                       RefusedCase{"1-1-2031", "The date must lie between 01-01-2000 and 31-12-2030."}));
+
+// Typed as on a keyboard: a capital comes with its Shift pressed first, alone.
+void typeAsOnAKeyboard(QWidget* box, const QString& text)
+{
+    for (const QChar c : text) {
+        const char key = c.toLatin1();
+        QTest::keyClick(box, key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
+
+enum class Leave { Tab, Enter, ShiftTab, Click };
+
+class DateBoxEveryForm : public ::testing::TestWithParam<std::tuple<const char*, Leave, const char*>> {};
+
+// Every form the box's header lists, in every display format in use, however the box is left.
+TEST_P(DateBoxEveryForm, IsTakenHoweverTheBoxIsLeft)
+{
+    const auto [format, leave, typed] = GetParam();
+    DateWindow w(QString::fromLatin1(format));
+    w.box->setLocale(QLocale(QLocale::English));
+    w.box->setDate(QDate(2026, 3, 5));
+    w.tabIn();
+    typeAsOnAKeyboard(w.box, QString::fromLatin1(typed));
+    switch (leave) {
+    case Leave::Tab:
+        QTest::keyClick(w.box, Qt::Key_Tab);
+        EXPECT_TRUE(w.after->hasFocus());
+        break;
+    case Leave::Enter:
+        QTest::keyClick(w.box, Qt::Key_Return);
+        EXPECT_TRUE(w.box->hasFocus());
+        break;
+    case Leave::ShiftTab:
+        QTest::keyClick(w.box, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(w.before->hasFocus());
+        break;
+    case Leave::Click:
+        QTest::mouseClick(w.after, Qt::LeftButton);
+        EXPECT_TRUE(w.after->hasFocus());
+        break;
+    }
+    EXPECT_EQ(w.box->date(), QDate(2028, 6, 30));
+    EXPECT_EQ(w.text()->text(), QLocale(QLocale::English).toString(QDate(2028, 6, 30), QString::fromLatin1(format)));
+    EXPECT_EQ(w.box->refusal(), QString());
+    EXPECT_FALSE(w.box->typing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatsAndWays, DateBoxEveryForm,
+    ::testing::Combine(::testing::Values("dd-MM-yyyy", "dd-MMM-yyyy"),
+                       ::testing::Values(Leave::Tab, Leave::Enter, Leave::ShiftTab, Leave::Click),
+                       ::testing::Values("30062028", "300628", "30-06-2028", "30/06/2028", "30.06.28", "30-Jun-2028",
+                                         "30jun28", "30 June 2028", "30-JUN-28")));
+
+TEST(DateBox, ModifierKeysAloneNeverEndTheTyping)
+{
+    DateWindow w(QStringLiteral("dd-MMM-yyyy"));
+    w.box->setLocale(QLocale(QLocale::English));
+    w.box->setDate(QDate(2026, 3, 5));
+    w.tabIn();
+    QTest::keyClicks(w.box, QStringLiteral("30-"));
+    for (const Qt::Key alone : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta,
+                                Qt::Key_CapsLock}) {
+        QTest::sendKeyEvent(QTest::Press, w.box, alone, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w.box, alone, QString(), Qt::NoModifier);
+        EXPECT_TRUE(w.box->typing()) << alone;
+        EXPECT_EQ(w.text()->text(), "30-") << alone;
+        EXPECT_EQ(w.box->refusal(), QString()) << alone;
+    }
+    typeAsOnAKeyboard(w.box, QStringLiteral("Jun-2028"));
+    EXPECT_EQ(w.text()->text(), "30-Jun-2028");
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    EXPECT_EQ(w.box->date(), QDate(2028, 6, 30));
+}
 
 TEST(DateBox, FocusByTabShiftTabAndClickSelectsTheWholeDate)
 {

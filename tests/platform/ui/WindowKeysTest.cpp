@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -107,6 +109,123 @@ TEST_F(WindowKeysTest, TakenOffWhenTheFilterIsDeleted)
     // A plain window's button ignores Enter by itself: the rule above is ours.
     QTest::keyClick(print, Qt::Key_Return);
     EXPECT_EQ(pressed.count(), 0);
+}
+
+// A box whose leaving fills another, as a returned bill's number fills the vendor's invoice.
+class FillOnLeave : public QObject {
+public:
+    FillOnLeave(QLineEdit* from, QLineEdit* to) : QObject(from), m_from(from), m_to(to) { from->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && !m_from->text().isEmpty())
+            m_to->setText(QStringLiteral("VINV-") + m_from->text());
+        return false;
+    }
+
+private:
+    QLineEdit* m_from;
+    QLineEdit* m_to;
+};
+
+TEST_F(WindowKeysTest, AShortcutLeavesTheBoxBeingTypedInBeforeItsButtonChecks)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* number = new QLineEdit(&window);
+    auto* invoice = new QLineEdit(&window);
+    auto* grid = new QTableWidget(2, 2, &window);
+    QPushButton* save = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn"), &window);
+    for (QWidget* w : std::initializer_list<QWidget*>{number, invoice, grid, save})
+        column->addWidget(w);
+    new FillOnLeave(number, invoice);
+    QStringList seen; // what the button's check found, once per press
+    QObject::connect(save, &QPushButton::clicked, [&] { seen << invoice->text(); });
+    ui::clickShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_S), save);
+    activate(window);
+
+    // Typed, not left: the fill runs first, then the check, and the focus is back in the box.
+    number->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(number, QStringLiteral("501"));
+    QTest::keyClick(number, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seen, QStringList{"VINV-501"});
+    EXPECT_TRUE(number->hasFocus());
+    QTest::keyClicks(number, QStringLiteral("2"));
+    EXPECT_EQ(number->text(), "5012") << "the box takes typing again at once";
+
+    // A check that sends the focus elsewhere keeps it there.
+    auto moveOn = QObject::connect(save, &QPushButton::clicked, [&] { invoice->setFocus(Qt::OtherFocusReason); });
+    number->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(number, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seen.last(), "VINV-5012");
+    EXPECT_TRUE(invoice->hasFocus());
+    QObject::disconnect(moveOn);
+
+    // A grid's open cell stays the grid's: its save step commits it.
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && grid->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+
+    // A disabled button checks nothing, as a click could not press it.
+    save->setEnabled(false);
+    number->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(number, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seen.size(), 3);
+}
+
+// Whether `view` paints a cell in the desktop's highlight colour.
+bool paintsHighlight(QAbstractItemView* view)
+{
+    const QColor highlight = QApplication::palette(view).color(QPalette::Active, QPalette::Highlight);
+    const QImage shot = view->viewport()->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == highlight)
+                return true;
+    return false;
+}
+
+TEST_F(WindowKeysTest, OnlyTheGridWithTheFocusPaintsItsCurrentCellHighlighted)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* grid = new QTableWidget(3, 3, &window);
+    auto* other = new QTableWidget(3, 3, &window);
+    auto* remarks = new QLineEdit(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{grid, other, remarks})
+        column->addWidget(w);
+    activate(window);
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentCell(1, 1);
+    other->setCurrentCell(0, 0); // selected while another control has the focus
+    QApplication::processEvents();
+    EXPECT_TRUE(paintsHighlight(grid));
+    EXPECT_FALSE(paintsHighlight(other));
+    // Enter on an empty line leaves for Remarks: the grid keeps its current cell, quietly.
+    remarks->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_FALSE(paintsHighlight(grid));
+    EXPECT_FALSE(paintsHighlight(other));
+    // Back in the grid, it shows it has the keys again; its open cell counts as the grid.
+    grid->setFocus(Qt::BacktabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(paintsHighlight(grid));
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+    grid->setCurrentCell(2, 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(paintsHighlight(grid));
+    other->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(paintsHighlight(grid));
+    EXPECT_TRUE(paintsHighlight(other));
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(AccountLineGridTest, ListNarrowsAsTheCodeIsTypedAndAPickFillsCodeAndName)
     EXPECT_EQ(listed(f), QStringList{QStringLiteral("10001001  Cash in Hand")});
     QTest::keyClicks(editor, QStringLiteral("x"));
     EXPECT_TRUE(listed(f).isEmpty());
-    editor->clear();
+    editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(listed(f).size(),
               db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM AccLevel3")).toInt());

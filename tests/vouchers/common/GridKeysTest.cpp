@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -321,6 +322,13 @@ bool lineShows(const Grid& g, const QString& text)
     return l && l->isVisible() && l->text() == text;
 }
 
+// The line under the grid for a refusal of `g`: where the cell stays in edit it says how to
+// give the text up.
+QString lineFor(const Grid& g)
+{
+    return g.keepsEditing ? g.reason + QStringLiteral(" (Esc puts the previous value back)") : g.reason;
+}
+
 TEST_F(GridKeysTest, ARefusedTextSaysWhyUnderTheGridUntilTheNextAcceptedEdit)
 {
     for (const Kind& k : kinds()) {
@@ -342,7 +350,7 @@ TEST_F(GridKeysTest, ARefusedTextSaysWhyUnderTheGridUntilTheNextAcceptedEdit)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(g.form->parentWidget()))
             sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
         QApplication::processEvents();
-        EXPECT_TRUE(lineShows(g, g.reason)) << (line(g) ? line(g)->text().toStdString() : "no line");
+        EXPECT_TRUE(lineShows(g, lineFor(g))) << (line(g) ? line(g)->text().toStdString() : "no line");
         // One line directly under the grid, in the window; no message box.
         const QRect gridRect(g.view->mapTo(g.form, QPoint(0, 0)), g.view->size());
         const QRect lineRect(line(g)->mapTo(g.form, QPoint(0, 0)), line(g)->size());
@@ -365,6 +373,93 @@ TEST_F(GridKeysTest, ARefusedTextSaysWhyUnderTheGridUntilTheNextAcceptedEdit)
     }
 }
 
+// A refused text kept in edit is selected whole, so that the next typing replaces it, and the
+// line says how to give it up; Esc puts the previous value back and takes the line away, in
+// every grid.
+TEST_F(GridKeysTest, EscGivesARefusedTextUpAndTypingReplacesItWhole)
+{
+    for (const Kind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        const Grid g = (this->*k.open)();
+        ASSERT_NE(g.view, nullptr);
+        typeCell(g.view, g.badCell, g.bad);
+        ASSERT_TRUE(lineShows(g, lineFor(g))) << (line(g) ? line(g)->text().toStdString() : "no line");
+        QLineEdit* editor = fixtures::openCellEditor(g.view);
+        if (g.keepsEditing) {
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->selectedText(), g.bad);
+            // The next typing replaces the refused text: "2" gives 2, not "abc2".
+            typeKeys(g.good);
+            EXPECT_EQ(editor->text(), g.good);
+            press(Qt::Key_Return);
+            EXPECT_EQ(fixtures::openCellEditor(g.view), nullptr);
+            EXPECT_EQ(shown(g.badCell), g.good);
+            EXPECT_FALSE(line(g)->isVisible());
+            typeCell(g.view, g.badCell, g.bad);
+            ASSERT_TRUE(lineShows(g, lineFor(g)));
+            ASSERT_NE(fixtures::openCellEditor(g.view), nullptr);
+            press(Qt::Key_Escape);
+            EXPECT_EQ(fixtures::openCellEditor(g.view), nullptr);
+            EXPECT_EQ(shown(g.badCell), g.good);
+        } else {
+            EXPECT_EQ(editor, nullptr);
+            EXPECT_EQ(shown(g.badCell), g.before);
+            press(Qt::Key_Escape);
+        }
+        EXPECT_FALSE(line(g)->isVisible());
+        EXPECT_EQ(line(g)->text(), QString());
+        // Given up, the text stops no Save.
+        EXPECT_EQ(ui::CellRefusals::of(g.view)->message(), QString());
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        closeAll();
+    }
+}
+
+// An unknown code refused on the lowest line the grid shows, where the item list reaches
+// furthest down: the reason stays readable, clear of the list and the stock panel; and the list
+// put away is not brought back by the Enter of the refused code, only by typing.
+TEST_F(GridKeysTest, ARefusedCodeStaysReadableOverTheItemListWhichOnlyTypingReopens)
+{
+    Grid g = saleInvoice();
+    auto* f = qobject_cast<vouchers::EntryForm*>(g.form);
+    ASSERT_NE(f, nullptr);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
+        sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
+    QApplication::processEvents();
+    int lowest = 1;
+    while (g.view->visualRect(f->Lines->index(lowest + 1, vouchers::ItemCodeCol)).bottom()
+           < g.view->viewport()->height())
+        ++lowest;
+    clickCell(g.view, f->Lines->index(lowest, vouchers::ItemCodeCol));
+    typeKeys(QStringLiteral("0002"));
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    g.reason = QStringLiteral("No active item has the code \"0002\".");
+    g.keepsEditing = true;
+    ASSERT_TRUE(lineShows(g, lineFor(g))) << (line(g) ? line(g)->text().toStdString() : "no line");
+    QListView* list = f->ItemList->lookup().list;
+    ASSERT_TRUE(list->isVisible());
+    const auto place = [f](const QWidget* w) { return QRect(w->mapTo(f, QPoint(0, 0)), w->size()); };
+    EXPECT_FALSE(place(list).intersects(place(line(g))));
+    if (QWidget* panel = f->findChild<QWidget*>(QStringLiteral("StockBox")); panel && panel->isVisible()) {
+        EXPECT_FALSE(place(panel).intersects(place(line(g))));
+    }
+
+    // Into the list and back out: the list goes away, the typed code stays in edit.
+    press(Qt::Key_Down);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    ASSERT_NE(fixtures::openCellEditor(g.view), nullptr);
+    EXPECT_EQ(fixtures::openCellEditor(g.view)->text(), "0002");
+    press(Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible()) << "the Enter of a refused code does not bring the list back";
+    EXPECT_TRUE(lineShows(g, lineFor(g)));
+    typeKeys(QStringLiteral("S"));
+    EXPECT_TRUE(list->isVisible()) << "typing does";
+    EXPECT_EQ(fixtures::openCellEditor(g.view)->text(), "S");
+    closeAll();
+}
+
 TEST_F(GridKeysTest, AClickElsewhereTakesTheFocusAndTheCellItsValueBack)
 {
     for (const Kind& k : kinds()) {
@@ -383,7 +478,8 @@ TEST_F(GridKeysTest, AClickElsewhereTakesTheFocusAndTheCellItsValueBack)
         EXPECT_EQ(box->text(), box->isReadOnly() ? boxText : boxText + QStringLiteral("hello"));
         EXPECT_EQ(fixtures::openCellEditor(g.view), nullptr);
         EXPECT_EQ(shown(g.badCell), g.before);
-        EXPECT_TRUE(lineShows(g, g.reason));
+        // The text is gone, so the line no longer speaks of Esc.
+        EXPECT_TRUE(lineShows(g, g.reason)) << (line(g) ? line(g)->text().toStdString() : "no line");
         // Tab out of a cell typed into but not entered does the same.
         clickCell(g.view, g.badCell);
         typeKeys(g.bad);
@@ -502,8 +598,10 @@ TEST_F(GridKeysTest, AnItemListThatCannotBeReadIsSaidWhereTheFormNeedsIt)
         EXPECT_EQ(svc.messages().size(), 1); // said once
         Grid g;
         g.view = view;
-        EXPECT_TRUE(lineShows(g, QStringLiteral("The item list could not be opened, so no item can be chosen. "
-                                                "Reason: no such table: Brands")))
+        g.reason = QStringLiteral("The item list could not be opened, so no item can be chosen. "
+                                  "Reason: no such table: Brands");
+        g.keepsEditing = QString::fromLatin1(window) == QStringLiteral("SaleInvoicesSimple");
+        EXPECT_TRUE(lineShows(g, lineFor(g)))
             << (line(g) ? line(g)->text().toStdString() : "no line");
         EXPECT_EQ(shown(code), QString());
 

@@ -1,6 +1,10 @@
 // The lookups driven as a user drives them: typing, Down, Enter, Tab, Esc, the mouse.
 #include "LookupHost.h"
 
+#include <QClipboard>
+
+#include <functional>
+
 using text::Money;
 using voucherstest::HostForm;
 
@@ -114,6 +118,89 @@ TEST_F(AccountLookupTest, EscapeClearsTheBoxFromTheBoxAndFromTheList)
     key(Qt::Key_Escape);
     EXPECT_EQ(f.PartyCodeTxt->text(), "");
     EXPECT_EQ(QApplication::focusWidget(), f.PartyCodeTxt);
+}
+
+// A key that only arrives in a filled box (Tab, Shift+Tab) or moves in it (arrows, Home, End,
+// modifiers alone) leaves the list closed, so the Esc that would dismiss it never empties a
+// code the user kept; a key that changes the text (typing, Backspace, Delete, paste) opens it.
+TEST_F(AccountLookupTest, OnlyAKeyThatChangesTheTextOpensTheList)
+{
+    HostForm& f = *form;
+    const QString code = QString::number(bano);
+    f.PartyCodeTxt->setText(code);
+    f.IncomeCode->setText(QStringLiteral("4000"));
+    struct Arrival {
+        const char* name;
+        QWidget* from;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QLineEdit* box;
+    };
+    const Arrival arrivals[] = {
+        {"Shift+Tab back from the name", f.PartyNameTxt, Qt::Key_Backtab, Qt::ShiftModifier, f.PartyCodeTxt},
+        {"Tab from the balance", f.PartyBal, Qt::Key_Tab, Qt::NoModifier, f.IncomeCode},
+        {"Left", f.PartyCodeTxt, Qt::Key_Left, Qt::NoModifier, f.PartyCodeTxt},
+        {"Home", f.PartyCodeTxt, Qt::Key_Home, Qt::NoModifier, f.PartyCodeTxt},
+        {"Shift+End", f.PartyCodeTxt, Qt::Key_End, Qt::ShiftModifier, f.PartyCodeTxt},
+        {"Shift alone", f.PartyCodeTxt, Qt::Key_Shift, Qt::NoModifier, f.PartyCodeTxt},
+        {"Ctrl alone", f.PartyCodeTxt, Qt::Key_Control, Qt::NoModifier, f.PartyCodeTxt},
+        {"Ctrl+C", f.PartyCodeTxt, Qt::Key_C, Qt::ControlModifier, f.PartyCodeTxt},
+    };
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.name);
+        const QString text = a.box->text();
+        focus(a.from);
+        QTest::sendKeyEvent(QTest::Press, a.from, a.key, QString(), a.mods);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_EQ(now, a.box);
+        QTest::sendKeyEvent(QTest::Release, now, a.key, QString(), a.mods);
+        EXPECT_TRUE(f.partyList()->isHidden());
+        EXPECT_EQ(a.box->text(), text);
+    }
+    EXPECT_EQ(f.PartyNameTxt->text(), "Bano's Store");
+
+    // Each key that changes the text opens the list on its release.
+    struct Change {
+        const char* name;
+        std::function<void(QLineEdit* box)> key;
+        QString text;
+    };
+    const Change changes[] = {
+        {"typing over the last digit",
+         [](QLineEdit* box) {
+             box->setSelection(box->text().size() - 1, 1);
+             QTest::keyClick(box, Qt::Key_9);
+         },
+         code.left(code.size() - 1) + QStringLiteral("9")},
+        {"Backspace", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Backspace); }, code.left(code.size() - 1)},
+        {"Delete",
+         [](QLineEdit* box) {
+             box->setCursorPosition(0);
+             QTest::keyClick(box, Qt::Key_Delete);
+         },
+         code.mid(1)},
+        {"paste",
+         [&code](QLineEdit* box) {
+             QApplication::clipboard()->setText(code.left(4));
+             box->selectAll();
+             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+         },
+         code.left(4)},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        f.PartyCodeTxt->setText(code);
+        focus(f.PartyNameTxt);
+        focus(f.PartyCodeTxt);
+        f.PartyCodeTxt->end(false);
+        ASSERT_TRUE(f.partyList()->isHidden());
+        c.key(f.PartyCodeTxt);
+        EXPECT_EQ(f.PartyCodeTxt->text(), c.text);
+        EXPECT_FALSE(f.partyList()->isHidden());
+        key(Qt::Key_Escape); // the Esc rule as before: the code goes
+        EXPECT_EQ(f.PartyCodeTxt->text(), "");
+        EXPECT_TRUE(f.partyList()->isHidden());
+    }
 }
 
 TEST_F(AccountLookupTest, EnterInTheBoxGoesToTheNameAndOtherMainTypesAreNamed)

@@ -387,4 +387,49 @@ TEST_F(ReturnSave, DebitNoteChecksInOrder)
     EXPECT_EQ(count(QStringLiteral("SELECT EmpID FROM Transactions WHERE TranType = 25 AND DocNo = 2")), 2);
 }
 
+// Ctrl+S pressed while still typing in a box whose leaving fills the form leaves the box first,
+// as a click on Save does, and the note is saved at once with what the leaving filled: the
+// returned bill's number fills the vendor's invoice number (else "Select correct vendor invoice
+// number."), the returned invoice's number its date.
+TEST_F(ReturnSave, CtrlSInABoxWhoseLeavingFillsTheFormSavesWhatTheLeavingFilled)
+{
+    addReturnedDocuments();
+    struct Case {
+        const char* name;
+        bool purchase;
+        QWidget* (*box)(EntryForm* f);
+        const char* typed;
+        QStringList saved; // D1, D1Date, D2, D2Date, TranDate
+    };
+    const Case cases[] = {
+        {"debit note, purchase number", true, [](EntryForm* f) -> QWidget* { return f->D2; }, "7",
+         {"KT-77", "01-11-2026", "7", "02-11-2026", "2026-12-12"}},
+        {"credit note, invoice number", false, [](EntryForm* f) -> QWidget* { return f->D1; }, "7",
+         {"7", "03-11-2026", "", "", "2026-12-12"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryForm* f = c.purchase ? static_cast<EntryForm*>(openPurchase()) : static_cast<EntryForm*>(openSale());
+        ASSERT_TRUE(f);
+        activate();
+        const int tranType = c.purchase ? 25 : 35;
+        const qint64 before = documents(tranType);
+        type(f->PartyCodeTxt, QString::number(c.purchase ? vendor : customer));
+        ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, c.purchase ? QStringLiteral("rice10") : QStringLiteral("soap12")));
+        ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("2")));
+        QWidget* box = c.box(f);
+        box->setFocus(Qt::TabFocusReason);
+        if (auto* text = qobject_cast<QLineEdit*>(box))
+            text->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        ASSERT_EQ(documents(tranType), before + 1);
+        EXPECT_EQ(row(QStringLiteral("SELECT D1, D1Date, D2, D2Date, TranDate FROM Transactions WHERE TranNo = ?"),
+                      lastDocument(tranType)),
+                  c.saved);
+        svc.clearRecords();
+    }
+}
+
 } // namespace
