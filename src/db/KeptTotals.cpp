@@ -94,15 +94,22 @@ QString keptScript()
 
 // The names of the objects of one kind ("TRIGGER", "INDEX", "TABLE") that a part of the
 // schema creates, case-folded.
-QSet<QString> createdIn(const QString& script, const char* kind)
+// A part of the schema without its comments, which may name objects too.
+QString withoutComments(const QString& script)
 {
-    QString code; // without its comments, which may name objects too
+    QString code;
     for (QString line : script.split(QLatin1Char('\n'))) {
         const qsizetype comment = line.indexOf(QStringLiteral("--"));
         if (comment >= 0)
             line.truncate(comment);
         code += line + QLatin1Char('\n');
     }
+    return code;
+}
+
+QSet<QString> createdIn(const QString& script, const char* kind)
+{
+    const QString code = withoutComments(script);
     static const QString pattern = QStringLiteral("\\bCREATE\\s+%1\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?\"?(\\w+)");
     const QRegularExpression re(pattern.arg(QString::fromLatin1(kind)), QRegularExpression::CaseInsensitiveOption);
     QSet<QString> names;
@@ -227,6 +234,20 @@ void dropOtherVersionsObjects(db::Connection& conn)
     }
 }
 
+// The indexes of the book's own part of the schema that an older version did not make
+// (the day book's index of lines without an amount came with version 3).
+void createMissingBookIndexes(db::Connection& conn)
+{
+    const QString schema = QString::fromUtf8(schemaScript());
+    const QString code = withoutComments(schema.left(schema.size() - keptScript().size()));
+    static const QRegularExpression re(QStringLiteral("\\bCREATE\\s+(UNIQUE\\s+)?INDEX\\s+\"?(\\w+)\"?([^;]*);"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    for (auto it = re.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        conn.execute(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3").arg(m.captured(1), m.captured(2), m.captured(3)));
+    }
+}
+
 } // namespace
 
 void createKeptTriggers(db::Connection& conn)
@@ -258,6 +279,7 @@ bool ensureKeptTotals(db::Connection& conn)
     // next store writes the year whole, and keeps them from then on.
     conn.execute(QStringLiteral("DROP TABLE IF EXISTS ItemRunningFilter"));
     createKeptTriggers(conn);
+    createMissingBookIndexes(conn);
     fill(conn);
     if (!haveTotals)
         conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "

@@ -544,7 +544,7 @@ void Navigation::showUnavailable(const QString& message)
     for (QLabel* l : {SLbl, C1Lbl, C2Lbl, C3Lbl, C4Lbl, D1Lbl, D2Lbl, D3Lbl, D4Lbl, V1Lbl, V2Lbl, V3Lbl, V4Lbl, BelowLbl})
         l->setText(Unavailable);
     // Said on screen once a run; every failure is logged.
-    qCWarning(shellLog).noquote() << "The figures of the day could not be read:" << message;
+    qCWarning(shellLog).noquote() << QString(message).replace(QStringLiteral("\n\n"), QStringLiteral(" "));
     if (!m_failureTold) {
         m_failureTold = true;
         ui::messageBox(message, QStringLiteral("Daily Report"), ui::Icon::Critical);

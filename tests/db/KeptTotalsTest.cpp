@@ -387,6 +387,8 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "CREATE TRIGGER StockFlow_Stale AFTER INSERT ON StockFlow BEGIN DELETE FROM ItemTotals; END; "
          "CREATE INDEX AccTotals_Month ON AccTotals (Month); PRAGMA user_version = 1;",
          false},
+        {"version 2: a book made before the day book's index of lines without an amount",
+         "DROP INDEX SubTransactions_NoAmount; PRAGMA user_version = 2;", false},
         {"a later version's book",
          "DROP TRIGGER Transactions_TotalsMove; CREATE TRIGGER Transactions_TotalsMove AFTER UPDATE OF Cancel "
          "ON Transactions BEGIN SELECT 1; END; PRAGMA user_version = 9;",

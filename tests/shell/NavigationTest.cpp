@@ -292,7 +292,7 @@ TEST_F(NavigationTest, FiguresThatCannotBeReadShowUnavailableAndTheFirstFailureS
     EXPECT_EQ(nav->SLbl->text(), QStringLiteral("Unavailable"));
     EXPECT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(log.warnings("tarvo.shell"),
-              QStringList(2, QStringLiteral("The figures of the day could not be read: no such table: ItemTotals")));
+              QStringList(2, QStringLiteral("The figures of the day could not be read. Reason: no such table: ItemTotals")));
 }
 
 // An item list the book cannot give takes no figure with it; the form that needs the list says
