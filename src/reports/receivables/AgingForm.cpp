@@ -144,7 +144,6 @@ AgingForm::AgingForm(shell::Parent& parent, Side side, QWidget* owner)
     connect(PrintBttn, &QPushButton::clicked, this, &AgingForm::PrintBttn_Click);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1180, 540);
     Form_Load();
 }
 
@@ -163,6 +162,7 @@ void AgingForm::Form_Load()
     if (EmployeeList)
         spec.lists = {{EmployeeList, QStringLiteral("SELECT EmpID, EmpName FROM Employees ORDER BY EmpName"), {}}};
     spec.totalsLabels = {TtlLbl};
+    spec.size = QSize(1180, 540);
     ReportFormLoad(m_parent, *this, spec);
     AllOpt->setChecked(true);
     if (EmployeeOpt)

@@ -146,8 +146,7 @@ InvoiceActivityForm::InvoiceActivityForm(shell::Parent& parent, Side side, QWidg
     connect(m_grid2, &ReportGrid::lineActivated, this, &InvoiceActivityForm::DetailGrid2_DblClick);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1160, 640);
-    Criteria->load({MLbl, MLbl2});
+    Criteria->load({MLbl, MLbl2}, QSize(1160, 640));
     ReportGridQuery();
 }
 

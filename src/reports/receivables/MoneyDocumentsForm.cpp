@@ -96,9 +96,8 @@ MoneyDocumentsForm::MoneyDocumentsForm(shell::Parent& parent, Side side, QWidget
     connect(m_grid, &ReportGrid::lineActivated, this, &MoneyDocumentsForm::DetailGrid_DblClick);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1120, 520);
     // Its totals label keeps its own caption.
-    Criteria->load({});
+    Criteria->load({}, QSize(1120, 520));
     ReportGridQuery();
 }
 

@@ -82,8 +82,7 @@ PartyActivityForm::PartyActivityForm(shell::Parent& parent, Side side, QWidget* 
     connect(PrintBttn, &QPushButton::clicked, this, &PartyActivityForm::PrintBttn_Click);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1140, 520);
-    Criteria->load({MLbl});
+    Criteria->load({MLbl}, QSize(1140, 520));
     ReportGridQuery();
 }
 
