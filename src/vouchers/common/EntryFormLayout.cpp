@@ -222,6 +222,7 @@ void EntryForm::buildForm()
         Grid->setColumnHidden(c, true);
     // The description gives way first where the window cannot hold every column.
     ui::giveWayFirst(Grid, ItemNameCol);
+    ui::limitCodeColumn(Grid, ItemCodeCol, ItemCodeShownChars);
     ui::keepColumnsFitted(Grid, 0, lineColumnWidest());
     outer->addWidget(Grid, 1);
 
