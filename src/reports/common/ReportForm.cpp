@@ -334,10 +334,13 @@ public:
 
     static void place(QWidget& form, QMdiSubWindow* sub, QSize size)
     {
-        if (size.isEmpty())
+        if (size.isEmpty()) {
             sub->move(0, 0);
-        else
-            ui::placeAtTopLeft(form, size);
+            return;
+        }
+        ui::placeAtTopLeft(form, size);
+        // Never below what its controls need: a client area smaller than that scrolls.
+        sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
     }
 
 protected:
@@ -362,10 +365,14 @@ private:
 
 void ReportFormLoad(shell::Parent& parent, QWidget& form, const ReportFormLoadSpec& spec)
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget())) {
         PlaceTopLeft::place(form, sub, spec.size);
-    else
+    } else {
+        // Laid out at that size already; the sub-window bounds it by the client area once shown.
+        if (!spec.size.isEmpty())
+            form.resize(form.size().expandedTo(spec.size));
         new PlaceTopLeft(form, spec.size);
+    }
     for (const CriteriaList& list : spec.lists)
         fillCriteriaList(parent.KLVXconn, list);
     for (QLabel* label : spec.totalsLabels)

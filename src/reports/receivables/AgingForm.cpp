@@ -144,6 +144,8 @@ AgingForm::AgingForm(shell::Parent& parent, Side side, QWidget* owner)
     connect(PrintBttn, &QPushButton::clicked, this, &AgingForm::PrintBttn_Click);
 
     ui::tabOrderFromScreen(this);
+    // Room for every control on the smallest screen's client area; wider where the area allows.
+    setMinimumSize(980, 480);
     Form_Load();
 }
 

@@ -82,6 +82,8 @@ PartyActivityForm::PartyActivityForm(shell::Parent& parent, Side side, QWidget* 
     connect(PrintBttn, &QPushButton::clicked, this, &PartyActivityForm::PrintBttn_Click);
 
     ui::tabOrderFromScreen(this);
+    // Room for every control on the smallest screen's client area; wider where the area allows.
+    setMinimumSize(980, 480);
     Criteria->load({MLbl}, QSize(1140, 520));
     ReportGridQuery();
 }

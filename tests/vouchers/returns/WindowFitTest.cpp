@@ -18,9 +18,7 @@ TEST(ReturnWindowFitTest, EveryWindowFitsBothScreens)
     fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { vouchers::registerReturnWindows(p); });
     run.checkEveryWindow({QStringLiteral("EditBttn")});
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
-    // At 1280x720 both are taller than the client area; at 1024x768 the debit note's columns
-    // run past the grid's edge.
-    const QStringList pending = {QStringLiteral("PurchaseReturns"), QStringLiteral("SaleReturns")};
+    const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
 }
