@@ -168,6 +168,16 @@ void FindForm::FindForm_Load()
     m_model = new ui::RecordsetModel(m_tranRst, gridColumns(m_kind), this);
     TranGrid->setModel(m_model);
     TranGrid->horizontalHeader()->setSectionsClickable(true);
+    // Columns start from nothing, so that each is as wide as its caption and values need and
+    // no wider (the header's default width would make a short column as wide as a name).
+    TranGrid->horizontalHeader()->setDefaultSectionSize(TranGrid->horizontalHeader()->minimumSectionSize());
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        TranGrid->setColumnWidth(c, TranGrid->horizontalHeader()->minimumSectionSize());
+    // The party's name gives width back first, never a number (a name such as "Traders 2"
+    // reads like a code to the grid).
+    for (qsizetype c = 0; c < m_kind.columns.size(); ++c)
+        if (m_kind.columns.at(c).field == QLatin1String("Text1"))
+            ui::giveWayFirst(TranGrid, int(c));
     // Each column holds its caption and the widest value of its kind, again after every
     // requery (a reset gives the header its default widths back).
     ui::keepColumnsFitted(TranGrid, 28);

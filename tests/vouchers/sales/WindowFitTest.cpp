@@ -24,9 +24,7 @@ TEST(SalesWindowFitTest, EveryWindowFitsBothScreens)
     fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { vouchers::registerSalesWindows(p); });
     run.checkEveryWindow({QStringLiteral("EditBttn"), QStringLiteral("SetBttn")});
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
-    // At 1280x720 the invoice is larger than the client area; at 1024x768 the find forms'
-    // columns run past the grid's edge.
-    const QStringList pending = {QStringLiteral("SaleInvoicesSimple"), QStringLiteral("SaleOrders")};
+    const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
 }
