@@ -179,9 +179,10 @@ void FindForm::FindForm_Load()
         if (m_kind.columns.at(c).field == QLatin1String("Text1"))
             ui::giveWayFirst(TranGrid, int(c));
     // Each column holds its caption and the widest value of its kind, again after every
-    // requery (a reset gives the header its default widths back).
-    ui::keepColumnsFitted(TranGrid, 28);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ui::fitColumns(TranGrid, 28); });
+    // requery (a reset gives the header its default widths back); the header's own margins
+    // are counted already, so a caption needs little air beside it.
+    ui::keepColumnsFitted(TranGrid, 8);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ui::fitColumns(TranGrid, 8); });
     connect(TranGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { selectRow(current.row()); });
     selectRow(m_tranRst.count() > 0 ? 0 : -1);

@@ -18,8 +18,7 @@ TEST(PurchaseWindowFitTest, EveryWindowFitsBothScreens)
     fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { vouchers::registerPurchaseWindows(p); });
     run.checkEveryWindow({QStringLiteral("EditBttn"), QStringLiteral("SetBttn")});
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
-    // At 1024x768 the bill's find form's columns run past the grid's edge.
-    const QStringList pending = {QStringLiteral("PurchaseBillsSimple")};
+    const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
 }
