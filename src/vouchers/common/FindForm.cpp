@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -152,8 +153,8 @@ FindForm::FindForm(shell::Parent& parent, FindKind kind, QWidget* owner)
         + 2 * TranGrid->frameWidth() + TranGrid->verticalScrollBar()->sizeHint().width();
     const QMargins margins = layout->contentsMargins();
     int wanted = columns + margins.left() + margins.right();
-    // The main window covers the screen's available area.
-    wanted = std::min(wanted, m_parent.width() - 40);
+    // It may grow as wide as the main window's client area, its frame included.
+    wanted = std::min(wanted, m_parent.mdiArea()->viewport()->width() - 16);
     if (wanted > width())
         resize(wanted, height());
     ui::tabOrderFromScreen(this);

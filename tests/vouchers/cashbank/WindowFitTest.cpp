@@ -46,8 +46,7 @@ TEST(CashBankWindowFitTest, EveryWindowFitsBothScreens)
                                 QStringLiteral("CashPayments > BankList under BankCode")})
         EXPECT_EQ(run.pickListsChecked().count(list), qsizetype(std::size(fixtures::Screens))) << run.pickListsChecked().join(QLatin1Char('\n')).toStdString();
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
-    // At 1024x768 its find form's columns still run past the grid's edge.
-    const QStringList pending = {QStringLiteral("BankReceipts")};
+    const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
     EXPECT_EQ(run.windowsWithFaults(), pending);
 }
