@@ -148,7 +148,7 @@ FindForm::FindForm(shell::Parent& parent, FindKind kind, QWidget* owner)
 
     FindForm_Load();
     // Wide enough for every column whole (Amount and Status included) where the screen
-    // allows; on a narrower screen the remarks give way first.
+    // allows; on a narrower screen the party's name gives way first.
     const int columns = TranGrid->horizontalHeader()->length() + TranGrid->verticalHeader()->sizeHint().width()
         + 2 * TranGrid->frameWidth() + TranGrid->verticalScrollBar()->sizeHint().width();
     const QMargins margins = layout->contentsMargins();
