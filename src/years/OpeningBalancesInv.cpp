@@ -75,6 +75,7 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
         Grid->setColumnWidth(c, widths[c]);
     // The description gives way first where the window cannot hold every column.
     ui::giveWayFirst(Grid, ItemNameCol);
+    ui::limitCodeColumn(Grid, ItemCodeCol, vouchers::ItemCodeShownChars);
     ui::keepColumnsFitted(Grid, 0, lineColumnWidest());
 
     // The totals stand under the columns they add up.

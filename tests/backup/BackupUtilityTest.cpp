@@ -247,11 +247,11 @@ TEST_F(BackupWindow, CompactAndRepairNamesTheProblemsAndWhereTheDamagedFileIsKep
 // The window shows its captions, buttons and figures whole, and fits the smallest screen.
 TEST_F(BackupWindow, FitsTheUsualAndTheSmallestScreen)
 {
-    for (const QSize screen : {fixtures::WideScreen, fixtures::SmallScreen}) {
+    for (const QSize screen : fixtures::Screens) {
         window.resize(window.size().boundedTo(screen));
         QApplication::processEvents();
         const QString context = QStringLiteral("%1x%2 Back-Up Utility").arg(screen.width()).arg(screen.height());
-        EXPECT_EQ(fixtures::fitFaults(&window, context, true).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(fixtures::fitFaults(&window, context).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_LE(window.frameGeometry().width(), screen.width());
         EXPECT_LE(window.frameGeometry().height(), screen.height());
     }

@@ -8,7 +8,11 @@
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
 
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -23,12 +27,12 @@ TEST(ShellWindowFitTest, EveryShellWindowFitsBothScreens)
     fixtures::WindowFitRun run(db, svc, [](shell::Parent& p) { shell::registerShellWindows(p); });
     run.checkEveryWindow();
     EXPECT_EQ(run.faultText(), "");
-    EXPECT_EQ(run.dialogsChecked().size(), 2 * 7) << run.dialogsChecked().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(run.dialogsChecked().size(), qsizetype(std::size(fixtures::Screens)) * 7) << run.dialogsChecked().join(QLatin1Char('\n')).toStdString();
 
     shell::LoginForm login(db.path(), [] { return std::unique_ptr<shell::Parent>(); });
     login.Form_Load();
     login.show();
-    EXPECT_EQ(fixtures::fitFaults(&login, QStringLiteral("LoginForm"), true).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(fixtures::fitFaults(&login, QStringLiteral("LoginForm")).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The check names a button too narrow for its caption (the record-step buttons are held to a
@@ -46,13 +50,53 @@ TEST(ShellWindowFitTest, TheCheckNamesAButtonTooNarrowForItsCaption)
         previous->setObjectName(QStringLiteral("PrevBttn"));
         previous->setGeometry(10, 10, c.width, 30);
         window.show();
-        const QStringList faults = fixtures::fitFaults(&window, QStringLiteral("Form"), true);
+        const QStringList faults = fixtures::fitFaults(&window, QStringLiteral("Form"));
         if (c.clipped) {
             ASSERT_EQ(faults.size(), 1) << c.width;
             EXPECT_TRUE(faults.front().startsWith(QStringLiteral("Form: PrevBttn: \"<<\" needs "))) << faults.front().toStdString();
         } else {
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+// A total box that lies outside the strip it stands in is named on every screen, beside a grid
+// that scrolls sideways as well as beside one that holds its columns: its figure is out of
+// view either way.
+TEST(ShellWindowFitTest, TheCheckNamesATotalBoxOutOfViewBesideAnyGrid)
+{
+    struct Case {
+        int columns; // of 90 px each, in a grid 300 px wide
+        int boxLeft;
+        QStringList faults;
+    };
+    const QString outside = QStringLiteral("Form: Total: lies outside SumsRow (250,0 90x24 in 300x30)");
+    const Case cases[] = {
+        {3, 10, {}},
+        {3, 250, {outside}},
+        {6, 10, {}},
+        {6, 250, {outside}},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(300, 200);
+        auto* grid = new QTableWidget(2, c.columns, &window);
+        grid->setObjectName(QStringLiteral("Grid"));
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->setGeometry(0, 0, 300, 150);
+        for (int column = 0; column < c.columns; ++column)
+            grid->setColumnWidth(column, 90);
+        auto* row = new QWidget(&window);
+        row->setObjectName(QStringLiteral("SumsRow"));
+        row->setGeometry(0, 160, 300, 30);
+        auto* total = new QLineEdit(QStringLiteral("1.00"), row);
+        total->setObjectName(QStringLiteral("Total"));
+        total->setGeometry(c.boxLeft, 0, 90, 24);
+        window.show();
+        fixtures::settle();
+        ASSERT_EQ(grid->horizontalScrollBar()->isVisible(), c.columns == 6);
+        EXPECT_EQ(fixtures::fitFaults(&window, QStringLiteral("Form")), c.faults) << c.columns << " " << c.boxLeft;
     }
 }
 

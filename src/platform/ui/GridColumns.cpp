@@ -73,6 +73,11 @@ const char* const DesignWidth = "fitColumnsDesignWidth";
 const char* const GiveUpColumn = "fitColumnsGiveUp";
 const char* const Fitting = "fitColumnsFitting";
 
+QByteArray codeLimitName(int column)
+{
+    return QByteArrayLiteral("fitColumnsCodeLimit") + QByteArray::number(column);
+}
+
 class KeepFitted : public QObject {
 public:
     KeepFitted(QTableView* grid, int padding, QStringList widest)
@@ -135,9 +140,16 @@ public:
         // Where the grid's cells start, in the row's coordinates.
         QWidget* window = m_row->window();
         const int origin = m_row->mapFrom(window, m_grid->viewport()->mapTo(window, QPoint(0, 0))).x();
+        std::vector<QRect> places;
         for (const UnderColumn& u : m_boxes)
-            u.box->setGeometry(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
-                               u.height > 0 ? u.height : m_row->height() - u.top);
+            places.emplace_back(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
+                                u.height > 0 ? u.height : m_row->height() - u.top);
+        std::vector<bool> shown;
+        for (const UnderColumn& u : m_boxes)
+            shown.push_back(!u.box->isHidden());
+        keepInView(places, shown, std::max(0, origin), std::min(m_row->width(), origin + m_grid->viewport()->width()));
+        for (size_t i = 0; i < m_boxes.size(); ++i)
+            m_boxes[i].box->setGeometry(places[i]);
     }
 
 protected:
@@ -182,6 +194,37 @@ void keepRowNumbers(QTableView* grid)
 
 } // namespace
 
+void keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge)
+{
+    std::vector<size_t> order;
+    for (size_t i = 0; i < places.size(); ++i)
+        if (i >= shown.size() || shown[i])
+            order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return places[a].top() != places[b].top() ? places[a].top() < places[b].top() : places[a].left() < places[b].left();
+    });
+    for (size_t first = 0; first < order.size();) {
+        size_t end = first;
+        while (end < order.size() && places[order[end]].top() == places[order[first]].top())
+            ++end;
+        int right = rightEdge;
+        for (size_t k = end; k-- > first;) {
+            QRect& r = places[order[k]];
+            if (r.right() + 1 > right)
+                r.moveLeft(right - r.width());
+            right = std::min(right, r.left());
+        }
+        int left = leftEdge;
+        for (size_t k = first; k < end; ++k) {
+            QRect& r = places[order[k]];
+            if (r.left() < left)
+                r.moveLeft(left);
+            left = std::max(left, r.right() + 1);
+        }
+        first = end;
+    }
+}
+
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes)
 {
     new UnderColumns(grid, row, std::move(boxes));
@@ -196,6 +239,17 @@ int givingWayColumn(const QTableView* grid)
 {
     const QVariant column = grid->property(GiveUpColumn);
     return column.isValid() ? column.toInt() : -1;
+}
+
+void limitCodeColumn(QTableView* grid, int column, int chars)
+{
+    grid->setProperty(codeLimitName(column).constData(), chars > 0 ? QVariant(chars) : QVariant());
+}
+
+QString codeShownPart(const QTableView* grid, int column, const QString& text)
+{
+    const QVariant chars = grid->property(codeLimitName(column).constData());
+    return chars.isValid() ? text.left(chars.toInt()) : text;
 }
 
 void keepColumnsFitted(QTableView* grid, int headerPadding, QStringList widest)
@@ -248,7 +302,7 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
         for (int r = 0; r < rows; ++r) {
             const QString text = model->index(r, c).data(Qt::DisplayRole).toString().trimmed();
             if (showsWhole(text))
-                need = std::max(need, cellFont.horizontalAdvance(text) + cellMargin);
+                need = std::max(need, cellFont.horizontalAdvance(codeShownPart(grid, c, text)) + cellMargin);
             else if (!text.isEmpty())
                 words = true;
         }

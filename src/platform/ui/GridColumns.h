@@ -4,6 +4,7 @@
 // shown in.
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,6 +50,14 @@ void giveWayFirst(QTableView* grid, int column);
 // none is known.
 int givingWayColumn(const QTableView* grid);
 
+// Holds `column` of `grid` (a code column of a document grid) to the width of its codes' first
+// `chars` characters: a longer code is cut there (its cell's tooltip shows it whole), so that
+// the description keeps its room. 0: the column holds its codes whole again.
+void limitCodeColumn(QTableView* grid, int column, int chars);
+// The part of `text`, shown in `column` of `grid`, that the column must hold: the first
+// characters up to the column's limit, else the whole text.
+QString codeShownPart(const QTableView* grid, int column, const QString& text);
+
 // fitColumns now and again whenever the grid is shown or resized (a form that fills the grid
 // while it is shown calls fitColumns itself); the grid asks for room for all its columns
 // when its window first opens.
@@ -67,5 +76,11 @@ struct UnderColumn {
 // column's left edge and as wide as it, following the columns' widths, the grid's sideways
 // scrolling and the row-number column.
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes);
+
+// Moves the boxes at `places` (each under its column) whose column lies out of view, left of
+// `leftEdge` or right of `rightEdge` (the grid's cells), to that edge, beside their
+// neighbours: boxes on one line keep their order and do not cover each other. Boxes not
+// `shown` (hidden ones) are left where they are.
+void keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge);
 
 } // namespace ui

@@ -11,7 +11,10 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -57,6 +60,34 @@ void selectAllOnFocus(std::initializer_list<QLineEdit*> boxes)
         selectAllOnFocus(box);
 }
 
+namespace {
+
+const char* const DesignWidth = "masterListDesignWidth";
+
+// A list of the width its form gave it widens for its longest name, up to a third of the main
+// window, so that a name is cut only where the dialog has no more room to give; it never
+// becomes narrower than it was made.
+void widenForNames(QListWidget* list, const QStringList& names)
+{
+    if (!list->property(DesignWidth).isValid()) {
+        if (list->minimumWidth() != list->maximumWidth())
+            return; // a list that stretches with its dialog has the room its dialog has
+        list->setProperty(DesignWidth, list->minimumWidth());
+    }
+    const int design = list->property(DesignWidth).toInt();
+    const QFontMetrics metrics = list->fontMetrics();
+    int widest = 0;
+    for (const QString& name : names)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    // The frame, the item's margins and the room of a vertical scroll bar.
+    const int chrome = 2 * list->frameWidth() + 8 + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const QWidget* main = list->window()->parentWidget() ? list->window()->parentWidget()->window() : nullptr;
+    const int most = std::max(design, main ? main->width() / 3 : design);
+    list->setFixedWidth(std::clamp(widest + chrome, design, most));
+}
+
+} // namespace
+
 void fillMasterList(QListWidget* list, const QStringList& names, int current)
 {
     const QSignalBlocker quiet(list);
@@ -64,6 +95,7 @@ void fillMasterList(QListWidget* list, const QStringList& names, int current)
     list->addItems(names);
     if (current >= 0 && current < list->count())
         list->setCurrentRow(current);
+    widenForNames(list, names);
 }
 
 void fillMasterList(QListWidget* list, const db::Recordset& rs, QAnyStringView column)

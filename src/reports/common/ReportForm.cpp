@@ -10,6 +10,7 @@
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowRegistry.h"
 #include "reports/common/ReportCriteria.h"
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
@@ -241,10 +242,17 @@ void ReportGrid::placeTotals()
 {
     const QHeaderView* header = m_view->horizontalHeader();
     const int origin = m_view->frameWidth() + m_view->verticalHeader()->width();
+    std::vector<QRect> places;
+    std::vector<bool> shown;
     for (auto& [edit, column] : m_totalBoxes) {
-        const int x = origin + header->sectionViewportPosition(column);
-        edit->setGeometry(x, 2, header->sectionSize(column), m_totals->height() - 4);
+        places.emplace_back(origin + header->sectionViewportPosition(column), 2, header->sectionSize(column),
+                            m_totals->height() - 4);
+        shown.push_back(!edit->isHidden());
     }
+    // A total whose column is scrolled out of view still shows its figure, at the cells' edge.
+    ui::keepInView(places, shown, origin, std::min(m_totals->width(), origin + m_view->viewport()->width()));
+    for (size_t i = 0; i < m_totalBoxes.size(); ++i)
+        m_totalBoxes[i].first->setGeometry(places[i]);
     emit totalsPlaced();
 }
 
@@ -364,14 +372,28 @@ namespace {
 // Moves the form's sub-window to the top left once it has one.
 class PlaceTopLeft : public QObject {
 public:
-    explicit PlaceTopLeft(QWidget& form) : QObject(&form), m_form(form) { form.installEventFilter(this); }
+    PlaceTopLeft(QWidget& form, QSize size) : QObject(&form), m_form(form), m_size(size)
+    {
+        form.installEventFilter(this);
+    }
+
+    static void place(QWidget& form, QMdiSubWindow* sub, QSize size)
+    {
+        if (size.isEmpty()) {
+            sub->move(0, 0);
+            return;
+        }
+        ui::placeAtTopLeft(form, size);
+        // Never below what its controls need: a client area smaller than that scrolls.
+        sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &m_form && event->type() == QEvent::Show) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(m_form.parentWidget())) {
-                sub->move(0, 0);
+                place(m_form, sub, m_size);
                 m_form.removeEventFilter(this);
                 deleteLater();
             }
@@ -381,16 +403,21 @@ protected:
 
 private:
     QWidget& m_form;
+    QSize m_size;
 };
 
 } // namespace
 
 void ReportFormLoad(shell::Parent& parent, QWidget& form, const ReportFormLoadSpec& spec)
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
-        sub->move(0, 0);
-    else
-        new PlaceTopLeft(form);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget())) {
+        PlaceTopLeft::place(form, sub, spec.size);
+    } else {
+        // Laid out at that size already; the sub-window bounds it by the client area once shown.
+        if (!spec.size.isEmpty())
+            form.resize(form.size().expandedTo(spec.size));
+        new PlaceTopLeft(form, spec.size);
+    }
     for (const CriteriaList& list : spec.lists)
         fillCriteriaList(parent.KLVXconn, list);
     for (QLabel* label : spec.totalsLabels)

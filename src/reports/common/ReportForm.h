@@ -9,6 +9,7 @@
 #include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
 
+#include <QSize>
 #include <QString>
 
 #include <QWidget>
@@ -165,10 +166,13 @@ struct ReportFormLoadSpec {
     QDateEdit* from = nullptr;
     QDateEdit* to = nullptr;
     PeriodRule rule = PeriodRule::YearToDate;
+    // The size the window opens at where the client area holds it (room for every column);
+    // a smaller area gets a smaller window whose grid scrolls. Empty: the size it asks for.
+    QSize size{};
 };
 
 // ReportFormLoad: places `form` at the top left of the main window's client area (once its
-// sub-window exists), fills its criteria lists, writes its totals captions and sets its
+// sub-window exists), sized as `spec.size` asks within the area, fills its criteria lists, writes its totals captions and sets its
 // period by `rule` from text::Clock::today() and the logged-in year. The form then runs its
 // report query once itself.
 void ReportFormLoad(shell::Parent& parent, QWidget& form, const ReportFormLoadSpec& spec);

@@ -144,7 +144,8 @@ AgingForm::AgingForm(shell::Parent& parent, Side side, QWidget* owner)
     connect(PrintBttn, &QPushButton::clicked, this, &AgingForm::PrintBttn_Click);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1180, 540);
+    // Room for every control on the smallest screen's client area; wider where the area allows.
+    setMinimumSize(980, 480);
     Form_Load();
 }
 
@@ -163,6 +164,7 @@ void AgingForm::Form_Load()
     if (EmployeeList)
         spec.lists = {{EmployeeList, QStringLiteral("SELECT EmpID, EmpName FROM Employees ORDER BY EmpName"), {}}};
     spec.totalsLabels = {TtlLbl};
+    spec.size = QSize(1180, 540);
     ReportFormLoad(m_parent, *this, spec);
     AllOpt->setChecked(true);
     if (EmployeeOpt)

@@ -147,8 +147,9 @@ InvoiceActivityForm::InvoiceActivityForm(shell::Parent& parent, Side side, QWidg
     connect(m_grid2, &ReportGrid::lineActivated, this, &InvoiceActivityForm::DetailGrid2_DblClick);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1160, 640);
-    Criteria->load({MLbl, MLbl2});
+    // Room for every control on the smallest screen's client area; wider where the area allows.
+    setMinimumSize(980, 480);
+    Criteria->load({MLbl, MLbl2}, QSize(1160, 640));
     ReportGridQuery();
 }
 

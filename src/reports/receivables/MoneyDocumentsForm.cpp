@@ -96,9 +96,10 @@ MoneyDocumentsForm::MoneyDocumentsForm(shell::Parent& parent, Side side, QWidget
     connect(m_grid, &ReportGrid::lineActivated, this, &MoneyDocumentsForm::DetailGrid_DblClick);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1120, 520);
+    // Room for every control on the smallest screen's client area; wider where the area allows.
+    setMinimumSize(980, 480);
     // Its totals label keeps its own caption.
-    Criteria->load({});
+    Criteria->load({}, QSize(1120, 520));
     ReportGridQuery();
 }
 

@@ -82,8 +82,9 @@ PartyActivityForm::PartyActivityForm(shell::Parent& parent, Side side, QWidget* 
     connect(PrintBttn, &QPushButton::clicked, this, &PartyActivityForm::PrintBttn_Click);
 
     ui::tabOrderFromScreen(this);
-    setMinimumSize(1140, 520);
-    Criteria->load({MLbl});
+    // Room for every control on the smallest screen's client area; wider where the area allows.
+    setMinimumSize(980, 480);
+    Criteria->load({MLbl}, QSize(1140, 520));
     ReportGridQuery();
 }
 

@@ -110,7 +110,7 @@ void PartyCriteriaPanel::addCriteria(ReportCriteria& table, bool printing)
     table.add({.box = SelectionOpt[PeriodBox], .key = PeriodBox, .inputs = {DateFrom, DateTo}});
 }
 
-void PartyCriteriaPanel::load(const std::vector<QLabel*>& totalsLabels)
+void PartyCriteriaPanel::load(const std::vector<QLabel*>& totalsLabels, QSize size)
 {
     ReportFormLoadSpec spec;
     spec.lists = {{SubList,
@@ -121,6 +121,7 @@ void PartyCriteriaPanel::load(const std::vector<QLabel*>& totalsLabels)
     spec.from = DateFrom;
     spec.to = DateTo;
     spec.rule = PeriodRule::Today;
+    spec.size = size;
     ReportFormLoad(m_parent, m_form, spec);
 }
 

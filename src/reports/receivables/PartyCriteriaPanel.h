@@ -9,6 +9,7 @@
 #include "reports/receivables/ReceivableRules.h"
 
 #include <QObject>
+#include <QSize>
 
 #include <array>
 #include <vector>
@@ -53,8 +54,9 @@ public:
     vouchers::OneBoxLookup* Lookup = nullptr;
 
     // ReportFormLoad with the panel's two lists and today's period (the whole year when today
-    // lies outside it); `totalsLabels` read "Totals " and the currency symbol.
-    void load(const std::vector<QLabel*>& totalsLabels);
+    // lies outside it); `totalsLabels` read "Totals " and the currency symbol; the window opens
+    // at `size` where the client area holds it.
+    void load(const std::vector<QLabel*>& totalsLabels, QSize size);
     // CriteriaCheck with the wording of "Display" or "Print".
     bool check(bool printing) const;
     // The ticked criteria's values.

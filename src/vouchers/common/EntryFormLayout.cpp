@@ -214,7 +214,8 @@ void EntryForm::buildForm()
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setModel(Lines);
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
-    Grid->setMinimumHeight(220);
+    // Six lines at least, so that the form fits a 1280x720 screen (a 150 % laptop).
+    Grid->setMinimumHeight(160);
     const int widths[LineColumnCount] = {80, 180, 75, 65, 70, 65, 65, 45, 65, 85, 50, 70, 85, 65, 45, 55, 150};
     for (int c = 0; c < LineColumnCount; ++c)
         Grid->setColumnWidth(c, widths[c]);
@@ -222,6 +223,7 @@ void EntryForm::buildForm()
         Grid->setColumnHidden(c, true);
     // The description gives way first where the window cannot hold every column.
     ui::giveWayFirst(Grid, ItemNameCol);
+    ui::limitCodeColumn(Grid, ItemCodeCol, ItemCodeShownChars);
     ui::keepColumnsFitted(Grid, 0, lineColumnWidest());
     outer->addWidget(Grid, 1);
 

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -147,13 +148,13 @@ FindForm::FindForm(shell::Parent& parent, FindKind kind, QWidget* owner)
 
     FindForm_Load();
     // Wide enough for every column whole (Amount and Status included) where the screen
-    // allows; on a narrower screen the remarks give way first.
+    // allows; on a narrower screen the party's name gives way first.
     const int columns = TranGrid->horizontalHeader()->length() + TranGrid->verticalHeader()->sizeHint().width()
         + 2 * TranGrid->frameWidth() + TranGrid->verticalScrollBar()->sizeHint().width();
     const QMargins margins = layout->contentsMargins();
     int wanted = columns + margins.left() + margins.right();
-    // The main window covers the screen's available area.
-    wanted = std::min(wanted, m_parent.width() - 40);
+    // It may grow as wide as the main window's client area, its frame included.
+    wanted = std::min(wanted, m_parent.mdiArea()->viewport()->width() - 16);
     if (wanted > width())
         resize(wanted, height());
     ui::tabOrderFromScreen(this);
@@ -168,10 +169,21 @@ void FindForm::FindForm_Load()
     m_model = new ui::RecordsetModel(m_tranRst, gridColumns(m_kind), this);
     TranGrid->setModel(m_model);
     TranGrid->horizontalHeader()->setSectionsClickable(true);
+    // Columns start from nothing, so that each is as wide as its caption and values need and
+    // no wider (the header's default width would make a short column as wide as a name).
+    TranGrid->horizontalHeader()->setDefaultSectionSize(TranGrid->horizontalHeader()->minimumSectionSize());
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        TranGrid->setColumnWidth(c, TranGrid->horizontalHeader()->minimumSectionSize());
+    // The party's name gives width back first, never a number (a name such as "Traders 2"
+    // reads like a code to the grid).
+    for (qsizetype c = 0; c < m_kind.columns.size(); ++c)
+        if (m_kind.columns.at(c).field == QLatin1String("Text1"))
+            ui::giveWayFirst(TranGrid, int(c));
     // Each column holds its caption and the widest value of its kind, again after every
-    // requery (a reset gives the header its default widths back).
-    ui::keepColumnsFitted(TranGrid, 28);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ui::fitColumns(TranGrid, 28); });
+    // requery (a reset gives the header its default widths back); the header's own margins
+    // are counted already, so a caption needs little air beside it.
+    ui::keepColumnsFitted(TranGrid, 8);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ui::fitColumns(TranGrid, 8); });
     connect(TranGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { selectRow(current.row()); });
     selectRow(m_tranRst.count() > 0 ? 0 : -1);

@@ -54,6 +54,8 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
                 return text::formatNumber(*v, format);
         return text;
     }
+    if (role == Qt::ToolTipRole && index.column() == ItemCodeCol && text.size() > ItemCodeShownChars)
+        return text;
     if (role == Qt::TextAlignmentRole && !lineColumnFormat(index.column()).isEmpty())
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == ui::TypeableRole)

@@ -41,6 +41,10 @@ protected:
     QString m_lastRefusal;
 };
 
+// The characters of an item code that its column holds before the description gives way; a
+// longer code shows whole in its cell's tooltip and in the stock panel.
+inline constexpr int ItemCodeShownChars = 15;
+
 class LinesModel : public QAbstractTableModel, public RefusingModel {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,34 @@ TEST(GridColumnsTest, NumbersAndCodesKeepTheirWidthAndTheDescriptionGivesWayFirs
     EXPECT_GE(grid.columnWidth(1), grid.horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Description")));
 }
 
+// A code column held to 15 characters widens for the first 15 characters of a longer code and
+// no further, leaving the room to the description; an unheld one holds the code whole.
+TEST(GridColumnsTest, AHeldCodeColumnWidensForItsFirstCharactersOnly)
+{
+    const QString code = QStringLiteral("89012345678901234567");
+    struct Case {
+        int chars;
+        QString sizedBy;
+    };
+    for (const Case& c : {Case{15, code.left(15)}, Case{0, code}}) {
+        QStandardItemModel model(1, 2);
+        model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+        model.setItem(0, 0, new QStandardItem(code));
+        model.setItem(0, 1, new QStandardItem(QStringLiteral("Super Saver Family Pack of Twelve")));
+        QTableView grid;
+        grid.setModel(&model);
+        grid.setColumnWidth(0, 20);
+        ui::limitCodeColumn(&grid, 0, c.chars);
+        EXPECT_EQ(ui::codeShownPart(&grid, 0, code), c.sizedBy);
+        EXPECT_EQ(ui::codeShownPart(&grid, 1, code), code);
+
+        ui::fitColumns(&grid);
+
+        const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
+        EXPECT_EQ(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(c.sizedBy) + margin) << c.chars;
+    }
+}
+
 // Blank rows show no words to choose the giving column by: the one named gives way, even
 // where a wider blank column stands beside it.
 TEST(GridColumnsTest, TheNamedColumnGivesWayAmongBlankRows)
@@ -184,7 +213,7 @@ TEST(GridColumnsTest, BoxesStayUnderTheirColumns)
     layout->addWidget(grid);
     layout->addWidget(row);
     ui::keepUnderColumns(grid, row, {{first, 0}, {third, 2, 2, 20}});
-    form.resize(400, 300);
+    form.resize(900, 300);
     form.show();
     QApplication::processEvents();
 
@@ -197,11 +226,49 @@ TEST(GridColumnsTest, BoxesStayUnderTheirColumns)
     grid->setColumnWidth(0, 200);
     EXPECT_EQ(first->width(), 200);
     EXPECT_EQ(third->x(), leftOf(2));
+}
 
+// A box whose column lies beyond the grid's right edge, or is scrolled out of view on the left,
+// stands at that edge of the cells instead, its figure in view; boxes on one line keep their
+// order and do not cover each other, and a box whose column shows stays under it.
+TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInView)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    QStandardItemModel model(3, 6);
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnWidth(c, 120);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(24);
+    auto* first = new QLineEdit(row);
+    auto* fifth = new QLineEdit(row);
+    auto* sixth = new QLineEdit(row);
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    ui::keepUnderColumns(grid, row, {{first, 0}, {fifth, 4}, {sixth, 5}});
+    form.resize(420, 300);
+    form.show();
+    QApplication::processEvents();
+
+    const auto cellsLeft = [&] { return row->mapFrom(&form, grid->viewport()->mapTo(&form, QPoint(0, 0))).x(); };
+    const int cellsRight = cellsLeft() + grid->viewport()->width();
+    ASSERT_LT(cellsRight, row->width() + 1);
+    ASSERT_GT(grid->horizontalHeader()->length(), grid->viewport()->width());
+    // Columns 5 and 6 lie beyond the right edge.
+    EXPECT_EQ(first->geometry(), QRect(cellsLeft(), 0, 120, 24));
+    EXPECT_EQ(sixth->geometry(), QRect(cellsRight - 120, 0, 120, 24));
+    EXPECT_EQ(fifth->geometry(), QRect(cellsRight - 240, 0, 120, 24));
+
+    // Scrolled to the right end: the last columns show, the first lies out of view on the left.
     grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
-    ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
-    EXPECT_EQ(third->x(), leftOf(2));
-    EXPECT_LT(first->x(), 0);
+    QApplication::processEvents();
+    const auto leftOf = [&](int column) { return cellsLeft() + grid->columnViewportPosition(column); };
+    ASSERT_LT(grid->columnViewportPosition(0), 0);
+    EXPECT_EQ(sixth->x(), leftOf(5));
+    EXPECT_EQ(fifth->x(), leftOf(4));
+    EXPECT_EQ(first->geometry(), QRect(cellsLeft(), 0, 120, 24));
 }
 
 } // namespace

@@ -41,10 +41,10 @@ TEST(CashBankWindowFitTest, EveryWindowFitsBothScreens)
     run.checkEveryWindow({QStringLiteral("EditBttn")}, {{QStringLiteral("BankReceipts"), pendingInvoices(QString::number(book.customer))},
                                                         {QStringLiteral("BankPayments"), pendingInvoices(QString::number(book.supplier))}});
     for (const QString& dialog : {QStringLiteral("BankReceipts > PendingInvoices"), QStringLiteral("BankPayments > PendingBills")})
-        EXPECT_EQ(run.dialogsChecked().count(dialog), 2) << dialog.toStdString();
+        EXPECT_EQ(run.dialogsChecked().count(dialog), qsizetype(std::size(fixtures::Screens))) << dialog.toStdString();
     for (const QString& list : {QStringLiteral("BankReceipts > AccCodeList under PartyCode"),
                                 QStringLiteral("CashPayments > BankList under BankCode")})
-        EXPECT_EQ(run.pickListsChecked().count(list), 2) << run.pickListsChecked().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(run.pickListsChecked().count(list), qsizetype(std::size(fixtures::Screens))) << run.pickListsChecked().join(QLatin1Char('\n')).toStdString();
     // Windows whose fitting is still to come, so that the list shrinks as each comes to fit.
     const QStringList pending = {};
     EXPECT_EQ(run.faultText(pending), "");
