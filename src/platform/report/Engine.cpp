@@ -483,7 +483,7 @@ private:
                     if (l.coded)
                         b.codedTexts.append(int(b.items.texts.size()));
                     TextRun run{QRect(r.left(), r.top() + l.drop + i * l.lineHeight, r.width(), l.lineHeight), l.lines[i],
-                                font, c.align, c.foreColour};
+                                font, c.align, c.foreColour, s.name + QLatin1Char('/') + c.name};
                     // Page codes are fitted once filled in. A number keeps a gap of a quarter
                     // of its letters' height inside its box, so that numbers in boxes side by
                     // side never run together.
