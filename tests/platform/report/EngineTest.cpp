@@ -501,6 +501,34 @@ TEST_F(EngineTest, AWideTotalPrintsWhole)
     EXPECT_LE(textWidth(total.text, total.font), 1200.0);
 }
 
+// A code or an invoice number wider than its line breaks after a separator, never in the
+// middle of a piece; only a word without a separator that fits breaks between characters.
+TEST_F(EngineTest, CodesBreakAfterTheirSeparators)
+{
+    const FontSpec font;
+    const QString code = QStringLiteral("VINV-2026-0012345678");
+    const int upToTheZeros = int(std::ceil(textWidth(QStringLiteral("VINV-2026-00"), font)));
+    const int oneYear = int(std::ceil(textWidth(QStringLiteral("2026/"), font)));
+    const struct {
+        QString text;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {code, upToTheZeros, {"VINV-2026-", "0012345678"}},
+        {QStringLiteral("Bill ") + code, upToTheZeros, {"Bill", "VINV-2026-", "0012345678"}},
+        {QStringLiteral("2026/2027/2028"), oneYear, {"2026/", "2027/", "2028"}},
+        {QStringLiteral("ITEM.CODE_42"), upToTheZeros, {"ITEM.CODE_", "42"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wrapText(c.text, font, c.width), c.lines) << qPrintable(c.text);
+    // No separator that leaves a head that fits: between characters, every line full.
+    const QStringList broken = wrapText(QStringLiteral("INV0012345678901234"), font, upToTheZeros);
+    ASSERT_GT(broken.size(), 1);
+    EXPECT_EQ(broken.join(QString()), "INV0012345678901234");
+    for (int i = 0; i + 1 < broken.size(); ++i)
+        EXPECT_GT(textWidth(broken[i] + broken[i + 1].left(1), font), double(upToTheZeros));
+}
+
 // The page codes are fitted once filled in, whether the caption itself fits its label or
 // not: "Page 1042 of 1042" prints whole, in a smaller size, on every page.
 TEST_F(EngineTest, FilledPageCodesPrintWhole)
