@@ -372,7 +372,9 @@ private:
                     const int room = c.rect.width() - insideGap(l.font) * (c.align == Align::Center ? 2 : 1);
                     l.lines = l.whole ? text.split(QLatin1Char('\n')) : wrapText(text, l.font, room);
                     const int needed = int(l.lines.size()) * l.lineHeight;
-                    if (c.canGrow && needed > c.rect.height())
+                    // A growing box holds one line as it stands, even one a little taller than
+                    // the box: it grows only when a long text wraps onto more lines.
+                    if (c.canGrow && needed > c.rect.height() && l.lines.size() > 1)
                         l.growth = needed - c.rect.height();
                     else if (!c.canGrow && !l.whole)
                         shrinkIntoBox(l.lines, l.font, l.lineHeight, l.drop, text, c.rect);

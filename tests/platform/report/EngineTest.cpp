@@ -238,6 +238,28 @@ TEST_F(EngineTest, GrowthAddsUpDownTheColumnAndStretchesTheFrameAroundIt)
     EXPECT_EQ(runs(d, 0, "next").value(0).rect.top(), top + 1200 + 2 * grown);
 }
 
+// A growing box a little shorter than its one line (a letterhead line drawn tight) keeps
+// what is under it in place while its text stays on one line; wrapped, it grows by all its
+// lines past the box's height.
+TEST_F(EngineTest, GrowingBoxShorterThanOneLineGrowsOnlyWhenItsTextWraps)
+{
+    const QString longText = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    for (const QString& text : {QStringLiteral("one"), longText}) {
+        SCOPED_TRACE(text.toStdString());
+        Layout l;
+        const int line = lineHeight(l.font);
+        const int boxHeight = line - 20;
+        l.pageHeader.height = 1000;
+        l.pageHeader.add(Control::label(QStringLiteral("Name"), {0, 0, 1500, boxHeight}, text)).growing();
+        l.pageHeader.add(Control::label(QStringLiteral("Under"), {0, boxHeight, 1500, 300}, QStringLiteral("under")));
+        const int lines = int(wrapText(text, l.font, 1500 - 41).size());
+        const int expectedShift = text == longText ? lines * line - boxHeight : 0;
+        ASSERT_EQ(lines > 1, text == longText);
+        const Document d = render(l, nullptr);
+        EXPECT_EQ(runs(d, 0, "under").value(0).rect.top(), l.page.topMargin + boxHeight + expectedShift);
+    }
+}
+
 // A collapsing row across the whole section (a mark printed only on cancelled documents):
 // empty, it is left out, what is under it moves up and the section closes up; a control
 // under it that is wider than the row keeps the section as designed.
