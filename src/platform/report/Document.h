@@ -20,6 +20,7 @@ struct TextRun {
     FontSpec font;
     Align align = Align::Left;
     QColor colour = Qt::black;
+    QString control;   // who printed it: "Section/Control"
 };
 
 struct LineItem {

@@ -372,7 +372,9 @@ private:
                     const int room = c.rect.width() - insideGap(l.font) * (c.align == Align::Center ? 2 : 1);
                     l.lines = l.whole ? text.split(QLatin1Char('\n')) : wrapText(text, l.font, room);
                     const int needed = int(l.lines.size()) * l.lineHeight;
-                    if (c.canGrow && needed > c.rect.height())
+                    // A growing box holds one line as it stands, even one a little taller than
+                    // the box: it grows only when a long text wraps onto more lines.
+                    if (c.canGrow && needed > c.rect.height() && l.lines.size() > 1)
                         l.growth = needed - c.rect.height();
                     else if (!c.canGrow && !l.whole)
                         shrinkIntoBox(l.lines, l.font, l.lineHeight, l.drop, text, c.rect);
@@ -483,7 +485,7 @@ private:
                     if (l.coded)
                         b.codedTexts.append(int(b.items.texts.size()));
                     TextRun run{QRect(r.left(), r.top() + l.drop + i * l.lineHeight, r.width(), l.lineHeight), l.lines[i],
-                                font, c.align, c.foreColour};
+                                font, c.align, c.foreColour, s.name + QLatin1Char('/') + c.name};
                     // Page codes are fitted once filled in. A number keeps a gap of a quarter
                     // of its letters' height inside its box, so that numbers in boxes side by
                     // side never run together.

@@ -87,6 +87,15 @@ QString overflowMarks(const FontSpec& spec, int width)
     return QString(std::max(1, count), QLatin1Char('#'));
 }
 
+namespace {
+
+bool isSeparator(QChar ch)
+{
+    return QStringLiteral("-/_.,:\\").contains(ch);
+}
+
+} // namespace
+
 QStringList wrapText(const QString& text, const FontSpec& spec, int width)
 {
     const QFontMetricsF fm(qtFont(spec));
@@ -106,12 +115,19 @@ QStringList wrapText(const QString& text, const FontSpec& spec, int width)
             }
             if (!line.isEmpty())
                 out.append(line);
-            // The word alone: break it between characters while it is too wide.
+            // The word alone: break it after its last separator that leaves a head that
+            // fits, else between characters, while it is too wide.
             QString rest = word;
             while (!rest.isEmpty() && !fits(rest)) {
-                int n = 1;
-                while (n < rest.size() && fits(rest.left(n + 1)))
-                    ++n;
+                int n = 0;
+                for (int i = 0; i + 1 < rest.size(); ++i)
+                    if (isSeparator(rest[i]) && fits(rest.left(i + 1)))
+                        n = i + 1;
+                if (n == 0) {
+                    n = 1;
+                    while (n < rest.size() && fits(rest.left(n + 1)))
+                        ++n;
+                }
                 out.append(rest.left(n));
                 rest = rest.mid(n);
             }

@@ -44,7 +44,9 @@ std::optional<FontSpec> fittingFont(const QString& text, const FontSpec& spec, i
 QString overflowMarks(const FontSpec& spec, int width);
 
 // Breaks the text into lines no wider than `width` twips: at line breaks, then between
-// words; a word wider than the line is broken between characters.
+// words; a word wider than the line (a code, an invoice number) is broken after the last of
+// its separators ("-", "/", "_", ".", ",", ":", a backslash) that leaves a head that fits, and
+// between characters only where none does.
 QStringList wrapText(const QString& text, const FontSpec& spec, int width);
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "platform/report/Layout.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace report {
@@ -228,6 +229,27 @@ void setPrintedByPageFooter(Section& footer, int width, int pageLabelWidth)
     footer.add(Control::label(QStringLiteral("Label7"), {dateLeft, 140, width - dateLeft, 255},
                               QStringLiteral("Date %d")))
         .aligned(Align::Right);
+}
+
+} // namespace report
+
+namespace report {
+
+void spanPrintableWidth(Layout& layout)
+{
+    const int from = layout.reportWidth;
+    const int to = layout.page.printableWidth();
+    if (from <= 0 || from >= to)
+        return;
+    // Positions are scaled from the left margin; a control keeps its share of the width.
+    const auto scaled = [&](int x) { return int(std::lround(double(x) * to / from)); };
+    for (Section* s : layout.sections())
+        for (Control& c : s->controls) {
+            const int left = scaled(c.rect.left());
+            const int right = scaled(c.rect.left() + c.rect.width());
+            c.rect = QRect(left, c.rect.top(), right - left, c.rect.height());
+        }
+    layout.reportWidth = to;
 }
 
 } // namespace report

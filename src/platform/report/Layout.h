@@ -168,6 +168,12 @@ public:
     QVector<const Section*> sections() const;
 };
 
+// Stretches a layout drawn `reportWidth` wide across its printable width: every control's
+// left and right edge are scaled by the same factor, so that columns keep their shares of
+// the width and the right margin is the left one. Nothing changes when the layout already
+// spans the width.
+void spanPrintableWidth(Layout& layout);
+
 // The report header most of the program's layouts share, as section "Section4": the company
 // name ("CoName", filled as the layout starts) and below it the report's title ("RptLbl"),
 // both bold and centred across `width`.

@@ -34,7 +34,8 @@ struct Column {
     Align align = Align::Left;
 };
 
-// The frame every layout here shares: landscape, the company name and title (and a date line
+// The frame every layout here shares, drawn 14400 twips wide and stretched across its
+// printable width once its columns are in: landscape, the company name and title (and a date line
 // when `dateLine`), the grey caption band, the page footer with "Printed By", and the grey
 // totals band with `totalsLabel` ending at `labelRight`.
 report::Layout frame(const QString& name, const QString& title, int width, bool dateLine)
@@ -153,6 +154,7 @@ report::Layout agingLayout(Side side, AgingGap gap)
             .withFont(arial(9, true))
             .aligned(Align::Right);
     addTotalsLabel(l, 5040, 1400);
+    report::spanPrintableWidth(l);
     return l;
 }
 
@@ -195,6 +197,7 @@ report::Layout invoiceActivityLayout(Side side)
     };
     addColumns(l, columns, arial(9, true, true), arial(8.25), arial(9, true));
     addTotalsLabel(l, sale ? 2592 : 2736, 2880);
+    report::spanPrintableWidth(l);
     return l;
 }
 
@@ -235,6 +238,7 @@ report::Layout partyActivityLayout(Side side)
     };
     addColumns(l, columns, arial(8.25, false, true), arial(8.25), arial(9, true));
     addTotalsLabel(l, 3312, 1900);
+    report::spanPrintableWidth(l);
     return l;
 }
 
@@ -271,6 +275,7 @@ report::Layout moneyDocumentsLayout(Side side)
     };
     addColumns(l, columns, arial(9, true, true), arial(9), arial(9, true));
     addTotalsLabel(l, 5760, 2800);
+    report::spanPrintableWidth(l);
     return l;
 }
 

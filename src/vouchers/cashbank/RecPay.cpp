@@ -53,9 +53,9 @@ report::Layout recPayLayout()
     const FontSpec amountCaption = arial(9, true, true);
     // The letterhead spans the note's whole width, so that all under it moves up together
     // when a line is left out.
-    d.add(Control::label(QStringLiteral("CoName"), {0, 0, 9795, 435}, {})).withFont(arial(15.75, true));
-    d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9795, 285}, {})).withFont(arial(9)).collapsing();
-    d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9795, 255}, {})).withFont(arial(9)).collapsing();
+    d.add(Control::label(QStringLiteral("CoName"), {0, 0, 9795, 432}, {})).withFont(arial(15.75, true)).growing();
+    d.add(Control::label(QStringLiteral("CoAdd"), {0, 432, 9795, 285}, {})).withFont(arial(9)).collapsing().growing();
+    d.add(Control::label(QStringLiteral("CoTel"), {0, 720, 9795, 255}, {})).withFont(arial(9)).collapsing().growing();
     d.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, 9795, 45}, Grey));
     noteparts::addTitleRow(d, 4899, bigValue);
     d.add(Control::label(QStringLiteral("PartyName"), {0, 1872, 1584, 285}, QStringLiteral("Received From")))

@@ -52,12 +52,17 @@ void addLetterhead(Section& h, int lineWidth, int barWidth)
     h.add(Control::picture(QStringLiteral("Logo"), {0, 0, 2580, 1575}, QImage()));
     h.add(Control::label(QStringLiteral("CoName"), {2592, 0, lineWidth, 528}, {}))
         .withFont(report::FontSpec{QStringLiteral("Century"), 18, true, true})
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .growing();
+    // Every letterhead line wraps onto more lines rather than losing its end: the lines under
+    // it, and the rule, move down. Each line's box ends where the next begins, so that what it
+    // grows by moves the next.
     for (const auto& [name, top] : {std::pair{"CoAdd", 576}, std::pair{"CoTel", 840}, std::pair{"CoEMail", 1104}})
-        h.add(Control::label(QString::fromLatin1(name), {2592, top, lineWidth, 285}, {}))
+        h.add(Control::label(QString::fromLatin1(name), {2592, top, lineWidth, 264}, {}))
             .withFont(itemDocumentFont(9.75))
             .aligned(Align::Right)
-            .collapsing();
+            .collapsing()
+            .growing();
     h.add(Control::box(QStringLiteral("HeadLine"), {0, 1584, barWidth, 45}, Grey));
 }
 

@@ -30,9 +30,10 @@ Control greyLine(const QString& name, int left, int top, int width)
 
 void addNoteLetterhead(report::Section& s, int width)
 {
-    s.add(Control::label(QStringLiteral("CoName"), {0, 0, width, 435}, {})).withFont(arial(14.25, true));
-    s.add(Control::label(QStringLiteral("CoAdd"), {0, 432, width, 285}, {})).withFont(arial(9.75)).collapsing();
-    s.add(Control::label(QStringLiteral("CoTel"), {0, 672, width, 285}, {})).withFont(arial(9.75)).collapsing();
+    // A long name or address wraps onto more lines rather than losing its end.
+    s.add(Control::label(QStringLiteral("CoName"), {0, 0, width, 432}, {})).withFont(arial(14.25, true)).growing();
+    s.add(Control::label(QStringLiteral("CoAdd"), {0, 432, width, 240}, {})).withFont(arial(9.75)).collapsing().growing();
+    s.add(Control::label(QStringLiteral("CoTel"), {0, 672, width, 285}, {})).withFont(arial(9.75)).collapsing().growing();
     s.add(Control::box(QStringLiteral("HeadLine"), {0, 1008, width, 45}, Grey));
 }
 

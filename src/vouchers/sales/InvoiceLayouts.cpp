@@ -202,9 +202,10 @@ report::Layout a5LandscapeLayout()
     h.height = 2676 + CancelRow;
     h.add(Control::label(QStringLiteral("CoName"), {0, 0, 10368, 528}, {}))
         .withFont(FontSpec{QStringLiteral("Century"), 18, true, true})
-        .aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 528, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing();
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 768, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing();
+        .aligned(Align::Center)
+        .growing();
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 528, 10368, 240}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing().growing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 768, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing().growing();
     h.add(bar(QStringLiteral("HeadLine"), 0, 1104, 10368));
     h.add(Control::label(QStringLiteral("INo"), {0, 1248, 1155, 300}, QStringLiteral("Invoice No."))).withFont(CaptionFont);
     h.add(Control::label(QStringLiteral("DocNo"), {1152, 1248, 1575, 300}, {})).withFont(ValueFont);
@@ -302,9 +303,9 @@ report::Layout a5PortraitLayout()
     h.height = 2130 + CancelRow;
     const FontSpec fixed = arial(8.25, false, true);
     const FontSpec shown = arial(8.25, true);
-    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 6900, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 6900, 285}, {})).aligned(Align::Center).collapsing();
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 6900, 285}, {})).aligned(Align::Center).collapsing();
+    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 6900, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center).growing();
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 6900, 240}, {})).aligned(Align::Center).collapsing().growing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 6900, 285}, {})).aligned(Align::Center).collapsing().growing();
     h.add(greyLine(QStringLiteral("HeadLine"), 0, 864, 6900));
     h.add(Control::label(QStringLiteral("INo"), {0, 1008, 570, 300}, QStringLiteral("Serial"))).withFont(fixed);
     h.add(Control::label(QStringLiteral("DocNo"), {576, 1008, 1440, 300}, {})).withFont(shown);
@@ -407,9 +408,13 @@ report::Layout rollLayout()
     h.height = 2370 + CancelRow;
     const FontSpec fixed = arial(8.25, false, true);
     const FontSpec shown = arial(8.25, true);
-    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3888, 288}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3888, 285}, {})).aligned(Align::Center).collapsing();
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3888, 285}, {})).aligned(Align::Center).collapsing();
+    // The roll is narrow: a long name or address wraps onto more lines rather than losing its end.
+    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3888, 288}, {}))
+        .withFont(arial(9, true, true))
+        .aligned(Align::Center)
+        .growing();
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3888, 240}, {})).aligned(Align::Center).collapsing().growing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3888, 285}, {})).aligned(Align::Center).collapsing().growing();
     h.add(greyLine(QStringLiteral("Line3"), 0, 864, 3888));
     h.add(Control::label(QStringLiteral("INo"), {0, 1008, 576, 300}, QStringLiteral("Serial"))).withFont(fixed);
     h.add(Control::label(QStringLiteral("DocNo"), {576, 1008, 1440, 300}, {})).withFont(shown);
@@ -672,9 +677,9 @@ report::Layout invoice60Layout()
     Section& h = invoice.header;
     h.height = 2145 + CancelRow;
     const FontSpec fixed = arial(8.25, false, true);
-    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3885, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center);
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3885, 285}, {})).aligned(Align::Center).collapsing();
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3885, 285}, {})).aligned(Align::Center).collapsing();
+    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3885, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center).growing();
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3885, 240}, {})).aligned(Align::Center).collapsing().growing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 528, 3885, 285}, {})).aligned(Align::Center).collapsing().growing();
     h.add(greyLine(QStringLiteral("Line1"), 0, 864, 3885));
     h.add(Control::label(QStringLiteral("Label9"), {0, 1008, 570, 300}, QStringLiteral("Serial"))).withFont(fixed);
     h.add(Control::field(QStringLiteral("Text4"), {720, 1008, 1005, 285}, QStringLiteral("DocNo")))

@@ -238,6 +238,28 @@ TEST_F(EngineTest, GrowthAddsUpDownTheColumnAndStretchesTheFrameAroundIt)
     EXPECT_EQ(runs(d, 0, "next").value(0).rect.top(), top + 1200 + 2 * grown);
 }
 
+// A growing box a little shorter than its one line (a letterhead line drawn tight) keeps
+// what is under it in place while its text stays on one line; wrapped, it grows by all its
+// lines past the box's height.
+TEST_F(EngineTest, GrowingBoxShorterThanOneLineGrowsOnlyWhenItsTextWraps)
+{
+    const QString longText = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    for (const QString& text : {QStringLiteral("one"), longText}) {
+        SCOPED_TRACE(text.toStdString());
+        Layout l;
+        const int line = lineHeight(l.font);
+        const int boxHeight = line - 20;
+        l.pageHeader.height = 1000;
+        l.pageHeader.add(Control::label(QStringLiteral("Name"), {0, 0, 1500, boxHeight}, text)).growing();
+        l.pageHeader.add(Control::label(QStringLiteral("Under"), {0, boxHeight, 1500, 300}, QStringLiteral("under")));
+        const int lines = int(wrapText(text, l.font, 1500 - 41).size());
+        const int expectedShift = text == longText ? lines * line - boxHeight : 0;
+        ASSERT_EQ(lines > 1, text == longText);
+        const Document d = render(l, nullptr);
+        EXPECT_EQ(runs(d, 0, "under").value(0).rect.top(), l.page.topMargin + boxHeight + expectedShift);
+    }
+}
+
 // A collapsing row across the whole section (a mark printed only on cancelled documents):
 // empty, it is left out, what is under it moves up and the section closes up; a control
 // under it that is wider than the row keeps the section as designed.
@@ -499,6 +521,34 @@ TEST_F(EngineTest, AWideTotalPrintsWhole)
     EXPECT_EQ(total.text, "100,000,000,000,000.00");
     EXPECT_LT(total.font.pointSize, l.font.pointSize);
     EXPECT_LE(textWidth(total.text, total.font), 1200.0);
+}
+
+// A code or an invoice number wider than its line breaks after a separator, never in the
+// middle of a piece; only a word without a separator that fits breaks between characters.
+TEST_F(EngineTest, CodesBreakAfterTheirSeparators)
+{
+    const FontSpec font;
+    const QString code = QStringLiteral("VINV-2026-0012345678");
+    const int upToTheZeros = int(std::ceil(textWidth(QStringLiteral("VINV-2026-00"), font)));
+    const int oneYear = int(std::ceil(textWidth(QStringLiteral("2026/"), font)));
+    const struct {
+        QString text;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {code, upToTheZeros, {"VINV-2026-", "0012345678"}},
+        {QStringLiteral("Bill ") + code, upToTheZeros, {"Bill", "VINV-2026-", "0012345678"}},
+        {QStringLiteral("2026/2027/2028"), oneYear, {"2026/", "2027/", "2028"}},
+        {QStringLiteral("ITEM.CODE_42"), upToTheZeros, {"ITEM.CODE_", "42"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wrapText(c.text, font, c.width), c.lines) << qPrintable(c.text);
+    // No separator that leaves a head that fits: between characters, every line full.
+    const QStringList broken = wrapText(QStringLiteral("INV0012345678901234"), font, upToTheZeros);
+    ASSERT_GT(broken.size(), 1);
+    EXPECT_EQ(broken.join(QString()), "INV0012345678901234");
+    for (int i = 0; i + 1 < broken.size(); ++i)
+        EXPECT_GT(textWidth(broken[i] + broken[i + 1].left(1), font), double(upToTheZeros));
 }
 
 // The page codes are fitted once filled in, whether the caption itself fits its label or

@@ -13,6 +13,8 @@ using namespace report;
 
 namespace {
 
+const QString Amount = QStringLiteral("#,##0.00;(#,##0.00)");
+
 Layout twoLabels(QRect first, QRect second, Align secondAlign = Align::Left)
 {
     Layout l;
@@ -83,6 +85,101 @@ TEST(LayoutFitTest, WidestDataFillsEveryLevelWithTheLargestAmounts)
     EXPECT_FALSE(text.contains(QStringLiteral("19,999,999,999.98")));
     EXPECT_FALSE(text.contains(QStringLiteral("29,999,999,999.97")));
     EXPECT_EQ(fixtures::fitFaults(l.name, d), QString());
+}
+
+// A label's or a text field's text must print whole over its runs, in order, broken only
+// between words or after a code's separator; a text cut short, or a code broken in the
+// middle of a piece, is a fault naming the layout, the page and the text.
+TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
+{
+    Layout l;
+    l.name = QStringLiteral("Letterhead");
+    l.reportHeader.name = QStringLiteral("Head");
+    l.reportHeader.add(Control::label(QStringLiteral("CoName"), {0, 0, 3000, 255},
+                                      QStringLiteral("Northwind Distribution and Wholesale")));
+    l.reportHeader.add(Control::label(QStringLiteral("InvNo"), {4000, 0, 1000, 255}, QStringLiteral("VINV-2026-0012345678")));
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 3000, 255}, QStringLiteral("AccName")));
+    l.detail.add(Control::moneyField(QStringLiteral("Amount"), {3000, 0, 1500, 255}, QStringLiteral("Amount"), Amount));
+    const QString name = fixtures::longText(30); // what a text column holds
+    ASSERT_EQ(name, QStringLiteral("Wasim Brothers Wholesale Trade"));
+
+    struct Run {
+        int page;
+        const char* control;
+        QString text;
+    };
+    struct Case {
+        const char* what;
+        QVector<Run> runs;
+        QString faults;
+    } cases[] = {
+        {"every text whole over its lines and pages",
+         {{0, "Head/CoName", "Northwind Distribution"}, {0, "Head/CoName", "and Wholesale"},
+          {0, "Head/InvNo", "VINV-2026-"}, {0, "Head/InvNo", "0012345678"}, {0, "Rows/Name", name},
+          {0, "Rows/Amount", "(9,999,999,999.99)"}, {0, "Rows/Name", "Wasim Brothers"},
+          {1, "Rows/Name", "Wholesale Trade"}},
+         {}},
+        {"the name's last line left out",
+         {{0, "Head/CoName", "Northwind Distribution"}, {0, "Head/InvNo", "VINV-2026-0012345678"}},
+         "Letterhead, page 1: \"Northwind Distribution and Wholesale\" is cut after \"rthwind Distribution\""},
+        {"a row's name cut before the next row",
+         {{0, "Head/CoName", "Northwind Distribution and Wholesale"}, {0, "Head/InvNo", "VINV-2026-0012345678"},
+          {0, "Rows/Name", "Wasim Brothers"}, {0, "Rows/Name", "Wasim Brothers Wholesale Trade"}},
+         "Letterhead, page 1: \"Wasim Brothers Wholesale Trade\" is cut after \"Wasim Brothers\""},
+        {"an invoice number broken inside a piece",
+         {{0, "Head/CoName", "Northwind Distribution and Wholesale"}, {0, "Head/InvNo", "VINV-2026-00"},
+          {0, "Head/InvNo", "12345678"}},
+         "Letterhead, page 1: \"VINV-2026-0012345678\" breaks in the middle of a word: \"VINV-2026-00\" / "
+         "\"12345678\""},
+        {"a text that is not the control's",
+         {{0, "Head/CoName", "Northwind"}, {0, "Head/CoName", "Distributors"}, {0, "Head/InvNo", "VINV-2026-0012345678"}},
+         "Letterhead, page 1: \"Northwind Distribution and Wholesale\" is cut after \"Northwind\"\n"
+         "Letterhead, page 1: \"Northwind Distribution and Wholesale\" prints as \"Distributors\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document d;
+        d.pageSize = QSize(11906, 16838);
+        for (const Run& r : c.runs) {
+            while (d.pages.size() <= r.page)
+                d.pages.append(Page{});
+            d.pages[r.page].texts.append(TextRun{QRect(0, 0, 3000, 255), r.text, FontSpec{}, Align::Left, Qt::black,
+                                                 QString::fromLatin1(r.control)});
+        }
+        EXPECT_EQ(fixtures::cutTextFaults(l, d, 30), c.faults);
+    }
+}
+
+// A landscape page is printed across: a layout drawn narrower than its printable width is a
+// fault until it is stretched across, columns keeping their shares of the width.
+TEST(LayoutFitTest, LandscapeLayoutsSpanTheirPage)
+{
+    Layout l;
+    l.name = QStringLiteral("Aging");
+    l.page.paper = Paper::A4;
+    l.page.orientation = Orientation::Landscape;
+    l.page.leftMargin = l.page.rightMargin = 400;
+    l.reportWidth = 14400;
+    l.reportHeader.height = 300;
+    l.reportHeader.add(Control::box(QStringLiteral("Band"), {0, 0, 14400, 285}, sample::LightGrey));
+    l.reportHeader.add(Control::label(QStringLiteral("Name"), {0, 0, 3600, 255}, QStringLiteral("Party Name")));
+    l.reportHeader.add(Control::label(QStringLiteral("Balance"), {12960, 0, 1440, 255}, QStringLiteral("Balance")))
+        .aligned(Align::Right);
+    EXPECT_EQ(fixtures::spanFaults(l, render(l, nullptr)),
+              QStringLiteral("Aging: the printed width ends at 14800 twips, short of the right margin at 16438"));
+
+    spanPrintableWidth(l);
+    EXPECT_EQ(l.reportWidth, 16038);
+    EXPECT_EQ(l.reportHeader.control(u"Band")->rect, QRect(0, 0, 16038, 285));
+    EXPECT_EQ(l.reportHeader.control(u"Name")->rect, QRect(0, 0, 4010, 255));
+    EXPECT_EQ(l.reportHeader.control(u"Balance")->rect, QRect(14434, 0, 1604, 255));
+    EXPECT_EQ(fixtures::spanFaults(l, render(l, nullptr)), QString());
+
+    l.page.orientation = Orientation::Portrait; // a portrait page may leave room at its side
+    l.reportHeader.control(u"Band")->rect.setWidth(5000);
+    l.reportHeader.control(u"Balance")->rect.moveLeft(3000);
+    EXPECT_EQ(fixtures::spanFaults(l, render(l, nullptr)), QString());
 }
 
 } // namespace

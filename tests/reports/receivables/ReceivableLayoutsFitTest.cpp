@@ -1,6 +1,7 @@
 // The fit of every printed layout of the receivables and payables.
 
 #include "fixtures/LayoutFit.h"
+#include "platform/report/Engine.h"
 #include "reports/receivables/ReceivableLayouts.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ struct LayoutCase {
 };
 
 // Every layout over the widest names and amounts: no text covers another or runs off the
-// sheet, and no amount loses a digit.
+// sheet, no amount loses a digit, and the page is printed across.
 TEST(ReceivableLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     using namespace reports;
@@ -32,6 +33,10 @@ TEST(ReceivableLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+        // Landscape, they print across the page: the right margin is the left one.
+        const report::Document doc = report::render(c.layout, fixtures::widestData(c.layout).get());
+        EXPECT_EQ(fixtures::spanFaults(c.layout, doc), QString());
+        EXPECT_EQ(c.layout.reportWidth, c.layout.page.printableWidth());
     }
 }
 
