@@ -67,18 +67,6 @@ private:
     int m_row = -1;
 };
 
-// The rest of a statement whose first rows the recordset holds, read a step at a time.
-class MoreRows {
-public:
-    virtual ~MoreRows() = default;
-    // Whether every row has been read.
-    virtual bool atEnd() const = 0;
-    // Up to `limit` further rows in the statement's order (every remaining one when `limit` is
-    // below 1), each with one value per column of the recordset. Throws db::Error when the
-    // statement fails.
-    virtual std::vector<std::vector<QVariant>> next(int limit) = 0;
-};
-
 class Recordset : public FieldAccess<Recordset> {
 public:
     using Predicate = std::function<bool(const Record&)>;
