@@ -1,6 +1,7 @@
 #include "backup/BackupRules.h"
 
 #include "db/KeptTotals.h"
+#include "platform/db/Connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,7 +243,7 @@ void releaseJournal(Handle& live)
 void makeFolder(const QString& folder)
 {
     if (!QDir().mkpath(folder))
-        throw Failure(QStringLiteral("The back-up folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
+        throw Failure(db::folderFailureText(QString(), QDir::toNativeSeparators(folder)));
 }
 
 Copy copyAt(const QString& path, CopyKind kind, const QDateTime& at)
@@ -379,7 +380,7 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
     if (!QFileInfo(copyPath).isFile())
         throw Failure(QStringLiteral("The copy %1 was not found.").arg(QDir::toNativeSeparators(copyPath)));
     if (!QDir().mkpath(QFileInfo(databasePath).absolutePath()))
-        throw Failure(QStringLiteral("The folder of the database cannot be created."));
+        throw Failure(db::folderFailureText(QString(), QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath())));
     // The copy is checked where it will be put in place, so the bytes checked are the bytes used.
     const QString staging = databasePath + QStringLiteral(".restoring");
     removeFiles(staging);

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/files/PictureFiles.h"
 #include "platform/ui/ScriptedService.h"
 #include "reports/accounts/PrintLedgers.h"
 #include "reports/common/ReportExport.h"
@@ -17,6 +18,7 @@
 #include "shell/ShellWindows.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -228,6 +230,14 @@ TEST(FailureMessages, AFolderThatCannotBeMadeIsNamedWithItsWayOut)
     EXPECT_TRUE(svc.lastMessage().text.startsWith(QStringLiteral("The workbook could not be saved as %1. %2\n\nReason: ")
                                                      .arg(path, folderNotWritable(folder))))
         << svc.lastMessage().text.toStdString();
+
+    // An item's picture or the company's logo copied beside the database.
+    const QString picture = dir.filePath(QStringLiteral("logo.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(picture));
+    EXPECT_EQ(files::copyPicture(picture, folder + QStringLiteral("/Pictures/logo.png")),
+              folderNotWritable(folder + QStringLiteral("/Pictures")));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/files/PictureFiles.h"
 
+#include "platform/db/Connection.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -48,7 +50,7 @@ QString copyPicture(const QString& source, const QString& target)
 
     const QFileInfo where(target);
     if (!QDir().mkpath(where.absolutePath()))
-        return QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(where.absolutePath()));
+        return db::folderFailureText(QString(), QDir::toNativeSeparators(where.absolutePath()));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString());
