@@ -248,6 +248,18 @@ void createMissingBookIndexes(db::Connection& conn)
     }
 }
 
+// The ledger lines' copy of their document's date came with version 4, and with it the
+// ledger's index, which replaced the index on the account alone. Filled here while the
+// triggers that keep it are dropped, so that each line is written once.
+void addLineDates(db::Connection& conn)
+{
+    if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('SubTransactions') WHERE name = 'LineDate'")).isNull())
+        conn.execute(QStringLiteral("ALTER TABLE SubTransactions ADD COLUMN LineDate TEXT"));
+    conn.execute(QStringLiteral("DROP INDEX IF EXISTS SubTransactions_AccCode"));
+    conn.execute(QStringLiteral("UPDATE SubTransactions SET LineDate = t.TranDate FROM Transactions t "
+                                "WHERE t.TranNo = SubTransactions.TranNo AND SubTransactions.LineDate IS NOT t.TranDate"));
+}
+
 } // namespace
 
 void createKeptTriggers(db::Connection& conn)
@@ -278,6 +290,7 @@ bool ensureKeptTotals(db::Connection& conn)
     // The filter of the stored running quantities gained the kinds it counts: without them the
     // next store writes the year whole, and keeps them from then on.
     conn.execute(QStringLiteral("DROP TABLE IF EXISTS ItemRunningFilter"));
+    addLineDates(conn);
     createKeptTriggers(conn);
     createMissingBookIndexes(conn);
     fill(conn);

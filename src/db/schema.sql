@@ -95,11 +95,14 @@ CREATE TABLE SubTransactions (
     Debit           INTEGER,
     Credit          INTEGER,
     Balance         INTEGER,
-    Status          TEXT DEFAULT ''
+    Status          TEXT DEFAULT '',
+    LineDate        TEXT            -- the document's TranDate, kept by the triggers below
 );
 -- A document's lines with what the account totals read, so summing them skips the table.
 CREATE INDEX SubTransactions_TranNo ON SubTransactions (TranNo, AccCode, Debit, Credit);
-CREATE INDEX SubTransactions_AccCode ON SubTransactions (AccCode);
+-- An account's lines in the ledger's order (date, document, Serial): a page of a long ledger,
+-- its last one too, is read from here without sorting the account.
+CREATE INDEX SubTransactions_AccDate ON SubTransactions (AccCode, LineDate, TranNo);
 -- The few lines without an amount, which the day book leaves out of its count.
 CREATE INDEX SubTransactions_NoAmount ON SubTransactions (TranNo) WHERE IFNULL(Debit, 0) = 0 AND IFNULL(Credit, 0) = 0;
 
@@ -669,6 +672,27 @@ BEGIN
     ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
         ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut,
         LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+END;
+
+-- A ledger line carries its document's date (LineDate), for the ledger's index: set as the
+-- line is written or moved to another document, and on every line when the document's date
+-- changes, whatever wrote it.
+CREATE TRIGGER IF NOT EXISTS SubTransactions_DateIn AFTER INSERT ON SubTransactions
+WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+BEGIN
+    UPDATE SubTransactions SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+    WHERE Serial = new.Serial;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_DateChange AFTER UPDATE OF TranNo, LineDate ON SubTransactions
+WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+BEGIN
+    UPDATE SubTransactions SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+    WHERE Serial = new.Serial;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_DateLines AFTER UPDATE OF TranDate ON Transactions
+WHEN old.TranDate IS NOT new.TranDate
+BEGIN
+    UPDATE SubTransactions SET LineDate = new.TranDate WHERE TranNo = new.TranNo;
 END;
 
 -- Accounts and items whose stored running balances (SubTransactions.Balance and Status,

@@ -420,6 +420,16 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
         EXPECT_EQ(schemaOf(conn), newBook);
         EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
+        // Every line carries its document's date, those written under the other version too.
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(LineDate, ' ') FROM (SELECT LineDate "
+                                             "FROM SubTransactions WHERE AccCode = ? ORDER BY Serial)"),
+                              {acc})
+                      .toString(),
+                  QStringLiteral("2026-08-03 2026-09-01"));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions s JOIN Transactions t "
+                                             "ON t.TranNo = s.TranNo WHERE s.LineDate IS NOT t.TranDate"))
+                      .toInt(),
+                  0);
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Debit || ' ' || Lines FROM AccMonths WHERE AccCode = ? "
                                              "AND Month = '2026-09'"),
                               {acc})
@@ -436,6 +446,59 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE Month = '2026-08'")).toInt(), 0);
         // Once only.
         EXPECT_FALSE(appdb::ensureKeptTotals(conn));
+    }
+}
+
+// The ledger's index reads a line's date from the line: it follows its document's date
+// whatever writes the line or the document, and a date written on the line itself gives way.
+TEST_F(KeptTotalsBook, LedgerLinesCarryTheirDocumentsDate)
+{
+    db::Connection& c = t.conn();
+    const auto docOn = [&](const char* date) {
+        return c.scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranDate = ?"), {QString::fromLatin1(date)})
+            .toLongLong();
+    };
+    const qint64 july15 = docOn("2026-07-15");
+    const qint64 aug1 = docOn("2026-08-01");
+    const qint64 debit15 = c.scalar(QStringLiteral("SELECT Serial FROM SubTransactions WHERE TranNo = ? AND AccCode = ?"),
+                                    {july15, acc})
+                               .toLongLong();
+    const qint64 credit15 =
+        c.scalar(QStringLiteral("SELECT Serial FROM SubTransactions WHERE TranNo = ? AND AccCode = 40001001"), {july15})
+            .toLongLong();
+    struct Step {
+        const char* what;
+        QString sql;
+        db::Params params;
+        qint64 serial;    // the line looked at after the step
+        QVariant date;    // its date
+    };
+    const Step steps[] = {
+        {"written with the document", QStringLiteral("SELECT 1"), {}, debit15, QStringLiteral("2026-07-15")},
+        {"the document's date changed", QStringLiteral("UPDATE Transactions SET TranDate = '2026-09-05' WHERE TranNo = ?"),
+         {july15}, credit15, QStringLiteral("2026-09-05")},
+        {"the line moved to another document", QStringLiteral("UPDATE SubTransactions SET TranNo = ? WHERE Serial = ?"),
+         {aug1, debit15}, debit15, QStringLiteral("2026-08-01")},
+        {"another date written on the line", QStringLiteral("UPDATE SubTransactions SET LineDate = '1999-01-01' WHERE Serial = ?"),
+         {credit15}, credit15, QStringLiteral("2026-09-05")},
+        {"the document's date removed", QStringLiteral("UPDATE Transactions SET TranDate = NULL WHERE TranNo = ?"),
+         {july15}, credit15, QVariant()},
+        {"a line written with another date",
+         QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, Debit, LineDate) VALUES (?, ?, 10000, '2000-01-01')"),
+         {aug1, acc}, 0, QStringLiteral("2026-08-01")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        c.execute(step.sql, step.params);
+        const qint64 serial =
+            step.serial != 0 ? step.serial : c.scalar(QStringLiteral("SELECT MAX(Serial) FROM SubTransactions")).toLongLong();
+        const QVariant date = c.scalar(QStringLiteral("SELECT LineDate FROM SubTransactions WHERE Serial = ?"), {serial});
+        EXPECT_EQ(date.isNull(), step.date.isNull());
+        EXPECT_EQ(date.toString(), step.date.toString());
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions s JOIN Transactions t "
+                                          "ON t.TranNo = s.TranNo WHERE s.LineDate IS NOT t.TranDate"))
+                      .toInt(),
+                  0);
     }
 }
 

@@ -32,7 +32,7 @@ const TableColumns ExpectedTables[] = {
      "text1 text2 text3 text4 text5 text6 text7 text8 text9 text10 text11 text12 Numeric1 Numeric2 "
      "Discount Tax1 Tax2 AdditionalTax carriage tramount Received Balance WordsAmt LocationFrom LocationTo "
      "fyid UserAdded TimeAdded UserEdited TimeEdited Cancel"},
-    {"SubTransactions", "Serial TranNo AccCode AccName Desc Debit Credit Balance Status"},
+    {"SubTransactions", "Serial TranNo AccCode AccName Desc Debit Credit Balance Status LineDate"},
     {"StockFlow",
      "FlowId TranNo Serial ItemCode ItemName Crtn CrtnPcs Bonus BonusPcs StockIn StockOut Unit Rate GrossAmt "
      "DiscRate DiscAmt ItemValue SchemeQty FOC PackPcs Packing LocationID Balance"},
