@@ -344,12 +344,18 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
 }
 
 // The whole schema of a book: every table, index and trigger with its SQL, in name order.
+// Every object's statement; a table by its columns, as a column added to an older book
+// changes the statement's text but not what the table holds.
 QStringList schemaOf(db::Connection& conn)
 {
     QStringList out;
-    for (const auto& r : conn.select(QStringLiteral("SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || "
-                                                    "IFNULL(sql, '') FROM sqlite_master ORDER BY type, name"))
-                             .rows)
+    for (const auto& r :
+         conn.select(QStringLiteral("SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || CASE WHEN type = 'table' "
+                                    "THEN (SELECT group_concat(c.cid || ' ' || c.name || ' ' || c.type || ' ' || c.\"notnull\" "
+                                    "|| ' ' || IFNULL(c.dflt_value, 'none') || ' ' || c.pk, ', ') "
+                                    "FROM pragma_table_xinfo(m.name) c) ELSE IFNULL(sql, '') END "
+                                    "FROM sqlite_master m ORDER BY type, name"))
+             .rows)
         out << r[0].toString();
     return out;
 }
@@ -389,6 +395,12 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          false},
         {"version 2: a book made before the day book's index of lines without an amount",
          "DROP INDEX SubTransactions_NoAmount; PRAGMA user_version = 2;", false},
+        {"version 3: a book whose ledger lines carry no date of their own",
+         "DROP TRIGGER SubTransactions_DateIn; DROP TRIGGER SubTransactions_DateChange; "
+         "DROP TRIGGER Transactions_DateLines; DROP INDEX SubTransactions_AccDate; "
+         "ALTER TABLE SubTransactions DROP COLUMN LineDate; "
+         "CREATE INDEX SubTransactions_AccCode ON SubTransactions (AccCode); PRAGMA user_version = 3;",
+         false},
         {"a later version's book",
          "DROP TRIGGER Transactions_TotalsMove; CREATE TRIGGER Transactions_TotalsMove AFTER UPDATE OF Cancel "
          "ON Transactions BEGIN SELECT 1; END; PRAGMA user_version = 9;",
