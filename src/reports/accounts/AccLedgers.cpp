@@ -233,7 +233,7 @@ bool AccLedgers::ReportGridQuery()
         // The figures by SQL; the lines a page at a time as the grid shows them.
         const LedgerRequest r = request();
         run = ledgerFigures(m_parent.KLVXconn, r);
-        reader = ledgerReader(m_parent.KLVXconn, r, run.broughtForward);
+        reader = ledgerReader(m_parent.KLVXconn, r, run.broughtForward, run.debits - run.credits);
         m_lines.setRecordset(reader->first(ReportGrid::PageRows));
     } catch (const std::exception& e) {
         m_lines.setRecordset(db::Recordset());

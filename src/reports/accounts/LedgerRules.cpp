@@ -38,8 +38,11 @@ std::optional<text::Money> ledgerBroughtForward(db::Connection& conn, int fyid, 
 
 PagedQuery ledgerPages(const LedgerRequest& request)
 {
+    // The date and document are the line's own copies, so that the account's index
+    // (AccCode, LineDate, TranNo, Serial) gives the lines in this order: a page is read by
+    // its keys, the last one backwards, without sorting the account.
     PagedQuery q;
-    q.sql = QStringLiteral("SELECT Transactions.TranNo AS TranNo, Transactions.TranDate AS TranDate, "
+    q.sql = QStringLiteral("SELECT SubTransactions.TranNo AS TranNo, SubTransactions.LineDate AS TranDate, "
                            "Transactions.TranType AS TranType, Transactions.D1 AS d1, %1 AS TranRefLong, "
                            "%2 AS TranRefShort, SubTransactions.AccCode AS AccCode, "
                            "SubTransactions.\"Desc\" AS \"Desc\", SubTransactions.Debit AS Debit, "
@@ -52,13 +55,35 @@ PagedQuery ledgerPages(const LedgerRequest& request)
                 .arg(TranRefLong(), TranRefShort());
     q.params = {num(request.accCode)};
     if (request.period) {
-        q.sql += QStringLiteral("AND Transactions.TranDate >= ? AND Transactions.TranDate <= ? ");
+        q.sql += QStringLiteral("AND SubTransactions.LineDate >= ? AND SubTransactions.LineDate <= ? ");
         q.params << iso(request.from) << iso(request.to);
     }
     q.sql += QStringLiteral("AND (SubTransactions.Debit <> 0 OR SubTransactions.Credit <> 0) "
                             "AND Transactions.fyid = ? AND Transactions.Cancel = 0");
     q.params << request.fyid;
     q.keys = {{QStringLiteral("TranDate")}, {QStringLiteral("TranNo")}, {QStringLiteral("Serial")}};
+    if (request.period && request.from > request.to) {
+        q.countSql = QStringLiteral("SELECT 0");
+        return q;
+    }
+    // Counted from the kept totals of the kinds listed, less the account's lines without an
+    // amount (few, in an index of their own).
+    const appdb::TotalsPart through = appdb::accountTotalsThrough(request.fyid, request.period ? request.to : QDate());
+    const appdb::TotalsPart before = appdb::accountTotalsBefore(request.fyid, request.period ? request.from : QDate());
+    const QString listed = QStringLiteral("AccCode = ? AND TranType IN (SELECT TranType FROM TranType)");
+    q.countSql = QStringLiteral("SELECT (SELECT IFNULL(SUM(Lines), 0) FROM (%1) WHERE %3) "
+                                "- (SELECT IFNULL(SUM(Lines), 0) FROM (%2) WHERE %3) "
+                                "- (SELECT COUNT(*) FROM SubTransactions s CROSS JOIN Transactions t ON t.TranNo = s.TranNo "
+                                "WHERE IFNULL(s.Debit, 0) = 0 AND IFNULL(s.Credit, 0) = 0 AND +s.AccCode = ? "
+                                "AND t.fyid = ? AND t.Cancel = 0 AND t.TranType IN (SELECT TranType FROM TranType)%4)")
+                     .arg(through.sql, before.sql, listed,
+                          request.period ? QStringLiteral(" AND t.TranDate >= ? AND t.TranDate <= ?") : QString());
+    q.countParams = through.params;
+    q.countParams << num(request.accCode);
+    q.countParams += before.params;
+    q.countParams << num(request.accCode) << num(request.accCode) << request.fyid;
+    if (request.period)
+        q.countParams << iso(request.from) << iso(request.to);
     return q;
 }
 
@@ -68,7 +93,7 @@ ReportQuery ledgerQuery(const LedgerRequest& request)
 }
 
 std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerRequest& request,
-                                         std::optional<text::Money> broughtForward)
+                                         std::optional<text::Money> broughtForward, std::optional<text::Money> movement)
 {
     // The balance runs on from the line before; a page read out of turn starts from the brought
     // forward balance and the lines before it, summed by SQL.
@@ -86,6 +111,8 @@ std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerReque
                         [running, opening](const std::vector<QVariant>& before) {
                             *running = opening + db::value::toMoney(before.at(0));
                         }};
+    if (movement)
+        start.whole = {movement->raw()};
     return std::make_shared<PageReader>(conn, ledgerPages(request), std::move(hook), std::move(start));
 }
 

@@ -37,7 +37,8 @@ std::optional<text::Money> ledgerBroughtForward(db::Connection& conn, int fyid, 
 // TranNo, TranDate, TranType, d1, TranRefLong, TranRefShort, AccCode, Desc, Debit, Credit,
 // Balance, Status, Serial, FYID, Cancel.
 ReportQuery ledgerQuery(const LedgerRequest& request);
-// The same lines a page at a time, ordered by date, document and Serial.
+// The same lines a page at a time, ordered by date, document and Serial, counted from the
+// kept totals.
 PagedQuery ledgerPages(const LedgerRequest& request);
 
 struct LedgerRun {
@@ -60,9 +61,12 @@ LedgerRun ledgerFigures(db::Connection& conn, const LedgerRequest& request);
 
 // The ledger's lines read a page at a time, each given its running balance from
 // `broughtForward` (absolute, in ten-thousandths, in Balance) and side (in Status) as
-// runLedger gives them.
+// runLedger gives them. `movement`, the debits less the credits of every line listed
+// (ledgerFigures' from the kept totals), lets a page near the end start from the closing
+// balance instead of summing every line before it.
 std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerRequest& request,
-                                         std::optional<text::Money> broughtForward);
+                                         std::optional<text::Money> broughtForward,
+                                         std::optional<text::Money> movement = {});
 
 // LedgerBalanceRefresh: stores in SubTransactions.Balance (never negative) and Status
 // ("Debit" for zero or more, else "Credit") each account's running balance of the year,

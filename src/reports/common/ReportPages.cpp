@@ -215,15 +215,21 @@ void PageReader::runHook(int page, std::vector<std::vector<QVariant>>& rows)
             QStringList terms;
             for (const QString& e : m_hookStart.sums)
                 terms << QStringLiteral("IFNULL(SUM(%1), 0)").arg(e);
-            db::Params before;
-            const QString condition = afterCondition(reversed(m_query.keys), keysOf(rows.front()), before);
+            // Past the middle with the whole sums known: the lines from the page on, subtracted.
+            const bool fromWhole = m_hookStart.whole.size() == sums.size() && qint64(page) * m_pageRows * 2 >= m_count;
+            db::Params bound;
+            const QString condition = fromWhole ? afterCondition(m_query.keys, keysOf(rows.front()), bound, true)
+                                                : afterCondition(reversed(m_query.keys), keysOf(rows.front()), bound);
             db::Params params = m_query.params;
-            params += before;
+            params += bound;
             const db::ResultSet rs = m_conn.select(
                 QStringLiteral("SELECT %1 FROM (%2) WHERE %3").arg(terms.join(QStringLiteral(", ")), m_query.sql, condition),
                 params);
             if (!rs.rows.empty())
                 sums = rs.rows.front();
+            if (fromWhole)
+                for (size_t i = 0; i < sums.size(); ++i)
+                    sums[i] = QVariant::fromValue<qlonglong>(m_hookStart.whole[i] - sums[i].toLongLong());
         }
         m_hookStart.start(sums);
     }

@@ -57,6 +57,10 @@ using PageRowHook = std::function<void(const db::Columns& columns, std::vector<Q
 struct PageHookStart {
     QStringList sums;
     std::function<void(const std::vector<QVariant>& sumsBefore)> start;
+    // The integer sums of `sums` over every line, where known without reading them (kept
+    // totals); then a page in the later half starts from these less the lines from it on, so
+    // that the last page reads itself only. Empty: the lines before are summed.
+    std::vector<qint64> whole{};
 };
 
 // Reads `query` by pages of `pageRows` lines over `conn`.

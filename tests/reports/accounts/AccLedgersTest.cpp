@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 class AccLedgersTest : public AccountBookTest {
@@ -437,6 +439,93 @@ TEST_F(AccLedgersTest, StoredRunningBalancesRewriteOnlyWhatChanged)
         "ON t.TranNo = s.TranNo WHERE t.fyid = 1 AND t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0)) w "
         "ON w.Serial = s.Serial WHERE s.Balance IS NOT ABS(w.R)");
     EXPECT_EQ(db.conn().scalar(everyLine).toInt(), 0);
+}
+
+// The ledger read by pages in any order, the last first, gives every line and running
+// balance of the whole statement: documents entered after later-dated ones, several on one
+// date across page edges, lines of a later document written first, a document whose date
+// changed after its lines were written, a line without an amount and a cancelled document
+// (neither listed nor counted), for the year and for periods starting mid-year.
+TEST_F(AccLedgersTest, PagesReadInAnyOrderGiveTheWholeLedgersLinesAndBalances)
+{
+    writeYearBook();
+    db::Connection& c = db.conn();
+    // Documents 2001..2040, five to a date, the later entered the earlier dated.
+    c.execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+        "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
+        "SELECT 2000 + i, 500 + i, date('2026-11-30', '-' || ((i - 1) / 5) || ' days'), 41, 1, i = 17 FROM n"));
+    // Two Cash lines each, the later documents' lines written first.
+    c.execute(QStringLiteral(
+        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 79) "
+        "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+        "SELECT 2040 - j / 2, ?, 'Cash', 'Line ' || j, CASE WHEN j % 3 <> 1 THEN (j % 13 + 1) * 10000 END, "
+        "CASE WHEN j % 3 = 1 THEN (j % 7 + 1) * 35000 END FROM n ORDER BY j"),
+        {Cash});
+    c.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, Debit, Credit) VALUES (2005, ?, 0, NULL)"),
+              {Cash});
+    c.execute(QStringLiteral("UPDATE Transactions SET TranDate = '2026-11-26' WHERE TranNo = 2038"));
+
+    struct Case {
+        const char* what;
+        reports::LedgerRequest request;
+    };
+    const Case cases[] = {
+        {"the whole year", {1, Cash, false, {}, {}}},
+        {"from mid-year", {1, Cash, true, {2026, 11, 24}, {2027, 6, 30}}},
+        {"a period inside the year", {1, Cash, true, {2026, 11, 23}, {2026, 11, 27}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const reports::LedgerRequest& r = k.request;
+        // The whole statement in plain SQL: serial, date and the running balance from the
+        // lines before the period.
+        const QString whole = QStringLiteral(
+            "SELECT s.Serial || '|' || t.TranDate || '|' || (SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER "
+            "(ORDER BY t.TranDate, t.TranNo, s.Serial) + IFNULL((SELECT SUM(IFNULL(b.Debit, 0) - IFNULL(b.Credit, 0)) "
+            "FROM SubTransactions b JOIN Transactions bt ON bt.TranNo = b.TranNo WHERE b.AccCode = ?1 AND bt.fyid = 1 "
+            "AND bt.Cancel = 0 AND bt.TranDate < ?2), 0)) FROM SubTransactions s JOIN Transactions t "
+            "ON t.TranNo = s.TranNo WHERE s.AccCode = ?1 AND t.fyid = 1 AND t.Cancel = 0 AND t.TranDate >= ?2 "
+            "AND t.TranDate <= ?3 AND (s.Debit <> 0 OR s.Credit <> 0) ORDER BY t.TranDate, t.TranNo, s.Serial");
+        QStringList expected;
+        c.forEachRow(whole,
+                     {Cash, r.period ? r.from.toString(Qt::ISODate) : QStringLiteral("0"),
+                      r.period ? r.to.toString(Qt::ISODate) : QStringLiteral("9")},
+                     [&](const std::vector<QVariant>& row) {
+                         expected << row[0].toString();
+                         return true;
+                     });
+        ASSERT_GT(expected.size(), 14);
+
+        const reports::LedgerRun figures = reports::ledgerFigures(c, r);
+        auto reader = reports::ledgerReader(c, r, figures.broughtForward, figures.debits - figures.credits);
+        const db::Recordset first = reader->first(7);
+        ASSERT_EQ(reader->count(), expected.size());
+        const db::Columns& cols = reader->columns();
+        const auto line = [&](const std::vector<QVariant>& row) {
+            const qint64 balance = row[size_t(cols.require(u"Balance"))].toLongLong();
+            const bool credit = row[size_t(cols.require(u"Status"))].toString() == QLatin1String("Credit");
+            return row[size_t(cols.require(u"Serial"))].toString() + QLatin1Char('|')
+                + row[size_t(cols.require(u"TranDate"))].toString() + QLatin1Char('|')
+                + QString::number(credit ? -balance : balance);
+        };
+        const int pages = (reader->count() + 6) / 7;
+        std::vector<int> order{pages - 1, 1, pages / 2, 0};
+        for (int p = 0; p < pages; ++p)
+            if (std::find(order.begin(), order.end(), p) == order.end())
+                order.push_back(p);
+        for (const int p : order) {
+            QStringList read;
+            for (const auto& row : reader->page(p))
+                read << line(row);
+            EXPECT_EQ(read, expected.mid(p * 7, 7)) << "page " << p;
+        }
+        QStringList all;
+        for (const auto& row : reader->all())
+            all << line(row);
+        EXPECT_EQ(all, expected);
+        EXPECT_EQ(QString::number(figures.closing.raw()), expected.last().section(u'|', 2));
+    }
 }
 
 // A ledger longer than a page: the grid shows the first page, reads the rest as it is asked

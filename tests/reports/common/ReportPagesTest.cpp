@@ -205,16 +205,25 @@ TEST(ReportPages, AHookStartsFromTheSumsBeforeAPageReadOutOfTurn)
             expected << all.text("id") + QLatin1Char('=') + QString::number(sum);
         }
     }
+    // With the sum over every line known beforehand, a page in the later half starts from it
+    // less the lines from the page on; the lines read the same.
+    const qint64 sumOfAll = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
+    for (const bool wholeKnown : {false, true})
     for (const Order order : {Order::Backwards, Order::FromTheMiddle, Order::Forwards}) {
+        SCOPED_TRACE(wholeKnown ? "the whole sum known" : "the lines before summed");
         auto running = std::make_shared<qint64>(-1);
+        reports::PageHookStart start{
+            {QStringLiteral("a")},
+            [running](const std::vector<QVariant>& before) { *running = 1000 + before.at(0).toLongLong(); }};
+        if (wholeKnown)
+            start.whole = {sumOfAll};
         reports::PageReader reader(
             db.conn(), q,
             [running](const db::Columns& c, std::vector<QVariant>& row) {
                 *running += db::value::toInteger(row[size_t(c.require(u"a"))]);
                 row[size_t(c.require(u"run"))] = QVariant::fromValue<qlonglong>(*running);
             },
-            {{QStringLiteral("a")},
-             [running](const std::vector<QVariant>& before) { *running = 1000 + before.at(0).toLongLong(); }});
+            start);
         reader.first(6);
         std::vector<QStringList> read(8);
         for (const int p : pageOrder(order, 8)) {
