@@ -24,6 +24,13 @@ const char* const FreshAccountMonths =
     "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
     "GROUP BY s.AccCode, t.fyid, Month";
 const char* const KeptAccountMonths = "SELECT AccCode, fyid, Month, Debit, Credit, Lines FROM AccMonths";
+const char* const FreshDayBookTotals =
+    "SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, t.Cancel <> 0 AS Cancelled, "
+    "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
+    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE (s.Debit <> 0 OR s.Credit <> 0)%1 "
+    "GROUP BY t.fyid, Month, t.TranType, Cancelled";
+const char* const KeptDayBookTotals =
+    "SELECT fyid, Month, TranType, Cancelled, Debit, Credit, Lines FROM DayBookTotals";
 const char* const FreshItemTotals =
     "SELECT f.ItemCode, f.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
     "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER)), "
@@ -78,6 +85,10 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     conn.execute(QStringLiteral("DELETE FROM AccMonths") + where, params);
     conn.execute(QStringLiteral("INSERT INTO AccMonths (AccCode, fyid, Month, Debit, Credit, Lines) ")
                      + fresh(FreshAccountMonths, condition),
+                 params);
+    conn.execute(QStringLiteral("DELETE FROM DayBookTotals") + where, params);
+    conn.execute(QStringLiteral("INSERT INTO DayBookTotals (fyid, Month, TranType, Cancelled, Debit, Credit, Lines) ")
+                     + fresh(FreshDayBookTotals, condition),
                  params);
     conn.execute(QStringLiteral("INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, "
                                 "ValueIn, ValueOut, LinesIn, Lines) ")
@@ -188,6 +199,12 @@ const QString AccountRows = QStringLiteral("SELECT AccCode, TranType, Debit, Cre
 const QString AccountLines = QStringLiteral(
     "SELECT s.AccCode, t.TranType, %1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0), %1(1) "
     "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0");
+const QString DayBookRows =
+    QStringLiteral("SELECT TranType, Cancelled, Debit, Credit, Lines FROM DayBookTotals WHERE fyid = ?");
+const QString DayBookLines = QStringLiteral(
+    "SELECT t.TranType, t.Cancel <> 0, %1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0), %1(1) "
+    "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo WHERE t.fyid = ? "
+    "AND (s.Debit <> 0 OR s.Credit <> 0)");
 const QString ItemRows = QStringLiteral(
     "SELECT ItemCode, LocationID, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines FROM ItemTotals "
     "WHERE fyid = ?");
@@ -316,7 +333,8 @@ TotalsDifference compareKeptTotals(db::Connection& conn)
 {
     TotalsDifference d;
     d.accountRows = differingKeys(conn, fresh(FreshAccountTotals), KeptAccountTotals, 7, 4)
-        + differingKeys(conn, fresh(FreshAccountMonths), KeptAccountMonths, 6, 3);
+        + differingKeys(conn, fresh(FreshAccountMonths), KeptAccountMonths, 6, 3)
+        + differingKeys(conn, fresh(FreshDayBookTotals), KeptDayBookTotals, 7, 4);
     d.itemRows = differingKeys(conn, fresh(FreshItemTotals), KeptItemTotals, 11, 5);
     return d;
 }
@@ -338,6 +356,16 @@ TotalsPart accountTotalsThrough(int fyid, const QDate& last)
 TotalsPart accountTotalsBefore(int fyid, const QDate& first)
 {
     return through(fyid, cutBefore(first), AccountRows, AccountLines);
+}
+
+TotalsPart dayBookTotalsThrough(int fyid, const QDate& last)
+{
+    return through(fyid, cutThrough(last), DayBookRows, DayBookLines);
+}
+
+TotalsPart dayBookTotalsBefore(int fyid, const QDate& first)
+{
+    return through(fyid, cutBefore(first), DayBookRows, DayBookLines);
 }
 
 TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last)

@@ -1,7 +1,7 @@
 #pragma once
-// The kept totals (AccTotals, ItemTotals; their triggers are in schema.sql): built for a book
-// that has none, rebuilt and checked against the lines, and read as the sums of the lines of a
-// year up to a date. A reader sums the rows of the parts below however it groups them; the
+// The kept totals (AccTotals, ItemTotals, DayBookTotals; their triggers are in schema.sql):
+// built for a book that has none, rebuilt and checked against the lines, and read as the sums
+// of the lines of a year up to a date. A reader sums the rows of the parts below however it groups them; the
 // rows are the totals of the whole months and the lines (or negated lines) of the one month
 // cut by the date, so a balance costs the accounts times the months, not the lines.
 
@@ -66,6 +66,12 @@ TotalsPart accountTotalsThrough(int fyid, const QDate& last = {});
 
 // The same for the lines dated before `first`; none when `first` is null.
 TotalsPart accountTotalsBefore(int fyid, const QDate& first);
+
+// Rows TranType, Cancelled (1 for a cancelled document's), Debit, Credit and Lines whose sums
+// equal the sums over the ledger lines with an amount of year `fyid`'s documents, cancelled
+// ones too, dated up to `last` (as above) or before `first`: the day book's.
+TotalsPart dayBookTotalsThrough(int fyid, const QDate& last = {});
+TotalsPart dayBookTotalsBefore(int fyid, const QDate& first);
 
 // Rows AccCode, ODebit, OCredit (the lines before `first`; none when it is null), CDebit and
 // CCredit (those up to `last`; all when it is null), summed as above: one pass over the year's

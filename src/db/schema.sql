@@ -103,7 +103,7 @@ CREATE INDEX SubTransactions_TranNo ON SubTransactions (TranNo, AccCode, Debit, 
 -- An account's lines in the ledger's order (date, document, Serial): a page of a long ledger,
 -- its last one too, is read from here without sorting the account.
 CREATE INDEX SubTransactions_AccDate ON SubTransactions (AccCode, LineDate, TranNo);
--- The few lines without an amount, which the day book leaves out of its count.
+-- The few lines without an amount, which the ledger leaves out of its count.
 CREATE INDEX SubTransactions_NoAmount ON SubTransactions (TranNo) WHERE IFNULL(Debit, 0) = 0 AND IFNULL(Credit, 0) = 0;
 
 -- Item lines of a document, one stock movement each.
@@ -519,6 +519,85 @@ END;
 CREATE TRIGGER IF NOT EXISTS AccMonths_Empty AFTER UPDATE OF Lines ON AccMonths WHEN new.Lines = 0
 BEGIN
     DELETE FROM AccMonths WHERE fyid = new.fyid AND AccCode = new.AccCode AND Month = new.Month;
+END;
+
+-- The day book's lines (those with an amount, of every document, cancelled ones too) summed by
+-- year, month, kind and whether the document is cancelled: its totals and its count over a
+-- period read these few rows, not the lines of cancelled documents spread over the book.
+-- Kept by the triggers below as AccTotals is; a row whose last line went is removed.
+CREATE TABLE IF NOT EXISTS DayBookTotals (
+    fyid            INTEGER NOT NULL,
+    Month           TEXT NOT NULL,
+    TranType        INTEGER NOT NULL,
+    Cancelled       INTEGER NOT NULL,   -- 1: the lines of cancelled documents
+    Debit           INTEGER NOT NULL DEFAULT 0,
+    Credit          INTEGER NOT NULL DEFAULT 0,
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, Month, TranType, Cancelled)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS DayBookTotals_Empty AFTER UPDATE OF Lines ON DayBookTotals WHEN new.Lines = 0
+BEGIN
+    DELETE FROM DayBookTotals WHERE fyid = new.fyid AND Month = new.Month AND TranType = new.TranType
+        AND Cancelled = new.Cancelled;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_DayBookIn AFTER INSERT ON SubTransactions
+WHEN new.Debit <> 0 OR new.Credit <> 0
+BEGIN
+    INSERT INTO DayBookTotals (fyid, Month, TranType, Cancelled, Debit, Credit, Lines)
+    SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType, t.Cancel <> 0,
+           IFNULL(new.Debit, 0), IFNULL(new.Credit, 0), 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_DayBookOut AFTER DELETE ON SubTransactions
+WHEN old.Debit <> 0 OR old.Credit <> 0
+BEGIN
+    UPDATE DayBookTotals SET Debit = Debit - IFNULL(old.Debit, 0), Credit = Credit - IFNULL(old.Credit, 0),
+        Lines = Lines - 1
+    FROM (SELECT fyid, TranType, IFNULL(substr(TranDate, 1, 7), '~') AS Month, Cancel <> 0 AS Cancelled
+          FROM Transactions WHERE TranNo = old.TranNo) AS t
+    WHERE DayBookTotals.fyid = t.fyid AND DayBookTotals.Month = t.Month AND DayBookTotals.TranType = t.TranType
+        AND DayBookTotals.Cancelled = t.Cancelled;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_DayBookChange AFTER UPDATE OF TranNo, Debit, Credit ON SubTransactions
+BEGIN
+    UPDATE DayBookTotals SET Debit = Debit - IFNULL(old.Debit, 0), Credit = Credit - IFNULL(old.Credit, 0),
+        Lines = Lines - 1
+    FROM (SELECT fyid, TranType, IFNULL(substr(TranDate, 1, 7), '~') AS Month, Cancel <> 0 AS Cancelled
+          FROM Transactions WHERE TranNo = old.TranNo AND (old.Debit <> 0 OR old.Credit <> 0)) AS t
+    WHERE DayBookTotals.fyid = t.fyid AND DayBookTotals.Month = t.Month AND DayBookTotals.TranType = t.TranType
+        AND DayBookTotals.Cancelled = t.Cancelled;
+    INSERT INTO DayBookTotals (fyid, Month, TranType, Cancelled, Debit, Credit, Lines)
+    SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType, t.Cancel <> 0,
+           IFNULL(new.Debit, 0), IFNULL(new.Credit, 0), 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND (new.Debit <> 0 OR new.Credit <> 0)
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_DayBookOut BEFORE DELETE ON Transactions
+BEGIN
+    UPDATE DayBookTotals SET Debit = Debit - s.D, Credit = Credit - s.C, Lines = Lines - s.N
+    FROM (SELECT SUM(IFNULL(Debit, 0)) AS D, SUM(IFNULL(Credit, 0)) AS C, COUNT(*) AS N
+          FROM SubTransactions WHERE TranNo = old.TranNo AND (Debit <> 0 OR Credit <> 0)) AS s
+    WHERE s.N > 0 AND DayBookTotals.fyid = old.fyid AND DayBookTotals.Month = IFNULL(substr(old.TranDate, 1, 7), '~')
+        AND DayBookTotals.TranType = old.TranType AND DayBookTotals.Cancelled = (old.Cancel <> 0);
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_DayBookMove AFTER UPDATE OF TranDate, fyid, Cancel, TranType ON Transactions
+WHEN old.TranDate IS NOT new.TranDate OR old.fyid IS NOT new.fyid OR (old.Cancel <> 0) IS NOT (new.Cancel <> 0)
+    OR old.TranType IS NOT new.TranType
+BEGIN
+    UPDATE DayBookTotals SET Debit = Debit - s.D, Credit = Credit - s.C, Lines = Lines - s.N
+    FROM (SELECT SUM(IFNULL(Debit, 0)) AS D, SUM(IFNULL(Credit, 0)) AS C, COUNT(*) AS N
+          FROM SubTransactions WHERE TranNo = old.TranNo AND (Debit <> 0 OR Credit <> 0)) AS s
+    WHERE s.N > 0 AND DayBookTotals.fyid = old.fyid AND DayBookTotals.Month = IFNULL(substr(old.TranDate, 1, 7), '~')
+        AND DayBookTotals.TranType = old.TranType AND DayBookTotals.Cancelled = (old.Cancel <> 0);
+    INSERT INTO DayBookTotals (fyid, Month, TranType, Cancelled, Debit, Credit, Lines)
+    SELECT new.fyid, IFNULL(substr(new.TranDate, 1, 7), '~'), new.TranType, new.Cancel <> 0, D, C, N
+    FROM (SELECT SUM(IFNULL(Debit, 0)) AS D, SUM(IFNULL(Credit, 0)) AS C, COUNT(*) AS N
+          FROM SubTransactions WHERE TranNo = new.TranNo AND (Debit <> 0 OR Credit <> 0)) WHERE N > 0
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
 END;
 
 -- Ledger lines. A line counts while its document exists and is not cancelled; a document's

@@ -380,7 +380,7 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         {"version 0: a book made before the totals",
          "DROP TABLE AccTotals; DROP TABLE ItemTotals; DROP TABLE AccMonths; DROP TABLE AccStale; DROP TABLE ItemStale; "
          "DROP TABLE ItemRunningFilter; DROP TABLE AccRunning; DROP TABLE ItemRunning; DROP TABLE RunningStore; "
-         "PRAGMA user_version = 0;",
+         "DROP TABLE DayBookTotals; PRAGMA user_version = 0;",
          true},
         {"version 1 as it was left", VersionOneScript, false},
         {"version 1: a trigger never remade before sums otherwise",
@@ -395,11 +395,14 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          false},
         {"version 2: a book made before the day book's index of lines without an amount",
          "DROP INDEX SubTransactions_NoAmount; PRAGMA user_version = 2;", false},
-        {"version 3: a book whose ledger lines carry no date of their own",
+        {"version 3: a book without the ledger lines' dates and the day book's totals",
          "DROP TRIGGER SubTransactions_DateIn; DROP TRIGGER SubTransactions_DateChange; "
          "DROP TRIGGER Transactions_DateLines; DROP INDEX SubTransactions_AccDate; "
          "ALTER TABLE SubTransactions DROP COLUMN LineDate; "
-         "CREATE INDEX SubTransactions_AccCode ON SubTransactions (AccCode); PRAGMA user_version = 3;",
+         "CREATE INDEX SubTransactions_AccCode ON SubTransactions (AccCode); DROP TABLE DayBookTotals; "
+         "DROP TRIGGER SubTransactions_DayBookIn; DROP TRIGGER SubTransactions_DayBookOut; "
+         "DROP TRIGGER SubTransactions_DayBookChange; DROP TRIGGER Transactions_DayBookOut; "
+         "DROP TRIGGER Transactions_DayBookMove; PRAGMA user_version = 3;",
          false},
         {"a later version's book",
          "DROP TRIGGER Transactions_TotalsMove; CREATE TRIGGER Transactions_TotalsMove AFTER UPDATE OF Cancel "
@@ -511,6 +514,63 @@ TEST_F(KeptTotalsBook, LedgerLinesCarryTheirDocumentsDate)
                                           "ON t.TranNo = s.TranNo WHERE s.LineDate IS NOT t.TranDate"))
                       .toInt(),
                   0);
+    }
+}
+
+// The day book's totals (lines with an amount by month, kind and cancellation) follow every
+// kind of write, each checked against a fresh sum of the lines.
+TEST_F(KeptTotalsBook, DayBookTotalsFollowEveryWrite)
+{
+    db::Connection& c = t.conn();
+    const auto docOf = [&](const char* amount) {
+        return c.scalar(QStringLiteral("SELECT TranNo FROM SubTransactions WHERE AccCode = ? AND Debit = ?"),
+                        {acc, QVariant::fromValue<qlonglong>(m(amount).raw())})
+            .toLongLong();
+    };
+    const qint64 aug1 = docOf("50");
+    const qint64 aug20 = docOf("60");
+    const qint64 cancelled = docOf("999");
+    const auto august = [&] {
+        return c.scalar(QStringLiteral("SELECT group_concat(r, ',') FROM (SELECT TranType || ' ' || Cancelled || ' ' || "
+                                       "Debit || ' ' || Credit || ' ' || Lines AS r FROM DayBookTotals "
+                                       "WHERE fyid = 1 AND Month = '2026-08' ORDER BY TranType, Cancelled)"))
+            .toString();
+    };
+    struct Step {
+        const char* what;
+        QString sql;
+        db::Params params;
+        QString august; // the month's rows after the step
+    };
+    const Step steps[] = {
+        {"as written", QStringLiteral("SELECT 1"), {}, QStringLiteral("32 0 1100000 1100000 4,32 1 9990000 9990000 2")},
+        {"a document cancelled", QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {aug1},
+         QStringLiteral("32 0 600000 600000 2,32 1 10490000 10490000 4")},
+        {"a cancelled one restored", QStringLiteral("UPDATE Transactions SET Cancel = 0 WHERE TranNo = ?"), {cancelled},
+         QStringLiteral("32 0 10590000 10590000 4,32 1 500000 500000 2")},
+        {"a line without an amount", QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, Debit) VALUES (?, ?, 0)"),
+         {aug20, acc}, QStringLiteral("32 0 10590000 10590000 4,32 1 500000 500000 2")},
+        {"that line given an amount",
+         QStringLiteral("UPDATE SubTransactions SET Credit = 70000 WHERE TranNo = ? AND Debit = 0"), {aug20},
+         QStringLiteral("32 0 10590000 10660000 5,32 1 500000 500000 2")},
+        {"a line moved to the cancelled document",
+         QStringLiteral("UPDATE SubTransactions SET TranNo = ? WHERE TranNo = ? AND Debit = 0"), {aug1, aug20},
+         QStringLiteral("32 0 10590000 10590000 4,32 1 500000 570000 3")},
+        {"a document's kind changed", QStringLiteral("UPDATE Transactions SET TranType = 41 WHERE TranNo = ?"), {aug20},
+         QStringLiteral("32 0 9990000 9990000 2,32 1 500000 570000 3,41 0 600000 600000 2")},
+        {"a cancelled document dated into the next month",
+         QStringLiteral("UPDATE Transactions SET TranDate = '2026-09-02' WHERE TranNo = ?"), {aug1},
+         QStringLiteral("32 0 9990000 9990000 2,41 0 600000 600000 2")},
+        {"a line deleted", QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ? AND AccCode = ?"), {aug20, acc},
+         QStringLiteral("32 0 9990000 9990000 2,41 0 0 600000 1")},
+        {"a document deleted", QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {cancelled},
+         QStringLiteral("41 0 0 600000 1")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        c.execute(step.sql, step.params);
+        EXPECT_EQ(august(), step.august);
+        EXPECT_FALSE(appdb::compareKeptTotals(c).any());
     }
 }
 

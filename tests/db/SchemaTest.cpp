@@ -75,6 +75,7 @@ const TableColumns ExpectedTables[] = {
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
     {"AccMonths", "fyid AccCode Month Debit Credit Lines"},
+    {"DayBookTotals", "fyid Month TranType Cancelled Debit Credit Lines"},
     {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
     {"AccStale", "fyid AccCode"},
     {"ItemStale", "fyid ItemCode"},
@@ -84,7 +85,7 @@ const TableColumns ExpectedTables[] = {
     {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheThirtyFiveTablesWithTheirColumns)
+TEST(Schema, HoldsTheThirtySixTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -98,7 +99,7 @@ TEST(Schema, HoldsTheThirtyFiveTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 35);
+    EXPECT_EQ(expectedNames.size(), 36);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

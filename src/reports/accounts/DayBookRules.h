@@ -17,8 +17,8 @@ PagedQuery dayBookPages(int fyid, const QDate& from, const QDate& to);
 // The same lines, the whole statement in that order.
 ReportQuery dayBookQuery(int fyid, const QDate& from, const QDate& to);
 
-// One row: the debits and the credits of the lines dayBookPages lists, from the kept totals
-// (the live documents) and the cancelled documents' lines.
+// One row: the debits and the credits of the lines dayBookPages lists, from the day book's
+// kept totals.
 ReportQuery dayBookTotals(int fyid, const QDate& from, const QDate& to);
 
 } // namespace reports
