@@ -62,6 +62,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn) {
+            showFocusFrames(watched);
+            return false;
+        }
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -82,6 +86,18 @@ protected:
     }
 
 private:
+    // The style draws a button's or check box's focus frame only in a window where the
+    // keyboard has moved the focus; the program moves it itself (a window opening in its first
+    // control, the focus coming back after a message), so every window shows it from the start.
+    static void showFocusFrames(QObject* watched)
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+            return;
+        w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        w->update();
+    }
+
     QPalette m_views; // the item views' palette before
 };
 

@@ -10,7 +10,9 @@
 // The focus is shown where it is, and only there: an item view without the focus draws its
 // selected cells in the window's quiet shade (Midlight) instead of the highlight (the item
 // views' palette), so that after Enter leaves a grid for Remarks the grid no longer looks
-// ready for typing. Boxes show the focus by the style's own frame and caret.
+// ready for typing. Boxes show the focus by the style's own frame and caret; buttons and check
+// boxes by the style's focus frame, in every window from its first control on, not only
+// after a Tab.
 //
 //   ui::installWindowKeys(app);   // once, by the application object
 

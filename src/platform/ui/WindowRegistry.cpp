@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QtDebug>
 
 #include <algorithm>
@@ -114,6 +116,32 @@ static void focusInside(QWidget* form)
     first->setFocus(Qt::TabFocusReason);
 }
 
+// When the main window is activated (after the login, after another program had the
+// keyboard) or a modal dialog closes, the area gives the focus to the active sub-window itself,
+// where no key does anything and nothing shows it; it goes on into the form instead. Queued,
+// since the sub-window is still taking the focus when the event arrives.
+bool WindowRegistry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub && sub->widget()) {
+            QPointer<QMdiSubWindow> guard(sub);
+            QMetaObject::invokeMethod(this, [guard] {
+                if (!guard || !guard->widget() || QApplication::focusWidget() != guard.data())
+                    return;
+                // The control the user was last in, when it can still take the focus.
+                QWidget* form = guard->widget();
+                QWidget* last = form->focusWidget();
+                if (last && last != form && last->isVisible() && last->isEnabled() && last->focusPolicy() != Qt::NoFocus)
+                    last->setFocus(Qt::OtherFocusReason);
+                else
+                    focusInside(form);
+            }, Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void WindowRegistry::bringToFront(Entry& e)
 {
     if (e.sub) {
@@ -165,6 +193,7 @@ QWidget* WindowRegistry::open(const QString& name)
             guard->deleteLater();
     }, Qt::QueuedConnection);
 
+    sub->installEventFilter(this);
     sub->show();
     placeInArea(sub);
     area_.setActiveSubWindow(sub);

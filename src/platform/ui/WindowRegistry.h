@@ -58,6 +58,10 @@ public:
 
     QMdiArea& area() const { return area_; }
 
+protected:
+    // Passes the focus that lands on a sub-window's frame on into its form.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Entry {
         ChildFactory child;

@@ -229,3 +229,26 @@ TEST_F(WindowKeysTest, OnlyTheGridWithTheFocusPaintsItsCurrentCellHighlighted)
 }
 
 } // namespace
+
+// A button the program puts the focus on (the first control of a window opening, the focus
+// given back after a message) shows the style's focus frame at once, not only after a Tab:
+// the same button drawn before and after the focus differs.
+TEST_F(WindowKeysTest, AButtonFocusedByTheProgramShowsItsFocusFrame)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QPushButton* previous = ui::formButton(QStringLiteral("<<"), QStringLiteral("PrevBttn"), &window);
+    auto* other = new QLineEdit(&window);
+    column->addWidget(previous);
+    column->addWidget(other);
+    activate(window);
+    other->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const QImage without = previous->grab().toImage();
+
+    previous->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(previous->hasFocus());
+    EXPECT_TRUE(window.testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_NE(previous->grab().toImage(), without);
+}

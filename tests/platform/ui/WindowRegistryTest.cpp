@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -285,3 +286,28 @@ TEST_F(WindowRegistryTest, AChildWindowOpensAtTheTopLeftSizedToItsFormWithinTheA
 }
 
 } // namespace
+
+// The program opens its first window before the main window is shown (the dashboard, at
+// login): once the main window is shown and active, the keyboard is in that window's form.
+TEST(WindowRegistryFirstWindow, OpenedBeforeTheMainWindowShowsItTakesTheKeyboardOnceShown)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    ui::WindowRegistry registry{*area};
+    registry.registerChild("Navigation", [] {
+        auto* f = new Form;
+        auto* first = new QLineEdit(f);
+        first->setObjectName("first");
+        return f;
+    });
+    QWidget* form = registry.open("Navigation");
+    ASSERT_NE(form, nullptr);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "first");
+}
