@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/report/Painter.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +57,8 @@ PreviewDialog::PreviewDialog(Document doc, QWidget* parent)
     resize(fittedSize(QSize(900, 1000)));
     view_->fitToWidth();
     updatePageLabel();
+    // The pages are made before the buttons above them; Tab goes as the window shows them.
+    ui::tabOrderFromScreen(this);
 }
 
 PreviewDialog::~PreviewDialog() = default;
