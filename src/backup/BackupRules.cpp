@@ -2,6 +2,7 @@
 
 #include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
+#include "platform/db/FolderCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,7 +243,9 @@ void releaseJournal(Handle& live)
 
 void makeFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder))
+    // A folder that is there but takes no file is said as one that cannot be made, before the
+    // copy fails on it in the database's words.
+    if (!QDir().mkpath(folder) || !db::folderTakesFiles(folder))
         throw Failure(db::folderFailureText(QString(), QDir::toNativeSeparators(folder)));
 }
 

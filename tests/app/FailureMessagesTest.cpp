@@ -3,10 +3,13 @@
 // real one, on a real book: a damaged page, a lock held by another connection, a connection
 // that may not write, a database that may grow no more, a folder that cannot be made.
 #include "DamagedPage.h"
+#include "backup/BackupRules.h"
 #include "db/Database.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/db/FolderCheck.h"
 #include "platform/files/PictureFiles.h"
+#include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
 #include "reports/accounts/PrintLedgers.h"
 #include "reports/common/ReportExport.h"
@@ -17,7 +20,9 @@
 #include "shell/ShellRules.h"
 #include "shell/ShellWindows.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -197,47 +202,106 @@ TEST(FailureMessages, EverySituationIsSaidWithItsWayOutWhereverItHappens)
     }
 }
 
-TEST(FailureMessages, AFolderThatCannotBeMadeIsNamedWithItsWayOut)
+// How a folder comes to refuse files. The tests run as root, whom permission bits never stop,
+// so each way is one the system itself holds to.
+enum class Refusal {
+    FileInTheWay, // a file stands where the folder would be: it cannot be made (ENOTDIR)
+    SystemFolder, // a folder of the kernel's own (/sys) that takes no file, not even root's
+};
+
+class FolderFailures : public ::testing::TestWithParam<Refusal> {};
+
+// Every place that writes into a folder names a folder it cannot make or write in, with the way
+// out, whatever the folder's permission bits say.
+TEST_P(FolderFailures, EveryPlaceThatWritesIntoAFolderNamesItWithItsWayOut)
 {
     ui::ScriptedService svc;
     ui::ScopedService use(svc);
-    // A file stands where a folder would have to be made: no user may make it, root neither.
     QTemporaryDir dir;
-    QFile blocker(dir.filePath(QStringLiteral("data")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString folder = dir.filePath(QStringLiteral("data/Uninstall"));
+    QString base; // the folder every place is to write in
+    if (GetParam() == Refusal::FileInTheWay) {
+        base = dir.filePath(QStringLiteral("data"));
+        QFile blocker(base);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    } else {
+        base = QStringLiteral("/sys");
+        if (!QFileInfo(base).isDir() || db::folderTakesFiles(base))
+            GTEST_SKIP() << "this machine has no /sys that refuses files";
+    }
 
     // The program's first start: the database's folder.
     try {
         db::Connection conn;
-        appdb::openOrCreate(conn, appdb::databasePath(dir.filePath(QStringLiteral("data"))));
-        ADD_FAILURE() << "a database was made under a file";
+        appdb::openOrCreate(conn, appdb::databasePath(base));
+        ADD_FAILURE() << "a database was made in " << base.toStdString();
     } catch (const std::exception& e) {
         EXPECT_EQ(db::failureText(QStringLiteral("The database could not be opened."), e),
-                  QStringLiteral("The database could not be created. ") + folderNotWritable(folder));
+                  QStringLiteral("The database could not be created. ") + folderNotWritable(base + "/Uninstall"));
     }
 
-    // A report's workbook.
+    // A report's workbook, named and in the temporary folder.
     reports::ExportSpec spec;
     spec.title = QStringLiteral("Trial Balance");
     spec.columns = {{{QStringLiteral("Acc Code"), sheet::Kind::Text, 10}, QString()}};
-    const QString path = folder + QStringLiteral("/tb.xlsx");
+    const QString path = base + QStringLiteral("/tb.xlsx");
+    svc.clearRecords();
     EXPECT_FALSE(reports::ExcelReportExport({}, [] { return true; }, [&] { return spec; }, db::Recordset(), nullptr,
                                             path));
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Cannot Export"));
     EXPECT_TRUE(svc.lastMessage().text.startsWith(QStringLiteral("The workbook could not be saved as %1. %2\n\nReason: ")
-                                                     .arg(path, folderNotWritable(folder))))
+                                                     .arg(path, folderNotWritable(base))))
         << svc.lastMessage().text.toStdString();
+    {
+        const QByteArray before = qgetenv("TMPDIR");
+        qputenv("TMPDIR", base.toLocal8Bit());
+        svc.clearRecords();
+        EXPECT_FALSE(reports::ExcelReportExport({}, [] { return true; }, [&] { return spec; }, db::Recordset(),
+                                                nullptr, QString()));
+        qputenv("TMPDIR", before);
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_TRUE(svc.lastMessage().text.startsWith(
+            QStringLiteral("The workbook could not be saved in the temporary folder. %1\n\nReason: ")
+                .arg(folderNotWritable(base))))
+            << svc.lastMessage().text.toStdString();
+    }
+
+    // A report saved as PDF from its preview.
+    {
+        report::Document doc;
+        doc.title = QStringLiteral("Trial Balance");
+        report::PreviewDialog preview(doc);
+        const QString pdf = base + QStringLiteral("/Trial Balance.pdf");
+        svc.clearRecords();
+        svc.queueSaveFileName(pdf);
+        preview.savePdf();
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().text,
+                  QStringLiteral("The file %1 could not be written. %2").arg(pdf, folderNotWritable(base)));
+    }
 
     // An item's picture or the company's logo copied beside the database.
     const QString picture = dir.filePath(QStringLiteral("logo.png"));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::white);
     ASSERT_TRUE(image.save(picture));
-    EXPECT_EQ(files::copyPicture(picture, folder + QStringLiteral("/Pictures/logo.png")),
-              folderNotWritable(folder + QStringLiteral("/Pictures")));
+    const QString copied = files::copyPicture(picture, base + QStringLiteral("/logo.png"));
+    EXPECT_TRUE(copied == folderNotWritable(base) || copied.startsWith(folderNotWritable(base) + "\n\nReason: "))
+        << copied.toStdString();
+
+    // A back-up copy of the book.
+    fixtures::TestDatabase book;
+    try {
+        backup::backUp(book.path(), base, QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        ADD_FAILURE() << "a copy was made in " << base.toStdString();
+    } catch (const backup::Failure& e) {
+        EXPECT_EQ(e.reason(), folderNotWritable(base));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, FolderFailures, ::testing::Values(Refusal::FileInTheWay, Refusal::SystemFolder),
+                         [](const auto& info) {
+                             return info.param == Refusal::FileInTheWay ? "FileInTheWay" : "SystemFolder";
+                         });
 
 } // namespace

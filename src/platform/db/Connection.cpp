@@ -1,10 +1,14 @@
 #include "platform/db/Connection.h"
+#include "platform/db/FolderCheck.h"
 #include "platform/db/Log.h"
 
 #include "platform/text/Money.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -84,6 +88,14 @@ QString folderFailureText(const QString& whatFailed, const QString& folder, cons
     if (!reason.trimmed().isEmpty())
         text += QStringLiteral("\n\nReason: ") + reason.trimmed();
     return text;
+}
+
+bool folderTakesFiles(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+    return probe.open();
 }
 
 bool Error::isBusy() const

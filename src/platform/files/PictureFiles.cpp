@@ -1,6 +1,7 @@
 #include "platform/files/PictureFiles.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/FolderCheck.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -52,8 +53,11 @@ QString copyPicture(const QString& source, const QString& target)
     if (!QDir().mkpath(where.absolutePath()))
         return db::folderFailureText(QString(), QDir::toNativeSeparators(where.absolutePath()));
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (!db::folderTakesFiles(where.absolutePath()))
+            return db::folderFailureText(QString(), QDir::toNativeSeparators(where.absolutePath()), out.errorString());
         return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString());
+    }
     if (out.write(bytes) != bytes.size()) {
         const QString why = out.errorString();
         out.cancelWriting();

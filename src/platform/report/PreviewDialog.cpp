@@ -1,8 +1,10 @@
 #include "platform/report/PreviewDialog.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/FolderCheck.h"
 #include "platform/report/Painter.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +58,8 @@ PreviewDialog::PreviewDialog(Document doc, QWidget* parent)
     resize(fittedSize(QSize(900, 1000)));
     view_->fitToWidth();
     updatePageLabel();
+    // The pages are made before the buttons above them; Tab goes as the window shows them.
+    ui::tabOrderFromScreen(this);
 }
 
 PreviewDialog::~PreviewDialog() = default;
@@ -111,10 +115,9 @@ void PreviewDialog::savePdf()
     if (!report::savePdf(doc_, path)) {
         const QString failed = tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
         // A folder that is missing or cannot be written to is said with its way out.
-        const QFileInfo folder(QFileInfo(path).absolutePath());
-        ui::messageBox(folder.isDir() && folder.isWritable()
-                           ? failed
-                           : db::folderFailureText(failed, QDir::toNativeSeparators(folder.filePath())),
+        const QString folder = QFileInfo(path).absolutePath();
+        ui::messageBox(db::folderTakesFiles(folder) ? failed
+                                                    : db::folderFailureText(failed, QDir::toNativeSeparators(folder)),
                        windowTitle(), ui::Icon::Warning);
     }
 }

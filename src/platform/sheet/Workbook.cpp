@@ -1,6 +1,7 @@
 #include "platform/sheet/Workbook.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/FolderCheck.h"
 #include "platform/ui/Service.h"
 
 #include <QDir>
@@ -411,7 +412,7 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path)
         result.error = *error;
         // A folder that is missing or cannot be written to is said with its way out.
         const QFileInfo folder(QFileInfo(target).absolutePath());
-        const QString text = folder.isDir() && folder.isWritable()
+        const QString text = db::folderTakesFiles(folder.filePath())
                                  ? QStringLiteral("The workbook could not be saved as\n%1\n\n%2")
                                        .arg(QDir::toNativeSeparators(target), *error)
                                  : db::folderFailureText(QStringLiteral("The workbook could not be saved as %1.")

@@ -108,9 +108,9 @@ bool DateBox::startsTyping(const QKeyEvent& key) const
 {
     if (m_typing || isReadOnly())
         return false;
-    const QLineEdit* edit = lineEdit();
-    if (edit->text().isEmpty() || edit->selectedText() != edit->text())
-        return false;
+    // Whatever is selected: with the cursor inside the date, QDateEdit would take the digits
+    // part by part and hand a separator ("-") on as a step to the next part, which our Tab
+    // rule turns into leaving the box, so the rest of the date went into the next box.
     return printableKey(key) || key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete;
 }
 
@@ -223,8 +223,13 @@ bool DateBox::event(QEvent* event)
             event->accept();
             return true;
         }
-        // A shortcut (Ctrl+S) acts on the date typed.
-        takeTyped();
+        // A shortcut (Ctrl+S) acts on the date typed; a refused one stops it, so that nothing
+        // is saved or printed with the previous date while the reason shows.
+        if (!takeTyped()) {
+            selectAll();
+            event->accept();
+            return true;
+        }
     }
     return QDateEdit::event(event);
 }

@@ -4,15 +4,18 @@
 // A plain QDateEdit edits its day, month and year one section at a time, which scrambles a
 // date typed over it ("12-10-7202"). This box behaves as a bookkeeper types:
 // - Focus (a click, Tab or Shift+Tab) selects the whole date, and Tab leaves the box.
-// - Typing over the selected date takes free text: "12122026", "121226", "12-12-2026",
-//   "12/12/2026", "12.12.26", "12-Dec-2026", "12dec26" and "12 December 2026" are all
+// - Typing takes free text, over the selected date or into the date where the cursor stands
+//   (a separator never steps to the next part, nor out of the box): "12122026", "121226",
+//   "12-12-2026", "12/12/2026", "12.12.26", "12-Dec-2026", "12dec26" and "12 December 2026" are all
 //   12-12-2026; a day or month of one digit needs its separator ("1-7-26"); a two-digit year
 //   is 20yy. The typed date is taken on Enter, Up, Down, a shortcut (Ctrl+S), and when the
 //   box loses the focus (Tab, Shift+Tab, a click elsewhere). A modifier key alone (the Shift
 //   of a capital "J", the Ctrl of Ctrl+S) is part of the next key and ends nothing.
 // - A text that is no date, a date that does not exist ("31-02-2026") or one outside the
 //   box's range is refused: the box keeps its previous date and says why in a tooltip at
-//   the box (never a message box). Esc while typing puts the previous date back.
+//   the box (never a message box). A shortcut pressed on a refused text does nothing but
+//   that: Ctrl+S saves nothing with the previous date. Esc while typing puts the previous
+//   date back.
 // - With the date selected or a part of it under the cursor, Up and Down step that part, as
 //   QDateEdit does.
 //

@@ -10,8 +10,12 @@
 #include "platform/report/PreviewDialog.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
+#include "platform/ui/WindowKeys.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace report;
@@ -216,6 +221,58 @@ TEST_F(OutputTest, PreviewShowsThePagesAndPrintsAndSavesThem)
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[1].contains("Page 2 of 3"));
     EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// By keyboard: Tab goes along the buttons as they stand, left to right, then into the pages;
+// Enter presses the focused button; Esc closes the preview.
+TEST_F(OutputTest, PreviewIsUsedByKeyboard)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    std::unique_ptr<QObject> keys(ui::installWindowKeys(*qApp));
+    const auto shown = [](PreviewDialog& preview) {
+        preview.show();
+        preview.activateWindow();
+        QApplication::setActiveWindow(&preview);
+        return QTest::qWaitForWindowActive(&preview);
+    };
+    const auto focused = [] {
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        return button ? button->text() : QStringLiteral("the pages");
+    };
+
+    PreviewDialog preview(statement());
+    ASSERT_TRUE(shown(preview));
+    QStringList order{focused()};
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << focused();
+    }
+    EXPECT_EQ(order, (QStringList{"Print...", "Save PDF...", "Zoom In", "Zoom Out", "Fit Width", "Whole Page",
+                                  "Close", "the pages", "Print..."}));
+
+    // Enter on "Save PDF..." asks for the file and writes it.
+    const QString saved = dir.filePath("by keyboard.pdf");
+    svc.queueSaveFileName(saved);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), "Save PDF...");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(pdfPages(saved).size(), 3);
+    EXPECT_TRUE(preview.isVisible());
+
+    // Esc closes it, and so does Enter on Close.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(preview.result(), QDialog::Rejected);
+
+    PreviewDialog again(statement());
+    ASSERT_TRUE(shown(again));
+    auto* close = again.findChildren<QPushButton*>().last();
+    ASSERT_EQ(close->text(), "Close");
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(again.result(), QDialog::Accepted);
 }
 
 // On a screen smaller than the preview's own size, the window with its frame stays inside the

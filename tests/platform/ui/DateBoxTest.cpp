@@ -11,8 +11,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -177,6 +179,80 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Leave::Tab, Leave::Enter, Leave::ShiftTab, Leave::Click),
                        ::testing::Values("30062028", "300628", "30-06-2028", "30/06/2028", "30.06.28", "30-Jun-2028",
                                          "30jun28", "30 June 2028", "30-JUN-28")));
+
+// Where the cursor stands when the typing starts (the focus came by Tab: the date selected).
+struct CursorCase {
+    const char* place;
+    std::vector<Qt::Key> keys; // the keys that put the cursor there
+    const char* typed;         // "\b" is a Backspace, "\177" a Delete
+    QDate taken;               // null when the text is refused
+    const char* reason;
+};
+
+enum class LeaveBy { Tab, CtrlS };
+
+class DateBoxCursor : public ::testing::TestWithParam<std::tuple<CursorCase, LeaveBy>> {};
+
+// Typing starts wherever the cursor stands, and every key of it stays in the box: a plain
+// date edit took the digits part by part and stepped out of the box on the separator before
+// the year, which then went into the next box. A text that is no date is refused with its
+// reason; Ctrl+S on it does nothing else, so that nothing is saved with the previous date.
+TEST_P(DateBoxCursor, EveryKeyTypedStaysInTheBoxAndTheTextIsTakenOrRefused)
+{
+    const auto& [c, leave] = GetParam();
+    DateWindow w;
+    QList<QDate> saved;
+    auto* save = new QAction(w.window.get());
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    w.window->addAction(save);
+    QObject::connect(save, &QAction::triggered, [&] { saved << w.box->date(); });
+    w.tabIn();
+    for (const Qt::Key key : c.keys)
+        QTest::keyClick(w.box, key);
+    for (const QChar ch : QString::fromLatin1(c.typed)) {
+        if (ch == QChar(0x7f))
+            QTest::keyClick(w.box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(w.box, QString(ch));
+        ASSERT_TRUE(w.box->hasFocus()) << "left the box at '" << ch.toLatin1() << "'";
+    }
+    EXPECT_TRUE(w.box->typing());
+    if (leave == LeaveBy::Tab) {
+        QTest::keyClick(w.box, Qt::Key_Tab);
+        EXPECT_TRUE(w.after->hasFocus());
+    } else {
+        QTest::keyClick(w.box, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(saved, c.taken.isNull() ? QList<QDate>{} : QList<QDate>{c.taken});
+        EXPECT_TRUE(w.box->hasFocus());
+    }
+    EXPECT_FALSE(w.box->typing());
+    EXPECT_EQ(w.box->date(), c.taken.isNull() ? QDate(2026, 3, 5) : c.taken);
+    EXPECT_EQ(w.box->refusal(), QString::fromLatin1(c.reason));
+    EXPECT_EQ(w.after->text(), QString()) << "nothing typed went into the next box";
+}
+
+const CursorCase CursorCases[] = {
+    {"the date selected", {}, "15-12-2026", QDate(2026, 12, 15), ""},
+    {"at the start", {Qt::Key_Home}, "15-12-2026", QDate(),
+     "\"15-12-202605-03-2026\" is not a date: type the day, month and year, e.g. 05-03-2026."},
+    {"in the month", {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, "15-12-2026", QDate(),
+     "\"05-15-12-202603-2026\" is not a date: type the day, month and year, e.g. 05-03-2026."},
+    {"in the day", {Qt::Key_Home, Qt::Key_Right}, "-", QDate(),
+     "\"0-5-03-2026\" is not a date: type the day, month and year, e.g. 05-03-2026."},
+    {"at the end, the year typed again", {Qt::Key_End}, "\b\b\b\b2027", QDate(2027, 3, 5), ""},
+    {"at the start, the day deleted", {Qt::Key_Home}, "\177\17719", QDate(2026, 3, 19), ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, DateBoxCursor,
+                         ::testing::Combine(::testing::ValuesIn(CursorCases),
+                                            ::testing::Values(LeaveBy::Tab, LeaveBy::CtrlS)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param).place;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name + (std::get<1>(info.param) == LeaveBy::Tab ? "_Tab" : "_CtrlS");
+                         });
 
 TEST(DateBox, ModifierKeysAloneNeverEndTheTyping)
 {

@@ -32,6 +32,11 @@ TEST(AccountReportKeyboardTest, EveryWindowWalksByKeyboard)
     ui::ScopedService use(svc);
     fixtures::addWideBook(db);
     fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { reports::registerAccountReportWindows(p); });
-    run.walkEveryWindow();
+    // Print opens the preview, which is walked as well.
+    run.walkEveryWindow({QStringLiteral("PrintBttn")});
     EXPECT_EQ(run.faultText(), "");
+    EXPECT_EQ(run.dialogsWalked(),
+              (QStringList{"BalanceSheet", "CashBalances > ReportPreview", "CustomerBalances > ReportPreview",
+                           "DailyJournal > ReportPreview", "IncomeStatement", "PrintLedgers",
+                           "VendorBalances > ReportPreview"}));
 }

@@ -5,6 +5,7 @@
 
 #include "fixtures/FormTyping.h"
 #include "fixtures/TestDatabase.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/CashBankWindows.h"
@@ -76,6 +77,7 @@ protected:
         parent->SLocation = 1;
         customer = db.addAccount(12001, QStringLiteral("Retail Mart"));
         vendor = db.addAccount(21001, QStringLiteral("Karachi Mills"));
+        bank = db.addAccount(11001, QStringLiteral("Habib Bank"));
         soap = db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, *text::Money::parse(u"400"),
                           *text::Money::parse(u"480"));
         parent->MDIForm_Load();
@@ -153,6 +155,7 @@ protected:
     std::unique_ptr<shell::Parent> parent;
     qint64 customer = 0;
     qint64 vendor = 0;
+    qint64 bank = 0;
     QString soap;
 };
 
@@ -555,6 +558,93 @@ TEST_F(RecordCycleTest, TheFocusStandsWhereTheUserTypesNext)
         record->NewRecord();
         EXPECT_EQ(QApplication::focusWidget(), first) << "Save";
         close(k.window);
+    }
+}
+
+// Ctrl+S pressed while still typing in a box saves exactly what the box shows, or saves nothing
+// and says why: a date typed over the selected one, a date typed where a click put the cursor
+// (the rest of it once went into the next box and the previous date was saved), and a serial
+// typed with a letter, which never reaches the serial box (digits only).
+TEST_F(RecordCycleTest, CtrlSInTheBoxBeingTypedSavesWhatWasTypedOrSavesNothingAndSaysWhy)
+{
+    fixtures::activateWindow(parent.get());
+    enum class Place { Selected, ClickedAtTheStart };
+    struct Row {
+        const char* name;
+        const char* box;
+        Place place;
+        const char* typed;
+        const char* savedDate;  // the TranDate saved; null when nothing may be saved
+        const char* savedSerial; // the DocNo saved; null for the serial the form offered
+    };
+    const Row rows[] = {
+        {"a date over the selected one", "TrDate", Place::Selected, "15-12-2026", "2026-12-15", nullptr},
+        {"a date where the cursor stands", "TrDate", Place::ClickedAtTheStart, "15-12-2026", nullptr, nullptr},
+        {"a serial typed with a letter", "DocNo", Place::Selected, "D27", "2026-12-12", "27"},
+    };
+    for (const FormKind& k : Kinds) {
+        for (const Row& r : rows) {
+            // A petty voucher saves only with its cash account and lines; its boxes are the
+            // same kit boxes, and the refused date is checked on it.
+            if (k.tranType == 29 && r.savedDate)
+                continue;
+            SCOPED_TRACE(std::string(k.window) + ", " + r.name);
+            QWidget* form = open(k.window);
+            ASSERT_NE(form, nullptr);
+            fixtures::typeOver(form->findChild<QLineEdit*>(QStringLiteral("Desc")), QStringLiteral("Typed"));
+            const auto typeIn = [form](const char* name, const QString& text) {
+                fixtures::typeOver(form->findChild<QLineEdit*>(QString::fromLatin1(name)), text);
+            };
+            // What each kind needs besides, to be saved at all.
+            if (k.tranType == 32)
+                typeIn("PartyCodeTxt", QString::number(customer));
+            if (k.tranType == 38 || k.tranType == 28) {
+                typeIn("BankCode", QString::number(bank));
+                typeIn("PartyCode", QString::number(k.tranType == 28 ? vendor : customer));
+                typeIn("AdvTxt", QStringLiteral("500"));
+            }
+            auto* box = form->findChild<QWidget*>(QString::fromLatin1(r.box));
+            ASSERT_NE(box, nullptr);
+            auto* date = qobject_cast<ui::DateBox*>(box);
+            const QString shownBefore = date ? date->findChild<QLineEdit*>()->text() : QString();
+            const QString serial = form->findChild<QLineEdit*>(QStringLiteral("DocNo"))->text();
+            const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Transactions"));
+            if (r.place == Place::Selected) {
+                box->setFocus(Qt::TabFocusReason);
+                if (auto* text = qobject_cast<QLineEdit*>(box))
+                    text->selectAll();
+            } else {
+                // A click into the box, and another at the start of its text once it has the focus.
+                QLineEdit* text = box->findChild<QLineEdit*>();
+                QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+                QTest::qWait(QApplication::doubleClickInterval() + 50);
+                QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(1, text->height() / 2));
+                ASSERT_EQ(text->cursorPosition(), 0);
+            }
+            svc.clearRecords();
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(r.typed));
+            EXPECT_EQ(QApplication::focusWidget(), date ? date : box) << "the typing stayed in the box";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            if (r.savedDate) {
+                ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), before + 1);
+                EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT DocNo || ' ' || TranDate FROM Transactions WHERE "
+                                                          "TranNo = (SELECT MAX(TranNo) FROM Transactions)")),
+                          (r.savedSerial ? QString::fromLatin1(r.savedSerial) : serial) + u' '
+                              + QString::fromLatin1(r.savedDate));
+            } else {
+                // The date's reason is said at the box, which keeps the focus and its date.
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), before);
+                ASSERT_NE(date, nullptr);
+                EXPECT_EQ(date->refusal(), QStringLiteral("\"%1%2\" is not a date: type the day, month and "
+                                                          "year, e.g. %2.")
+                                               .arg(QString::fromLatin1(r.typed), shownBefore));
+                EXPECT_EQ(date->findChild<QLineEdit*>()->text(), shownBefore);
+                EXPECT_EQ(QApplication::focusWidget(), date);
+            }
+            fixtures::agreeToDiscard(svc, form);
+            close(k.window);
+        }
     }
 }
 

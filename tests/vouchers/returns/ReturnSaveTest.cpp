@@ -430,6 +430,22 @@ TEST_F(ReturnSave, CtrlSInABoxWhoseLeavingFillsTheFormSavesWhatTheLeavingFilled)
                   c.saved);
         svc.clearRecords();
     }
+
+    // A purchase number that is no number is kept as typed and refused by the save, which says
+    // why and writes nothing.
+    auto* f = openPurchase();
+    activate();
+    const qint64 before = documents(25);
+    type(f->PartyCodeTxt, QString::number(vendor));
+    ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("rice10")));
+    ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("2")));
+    f->D2->setFocus(Qt::TabFocusReason);
+    f->D2->selectAll();
+    QTest::keyClicks(f->D2, QStringLiteral("D2"));
+    QTest::keyClick(f->D2, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(lastMessage(), "Cannot Save: Purchase number must be a numeric figure.");
+    EXPECT_EQ(documents(25), before);
+    EXPECT_EQ(f->D2->text(), "D2");
 }
 
 } // namespace
