@@ -450,7 +450,7 @@ report::Layout rollLayout()
     h.add(Control::label(QStringLiteral("IDt"), {2016, 1008, 570, 300}, QStringLiteral("Date"))).withFont(fixed);
     h.add(Control::label(QStringLiteral("TranDate"), {2592, 1008, 1296, 300}, {})).withFont(shown);
     h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1296, 1005, 285}, QStringLiteral("To: M/s"))).withFont(fixed);
-    h.add(Control::label(QStringLiteral("PartyName"), {1008, 1296, 2880, 285}, {})).withFont(shown);
+    h.add(Control::label(QStringLiteral("PartyName"), {1008, 1296, 2880, 285}, {})).withFont(shown).growing();
     // The mark has a row of its own under the party, given up when the invoice stands.
     h.add(Control::label(QStringLiteral("CLbl"), {0, 1728, 3888, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(CancelFont)

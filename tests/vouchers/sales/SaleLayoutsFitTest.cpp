@@ -97,7 +97,8 @@ TEST(SaleLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 }
 
 // On the 80 mm roll the quantity, rate and amount stand on a row of their own under the item's
-// name: the largest figures print whole at the report's size, none shrunk to fit beside a name.
+// name: the largest figures print whole at the report's size, none shrunk to fit beside a name;
+// the party's longest name prints whole.
 TEST(SaleLayoutsFitTest, TheRollPrintsTheLargestFiguresWholeUnderTheName)
 {
     const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}, {QStringLiteral("stockout"), 9999999999.99}};
@@ -129,6 +130,12 @@ TEST(SaleLayoutsFitTest, TheRollPrintsTheLargestFiguresWholeUnderTheName)
         }
         for (const auto& [control, texts] : figures)
             EXPECT_GT(printed[control], 1) << control.toStdString();
+        // The party's name wraps on the narrow roll rather than losing its end.
+        QStringList party;
+        for (const report::TextRun& t : doc.pages[0].texts)
+            if (t.control == (grouped ? QLatin1String("Section6/Text6") : QLatin1String("Section6/PartyName")))
+                party.append(t.text);
+        EXPECT_EQ(party.join(QLatin1Char(' ')), grouped ? fixtures::longText(255) : fixtures::longText(100));
     }
 }
 
