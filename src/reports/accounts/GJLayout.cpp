@@ -110,6 +110,8 @@ report::Layout gjLayout()
                                     report::ValueKind::Money))
         .withFont(bold)
         .aligned(Align::Right);
+    // Drawn narrower than the landscape sheet: spread across it, each column keeping its share.
+    report::spanPrintableWidth(l);
     return l;
 }
 

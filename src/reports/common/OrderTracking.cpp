@@ -148,6 +148,8 @@ report::Layout orderTrackLayout(const OrderTrackingSide& side)
     report::setPrintedByPageFooter(l.pageFooter, width, 2880);
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 0;
+    // Drawn narrower than the landscape sheet: spread across it, each column keeping its share.
+    report::spanPrintableWidth(l);
     return l;
 }
 

@@ -251,6 +251,10 @@ report::Layout stockBalanceLayout(BalanceLayout which)
         addSums(l.reportFooter, columns, 144, arial(9, true, false), QStringLiteral("Function"));
     }
     pageFooter(l.pageFooter, width, values);
+    // The values are drawn narrower than their landscape sheet: spread across it, each column keeping
+    // its share.
+    if (values)
+        report::spanPrintableWidth(l);
     return l;
 }
 

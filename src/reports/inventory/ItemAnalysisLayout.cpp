@@ -106,6 +106,8 @@ report::Layout purchSaleAnalysisLayout(TradeSide side)
         .withFont(f)
         .aligned(Align::Center);
     foot.add(Control::label(QStringLiteral("PrintByLbl"), {9360, 144, 4305, 246}, QString())).withFont(f).aligned(Align::Right);
+    // Drawn narrower than the landscape sheet: spread across it, each column keeping its share.
+    report::spanPrintableWidth(l);
     return l;
 }
 

@@ -135,6 +135,8 @@ report::Layout itemProfitsLayout()
     l.pageFooter.add(Control::label(QStringLiteral("PrintByLbl"), {8640, 144, 4605, 240}, QString()))
         .withFont(footer)
         .aligned(Align::Right);
+    // Drawn narrower than the landscape sheet: spread across it, each column keeping its share.
+    report::spanPrintableWidth(l);
     return l;
 }
 

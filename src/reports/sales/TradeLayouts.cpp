@@ -187,6 +187,8 @@ report::Layout salePurchLayout(TradeSide side)
             .aligned(Align::Right);
     }
     pageFooterBand(l.pageFooter, Width);
+    // Drawn narrower than the landscape sheet: spread across it, each column keeping its share.
+    report::spanPrintableWidth(l);
     return l;
 }
 

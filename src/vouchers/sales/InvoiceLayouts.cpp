@@ -386,15 +386,44 @@ void rollPage(report::Layout& l, int bodyWidth)
 const FontSpec RollCaption = arial(8.25, true, true);
 const FontSpec RollAmount = arial(8.25, true);
 
-// The item columns of the roll layouts: the quantity, rate and amount wide enough for the
-// largest figures, the name wrapping in what is left.
-const QVector<Column> RollColumns{
-    {"S.No", "Label2", 0, 360, "Text1", "serial", 0, 360, "", Align::Center, false},
-    {"Particulars", "Label13", 360, 1440, "Text18", "itemname", 360, 1440, "", Align::Left, false},
-    {"Qty", "Label3", 1800, 600, "Text29", "stockout", 1800, 600, "0;(0)", Align::Center, false},
-    {"Rate", "Lbl5", 2400, 744, "Text30", "rate", 2400, 744, "0.00;(0.00)", Align::Right, true},
-    {"Amount", "Lbl1", 3144, 744, "Text31", "grossamt", 3144, 744, "0.00;(0.00)", Align::Right, true},
-};
+// The item lines of the roll layouts on two rows: the serial and the name across the roll
+// (the name wrapping onto more lines), and under them the quantity, rate and amount, each
+// wide enough for the largest figure: three figures beside a name leave the name no room on
+// an 80 mm roll. The headings stand on two rows the same way, from `headingTop` of `headings`.
+constexpr int RollLineRow = 285;
+
+void addRollColumns(Section& headings, int headingTop, Section& detail, int width)
+{
+    const auto heading = [&](const char* name, QRect rect, const char* caption, Align align) {
+        headings.add(Control::label(QString::fromLatin1(name), rect.translated(0, headingTop), QString::fromLatin1(caption)))
+            .withFont(HeadingFont)
+            .filled(LightGrey)
+            .aligned(align);
+    };
+    const QRect serial{0, 0, 360, RollLineRow};
+    const QRect name{360, 0, width - 360, RollLineRow};
+    // The figures' row: the quantity (a whole number) narrower than the rate and amount, a
+    // gap between them, the amount ending at the right edge.
+    const int gap = 80;
+    const int money = 1314;
+    const QRect amount{width - money, RollLineRow, money, RollLineRow};
+    const QRect rate{amount.left() - gap - money, RollLineRow, money, RollLineRow};
+    const QRect qty{0, RollLineRow, rate.left() - gap, RollLineRow};
+    heading("Label2", serial, "S.No", Align::Left);
+    heading("Label13", name, "Particulars", Align::Left);
+    heading("Label3", qty, "Qty", Align::Right);
+    heading("Lbl5", rate, "Rate", Align::Right);
+    heading("Lbl1", amount, "Amount", Align::Right);
+
+    detail.height = 2 * RollLineRow;
+    detail.add(Control::field(QStringLiteral("Text1"), serial, QStringLiteral("serial"))).aligned(Align::Center);
+    detail.add(Control::field(QStringLiteral("Text18"), name, QStringLiteral("itemname"))).growing();
+    detail.add(Control::field(QStringLiteral("Text29"), qty, QStringLiteral("stockout"), QStringLiteral("0;(0)")))
+        .aligned(Align::Right);
+    detail.add(Control::moneyField(QStringLiteral("Text30"), rate, QStringLiteral("rate"), PlainFormat)).aligned(Align::Right);
+    detail.add(Control::moneyField(QStringLiteral("Text31"), amount, QStringLiteral("grossamt"), PlainFormat))
+        .aligned(Align::Right);
+}
 
 report::Layout rollLayout()
 {
@@ -405,7 +434,7 @@ report::Layout rollLayout()
 
     Section& h = l.reportHeader;
     h.name = QStringLiteral("Section6");
-    h.height = 2370 + CancelRow;
+    h.height = 2370 + CancelRow + RollLineRow;
     const FontSpec fixed = arial(8.25, false, true);
     const FontSpec shown = arial(8.25, true);
     // The roll is narrow: a long name or address wraps onto more lines rather than losing its end.
@@ -421,19 +450,18 @@ report::Layout rollLayout()
     h.add(Control::label(QStringLiteral("IDt"), {2016, 1008, 570, 300}, QStringLiteral("Date"))).withFont(fixed);
     h.add(Control::label(QStringLiteral("TranDate"), {2592, 1008, 1296, 300}, {})).withFont(shown);
     h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1296, 1005, 285}, QStringLiteral("To: M/s"))).withFont(fixed);
-    h.add(Control::label(QStringLiteral("PartyName"), {1008, 1296, 2880, 285}, {})).withFont(shown);
+    h.add(Control::label(QStringLiteral("PartyName"), {1008, 1296, 2880, 285}, {})).withFont(shown).growing();
     // The mark has a row of its own under the party, given up when the invoice stands.
     h.add(Control::label(QStringLiteral("CLbl"), {0, 1728, 3888, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(CancelFont)
         .aligned(Align::Center);
     h.add(bar(QStringLiteral("Shape5"), 0, 1728 + CancelRow, 3888));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 2050 + CancelRow, 3888));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 2050 + CancelRow + RollLineRow, 3888));
 
     l.pageHeader.height = 0;
     l.pageFooter.height = 0;
     l.detail.name = QStringLiteral("Section1");
-    l.detail.height = 285;
-    addColumns(h, 1800 + CancelRow, l.detail, 285, nullptr, 0, RollColumns, ValueFont);
+    addRollColumns(h, 1800 + CancelRow, l.detail, 3888);
 
     Section& f = l.reportFooter;
     f.name = QStringLiteral("Section7");
@@ -675,7 +703,7 @@ report::Layout invoice60Layout()
     report::Group& invoice = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
     invoice.chapter = QStringLiteral("childcmd");
     Section& h = invoice.header;
-    h.height = 2145 + CancelRow;
+    h.height = 2145 + CancelRow + RollLineRow;
     const FontSpec fixed = arial(8.25, false, true);
     h.add(Control::label(QStringLiteral("CoName"), {0, 0, 3885, 285}, {})).withFont(arial(9, true, true)).aligned(Align::Center).growing();
     h.add(Control::label(QStringLiteral("CoAdd"), {0, 288, 3885, 240}, {})).aligned(Align::Center).collapsing().growing();
@@ -700,11 +728,10 @@ report::Layout invoice60Layout()
         .aligned(Align::Center)
         .collapsing();
     h.add(bar(QStringLiteral("Shape5"), 0, 1728 + CancelRow, 3885));
-    h.add(greyLine(QStringLiteral("Line3"), 0, 2050 + CancelRow, 3885));
+    h.add(greyLine(QStringLiteral("Line3"), 0, 2050 + CancelRow + RollLineRow, 3885));
 
     l.detail.name = QStringLiteral("Section1");
-    l.detail.height = 285;
-    addColumns(h, 1800 + CancelRow, l.detail, 285, nullptr, 0, RollColumns, ValueFont);
+    addRollColumns(h, 1800 + CancelRow, l.detail, 3888);
 
     Section& f = invoice.footer;
     f.height = 2160;

@@ -1,6 +1,8 @@
 // Every printed layout of the account reports, over the widest names and amounts: no text
-// covers another or runs off the sheet, and no amount loses a digit.
+// covers another or runs off the sheet, no amount loses a digit, and a landscape one spans its
+// page.
 
+#include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
 #include "reports/accounts/BalanceListLayout.h"
 #include "reports/accounts/BalanceLists.h"
@@ -82,8 +84,10 @@ TEST(AccountLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
                                                                                  longCurrencySymbol(), longText(60)));
          }},
         {"GJ", [] {
+             // Landscape, it prints across its page.
              return fixtures::layoutFitFaults(gjLayout(), gjCaptions(longCompanyName(), longUserName(),
-                                                                     longCurrencySymbol(), From, To));
+                                                                     longCurrencySymbol(), From, To))
+                    + fixtures::landscapeSpanFaults(gjLayout());
          }},
         {"AccLedger", [] {
              AccLedgerTexts texts{QStringLiteral("10101001"), longText(255), longText(60), longText(40),

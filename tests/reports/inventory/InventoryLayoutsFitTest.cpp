@@ -1,5 +1,6 @@
 // The fit of every printed layout of the inventory reports.
 
+#include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
 #include "reports/inventory/BalanceLayouts.h"
 #include "reports/inventory/BinLayouts.h"
@@ -16,7 +17,7 @@ struct LayoutCase {
 };
 
 // Every layout over the widest names and amounts: no text covers another or runs off the
-// sheet, and no amount loses a digit.
+// sheet, no amount loses a digit, and a landscape one spans its page.
 TEST(InventoryLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     using namespace reports;
@@ -35,6 +36,7 @@ TEST(InventoryLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+        EXPECT_EQ(fixtures::landscapeSpanFaults(c.layout).toStdString(), std::string());
     }
 }
 

@@ -1,5 +1,6 @@
 // The fit of the printed purchase order tracking.
 
+#include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
 #include "reports/purchases/PurchaseOrdersTracking.h"
 
@@ -13,7 +14,7 @@ struct LayoutCase {
 };
 
 // Every layout over the widest names and amounts: no text covers another or runs off the
-// sheet, and no amount loses a digit.
+// sheet, no amount loses a digit, and a landscape one spans its page.
 TEST(PurchaseLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     using namespace reports;
@@ -23,6 +24,7 @@ TEST(PurchaseLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+        EXPECT_EQ(fixtures::landscapeSpanFaults(c.layout).toStdString(), std::string());
     }
 }
 

@@ -1,7 +1,7 @@
 // The fit of every printed layout of the receivables and payables.
 
+#include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
-#include "platform/report/Engine.h"
 #include "reports/receivables/ReceivableLayouts.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,7 @@ TEST(ReceivableLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
         // Landscape, they print across the page: the right margin is the left one.
-        const report::Document doc = report::render(c.layout, fixtures::widestData(c.layout).get());
-        EXPECT_EQ(fixtures::spanFaults(c.layout, doc), QString());
-        EXPECT_EQ(c.layout.reportWidth, c.layout.page.printableWidth());
+        EXPECT_EQ(fixtures::landscapeSpanFaults(c.layout).toStdString(), std::string());
     }
 }
 

@@ -1,5 +1,6 @@
 // The fit of every printed layout of the sale and purchase reports.
 
+#include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
 #include "reports/sales/SaleOrdersTracking.h"
 #include "reports/sales/TradeLayouts.h"
@@ -14,7 +15,7 @@ struct LayoutCase {
 };
 
 // Every layout over the widest names and amounts: no text covers another or runs off the
-// sheet, and no amount loses a digit.
+// sheet, no amount loses a digit, and a landscape one spans its page.
 TEST(TradeLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     using namespace reports;
@@ -32,6 +33,7 @@ TEST(TradeLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
+        EXPECT_EQ(fixtures::landscapeSpanFaults(c.layout).toStdString(), std::string());
     }
 }
 

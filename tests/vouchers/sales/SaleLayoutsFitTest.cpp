@@ -1,6 +1,7 @@
 // The fit of the printed invoices, delivery challans and sale orders.
 
 #include "fixtures/LayoutFit.h"
+#include "platform/report/Engine.h"
 #include "vouchers/common/DocumentHeader.h"
 #include "vouchers/sales/InvoiceLayouts.h"
 #include "vouchers/sales/OrderLayouts.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -94,4 +96,48 @@ TEST(SaleLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         EXPECT_EQ(fixtures::startedLayoutFaults(c.started, lines, LogoFile).toStdString(), std::string()) << c.name;
 }
 
+// On the 80 mm roll the quantity, rate and amount stand on a row of their own under the item's
+// name: the largest figures print whole at the report's size, none shrunk to fit beside a name;
+// the party's longest name prints whole.
+TEST(SaleLayoutsFitTest, TheRollPrintsTheLargestFiguresWholeUnderTheName)
+{
+    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}, {QStringLiteral("stockout"), 9999999999.99}};
+    const std::map<QString, QStringList> figures{
+        {QStringLiteral("Section1/Text29"), {QStringLiteral("10000000000")}},
+        {QStringLiteral("Section1/Text30"), {QStringLiteral("9999999999.99"), QStringLiteral("(9999999999.99)")}},
+        {QStringLiteral("Section1/Text31"), {QStringLiteral("9999999999.99"), QStringLiteral("(9999999999.99)")}},
+    };
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "Invoice60" : "Invoice6");
+        report::Layout l = grouped ? invoice60Layout() : startedInvoice(InvoiceLayoutKind::Invoice6, 6, false);
+        if (grouped)
+            initInvoice60Layout(l, widestInvoiceLogin(6, false));
+        const report::Document doc = report::render(l, fixtures::widestData(l, 255, lines).get());
+        ASSERT_FALSE(doc.pages.isEmpty());
+        std::map<QString, int> printed;
+        int nameBottom = -1;
+        for (const report::TextRun& t : doc.pages[0].texts) {
+            if (t.control == QLatin1String("Section1/Text18"))
+                nameBottom = std::max(nameBottom, t.rect.bottom());
+            const auto figure = figures.find(t.control);
+            if (figure == figures.end())
+                continue;
+            ++printed[t.control];
+            EXPECT_TRUE(figure->second.contains(t.text)) << t.control.toStdString() << ": " << t.text.toStdString();
+            EXPECT_EQ(t.font.pointSize, l.font.pointSize) << t.control.toStdString() << ": " << t.text.toStdString();
+            // The name's lines, however many, end above the figures of their line.
+            EXPECT_LT(nameBottom, t.rect.top()) << t.control.toStdString();
+        }
+        for (const auto& [control, texts] : figures)
+            EXPECT_GT(printed[control], 1) << control.toStdString();
+        // The party's name wraps on the narrow roll rather than losing its end.
+        QStringList party;
+        for (const report::TextRun& t : doc.pages[0].texts)
+            if (t.control == (grouped ? QLatin1String("Section6/Text6") : QLatin1String("Section6/PartyName")))
+                party.append(t.text);
+        EXPECT_EQ(party.join(QLatin1Char(' ')), grouped ? fixtures::longText(255) : fixtures::longText(100));
+    }
+}
+
 } // namespace
+
