@@ -29,10 +29,13 @@ struct Built {
 // A line that must print whole (a number, a filled-in page code) made smaller until it fits
 // its run less `gap`, standing on the baseline the full-size text would have; "#" marks
 // across the run where even half the size is too wide. A number is never printed with
-// digits cut off.
+// digits cut off: where no room beside it was to be had, it prints under 7 pt rather than
+// as marks (the layout is then too narrow for it, which the layouts' check reports).
 void fitWhole(TextRun& run, int gap = 0)
 {
-    const std::optional<FontSpec> font = fittingFont(run.text, run.font, run.rect.width() - gap);
+    std::optional<FontSpec> font = fittingFont(run.text, run.font, run.rect.width() - gap);
+    if (!font)
+        font = fittingFont(run.text, run.font, run.rect.width() - gap, run.font.pointSize / 2);
     if (!font) {
         run.text = overflowMarks(run.font, run.rect.width());
         return;
@@ -76,19 +79,19 @@ bool looksLikeNumber(const QString& text)
     return digit;
 }
 
-// A text too long for its box (one that does not grow) is printed smaller, down to half its
-// size, until its wrapped lines fit the box's lines; what is still too long at half the size
-// keeps its full size and prints the lines that fit.
-void shrinkIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, const QString& text, QRect box)
+// A text too long for its box (one that does not grow) is printed smaller, down to the
+// smallest fitting size, until its wrapped lines fit the box's lines; false, with nothing
+// changed, when it is still too long then.
+bool shrinkIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, const QString& text, QRect box)
 {
     // The box holds as many lines at a smaller size as at the full one: a one-line box
     // stays one line.
     const int room = std::max(1, box.height() / std::max(1, height));
     if (lines.size() <= room)
-        return;
+        return true;
     const FontSpec full = font;
     box.setWidth(box.width() - insideGap(full));
-    for (double size = std::floor(full.pointSize * 4) / 4 - 0.25; size >= full.pointSize / 2; size -= 0.25) {
+    for (double size = std::floor(full.pointSize * 4) / 4 - 0.25; size >= smallestFittingSize(full); size -= 0.25) {
         FontSpec smaller = full;
         smaller.pointSize = size;
         const int lineH = lineHeight(smaller);
@@ -101,13 +104,128 @@ void shrinkIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, c
             lines = wrapped;
             font = smaller;
             if (room == 1)
-                drop = int(std::lround(ascent(full) - ascent(smaller)));
+                drop += int(std::lround(ascent(full) - ascent(smaller)));
             height = lineH;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A text whose widest word or code piece is wider than `room` is printed smaller, down to the
+// smallest fitting size, so that wrapping need not break it in the middle.
+void shrinkToUnbrokenPieces(FontSpec& font, int& height, int& drop, const QString& text, int room)
+{
+    const double widest = widestUnbrokenPiece(text, font);
+    if (widest <= room || widest <= 0)
+        return;
+    const FontSpec full = font;
+    for (double size = std::floor(full.pointSize * room / widest * 4) / 4; size >= smallestFittingSize(full);
+         size -= 0.25) {
+        FontSpec smaller = full;
+        smaller.pointSize = size;
+        if (widestUnbrokenPiece(text, smaller) <= room) {
+            font = smaller;
+            height = lineHeight(smaller);
+            drop = int(std::lround(ascent(full) - ascent(smaller)));
             return;
         }
     }
-    while (lines.size() > room)
-        lines.removeLast();
+}
+
+// A control as its section lays it out, before it is placed.
+struct Laid {
+    const Control* c;
+    QString text;
+    QRect rect;            // where the text prints across: the control's, less or more
+                           // the room a number takes from its neighbours
+    QStringList lines;
+    FontSpec font;
+    int lineHeight = 0;
+    int growth = 0;
+    int drop = 0;          // a shrunk single line stands on the full-size baseline
+    bool textual = false;
+    bool coded = false;
+    bool whole = false;    // a number or page codes: never wrapped or cut, but fitted
+    bool collapsed = false; // empty and left out, the controls under it move up
+};
+
+// A number, or a code (a word a line never breaks), too wide for its box even at the smallest
+// fitting size takes room beside it on its row: first the empty room up to its neighbour (or
+// the edge of the printed width), then, where the neighbour is a text (the name column), up
+// to half its width, which the text wraps into. Another number gives none of its own box.
+// Nothing ever prints over its neighbour.
+void makeRoomForNumbers(QVector<Laid>& laid, int printableWidth)
+{
+    const auto sameRow = [](const Laid& a, const Laid& b) {
+        const QRect& x = a.c->rect;
+        const QRect& y = b.c->rect;
+        return x.top() < y.top() + y.height() && y.top() < x.top() + x.height();
+    };
+    const auto needs = [](const Laid& l, const FontSpec& font) {
+        double widest = 0;
+        if (l.whole) {
+            for (const QString& line : l.text.split(QLatin1Char('\n')))
+                widest = std::max(widest, textWidth(line, font));
+        } else {
+            widest = widestUnbrokenPiece(l.text, font);
+        }
+        return int(std::ceil(widest)) + insideGap(l.font) * (!l.whole && l.c->align == Align::Center ? 2 : 1);
+    };
+    for (Laid& l : laid) {
+        if (!l.textual || l.coded || l.collapsed || isBarcodeFace(l.font.family))
+            continue;
+        FontSpec smallest = l.font;
+        smallest.pointSize = smallestFittingSize(l.font);
+        int extra = needs(l, smallest) - l.rect.width();
+        if (extra <= 0)
+            continue;
+        const bool leftwards = l.c->align != Align::Left;
+        Laid* nearest = nullptr;
+        for (Laid& o : laid) {
+            if (&o == &l || !o.textual || o.collapsed || !sameRow(o, l))
+                continue;
+            // A text reaching over the whole box (a band's caption) is no neighbour.
+            if (leftwards && o.rect.left() < l.rect.left() && o.rect.right() < l.rect.right()
+                && (!nearest || o.rect.left() + o.rect.width() > nearest->rect.left() + nearest->rect.width()))
+                nearest = &o;
+            if (!leftwards && o.rect.left() > l.rect.left() && o.rect.right() > l.rect.right() && (!nearest || o.rect.left() < nearest->rect.left()))
+                nearest = &o;
+        }
+        int free = 0;
+        if (leftwards)
+            free = l.rect.left() - (nearest ? nearest->rect.left() + nearest->rect.width() : 0);
+        else
+            free = (nearest ? nearest->rect.left() : printableWidth) - (l.rect.left() + l.rect.width());
+        // A neighbour's text may stand at the edge of its box: the gap a text keeps inside
+        // its box is kept between them too.
+        if (nearest)
+            free -= insideGap(nearest->font);
+        // Negative where the boxes overlap: the neighbour gives that back first.
+        const int take = std::min(free, extra);
+        int given = 0;
+        // A text gives up to half of its own box, whoever takes it (a code at its one side,
+        // a number at the other), and keeps room for its widest word at the smallest size.
+        if (take < extra && nearest && !nearest->whole) {
+            FontSpec small = nearest->font;
+            small.pointSize = smallestFittingSize(nearest->font);
+            const int keeps = std::max(nearest->c->rect.width() / 2, needs(*nearest, small));
+            given = std::clamp(nearest->rect.width() - keeps, 0, extra - take);
+        }
+        // Too narrow even so: the boxes stay as they are and the number prints as marks.
+        if (take + given < extra)
+            continue;
+        if (given > 0) {
+            if (leftwards)
+                nearest->rect.setRight(nearest->rect.right() - given);
+            else
+                nearest->rect.setLeft(nearest->rect.left() + given);
+        }
+        if (leftwards)
+            l.rect.setLeft(l.rect.left() - extra);
+        else
+            l.rect.setRight(l.rect.right() + extra);
+    }
 }
 
 struct RowRef {
@@ -319,68 +437,72 @@ private:
         if (!s.visible)
             return b;
 
-        struct Laid {
-            const Control* c;
-            QStringList lines;
-            FontSpec font;
-            int lineHeight = 0;
-            int growth = 0;
-            int drop = 0;          // a shrunk single line stands on the full-size baseline
-            bool coded = false;
-            bool whole = false;    // a number or page codes: never wrapped or cut, but fitted
-            bool collapsed = false; // empty and left out, the controls under it move up
-        };
         QVector<Laid> laid;
         for (const Control& c : s.controls) {
             if (!c.visible)
                 continue;
-            Laid l{&c, {}, c.fontSet ? c.font : layout_.font, 0, 0, 0, false, false, false};
-            const bool textual = c.kind == ControlKind::Label || c.kind == ControlKind::Field
-                                 || c.kind == ControlKind::Function;
-            if (textual) {
-                QString text;
+            Laid l{&c, {}, c.rect, {}, c.fontSet ? c.font : layout_.font};
+            l.textual = c.kind == ControlKind::Label || c.kind == ControlKind::Field
+                        || c.kind == ControlKind::Function;
+            if (l.textual) {
                 bool number = false;
                 if (c.kind == ControlKind::Label) {
-                    text = c.caption;
-                    l.coded = text.contains(QLatin1String("%p")) || text.contains(QLatin1String("%P"))
-                              || text.contains(QLatin1String("%d"));
-                    number = looksLikeNumber(text);
+                    l.text = c.caption;
+                    l.coded = l.text.contains(QLatin1String("%p")) || l.text.contains(QLatin1String("%P"))
+                              || l.text.contains(QLatin1String("%d"));
+                    number = looksLikeNumber(l.text);
                 } else if (c.kind == ControlKind::Field) {
                     const Printed printed = printValue(fieldValue(c, s.name), c.valueKind, c.format);
-                    text = printed.text;
+                    l.text = printed.text;
                     number = printed.number;
                 } else {
-                    text = functionText(c, scope);
+                    l.text = functionText(c, scope);
                     number = true;
                 }
                 if (number) // "#,##0.00; (#,##0.00)" leaves a blank before a negative
-                    text = text.trimmed();
-                if (c.collapseWhenEmpty && printsNoValue(text)) {
-                    l.collapsed = true;
-                    laid.append(l);
-                    continue;
-                }
-                l.lineHeight = lineHeight(l.font);
-                if (isBarcodeFace(l.font.family)) {
-                    l.lines = QStringList{text};
-                } else {
-                    // Numbers and page codes keep their lines whole: the codes are wrapped
-                    // neither before they are filled in nor after.
-                    l.whole = number || l.coded;
-                    // A text keeps a gap inside its box as a number does, at both sides when
-                    // it is centred.
-                    const int room = c.rect.width() - insideGap(l.font) * (c.align == Align::Center ? 2 : 1);
-                    l.lines = l.whole ? text.split(QLatin1Char('\n')) : wrapText(text, l.font, room);
-                    const int needed = int(l.lines.size()) * l.lineHeight;
-                    // A growing box holds one line as it stands, even one a little taller than
-                    // the box: it grows only when a long text wraps onto more lines.
-                    if (c.canGrow && needed > c.rect.height() && l.lines.size() > 1)
-                        l.growth = needed - c.rect.height();
-                    else if (!c.canGrow && !l.whole)
-                        shrinkIntoBox(l.lines, l.font, l.lineHeight, l.drop, text, c.rect);
-                }
+                    l.text = l.text.trimmed();
+                l.collapsed = c.collapseWhenEmpty && printsNoValue(l.text);
+                // Numbers and page codes keep their lines whole: the codes are wrapped
+                // neither before they are filled in nor after.
+                l.whole = (number || l.coded) && !isBarcodeFace(l.font.family);
             }
             laid.append(l);
+        }
+
+        makeRoomForNumbers(laid, layout_.page.printableWidth());
+
+        for (Laid& l : laid) {
+            if (!l.textual || l.collapsed)
+                continue;
+            const Control& c = *l.c;
+            l.lineHeight = lineHeight(l.font);
+            if (isBarcodeFace(l.font.family)) {
+                l.lines = QStringList{l.text};
+                continue;
+            }
+            if (l.whole) {
+                l.lines = l.text.split(QLatin1Char('\n'));
+                continue;
+            }
+            // A text keeps a gap inside its box as a number does, at both sides when it is
+            // centred.
+            const int room = l.rect.width() - insideGap(l.font) * (c.align == Align::Center ? 2 : 1);
+            // A code too wide for the line is made smaller rather than broken in the middle.
+            shrinkToUnbrokenPieces(l.font, l.lineHeight, l.drop, l.text, room);
+            l.lines = wrapText(l.text, l.font, room);
+            const int needed = int(l.lines.size()) * l.lineHeight;
+            if (!c.canGrow && needed > c.rect.height()
+                && shrinkIntoBox(l.lines, l.font, l.lineHeight, l.drop, l.text, l.rect))
+                continue;
+            // What does not fit its box at the smallest readable size wraps and grows its
+            // band, as a growing control does: a text is never cut.
+            // A growing box holds one line as it stands, even one a little taller than the
+            // box: it grows only when a long text wraps onto more lines.
+            const int roomLines = c.canGrow ? 1 : std::max(1, c.rect.height() / std::max(1, l.lineHeight));
+            if (needed > c.rect.height() && int(l.lines.size()) > roomLines) {
+                l.drop = 0; // lines under one another start at the box's top
+                l.growth = needed - c.rect.height();
+            }
         }
 
         // A control moves down by the growth of every growing control that ends above it,
@@ -390,12 +512,20 @@ private:
         const std::function<int(const QRect&)> growthAbove = [&](const QRect& r) {
             int shift = 0;
             for (const Laid& g : laid) {
-                if (g.growth <= 0 || g.c->rect.bottom() + 1 > r.top())
+                // Under a growing control: below its box, or below its top within its width
+                // (a letterhead line drawn a little into the one above it).
+                const QRect& gr = g.c->rect;
+                const bool under = gr.bottom() + 1 <= r.top()
+                                   || (gr.top() < r.top() && gr.left() < r.left() + std::max(1, r.width())
+                                       && r.left() < gr.left() + gr.width());
+                if (g.growth <= 0 || !under)
                     continue;
                 auto it = pushed.find(&g);
                 if (it == pushed.end())
                     it = pushed.insert(&g, growthAbove(g.c->rect));
-                shift = std::max(shift, *it + g.growth);
+                // A control drawn a little into the growing one's box moves clear of its
+                // last line, not only by its growth.
+                shift = std::max(shift, *it + std::max(g.growth, gr.top() + gr.height() + g.growth - r.top()));
             }
             return shift;
         };
@@ -463,6 +593,8 @@ private:
                 r.setHeight(r.height() + l.growth);
                 if (c.backColour.isValid() || c.borderColour.isValid())
                     b.items.boxes.append(BoxItem{r, c.backColour, c.borderColour});
+                r.setLeft(l.rect.left());
+                r.setRight(l.rect.right());
                 if (l.coded && c.align == Align::Center && c.caption.contains(QLatin1String("%p"))) {
                     // The page number stands in the middle of the sheet's printed width,
                     // whatever the control's own width and the page's orientation.
@@ -738,7 +870,9 @@ private:
 
     int pageFooterHeight() const
     {
-        return layout_.pageFooter.visible ? layout_.pageFooter.height : 0;
+        if (layout_.pageFooter.visible && !footerHeight_)
+            footerHeight_ = std::max(layout_.pageFooter.height, build(layout_.pageFooter, reportScope_).height);
+        return layout_.pageFooter.visible ? *footerHeight_ : 0;
     }
 
     int bodyBottom() const
@@ -826,6 +960,8 @@ private:
     mutable QStringList undrawn_; // noted as sections are built
     Scope reportScope_;
     int y_ = 0;
+    // The page footer as it prints: taller than drawn where a text in it wraps.
+    mutable std::optional<int> footerHeight_;
     bool pageHasBody_ = false; // anything placed below the page header
     bool pageHasRows_ = false; // the same, not counting the report header
     bool pendingBreak_ = false;

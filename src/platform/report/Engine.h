@@ -22,17 +22,24 @@ namespace report {
 // Numbers (money, counts, figures, sums, labels that hold a number) and labels holding page
 // codes print whole on their lines, never wrapped or cut: one too wide for its control (less
 // a gap of a quarter of its letters' height, for numbers) is printed smaller (down to half
-// its size), page codes once filled in; where even that is too wide, "#" marks fill the
-// control. A centred label holding the page number is centred on the printed width of the
-// sheet.
+// its size, but not under 7 pt), page codes once filled in. A number too wide even then
+// takes room beside it on its row: the empty room up to its neighbour (a right-aligned one
+// to its left, a left-aligned one to its right), then what the neighbour can spare (a number
+// what it does not need, a text up to half its width, which it then wraps into). Where that
+// is too little, it keeps its control and prints smaller, down to half its size, and where
+// even that is too wide, "#" marks fill the control. A centred label holding the page number is
+// centred on the printed width of the sheet.
 //
-// Other text wraps in its control: a growing control grows and pushes the controls under it
-// down (and they push those under them), and the boxes and lines around it stretch; any
-// other prints smaller (down to half its size) until its lines fit the control's, and else
-// prints the lines that fit. A collapsing control with no text is left out and the
-// controls under it within its width move up into its place, down to the first row that
-// reaches wider; when that is all the section shows under it, the section closes up by as
-// much.
+// Other text wraps in its control, between words, and a word wider than the control (a code,
+// an invoice number) after one of its separators ("-", "/", ...); a word or piece of a code
+// wider than the control makes the text smaller (down to half its size, not under 7 pt)
+// before it is broken between characters. A growing control grows and pushes the controls
+// under it down (and they push those under them), and the boxes and lines around it stretch;
+// any other prints smaller (down to half its size, not under 7 pt) until its lines fit the
+// control's, and where they do not even then, it grows as a growing control does: no text is
+// ever cut. A collapsing control with no text is left out and the controls under it within
+// its width move up into its place, down to the first row that reaches wider; when that is
+// all the section shows under it, the section closes up by as much.
 //
 // A group header with no room under it for any of what follows moves to the next page with
 // what follows.

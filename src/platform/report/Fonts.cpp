@@ -61,7 +61,12 @@ double ascent(const FontSpec& spec)
     return QFontMetricsF(qtFont(spec)).ascent();
 }
 
-std::optional<FontSpec> fittingFont(const QString& text, const FontSpec& spec, int width)
+double smallestFittingSize(const FontSpec& spec)
+{
+    return std::min(spec.pointSize, std::max(spec.pointSize / 2, SmallestReadablePoints));
+}
+
+std::optional<FontSpec> fittingFont(const QString& text, const FontSpec& spec, int width, double smallest)
 {
     const double full = textWidth(text, spec);
     if (full <= width)
@@ -71,7 +76,8 @@ std::optional<FontSpec> fittingFont(const QString& text, const FontSpec& spec, i
     // The width grows nearly in proportion to the size: start at the proportional size and
     // step down while rounding of the glyphs still leaves it too wide.
     FontSpec smaller = spec;
-    const double smallest = spec.pointSize / 2;
+    if (smallest <= 0)
+        smallest = smallestFittingSize(spec);
     for (double size = std::floor(spec.pointSize * width / full * 4) / 4; size >= smallest; size -= 0.25) {
         smaller.pointSize = size;
         if (textWidth(text, smaller) <= width)
@@ -94,7 +100,36 @@ bool isSeparator(QChar ch)
     return QStringLiteral("-/_.,:\\").contains(ch);
 }
 
+// The word in pieces, each ending after a separator: "VINV-2026-0012" -> "VINV-", "2026-", "0012".
+QStringList separatedPieces(const QString& word)
+{
+    QStringList pieces;
+    QString piece;
+    for (const QChar ch : word) {
+        piece += ch;
+        if (isSeparator(ch)) {
+            pieces.append(piece);
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty())
+        pieces.append(piece);
+    return pieces;
+}
+
 } // namespace
+
+double widestUnbrokenPiece(const QString& text, const FontSpec& spec)
+{
+    const QFontMetricsF fm(qtFont(spec));
+    double widest = 0;
+    QString normalised = text;
+    normalised.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    for (const QString& word : normalised.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString& piece : separatedPieces(word))
+            widest = std::max(widest, fm.horizontalAdvance(piece));
+    return widest;
+}
 
 QStringList wrapText(const QString& text, const FontSpec& spec, int width)
 {

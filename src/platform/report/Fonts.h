@@ -34,10 +34,18 @@ double textWidth(const QString& text, const FontSpec& spec);
 // Height above the baseline in twips.
 double ascent(const FontSpec& spec);
 
+// The smallest size a text is made to print at so that it fits: 7 pt is the smallest still
+// read with ease on paper.
+inline constexpr double SmallestReadablePoints = 7;
+
+// How small `spec` may be made to fit: half its size, but not under the smallest readable
+// size (a face already smaller than that is not made smaller).
+double smallestFittingSize(const FontSpec& spec);
+
 // The font in which one line of `text` fits `width` twips: `spec` itself when it fits, else
-// the same face made smaller, in steps of a quarter point, down to half its size. nullopt
-// when the text is too wide even at half the size.
-std::optional<FontSpec> fittingFont(const QString& text, const FontSpec& spec, int width);
+// the same face made smaller, in steps of a quarter point, down to `smallest` points
+// (smallestFittingSize when not given). nullopt when the text is too wide even then.
+std::optional<FontSpec> fittingFont(const QString& text, const FontSpec& spec, int width, double smallest = 0);
 
 // "#" marks across `width` twips in `spec` (at least one): what prints in place of a number
 // too wide for its field, so that no digit is dropped unseen.
@@ -48,5 +56,9 @@ QString overflowMarks(const FontSpec& spec, int width);
 // its separators ("-", "/", "_", ".", ",", ":", a backslash) that leaves a head that fits, and
 // between characters only where none does.
 QStringList wrapText(const QString& text, const FontSpec& spec, int width);
+
+// The widest piece of the text that wrapText never breaks where it has room: a word, or the
+// part of a code between its separators.
+double widestUnbrokenPiece(const QString& text, const FontSpec& spec);
 
 } // namespace report

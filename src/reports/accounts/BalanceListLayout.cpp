@@ -66,8 +66,10 @@ report::Layout balanceListLayout(BalanceListKind kind)
     l.reportHeader.add(Control::label(QStringLiteral("ReportDate"), {0, 760, Width, 330}, QString())).withFont(heading);
 
     l.pageHeader.name = QStringLiteral("Section2");
-    l.pageHeader.height = 400;
-    l.pageHeader.add(Control::box(QStringLiteral("Shape1"), {0, 40, Width, 320}, grey));
+    // Two lines of headings: a two-word heading wider than its amount column even at the
+    // smallest readable size prints on two lines rather than smaller.
+    l.pageHeader.height = 600;
+    l.pageHeader.add(Control::box(QStringLiteral("Shape1"), {0, 40, Width, 520}, grey));
     const struct {
         const char* name;
         Column col;
@@ -82,8 +84,7 @@ report::Layout balanceListLayout(BalanceListKind kind)
         {"Label6", CBalCol, "Closing Balance", true},
     };
     for (const auto& h : headings) {
-        // A two-word heading wider than its column prints smaller in it.
-        const QRect r = at(h.col, 80);
+        const QRect r = at(h.col, 80, 460);
         Control& c = l.pageHeader.add(Control::label(QString::fromLatin1(h.name), r, QString::fromLatin1(h.text)))
                          .withFont(columnHeading);
         if (h.right)

@@ -179,24 +179,31 @@ TEST_F(EngineTest, GrowingFieldPushesTheNextRowsDown)
     // Lines wrap a quarter of the letters' height (8.25 pt: 41 twips) short of the box's edge.
     const QStringList wrapped = wrapText(data.value(0, 1).toString(), font, 1500 - 41);
     ASSERT_GE(wrapped.size(), 3);
+
+    // The same text in a box that does not grow, too long for its line even at 7 pt, wraps
+    // whole as well, at its full size: the row is as tall as its longest text.
+    const QStringList wrappedShort = wrapText(data.value(0, 1).toString(), font, 1000 - 41);
+    ASSERT_GT(wrappedShort.size(), wrapped.size());
     const int lh = lineHeight(font);
 
     const Document d = render(l, &data);
     const auto a2 = runs(d, 0, "A2");
     ASSERT_EQ(a2.size(), 1);
-    EXPECT_EQ(a2[0].rect.top(), 500 + int(wrapped.size()) * lh);
+    EXPECT_EQ(a2[0].rect.top(), 500 + int(wrappedShort.size()) * lh);
     // Every wrapped line is printed, one under the other.
-    for (int i = 0; i < wrapped.size(); ++i) {
-        const auto line = runs(d, 0, wrapped[i]);
-        ASSERT_EQ(line.size(), 1) << qPrintable(wrapped[i]);
-        EXPECT_EQ(line[0].rect.top(), 500 + i * lh);
-        EXPECT_LE(textWidth(wrapped[i], font), 1500.0 - 41);
+    for (const auto& [lines, left, width] :
+         {std::tuple{wrapped, 500 + 900, 1500}, std::tuple{wrappedShort, 500 + 900 + 1500 + 100, 1000}}) {
+        for (int i = 0; i < lines.size(); ++i) {
+            auto line = runs(d, 0, lines[i]);
+            // The same word may end both texts' lines: only the run in this box counts.
+            line.erase(std::remove_if(line.begin(), line.end(), [&](const TextRun& t) { return t.rect.left() != left; }),
+                       line.end());
+            ASSERT_EQ(line.size(), 1) << qPrintable(lines[i]);
+            EXPECT_EQ(line[0].rect.topLeft(), QPoint(left, 500 + i * lh));
+            EXPECT_EQ(line[0].font.pointSize, font.pointSize);
+            EXPECT_LE(textWidth(lines[i], font), width - 41.0);
+        }
     }
-    // The same text in a box that does not grow shows what fits on its one line.
-    int shortRuns = 0;
-    for (const TextRun& r : d.pages[0].texts)
-        shortRuns += r.rect.left() == 500 + 900 + 1500 + 100 && r.rect.top() < a2[0].rect.top();
-    EXPECT_EQ(shortRuns, 1);
 }
 
 TEST_F(EngineTest, ControlsBelowAGrowingFieldInItsSectionMoveDown)
@@ -206,7 +213,10 @@ TEST_F(EngineTest, ControlsBelowAGrowingFieldInItsSectionMoveDown)
     l.detail.add(Control::label(QStringLiteral("Under"), {0, 400, 800, 300}, QStringLiteral("under")));
     MemorySource data({"code", "text"});
     data.addRow({"A1", "one two three four five six seven eight nine ten eleven twelve"});
-    const int grown = int(wrapText(data.value(0, 1).toString(), l.font, 1500 - 41).size()) * lineHeight(l.font);
+    // The text in the narrower box beside it, which does not grow but cannot be cut, wraps to
+    // more lines and moves it furthest.
+    const int grown = int(wrapText(data.value(0, 1).toString(), l.font, 1000 - 41).size()) * lineHeight(l.font);
+    ASSERT_GT(grown, int(wrapText(data.value(0, 1).toString(), l.font, 1500 - 41).size()) * lineHeight(l.font));
     const Document d = render(l, &data);
     EXPECT_EQ(runs(d, 0, "under").at(0).rect.top(), 500 + 400 + (grown - 300));
 }
@@ -435,8 +445,8 @@ TEST_F(EngineTest, RollPagesAreAsLongAsTheirContent)
 
 
 // A number too wide for its field prints whole in a smaller size, on the baseline the full
-// size would have; where even half the size is too wide, "#" marks fill the field. Digits are
-// never cut off.
+// size would have; where nothing beside it gives it room and even half the size is too wide,
+// "#" marks fill the field. Digits are never cut off.
 TEST_F(EngineTest, NumbersTooWideForTheirFieldShrinkOrShowMarks)
 {
     const FontSpec font{QStringLiteral("Arial"), 9};
@@ -450,10 +460,11 @@ TEST_F(EngineTest, NumbersTooWideForTheirFieldShrinkOrShowMarks)
     };
     const QVector<Case> cases{
         {"a price that fits", 1584, 125000LL, ValueKind::Money, "12.50", false},
-        {"a 14-digit price", 1584, 999999999999999900LL, ValueKind::Money, "99,999,999,999,999.99", true},
-        {"a negative 12-digit price", 1584, -1234567890123400LL, ValueKind::Money, "(123,456,789,012.34)", true},
-        {"a whole number", 1000, 1234567890LL, ValueKind::Auto, "1,234,567,890.00", true},
-        {"a 14-digit price in a narrow field", 500, 999999999999999900LL, ValueKind::Money, "", false},
+        {"a 14-digit price", 1800, 999999999999999900LL, ValueKind::Money, "99,999,999,999,999.99", true},
+        {"a negative 12-digit price", 1750, -1234567890123400LL, ValueKind::Money, "(123,456,789,012.34)", true},
+        {"a whole number", 1300, 1234567890LL, ValueKind::Auto, "1,234,567,890.00", true},
+        // The room it would need is more than the empty room and the label beside it can give.
+        {"a 14-digit price in a narrow field", 150, 999999999999999900LL, ValueKind::Money, "", false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -489,7 +500,7 @@ TEST_F(EngineTest, NumbersTooWideForTheirFieldShrinkOrShowMarks)
             continue;
         }
         EXPECT_LT(run.font.pointSize, 9);
-        EXPECT_GE(run.font.pointSize, 4.5);
+        EXPECT_GE(run.font.pointSize, 7);
         // The largest quarter-point size that fits, a quarter of the letters' height (9 pt:
         // 45 twips) clear of the box's edge.
         const double room = k.width - 45;
@@ -502,14 +513,15 @@ TEST_F(EngineTest, NumbersTooWideForTheirFieldShrinkOrShowMarks)
     }
 }
 
-// Sums and counts are numbers too.
+// Sums and counts are numbers too. One too wide for its box even at 7 pt takes the empty
+// room beside it, as much as it needs.
 TEST_F(EngineTest, AWideTotalPrintsWhole)
 {
     Layout l;
     l.page.paper = Paper::A4;
     l.detail.height = 0;
     l.reportFooter.height = 300;
-    l.reportFooter.add(Control::sum(QStringLiteral("Function1"), {0, 0, 1200, 255}, QStringLiteral("amount"), Amount,
+    l.reportFooter.add(Control::sum(QStringLiteral("Function1"), {3000, 0, 1200, 255}, QStringLiteral("amount"), Amount,
                                     ValueKind::Money))
         .aligned(Align::Right);
     MemorySource data({"amount"});
@@ -519,8 +531,167 @@ TEST_F(EngineTest, AWideTotalPrintsWhole)
     ASSERT_EQ(d.pages[0].texts.size(), 1);
     const TextRun& total = d.pages[0].texts[0];
     EXPECT_EQ(total.text, "100,000,000,000,000.00");
-    EXPECT_LT(total.font.pointSize, l.font.pointSize);
-    EXPECT_LE(textWidth(total.text, total.font), 1200.0);
+    FontSpec smallest = l.font;
+    smallest.pointSize = 7;
+    const int needed = int(std::ceil(textWidth(total.text, smallest))) + 41;
+    ASSERT_GT(needed, 1200);
+    EXPECT_EQ(total.font.pointSize, 7);
+    EXPECT_EQ(total.rect.left(), 1440 + 4200 - needed);
+    EXPECT_EQ(total.rect.width(), needed);
+}
+
+// A total too wide for its box at 7 pt takes the room its neighbour on the row can give: the
+// empty room first, then a name's box gives up to half its width and wraps the name into
+// what is left; a number beside it gives what it does not need. With too little room it
+// keeps its box and prints smaller than 7 pt, and the neighbour keeps its own.
+TEST_F(EngineTest, ATotalTooWideAtTheSmallestSizeTakesRoomFromItsNeighbour)
+{
+    const QString total = QStringLiteral("(99,999,999,999.99)");
+    const QString name = QStringLiteral("Wasim Brothers Wholesale Traders & General Order Suppliers");
+    FontSpec smallest;
+    smallest.pointSize = 7;
+    const int needed = int(std::ceil(textWidth(total, smallest))) + 41;
+    ASSERT_GT(needed, 1000);
+    struct Case {
+        const char* what;
+        QRect neighbour;
+        QString neighbourText;
+        int totalLeft;      // where the total's box begins, before the left margin
+        int neighbourWidth; // the neighbour's box as it prints
+    } cases[] = {
+        {"empty room between", {0, 0, 1500, 255}, QStringLiteral("Totals"), 4000 - needed, 1500},
+        // The name keeps the gap of its own box's edge (8.25 pt: 41 twips) from the total.
+        {"a name beside it", {0, 0, 3000, 255}, name, 4000 - needed, 3000 - (needed - 1000) - 41},
+        // Another number keeps its box: the total prints smaller in its own, and the check
+        // reports the layout as too narrow.
+        {"a smaller total beside it", {0, 0, 3000, 255}, QStringLiteral("12.50"), 3000, 3000},
+        {"a name with too little to give", {2600, 0, 400, 255}, QStringLiteral("Tot."), 3000, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l;
+        l.name = QStringLiteral("Totals");
+        l.page.paper = Paper::A4;
+        l.reportFooter.name = QStringLiteral("Foot");
+        l.reportFooter.height = 300;
+        l.reportFooter.add(Control::label(QStringLiteral("Name"), c.neighbour, c.neighbourText))
+            .aligned(c.neighbourText == "12.50" ? Align::Right : Align::Left);
+        l.reportFooter.add(Control::label(QStringLiteral("Total"), {3000, 0, 1000, 255}, total)).aligned(Align::Right);
+        l.reportFooter.add(Control::label(QStringLiteral("Under"), {0, 300, 1000, 255}, QStringLiteral("under")));
+        const Document d = render(l, nullptr);
+        const QVector<TextRun>& texts = d.pages[0].texts;
+        const TextRun* printed = nullptr;
+        QStringList neighbourLines;
+        int under = 0;
+        for (const TextRun& t : texts) {
+            if (t.control == "Foot/Total")
+                printed = &t;
+            if (t.control == "Foot/Name") {
+                neighbourLines.append(t.text);
+                EXPECT_EQ(t.rect.left(), 1440 + c.neighbour.left());
+                EXPECT_EQ(t.rect.width(), c.neighbourWidth);
+                EXPECT_EQ(t.font.pointSize, 8.25);
+            }
+            if (t.control == "Foot/Under")
+                under = t.rect.top();
+        }
+        ASSERT_NE(printed, nullptr);
+        EXPECT_EQ(printed->rect.left(), 1440 + c.totalLeft);
+        EXPECT_EQ(printed->rect.left() + printed->rect.width(), 1440 + 4000);
+        // Whole at 7 pt where it took room; in its own box it is smaller still.
+        EXPECT_EQ(printed->text, total);
+        if (c.totalLeft < 3000)
+            EXPECT_EQ(printed->font.pointSize, 7);
+        else
+            EXPECT_LT(printed->font.pointSize, 7);
+        EXPECT_EQ(neighbourLines.join(QLatin1Char(' ')), c.neighbourText);
+        // A name that wraps into the narrower box grows its band.
+        const int lines = int(neighbourLines.size());
+        EXPECT_EQ(under, 1440 + 300 + (lines > 1 ? lines * lineHeight(FontSpec{}) - 255 : 0));
+    }
+}
+
+// A code or an invoice number wider than its line breaks after a separator, never in the
+// middle of a piece; a piece wider than the line makes the text smaller instead.
+TEST_F(EngineTest, CodesBreakAtTheirSeparatorsOrPrintSmaller)
+{
+    const FontSpec font;
+    const QString code = QStringLiteral("VINV-2026-0012345678");
+    const int upToTheZeros = int(std::ceil(textWidth(QStringLiteral("VINV-2026-00"), font)));
+    EXPECT_EQ(wrapText(code, font, upToTheZeros), (QStringList{"VINV-2026-", "0012345678"}));
+    EXPECT_EQ(wrapText(QStringLiteral("Bill ") + code, font, upToTheZeros),
+              (QStringList{"Bill", "VINV-2026-", "0012345678"}));
+    // No separator: between characters, as before.
+    EXPECT_EQ(wrapText(QStringLiteral("INV0012345678"), font, upToTheZeros).join(QString()), "INV0012345678");
+    EXPECT_EQ(widestUnbrokenPiece(code, font), textWidth(QStringLiteral("0012345678"), font));
+
+    const double piece = textWidth(QStringLiteral("0012345678"), font);
+    Layout l;
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.height = 300;
+    l.detail.add(Control::field(QStringLiteral("No"), {0, 0, int(piece * 0.9) + 41, 255}, QStringLiteral("no"))).growing();
+    MemorySource data({"no"});
+    data.addRow({code});
+    const Document d = render(l, &data);
+    ASSERT_EQ(d.pages[0].texts.size(), 2);
+    EXPECT_EQ(d.pages[0].texts[0].text, "VINV-2026-");
+    EXPECT_EQ(d.pages[0].texts[1].text, "0012345678");
+    const FontSpec printed = d.pages[0].texts[1].font;
+    EXPECT_LT(printed.pointSize, font.pointSize);
+    EXPECT_GE(printed.pointSize, 7);
+    EXPECT_LE(textWidth(QStringLiteral("0012345678"), printed), piece * 0.9);
+}
+
+// A text that does not fit its one-line box even at 7 pt is never cut: it wraps at its own
+// size and its band grows, pushing what is under it down, as a growing control does.
+TEST_F(EngineTest, TextTooLongEvenAtTheSmallestSizeWrapsAndGrowsItsBand)
+{
+    const QString address = QStringLiteral(
+        "Plot 14-B, Second Floor, Main Boulevard Gulberg III, Near Liberty Market, Lahore Cantonment, "
+        "Punjab 54000, Islamic Republic of Pakistan, Asia");
+    Layout l;
+    l.reportHeader.name = QStringLiteral("Head");
+    l.reportHeader.height = 600;
+    l.reportHeader.add(Control::label(QStringLiteral("Name"), {0, 0, 3000, 300}, QStringLiteral("Northwind Traders")))
+        .withFont({QStringLiteral("Arial"), 14, true});
+    l.reportHeader.add(Control::label(QStringLiteral("Address"), {0, 300, 3000, 255}, address));
+    l.reportHeader.add(Control::label(QStringLiteral("Tel"), {0, 560, 3000, 255}, QStringLiteral("Tel: 042-111")));
+    l.detail.height = 0;
+    const QStringList wrapped = wrapText(address, FontSpec{}, 3000 - 41);
+    ASSERT_GE(wrapped.size(), 3);
+    const int grown = int(wrapped.size()) * lineHeight(FontSpec{}) - 255;
+    const Document d = render(l, nullptr);
+    QStringList printed;
+    for (const TextRun& t : d.pages[0].texts)
+        if (t.control == "Head/Address") {
+            EXPECT_EQ(t.font.pointSize, 8.25);
+            EXPECT_EQ(t.rect.top(), 1440 + 300 + int(printed.size()) * lineHeight(FontSpec{}));
+            printed.append(t.text);
+        }
+    EXPECT_EQ(printed, wrapped);
+    EXPECT_EQ(runs(d, 0, "Tel: 042-111").value(0).rect.top(), 1440 + 560 + grown);
+}
+
+// The smallest size a text is made to print at: half its own, never under 7 pt unless it is
+// smaller already.
+TEST_F(EngineTest, TextsAreMadeNoSmallerThanSevenPoints)
+{
+    const struct {
+        double size;
+        double smallest;
+    } cases[] = {{8.25, 7}, {12, 7}, {14, 7}, {16, 8}, {20, 10}, {7, 7}, {6, 6}};
+    for (const auto& c : cases) {
+        FontSpec f;
+        f.pointSize = c.size;
+        EXPECT_EQ(smallestFittingSize(f), c.smallest) << c.size;
+    }
+    FontSpec f;
+    const QString amount = QStringLiteral("(9,999,999,999.99)");
+    FontSpec seven = f;
+    seven.pointSize = 7;
+    const int atSeven = int(std::ceil(textWidth(amount, seven)));
+    EXPECT_EQ(fittingFont(amount, f, atSeven).value().pointSize, 7);
+    EXPECT_FALSE(fittingFont(amount, f, atSeven - 20).has_value());
 }
 
 // A code or an invoice number wider than its line breaks after a separator, never in the
@@ -594,21 +765,21 @@ TEST_F(EngineTest, TextTooLongForItsBoxPrintsSmallerOnItsLines)
     const int full = int(std::ceil(textWidth(name, FontSpec{})));
     Layout l;
     l.reportHeader.height = 600;
-    l.reportHeader.add(Control::label(QStringLiteral("Name"), {0, 0, full * 3 / 4, 255}, name));
-    l.reportHeader.add(Control::label(QStringLiteral("Total"), {0, 300, 1200, 255}, QStringLiteral("(9,999,999,999.99)")))
+    l.reportHeader.add(Control::label(QStringLiteral("Name"), {0, 0, full * 7 / 8, 255}, name));
+    l.reportHeader.add(Control::label(QStringLiteral("Total"), {0, 300, 1350, 255}, QStringLiteral("(9,999,999,999.99)")))
         .aligned(Align::Right);
     const Document d = render(l, nullptr);
     const auto shrunk = runs(d, 0, name);
     ASSERT_EQ(shrunk.size(), 1);
     EXPECT_LT(shrunk[0].font.pointSize, FontSpec{}.pointSize);
-    EXPECT_GE(shrunk[0].font.pointSize, FontSpec{}.pointSize / 2);
-    EXPECT_LE(textWidth(name, shrunk[0].font), double(full * 3 / 4));
+    EXPECT_GE(shrunk[0].font.pointSize, 7);
+    EXPECT_LE(textWidth(name, shrunk[0].font), double(full * 7 / 8));
     EXPECT_GE(shrunk[0].rect.top(), 1440);
     EXPECT_LE(shrunk[0].rect.bottom(), 1440 + lineHeight(FontSpec{}));
     const auto total = runs(d, 0, QStringLiteral("(9,999,999,999.99)"));
     ASSERT_EQ(total.size(), 1);
     EXPECT_LT(total[0].font.pointSize, FontSpec{}.pointSize);
-    EXPECT_LE(textWidth(total[0].text, total[0].font), 1200.0);
+    EXPECT_LE(textWidth(total[0].text, total[0].font), 1350.0);
 }
 
 // An empty collapsing line is left out and the lines under it within its width move up into
@@ -845,6 +1016,52 @@ TEST_F(EngineTest, BarcodesThatCannotBeDrawnPrintBlankAndAreNamed)
     // Every label's other lines print, and no code prints as letters in place of its bars.
     EXPECT_EQ(d.pageText(0), "row 0\nrow 1\nrow 2\nrow 3\nrow 4\nrow 5\nrow 6\nrow 7\nrow 8");
     EXPECT_EQ(d.undrawnCodes, (QStringList{"AB'12", "AB_12", "A*1", QStringView(u"\u00c4B1").toString()}));
+}
+
+} // namespace
+
+namespace {
+
+// An item code of twenty characters without a separator, in a box too narrow for it even at
+// 7 pt, takes room from the name beside it and prints whole on one line; the name wraps into
+// what it keeps. A control drawn a little into a growing text's box moves clear of its last
+// line.
+TEST(EngineCodeRoomTest, ACodeTakesRoomFromTheNameBesideItAndWhatIsDrawnIntoAGrowingBoxMovesClear)
+{
+    const QString code = QStringLiteral("W1234567890123456789");
+    const QString name = QStringLiteral("Wasim Brothers Wholesale Traders & General Order Suppliers");
+    Layout l;
+    l.name = QStringLiteral("Codes");
+    l.page.paper = Paper::A4;
+    l.page.leftMargin = l.page.topMargin = 1000;
+    l.reportFooter.name = QStringLiteral("Rows");
+    l.reportFooter.height = 600;
+    l.reportFooter.add(Control::label(QStringLiteral("Code"), {0, 0, 1000, 255}, code));
+    l.reportFooter.add(Control::label(QStringLiteral("Name"), {1000, 0, 3000, 255}, name));
+    // Drawn 40 twips into the name's box, as letterhead lines often are.
+    l.reportFooter.add(Control::label(QStringLiteral("Under"), {1000, 215, 3000, 255}, QStringLiteral("under")));
+    const Document d = render(l, nullptr);
+    QStringList codeLines;
+    QStringList nameLines;
+    int nameBottom = 0;
+    int under = 0;
+    for (const TextRun& t : d.pages[0].texts) {
+        if (t.control == "Rows/Code") {
+            codeLines.append(t.text);
+            EXPECT_GE(t.font.pointSize, 7);
+            EXPECT_LE(textWidth(t.text, t.font), double(t.rect.width()));
+        } else if (t.control == "Rows/Name") {
+            nameLines.append(t.text);
+            EXPECT_GT(t.rect.left(), 1000 + 1000); // it gave the code room
+            nameBottom = std::max(nameBottom, t.rect.top() + t.rect.height());
+        } else if (t.control == "Rows/Under") {
+            under = t.rect.top();
+        }
+    }
+    EXPECT_EQ(codeLines, QStringList{code});
+    EXPECT_EQ(nameLines.join(QLatin1Char(' ')), name);
+    EXPECT_GT(nameLines.size(), 1);
+    EXPECT_GE(under, nameBottom);
 }
 
 } // namespace

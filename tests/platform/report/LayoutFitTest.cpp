@@ -39,6 +39,8 @@ TEST(LayoutFitTest, FindsTextsThatCoverOrTouchEachOtherAndNamesThem)
         {"side by side with a gap", {0, 0, 1500, 255}, {1500, 0, 2000, 255}, Align::Left, true},
         {"right-aligned into the other", {0, 0, 1500, 255}, {-1000, 0, 1000 + credit + 40, 255}, Align::Right, false},
         {"touching", {0, 0, credit + 200, 255}, {credit + 10, 0, 2000, 255}, Align::Left, false},
+        {"closer than 2 pt", {0, 0, credit + 200, 255}, {credit + 36, 0, 2000, 255}, Align::Left, false},
+        {"2 pt apart", {0, 0, credit + 200, 255}, {credit + 42, 0, 2000, 255}, Align::Left, true},
         {"one under the other", {0, 0, 1500, 255}, {0, 255, 2000, 255}, Align::Left, true},
         {"lines closer than the letters are tall", {0, 0, 1500, 255}, {0, 120, 2000, 255}, Align::Left, false},
     };
@@ -71,20 +73,69 @@ TEST(LayoutFitTest, FindsTextsOffTheSheetAndNumbersThatLostTheirDigits)
                                      "Edges, page 1: a number printed as \"#\" marks at (500, 1740)"));
 }
 
-// The widest data: amounts of 9,999,999,999.99 in every row and total, long names in text
-// columns, through every level of chapters.
-TEST(LayoutFitTest, WidestDataFillsEveryLevelWithTheLargestAmounts)
+// The widest data: amounts of 9,999,999,999.99 in every row, of both signs, long names in
+// text columns, and totals the sums of their rows: twelve negative rows and one positive to a
+// group, so that each group's total is "(109,999,999,999.89)" and the report's the sum of its
+// groups; a balance column holds a total's size itself.
+TEST(LayoutFitTest, WidestDataGivesTotalsTheSumsTheyPrint)
 {
-    Layout l = sample::groupedStatement();
-    const auto data = fixtures::widestData(l, 60);
-    const Document d = render(l, data.get());
+    Layout flat = sample::groupedStatement();
+    const auto flatData = fixtures::widestData(flat, 60);
+    const QString flatText = render(flat, flatData.get()).text();
+    EXPECT_EQ(flatText.count(QStringLiteral("| (9,999,999,999.99)")), 24);
+    EXPECT_EQ(flatText.count(QStringLiteral("| 9,999,999,999.99")), 2);
+    // The names are the keys: one region, one party, over all twenty-six rows.
+    EXPECT_EQ(flatText.count(QStringLiteral("Party Total | (219,999,999,999.78)")), 1);
+    EXPECT_EQ(flatText.count(QStringLiteral("Region Total | (219,999,999,999.78)")), 1);
+    EXPECT_EQ(flatText.count(QStringLiteral("Grand Total | (219,999,999,999.78)")), 1);
+
+    Layout nested;
+    nested.name = QStringLiteral("Nested");
+    nested.page.paper = Paper::A4;
+    Group& account = nested.addGroup(QStringLiteral("Head"), QStringLiteral("Foot"));
+    account.chapter = QStringLiteral("Lines");
+    account.header.height = 300;
+    account.header.add(Control::moneyField(QStringLiteral("Opening"), {0, 0, 2500, 255}, QStringLiteral("OpBal"), Amount));
+    account.footer.height = 300;
+    account.footer.add(Control::sum(QStringLiteral("Total"), {0, 0, 2500, 255}, QStringLiteral("Amount"), Amount,
+                                    ValueKind::Money));
+    nested.detail.height = 300;
+    nested.detail.add(Control::moneyField(QStringLiteral("Line"), {0, 0, 2500, 255}, QStringLiteral("Amount"), Amount));
+    nested.detail.add(Control::moneyField(QStringLiteral("Running"), {3000, 0, 2500, 255}, QStringLiteral("RunBal"), Amount));
+    nested.reportFooter.height = 300;
+    nested.reportFooter.add(Control::sum(QStringLiteral("Grand"), {0, 0, 2500, 255}, QStringLiteral("Amount"), Amount,
+                                         ValueKind::Money));
+    const auto nestedData = fixtures::widestData(nested);
+    ASSERT_EQ(nestedData->rowCount(), 2);
+    ASSERT_EQ(nestedData->chapter(0, u"Lines")->rowCount(), fixtures::RowsPerGroup);
+    const Document d = render(nested, nestedData.get());
     const QString text = d.text();
-    EXPECT_TRUE(text.contains(QStringLiteral("(9,999,999,999.99)")));
-    EXPECT_TRUE(text.contains(fixtures::longText(60)));
-    // Every total, down to the grand total, is as large as one row.
-    EXPECT_FALSE(text.contains(QStringLiteral("19,999,999,999.98")));
-    EXPECT_FALSE(text.contains(QStringLiteral("29,999,999,999.97")));
-    EXPECT_EQ(fixtures::fitFaults(l.name, d), QString());
+    // The two accounts' openings, one of each sign.
+    EXPECT_TRUE(text.startsWith(QStringLiteral("--- page 1 ---\n(99,999,999,999.99)\n(9,999,999,999.99) | (99,999,999,999.99)\n")))
+        << qPrintable(text.left(200));
+    EXPECT_EQ(text.count(QStringLiteral("\n99,999,999,999.99\n")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("9,999,999,999.99 | 99,999,999,999.99")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("\n(109,999,999,999.89)")), 2);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n(219,999,999,999.78)"))) << qPrintable(text.right(100));
+    EXPECT_EQ(fixtures::fitFaults(nested.name, d), QString());
+}
+
+// A text printed smaller than 7 pt is too small to read, whatever room it has.
+TEST(LayoutFitTest, FindsTextsTooSmallToRead)
+{
+    for (const double size : {6.75, 7.0}) {
+        SCOPED_TRACE(size);
+        Layout l;
+        l.name = QStringLiteral("Small");
+        l.page.paper = Paper::A5;
+        l.reportHeader.height = 600;
+        l.reportHeader.add(Control::label(QStringLiteral("Note"), {0, 0, 4000, 255}, QStringLiteral("Terms apply")))
+            .withFont({QStringLiteral("Arial"), size});
+        const QString faults = fixtures::fitFaults(l.name, render(l, nullptr));
+        EXPECT_EQ(faults, size < 7 ? QStringLiteral("Small, page 1: \"Terms apply\" at (1440, 1440) prints at 6.75 pt, "
+                                                     "smaller than 7 pt")
+                                   : QString());
+    }
 }
 
 // A label's or a text field's text must print whole over its runs, in order, broken only
@@ -180,6 +231,35 @@ TEST(LayoutFitTest, LandscapeLayoutsSpanTheirPage)
     l.reportHeader.control(u"Band")->rect.setWidth(5000);
     l.reportHeader.control(u"Balance")->rect.moveLeft(3000);
     EXPECT_EQ(fixtures::spanFaults(l, render(l, nullptr)), QString());
+}
+
+// Text columns that hold no name are filled with what they hold at their widest: an item
+// code of twenty characters, an account code of eight digits, a status "Credit"; a name or a
+// description with the length asked for.
+TEST(LayoutFitTest, WidestDataFillsCodesAndStatusesAsTheyPrint)
+{
+    Layout l;
+    l.name = QStringLiteral("Codes");
+    l.detail.height = 300;
+    struct Case {
+        const char* column;
+        QString value;
+    } cases[] = {
+        {"ItemCode", QStringLiteral("W1234567890123456789")},
+        {"AccCode", QStringLiteral("99999999")},
+        {"Level2ID", QStringLiteral("99999999")},
+        {"CStatus", QStringLiteral("Credit")},
+        {"AccName", fixtures::longText(60)},
+    };
+    for (const Case& c : cases)
+        l.detail.add(Control::field(QString::fromLatin1(c.column), {0, 0, 1000, 255}, QString::fromLatin1(c.column)));
+    const auto data = fixtures::widestData(l, 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const int column = data->columnIndex(QString::fromLatin1(c.column));
+        ASSERT_GE(column, 0);
+        EXPECT_EQ(data->value(0, column).toString(), c.value);
+    }
 }
 
 } // namespace
