@@ -607,7 +607,9 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
                 words = true;
                 wordsNeed[size_t(c)] = std::max(wordsNeed[size_t(c)], cellFont.horizontalAdvance(text) + cellMargin);
                 if (keepChars > 0)
-                    keepNeed[size_t(c)] = std::max(keepNeed[size_t(c)], cellFont.horizontalAdvance(text.left(keepChars)) + cellMargin);
+                    // The characters kept and the ellipsis drawn after them.
+                    keepNeed[size_t(c)] = std::max(keepNeed[size_t(c)],
+                                                   cellFont.horizontalAdvance(text.left(keepChars) + QChar(0x2026)) + cellMargin);
             }
         }
         if (sized)

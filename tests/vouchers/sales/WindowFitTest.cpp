@@ -122,12 +122,14 @@ TEST(SalesWindowFitTest, AFortyLineInvoiceShowsItsNamesAndEveryFigureWhole)
             // What the eye sees of each name: the part of its cell in view, inside the margins.
             const QTableView* grid = form->Grid;
             const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
-            const int thirty = grid->fontMetrics().horizontalAdvance(name.left(30));
             for (int r = 0; r < 40; ++r) {
                 const QRect cell = grid->visualRect(form->Lines->index(r, vouchers::ItemNameCol));
                 const int left = std::max(cell.left(), 0);
                 const int right = std::min(cell.right() + 1, grid->viewport()->width());
-                EXPECT_GE(right - left - margin, thirty) << what << " line " << r + 1;
+                // The name as the cell draws it in that width, cut with an ellipsis.
+                QString drawn = grid->fontMetrics().elidedText(name, Qt::ElideRight, right - left - margin);
+                drawn.remove(QChar(0x2026));
+                EXPECT_GE(drawn.size(), 30) << what << " line " << r + 1 << ": " << drawn.toStdString();
             }
             fixtures::agreeToDiscard(svc, form);
             run.parent().windows().close(window);
