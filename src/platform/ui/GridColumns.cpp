@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QScopeGuard>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -48,6 +51,29 @@ QString widestFormatted(const std::function<QString(const QVariant&)>& format)
     return {};
 }
 
+QString entryWidthText(const QString& widest)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[-(]?\s*([\d,]*\d)(\.\d+)?\s*\)?\s*$)"));
+    const QRegularExpressionMatch m = number.match(widest);
+    if (!m.hasMatch())
+        return widest;
+    const QString whole = m.captured(1);
+    constexpr int Digits = 7;
+    int digits = 0;
+    for (const QChar ch : whole)
+        digits += ch.isDigit() ? 1 : 0;
+    if (digits <= Digits)
+        return widest;
+    const bool grouped = whole.contains(QLatin1Char(','));
+    QString text;
+    for (int i = 0; i < Digits; ++i) {
+        if (grouped && i > 0 && (Digits - i) % 3 == 0)
+            text += QLatin1Char(',');
+        text += QLatin1Char('9');
+    }
+    return text + m.captured(2);
+}
+
 bool showsWhole(const QString& text)
 {
     const QString t = text.trimmed();
@@ -72,10 +98,49 @@ namespace {
 const char* const DesignWidth = "fitColumnsDesignWidth";
 const char* const GiveUpColumn = "fitColumnsGiveUp";
 const char* const Fitting = "fitColumnsFitting";
+const char* const Keeper = "fitColumnsKeeper";
+const char* const ShownOnce = "fitColumnsShownOnce";
+const char* const ShownPending = "fitColumnsShownPending";
+const char* const KeepChars = "fitColumnsKeepChars";
+const char* const Least = "fitColumnsLeast";
+const char* const UnderGrid = "underColumnGrid";
+const char* const UnderColumnNo = "underColumnNo";
+const char* const UnderCaption = "underColumnCaption";
+
+// A grid of up to this many rows is read whole for its columns' widths (a document's lines,
+// a short list); of a longer one only the first rows, a screen's worth.
+constexpr int RowsReadWhole = 200;
+constexpr int FirstRowsRead = 50;
 
 QByteArray codeLimitName(int column)
 {
     return QByteArrayLiteral("fitColumnsCodeLimit") + QByteArray::number(column);
+}
+
+// Whether a box stands under the column (its total, which sums many lines).
+QByteArray underName(int column)
+{
+    return QByteArrayLiteral("fitColumnsUnder") + QByteArray::number(column);
+}
+
+// A number with separators between its thousands: a total's widest, which sums many lines, is
+// reserved a little wider than a line's.
+QString withSeparators(const QString& number)
+{
+    static const QRegularExpression digits(QStringLiteral(R"(\d{4,})"));
+    const QRegularExpressionMatch m = digits.match(number);
+    if (!m.hasMatch() || number.contains(QLatin1Char(',')))
+        return number;
+    QString whole = m.captured(0);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, QLatin1Char(','));
+    return number.left(m.capturedStart(0)) + whole + number.mid(m.capturedEnd(0));
+}
+
+// The width a column must have for the figure of the box under it (its total).
+QByteArray holdName(int column)
+{
+    return QByteArrayLiteral("fitColumnsHold") + QByteArray::number(column);
 }
 
 class KeepFitted : public QObject {
@@ -83,25 +148,33 @@ public:
     KeepFitted(QTableView* grid, int padding, QStringList widest)
         : QObject(grid), m_grid(grid), m_padding(padding), m_widest(std::move(widest))
     {
+        setObjectName(QString::fromLatin1(Keeper));
         grid->installEventFilter(this);
         grid->viewport()->installEventFilter(this);
-        // A code typed or read in later (an item code in a line) widens its column too; once
-        // the change is in, so that a run of changes fits once.
+        // A code or a figure typed or read in later (an item code in a line, an amount)
+        // widens its column too; once the change is in, so that a run of changes fits once.
         if (QAbstractItemModel* model = grid->model()) {
-            const auto later = [this] {
-                if (!m_due) {
-                    m_due = true;
-                    QMetaObject::invokeMethod(this, [this] { m_due = false; fit(); }, Qt::QueuedConnection);
-                }
-            };
-            connect(model, &QAbstractItemModel::dataChanged, this, later);
-            connect(model, &QAbstractItemModel::rowsInserted, this, later);
-            connect(model, &QAbstractItemModel::modelReset, this, later);
+            connect(model, &QAbstractItemModel::dataChanged, this, &KeepFitted::later);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &KeepFitted::later);
+            connect(model, &QAbstractItemModel::modelReset, this, &KeepFitted::later);
         }
         fit();
     }
 
     void fit() { fitColumns(m_grid, m_padding, m_widest); }
+
+    void later()
+    {
+        if (!m_due) {
+            m_due = true;
+            QMetaObject::invokeMethod(this, [this] { m_due = false; fit(); }, Qt::QueuedConnection);
+        }
+    }
+
+    static KeepFitted* of(QTableView* grid)
+    {
+        return static_cast<KeepFitted*>(grid->findChild<QObject*>(QString::fromLatin1(Keeper), Qt::FindDirectChildrenOnly));
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -129,6 +202,28 @@ public:
         connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &UnderColumns::place);
         for (QWidget* w : {static_cast<QWidget*>(grid), grid->viewport(), row})
             w->installEventFilter(this);
+        m_line = row->minimumHeight() > 0 ? row->minimumHeight() : row->height();
+        for (const UnderColumn& u : m_boxes) {
+            // The caption goes with a box that stands away from its column.
+            auto* caption = new QLabel(row);
+            caption->setObjectName(u.box->objectName() + QStringLiteral("Caption"));
+            caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            caption->hide();
+            m_captions.push_back(caption);
+            m_fonts.push_back(u.box->font());
+            u.box->setProperty(UnderGrid, QVariant::fromValue<QObject*>(grid));
+            u.box->setProperty(UnderColumnNo, u.column);
+            u.box->setProperty(UnderCaption, QVariant::fromValue<QObject*>(caption));
+            u.box->installEventFilter(this);
+            if (auto* edit = qobject_cast<QLineEdit*>(u.box))
+                connect(edit, &QLineEdit::textChanged, this, &UnderColumns::holdFigures);
+        }
+        for (const UnderColumn& u : m_boxes)
+            grid->setProperty(underName(u.column).constData(), true);
+        holdFigures();
+        // A grid not yet shown reserves its totals' room now, before its window takes its size.
+        if (KeepFitted* keeper = KeepFitted::of(grid); keeper && !grid->isVisible())
+            keeper->fit();
         place();
     }
 
@@ -137,29 +232,129 @@ public:
         if (!m_grid || !m_row)
             return;
         const QHeaderView* header = m_grid->horizontalHeader();
+        const QAbstractItemModel* model = m_grid->model();
         // Where the grid's cells start, in the row's coordinates.
         QWidget* window = m_row->window();
         const int origin = m_row->mapFrom(window, m_grid->viewport()->mapTo(window, QPoint(0, 0))).x();
-        std::vector<QRect> places;
-        for (const UnderColumn& u : m_boxes)
-            places.emplace_back(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
-                                u.height > 0 ? u.height : m_row->height() - u.top);
+        const int leftEdge = std::max(0, origin);
+        const int rightEdge = std::min(m_row->width(), origin + m_grid->viewport()->width());
+        const size_t count = m_boxes.size();
+        std::vector<QRect> under;
         std::vector<bool> shown;
-        for (const UnderColumn& u : m_boxes)
+        std::vector<int> captionRoom;
+        for (size_t i = 0; i < count; ++i) {
+            const UnderColumn& u = m_boxes[i];
+            under.emplace_back(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
+                               u.height > 0 ? u.height : m_line - u.top);
             shown.push_back(!u.box->isHidden());
-        keepInView(places, shown, std::max(0, origin), std::min(m_row->width(), origin + m_grid->viewport()->width()));
-        for (size_t i = 0; i < m_boxes.size(); ++i)
+            QLabel* caption = m_captions[i];
+            const QString text = model ? model->headerData(u.column, Qt::Horizontal).toString().simplified() : QString();
+            if (caption->text() != text)
+                caption->setText(text);
+            captionRoom.push_back(caption->sizeHint().width() + CaptionGap);
+        }
+        std::vector<QRect> places = under;
+        std::vector<bool> away = keepInView(places, shown, leftEdge, rightEdge, captionRoom);
+        const auto fits = [&] {
+            for (size_t i = 0; i < count; ++i)
+                if (shown[i] && (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge))
+                    return false;
+            return true;
+        };
+        // Decided again when the cells or the columns change their width, not as the grid
+        // scrolls: the grid keeps its height while it is scrolled.
+        const QSize widths(rightEdge - leftEdge, header->length());
+        if (widths != m_widths) {
+            m_widths = widths;
+            m_twoLines = false;
+        }
+        if (!m_twoLines && !fits())
+            // The totals and their captions are more than one line holds: a second line for
+            // those away from their columns.
+            m_twoLines = true;
+        m_row->setFixedHeight(m_twoLines ? 2 * m_line : m_line);
+        if (m_twoLines) {
+            // The boxes whose columns are in view stand under them; the others on the second
+            // line, each after its caption, at the edge their columns lie beyond.
+            places = under;
+            std::vector<bool> second(count, false);
+            for (size_t i = 0; i < count; ++i) {
+                second[i] = shown[i] && (under[i].left() < leftEdge || under[i].right() + 1 > rightEdge);
+                if (second[i])
+                    places[i] = under[i].translated(0, m_line).adjusted(-captionRoom[i], 0, 0, 0);
+            }
+            keepInView(places, second, leftEdge, rightEdge);
+            for (size_t i = 0; i < count; ++i)
+                if (second[i])
+                    places[i].setLeft(places[i].left() + captionRoom[i]);
+            away = second;
+        }
+        for (size_t i = 0; i < count; ++i) {
             m_boxes[i].box->setGeometry(places[i]);
+            QLabel* caption = m_captions[i];
+            if (away[i] && shown[i]) {
+                caption->setGeometry(places[i].left() - captionRoom[i], places[i].top(), captionRoom[i] - CaptionGap,
+                                     places[i].height());
+                caption->show();
+            } else {
+                caption->hide();
+            }
+        }
+    }
+
+    // The width each column must have for the figures under it, in the boxes' own fonts (a
+    // box that draws a wide figure smaller has the column widened instead, where the grid
+    // keeps its columns fitted).
+    void holdFigures()
+    {
+        if (!m_grid)
+            return;
+        std::vector<std::pair<int, int>> needs; // column, width
+        for (size_t i = 0; i < m_boxes.size(); ++i) {
+            const auto* edit = qobject_cast<const QLineEdit*>(m_boxes[i].box);
+            if (!edit || edit->isHidden())
+                continue;
+            const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+            const QMargins margins = edit->textMargins();
+            // The box keeps 2 px on each side inside its frame.
+            const int need = QFontMetrics(m_fonts[i]).horizontalAdvance(edit->text()) + 2 * frame + 4 + margins.left()
+                + margins.right();
+            needs.emplace_back(m_boxes[i].column, need);
+        }
+        bool changed = false;
+        for (const UnderColumn& u : m_boxes) {
+            int need = 0;
+            for (const auto& [column, width] : needs)
+                if (column == u.column)
+                    need = std::max(need, width);
+            const QByteArray name = holdName(u.column);
+            if (m_grid->property(name.constData()).toInt() != need) {
+                m_grid->setProperty(name.constData(), need > 0 ? QVariant(need) : QVariant());
+                changed = true;
+            }
+        }
+        if (changed)
+            if (KeepFitted* keeper = KeepFitted::of(m_grid))
+                keeper->later();
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        const bool ownBox = std::any_of(m_boxes.begin(), m_boxes.end(), [watched](const UnderColumn& u) { return u.box == watched; });
         switch (event->type()) {
         case QEvent::Resize:
         case QEvent::Move:
-        case QEvent::Show:
         case QEvent::LayoutRequest:
+            // A box moves where it is placed: that is no cause to place again.
+            if (!ownBox)
+                place();
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            // A box shown or hidden holds its column's width, or gives it up.
+            if (ownBox)
+                holdFigures();
             place();
             break;
         default:
@@ -169,10 +364,43 @@ protected:
     }
 
 private:
+    // Between a caption and its box.
+    static constexpr int CaptionGap = 4;
+    // The height of a line of boxes, as the form made the row.
+    int m_line = 0;
+    bool m_twoLines = false;
+    QSize m_widths; // the cells' width and the columns' when the lines were decided
+
     QPointer<QTableView> m_grid;
     QPointer<QWidget> m_row;
     std::vector<UnderColumn> m_boxes;
+    std::vector<QLabel*> m_captions;
+    std::vector<QFont> m_fonts;
 };
+
+// Sets the width of number column `column`: `need` for what it holds (its caption, figures and
+// total), never less than the most it needed before nor than the width its form (or the user)
+// gave it. Until the grid's window is first shown it is `widest` (the widest value of its kind)
+// at least, so that the window opens with room for the largest figures.
+void fitNumberColumn(QTableView* grid, int column, int need, int widest, bool shownBefore)
+{
+    const QByteArray set = QByteArrayLiteral("fitColumnsSet") + QByteArray::number(column);
+    const QByteArray own = QByteArrayLiteral("fitColumnsOwn") + QByteArray::number(column);
+    const QByteArray most = QByteArrayLiteral("fitColumnsMost") + QByteArray::number(column);
+    const int current = grid->columnWidth(column);
+    // A width not set here was set by the form or the user: it is the column's own.
+    const QVariant last = grid->property(set.constData());
+    if (!last.isValid() || last.toInt() != current)
+        grid->setProperty(own.constData(), current);
+    const int held = std::max(need, grid->property(most.constData()).toInt());
+    grid->setProperty(most.constData(), held);
+    int width = std::max(grid->property(own.constData()).toInt(), held);
+    if (!shownBefore)
+        width = std::max(width, widest);
+    if (width != current)
+        grid->setColumnWidth(column, width);
+    grid->setProperty(set.constData(), width);
+}
 
 // The row-number column keeps room for two-digit numbers (and for the most rows shown yet), so
 // that it stays when the grid is emptied and the columns keep their places.
@@ -194,7 +422,8 @@ void keepRowNumbers(QTableView* grid)
 
 } // namespace
 
-void keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge)
+std::vector<bool> keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge,
+                             const std::vector<int>& captions)
 {
     std::vector<size_t> order;
     for (size_t i = 0; i < places.size(); ++i)
@@ -203,26 +432,61 @@ void keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int 
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return places[a].top() != places[b].top() ? places[a].top() < places[b].top() : places[a].left() < places[b].left();
     });
-    for (size_t first = 0; first < order.size();) {
-        size_t end = first;
-        while (end < order.size() && places[order[end]].top() == places[order[first]].top())
-            ++end;
-        int right = rightEdge;
-        for (size_t k = end; k-- > first;) {
-            QRect& r = places[order[k]];
-            if (r.right() + 1 > right)
-                r.moveLeft(right - r.width());
-            right = std::min(right, r.left());
+    const std::vector<QRect> under = places;
+    std::vector<bool> away(places.size(), false);
+    const auto room = [&](size_t i) { return away[i] && i < captions.size() ? captions[i] : 0; };
+    // A box moved away takes its caption's room, which may move its neighbours away too: again
+    // until no more boxes move away (each round adds one at least, so few rounds).
+    for (size_t round = 0; round <= places.size(); ++round) {
+        // Each box with the room for its caption in front, where it has one.
+        for (size_t i = 0; i < places.size(); ++i)
+            places[i] = under[i].adjusted(-room(i), 0, 0, 0);
+        for (size_t first = 0; first < order.size();) {
+            size_t end = first;
+            while (end < order.size() && under[order[end]].top() == under[order[first]].top())
+                ++end;
+            int right = rightEdge;
+            for (size_t k = end; k-- > first;) {
+                QRect& r = places[order[k]];
+                if (r.right() + 1 > right)
+                    r.moveLeft(right - r.width());
+                right = std::min(right, r.left());
+            }
+            int left = leftEdge;
+            for (size_t k = first; k < end; ++k) {
+                QRect& r = places[order[k]];
+                if (r.left() < left)
+                    r.moveLeft(left);
+                left = std::max(left, r.right() + 1);
+            }
+            first = end;
         }
-        int left = leftEdge;
-        for (size_t k = first; k < end; ++k) {
-            QRect& r = places[order[k]];
-            if (r.left() < left)
-                r.moveLeft(left);
-            left = std::max(left, r.right() + 1);
-        }
-        first = end;
+        for (size_t i = 0; i < places.size(); ++i)
+            places[i].setLeft(places[i].left() + room(i));
+        bool more = false;
+        for (size_t i : order)
+            if (!away[i] && places[i] != under[i]) {
+                away[i] = true;
+                more = true;
+            }
+        if (!more || captions.empty())
+            break;
     }
+    // A box the last round left under its column needs no caption.
+    for (size_t i = 0; i < places.size(); ++i)
+        away[i] = away[i] && places[i] != under[i];
+    return away;
+}
+
+UnderColumnOf underColumnOf(const QWidget* box)
+{
+    UnderColumnOf of;
+    of.grid = qobject_cast<const QTableView*>(box->property(UnderGrid).value<QObject*>());
+    if (!of.grid)
+        return {};
+    of.column = box->property(UnderColumnNo).toInt();
+    of.caption = qobject_cast<const QWidget*>(box->property(UnderCaption).value<QObject*>());
+    return of;
 }
 
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes)
@@ -230,9 +494,15 @@ void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> b
     new UnderColumns(grid, row, std::move(boxes));
 }
 
-void giveWayFirst(QTableView* grid, int column)
+void giveWayFirst(QTableView* grid, int column, int keepChars)
 {
     grid->setProperty(GiveUpColumn, column >= 0 ? QVariant(column) : QVariant());
+    grid->setProperty(KeepChars, keepChars > 0 ? QVariant(keepChars) : QVariant());
+}
+
+int givingWayLeast(const QTableView* grid)
+{
+    return grid->property(Least).toInt();
 }
 
 int givingWayColumn(const QTableView* grid)
@@ -267,9 +537,9 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
     // Widening a column may resize the viewport, which asks for a fit again.
     grid->setProperty(Fitting, true);
     const auto done = qScopeGuard([grid] { grid->setProperty(Fitting, false); });
-    if (widest.isEmpty())
-        if (auto* rs = qobject_cast<const RecordsetModel*>(model))
-            widest = rs->widestValues();
+    const auto* records = qobject_cast<const RecordsetModel*>(model);
+    if (widest.isEmpty() && records)
+        widest = records->widestValues();
     const QHeaderView* header = grid->horizontalHeader();
     const QFontMetrics headerFont(headerCaptionFont(grid));
     const QFontMetrics cellFont = grid->fontMetrics();
@@ -278,12 +548,34 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
         + (header->isSortIndicatorShown() ? style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 4 : 0);
     // A cell's text stands inside a margin on each side; two pixels for the grid line.
     const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 2;
-    const int rows = std::min(model->rowCount(), 50);
+    // A short grid is read whole; a long one (or one read page by page) by its first rows.
+    const int rowCount = model->rowCount();
+    const bool readWhole = rowCount <= RowsReadWhole && !(records && records->paged());
+    const int rows = readWhole ? rowCount : std::min(rowCount, FirstRowsRead);
 
     keepRowNumbers(grid);
+    // Its window takes its size as it is shown, after the grid itself: the number columns
+    // hold the widest values of their kind until then.
+    const bool shownBefore = grid->property(ShownOnce).toBool();
+    if (!shownBefore && grid->isVisible() && !grid->property(ShownPending).toBool()) {
+        grid->setProperty(ShownPending, true);
+        QMetaObject::invokeMethod(
+            grid,
+            [grid] {
+                grid->setProperty(ShownOnce, true);
+                if (KeepFitted* keeper = KeepFitted::of(grid))
+                    keeper->fit();
+                else
+                    fitColumns(grid);
+            },
+            Qt::QueuedConnection);
+    }
 
     const int columns = model->columnCount();
     std::vector<int> captionNeed(size_t(columns), 0);
+    std::vector<int> wordsNeed(size_t(columns), 0);
+    std::vector<int> keepNeed(size_t(columns), 0);
+    const int keepChars = grid->property(KeepChars).toInt();
     int giveUp = grid->property(GiveUpColumn).isValid() ? grid->property(GiveUpColumn).toInt() : -1;
     const bool chooseGiveUp = giveUp < 0;
     int total = 0;
@@ -295,18 +587,38 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
             widestCaption = std::max(widestCaption, headerFont.horizontalAdvance(line));
         int need = widestCaption + headerMargin;
         captionNeed[size_t(c)] = need;
+        // A number or date column: the values it holds where every row is read, else the
+        // widest value of its kind.
         const bool sized = c < widest.size() && !widest.at(c).isEmpty();
         if (sized)
-            need = std::max(need, cellFont.horizontalAdvance(widest.at(c)) + cellMargin);
+            need = std::max(need, cellFont.horizontalAdvance(readWhole ? entryWidthText(widest.at(c)) : widest.at(c)) + cellMargin);
+        // The figure of a box under the column (its total).
+        need = std::max(need, grid->property(holdName(c).constData()).toInt());
         bool words = rows == 0;
         for (int r = 0; r < rows; ++r) {
             const QString text = model->index(r, c).data(Qt::DisplayRole).toString().trimmed();
-            if (showsWhole(text))
+            if (text.isEmpty())
+                continue;
+            if (sized && readWhole)
+                need = std::max(need, cellFont.horizontalAdvance(text) + cellMargin);
+            else if (showsWhole(text))
                 need = std::max(need, cellFont.horizontalAdvance(codeShownPart(grid, c, text)) + cellMargin);
-            else if (!text.isEmpty())
+            else {
                 words = true;
+                wordsNeed[size_t(c)] = std::max(wordsNeed[size_t(c)], cellFont.horizontalAdvance(text) + cellMargin);
+                if (keepChars > 0)
+                    // The characters kept and the ellipsis drawn after them.
+                    keepNeed[size_t(c)] = std::max(keepNeed[size_t(c)],
+                                                   cellFont.horizontalAdvance(text.left(keepChars) + QChar(0x2026)) + cellMargin);
+            }
         }
-        if (grid->columnWidth(c) < need)
+        if (sized)
+            fitNumberColumn(grid, c, need,
+                            cellFont.horizontalAdvance(grid->property(underName(c).constData()).toBool() ? withSeparators(widest.at(c))
+                                                                                                          : widest.at(c))
+                                + cellMargin,
+                            shownBefore);
+        else if (grid->columnWidth(c) < need)
             grid->setColumnWidth(c, need);
         // The column that gives way holds words (names, descriptions), never codes.
         if (chooseGiveUp && !sized && words && (giveUp < 0 || grid->columnWidth(c) > grid->columnWidth(giveUp)))
@@ -319,10 +631,13 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
     grid->setProperty(GiveUpColumn, giveUp);
     if (!grid->property(DesignWidth).isValid())
         grid->setProperty(DesignWidth, grid->columnWidth(giveUp));
-    const int design = grid->property(DesignWidth).toInt();
+    // It takes the room the others leave, up to the width it was given or its widest text.
+    const int wanted = std::max(grid->property(DesignWidth).toInt(), wordsNeed[size_t(giveUp)]);
     const int others = total - grid->columnWidth(giveUp);
     const int room = grid->viewport()->width() - others;
-    const int width = std::max(captionNeed[size_t(giveUp)], std::min(design, room));
+    const int least = std::max(captionNeed[size_t(giveUp)], keepNeed[size_t(giveUp)]);
+    grid->setProperty(Least, least);
+    const int width = std::max(least, std::min(wanted, room));
     if (width != grid->columnWidth(giveUp))
         grid->setColumnWidth(giveUp, width);
 }

@@ -35,20 +35,36 @@ bool showsWhole(const QString& text);
 // current line, as it does for a grid that selects whole lines.
 QFont headerCaptionFont(const QTableView* grid);
 
+// What a number column whose widest value is `widest` holds before any value comes in: the
+// seven digits before the point a user types into a line, written as `widest` is (its
+// separators and decimals, without a sign): "9,999,999.99" for "-999,999,999.99". Any other
+// text (a date) as it stands.
+QString entryWidthText(const QString& widest);
+
 // Fits the columns of `grid` to what they show: each column at least as wide as its caption
-// (plus `headerPadding`), as its entry in `widest` (when not empty) and as the codes its
-// first rows show (see showsWhole). A grid over a RecordsetModel takes `widest` from
-// its columns' formats when none is given. The widest column left (the description or
-// name) gives width back first when the columns together are wider than the grid, down to
-// its caption, and takes it again up to the width it had when the grid grows.
+// (plus `headerPadding`) and as the codes its rows show (see showsWhole). A column with an
+// entry in `widest` (a number or date column) holds the values it has, and at least
+// entryWidthText of its entry, where the grid is short enough to be read whole (a
+// document's lines, a short list); in a long one, whose widest value may lie in any row,
+// it holds its entry. A grid over a RecordsetModel takes `widest` from its columns' formats
+// when none is given. The widest column left (the description or name) gives width back
+// first when the columns together are wider than the grid, down to its caption, and takes it
+// again as the grid grows, up to the width it had or the widest text of its rows read.
+// Columns only widen: a larger value typed, loaded or summed under a column widens it; a
+// smaller one does not narrow it again.
 void fitColumns(QTableView* grid, int headerPadding = 0, QStringList widest = {});
 
 // Names the column of `grid` that gives width back first (a grid whose rows are still blank
-// shows no words to choose it by). -1: none named.
-void giveWayFirst(QTableView* grid, int column);
+// shows no words to choose it by). -1: none named. With `keepChars`, it gives way no further
+// than the first `keepChars` characters of its texts (a document's descriptions, which a user
+// must be able to read): the grid scrolls sideways instead.
+void giveWayFirst(QTableView* grid, int column, int keepChars = 0);
 // The column that gives width back: the one named, else the one fitColumns chose; -1 while
 // none is known.
 int givingWayColumn(const QTableView* grid);
+// The least width the column that gives way keeps: its caption, or the characters it keeps
+// where they are wider; 0 while none is known.
+int givingWayLeast(const QTableView* grid);
 
 // Holds `column` of `grid` (a code column of a document grid) to the width of its codes' first
 // `chars` characters: a longer code is cut there (its cell's tooltip shows it whole), so that
@@ -74,13 +90,28 @@ struct UnderColumn {
 
 // Keeps each box of `boxes` (children of `row`, a strip under `grid`) under its column: at the
 // column's left edge and as wide as it, following the columns' widths, the grid's sideways
-// scrolling and the row-number column.
+// scrolling and the row-number column. A box whose column is out of view stands at the edge
+// of the cells (keepInView) with its column's caption in front of it, so that its figure is
+// not read as the total of the column it stands under. A grid kept fitted widens a column
+// to hold the figure of its box.
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes);
+
+// The column `box` is kept under by keepUnderColumns, with its grid and the label that shows
+// the column's caption while the box stands away from it; a null grid for any other widget.
+struct UnderColumnOf {
+    const QTableView* grid = nullptr;
+    int column = -1;
+    const QWidget* caption = nullptr;
+};
+UnderColumnOf underColumnOf(const QWidget* box);
 
 // Moves the boxes at `places` (each under its column) whose column lies out of view, left of
 // `leftEdge` or right of `rightEdge` (the grid's cells), to that edge, beside their
 // neighbours: boxes on one line keep their order and do not cover each other. Boxes not
-// `shown` (hidden ones) are left where they are.
-void keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge);
+// `shown` (hidden ones) are left where they are. With `captions` (the width each box's
+// caption needs in front of it), a box that ends away from its column keeps that room before
+// it, clear of its neighbours. Returns which boxes stand away from their columns.
+std::vector<bool> keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge,
+                             const std::vector<int>& captions = {});
 
 } // namespace ui

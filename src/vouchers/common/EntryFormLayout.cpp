@@ -221,8 +221,9 @@ void EntryForm::buildForm()
         Grid->setColumnWidth(c, widths[c]);
     for (int c : m_spec.hiddenColumns)
         Grid->setColumnHidden(c, true);
-    // The description gives way first where the window cannot hold every column.
-    ui::giveWayFirst(Grid, ItemNameCol);
+    // The description gives way first where the window cannot hold every column, keeping 30
+    // characters of a name readable: the grid scrolls sideways rather than cut it shorter.
+    ui::giveWayFirst(Grid, ItemNameCol, DescriptionKeptChars);
     ui::limitCodeColumn(Grid, ItemCodeCol, ItemCodeShownChars);
     ui::keepColumnsFitted(Grid, 0, lineColumnWidest());
     outer->addWidget(Grid, 1);

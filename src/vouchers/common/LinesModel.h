@@ -44,6 +44,8 @@ protected:
 // The characters of an item code that its column holds before the description gives way; a
 // longer code shows whole in its cell's tooltip and in the stock panel.
 inline constexpr int ItemCodeShownChars = 15;
+// The characters of a description its column keeps where the window cannot hold every column.
+inline constexpr int DescriptionKeptChars = 30;
 
 class LinesModel : public QAbstractTableModel, public RefusingModel {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -63,11 +64,42 @@ TEST(GridColumnsTest, TheWidestValueOfAColumnIsWrittenThroughItsFormat)
     EXPECT_EQ(ui::widestFormatted([](const QVariant& v) { return v.toString(); }), "");
 }
 
-// Number and code columns hold their widest values; the description gives width back, down to
-// its caption, where the grid is narrower than its columns, and takes it again as it grows.
-TEST(GridColumnsTest, NumbersAndCodesKeepTheirWidthAndTheDescriptionGivesWayFirst)
+// Before any value comes in, a number column holds what a user types into a line: seven digits
+// before the point, written the way the column writes its widest value.
+TEST(GridColumnsTest, ANumberColumnHoldsSevenTypedDigitsBeforeAnyValue)
 {
-    QStandardItemModel model(1, 3);
+    const struct {
+        const char* widest;
+        const char* entry;
+    } cases[] = {
+        {"-999,999,999.99", "9,999,999.99"}, {"(999999999.99)", "9999999.99"}, {"-999999999.9900", "9999999.9900"},
+        {"-999999999", "9999999"},           {"12,345.00", "12,345.00"},         {"28-12-2000", "28-12-2000"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::entryWidthText(QString::fromLatin1(c.widest)), QString::fromLatin1(c.entry)) << c.widest;
+}
+
+int cellMargin(const QTableView& grid)
+{
+    return 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
+}
+
+// Shows `grid` as its window opens: fitted as it is shown, and the events after it run.
+void open(QTableView& grid)
+{
+    grid.show();
+    ui::fitColumns(&grid);
+    QApplication::processEvents();
+}
+
+// In a grid read whole, a number column is as wide as the values it holds (seven typed digits
+// at least), not as the largest value of its kind: the description has the rest. A larger
+// value coming in widens it, taking the width from the description; a smaller one does not
+// narrow it again. Codes keep their width throughout.
+TEST(GridColumnsTest, ANumberColumnHoldsItsValuesAndTheDescriptionTheRest)
+{
+    QStandardItemModel model(2, 3);
     model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Amount")});
     model.setItem(0, 0, new QStandardItem(QStringLiteral("8901234567890123456789012")));
     model.setItem(0, 1, new QStandardItem(QStringLiteral("A long description of the goods sold")));
@@ -78,16 +110,26 @@ TEST(GridColumnsTest, NumbersAndCodesKeepTheirWidthAndTheDescriptionGivesWayFirs
     grid.setColumnWidth(1, 500);
     grid.setColumnWidth(2, 40);
     grid.resize(500, 200);
-    grid.show();
+    open(grid);
     const QStringList widest{{}, {}, QStringLiteral("(999999999.99)")};
+    const QFontMetrics cells = grid.fontMetrics();
+    const int margin = cellMargin(grid);
 
     ui::fitColumns(&grid, 0, widest);
 
-    const QFontMetrics cells = grid.fontMetrics();
-    EXPECT_GE(grid.columnWidth(0), cells.horizontalAdvance(QStringLiteral("8901234567890123456789012")));
-    EXPECT_GE(grid.columnWidth(2), cells.horizontalAdvance(QStringLiteral("(999999999.99)")));
-    EXPECT_LT(grid.columnWidth(1), 500);
+    EXPECT_EQ(grid.columnWidth(0), cells.horizontalAdvance(QStringLiteral("8901234567890123456789012")) + margin);
+    EXPECT_EQ(grid.columnWidth(2), cells.horizontalAdvance(QStringLiteral("9999999.99")) + margin);
     EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2), grid.viewport()->width());
+
+    model.setItem(1, 2, new QStandardItem(QStringLiteral("(123456789012.50)")));
+    ui::fitColumns(&grid, 0, widest);
+    const int large = cells.horizontalAdvance(QStringLiteral("(123456789012.50)")) + margin;
+    EXPECT_EQ(grid.columnWidth(2), large);
+    EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1) + grid.columnWidth(2), grid.viewport()->width());
+
+    model.setItem(1, 2, new QStandardItem(QStringLiteral("1.00")));
+    ui::fitColumns(&grid, 0, widest);
+    EXPECT_EQ(grid.columnWidth(2), large);
 
     grid.resize(1400, 200);
     ui::fitColumns(&grid, 0, widest);
@@ -96,6 +138,52 @@ TEST(GridColumnsTest, NumbersAndCodesKeepTheirWidthAndTheDescriptionGivesWayFirs
     grid.resize(100, 200);
     ui::fitColumns(&grid, 0, widest);
     EXPECT_GE(grid.columnWidth(1), grid.horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Description")));
+}
+
+// A grid too long to read on every fit (or read page by page) cannot know its widest value: its
+// number columns hold the widest value of their kind, whatever its first rows show.
+TEST(GridColumnsTest, ALongGridsNumberColumnHoldsTheWidestValueOfItsKind)
+{
+    for (const int rows : {200, 201}) {
+        QStandardItemModel model(rows, 2);
+        model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Amount")});
+        for (int r = 0; r < rows; ++r)
+            model.setItem(r, 1, new QStandardItem(QStringLiteral("5.00")));
+        QTableView grid;
+        grid.setModel(&model);
+        grid.setColumnWidth(1, 10);
+        open(grid);
+        ui::fitColumns(&grid, 0, {{}, QStringLiteral("(999999999.99)")});
+        const QString sizedBy = rows > 200 ? QStringLiteral("(999999999.99)") : QStringLiteral("9999999.99");
+        EXPECT_EQ(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance(sizedBy) + cellMargin(grid)) << rows;
+    }
+}
+
+// The description takes the width the other columns leave, up to its longest text: a long name
+// is not cut while the grid has room for it, and where it has not, the description fills the
+// room there is.
+TEST(GridColumnsTest, TheDescriptionTakesTheRoomLeftUpToItsLongestText)
+{
+    const QString name = QStringLiteral("Super Saver Detergent Powder Family Pack of Twelve Lemon 1");
+    for (const int gridWidth : {1000, 400}) {
+        QStandardItemModel model(1, 2);
+        model.setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Amount")});
+        model.setItem(0, 0, new QStandardItem(name));
+        model.setItem(0, 1, new QStandardItem(QStringLiteral("1,250.00")));
+        QTableView grid;
+        grid.setModel(&model);
+        grid.setColumnWidth(0, 180);
+        grid.resize(gridWidth, 200);
+        open(grid);
+        const QStringList widest{{}, QStringLiteral("-999,999,999.99")};
+
+        ui::fitColumns(&grid, 0, widest);
+
+        const int whole = grid.fontMetrics().horizontalAdvance(name) + cellMargin(grid);
+        const int room = grid.viewport()->width() - grid.columnWidth(1);
+        ASSERT_GT(whole, 180);
+        EXPECT_EQ(grid.columnWidth(0), std::min(whole, room)) << gridWidth;
+    }
 }
 
 // A code column held to 15 characters widens for the first 15 characters of a longer code and
@@ -229,17 +317,25 @@ TEST(GridColumnsTest, BoxesStayUnderTheirColumns)
 }
 
 // A box whose column lies beyond the grid's right edge, or is scrolled out of view on the left,
-// stands at that edge of the cells instead, its figure in view; boxes on one line keep their
-// order and do not cover each other, and a box whose column shows stays under it.
-TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInView)
+// stands at that edge of the cells instead, its figure in view, with its column's caption just
+// before it; boxes on one line keep their order and do not cover each other (nor their
+// captions), and a box whose column shows stays under it, without a caption.
+TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInViewWithItsCaption)
 {
     QWidget form;
     auto* layout = new QVBoxLayout(&form);
     QStandardItemModel model(3, 6);
+    model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
+                                     QStringLiteral("Rate"), QStringLiteral("  Gross\nAmount"), QStringLiteral("Net")});
     auto* grid = new QTableView(&form);
     grid->setModel(&model);
     for (int c = 0; c < 6; ++c)
         grid->setColumnWidth(c, 120);
+    // Cells from the grid's left edge, four columns and a part of the fifth in view.
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->verticalHeader()->hide();
+    grid->setFixedWidth(540);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* row = new QWidget(&form);
     row->setFixedHeight(24);
     auto* first = new QLineEdit(row);
@@ -248,18 +344,32 @@ TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInView)
     layout->addWidget(grid);
     layout->addWidget(row);
     ui::keepUnderColumns(grid, row, {{first, 0}, {fifth, 4}, {sixth, 5}});
-    form.resize(420, 300);
+    form.resize(540, 300);
     form.show();
     QApplication::processEvents();
 
+    const auto caption = [](QLineEdit* box) { return qobject_cast<const QLabel*>(ui::underColumnOf(box).caption); };
+    ASSERT_NE(caption(fifth), nullptr);
+    EXPECT_EQ(ui::underColumnOf(fifth).grid, grid);
+    EXPECT_EQ(ui::underColumnOf(fifth).column, 4);
+    EXPECT_EQ(ui::underColumnOf(row).grid, nullptr);
     const auto cellsLeft = [&] { return row->mapFrom(&form, grid->viewport()->mapTo(&form, QPoint(0, 0))).x(); };
     const int cellsRight = cellsLeft() + grid->viewport()->width();
-    ASSERT_LT(cellsRight, row->width() + 1);
-    ASSERT_GT(grid->horizontalHeader()->length(), grid->viewport()->width());
-    // Columns 5 and 6 lie beyond the right edge.
+    ASSERT_EQ(cellsLeft(), 0);
+    ASSERT_EQ(cellsRight, 540);
+    // Column 5 lies partly, column 6 wholly beyond the right edge: their boxes stand at it, each
+    // after its caption.
     EXPECT_EQ(first->geometry(), QRect(cellsLeft(), 0, 120, 24));
+    EXPECT_FALSE(caption(first)->isVisible());
     EXPECT_EQ(sixth->geometry(), QRect(cellsRight - 120, 0, 120, 24));
-    EXPECT_EQ(fifth->geometry(), QRect(cellsRight - 240, 0, 120, 24));
+    EXPECT_EQ(caption(sixth)->text(), "Net");
+    EXPECT_TRUE(caption(sixth)->isVisible());
+    EXPECT_EQ(caption(sixth)->geometry().right() + 1 + 4, sixth->x());
+    EXPECT_EQ(caption(fifth)->text(), "Gross Amount");
+    EXPECT_GE(caption(fifth)->width(), caption(fifth)->sizeHint().width());
+    EXPECT_EQ(fifth->geometry(), QRect(caption(sixth)->x() - 120, 0, 120, 24));
+    EXPECT_EQ(caption(fifth)->geometry().right() + 1 + 4, fifth->x());
+    EXPECT_GE(caption(fifth)->x(), first->geometry().right() + 1);
 
     // Scrolled to the right end: the last columns show, the first lies out of view on the left.
     grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
@@ -268,7 +378,161 @@ TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInView)
     ASSERT_LT(grid->columnViewportPosition(0), 0);
     EXPECT_EQ(sixth->x(), leftOf(5));
     EXPECT_EQ(fifth->x(), leftOf(4));
-    EXPECT_EQ(first->geometry(), QRect(cellsLeft(), 0, 120, 24));
+    EXPECT_FALSE(caption(fifth)->isVisible());
+    EXPECT_FALSE(caption(sixth)->isVisible());
+    EXPECT_EQ(caption(first)->geometry().left(), cellsLeft());
+    EXPECT_EQ(first->geometry(), QRect(caption(first)->geometry().right() + 1 + 4, 0, 120, 24));
+    EXPECT_TRUE(caption(first)->isVisible());
+}
+
+// Where the totals away from their columns and their captions are more than one line holds,
+// they go to a second line under the first, at the edge their columns lie beyond; the boxes
+// whose columns show stay under them. The row keeps its two lines as the grid scrolls.
+TEST(GridColumnsTest, TotalsThatDoNotFitOneLineWithTheirCaptionsTakeASecond)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QStandardItemModel model(3, 6);
+    model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
+                                     QStringLiteral("Rate"), QStringLiteral("  Gross\nAmount"), QStringLiteral("Net")});
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnWidth(c, 120);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->verticalHeader()->hide();
+    grid->setFixedWidth(400);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(24);
+    auto* first = new QLineEdit(row);
+    auto* fifth = new QLineEdit(row);
+    auto* sixth = new QLineEdit(row);
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    ui::keepUnderColumns(grid, row, {{first, 0}, {fifth, 4}, {sixth, 5}});
+    form.resize(400, 300);
+    form.show();
+    QApplication::processEvents();
+    const auto caption = [](QLineEdit* box) { return ui::underColumnOf(box).caption; };
+
+    EXPECT_EQ(row->height(), 48);
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 120, 24));
+    EXPECT_FALSE(caption(first)->isVisible());
+    EXPECT_EQ(sixth->geometry(), QRect(280, 24, 120, 24));
+    EXPECT_EQ(caption(sixth)->geometry(), QRect(280 - 4 - caption(sixth)->width(), 24, caption(sixth)->width(), 24));
+    EXPECT_EQ(fifth->geometry(), QRect(caption(sixth)->x() - 120, 24, 120, 24));
+    EXPECT_TRUE(caption(fifth)->isVisible());
+    EXPECT_EQ(caption(fifth)->geometry().right() + 1 + 4, fifth->x());
+
+    // Scrolled to the right end: the last columns show their totals, the first goes below.
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_EQ(grid->columnViewportPosition(4), 160);
+    EXPECT_EQ(row->height(), 48);
+    EXPECT_EQ(fifth->geometry(), QRect(160, 0, 120, 24));
+    EXPECT_EQ(sixth->geometry(), QRect(280, 0, 120, 24));
+    EXPECT_FALSE(caption(sixth)->isVisible());
+    EXPECT_EQ(caption(first)->geometry().topLeft(), QPoint(0, 24));
+    EXPECT_EQ(first->geometry(), QRect(caption(first)->width() + 4, 24, 120, 24));
+}
+
+// Placing by numbers: boxes away from their columns keep their captions' room, pushing a
+// neighbour away as well where the room runs out (which then has its caption too).
+TEST(GridColumnsTest, BoxesKeptInViewMakeRoomForTheirCaptions)
+{
+    const struct {
+        const char* what;
+        std::vector<QRect> under;
+        std::vector<int> captions;
+        std::vector<QRect> placed;
+        std::vector<bool> away;
+    } cases[] = {
+        {"all in view", {{0, 0, 50, 20}, {60, 0, 50, 20}}, {30, 30}, {{0, 0, 50, 20}, {60, 0, 50, 20}}, {false, false}},
+        {"the last beyond the right edge", {{0, 0, 50, 20}, {300, 0, 50, 20}}, {30, 30},
+         {{0, 0, 50, 20}, {150, 0, 50, 20}}, {false, true}},
+        {"a caption pushes its neighbour", {{100, 0, 50, 20}, {300, 0, 50, 20}}, {30, 40},
+         {{60, 0, 50, 20}, {150, 0, 50, 20}}, {true, true}},
+        {"no captions", {{100, 0, 50, 20}, {300, 0, 50, 20}}, {}, {{100, 0, 50, 20}, {150, 0, 50, 20}}, {false, true}},
+        {"beyond the left edge", {{-80, 0, 50, 20}, {100, 0, 50, 20}}, {30, 30}, {{30, 0, 50, 20}, {100, 0, 50, 20}},
+         {true, false}},
+    };
+    for (const auto& c : cases) {
+        std::vector<QRect> places = c.under;
+        const std::vector<bool> away = ui::keepInView(places, {true, true}, 0, 200, c.captions);
+        EXPECT_EQ(places, c.placed) << c.what;
+        EXPECT_EQ(away, c.away) << c.what;
+    }
+}
+
+// A number column is as wide as the widest value of its kind until its grid is first shown, so
+// that the window opens with room for the largest figures; shown, it holds the figures it has,
+// never narrower than the width its form gave it.
+TEST(GridColumnsTest, ANumberColumnOpensWideAndHoldsItsFiguresOnceShown)
+{
+    QStandardItemModel model(1, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("Rate")});
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("Goods")));
+    model.setItem(0, 1, new QStandardItem(QStringLiteral("12.00")));
+    model.setItem(0, 2, new QStandardItem(QStringLiteral("3.00")));
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setColumnWidth(1, 10);
+    grid.setColumnWidth(2, 150);
+    const QStringList widest{{}, QStringLiteral("-999,999,999.99"), QStringLiteral("-999,999,999.99")};
+    const QFontMetrics cells = grid.fontMetrics();
+
+    ui::fitColumns(&grid, 0, widest);
+    EXPECT_EQ(grid.columnWidth(1), cells.horizontalAdvance(widest.at(1)) + cellMargin(grid));
+    EXPECT_EQ(grid.columnWidth(2), 150);
+
+    grid.resize(600, 200);
+    grid.show();
+    ui::fitColumns(&grid, 0, widest);
+    // Still wide while the window takes its size.
+    EXPECT_EQ(grid.columnWidth(1), cells.horizontalAdvance(widest.at(1)) + cellMargin(grid));
+    QApplication::processEvents();
+    ui::fitColumns(&grid, 0, widest);
+    EXPECT_EQ(grid.columnWidth(1), cells.horizontalAdvance(QStringLiteral("9,999,999.99")) + cellMargin(grid));
+    EXPECT_EQ(grid.columnWidth(2), 150);
+}
+
+// A grid kept fitted widens a column to show the total under it in the box's own font: the
+// total is not drawn smaller while the description can give the width.
+TEST(GridColumnsTest, AColumnWidensForTheTotalUnderIt)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    QStandardItemModel model(2, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Amount")});
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("Goods")));
+    model.setItem(0, 1, new QStandardItem(QStringLiteral("12.00")));
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    grid->setColumnWidth(0, 300);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(24);
+    auto* total = new QLineEdit(row);
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    ui::keepColumnsFitted(grid, 0, {{}, QStringLiteral("-999,999,999.99")});
+    ui::keepUnderColumns(grid, row, {{total, 1}});
+    form.resize(600, 300);
+    form.show();
+    QApplication::processEvents();
+    const QFont font = total->font();
+    const int before = grid->columnWidth(1);
+    const QString sum = QStringLiteral("123,456,789,012.00");
+    const int frame = total->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, total);
+    const int need = QFontMetrics(font).horizontalAdvance(sum) + 2 * frame + 4;
+    ASSERT_LT(before, need);
+
+    total->setText(sum);
+    QApplication::processEvents();
+
+    EXPECT_EQ(grid->columnWidth(1), need);
+    EXPECT_EQ(total->width(), need);
+    EXPECT_EQ(total->font(), font);
 }
 
 } // namespace

@@ -355,7 +355,14 @@ TEST_F(GridKeysTest, ARefusedTextSaysWhyUnderTheGridUntilTheNextAcceptedEdit)
         const QRect gridRect(g.view->mapTo(g.form, QPoint(0, 0)), g.view->size());
         const QRect lineRect(line(g)->mapTo(g.form, QPoint(0, 0)), line(g)->size());
         EXPECT_GE(lineRect.top(), gridRect.bottom());
-        EXPECT_LT(lineRect.top() - gridRect.bottom(), 80);
+        // Directly under the column totals where the grid has them (on two lines where totals
+        // away from their columns stand on a line of their own).
+        const auto* sums = g.form->findChild<QWidget*>(QStringLiteral("SumsRow"));
+        const int sumsBottom = sums && sums->isVisible() ? sums->mapTo(g.form, QPoint(0, sums->height())).y() : -1;
+        if (sumsBottom > gridRect.bottom() && sumsBottom <= lineRect.top())
+            EXPECT_LT(lineRect.top() - sumsBottom, 24);
+        else
+            EXPECT_LT(lineRect.top() - gridRect.bottom(), 80);
         EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 
         // The right text clears the line.
