@@ -2,6 +2,8 @@
 // The program's database file: where it lives, and how a new one is built from the schema
 // and the delivered rows.
 
+#include "db/DocumentKinds.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -31,7 +33,10 @@ QString yearAbbreviation(const QDate& start, const QDate& end);
 // The two documents every financial year owns: the opening entry (dated the day before the
 // year's first day) carries its opening balances, the closing entry (dated its last day) the
 // closing stock on two lines, 13001001 debit and 50001006 credit.
-enum class YearEntryKind { Opening = 11, Closing = 51 };
+enum class YearEntryKind {
+    Opening = kindOf(KindSide::None, KindRole::Opening),
+    Closing = kindOf(KindSide::None, KindRole::Closing),
+};
 
 // Adds one year entry with every header column written (DocNo 1, the kind's description and
 // dates, empty texts, zero amounts, not cancelled), added and edited by `user` at `at`; a

@@ -7,66 +7,27 @@
 
 namespace appdb {
 
-namespace {
-
-using S = KindSide;
-using R = KindRole;
-using C = Counted;
-
-// The add and reduce adjustments share one window's right.
-const KindInfo Kinds[] = {
-    {11, "Opening Entry", "OE", S::None, R::Opening, C::Always, {"OpeningBalancesAcc", 14, false},
-     {"OpeningBalancesInv", 24, false}},
-    {21, "Sales Tax Purchase", "STP", S::Purchase, R::TaxInvoice, C::Never, {}, {}},
-    {22, "Purchase Bill", "PB", S::Purchase, R::Invoice, C::Always, {"PurchaseBillsSimple", 59}, {}},
-    {25, "Purchase Return", "PR", S::Purchase, R::Return, C::Always, {"PurchaseReturns", 62}, {}},
-    {28, "Vendor Payment", "VP", S::Purchase, R::Payment, C::Never, {"BankPayments", 66}, {}},
-    {29, "Petty Payment", "PCP", S::None, R::Payment, C::Never, {"CashPayments", 70}, {}},
-    {31, "Sales Tax Invoice", "STI", S::Sale, R::TaxInvoice, C::Never, {}, {}},
-    {32, "Sale Invoice", "SI", S::Sale, R::Invoice, C::WhenInvoicesMove, {"SaleInvoicesSimple", 94}, {}},
-    {35, "Sale Return", "SR", S::Sale, R::Return, C::Always, {"SaleReturns", 100}, {}},
-    {38, "Customer Receipt", "CR", S::Sale, R::Receipt, C::Never, {"BankReceipts", 104}, {}},
-    {39, "Petty Receipt", "PCR", S::None, R::Receipt, C::Never, {"CashReceipts", 108}, {}},
-    {41, "General Journal", "JV", S::None, R::Journal, C::Never, {"GeneralJournal", 124}, {}},
-    {42, "Production", "PRD", S::None, R::Production, C::Never, {}, {}},
-    {43, "Inventory Transfer", "IT", S::None, R::Transfer, C::Always, {"InventoryTransfers", 128}, {}},
-    {45, "Add Inventory", "AI", S::None, R::StockIn, C::Always, {"AddInventory", 144}, {}},
-    {47, "Reduce Inventory", "RI", S::None, R::StockOut, C::Always, {"ReduceInventory", 144}, {}},
-    {51, "Closing Entry", "CE", S::None, R::Closing, C::Never, {}, {}},
-    {92, "Purchase Order", "PO", S::Purchase, R::Order, C::Never, {"PurchaseOrders", 54}, {}},
-    {93, "Sale Order", "SO", S::Sale, R::Order, C::Never, {"SaleOrders", 88}, {}},
-    {94, "Delivery Challan", "DC", S::Sale, R::Challan, C::WhenChallansMove, {"DeliveryChallans", 92}, {}},
-    {95, "Bill of Material", "BM", S::None, R::BillOfMaterial, C::Never, {}, {}},
-};
-
-} // namespace
-
-std::span<const KindInfo> documentKinds()
+const KindInfo& knownKind(int tranType)
 {
-    return Kinds;
-}
-
-const KindInfo* documentKind(int tranType)
-{
-    for (const KindInfo& k : Kinds)
-        if (k.tranType == tranType)
-            return &k;
-    return nullptr;
-}
-
-int kindOf(KindSide side, KindRole role)
-{
-    const std::vector<int> found = kindsOf(side, {role});
-    if (found.size() != 1)
-        throw std::logic_error("no single document kind of that side and role");
-    return found.front();
+    if (const KindInfo* k = documentKind(tranType))
+        return *k;
+    throw std::logic_error("no document kind of that number");
 }
 
 std::vector<int> kindsOf(KindSide side, std::initializer_list<KindRole> roles)
 {
     std::vector<int> out;
-    for (const KindInfo& k : Kinds)
+    for (const KindInfo& k : documentKinds())
         if (k.side == side && std::find(roles.begin(), roles.end(), k.role) != roles.end())
+            out.push_back(k.tranType);
+    return out;
+}
+
+std::vector<int> kindsWithRoles(std::initializer_list<KindRole> roles)
+{
+    std::vector<int> out;
+    for (const KindInfo& k : documentKinds())
+        if (std::find(roles.begin(), roles.end(), k.role) != roles.end())
             out.push_back(k.tranType);
     return out;
 }
@@ -102,7 +63,7 @@ CountedKinds CountedKinds::forSetting(int stockMovement)
     else
         return {};
     std::vector<int> kinds;
-    for (const KindInfo& k : Kinds)
+    for (const KindInfo& k : documentKinds())
         if (k.counted == Counted::Always || k.counted == own)
             kinds.push_back(k.tranType);
     return only(std::move(kinds));

@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace appdb {
@@ -52,6 +53,15 @@ struct KindWindow {
     bool handsOverDocument = true;
 };
 
+// The rights of a kind's entry form beside the one that guards opening a saved document from
+// its find form or a report line (`KindInfo::entry.right`): entering a new document (the menu,
+// the dashboard's shortcut, a conversion into the kind) and stepping through saved ones with
+// Previous and Next. Zero: the kind has no entry form of its own.
+struct KindRights {
+    int newDocument = 0;
+    int browse = 0;
+};
+
 struct KindInfo {
     int tranType;
     const char* name;      // TranType.Name as delivered
@@ -61,17 +71,88 @@ struct KindInfo {
     Counted counted;
     KindWindow entry; // from a ledger line
     KindWindow stock; // from a stock line, where it differs (window null: the same as `entry`)
+    KindRights rights;
 };
 
+namespace detail {
+
+using S = KindSide;
+using R = KindRole;
+using C = Counted;
+
+// The add and reduce adjustments share their rights.
+inline constexpr KindInfo Kinds[] = {
+    {11, "Opening Entry", "OE", S::None, R::Opening, C::Always, {"OpeningBalancesAcc", 14, false},
+     {"OpeningBalancesInv", 24, false}, {}},
+    {21, "Sales Tax Purchase", "STP", S::Purchase, R::TaxInvoice, C::Never, {}, {}, {}},
+    {22, "Purchase Bill", "PB", S::Purchase, R::Invoice, C::Always, {"PurchaseBillsSimple", 59}, {}, {57, 58}},
+    {25, "Purchase Return", "PR", S::Purchase, R::Return, C::Always, {"PurchaseReturns", 62}, {}, {60, 62}},
+    {28, "Vendor Payment", "VP", S::Purchase, R::Payment, C::Never, {"BankPayments", 66}, {}, {64, 66}},
+    {29, "Petty Payment", "PCP", S::None, R::Payment, C::Never, {"CashPayments", 70}, {}, {68, 70}},
+    {31, "Sales Tax Invoice", "STI", S::Sale, R::TaxInvoice, C::Never, {}, {}, {}},
+    {32, "Sale Invoice", "SI", S::Sale, R::Invoice, C::WhenInvoicesMove, {"SaleInvoicesSimple", 94}, {}, {93, 94}},
+    {35, "Sale Return", "SR", S::Sale, R::Return, C::Always, {"SaleReturns", 100}, {}, {98, 100}},
+    {38, "Customer Receipt", "CR", S::Sale, R::Receipt, C::Never, {"BankReceipts", 104}, {}, {102, 104}},
+    {39, "Petty Receipt", "PCR", S::None, R::Receipt, C::Never, {"CashReceipts", 108}, {}, {106, 108}},
+    {41, "General Journal", "JV", S::None, R::Journal, C::Never, {"GeneralJournal", 124}, {}, {122, 124}},
+    {42, "Production", "PRD", S::None, R::Production, C::Never, {}, {}, {}},
+    {43, "Inventory Transfer", "IT", S::None, R::Transfer, C::Always, {"InventoryTransfers", 128}, {}, {126, 128}},
+    {45, "Add Inventory", "AI", S::None, R::StockIn, C::Always, {"AddInventory", 144}, {}, {142, 144}},
+    {47, "Reduce Inventory", "RI", S::None, R::StockOut, C::Always, {"ReduceInventory", 144}, {}, {142, 144}},
+    {51, "Closing Entry", "CE", S::None, R::Closing, C::Never, {}, {}, {}},
+    {92, "Purchase Order", "PO", S::Purchase, R::Order, C::Never, {"PurchaseOrders", 54}, {}, {52, 54}},
+    {93, "Sale Order", "SO", S::Sale, R::Order, C::Never, {"SaleOrders", 88}, {}, {86, 88}},
+    {94, "Delivery Challan", "DC", S::Sale, R::Challan, C::WhenChallansMove, {"DeliveryChallans", 92}, {}, {90, 92}},
+    {95, "Bill of Material", "BM", S::None, R::BillOfMaterial, C::Never, {}, {}, {}},
+};
+
+} // namespace detail
+
 // Every kind, by number.
-std::span<const KindInfo> documentKinds();
+constexpr std::span<const KindInfo> documentKinds()
+{
+    return detail::Kinds;
+}
+
 // The kind numbered `tranType`; nullptr for a number no kind has.
-const KindInfo* documentKind(int tranType);
+constexpr const KindInfo* documentKind(int tranType)
+{
+    for (const KindInfo& k : detail::Kinds)
+        if (k.tranType == tranType)
+            return &k;
+    return nullptr;
+}
+
+// The same for a number the program itself names: throws std::logic_error when no kind has it.
+const KindInfo& knownKind(int tranType);
+
 // The one kind of `side` and `role` (the sale return: Sale, Return). Throws std::logic_error
-// when no kind or more than one is so.
-int kindOf(KindSide side, KindRole role);
+// when no kind or more than one is so; a constant named by it fails to compile instead.
+constexpr int kindOf(KindSide side, KindRole role)
+{
+    int found = 0;
+    int count = 0;
+    for (const KindInfo& k : detail::Kinds)
+        if (k.side == side && k.role == role) {
+            found = k.tranType;
+            ++count;
+        }
+    if (count != 1)
+        throw std::logic_error("no single document kind of that side and role");
+    return found;
+}
+
+// The one kind of `side` and `role` itself.
+constexpr const KindInfo& kindInfo(KindSide side, KindRole role)
+{
+    return *documentKind(kindOf(side, role));
+}
+
 // The kinds of `side` with any of `roles`, by number.
 std::vector<int> kindsOf(KindSide side, std::initializer_list<KindRole> roles);
+// The kinds of any side with any of `roles`, by number (Receipt: the customer's and the petty
+// receipt).
+std::vector<int> kindsWithRoles(std::initializer_list<KindRole> roles);
 // The kinds that open an aging balance on `side`: the opening entry, the tax invoice and the
 // invoice (bill), by number.
 std::vector<int> invoicingKinds(KindSide side);

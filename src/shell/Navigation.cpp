@@ -1,6 +1,7 @@
 #include "shell/Navigation.h"
 #include "shell/Log.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
@@ -37,14 +38,24 @@ struct Shortcut {
     const char* window;
 };
 
+// A new document of the kind: its entry form, guarded by its new-document right.
+constexpr Shortcut newDocument(int index, const char* caption, appdb::KindSide side, appdb::KindRole role)
+{
+    const appdb::KindInfo& kind = appdb::kindInfo(side, role);
+    return {index, caption, kind.rights.newDocument, kind.entry.window};
+}
+
+using S = appdb::KindSide;
+using R = appdb::KindRole;
+
 constexpr Shortcut RecordNewTable[] = {
-    {0, "Purchase", 57, "PurchaseBillsSimple"},
-    {2, "Cash Payment", 68, "CashPayments"},
-    {5, "Delivery Challan", 90, "DeliveryChallans"},
-    {7, "Cash Receipt", 106, "CashReceipts"},
-    {8, "Bank Payment", 64, "BankPayments"},
-    {9, "Bank Receipt", 102, "BankReceipts"},
-    {10, "Sale Invoice", 93, "SaleInvoicesSimple"},
+    newDocument(0, "Purchase", S::Purchase, R::Invoice),
+    newDocument(2, "Cash Payment", S::None, R::Payment),
+    newDocument(5, "Delivery Challan", S::Sale, R::Challan),
+    newDocument(7, "Cash Receipt", S::None, R::Receipt),
+    newDocument(8, "Bank Payment", S::Purchase, R::Payment),
+    newDocument(9, "Bank Receipt", S::Sale, R::Receipt),
+    newDocument(10, "Sale Invoice", S::Sale, R::Invoice),
 };
 
 constexpr Shortcut ViewRepTable[] = {

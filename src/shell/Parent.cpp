@@ -1,6 +1,7 @@
 #include "shell/Parent.h"
 #include "shell/Log.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/ui/ChangeWatch.h"
 #include "platform/ui/Service.h"
 #include "shell/ShellRules.h"
@@ -61,6 +62,21 @@ struct Parent::MenuEntry {
     const char* denied;
 };
 
+namespace {
+
+using S = appdb::KindSide;
+using R = appdb::KindRole;
+
+// An item that opens the entry form of a kind for a new document, guarded by the kind's
+// new-document right.
+constexpr Parent::MenuEntry newDocument(const char* menu, int index, const char* caption, S side, R role)
+{
+    const appdb::KindInfo& kind = appdb::kindInfo(side, role);
+    return {menu, index, caption, Guard::Right, kind.rights.newDocument, Action::Child, kind.entry.window, nullptr};
+}
+
+} // namespace
+
 // Every menu item: its array, index, caption, guard and what it does. Separators carry no
 // index; they do nothing.
 static const Parent::MenuEntry MenuTable[] = {
@@ -111,31 +127,31 @@ static const Parent::MenuEntry MenuTable[] = {
     {"Maintain", 140, "&Employees", Guard::Right, 43, Action::Modal, "Employees", nullptr},
 
     // Purchases
-    {"PurchMod", 10, "Purchase &Orders", Guard::Right, 52, Action::Child, "PurchaseOrders", nullptr},
+    newDocument("PurchMod", 10, "Purchase &Orders", S::Purchase, R::Order),
     {"PurchMod", 0, "-", Guard::None, 0, Action::Separator, nullptr, nullptr},
-    {"PurchMod", 35, "Purchases", Guard::Right, 57, Action::Child, "PurchaseBillsSimple", nullptr},
-    {"PurchMod", 40, "Purchase &Returns / Debit Notes", Guard::Right, 60, Action::Child, "PurchaseReturns", nullptr},
+    newDocument("PurchMod", 35, "Purchases", S::Purchase, R::Invoice),
+    newDocument("PurchMod", 40, "Purchase &Returns / Debit Notes", S::Purchase, R::Return),
     {"PurchMod", 0, "-", Guard::None, 0, Action::Separator, nullptr, nullptr},
-    {"PurchMod", 60, "Petty Payments", Guard::Right, 68, Action::Child, "CashPayments", nullptr},
-    {"PurchMod", 70, "Vendor Payments", Guard::Right, 64, Action::Child, "BankPayments", nullptr},
+    newDocument("PurchMod", 60, "Petty Payments", S::None, R::Payment),
+    newDocument("PurchMod", 70, "Vendor Payments", S::Purchase, R::Payment),
 
     // Sales
-    {"SalMod", 20, "Sale &Orders", Guard::Right, 86, Action::Child, "SaleOrders", nullptr},
-    {"SalMod", 40, "Delivery &Challans", Guard::Right, 90, Action::Child, "DeliveryChallans", nullptr},
+    newDocument("SalMod", 20, "Sale &Orders", S::Sale, R::Order),
+    newDocument("SalMod", 40, "Delivery &Challans", S::Sale, R::Challan),
     {"SalMod", 0, "-", Guard::None, 0, Action::Separator, nullptr, nullptr},
-    {"SalMod", 55, "S&ale Invoices", Guard::Right, 93, Action::Child, "SaleInvoicesSimple", nullptr},
-    {"SalMod", 60, "Sale &Returns / Credit Notes", Guard::Right, 98, Action::Child, "SaleReturns", nullptr},
+    newDocument("SalMod", 55, "S&ale Invoices", S::Sale, R::Invoice),
+    newDocument("SalMod", 60, "Sale &Returns / Credit Notes", S::Sale, R::Return),
     {"SalMod", 0, "-", Guard::None, 0, Action::Separator, nullptr, nullptr},
-    {"SalMod", 80, "Petty Receipts", Guard::Right, 106, Action::Child, "CashReceipts", nullptr},
-    {"SalMod", 90, "Customer Receipts", Guard::Right, 102, Action::Child, "BankReceipts", nullptr},
+    newDocument("SalMod", 80, "Petty Receipts", S::None, R::Receipt),
+    newDocument("SalMod", 90, "Customer Receipts", S::Sale, R::Receipt),
 
     // Adjustments
-    {"AdjMod", 10, "&General Journal", Guard::Right, 122, Action::Child, "GeneralJournal", nullptr},
+    newDocument("AdjMod", 10, "&General Journal", S::None, R::Journal),
     {"AdjMod", 0, "-", Guard::None, 0, Action::Separator, nullptr, nullptr},
-    {"AdjMod", 45, "Inventory &Transfers", Guard::Right, 126, Action::Child, "InventoryTransfers", nullptr},
+    newDocument("AdjMod", 45, "Inventory &Transfers", S::None, R::Transfer),
     {"AdjMod", 0, "-", Guard::None, 0, Action::Separator, nullptr, nullptr},
-    {"AdjMod", 60, "&Add Inventory Adjustments", Guard::Right, 142, Action::Child, "AddInventory", nullptr},
-    {"AdjMod", 70, "&Reduce Inventory Adjustments", Guard::Right, 142, Action::Child, "ReduceInventory", nullptr},
+    newDocument("AdjMod", 60, "&Add Inventory Adjustments", S::None, R::StockIn),
+    newDocument("AdjMod", 70, "&Reduce Inventory Adjustments", S::None, R::StockOut),
 
     // Reports
     {"Reports", 10, "&Journal Report", Guard::Right, 180, Action::Child, "DailyJournal", nullptr},

@@ -2,6 +2,7 @@
 
 #include "years/StockValuation.h"
 
+#include "db/Database.h"
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
@@ -45,7 +46,7 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
     const QString sql = QStringLiteral(
         "INSERT INTO %1 (TranNo, DocNo, DocNo2, %2TranDate, TranDate2, PartyCode, TranType, TrAmount, \"Return\", "
         "Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment, FYID) "
-        "SELECT ?, g.DocNo, g.DocNo, %3g.TranDate, g.TranDate, g.PartyCode, 11, g.BalAmt, 0, 0, 0, 0, 0, 0, 0, ? "
+        "SELECT ?, g.DocNo, g.DocNo, %3g.TranDate, g.TranDate, g.PartyCode, %8, g.BalAmt, 0, 0, 0, 0, 0, 0, 0, ? "
         "FROM (SELECT x.DocNo, %4x.TranDate, x.PartyCode, x.FYID, SUM(x.TrAmount) - SUM(x.TotPayment) AS BalAmt "
         "      FROM Transactions INNER JOIN %1 AS x ON Transactions.TranNo = x.TranNo "
         "      WHERE Transactions.Cancel = 0 AND x.FYID = ? "
@@ -55,7 +56,8 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
         "  AND a.TranDate = g.TranDate AND a.PartyCode = g.PartyCode%6) "
         "ORDER BY %7")
         .arg(table, vendorKey, payables ? QStringLiteral("g.VendorInvNo, ") : QString(),
-             payables ? QStringLiteral("x.VendorInvNo, ") : QString(), kinds, vendorMatch, order);
+             payables ? QStringLiteral("x.VendorInvNo, ") : QString(), kinds, vendorMatch, order,
+             QString::number(int(appdb::YearEntryKind::Opening)));
     return conn.execute(sql, {openingTranNo, targetFyid, sourceFyid});
 }
 

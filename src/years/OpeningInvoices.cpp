@@ -1,5 +1,6 @@
 #include "years/OpeningInvoices.h"
 
+#include "db/Database.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
@@ -94,9 +95,10 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
             columns << QStringLiteral("VendorInvNo");
             values << r.number;
         }
-        // Kind 11 with every settlement column at 0.
-        const QString fixed = QStringLiteral("TranType = 11, \"Return\" = 0, Payment = 0, WHTaxRt = 0, WHTax = 0, "
-                                             "AdvAdj = 0, Discount = 0, TotPayment = 0");
+        // The opening entry's kind with every settlement column at 0.
+        const QString fixed = QStringLiteral("TranType = %1, \"Return\" = 0, Payment = 0, WHTaxRt = 0, WHTax = 0, "
+                                             "AdvAdj = 0, Discount = 0, TotPayment = 0")
+                                  .arg(int(appdb::YearEntryKind::Opening));
         if (kept.contains(r.serial)) {
             QStringList sets;
             for (const QString& c : columns)
@@ -108,9 +110,10 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
             kept.remove(r.serial); // a row shown twice is written once
         } else {
             conn.execute(QStringLiteral("INSERT INTO %1 (%2, TranType, \"Return\", Payment, WHTaxRt, WHTax, AdvAdj, "
-                                        "Discount, TotPayment) VALUES (%3, 11, 0, 0, 0, 0, 0, 0, 0)")
+                                        "Discount, TotPayment) VALUES (%3, %4, 0, 0, 0, 0, 0, 0, 0)")
                              .arg(table, columns.join(QStringLiteral(", ")),
-                                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                                  QString::number(int(appdb::YearEntryKind::Opening))),
                          values);
         }
     }

@@ -69,7 +69,9 @@ qint64 clearYear(db::Connection& conn, int fyid, const QDate& yearStart, int use
     // run alone and the year's totals are summed once from what stays. What they would have
     // named stale is named here: every account and item of the documents that go.
     appdb::dropKeptTriggers(conn);
-    const QString going = QStringLiteral("SELECT TranNo FROM Transactions WHERE fyid = ?1 AND TranType <> 51");
+    const QString closing = QString::number(int(YearEntryKind::Closing));
+    const QString going =
+        QStringLiteral("SELECT TranNo FROM Transactions WHERE fyid = ?1 AND TranType <> %1").arg(closing);
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT DISTINCT ?1, AccCode "
                                 "FROM SubTransactions WHERE TranNo IN (%1)")
                      .arg(going),
@@ -81,7 +83,7 @@ qint64 clearYear(db::Connection& conn, int fyid, const QDate& yearStart, int use
     // The lines first, by the documents' index, so that the documents' cascade finds none.
     conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo IN (%1)").arg(going), {fyid});
     conn.execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo IN (%1)").arg(going), {fyid});
-    conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranType <> 51 AND fyid = ?"), {fyid});
+    conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranType <> %1 AND fyid = ?").arg(closing), {fyid});
     conn.execute(QStringLiteral("DELETE FROM AgingDr WHERE FYID = ?"), {fyid});
     conn.execute(QStringLiteral("DELETE FROM AgingCr WHERE FYID = ?"), {fyid});
     appdb::refillYearTotals(conn, fyid);

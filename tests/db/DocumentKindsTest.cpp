@@ -35,28 +35,30 @@ TEST(DocumentKinds, EachKindIsWhatItIs)
         int right;
         const char* stockWindow; // from a stock line; null where no stock line leads anywhere
         int stockRight;
+        int newRight;    // the entry form's, for a new document
+        int browseRight; // and for Previous and Next
     } rows[] = {
-        {11, S::None, R::Opening, C::Always, "OpeningBalancesAcc", 14, "OpeningBalancesInv", 24},
-        {21, S::Purchase, R::TaxInvoice, C::Never, nullptr, 0, nullptr, 0},
-        {22, S::Purchase, R::Invoice, C::Always, "PurchaseBillsSimple", 59, "PurchaseBillsSimple", 59},
-        {25, S::Purchase, R::Return, C::Always, "PurchaseReturns", 62, "PurchaseReturns", 62},
-        {28, S::Purchase, R::Payment, C::Never, "BankPayments", 66, nullptr, 0},
-        {29, S::None, R::Payment, C::Never, "CashPayments", 70, nullptr, 0},
-        {31, S::Sale, R::TaxInvoice, C::Never, nullptr, 0, nullptr, 0},
-        {32, S::Sale, R::Invoice, C::WhenInvoicesMove, "SaleInvoicesSimple", 94, "SaleInvoicesSimple", 94},
-        {35, S::Sale, R::Return, C::Always, "SaleReturns", 100, "SaleReturns", 100},
-        {38, S::Sale, R::Receipt, C::Never, "BankReceipts", 104, nullptr, 0},
-        {39, S::None, R::Receipt, C::Never, "CashReceipts", 108, nullptr, 0},
-        {41, S::None, R::Journal, C::Never, "GeneralJournal", 124, nullptr, 0},
-        {42, S::None, R::Production, C::Never, nullptr, 0, nullptr, 0},
-        {43, S::None, R::Transfer, C::Always, "InventoryTransfers", 128, "InventoryTransfers", 128},
-        {45, S::None, R::StockIn, C::Always, "AddInventory", 144, "AddInventory", 144},
-        {47, S::None, R::StockOut, C::Always, "ReduceInventory", 144, "ReduceInventory", 144},
-        {51, S::None, R::Closing, C::Never, nullptr, 0, nullptr, 0},
-        {92, S::Purchase, R::Order, C::Never, "PurchaseOrders", 54, nullptr, 0},
-        {93, S::Sale, R::Order, C::Never, "SaleOrders", 88, nullptr, 0},
-        {94, S::Sale, R::Challan, C::WhenChallansMove, "DeliveryChallans", 92, "DeliveryChallans", 92},
-        {95, S::None, R::BillOfMaterial, C::Never, nullptr, 0, nullptr, 0},
+        {11, S::None, R::Opening, C::Always, "OpeningBalancesAcc", 14, "OpeningBalancesInv", 24, 0, 0},
+        {21, S::Purchase, R::TaxInvoice, C::Never, nullptr, 0, nullptr, 0, 0, 0},
+        {22, S::Purchase, R::Invoice, C::Always, "PurchaseBillsSimple", 59, "PurchaseBillsSimple", 59, 57, 58},
+        {25, S::Purchase, R::Return, C::Always, "PurchaseReturns", 62, "PurchaseReturns", 62, 60, 62},
+        {28, S::Purchase, R::Payment, C::Never, "BankPayments", 66, nullptr, 0, 64, 66},
+        {29, S::None, R::Payment, C::Never, "CashPayments", 70, nullptr, 0, 68, 70},
+        {31, S::Sale, R::TaxInvoice, C::Never, nullptr, 0, nullptr, 0, 0, 0},
+        {32, S::Sale, R::Invoice, C::WhenInvoicesMove, "SaleInvoicesSimple", 94, "SaleInvoicesSimple", 94, 93, 94},
+        {35, S::Sale, R::Return, C::Always, "SaleReturns", 100, "SaleReturns", 100, 98, 100},
+        {38, S::Sale, R::Receipt, C::Never, "BankReceipts", 104, nullptr, 0, 102, 104},
+        {39, S::None, R::Receipt, C::Never, "CashReceipts", 108, nullptr, 0, 106, 108},
+        {41, S::None, R::Journal, C::Never, "GeneralJournal", 124, nullptr, 0, 122, 124},
+        {42, S::None, R::Production, C::Never, nullptr, 0, nullptr, 0, 0, 0},
+        {43, S::None, R::Transfer, C::Always, "InventoryTransfers", 128, "InventoryTransfers", 128, 126, 128},
+        {45, S::None, R::StockIn, C::Always, "AddInventory", 144, "AddInventory", 144, 142, 144},
+        {47, S::None, R::StockOut, C::Always, "ReduceInventory", 144, "ReduceInventory", 144, 142, 144},
+        {51, S::None, R::Closing, C::Never, nullptr, 0, nullptr, 0, 0, 0},
+        {92, S::Purchase, R::Order, C::Never, "PurchaseOrders", 54, nullptr, 0, 52, 54},
+        {93, S::Sale, R::Order, C::Never, "SaleOrders", 88, nullptr, 0, 86, 88},
+        {94, S::Sale, R::Challan, C::WhenChallansMove, "DeliveryChallans", 92, "DeliveryChallans", 92, 90, 92},
+        {95, S::None, R::BillOfMaterial, C::Never, nullptr, 0, nullptr, 0, 0, 0},
     };
     const auto kinds = appdb::documentKinds();
     ASSERT_EQ(kinds.size(), std::size(rows));
@@ -71,6 +73,9 @@ TEST(DocumentKinds, EachKindIsWhatItIs)
         EXPECT_EQ(k.counted, r.counted);
         EXPECT_EQ(text(k.entry.window), text(r.window));
         EXPECT_EQ(k.entry.right, r.right);
+        EXPECT_EQ(k.rights.newDocument, r.newRight);
+        EXPECT_EQ(k.rights.browse, r.browseRight);
+        EXPECT_EQ(&appdb::knownKind(r.tranType), &k);
         // Only the opening entry's windows show what they show by themselves.
         if (r.window) {
             EXPECT_EQ(k.entry.handsOverDocument, r.tranType != 11);
@@ -85,8 +90,25 @@ TEST(DocumentKinds, EachKindIsWhatItIs)
             EXPECT_EQ(k.stock.window, nullptr);
         }
     }
-    for (int none : {0, 20, 30, 33, 96})
+    for (int none : {0, 20, 30, 33, 96}) {
         EXPECT_EQ(appdb::documentKind(none), nullptr) << none;
+        EXPECT_THROW(appdb::knownKind(none), std::logic_error) << none;
+    }
+}
+
+TEST(DocumentKinds, EveryRightTheTableNamesIsADeliveredRight)
+{
+    // A right without its row in userrights could never be withheld from anyone.
+    TestDatabase db;
+    for (const appdb::KindInfo& k : appdb::documentKinds())
+        for (int right : {k.entry.right, k.stock.right, k.rights.newDocument, k.rights.browse})
+            if (right != 0) {
+                EXPECT_EQ(db.conn()
+                              .scalar(QStringLiteral("SELECT COUNT(*) FROM userrights WHERE rightid = ?"), {right})
+                              .toLongLong(),
+                          1)
+                    << k.tranType << " names right " << right;
+            }
 }
 
 TEST(DocumentKinds, TheTableIsTheBooksKinds)
@@ -138,6 +160,17 @@ TEST(DocumentKinds, ListsReadFromTheTable)
     EXPECT_EQ(appdb::kindOf(KindSide::None, KindRole::Opening), 11);
     EXPECT_EQ(appdb::kindOf(KindSide::None, KindRole::Closing), 51);
     EXPECT_THROW(appdb::kindOf(KindSide::Purchase, KindRole::Challan), std::logic_error);
+    // Named constants read the table while the program compiles.
+    static_assert(appdb::kindOf(KindSide::None, KindRole::Transfer) == 43);
+    static_assert(appdb::kindInfo(KindSide::Purchase, KindRole::Invoice).rights.newDocument == 57);
+
+    // Whatever the side: the customer's and the petty kinds.
+    EXPECT_EQ(appdb::kindsWithRoles({KindRole::Receipt}), (std::vector<int>{38, 39}));
+    EXPECT_EQ(appdb::kindsWithRoles({KindRole::Payment}), (std::vector<int>{28, 29}));
+    EXPECT_EQ(appdb::kindsWithRoles({KindRole::Opening, KindRole::Invoice, KindRole::Return, KindRole::Payment,
+                                     KindRole::Receipt, KindRole::Journal}),
+              (std::vector<int>{11, 22, 25, 28, 29, 32, 35, 38, 39, 41}));
+    EXPECT_EQ(appdb::kindsWithRoles({}), std::vector<int>{});
 
     EXPECT_EQ(appdb::kindList({11, 31, 32}), "11, 31, 32");
     EXPECT_EQ(appdb::kindList({93}), "93");

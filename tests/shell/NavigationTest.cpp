@@ -521,6 +521,45 @@ TEST_F(NavigationTest, ShortcutsOfWindowsNotYetBuiltAreGreyedAndDoNothing)
     EXPECT_EQ(parent->mdiArea()->subWindowList().size(), 1); // the dashboard alone
 }
 
+TEST_F(NavigationTest, EachNewDocumentShortcutAsksForItsOwnRightBeforeItsForm)
+{
+    const struct {
+        int index;
+        const char* window;
+        int right;
+        const char* caption;
+    } shortcuts[] = {
+        {0, "PurchaseBillsSimple", 57, "New Purchases"},
+        {2, "CashPayments", 68, "New Petty Payments"},
+        {5, "DeliveryChallans", 90, "New Delivery Challans"},
+        {7, "CashReceipts", 106, "New Petty Receipts"},
+        {8, "BankPayments", 64, "New Vendor Payments"},
+        {9, "BankReceipts", 102, "New Customer Receipts"},
+        {10, "SaleInvoicesSimple", 93, "New Sale Invoices"},
+    };
+    db.addUser(QStringLiteral("Clerk"));
+    QStringList windows;
+    for (const auto& s : shortcuts)
+        windows << QString::fromLatin1(s.window);
+    shell::Navigation* nav = login(2, windows);
+    ASSERT_NE(nav, nullptr);
+    for (const auto& s : shortcuts) {
+        SCOPED_TRACE(s.window);
+        const QString window = QString::fromLatin1(s.window);
+        db.setRightWithheld(s.right, 2, true);
+        svc.clearRecords();
+        nav->RecordNew_Click(s.index);
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to ") + QString::fromLatin1(s.caption));
+        EXPECT_EQ(parent->windows().find(window), nullptr);
+
+        db.setRightWithheld(s.right, 2, false);
+        nav->RecordNew_Click(s.index);
+        EXPECT_EQ(svc.messages().size(), 1);
+        EXPECT_NE(parent->windows().find(window), nullptr);
+    }
+}
+
 TEST_F(NavigationTest, ShortcutsCheckTheRightThenOpenTheWindowOnce)
 {
     db.addUser(QStringLiteral("Clerk"));

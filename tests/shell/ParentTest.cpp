@@ -174,6 +174,54 @@ TEST_F(ParentTest, OperatorIsRefusedExactlyTheRightsWithheldFromHim)
     EXPECT_TRUE(p->rightAllowed(98));
 }
 
+TEST_F(ParentTest, EachNewDocumentItemAsksForItsOwnRightBeforeItsForm)
+{
+    const struct {
+        const char* menu;
+        int index;
+        const char* window;
+        int right;
+        const char* caption;
+    } items[] = {
+        {"PurchMod", 10, "PurchaseOrders", 52, "New Purchase Orders"},
+        {"PurchMod", 35, "PurchaseBillsSimple", 57, "New Purchases"},
+        {"PurchMod", 40, "PurchaseReturns", 60, "New Purchase Returns / Debit Notes"},
+        {"PurchMod", 60, "CashPayments", 68, "New Petty Payments"},
+        {"PurchMod", 70, "BankPayments", 64, "New Vendor Payments"},
+        {"SalMod", 20, "SaleOrders", 86, "New Sale Orders"},
+        {"SalMod", 40, "DeliveryChallans", 90, "New Delivery Challans"},
+        {"SalMod", 55, "SaleInvoicesSimple", 93, "New Sale Invoices"},
+        {"SalMod", 60, "SaleReturns", 98, "New Sale Returns / Credit Notes"},
+        {"SalMod", 80, "CashReceipts", 106, "New Petty Receipts"},
+        {"SalMod", 90, "BankReceipts", 102, "New Customer Receipts"},
+        {"AdjMod", 10, "GeneralJournal", 122, "New General Journal Vouchers"},
+        {"AdjMod", 45, "InventoryTransfers", 126, "New Inventory Transfers"},
+        {"AdjMod", 60, "AddInventory", 142, "New Add / Reduce Inventory Adjustments"},
+        {"AdjMod", 70, "ReduceInventory", 142, "New Add / Reduce Inventory Adjustments"},
+    };
+    addOperators(2);
+    auto p = loadParent(2);
+    p->MDIForm_Load();
+    for (const auto& i : items)
+        registerChild(*p, QString::fromLatin1(i.window));
+    for (const auto& i : items) {
+        SCOPED_TRACE(i.window);
+        const QString window = QString::fromLatin1(i.window);
+        db.setRightWithheld(i.right, 2, true);
+        svc.clearRecords();
+        p->menuClick(QString::fromLatin1(i.menu), i.index);
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().text, QStringLiteral("You do not have access to ") + QString::fromLatin1(i.caption));
+        EXPECT_EQ(built.value(window), 0);
+
+        db.setRightWithheld(i.right, 2, false);
+        p->menuClick(QString::fromLatin1(i.menu), i.index);
+        EXPECT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(built.value(window), 1);
+        EXPECT_NE(p->windows().find(window), nullptr);
+    }
+}
+
 TEST_F(ParentTest, RightsColumnFollowsTheUserNumber)
 {
     addOperators(10);

@@ -1,5 +1,6 @@
 #include "reports/accounts/StatementRules.h"
 
+#include "db/DocumentKinds.h"
 #include "db/KeptTotals.h"
 #include "reports/common/ReportRules.h"
 #include "years/StockValuation.h"
@@ -36,7 +37,12 @@ appdb::TotalsPart typeSums(int fyid, const QDate& from = {}, const QDate& to = {
 
 std::vector<int> statementCostKinds()
 {
-    return {11, 21, 22, 42, 45};
+    using R = appdb::KindRole;
+    std::vector<int> kinds = appdb::kindsOf(appdb::KindSide::None, {R::Opening, R::Production, R::StockIn});
+    for (int kind : appdb::kindsOf(appdb::KindSide::Purchase, {R::TaxInvoice, R::Invoice}))
+        kinds.push_back(kind);
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
 }
 
 QDate balanceSheetPostingDate(const BalanceSheetRequest& r)

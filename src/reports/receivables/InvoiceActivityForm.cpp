@@ -1,5 +1,6 @@
 #include "reports/receivables/InvoiceActivityForm.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Value.h"
 #include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
@@ -68,7 +69,8 @@ std::vector<ui::RecordsetColumn> detailColumns(Side side)
 std::vector<DrillTarget> drillTargets()
 {
     std::vector<DrillTarget> targets;
-    for (int kind : {11, 22, 25, 28, 29, 32, 35, 38, 39, 41})
+    using R = appdb::KindRole;
+    for (int kind : appdb::kindsWithRoles({R::Opening, R::Invoice, R::Return, R::Payment, R::Receipt, R::Journal}))
         if (const DrillTarget* t = drillTarget(entryDrillTargets(), QString::number(kind)))
             targets.push_back(*t);
     return targets;

@@ -1,5 +1,6 @@
 #include "reports/receivables/MoneyDocumentsForm.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
@@ -50,8 +51,8 @@ std::vector<ui::RecordsetColumn> gridColumns(Side side)
 std::vector<DrillTarget> drillTargets(Side side)
 {
     std::vector<DrillTarget> targets;
-    const int kinds[] = {side == Side::Receivable ? 38 : 28, side == Side::Receivable ? 39 : 29};
-    for (int kind : kinds)
+    for (int kind : appdb::kindsWithRoles(
+             {side == Side::Receivable ? appdb::KindRole::Receipt : appdb::KindRole::Payment}))
         if (const DrillTarget* t = drillTarget(entryDrillTargets(), QString::number(kind)))
             targets.push_back(*t);
     return targets;

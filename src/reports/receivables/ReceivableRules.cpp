@@ -262,7 +262,10 @@ ReportQuery moneyDocumentsQuery(Side side, int fyid, const ActivityCriteria& cri
                       "FROM Transactions INNER JOIN TranType ON TranType.TranType = Transactions.TranType "
                       "LEFT JOIN Employees ON Employees.EmpID = Transactions.EmpID "
                       "WHERE Transactions.fyid = ? AND Transactions.Cancel = 0 AND Transactions.TranType IN %2")
-                      .arg(TranRefShort(), payable ? QStringLiteral("(28, 29)") : QStringLiteral("(38, 39)"));
+                      .arg(TranRefShort(), QLatin1Char('(') +
+                                               appdb::kindList(appdb::kindsWithRoles(
+                                                   {payable ? appdb::KindRole::Payment : appdb::KindRole::Receipt})) +
+                                               QLatin1Char(')'));
     db::Params params{fyid};
     // Petty documents carry party 0, so neither party test lets them through.
     if (criteria.partyType) {

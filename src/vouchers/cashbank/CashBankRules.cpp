@@ -1,5 +1,6 @@
 #include "vouchers/cashbank/CashBankRules.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
@@ -36,14 +37,12 @@ bool isSerial(const QString& s)
     return true;
 }
 
-DocumentKind cashBankDocumentKind(int tranType, bool receipt)
+DocumentKind cashBankDocumentKind(bool receipt)
 {
-    DocumentKind k;
-    k.tranType = tranType;
+    DocumentKind k = kindFromTable(receipt ? appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Receipt)
+                                           : appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Payment));
     k.kindName = receipt ? QStringLiteral("Customer Receipts") : QStringLiteral("Vendor Payments");
     k.documentName = receipt ? QStringLiteral("customer receipt") : QStringLiteral("vendor payment");
-    k.newRight = receipt ? 102 : 64;
-    k.browseRight = receipt ? 104 : 66;
     k.aging = receipt ? AgingLedger::Receivables : AgingLedger::Payables;
     k.blankRows = 50;
     k.partyMainType = receipt ? CustomersMainType : VendorsMainType;
@@ -58,13 +57,13 @@ DocumentKind cashBankDocumentKind(int tranType, bool receipt)
 
 const DocumentKind& customerReceiptKind()
 {
-    static const DocumentKind kind = cashBankDocumentKind(38, true);
+    static const DocumentKind kind = cashBankDocumentKind(true);
     return kind;
 }
 
 const DocumentKind& vendorPaymentKind()
 {
-    static const DocumentKind kind = cashBankDocumentKind(28, false);
+    static const DocumentKind kind = cashBankDocumentKind(false);
     return kind;
 }
 
@@ -551,12 +550,9 @@ FindKind cashBankFind(bool receipt)
 {
     using M = FindCriterion::Match;
     using D = FindColumn::Display;
-    FindKind k;
+    FindKind k = findKindOf((receipt ? customerReceiptKind() : vendorPaymentKind()).tranType);
     k.caption = receipt ? QStringLiteral("Find Bank Receipts") : QStringLiteral("Find Bank Payments");
     k.heading = receipt ? QStringLiteral("Bank Receipts") : QStringLiteral("Bank Payments");
-    k.tranType = receipt ? 38 : 28;
-    k.rightId = receipt ? 104 : 66;
-    k.entryForm = receipt ? QStringLiteral("BankReceipts") : QStringLiteral("BankPayments");
     // The employee is joined optionally, the two users strictly.
     k.listQuery = QStringLiteral(
                       "SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, Transactions.Text1, "

@@ -1,5 +1,7 @@
 #include "vouchers/cashbank/LedgerFinds.h"
 
+#include "vouchers/cashbank/LedgerVoucherRules.h"
+
 namespace vouchers {
 
 namespace {
@@ -34,15 +36,12 @@ FindCriterion dateCriterion()
     return {QStringLiteral("Date"), M::Date, QStringLiteral("Transactions.TranDate"), QString()};
 }
 
-FindKind pettyFind(int tranType, int right, const QString& form, const QString& caption, const QString& heading,
-                   const QString& amountCaption, const QString& amountColumn, const QString& amountRefusal)
+FindKind pettyFind(int tranType, const QString& caption, const QString& heading, const QString& amountCaption,
+                   const QString& amountColumn, const QString& amountRefusal)
 {
-    FindKind k;
+    FindKind k = findKindOf(tranType);
     k.caption = caption;
     k.heading = heading;
-    k.tranType = tranType;
-    k.rightId = right;
-    k.entryForm = form;
     k.listQuery = voucherFindListQuery();
     k.criteria = {
         serialCriterion(),
@@ -65,12 +64,9 @@ FindKind pettyFind(int tranType, int right, const QString& form, const QString& 
 
 FindKind findGJV()
 {
-    FindKind k;
+    FindKind k = findKindOf(generalJournalKind().tranType);
     k.caption = QStringLiteral("Find Genral Journal");
     k.heading = QStringLiteral("General Journal Vouchers");
-    k.tranType = 41;
-    k.rightId = 124;
-    k.entryForm = QStringLiteral("GeneralJournal");
     k.listQuery = voucherFindListQuery();
     k.criteria = {
         serialCriterion(),
@@ -94,14 +90,14 @@ FindKind findGJV()
 FindKind findCashReceipts()
 {
     // The receipts' find form has a blank title bar.
-    return pettyFind(39, 108, QStringLiteral("CashReceipts"), QString(), QStringLiteral("Cash Receipts"),
+    return pettyFind(pettyReceiptKind().tranType, QString(), QStringLiteral("Cash Receipts"),
                      QStringLiteral("Amount Received"), QStringLiteral("Amount Rec."),
                      QStringLiteral("Give amount received to find."));
 }
 
 FindKind findCashPayments()
 {
-    return pettyFind(29, 70, QStringLiteral("CashPayments"), QStringLiteral("Find Cash Payments"),
+    return pettyFind(pettyPaymentKind().tranType, QStringLiteral("Find Cash Payments"),
                      QStringLiteral("Cash Payments"), QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"),
                      QStringLiteral("Give amount paid to find."));
 }

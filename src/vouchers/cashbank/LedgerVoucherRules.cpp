@@ -1,5 +1,6 @@
 #include "vouchers/cashbank/LedgerVoucherRules.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
@@ -14,13 +15,10 @@ using text::Money;
 const QString EmployeeMessage = QStringLiteral(
     "Select a correct employee or leave it blank if you do not want to save an employee reference.");
 
-DocumentKind ledgerKind(int tranType, const char* documentName, int newRight, int browseRight, int rows)
+DocumentKind ledgerKind(appdb::KindRole role, const char* documentName, int rows)
 {
-    DocumentKind k;
-    k.tranType = tranType;
+    DocumentKind k = kindFromTable(appdb::kindOf(appdb::KindSide::None, role));
     k.documentName = QString::fromLatin1(documentName);
-    k.newRight = newRight;
-    k.browseRight = browseRight;
     k.blankRows = rows;
     // The duplicate-serial message names no kind.
     k.save.duplicateNamesKind = false;
@@ -54,19 +52,19 @@ QString lineDesc(const AccountLine& l, const LedgerVoucherEntry& entry)
 
 const DocumentKind& generalJournalKind()
 {
-    static const DocumentKind kind = ledgerKind(41, "journal voucher", 122, 124, 200);
+    static const DocumentKind kind = ledgerKind(appdb::KindRole::Journal, "journal voucher", 200);
     return kind;
 }
 
 const DocumentKind& pettyReceiptKind()
 {
-    static const DocumentKind kind = ledgerKind(39, "petty receipt", 106, 108, 100);
+    static const DocumentKind kind = ledgerKind(appdb::KindRole::Receipt, "petty receipt", 100);
     return kind;
 }
 
 const DocumentKind& pettyPaymentKind()
 {
-    static const DocumentKind kind = ledgerKind(29, "petty payment", 68, 70, 100);
+    static const DocumentKind kind = ledgerKind(appdb::KindRole::Payment, "petty payment", 100);
     return kind;
 }
 

@@ -1,5 +1,6 @@
 #include "vouchers/cashbank/PrintVouchers.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/DateBox.h"
@@ -10,6 +11,7 @@
 #include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/PrintHandOver.h"
 #include "vouchers/sales/InvoicePrint.h"
+#include "vouchers/sales/InvoicePrintRules.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -34,18 +36,21 @@ const QString InvalidDocumentNo = QStringLiteral("Invalid Document No.");
 
 const std::vector<VoucherType>& voucherTypes()
 {
+    using appdb::kindOf;
+    using S = appdb::KindSide;
+    using R = appdb::KindRole;
     static const std::vector<VoucherType> types = {
-        {22, "Purchase Vouchers"},
-        {25, "Purchase Return Vouchers"},
-        {28, "Vendor Payment Vouchers"},
-        {29, "Petty Payment Vouchers"},
-        {32, "Sale Vouchers"},
-        {35, "Sale Return Vouchers"},
-        {38, "Customer Receipt Vouchers"},
-        {39, "Petty Receipt Vouchers"},
-        {41, "General Journal Vouchers"},
-        {45, "Add Inventory Adjustment Vouchers"},
-        {47, "Reduce Inventory Adjustment Vouchers"},
+        {kindOf(S::Purchase, R::Invoice), "Purchase Vouchers"},
+        {kindOf(S::Purchase, R::Return), "Purchase Return Vouchers"},
+        {kindOf(S::Purchase, R::Payment), "Vendor Payment Vouchers"},
+        {kindOf(S::None, R::Payment), "Petty Payment Vouchers"},
+        {kindOf(S::Sale, R::Invoice), "Sale Vouchers"},
+        {kindOf(S::Sale, R::Return), "Sale Return Vouchers"},
+        {kindOf(S::Sale, R::Receipt), "Customer Receipt Vouchers"},
+        {kindOf(S::None, R::Receipt), "Petty Receipt Vouchers"},
+        {kindOf(S::None, R::Journal), "General Journal Vouchers"},
+        {kindOf(S::None, R::StockIn), "Add Inventory Adjustment Vouchers"},
+        {kindOf(S::None, R::StockOut), "Reduce Inventory Adjustment Vouchers"},
         {SaleInvoicesOnInvoice60, "Sales Invoices"},
     };
     return types;
@@ -53,7 +58,7 @@ const std::vector<VoucherType>& voucherTypes()
 
 int voucherTypeKind(int index)
 {
-    return index == SaleInvoicesOnInvoice60 ? 32 : index;
+    return index == SaleInvoicesOnInvoice60 ? SaleInvoiceKind : index;
 }
 
 VoucherRangeChoice chooseVoucherRange(DocumentRange::Selection selection, const QDate& from, const QDate& to,
@@ -100,7 +105,7 @@ PrintVouchers::PrintVouchers(shell::Parent& parent, QWidget* owner)
         ++i;
     }
     outer->addWidget(types);
-    TypeOpt[22]->setChecked(true);
+    TypeOpt[m_type]->setChecked(true);
     connect(typeGroup, &QButtonGroup::idClicked, this, &PrintVouchers::TypeOpt_Click);
 
     auto* criteria = new QGroupBox(QStringLiteral("Selection Criteria"), this);

@@ -3,6 +3,7 @@
 // year, a period or a range of serials, one voucher to a page; sale invoices also on the
 // invoice layout Invoice60. It stays open after each print until the user closes it.
 
+#include "db/DocumentKinds.h"
 #include "vouchers/common/VoucherPrintRules.h"
 
 #include <QDialog>
@@ -66,7 +67,8 @@ protected:
 
 private:
     shell::Parent& m_parent;
-    int m_type = 22;
+    // Purchase vouchers are chosen when the dialog opens.
+    int m_type = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Invoice);
     int m_selection = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "vouchers/cashbank/RecPay.h"
 #include "vouchers/cashbank/Log.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "shell/Parent.h"
@@ -130,8 +131,10 @@ void initRecPayLayout(report::Layout& l, const RecPayStart& s)
     l.setCaption(band, QStringLiteral("DiscLbl"), QStringLiteral("Discount ") + symbol);
     l.setCaption(band, QStringLiteral("TLbl"), QStringLiteral("Total ") + symbol);
 
-    const bool receipt = s.docType == 38 || s.docType == 39;
-    const bool payment = s.docType == 28 || s.docType == 29;
+    // The customer's and the petty receipts, the vendor's and the petty payments.
+    const appdb::KindInfo* kind = appdb::documentKind(s.docType);
+    const bool receipt = kind && kind->role == appdb::KindRole::Receipt;
+    const bool payment = kind && kind->role == appdb::KindRole::Payment;
     if (receipt || payment) {
         const QString title = receipt ? QStringLiteral("RECEIPT NOTE") : QStringLiteral("PAYMENT NOTE");
         l.setCaption(band, QStringLiteral("VLabel"), title);

@@ -1,5 +1,6 @@
 #include "vouchers/cashbank/RecPayPetty.h"
 
+#include "db/DocumentKinds.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/NoteLayoutParts.h"
 #include "vouchers/common/PrintHandOver.h"
@@ -116,8 +117,8 @@ void initRecPayPetty(report::Layout& layout, const PettyNoteCaptions& c)
     layout.setCaption(Head, QStringLiteral("CoName"), c.bizName);
     layout.setCaption(Head, QStringLiteral("CoAdd"), c.bizAdd);
     layout.setCaption(Head, QStringLiteral("CoTel"), c.bizTel);
-    const bool receipt = c.docType == 39;
-    if (receipt || c.docType == 29) {
+    const bool receipt = c.docType == appdb::kindOf(appdb::KindSide::None, appdb::KindRole::Receipt);
+    if (receipt || c.docType == appdb::kindOf(appdb::KindSide::None, appdb::KindRole::Payment)) {
         const QString title = receipt ? QStringLiteral("RECEIPT NOTE") : QStringLiteral("PAYMENT NOTE");
         layout.caption = title;
         layout.setCaption(Head, QStringLiteral("VLabel"), title);

@@ -1,5 +1,6 @@
 #include "vouchers/common/ConversionRules.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Words.h"
@@ -82,18 +83,19 @@ SourceLines readSourceLines(db::Connection& conn, const DocumentKind& source, qi
     return out;
 }
 
-ConversionRoute baseRoute(const DocumentKind& source, const DocumentKind& target, int right, const char* sourceName,
-                          int saveMode, const char* targetWindow)
+// The target's new-document right and entry form, as the table of kinds holds them.
+ConversionRoute baseRoute(const DocumentKind& source, const DocumentKind& target, const char* sourceName,
+                          int saveMode)
 {
     ConversionRoute r;
     r.source = &source;
     r.target = &target;
-    r.right = right;
+    r.right = target.newRight;
     r.cancelledText = QStringLiteral("This %1 is cancelled. A cancelled %1 cannot be converted.")
                           .arg(QString::fromLatin1(sourceName));
     r.cancelledTitle = QStringLiteral("Cannot Save");
     r.saveMode = saveMode;
-    r.targetWindow = QString::fromLatin1(targetWindow);
+    r.targetWindow = QString::fromLatin1(appdb::knownKind(target.tranType).entry.window);
     return r;
 }
 
@@ -102,8 +104,7 @@ ConversionRoute baseRoute(const DocumentKind& source, const DocumentKind& target
 const ConversionRoute& saleInvoiceToChallan()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r = baseRoute(saleInvoiceKind(), deliveryChallanKind(), 90, "sale invoice", 4,
-                                      "DeliveryChallans");
+        ConversionRoute r = baseRoute(saleInvoiceKind(), deliveryChallanKind(), "sale invoice", 4);
         r.sourceNumberText = 10;
         r.amountIsSourceTotal = true;
         r.markNumberColumn = QStringLiteral("D2");
@@ -116,8 +117,7 @@ const ConversionRoute& saleInvoiceToChallan()
 const ConversionRoute& challanToSaleInvoice()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r = baseRoute(deliveryChallanKind(), saleInvoiceKind(), 93, "delivery challan", 4,
-                                      "SaleInvoicesSimple");
+        ConversionRoute r = baseRoute(deliveryChallanKind(), saleInvoiceKind(), "delivery challan", 4);
         r.targetAccount = DefaultSalesAccount;
         r.sourceInD2 = true;
         r.ledger = TargetLedger::SalesAtNet;
@@ -130,7 +130,7 @@ const ConversionRoute& challanToSaleInvoice()
 const ConversionRoute& saleOrderToInvoice()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r = baseRoute(saleOrderKind(), saleInvoiceKind(), 93, "sale order", 2, "SaleInvoicesSimple");
+        ConversionRoute r = baseRoute(saleOrderKind(), saleInvoiceKind(), "sale order", 2);
         r.targetAccount = DefaultSalesAccount;
         r.keepsEmployee = true;
         r.location = TargetLocation::Session;
@@ -146,7 +146,7 @@ const ConversionRoute& saleOrderToInvoice()
 const ConversionRoute& saleOrderToChallan()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r = baseRoute(saleOrderKind(), deliveryChallanKind(), 90, "sale order", 4, "DeliveryChallans");
+        ConversionRoute r = baseRoute(saleOrderKind(), deliveryChallanKind(), "sale order", 4);
         r.location = TargetLocation::Session;
         r.sourceInD2 = true;
         r.d1DateIsSourceDate = true;
@@ -161,8 +161,7 @@ const ConversionRoute& saleOrderToChallan()
 const ConversionRoute& purchaseOrderToBill()
 {
     static const ConversionRoute route = [] {
-        ConversionRoute r =
-            baseRoute(purchaseOrderKind(), purchaseBillKind(), 57, "purchase order", 2, "PurchaseBillsSimple");
+        ConversionRoute r = baseRoute(purchaseOrderKind(), purchaseBillKind(), "purchase order", 2);
         r.targetAccount = DefaultPurchasesAccount;
         r.keepsEmployee = true;
         r.location = TargetLocation::Session;

@@ -10,15 +10,22 @@ QString documentFailedSentence(const DocumentKind& kind, const QString& done)
         .arg(kind.documentName.isEmpty() ? QStringLiteral("document") : kind.documentName, done);
 }
 
+DocumentKind kindFromTable(int tranType)
+{
+    const appdb::KindInfo& info = appdb::knownKind(tranType);
+    DocumentKind k;
+    k.tranType = tranType;
+    k.newRight = info.rights.newDocument;
+    k.browseRight = info.rights.browse;
+    return k;
+}
+
 const DocumentKind& saleInvoiceKind()
 {
     static const DocumentKind kind = [] {
-        DocumentKind k;
-        k.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Invoice);
+        DocumentKind k = kindFromTable(appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Invoice));
         k.documentName = QStringLiteral("sale invoice");
         k.kindName = QStringLiteral("Sale Invoices");
-        k.newRight = 93;
-        k.browseRight = 94;
         k.side = TradeSide::Sale;
         k.stock = StockDirection::Out;
         k.aging = AgingLedger::Receivables;
@@ -37,12 +44,9 @@ const DocumentKind& saleInvoiceKind()
 const DocumentKind& deliveryChallanKind()
 {
     static const DocumentKind kind = [] {
-        DocumentKind k;
-        k.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Challan);
+        DocumentKind k = kindFromTable(appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Challan));
         k.documentName = QStringLiteral("delivery challan");
         k.kindName = QStringLiteral("Delivery Challans");
-        k.newRight = 90;
-        k.browseRight = 92;
         k.side = TradeSide::Sale;
         k.stock = StockDirection::Out;
         k.aging = AgingLedger::None;
@@ -69,12 +73,9 @@ const DocumentKind& deliveryChallanKind()
 const DocumentKind& saleOrderKind()
 {
     static const DocumentKind kind = [] {
-        DocumentKind k;
-        k.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
+        DocumentKind k = kindFromTable(appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order));
         k.documentName = QStringLiteral("sale order");
         k.kindName = QStringLiteral("Sale Orders");
-        k.newRight = 86;
-        k.browseRight = 88;
         k.side = TradeSide::Sale;
         k.stock = StockDirection::Out;
         k.aging = AgingLedger::None;
@@ -101,12 +102,9 @@ const DocumentKind& saleOrderKind()
 const DocumentKind& purchaseBillKind()
 {
     static const DocumentKind kind = [] {
-        DocumentKind k;
-        k.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Invoice);
+        DocumentKind k = kindFromTable(appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Invoice));
         k.documentName = QStringLiteral("purchase bill");
         k.kindName = QStringLiteral("Purchases");
-        k.newRight = 57;
-        k.browseRight = 58;
         k.side = TradeSide::Purchase;
         k.stock = StockDirection::In;
         k.aging = AgingLedger::Payables;
@@ -136,12 +134,9 @@ const DocumentKind& purchaseBillKind()
 const DocumentKind& purchaseOrderKind()
 {
     static const DocumentKind kind = [] {
-        DocumentKind k;
-        k.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
+        DocumentKind k = kindFromTable(appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order));
         k.documentName = QStringLiteral("purchase order");
         k.kindName = QStringLiteral("Purchase Orders");
-        k.newRight = 52;
-        k.browseRight = 54;
         k.side = TradeSide::Purchase;
         k.stock = StockDirection::In;
         k.aging = AgingLedger::None;
@@ -167,12 +162,9 @@ const DocumentKind& purchaseOrderKind()
 const DocumentKind& saleReturnKind()
 {
     static const DocumentKind kind = [] {
-        DocumentKind k;
-        k.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Return);
+        DocumentKind k = kindFromTable(appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Return));
         k.documentName = QStringLiteral("sale return");
         k.kindName = QStringLiteral("Sale Returns");
-        k.newRight = 98;
-        k.browseRight = 100;
         k.side = TradeSide::Sale;
         k.stock = StockDirection::In;
         k.aging = AgingLedger::Receivables;
@@ -200,12 +192,9 @@ const DocumentKind& saleReturnKind()
 const DocumentKind& purchaseReturnKind()
 {
     static const DocumentKind kind = [] {
-        DocumentKind k;
-        k.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Return);
+        DocumentKind k = kindFromTable(appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Return));
         k.documentName = QStringLiteral("purchase return");
         k.kindName = QStringLiteral("Purchase Returns");
-        k.newRight = 60;
-        k.browseRight = 62;
         k.side = TradeSide::Purchase;
         k.stock = StockDirection::Out;
         k.aging = AgingLedger::Payables;

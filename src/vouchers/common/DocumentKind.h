@@ -86,6 +86,10 @@ struct DocumentKind {
     SaveTexts save;
 };
 
+// A document kind with its number and its entry form's rights (new, browse) as the table of
+// kinds holds them; the rest is the caller's.
+DocumentKind kindFromTable(int tranType);
+
 // The sale invoice (kind 32).
 const DocumentKind& saleInvoiceKind();
 // The delivery challan (kind 94): goods out to a customer, numbered in its own series, with

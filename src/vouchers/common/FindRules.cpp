@@ -1,7 +1,9 @@
 #include "vouchers/common/FindRules.h"
 
+#include "db/DocumentKinds.h"
 #include "inventory/ItemSearch.h"
 #include "platform/text/AmountInput.h"
+#include "vouchers/common/DocumentKind.h"
 
 #include <cmath>
 
@@ -12,6 +14,16 @@ namespace {
 const QString OrderBySerial = QStringLiteral(" ORDER BY Transactions.DocNo");
 
 } // namespace
+
+FindKind findKindOf(int tranType)
+{
+    const appdb::KindInfo& info = appdb::knownKind(tranType);
+    FindKind k;
+    k.tranType = tranType;
+    k.rightId = info.entry.right;
+    k.entryForm = QString::fromLatin1(info.entry.window);
+    return k;
+}
 
 FindQuery findListQuery(const FindKind& kind, int fyId)
 {
@@ -100,12 +112,9 @@ FindKind saleInvoiceFind()
 {
     using M = FindCriterion::Match;
     using D = FindColumn::Display;
-    FindKind k;
+    FindKind k = findKindOf(saleInvoiceKind().tranType);
     k.caption = QStringLiteral("Find Sales");
     k.heading = QStringLiteral("Sale Invoices");
-    k.tranType = 32;
-    k.rightId = 94;
-    k.entryForm = QStringLiteral("SaleInvoicesSimple");
     k.listQuery = documentFindListQuery();
     k.criteria = {
         {QStringLiteral("Serial No."), M::Number, QStringLiteral("Transactions.DocNo"),

@@ -54,6 +54,11 @@ struct FindQuery {
     db::Params params;
 };
 
+// A find form's kind as the table of kinds holds it: the number, the right that guards opening
+// a listed document and the entry form that receives it; captions, query and columns are the
+// caller's.
+FindKind findKindOf(int tranType);
+
 // The year's documents of the kind, by serial.
 FindQuery findListQuery(const FindKind& kind, int fyId);
 

@@ -44,7 +44,7 @@ QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QS
 
 // Which documents an item's history lists.
 struct HistoryKind {
-    int tranType = 32;                        // sale invoices
+    int tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Invoice);
     int rows = 4;                             // how many lines
     QString partyColumn = QStringLiteral("partycode2"); // the column naming the document's party
     QString quantityColumn = QStringLiteral("StockOut"); // the line's quantity

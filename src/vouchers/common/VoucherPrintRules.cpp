@@ -1,8 +1,26 @@
 #include "vouchers/common/VoucherPrintRules.h"
 
+#include "db/DocumentKinds.h"
+
 namespace vouchers {
 
 namespace {
+
+using appdb::kindOf;
+using S = appdb::KindSide;
+using R = appdb::KindRole;
+
+constexpr int PurchaseBill = kindOf(S::Purchase, R::Invoice);
+constexpr int PurchaseReturn = kindOf(S::Purchase, R::Return);
+constexpr int VendorPayment = kindOf(S::Purchase, R::Payment);
+constexpr int PettyPayment = kindOf(S::None, R::Payment);
+constexpr int SaleInvoice = kindOf(S::Sale, R::Invoice);
+constexpr int SaleReturn = kindOf(S::Sale, R::Return);
+constexpr int CustomerReceipt = kindOf(S::Sale, R::Receipt);
+constexpr int PettyReceipt = kindOf(S::None, R::Receipt);
+constexpr int GeneralJournal = kindOf(S::None, R::Journal);
+constexpr int AddInventory = kindOf(S::None, R::StockIn);
+constexpr int ReduceInventory = kindOf(S::None, R::StockOut);
 
 // The voucher's header columns; the words carry the currency name in front, as printed.
 const QString VoucherParentColumns = QStringLiteral(
@@ -48,9 +66,10 @@ RangeCriteria rangeCriteria(const DocumentRange& range, int fyid)
 VoucherLayoutKind voucherLayoutFor(int docType)
 {
     switch (docType) {
-    case 28: case 29: case 38: case 39: case 41:
+    case VendorPayment: case PettyPayment: case CustomerReceipt: case PettyReceipt: case GeneralJournal:
         return VoucherLayoutKind::Voucher1;
-    case 22: case 25: case 32: case 35: case 45: case 47:
+    case PurchaseBill: case PurchaseReturn: case SaleInvoice: case SaleReturn: case AddInventory:
+    case ReduceInventory:
         return VoucherLayoutKind::Voucher2;
     default:
         return VoucherLayoutKind::None;
@@ -61,22 +80,22 @@ QString voucherTitle(VoucherLayoutKind layout, int docType)
 {
     if (layout == VoucherLayoutKind::Voucher1) {
         switch (docType) {
-        case 28: return QStringLiteral("VENDOR PAYMENT VOUCHER");
-        case 29: return QStringLiteral("PETTY PAYMENT VOUCHER");
-        case 38: return QStringLiteral("CUSTOMER RECEIPT VOUCHER");
-        case 39: return QStringLiteral("PETTY RECEIPT VOUCHER");
-        case 41: return QStringLiteral("GENERAL JOURNAL VOUCHER");
+        case VendorPayment: return QStringLiteral("VENDOR PAYMENT VOUCHER");
+        case PettyPayment: return QStringLiteral("PETTY PAYMENT VOUCHER");
+        case CustomerReceipt: return QStringLiteral("CUSTOMER RECEIPT VOUCHER");
+        case PettyReceipt: return QStringLiteral("PETTY RECEIPT VOUCHER");
+        case GeneralJournal: return QStringLiteral("GENERAL JOURNAL VOUCHER");
         default: return {};
         }
     }
     if (layout == VoucherLayoutKind::Voucher2) {
         switch (docType) {
-        case 22: return QStringLiteral("PURCHASE VOUCHER");
-        case 25: return QStringLiteral("PURCHASE RETURN VOUCHER");
-        case 32: return QStringLiteral("SALE VOUCHER");
-        case 35: return QStringLiteral("SALE RETURN VOUCHER");
-        case 45: return QStringLiteral("ADD INVENTORY ADJUSTMENT VOUCHER");
-        case 47: return QStringLiteral("REDUCE INVENTORY ADJUSTMENT VOUCHER");
+        case PurchaseBill: return QStringLiteral("PURCHASE VOUCHER");
+        case PurchaseReturn: return QStringLiteral("PURCHASE RETURN VOUCHER");
+        case SaleInvoice: return QStringLiteral("SALE VOUCHER");
+        case SaleReturn: return QStringLiteral("SALE RETURN VOUCHER");
+        case AddInventory: return QStringLiteral("ADD INVENTORY ADJUSTMENT VOUCHER");
+        case ReduceInventory: return QStringLiteral("REDUCE INVENTORY ADJUSTMENT VOUCHER");
         default: return {};
         }
     }

@@ -11,12 +11,9 @@ FindKind purchaseBillFind()
 {
     using M = FindCriterion::Match;
     using D = FindColumn::Display;
-    FindKind k;
+    FindKind k = findKindOf(purchaseBillKind().tranType);
     k.caption = QStringLiteral("Find Purchases");
     k.heading = QStringLiteral("Purchases");
-    k.tranType = purchaseBillKind().tranType;
-    k.rightId = 59;
-    k.entryForm = QStringLiteral("PurchaseBillsSimple");
     k.listQuery = documentFindListQuery();
     k.criteria = {
         {QStringLiteral("Serial No."), M::Number, QStringLiteral("Transactions.DocNo"),
@@ -56,12 +53,9 @@ FindKind purchaseOrderFind()
 {
     using M = FindCriterion::Match;
     using D = FindColumn::Display;
-    FindKind k;
+    FindKind k = findKindOf(PurchaseOrderKind);
     k.caption = QStringLiteral("Find Purchase Orders");
     k.heading = QStringLiteral("Purchase Orders");
-    k.tranType = PurchaseOrderKind;
-    k.rightId = 54;
-    k.entryForm = QStringLiteral("PurchaseOrders");
     k.listQuery = documentFindListQuery();
     k.criteria = {
         {QStringLiteral("Serial No."), M::Number, QStringLiteral("Transactions.DocNo"),

@@ -2,6 +2,7 @@
 // The purchase side's own rules without windows: the find forms' parameters, the date of the
 // purchase order a bill names, and the default terms and conditions of purchase orders.
 
+#include "db/DocumentKinds.h"
 #include "vouchers/common/FindRules.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ FindKind purchaseOrderFind();
 // ("1,000", "1.5" and "1e3" find nothing).
 std::optional<QString> purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId);
 
-inline constexpr int PurchaseOrderKind = 92;
+inline constexpr int PurchaseOrderKind = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
 inline constexpr char PurchaseOrderWindow[] = "PurchaseOrders";
 
 // The default terms and conditions of new purchase orders (the company row's termspo); empty

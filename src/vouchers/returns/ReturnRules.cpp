@@ -13,12 +13,9 @@ namespace {
 using M = FindCriterion::Match;
 using D = FindColumn::Display;
 
-FindKind returnFind(const DocumentKind& kind, int rightId, const QString& entryForm)
+FindKind returnFind(const DocumentKind& kind)
 {
-    FindKind k;
-    k.tranType = kind.tranType;
-    k.rightId = rightId;
-    k.entryForm = entryForm;
+    FindKind k = findKindOf(kind.tranType);
     k.listQuery = documentFindListQuery();
     return k;
 }
@@ -50,7 +47,7 @@ FindCriterion amountCriterion()
 
 FindKind saleReturnFind()
 {
-    FindKind k = returnFind(saleReturnKind(), 100, QStringLiteral("SaleReturns"));
+    FindKind k = returnFind(saleReturnKind());
     k.caption = QStringLiteral("Find Sale Returns");
     k.heading = QStringLiteral("Sale Returns");
     k.criteria = {
@@ -80,7 +77,7 @@ FindKind saleReturnFind()
 
 FindKind purchaseReturnFind()
 {
-    FindKind k = returnFind(purchaseReturnKind(), 62, QStringLiteral("PurchaseReturns"));
+    FindKind k = returnFind(purchaseReturnKind());
     k.caption = QStringLiteral("Find Purchase Returns");
     k.heading = QStringLiteral("Purchase Returns");
     k.criteria = {

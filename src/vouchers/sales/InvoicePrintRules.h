@@ -3,6 +3,7 @@
 // settings, a saved invoice as its entry form shows it (the texts of its boxes), its item
 // lines, and the invoices of a range with their lines.
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
 #include "vouchers/common/VoucherPrintRules.h"
@@ -14,7 +15,7 @@
 
 namespace vouchers {
 
-inline constexpr int SaleInvoiceKind = 32;
+inline constexpr int SaleInvoiceKind = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Invoice);
 
 enum class InvoiceLayoutKind { None, Invoice, Invoice0, Invoice01, Invoice02, Invoice6 };
 

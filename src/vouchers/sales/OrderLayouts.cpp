@@ -5,6 +5,7 @@
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
 #include "vouchers/common/DocumentHeader.h"
+#include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/ItemDocumentLayout.h"
 #include "vouchers/common/PrintHandOver.h"
@@ -30,8 +31,6 @@ using report::Control;
 using report::Section;
 
 inline constexpr int BodyWidth = 10080;
-inline constexpr int DeliveryChallanKind = 94;
-inline constexpr int SaleOrderKind = 93;
 
 const OrderTitleRow SerialAndDate{QStringLiteral("Serial No."), {0, 1872, 1008, 285}, {1008, 1872, 1569, 285},
                                   QStringLiteral("Date"),       {2880, 1872, 570, 285}, {3456, 1872, 2157, 285}};
@@ -288,7 +287,7 @@ int printDeliveryChallan(EntryForm& form, qint64 tranNo)
     OrderPrintLogin login = orderPrintLogin(form.parentWindow());
     login.layoutCode = form.parentWindow().DCType;
     login.topMargin = form.parentWindow().DCTM;
-    return printOrderDocument(form, tranNo, DeliveryChallanKind, deliveryChallanLayout(),
+    return printOrderDocument(form, tranNo, deliveryChallanKind().tranType, deliveryChallanLayout(),
                               [&login](report::Layout& l, const OrderPrintBoxes& b) {
                                   initDeliveryChallanLayout(l, b, login);
                               });
@@ -297,7 +296,7 @@ int printDeliveryChallan(EntryForm& form, qint64 tranNo)
 int printSaleOrder(EntryForm& form, qint64 tranNo)
 {
     const OrderPrintLogin login = orderPrintLogin(form.parentWindow());
-    return printOrderDocument(form, tranNo, SaleOrderKind, saleOrderLayout(),
+    return printOrderDocument(form, tranNo, saleOrderKind().tranType, saleOrderLayout(),
                               [&login](report::Layout& l, const OrderPrintBoxes& b) {
                                   initSaleOrderLayout(l, b, login);
                               });

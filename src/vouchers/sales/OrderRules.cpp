@@ -1,5 +1,7 @@
 #include "vouchers/sales/OrderRules.h"
 
+#include "vouchers/common/DocumentKind.h"
+
 namespace vouchers {
 
 namespace {
@@ -22,12 +24,9 @@ FindCriterion dateCriterion()
 
 FindKind saleOrderFind()
 {
-    FindKind k;
+    FindKind k = findKindOf(saleOrderKind().tranType);
     k.caption = QStringLiteral("Find Sale Orders");
     k.heading = QStringLiteral("Sale Orders");
-    k.tranType = 93;
-    k.rightId = 88;
-    k.entryForm = QString::fromLatin1(SaleOrderWindow);
     k.listQuery = documentFindListQuery();
     k.criteria = {
         serialCriterion(),
@@ -54,12 +53,9 @@ FindKind saleOrderFind()
 
 FindKind deliveryChallanFind()
 {
-    FindKind k;
+    FindKind k = findKindOf(deliveryChallanKind().tranType);
     k.caption = QStringLiteral("Find Delivery Challans");
     k.heading = QStringLiteral("Delivery Challans");
-    k.tranType = 94;
-    k.rightId = 92;
-    k.entryForm = QString::fromLatin1(DeliveryChallanWindow);
     k.listQuery = QStringLiteral(
         "SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, Transactions.Nature, "
         "Transactions.\"Desc\", Transactions.TranType, Transactions.D1, Transactions.D1Date, "

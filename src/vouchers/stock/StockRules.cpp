@@ -13,13 +13,10 @@ namespace {
 using text::Money;
 using text::Rounding;
 
-DocumentKind stockDocumentKind(int tranType, StockDirection stock, TradeSide side, int newRight, int browseRight)
+DocumentKind stockDocumentKind(int tranType, StockDirection stock, TradeSide side)
 {
-    DocumentKind k;
-    k.tranType = tranType;
+    DocumentKind k = kindFromTable(tranType);
     k.documentName = tranType == TransferKind ? QStringLiteral("stock transfer") : QStringLiteral("stock adjustment");
-    k.newRight = newRight;
-    k.browseRight = browseRight;
     k.side = side;
     k.stock = stock;
     k.aging = AgingLedger::None;
@@ -41,14 +38,14 @@ Money fixedPoint(double value, int decimals)
 const DocumentKind& addAdjustmentKind()
 {
     static const DocumentKind kind =
-        stockDocumentKind(AddAdjustmentKind, StockDirection::In, TradeSide::StockAtCost, 142, 144);
+        stockDocumentKind(AddAdjustmentKind, StockDirection::In, TradeSide::StockAtCost);
     return kind;
 }
 
 const DocumentKind& reduceAdjustmentKind()
 {
     static const DocumentKind kind =
-        stockDocumentKind(ReduceAdjustmentKind, StockDirection::Out, TradeSide::StockAtCost, 142, 144);
+        stockDocumentKind(ReduceAdjustmentKind, StockDirection::Out, TradeSide::StockAtCost);
     return kind;
 }
 
@@ -56,7 +53,7 @@ const DocumentKind& transferKind()
 {
     static const DocumentKind kind = [] {
         DocumentKind k =
-            stockDocumentKind(TransferKind, StockDirection::Out, TradeSide::StockAtPurchasePrice, 126, 128);
+            stockDocumentKind(TransferKind, StockDirection::Out, TradeSide::StockAtPurchasePrice);
         k.lineCondition = QString::fromLatin1(TransferOutLines);
         return k;
     }();
@@ -173,9 +170,7 @@ FindKind stockFind(int tranType)
     using M = FindCriterion::Match;
     using D = FindColumn::Display;
     const bool transfer = tranType == TransferKind;
-    FindKind k;
-    k.tranType = tranType;
-    k.rightId = transfer ? 128 : 144;
+    FindKind k = findKindOf(tranType);
     // The employee may be missing; the locations and both users must have rows.
     k.listQuery = QStringLiteral(
         "SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, Transactions.Nature, "
@@ -226,7 +221,6 @@ FindKind addAdjustmentFind()
     FindKind k = stockFind(AddAdjustmentKind);
     k.caption = QStringLiteral("Find Add Inventory Adjustments");
     k.heading = QStringLiteral("Add Inventory Adjustments");
-    k.entryForm = QStringLiteral("AddInventory");
     return k;
 }
 
@@ -235,7 +229,6 @@ FindKind reduceAdjustmentFind()
     FindKind k = stockFind(ReduceAdjustmentKind);
     k.caption = QStringLiteral("Find Reduce Inventory Adjustments");
     k.heading = QStringLiteral("Reduce Inventory Adjustments");
-    k.entryForm = QStringLiteral("ReduceInventory");
     return k;
 }
 
@@ -244,7 +237,6 @@ FindKind transferFind()
     FindKind k = stockFind(TransferKind);
     k.caption = QStringLiteral("Find Inventory Transfers");
     k.heading = QStringLiteral("Inventory Transfers");
-    k.entryForm = QStringLiteral("InventoryTransfers");
     return k;
 }
 

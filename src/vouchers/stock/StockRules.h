@@ -3,6 +3,7 @@
 // (kind 47) and the transfer between locations (kind 43) as document kinds, their checks
 // before a save, what a save writes, their find forms and what their vouchers print.
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Shape.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/FindRules.h"
@@ -19,9 +20,9 @@ class Connection;
 
 namespace vouchers {
 
-inline constexpr int TransferKind = 43;
-inline constexpr int AddAdjustmentKind = 45;
-inline constexpr int ReduceAdjustmentKind = 47;
+inline constexpr int TransferKind = appdb::kindOf(appdb::KindSide::None, appdb::KindRole::Transfer);
+inline constexpr int AddAdjustmentKind = appdb::kindOf(appdb::KindSide::None, appdb::KindRole::StockIn);
+inline constexpr int ReduceAdjustmentKind = appdb::kindOf(appdb::KindSide::None, appdb::KindRole::StockOut);
 inline constexpr qint64 InventoryAdjustedAccount = 50001005;
 
 const DocumentKind& addAdjustmentKind();
