@@ -17,7 +17,7 @@ inline constexpr double QuantityScale = 1000000.0;
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening.
-inline constexpr int KeptVersion = 3;
+inline constexpr int KeptVersion = 4;
 
 // Brings a book of any other version (PRAGMA user_version; 0 for a book made without the
 // totals) to this one, in one transaction: drops every trigger and index the totals own (any
