@@ -78,13 +78,15 @@ const TableColumns ExpectedTables[] = {
     {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
     {"AccStale", "fyid AccCode"},
     {"ItemStale", "fyid ItemCode"},
-    {"ItemRunningFilter", "fyid InvMove Kinds"},
+    {"ItemRunningFilter", "SetId fyid InvMove Kinds"},
+    {"ItemFilterStale", "SetId ItemCode"},
+    {"StockRunning", "SetId ItemCode FlowId Running"},
     {"AccRunning", "fyid AccCode TranDate TranNo Serial Running"},
-    {"ItemRunning", "fyid ItemCode TranDate FlowId Running"},
+    {"ItemRunning", "SetId ItemCode TranDate FlowId Running"},
     {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheThirtyFiveTablesWithTheirColumns)
+TEST(Schema, HoldsTheThirtySevenTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -98,7 +100,7 @@ TEST(Schema, HoldsTheThirtyFiveTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 35);
+    EXPECT_EQ(expectedNames.size(), 37);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
@@ -119,6 +121,7 @@ TEST(Schema, AmountColumnsAreIntegersAndQuantitiesAreReal)
     };
     const TableColumns reals[] = {
         {"StockFlow", "Crtn CrtnPcs Bonus BonusPcs StockIn StockOut DiscRate SchemeQty FOC PackPcs Balance"},
+        {"StockRunning", "Running"},
         {"AgingDr", "WHTaxRt"},
         {"AgingCr", "WHTaxRt"},
         {"StockLevel3",
