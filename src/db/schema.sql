@@ -705,13 +705,13 @@ CREATE TABLE IF NOT EXISTS ItemFilterStale (
 ) WITHOUT ROWID;
 -- The running quantity of each counted stock line under each filter of its year: the item's
 -- in less out over all locations, up to and including the line, by date and then FlowId. A
--- narrow table beside StockFlow, so that a new filter writes a few bytes a line.
+-- narrow table beside StockFlow keyed by numbers alone, so that a new filter writes a few
+-- bytes a line and a reader finds a line's quantity at the cost of reading its own column.
 CREATE TABLE IF NOT EXISTS StockRunning (
     SetId           INTEGER NOT NULL,
-    ItemCode        TEXT NOT NULL COLLATE NOCASE,
     FlowId          INTEGER NOT NULL,
     Running         REAL NOT NULL,
-    PRIMARY KEY (SetId, ItemCode, FlowId)
+    PRIMARY KEY (SetId, FlowId)
 ) WITHOUT ROWID;
 -- The last counted line of each account (item) of a year that is not stale, and the running
 -- balance through it. A line written after it carries the balance on as it is written, so a
@@ -804,14 +804,15 @@ BEGIN
         AND NOT EXISTS (SELECT 1 FROM ItemFilterStale WHERE SetId = k.SetId AND ItemCode = new.ItemCode)
     ON CONFLICT (SetId, ItemCode) DO UPDATE SET TranDate = excluded.TranDate, FlowId = excluded.FlowId,
         Running = Running + excluded.Running;
-    INSERT OR REPLACE INTO StockRunning (SetId, ItemCode, FlowId, Running)
-    SELECT r.SetId, r.ItemCode, r.FlowId, r.Running FROM Transactions t JOIN ItemRunningFilter k ON k.fyid = t.fyid
+    INSERT OR REPLACE INTO StockRunning (SetId, FlowId, Running)
+    SELECT r.SetId, r.FlowId, r.Running FROM Transactions t JOIN ItemRunningFilter k ON k.fyid = t.fyid
     JOIN ItemRunning r ON r.SetId = k.SetId AND r.ItemCode = new.ItemCode
     WHERE t.TranNo = new.TranNo AND r.FlowId = new.FlowId;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleOut AFTER DELETE ON StockFlow
 BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
+    DELETE FROM StockRunning WHERE SetId IN (SELECT SetId FROM ItemRunningFilter) AND FlowId = old.FlowId;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleChange
 AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut ON StockFlow

@@ -41,8 +41,8 @@ QString storedRunningQuantity(const appdb::CountedKinds& invMove, const QString&
 {
     // The key is kind numbers and commas alone, so it is written into the statement as the
     // kinds' condition is.
-    return QStringLiteral("(SELECT r.Running FROM ItemRunningFilter k JOIN StockRunning r ON r.SetId = k.SetId "
-                          "WHERE k.fyid = %1 AND IFNULL(k.Kinds, '*') = '%2' AND r.ItemCode = %3.ItemCode "
+    return QStringLiteral("(SELECT r.Running FROM StockRunning r WHERE r.SetId = (SELECT k.SetId FROM "
+                          "ItemRunningFilter k WHERE k.fyid = %1 AND IFNULL(k.Kinds, '*') = '%2') "
                           "AND r.FlowId = %3.FlowId)")
         .arg(fyid, runningFilterKey(invMove), line);
 }

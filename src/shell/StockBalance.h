@@ -38,7 +38,8 @@ void keepRunningQuantities(db::Connection& conn, int fyid, const appdb::CountedK
 
 // The stored running quantity (StockRunning) of a counted line under `invMove`, as a column of
 // a query over countedStockLines(invMove): null where no store under that filter wrote it.
-// `fyid` is the line's year, `line` the alias its ItemCode and FlowId go by.
+// `fyid` is the line's year (a year's number keeps the filter's look-up out of the per-line
+// work), `line` the alias its FlowId goes by.
 QString storedRunningQuantity(const appdb::CountedKinds& invMove,
                               const QString& fyid = QStringLiteral("Transactions.fyid"),
                               const QString& line = QStringLiteral("StockFlow"));

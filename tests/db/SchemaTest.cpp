@@ -80,7 +80,7 @@ const TableColumns ExpectedTables[] = {
     {"ItemStale", "fyid ItemCode"},
     {"ItemRunningFilter", "SetId fyid InvMove Kinds"},
     {"ItemFilterStale", "SetId ItemCode"},
-    {"StockRunning", "SetId ItemCode FlowId Running"},
+    {"StockRunning", "SetId FlowId Running"},
     {"AccRunning", "fyid AccCode TranDate TranNo Serial Running"},
     {"ItemRunning", "SetId ItemCode TranDate FlowId Running"},
     {"RunningStore", "Busy"},

@@ -59,7 +59,7 @@ ReportQuery binQuery(const BinRequest& r)
                            "%3 AS Balance, StockFlow.LocationID ")
                 .arg(TranRefLong(QStringLiteral("TranType"), QStringLiteral("l")),
                      TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")),
-                     shell::storedRunningQuantity(r.invMove))
+                     shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)))
         + shell::countedStockLines(r.invMove, where)
         + QStringLiteral(") AS l INNER JOIN StockLocation ON l.LocationID = StockLocation.LocationID "
                          "INNER JOIN TranType ON TranType.TranType = l.TranType ORDER BY l.TranDate, l.FlowId");

@@ -63,22 +63,28 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
     const QString key = shell::runningFilterKey(invMove);
     QVariant set = conn.scalar(QStringLiteral("SELECT SetId FROM ItemRunningFilter WHERE fyid = ? AND IFNULL(Kinds, '*') = ?"),
                                {fyid, key});
-    const bool whole = set.isNull();
-    if (whole) {
+    if (set.isNull()) {
         conn.execute(QStringLiteral("INSERT INTO ItemRunningFilter (fyid, InvMove, Kinds) VALUES (?, ?, ?)"),
                      {fyid, invMove.sql(QStringLiteral("Transactions")), invMove.storedKinds()});
         set = conn.lastInsertId();
-    } else if (conn.scalar(QStringLiteral("SELECT 1 FROM ItemStale WHERE fyid = ? UNION ALL "
-                                          "SELECT 1 FROM ItemFilterStale WHERE SetId = ? LIMIT 1"),
-                           {fyid, set})
-                   .isNull()) {
-        t.commit();
-        return 0;
     }
     // Named stale for every filter of the year, or for this one alone.
     const QString stale = QStringLiteral("(SELECT ItemCode FROM ItemStale WHERE fyid = ?1 UNION "
                                          "SELECT ItemCode FROM ItemFilterStale WHERE SetId = ?2)");
     const db::Params both{fyid, set};
+    const qint64 staleItems = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + stale, both).toLongLong();
+    // Every item with counted lines has its last line kept unless it is stale: a filter
+    // without any (new, or set by the login after an upgrade) has nothing kept to compare.
+    const qint64 keptItems = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemRunning WHERE SetId = ?"), {set}).toLongLong();
+    const bool whole = keptItems == 0;
+    if (!whole && staleItems == 0) {
+        t.commit();
+        return 0;
+    }
+    // A few stale items are read by the items' index; many, as a filter on the year's lines
+    // read through the documents (the unary +), as the whole year is.
+    const QString staleLines = (staleItems * 4 > keptItems ? QStringLiteral("+") : QString())
+        + QStringLiteral("StockFlow.ItemCode IN ") + stale;
     // One pass over the counted lines in the stores' order, read from the documents' index
     // alone, kept in that order: each line's running quantity, an item's last line last.
     conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.BinRunning"));
@@ -87,24 +93,25 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
                      + QLatin1String(shell::StockBalanceSum)
                      + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, "
                                       "StockFlow.FlowId ROWS UNBOUNDED PRECEDING) AS Running ")
-                     + shell::countedStockLines(invMove, whole ? QString() : QStringLiteral("StockFlow.ItemCode IN ") + stale)
+                     + shell::countedStockLines(invMove, whole ? QString() : staleLines)
                      + QStringLiteral(" ORDER BY StockFlow.ItemCode, Transactions.TranDate, StockFlow.FlowId"),
                  whole ? db::Params{fyid} : both);
     int written = 0;
     if (whole) {
-        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?"), {set});
-        written = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, ItemCode, FlowId, Running) "
-                                              "SELECT ?, ItemCode, FlowId, Running FROM temp.BinRunning"),
+        conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?"), {set});
+        written = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) "
+                                              "SELECT ?, FlowId, Running FROM temp.BinRunning ORDER BY FlowId"),
                                {set});
     } else {
         // The stale items' lines that no longer count (gone, cancelled, moved) lose theirs.
-        conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?2 AND ItemCode IN ") + stale
-                         + QStringLiteral(" AND FlowId NOT IN (SELECT FlowId FROM temp.BinRunning)"),
+        conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?2 AND FlowId IN "
+                                    "(SELECT FlowId FROM StockFlow WHERE ItemCode IN ") + stale
+                         + QStringLiteral(") AND FlowId NOT IN (SELECT FlowId FROM temp.BinRunning)"),
                      both);
         conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?2 AND ItemCode IN ") + stale, both);
-        written = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, ItemCode, FlowId, Running) "
-                                              "SELECT ?, ItemCode, FlowId, Running FROM temp.BinRunning WHERE 1 "
-                                              "ON CONFLICT (SetId, ItemCode, FlowId) DO UPDATE SET Running = excluded.Running "
+        written = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) "
+                                              "SELECT ?, FlowId, Running FROM temp.BinRunning WHERE 1 "
+                                              "ON CONFLICT (SetId, FlowId) DO UPDATE SET Running = excluded.Running "
                                               "WHERE Running IS NOT excluded.Running"),
                                {set});
     }
@@ -139,7 +146,7 @@ ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
                        "StockFlow.ItemCode, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
                        "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, "
                        "%2 AS Balance, StockFlow.LocationID ")
-                .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")), shell::storedRunningQuantity(r.invMove))
+                .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")), shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)))
             + shell::countedStockLines(r.invMove, lines)
             + QStringLiteral(") AS l INNER JOIN TranType ON TranType.TranType = l.TranType "
                              "INNER JOIN StockLocation ON StockLocation.LocationID = l.LocationID "
@@ -166,9 +173,9 @@ db::ShapeQuery multiBinShape(const MultiBinRequest& r)
             + shell::countedStockLines(r.invMove, QStringLiteral("Transactions.TranDate < ? AND ") + before)
             + QStringLiteral(" GROUP BY StockFlow.ItemCode) AS o ON o.ItemCode = StockLevel3.ItemCode "
                              "LEFT JOIN (SELECT ItemCode, ")
-            + shell::storedRunningQuantity(r.invMove, QStringLiteral("l.fyid"), QStringLiteral("l"))
+            + shell::storedRunningQuantity(r.invMove, QString::number(r.fyid), QStringLiteral("l"))
             + QStringLiteral(" AS Balance FROM (SELECT StockFlow.ItemCode AS ItemCode, StockFlow.FlowId AS FlowId, "
-                             "Transactions.fyid AS fyid, ROW_NUMBER() OVER (PARTITION BY StockFlow.ItemCode "
+                             "ROW_NUMBER() OVER (PARTITION BY StockFlow.ItemCode "
                              "ORDER BY Transactions.TranDate DESC, StockFlow.FlowId DESC) AS Latest ")
             + shell::countedStockLines(r.invMove, closing)
             + QStringLiteral(") AS l WHERE Latest = 1) AS c ON c.ItemCode = StockLevel3.ItemCode WHERE ") + items

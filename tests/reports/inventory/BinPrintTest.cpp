@@ -380,7 +380,8 @@ TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
     writeWorkedExample();
     db.conn().executeScript(QStringLiteral("UPDATE StockRunning SET Running = 7.5; "
                                            "INSERT INTO ItemStale (fyid, ItemCode) SELECT DISTINCT 1, ItemCode FROM StockFlow;"));
-    db.conn().execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON StockRunning WHEN NEW.ItemCode = 'ABX1' "
+    db.conn().execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON StockRunning WHEN NEW.FlowId = "
+                                     "(SELECT FlowId FROM StockFlow WHERE ItemCode = 'ABX1') "
                                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
     reports::PrintBins dialog(*parent);
     dialog.Timer1.fireNow();

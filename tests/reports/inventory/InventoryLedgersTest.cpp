@@ -80,7 +80,7 @@ TEST_F(InventoryLedgersTest, WorkedExampleForTheYearAPeriodAndALocation)
 {
     writeWorkedExample();
     const QString storedSql = QStringLiteral("SELECT group_concat(Running, ' ') FROM "
-                                             "(SELECT Running FROM StockRunning ORDER BY SetId, ItemCode, FlowId)");
+                                             "(SELECT Running FROM StockRunning ORDER BY SetId, FlowId)");
     const QString stored = db.conn().scalar(storedSql).toString();
     reports::InventoryLedgers* form = ledger();
     ASSERT_NE(form, nullptr);
