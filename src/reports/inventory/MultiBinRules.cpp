@@ -55,8 +55,8 @@ QString lineCondition(const MultiBinRequest& r, bool inPeriod, db::Params& param
 
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove)
 {
-    // The quantities are kept per filter: a filter new to the year is written whole; under one
-    // kept before, only the items named stale since its last store are read, and of their lines
+    // The quantities are kept per filter: a filter new to the year, or with nothing kept (as
+    // after an upgrade), is written whole; under one kept before, only the items named stale since its last store are read, and of their lines
     // only those whose quantity differs are written, so going back to an earlier filter, or a
     // second opening on an unchanged book, writes nothing.
     db::Transaction t(conn);

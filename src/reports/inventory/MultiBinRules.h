@@ -16,11 +16,11 @@ namespace reports {
 // the year has none for its kinds), for every stock line that counts in year `fyid`
 // (shell::countedStockLines with `invMove`), the item's quantity after that line over all
 // locations: in less out of the item's counted lines up to and including it, by date and then
-// FlowId. A filter new to the year is written whole; under one kept before, only the items
-// named stale since its last store are read (ItemStale, which it hands on to the year's other
-// filters, and its own ItemFilterStale), their lines that no longer count lose their
-// quantities, and their last counted lines are kept for the lines written next, which carry
-// their quantities on as they are written. One transaction: a failure changes nothing and
+// FlowId. A filter new to the year, or with no item's last line kept, is written whole; under
+// one kept before, only the items named stale since its last store are read (ItemStale, which
+// it hands on to the year's other filters, and its own ItemFilterStale), their lines that no
+// longer count lose their quantities, and their last counted lines are kept for the lines
+// written next, which carry their quantities on as they are written. One transaction: a failure changes nothing and
 // throws db::Error. Returns the lines whose stored quantity was written (new or changed).
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove);
 
