@@ -304,9 +304,11 @@ bool ensureKeptTotals(db::Connection& conn)
     // index of the totals is made again from this version's schema, and the totals with them.
     dropOtherVersionsObjects(conn);
     dropKeptTriggers(conn);
-    // The filter of the stored running quantities gained the kinds it counts: without them the
-    // next store writes the year whole, and keeps them from then on.
-    conn.execute(QStringLiteral("DROP TABLE IF EXISTS ItemRunningFilter"));
+    // The stored running quantities are kept per filter with the kinds it counts, beside the
+    // lines (an older version kept them in StockFlow.Balance under one filter a year): what
+    // another version kept of them is dropped, and each year's next store writes them whole.
+    for (const char* table : {"ItemRunningFilter", "ItemFilterStale", "ItemRunning", "StockRunning"})
+        conn.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
     addLineDates(conn);
     createKeptTriggers(conn);
     createMissingBookIndexes(conn);

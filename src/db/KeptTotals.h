@@ -24,8 +24,9 @@ inline constexpr int KeptVersion = 4;
 // trigger the schema does not make before the totals' part, any index of the totals' tables
 // or named in their part) and makes them again from this version's schema, with any table
 // missing; fills the totals from the lines, marks every account's stored running balances
-// stale and unsets the items' filter (so the next store writes every item). Does nothing on a
-// book of the current version. True when it made the totals' tables.
+// stale and drops the items' stored running quantities with their filters (so the next store
+// writes every item). Does nothing on a book of the current version. True when it made the
+// totals' tables.
 bool ensureKeptTotals(db::Connection& conn);
 
 // The triggers and indexes of the totals' part of the schema. Dropped inside the caller's

@@ -106,7 +106,8 @@ CREATE INDEX SubTransactions_AccDate ON SubTransactions (AccCode, LineDate, Tran
 -- The few lines without an amount, which the ledger leaves out of its count.
 CREATE INDEX SubTransactions_NoAmount ON SubTransactions (TranNo) WHERE IFNULL(Debit, 0) = 0 AND IFNULL(Credit, 0) = 0;
 
--- Item lines of a document, one stock movement each.
+-- Item lines of a document, one stock movement each. Balance is no longer written: the lines'
+-- running quantities are kept in StockRunning.
 CREATE TABLE StockFlow (
     FlowId          INTEGER PRIMARY KEY AUTOINCREMENT,
     TranNo          INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
@@ -775,10 +776,10 @@ BEGIN
 END;
 
 -- Accounts and items whose stored running balances (SubTransactions.Balance and Status,
--- StockFlow.Balance) may no longer be right in a year: anything that moves a line, or writes
--- a stored balance, names its account or item here, so that the stores rewrite those alone.
--- ItemRunningFilter holds the stock-movement filter the items' balances were last stored with
--- (set at the year's first login), which the lines written since follow.
+-- StockRunning) may no longer be right in a year: anything that moves a line, or writes a
+-- stored balance, names its account or item here, so that the stores rewrite those alone. An
+-- item named in ItemStale is stale under every stock-movement filter of its year; a store
+-- hands the names on to the year's other filters (ItemFilterStale) as it takes them.
 CREATE TABLE IF NOT EXISTS AccStale (
     fyid            INTEGER NOT NULL,
     AccCode         INTEGER NOT NULL,
@@ -789,11 +790,32 @@ CREATE TABLE IF NOT EXISTS ItemStale (
     ItemCode        TEXT NOT NULL COLLATE NOCASE,
     PRIMARY KEY (fyid, ItemCode)
 ) WITHOUT ROWID;
+-- The stock-movement filters a year's running quantities are kept under, one row each: the
+-- first set at the year's first login, each other by the first store under it. The lines
+-- written since follow every one of them, so going back to a filter rewrites only what
+-- changed meanwhile.
 CREATE TABLE IF NOT EXISTS ItemRunningFilter (
-    fyid            INTEGER PRIMARY KEY,
+    SetId           INTEGER PRIMARY KEY AUTOINCREMENT,
+    fyid            INTEGER NOT NULL,
     InvMove         TEXT NOT NULL,
     Kinds           TEXT            -- ',11,22,' the kinds the filter counts; NULL: every kind
 );
+CREATE UNIQUE INDEX IF NOT EXISTS ItemRunningFilter_Kinds ON ItemRunningFilter (fyid, IFNULL(Kinds, '*'));
+CREATE TABLE IF NOT EXISTS ItemFilterStale (
+    SetId           INTEGER NOT NULL,
+    ItemCode        TEXT NOT NULL COLLATE NOCASE,
+    PRIMARY KEY (SetId, ItemCode)
+) WITHOUT ROWID;
+-- The running quantity of each counted stock line under each filter of its year: the item's
+-- in less out over all locations, up to and including the line, by date and then FlowId. A
+-- narrow table beside StockFlow keyed by numbers alone, so that a new filter writes a few
+-- bytes a line and a reader finds a line's quantity at the cost of reading its own column.
+CREATE TABLE IF NOT EXISTS StockRunning (
+    SetId           INTEGER NOT NULL,
+    FlowId          INTEGER NOT NULL,
+    Running         REAL NOT NULL,
+    PRIMARY KEY (SetId, FlowId)
+) WITHOUT ROWID;
 -- The last counted line of each account (item) of a year that is not stale, and the running
 -- balance through it. A line written after it carries the balance on as it is written, so a
 -- year written in date order keeps its stored balances right without a store. An account that
@@ -808,12 +830,12 @@ CREATE TABLE IF NOT EXISTS AccRunning (
     PRIMARY KEY (fyid, AccCode)
 ) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS ItemRunning (
-    fyid            INTEGER NOT NULL,
+    SetId           INTEGER NOT NULL, -- the filter (ItemRunningFilter) and with it the year
     ItemCode        TEXT NOT NULL COLLATE NOCASE,
     TranDate        TEXT,
     FlowId          INTEGER NOT NULL,
     Running         REAL NOT NULL,
-    PRIMARY KEY (fyid, ItemCode)
+    PRIMARY KEY (SetId, ItemCode)
 ) WITHOUT ROWID;
 -- Holds a row only inside a running-balance store's own transaction: what the store writes is
 -- right, so its writes of stored balances name nothing stale (a changed amount always does).
@@ -864,45 +886,41 @@ WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
 BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode FROM Transactions WHERE TranNo = new.TranNo;
 END;
--- The same for items, for the lines the stock-movement filter of the year's stored balances
--- counts; a year whose balances were never stored is written whole by its first store.
+-- The same for items, under each stock-movement filter of the line's year that counts its
+-- kind; a year whose quantities were never stored under a filter is written whole by its
+-- first store under it.
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleIn AFTER INSERT ON StockFlow
 BEGIN
-    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode)
-    SELECT t.fyid, new.ItemCode FROM Transactions t JOIN ItemRunningFilter f ON f.fyid = t.fyid
-    LEFT JOIN ItemRunning r ON r.fyid = t.fyid AND r.ItemCode = new.ItemCode
+    INSERT OR IGNORE INTO ItemFilterStale (SetId, ItemCode)
+    SELECT k.SetId, new.ItemCode FROM Transactions t JOIN ItemRunningFilter k ON k.fyid = t.fyid
+    LEFT JOIN ItemRunning r ON r.SetId = k.SetId AND r.ItemCode = new.ItemCode
     WHERE t.TranNo = new.TranNo AND t.Cancel = 0
-        AND (f.Kinds IS NULL OR instr(f.Kinds, ',' || t.TranType || ',') > 0)
-        AND (new.Balance IS NOT NULL OR t.TranDate IS NULL
-             OR (r.TranDate IS NOT NULL AND (t.TranDate, new.FlowId) <= (r.TranDate, r.FlowId)));
-    INSERT INTO ItemRunning (fyid, ItemCode, TranDate, FlowId, Running)
-    SELECT t.fyid, new.ItemCode, t.TranDate, new.FlowId, IFNULL(new.StockIn, 0) - IFNULL(new.StockOut, 0)
-    FROM Transactions t JOIN ItemRunningFilter f ON f.fyid = t.fyid
+        AND (k.Kinds IS NULL OR instr(k.Kinds, ',' || t.TranType || ',') > 0)
+        AND (t.TranDate IS NULL OR (r.TranDate IS NOT NULL AND (t.TranDate, new.FlowId) <= (r.TranDate, r.FlowId)))
+        AND NOT EXISTS (SELECT 1 FROM ItemStale WHERE fyid = t.fyid AND ItemCode = new.ItemCode);
+    INSERT INTO ItemRunning (SetId, ItemCode, TranDate, FlowId, Running)
+    SELECT k.SetId, new.ItemCode, t.TranDate, new.FlowId, IFNULL(new.StockIn, 0) - IFNULL(new.StockOut, 0)
+    FROM Transactions t JOIN ItemRunningFilter k ON k.fyid = t.fyid
     WHERE t.TranNo = new.TranNo AND t.Cancel = 0 AND t.TranDate IS NOT NULL
-        AND (f.Kinds IS NULL OR instr(f.Kinds, ',' || t.TranType || ',') > 0)
+        AND (k.Kinds IS NULL OR instr(k.Kinds, ',' || t.TranType || ',') > 0)
         AND NOT EXISTS (SELECT 1 FROM ItemStale WHERE fyid = t.fyid AND ItemCode = new.ItemCode)
-    ON CONFLICT (fyid, ItemCode) DO UPDATE SET TranDate = excluded.TranDate, FlowId = excluded.FlowId,
+        AND NOT EXISTS (SELECT 1 FROM ItemFilterStale WHERE SetId = k.SetId AND ItemCode = new.ItemCode)
+    ON CONFLICT (SetId, ItemCode) DO UPDATE SET TranDate = excluded.TranDate, FlowId = excluded.FlowId,
         Running = Running + excluded.Running;
-    UPDATE StockFlow SET Balance = r.Running
-    FROM ItemRunning r WHERE StockFlow.FlowId = new.FlowId AND r.ItemCode = new.ItemCode
-        AND r.FlowId = new.FlowId AND r.fyid = (SELECT fyid FROM Transactions WHERE TranNo = new.TranNo);
+    INSERT OR REPLACE INTO StockRunning (SetId, FlowId, Running)
+    SELECT r.SetId, r.FlowId, r.Running FROM Transactions t JOIN ItemRunningFilter k ON k.fyid = t.fyid
+    JOIN ItemRunning r ON r.SetId = k.SetId AND r.ItemCode = new.ItemCode
+    WHERE t.TranNo = new.TranNo AND r.FlowId = new.FlowId;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleOut AFTER DELETE ON StockFlow
 BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
+    DELETE FROM StockRunning WHERE SetId IN (SELECT SetId FROM ItemRunningFilter) AND FlowId = old.FlowId;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleChange
 AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut ON StockFlow
 BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
-    INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS StockFlow_StaleStored
-AFTER UPDATE OF Balance ON StockFlow
-WHEN NOT EXISTS (SELECT 1 FROM RunningStore)
-    AND NOT EXISTS (SELECT 1 FROM ItemRunning r WHERE r.ItemCode = new.ItemCode AND r.FlowId = new.FlowId
-        AND r.fyid = (SELECT fyid FROM Transactions WHERE TranNo = new.TranNo) AND new.Balance IS r.Running)
-BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
 END;
 CREATE TRIGGER IF NOT EXISTS Transactions_StaleOut BEFORE DELETE ON Transactions

@@ -23,13 +23,28 @@ void keepRunningQuantities(db::Connection& conn, int fyid, const appdb::CountedK
     db::Transaction t(conn);
     if (!conn.scalar(set, {fyid}).isNull())
         return;
-    conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE fyid = ?"), {fyid});
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT ?1, f.ItemCode "
                                 "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ?1"),
                  {fyid});
     conn.execute(QStringLiteral("INSERT INTO ItemRunningFilter (fyid, InvMove, Kinds) VALUES (?, ?, ?)"),
                  {fyid, invMove.sql(QStringLiteral("Transactions")), invMove.storedKinds()});
     t.commit();
+}
+
+QString runningFilterKey(const appdb::CountedKinds& invMove)
+{
+    const QVariant kinds = invMove.storedKinds();
+    return kinds.isNull() ? QStringLiteral("*") : kinds.toString();
+}
+
+QString storedRunningQuantity(const appdb::CountedKinds& invMove, const QString& fyid, const QString& line)
+{
+    // The key is kind numbers and commas alone, so it is written into the statement as the
+    // kinds' condition is.
+    return QStringLiteral("(SELECT r.Running FROM StockRunning r WHERE r.SetId = (SELECT k.SetId FROM "
+                          "ItemRunningFilter k WHERE k.fyid = %1 AND IFNULL(k.Kinds, '*') = '%2') "
+                          "AND r.FlowId = %3.FlowId)")
+        .arg(fyid, runningFilterKey(invMove), line);
 }
 
 namespace {

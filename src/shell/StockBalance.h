@@ -32,9 +32,19 @@ QString countedStockLines(const appdb::CountedKinds& invMove, const QString& ext
 
 // From now on the year's stored running quantities follow `invMove` as lines are written, once
 // the year has a filter: when it has none yet, sets it and names every item with lines in the
-// year stale, in one transaction, so the next store writes those. Done at login; a year whose
-// filter is set is left alone (a changed filter is the next store's).
+// year stale, in one transaction, so the next store writes those. Done at login; a year with
+// any filter is left alone (a filter new to it is written whole by its first store).
 void keepRunningQuantities(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove);
+
+// The stored running quantity (StockRunning) of a counted line under `invMove`, as a column of
+// a query over countedStockLines(invMove): null where no store under that filter wrote it.
+// `fyid` is the line's year (a year's number keeps the filter's look-up out of the per-line
+// work), `line` the alias its FlowId goes by.
+QString storedRunningQuantity(const appdb::CountedKinds& invMove,
+                              const QString& fyid = QStringLiteral("Transactions.fyid"),
+                              const QString& line = QStringLiteral("StockFlow"));
+// The key ItemRunningFilter is found by for `invMove` (its Kinds, '*' for every kind).
+QString runningFilterKey(const appdb::CountedKinds& invMove);
 
 // The balance of a group of counted lines.
 inline constexpr char StockBalanceSum[] =

@@ -185,10 +185,10 @@ TEST_F(KeptTotalsBook, StoredBalancesWrittenByAStoreNameNothingStale)
     };
     const Case cases[] = {
         {"a store writes balances", true, "UPDATE SubTransactions SET Balance = 1, Status = 'Debit'", {}},
-        {"a store writes quantities", true, "UPDATE StockFlow SET Balance = 1", {}},
         {"another writer writes balances", false, "UPDATE SubTransactions SET Balance = Balance + 1 WHERE AccCode = 40001001",
          {sales, QStringLiteral("2:40001001")}},
-        {"another writer writes quantities", false, "UPDATE StockFlow SET Balance = 2", {itemOne, QStringLiteral("2:") + item}},
+        // The quantities are kept beside the lines; StockFlow's own column is read by nothing.
+        {"another writer writes StockFlow's old column", false, "UPDATE StockFlow SET Balance = 2", {}},
         // An amount changed always counts, even inside a store's transaction.
         {"an amount changed inside a store", true, "UPDATE SubTransactions SET Debit = Debit WHERE Debit = 200000",
          {accOne}},
@@ -274,7 +274,7 @@ TEST_F(KeptTotalsBook, ALineAfterTheAccountsLastCarriesTheBalanceOn)
 // were stored in an older order of the day's lines and nothing is named stale.
 const char* const VersionOneScript =
     "DROP TRIGGER SubTransactions_StaleChange; DROP TRIGGER SubTransactions_StaleStored; "
-    "DROP TRIGGER StockFlow_StaleChange; DROP TRIGGER StockFlow_StaleStored; DROP TABLE RunningStore; "
+    "DROP TRIGGER StockFlow_StaleChange; DROP TABLE RunningStore; DROP TABLE ItemFilterStale; DROP TABLE StockRunning; "
     "DROP TRIGGER AccMonths_In; DROP TRIGGER AccMonths_Out; DROP TRIGGER AccMonths_Change; DROP TABLE AccMonths; "
     "CREATE TRIGGER SubTransactions_StaleChange AFTER UPDATE OF TranNo, AccCode, Debit, Credit, Balance, Status "
     "ON SubTransactions BEGIN INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT fyid, new.AccCode "
@@ -292,6 +292,26 @@ const char* const VersionOneScript =
     "CREATE TRIGGER StockFlow_StaleIn AFTER INSERT ON StockFlow BEGIN INSERT OR IGNORE INTO ItemStale "
     "(fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo; END; "
     "DELETE FROM AccStale; DELETE FROM ItemStale; PRAGMA user_version = 1;";
+
+// A book as version 3 left it: one filter a year, whose quantities the lines' own Balance
+// held, kept from the items' last lines by year.
+const char* const VersionThreeScript =
+    "DROP TABLE ItemRunningFilter; DROP TABLE ItemFilterStale; DROP TABLE ItemRunning; DROP TABLE StockRunning; "
+    "CREATE TABLE ItemRunningFilter (fyid INTEGER PRIMARY KEY, InvMove TEXT NOT NULL, Kinds TEXT); "
+    "INSERT INTO ItemRunningFilter VALUES (1, '', NULL); "
+    "CREATE TABLE ItemRunning (fyid INTEGER NOT NULL, ItemCode TEXT NOT NULL COLLATE NOCASE, TranDate TEXT, "
+    "FlowId INTEGER NOT NULL, Running REAL NOT NULL, PRIMARY KEY (fyid, ItemCode)) WITHOUT ROWID; "
+    "DROP TRIGGER StockFlow_StaleIn; "
+    "CREATE TRIGGER StockFlow_StaleIn AFTER INSERT ON StockFlow BEGIN INSERT INTO ItemRunning "
+    "(fyid, ItemCode, TranDate, FlowId, Running) SELECT t.fyid, new.ItemCode, t.TranDate, new.FlowId, "
+    "IFNULL(new.StockIn, 0) - IFNULL(new.StockOut, 0) FROM Transactions t WHERE t.TranNo = new.TranNo "
+    "ON CONFLICT (fyid, ItemCode) DO UPDATE SET FlowId = excluded.FlowId, Running = Running + excluded.Running; "
+    "UPDATE StockFlow SET Balance = (SELECT Running FROM ItemRunning WHERE ItemCode = new.ItemCode) "
+    "WHERE FlowId = new.FlowId; END; "
+    "CREATE TRIGGER StockFlow_StaleStored AFTER UPDATE OF Balance ON StockFlow WHEN NOT EXISTS "
+    "(SELECT 1 FROM RunningStore) BEGIN INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode "
+    "FROM Transactions WHERE TranNo = new.TranNo; END; "
+    "PRAGMA user_version = 3;";
 
 TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
 {
@@ -323,7 +343,8 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
         EXPECT_TRUE(staleOf(conn).isEmpty());
         // The items' filter is set again from the next store, with its kinds.
         EXPECT_EQ(conn.tableColumns(QStringLiteral("ItemRunningFilter")),
-                  (QStringList{QStringLiteral("fyid"), QStringLiteral("InvMove"), QStringLiteral("Kinds")}));
+                  (QStringList{QStringLiteral("SetId"), QStringLiteral("fyid"), QStringLiteral("InvMove"),
+                               QStringLiteral("Kinds")}));
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemRunningFilter")).toInt(), 0);
         // A line written now carries its account's balance on from its last line, once kept.
         conn.execute(QStringLiteral("INSERT INTO AccRunning (fyid, AccCode, TranDate, TranNo, Serial, Running) "
@@ -380,7 +401,7 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         {"version 0: a book made before the totals",
          "DROP TABLE AccTotals; DROP TABLE ItemTotals; DROP TABLE AccMonths; DROP TABLE AccStale; DROP TABLE ItemStale; "
          "DROP TABLE ItemRunningFilter; DROP TABLE AccRunning; DROP TABLE ItemRunning; DROP TABLE RunningStore; "
-         "DROP TABLE DayBookTotals; PRAGMA user_version = 0;",
+         "DROP TABLE DayBookTotals; DROP TABLE ItemFilterStale; DROP TABLE StockRunning; PRAGMA user_version = 0;",
          true},
         {"version 1 as it was left", VersionOneScript, false},
         {"version 1: a trigger never remade before sums otherwise",
@@ -404,6 +425,7 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "DROP TRIGGER SubTransactions_DayBookChange; DROP TRIGGER Transactions_DayBookOut; "
          "DROP TRIGGER Transactions_DayBookMove; PRAGMA user_version = 3;",
          false},
+        {"version 3: the running quantities kept in StockFlow under one filter a year", VersionThreeScript, false},
         {"a later version's book",
          "DROP TRIGGER Transactions_TotalsMove; CREATE TRIGGER Transactions_TotalsMove AFTER UPDATE OF Cancel "
          "ON Transactions BEGIN SELECT 1; END; PRAGMA user_version = 9;",
@@ -434,6 +456,9 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         EXPECT_EQ(appdb::ensureKeptTotals(conn), c.made);
         EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
         EXPECT_EQ(schemaOf(conn), newBook);
+        // The items' stored quantities of any other version are gone, to be written whole.
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM ItemRunningFilter) + "
+                                             "(SELECT COUNT(*) FROM ItemRunning)")).toInt(), 0);
         EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
         // Every line carries its document's date, those written under the other version too.
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(LineDate, ' ') FROM (SELECT LineDate "

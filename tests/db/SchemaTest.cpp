@@ -79,13 +79,15 @@ const TableColumns ExpectedTables[] = {
     {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
     {"AccStale", "fyid AccCode"},
     {"ItemStale", "fyid ItemCode"},
-    {"ItemRunningFilter", "fyid InvMove Kinds"},
+    {"ItemRunningFilter", "SetId fyid InvMove Kinds"},
+    {"ItemFilterStale", "SetId ItemCode"},
+    {"StockRunning", "SetId FlowId Running"},
     {"AccRunning", "fyid AccCode TranDate TranNo Serial Running"},
-    {"ItemRunning", "fyid ItemCode TranDate FlowId Running"},
+    {"ItemRunning", "SetId ItemCode TranDate FlowId Running"},
     {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheThirtySixTablesWithTheirColumns)
+TEST(Schema, HoldsTheThirtyEightTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -99,7 +101,7 @@ TEST(Schema, HoldsTheThirtySixTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 36);
+    EXPECT_EQ(expectedNames.size(), 38);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
@@ -120,6 +122,7 @@ TEST(Schema, AmountColumnsAreIntegersAndQuantitiesAreReal)
     };
     const TableColumns reals[] = {
         {"StockFlow", "Crtn CrtnPcs Bonus BonusPcs StockIn StockOut DiscRate SchemeQty FOC PackPcs Balance"},
+        {"StockRunning", "Running"},
         {"AgingDr", "WHTaxRt"},
         {"AgingCr", "WHTaxRt"},
         {"StockLevel3",

@@ -231,7 +231,8 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals WHERE fyid = 1")).toLongLong(), 0);
     // Most lines carried their balances on as they were written, so that comparison did too.
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccRunning WHERE fyid = 1")).toLongLong(), 0);
-    EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemRunning WHERE fyid = 1")).toLongLong(), 0);
+    EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemRunning r JOIN ItemRunningFilter k "
+                                         "ON k.SetId = r.SetId WHERE k.fyid = 1")).toLongLong(), 0);
 }
 
 // Every row of the kept tables and of the lines, as text in a fixed order.

@@ -56,9 +56,10 @@ ReportQuery binQuery(const BinRequest& r)
                            "Transactions.TranType, Transactions.TranDate, Transactions.DocNo, Transactions.Text1, "
                            "StockFlow.FlowId, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
                            "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, "
-                           "StockFlow.Balance, StockFlow.LocationID ")
+                           "%3 AS Balance, StockFlow.LocationID ")
                 .arg(TranRefLong(QStringLiteral("TranType"), QStringLiteral("l")),
-                     TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")))
+                     TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")),
+                     shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)))
         + shell::countedStockLines(r.invMove, where)
         + QStringLiteral(") AS l INNER JOIN StockLocation ON l.LocationID = StockLocation.LocationID "
                          "INNER JOIN TranType ON TranType.TranType = l.TranType ORDER BY l.TranDate, l.FlowId");

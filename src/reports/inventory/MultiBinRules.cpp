@@ -1,6 +1,5 @@
 #include "reports/inventory/MultiBinRules.h"
 
-#include "db/KeptTotals.h"
 #include "platform/db/Value.h"
 #include "reports/common/ReportRules.h"
 #include "shell/StockBalance.h"
@@ -56,19 +55,36 @@ QString lineCondition(const MultiBinRequest& r, bool inPeriod, db::Params& param
 
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove)
 {
-    // Only the items named stale since the last store are read (all of them when the stock-
-    // movement filter changed), and of their lines only those whose stored quantity differs
-    // are written, so a second opening on an unchanged book writes and reads next to nothing.
+    // The quantities are kept per filter: a filter new to the year, or with nothing kept (as
+    // after an upgrade), is written whole; under one kept before, only the items named stale since its last store are read, and of their lines
+    // only those whose quantity differs are written, so going back to an earlier filter, or a
+    // second opening on an unchanged book, writes nothing.
     db::Transaction t(conn);
-    conn.execute(QStringLiteral("INSERT OR IGNORE INTO RunningStore (Busy) VALUES (1)"));
-    // The filter is compared by the kinds it counts, as the triggers read them.
-    const db::ResultSet last = conn.select(QStringLiteral("SELECT Kinds FROM ItemRunningFilter WHERE fyid = ?"), {fyid});
-    const QVariant kinds = invMove.storedKinds();
-    const bool every = last.rows.empty() || db::value::isNull(last.rows[0][0]) != kinds.isNull()
-        || db::value::toText(last.rows[0][0]) != kinds.toString();
-    db::Params params{fyid};
-    if (!every)
-        params << fyid;
+    const QString key = shell::runningFilterKey(invMove);
+    QVariant set = conn.scalar(QStringLiteral("SELECT SetId FROM ItemRunningFilter WHERE fyid = ? AND IFNULL(Kinds, '*') = ?"),
+                               {fyid, key});
+    if (set.isNull()) {
+        conn.execute(QStringLiteral("INSERT INTO ItemRunningFilter (fyid, InvMove, Kinds) VALUES (?, ?, ?)"),
+                     {fyid, invMove.sql(QStringLiteral("Transactions")), invMove.storedKinds()});
+        set = conn.lastInsertId();
+    }
+    // Named stale for every filter of the year, or for this one alone.
+    const QString stale = QStringLiteral("(SELECT ItemCode FROM ItemStale WHERE fyid = ?1 UNION "
+                                         "SELECT ItemCode FROM ItemFilterStale WHERE SetId = ?2)");
+    const db::Params both{fyid, set};
+    const qint64 staleItems = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + stale, both).toLongLong();
+    // Every item with counted lines has its last line kept unless it is stale: a filter
+    // without any (new, or set by the login after an upgrade) has nothing kept to compare.
+    const qint64 keptItems = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemRunning WHERE SetId = ?"), {set}).toLongLong();
+    const bool whole = keptItems == 0;
+    if (!whole && staleItems == 0) {
+        t.commit();
+        return 0;
+    }
+    // A few stale items are read by the items' index; many, as a filter on the year's lines
+    // read through the documents (the unary +), as the whole year is.
+    const QString staleLines = (staleItems * 4 > keptItems ? QStringLiteral("+") : QString())
+        + QStringLiteral("StockFlow.ItemCode IN ") + stale;
     // One pass over the counted lines in the stores' order, read from the documents' index
     // alone, kept in that order: each line's running quantity, an item's last line last.
     conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.BinRunning"));
@@ -77,39 +93,42 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
                      + QLatin1String(shell::StockBalanceSum)
                      + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, "
                                       "StockFlow.FlowId ROWS UNBOUNDED PRECEDING) AS Running ")
-                     + shell::countedStockLines(invMove, every ? QString()
-                                                               : QStringLiteral("StockFlow.ItemCode IN "
-                                                                                "(SELECT ItemCode FROM ItemStale WHERE fyid = ?)"))
+                     + shell::countedStockLines(invMove, whole ? QString() : staleLines)
                      + QStringLiteral(" ORDER BY StockFlow.ItemCode, Transactions.TranDate, StockFlow.FlowId"),
-                 params);
-    // The lines are read and written in the table's own order. A changed filter rewrites most
-    // of the year: without the per-line check of the triggers (which a store's own writes pass
-    // anyway), made again before the store commits.
-    if (every)
-        appdb::dropKeptTriggers(conn);
-    const int written = conn.execute(
-        QStringLiteral("UPDATE StockFlow SET Balance = w.Running FROM (SELECT FlowId, Running FROM temp.BinRunning "
-                       "ORDER BY FlowId) AS w WHERE StockFlow.FlowId = w.FlowId AND StockFlow.Balance IS NOT w.Running"));
-    if (every)
-        appdb::createKeptTriggers(conn);
-    // The items' last counted lines, from which later lines carry their quantities on.
-    if (every) {
-        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE fyid = ?"), {fyid});
+                 whole ? db::Params{fyid} : both);
+    int written = 0;
+    if (whole) {
+        conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?"), {set});
+        written = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) "
+                                              "SELECT ?, FlowId, Running FROM temp.BinRunning ORDER BY FlowId"),
+                               {set});
     } else {
-        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE fyid = ?1 AND ItemCode IN "
-                                    "(SELECT ItemCode FROM ItemStale WHERE fyid = ?1)"),
-                     {fyid});
+        // The stale items' lines that no longer count (gone, cancelled, moved) lose theirs.
+        conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?2 AND FlowId IN "
+                                    "(SELECT FlowId FROM StockFlow WHERE ItemCode IN ") + stale
+                         + QStringLiteral(") AND FlowId NOT IN (SELECT FlowId FROM temp.BinRunning)"),
+                     both);
+        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?2 AND ItemCode IN ") + stale, both);
+        written = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) "
+                                              "SELECT ?, FlowId, Running FROM temp.BinRunning WHERE 1 "
+                                              "ON CONFLICT (SetId, FlowId) DO UPDATE SET Running = excluded.Running "
+                                              "WHERE Running IS NOT excluded.Running"),
+                               {set});
     }
-    conn.execute(QStringLiteral("INSERT INTO ItemRunning (fyid, ItemCode, TranDate, FlowId, Running) "
+    // The items' last counted lines, from which later lines carry their quantities on.
+    conn.execute(QStringLiteral("INSERT INTO ItemRunning (SetId, ItemCode, TranDate, FlowId, Running) "
                                 "SELECT ?, r.ItemCode, t.TranDate, r.FlowId, r.Running FROM temp.BinRunning r "
                                 "JOIN StockFlow f ON f.FlowId = r.FlowId JOIN Transactions t ON t.TranNo = f.TranNo "
                                 "WHERE r.rowid IN (SELECT MAX(rowid) FROM temp.BinRunning GROUP BY ItemCode)"),
-                 {fyid});
+                 {set});
     conn.execute(QStringLiteral("DROP TABLE temp.BinRunning"));
+    // What was stale under every filter of the year stays so for the others.
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemFilterStale (SetId, ItemCode) SELECT k.SetId, s.ItemCode "
+                                "FROM ItemStale s JOIN ItemRunningFilter k ON k.fyid = s.fyid "
+                                "WHERE s.fyid = ?1 AND k.SetId <> ?2"),
+                 both);
     conn.execute(QStringLiteral("DELETE FROM ItemStale WHERE fyid = ?"), {fyid});
-    conn.execute(QStringLiteral("INSERT OR REPLACE INTO ItemRunningFilter (fyid, InvMove, Kinds) VALUES (?, ?, ?)"),
-                 {fyid, invMove.sql(QStringLiteral("Transactions")), kinds});
-    conn.execute(QStringLiteral("DELETE FROM RunningStore"));
+    conn.execute(QStringLiteral("DELETE FROM ItemFilterStale WHERE SetId = ?"), {set});
     t.commit();
     return written;
 }
@@ -126,8 +145,8 @@ ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
                        "Transactions.TranDate, Transactions.DocNo, Transactions.Text1, StockFlow.FlowId, "
                        "StockFlow.ItemCode, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
                        "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, "
-                       "StockFlow.Balance, StockFlow.LocationID ")
-                .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")))
+                       "%2 AS Balance, StockFlow.LocationID ")
+                .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")), shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)))
             + shell::countedStockLines(r.invMove, lines)
             + QStringLiteral(") AS l INNER JOIN TranType ON TranType.TranType = l.TranType "
                              "INNER JOIN StockLocation ON StockLocation.LocationID = l.LocationID "
@@ -153,11 +172,13 @@ db::ShapeQuery multiBinShape(const MultiBinRequest& r)
             + QLatin1String(shell::StockBalanceSum) + QStringLiteral(" AS Bal ")
             + shell::countedStockLines(r.invMove, QStringLiteral("Transactions.TranDate < ? AND ") + before)
             + QStringLiteral(" GROUP BY StockFlow.ItemCode) AS o ON o.ItemCode = StockLevel3.ItemCode "
-                             "LEFT JOIN (SELECT ItemCode, Balance FROM (SELECT StockFlow.ItemCode AS ItemCode, "
-                             "StockFlow.Balance AS Balance, ROW_NUMBER() OVER (PARTITION BY StockFlow.ItemCode "
+                             "LEFT JOIN (SELECT ItemCode, ")
+            + shell::storedRunningQuantity(r.invMove, QString::number(r.fyid), QStringLiteral("l"))
+            + QStringLiteral(" AS Balance FROM (SELECT StockFlow.ItemCode AS ItemCode, StockFlow.FlowId AS FlowId, "
+                             "ROW_NUMBER() OVER (PARTITION BY StockFlow.ItemCode "
                              "ORDER BY Transactions.TranDate DESC, StockFlow.FlowId DESC) AS Latest ")
             + shell::countedStockLines(r.invMove, closing)
-            + QStringLiteral(") WHERE Latest = 1) AS c ON c.ItemCode = StockLevel3.ItemCode WHERE ") + items
+            + QStringLiteral(") AS l WHERE Latest = 1) AS c ON c.ItemCode = StockLevel3.ItemCode WHERE ") + items
             + QStringLiteral(" ORDER BY StockLevel3.ItemCode"),
         parentParams);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The bin cards of many items without windows: storing every counted stock line's running
-// quantity (StockFlow.Balance) and the print data that reads those stored quantities back.
+// quantity (StockRunning) and the print data that reads those stored quantities back.
 
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
@@ -12,14 +12,16 @@
 
 namespace reports {
 
-// BinBalanceRefresh: stores in StockFlow.Balance, for every stock line that counts in year
-// `fyid` (shell::countedStockLines with `invMove`), the item's quantity after that line over
-// all locations: in less out of the item's counted lines up to and including it, by date and
-// then FlowId. Other lines keep what they held. Only the items named stale are read (every item
-// when the year's filter was another or none), and their last counted lines kept for the lines
-// written next, which carry their quantities on as they are written; the filter is kept with
-// the kinds it counts. One transaction: a failure changes nothing and throws db::Error.
-// Returns the lines whose value changed.
+// BinBalanceRefresh: stores in StockRunning under the year's filter for `invMove` (made when
+// the year has none for its kinds), for every stock line that counts in year `fyid`
+// (shell::countedStockLines with `invMove`), the item's quantity after that line over all
+// locations: in less out of the item's counted lines up to and including it, by date and then
+// FlowId. A filter new to the year, or with no item's last line kept, is written whole; under
+// one kept before, only the items named stale since its last store are read (ItemStale, which
+// it hands on to the year's other filters, and its own ItemFilterStale), their lines that no
+// longer count lose their quantities, and their last counted lines are kept for the lines
+// written next, which carry their quantities on as they are written. One transaction: a failure changes nothing and
+// throws db::Error. Returns the lines whose stored quantity was written (new or changed).
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove);
 
 // Which items the bin cards are printed for (never the "Service" category).

@@ -467,8 +467,9 @@ int main(int argc, char** argv)
         row("many bin cards, every item's print data to the first page", read, plain, 1000);
     }
     // A changed stock-movement setting: the next store writes every counted line of the year
-    // whose running quantity differs under the new setting; switching back the same. The first
-    // store after an upgrade (no setting kept) reads every line the same way.
+    // under the new setting, beside the lines; switching back finds the old setting's kept and
+    // writes nothing. The first store after an upgrade (no setting kept, the login naming every
+    // item stale) writes every line the same way.
     {
         const appdb::CountedKinds challans = appdb::CountedKinds::forSetting(23);
         const auto window = [&](const appdb::CountedKinds& filter) {
@@ -491,10 +492,13 @@ int main(int argc, char** argv)
         took = ms(t);
         std::printf("(%d lines written)\n", written);
         row("\"Print Inventory Ledgers\", the setting changed back", took, window(invMove), 1000);
-        conn.execute(QStringLiteral("DELETE FROM ItemRunningFilter WHERE fyid = ?"), {book.fyid});
+        conn.executeScript(QStringLiteral("DELETE FROM ItemRunningFilter; DELETE FROM ItemFilterStale; "
+                                          "DELETE FROM ItemRunning; DELETE FROM StockRunning;"));
+        shell::keepRunningQuantities(conn, book.fyid, invMove);
         t.start();
-        reports::BinBalanceRefresh(conn, book.fyid, invMove);
+        written = reports::BinBalanceRefresh(conn, book.fyid, invMove);
         took = ms(t);
+        std::printf("(%d lines written)\n", written);
         row("\"Print Inventory Ledgers\", first store after an upgrade", took, window(invMove), 1000);
     }
     // Clearing the year before (its documents and lines), beside the same deletes with no

@@ -32,12 +32,16 @@ protected:
             parent->openWindow(QString::fromLatin1(reports::InventoryLedgersWindow)));
     }
 
-    // Each line's stored running quantity, by FlowId; "null" where none is stored.
-    QStringList stored()
+    // Each line's stored running quantity under the filter of `invMove` in the line's year, by
+    // FlowId; "null" where none is stored.
+    QStringList stored(const appdb::CountedKinds& invMove = {})
     {
         QStringList out;
-        db.conn().forEachRow(QStringLiteral("SELECT ItemCode, Balance FROM StockFlow ORDER BY FlowId"), {},
-                             [&out](const std::vector<QVariant>& r) {
+        db.conn().forEachRow(QStringLiteral("SELECT f.ItemCode, (SELECT r.Running FROM ItemRunningFilter k "
+                                            "JOIN StockRunning r ON r.SetId = k.SetId WHERE k.fyid = t.fyid "
+                                            "AND k.Kinds IS ? AND r.FlowId = f.FlowId) FROM StockFlow f "
+                                            "JOIN Transactions t ON t.TranNo = f.TranNo ORDER BY f.FlowId"),
+                             {invMove.storedKinds()}, [&out](const std::vector<QVariant>& r) {
                                  out << r[0].toString() + u'=' + (r[1].isNull() ? QStringLiteral("null") : r[1].toString());
                                  return true;
                              });
@@ -150,7 +154,7 @@ TEST_F(BinPrintTest, OpeningStoresEveryCountedLinesRunningQuantityOnce)
     // An item coded "0" is summed from 0 like any other.
     db.addStockIn(document(45, QDate(2026, 7, 2)), db.addItem(QStringLiteral("0"), QStringLiteral("Zero"), 1, amount("1.00"), amount("1.00")),
                   4, amount("1.00"));
-    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = -1"));
+    forgetStoredQuantities();
 
     reports::PrintBins dialog(*parent);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print Inventory Ledgers"));
@@ -165,15 +169,17 @@ TEST_F(BinPrintTest, OpeningStoresEveryCountedLinesRunningQuantityOnce)
     EXPECT_TRUE(dialog.WaitLbl->isHidden());
     EXPECT_TRUE(dialog.WaitLbl2->isHidden());
     EXPECT_TRUE(svc.messages().isEmpty());
-    // By FlowId: the worked example (over both locations), the other item, the cancelled and
-    // the other year's lines untouched, the same date's two lines, the item "0".
+    // By FlowId: the worked example (over both locations), the other item, none for the
+    // cancelled and the other year's lines, the same date's two lines, the item "0".
     EXPECT_EQ(stored(), (QStringList{"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7",
-                                     "AB_1=-1", "AB_1=-1", "AB_1=-5", "AB_1=-2", "0=4"}));
+                                     "AB_1=null", "AB_1=null", "AB_1=-5", "AB_1=-2", "0=4"}));
 
-    // A stock-movement setting counts only its kinds; the others keep what they held.
-    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = -1"));
-    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, appdb::CountedKinds::only({11, 32})), 2);
-    EXPECT_EQ(stored().mid(0, 4), (QStringList{"AB_1=40", "AB_1=-1", "AB_1=-20", "AB_1=-1"}));
+    // A stock-movement setting counts only its kinds; the others have no quantity under it, and
+    // those kept under every kind stay.
+    const appdb::CountedKinds some = appdb::CountedKinds::only({11, 32});
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, some), 2);
+    EXPECT_EQ(stored(some).mid(0, 4), (QStringList{"AB_1=40", "AB_1=null", "AB_1=-20", "AB_1=null"}));
+    EXPECT_EQ(stored().mid(0, 4), (QStringList{"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85"}));
 }
 
 TEST_F(BinPrintTest, StoredQuantitiesRewriteOnlyWhatChanged)
@@ -181,24 +187,27 @@ TEST_F(BinPrintTest, StoredQuantitiesRewriteOnlyWhatChanged)
     writeWorkedExample();
     forgetStoredQuantities();
     const appdb::CountedKinds invMove = appdb::CountedKinds::only({11, 32});
-    ASSERT_GT(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 7);
     const QStringList all = stored();
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
-    // One stored quantity written over: that line alone.
-    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = -9 WHERE FlowId = (SELECT MIN(FlowId) FROM StockFlow)"));
+    // A stale item whose one stored quantity is wrong: that line alone is written.
+    db.conn().execute(QStringLiteral("UPDATE StockRunning SET Running = -9 WHERE FlowId = (SELECT MIN(FlowId) FROM StockFlow)"));
+    db.conn().execute(QStringLiteral("INSERT INTO ItemStale (fyid, ItemCode) VALUES (1, ?)"), {item});
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 1);
     EXPECT_EQ(stored(), all);
-    // Another stock-movement filter counts every item again: of its two lines, the opening
-    // stays at 40 and the sale drops to -20.
-    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), 1);
-    EXPECT_EQ(stored().mid(0, 3), (QStringList{"AB_1=40", "AB_1=140", "AB_1=-20"}));
+    // Another stock-movement filter writes its two lines: the opening at 40, the sale at -20.
+    EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), 2);
+    EXPECT_EQ(stored(invMove).mid(0, 3), (QStringList{"AB_1=40", "AB_1=null", "AB_1=-20"}));
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), 0);
+    EXPECT_EQ(stored(), all);
 }
 
-// Another stock-movement setting, the setting before again and the first store after an
-// upgrade (no setting kept) each write the year's changed quantities in one pass, keep the
-// items' last lines, leave the triggers as they were and agree with the lines.
-TEST_F(BinPrintTest, AChangedSettingRewritesTheYearAndAgreesWithTheLines)
+// Each stock-movement setting keeps its own quantities: a new one is written whole, going back
+// to one kept before writes nothing, and what changed meanwhile (a back-dated line, a cancelled
+// document) is written under each setting by its next store; an upgraded book is written whole
+// once. Every step keeps the items' last lines, leaves the schema as it was and agrees with the
+// lines.
+TEST_F(BinPrintTest, EachSettingKeepsItsOwnQuantities)
 {
     writeWorkedExample();
     const auto schema = [this] {
@@ -210,44 +219,94 @@ TEST_F(BinPrintTest, AChangedSettingRewritesTheYearAndAgreesWithTheLines)
     };
     const QStringList before = schema();
     const QString lasts = QStringLiteral("SELECT IFNULL(group_concat(ItemCode || ' ' || TranDate || ' ' || Running, ', '), '') "
-                                         "FROM (SELECT * FROM ItemRunning WHERE fyid = 1 ORDER BY ItemCode)");
+                                         "FROM (SELECT r.* FROM ItemRunning r JOIN ItemRunningFilter k ON k.SetId = r.SetId "
+                                         "WHERE k.fyid = 1 AND k.Kinds IS ? ORDER BY r.ItemCode)");
+    const QString filterText = QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = 1 AND Kinds IS ?");
     ASSERT_EQ(stored(), (QStringList{"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"}));
+    const appdb::CountedKinds every;
+    const appdb::CountedKinds sales = appdb::CountedKinds::only({11, 32});
+    const appdb::CountedKinds noSales = appdb::CountedKinds::only({11, 22, 35, 43, 45});
+    qint64 backDated = 0;
+    const std::function<void()> none;
     struct Case {
         const char* what;
-        appdb::CountedKinds invMove;
-        bool forget; // the setting kept is gone, as after an upgrade
+        std::function<void()> change; // made before the store
+        const appdb::CountedKinds& invMove;
         int written;
-        QStringList stored;
+        bool nothingWritten; // no row of any table written
+        QStringList stored;  // under the case's setting, by FlowId
         const char* lasts;
     };
     const Case cases[] = {
-        {"the opening and sales alone", appdb::CountedKinds::only({11, 32}), false, 1,
-         {"AB_1=40", "AB_1=140", "AB_1=-20", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"}, "AB_1 2026-09-01 -20.0"},
-        {"every kind but sales", appdb::CountedKinds::only({11, 22, 35, 43, 45}), false, 3, {"AB_1=40", "AB_1=140", "AB_1=-20", "AB_1=145", "AB_1=125", "AB_1=145", "ABX1=7"},
+        {"the opening and sales alone", none, sales, 2, false,
+         {"AB_1=40", "AB_1=null", "AB_1=-20", "AB_1=null", "AB_1=null", "AB_1=null", "ABX1=null"}, "AB_1 2026-09-01 -20.0"},
+        {"every kind but sales", none, noSales, 6, false,
+         {"AB_1=40", "AB_1=140", "AB_1=null", "AB_1=145", "AB_1=125", "AB_1=145", "ABX1=7"},
          "AB_1 2026-10-01 145.0, ABX1 2026-08-01 7.0"},
-        {"every kind again", appdb::CountedKinds(), false, 4, {"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"},
-         "AB_1 2026-10-01 85.0, ABX1 2026-08-01 7.0"},
-        {"the first store after an upgrade", appdb::CountedKinds(), true, 0,
+        {"every kind again", none, every, 0, true,
          {"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"},
          "AB_1 2026-10-01 85.0, ABX1 2026-08-01 7.0"},
+        {"the opening and sales again", none, sales, 0, true,
+         {"AB_1=40", "AB_1=null", "AB_1=-20", "AB_1=null", "AB_1=null", "AB_1=null", "ABX1=null"}, "AB_1 2026-09-01 -20.0"},
+        // A sale dated before the last lines: the sale after it and the lines after that change.
+        {"a back-dated sale, under every kind",
+         [&] {
+             backDated = db.addStockOut(document(32, QDate(2026, 8, 15)), item, 10, amount("20.00"));
+         },
+         every, 5, false, {"AB_1=40", "AB_1=140", "AB_1=70", "AB_1=75", "AB_1=55", "AB_1=75", "ABX1=7", "AB_1=130"},
+         "AB_1 2026-10-01 75.0, ABX1 2026-08-01 7.0"},
+        {"the back-dated sale under the opening and sales", none, sales, 2, false,
+         {"AB_1=40", "AB_1=null", "AB_1=-30", "AB_1=null", "AB_1=null", "AB_1=null", "ABX1=null", "AB_1=30"},
+         "AB_1 2026-09-01 -30.0"},
+        {"the back-dated sale under every kind but sales", none, noSales, 0, true,
+         {"AB_1=40", "AB_1=140", "AB_1=null", "AB_1=145", "AB_1=125", "AB_1=145", "ABX1=7", "AB_1=null"},
+         "AB_1 2026-10-01 145.0, ABX1 2026-08-01 7.0"},
+        // The first sale cancelled: its quantity goes and the lines after it change.
+        {"a cancelled document, under every kind",
+         [&] { db.conn().execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {sale}); }, every,
+         3, false, {"AB_1=40", "AB_1=140", "AB_1=null", "AB_1=135", "AB_1=115", "AB_1=135", "ABX1=7", "AB_1=130"},
+         "AB_1 2026-10-01 135.0, ABX1 2026-08-01 7.0"},
+        {"the cancelled document under the opening and sales", none, sales, 0, false,
+         {"AB_1=40", "AB_1=null", "AB_1=null", "AB_1=null", "AB_1=null", "AB_1=null", "ABX1=null", "AB_1=30"},
+         "AB_1 2026-08-15 30.0"},
+        {"the cancelled document under every kind but sales", none, noSales, 0, false,
+         {"AB_1=40", "AB_1=140", "AB_1=null", "AB_1=145", "AB_1=125", "AB_1=145", "ABX1=7", "AB_1=null"},
+         "AB_1 2026-10-01 145.0, ABX1 2026-08-01 7.0"},
+        // An upgraded book keeps no quantities; its login names every item stale.
+        {"an upgraded book",
+         [&] {
+             forgetStoredQuantities();
+             shell::keepRunningQuantities(db.conn(), 1, every);
+         },
+         every, 7, false, {"AB_1=40", "AB_1=140", "AB_1=null", "AB_1=135", "AB_1=115", "AB_1=135", "ABX1=7", "AB_1=130"},
+         "AB_1 2026-10-01 135.0, ABX1 2026-08-01 7.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.forget)
-            db.conn().execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
-        const appdb::CountedKinds& invMove = c.invMove;
-        EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, invMove), c.written);
-        EXPECT_EQ(stored(), c.stored);
-        EXPECT_EQ(db.conn().scalar(lasts).toString(), QString::fromLatin1(c.lasts));
-        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT InvMove FROM ItemRunningFilter WHERE fyid = 1")).toString(), invMove.sql(QStringLiteral("Transactions")));
+        if (c.change)
+            c.change();
+        const qint64 changes = db.conn().scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+        EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, c.invMove), c.written);
+        if (c.nothingWritten) {
+            EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
+        }
+        EXPECT_EQ(stored(c.invMove), c.stored);
+        EXPECT_EQ(db.conn().scalar(lasts, {c.invMove.storedKinds()}).toString(), QString::fromLatin1(c.lasts));
+        EXPECT_EQ(db.conn().scalar(filterText, {c.invMove.storedKinds()}).toString(),
+                  c.invMove.sql(QStringLiteral("Transactions")));
         EXPECT_EQ(schema(), before);
         EXPECT_FALSE(appdb::compareKeptTotals(db.conn()).any());
         const fixtures::RunningDifference d = fixtures::compareRunningBalances(db.conn());
         EXPECT_FALSE(d.any()) << d.itemLines << " lines, " << d.itemLasts << " last lines";
     }
-    // The triggers are back: a sale after the last line carries the quantity on.
+    ASSERT_GT(backDated, 0);
+    // The triggers carry the quantity on from the last line: a sale after it.
     db.addStockOut(document(32, QDate(2026, 10, 5)), item, 10, amount("20.00"));
-    EXPECT_EQ(stored().last(), QStringLiteral("AB_1=75"));
+    EXPECT_EQ(stored().last(), QStringLiteral("AB_1=125"));
+    // A stored quantity that is wrong fails the check of the stored balances.
+    db.conn().execute(QStringLiteral("UPDATE StockRunning SET Running = Running + 1 WHERE FlowId = ?"), {backDated});
+    EXPECT_EQ(fixtures::compareRunningBalances(db.conn()).itemLines, 1);
+    db.conn().execute(QStringLiteral("UPDATE StockRunning SET Running = Running - 1 WHERE FlowId = ?"), {backDated});
 }
 
 // A stock line written after its item's last counted line carries the quantity on as it is
@@ -259,29 +318,38 @@ TEST_F(BinPrintTest, AStockLineAfterTheItemsLastCarriesTheQuantityOn)
     // Written in date order after the year's login: the quantities came with the lines.
     EXPECT_EQ(stored(), (QStringList{"AB_1=40", "AB_1=140", "AB_1=80", "AB_1=85", "AB_1=65", "AB_1=85", "ABX1=7"}));
     EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), 1, {}), 0);
-    // A filter counting the opening entry and sales alone: 40 in, 60 out.
-    reports::BinBalanceRefresh(db.conn(), 1, appdb::CountedKinds::only({11, 32}));
-    const QString stale = QStringLiteral("SELECT group_concat(ItemCode) FROM ItemStale WHERE fyid = 1");
+    // A filter counting the opening entry and sales alone, 40 in and 60 out, kept beside the
+    // one of every kind: each carries its own quantity on or names the item stale for itself.
+    const appdb::CountedKinds sales = appdb::CountedKinds::only({11, 32});
+    reports::BinBalanceRefresh(db.conn(), 1, sales);
+    const QString stale = QStringLiteral(
+        "SELECT IFNULL(group_concat(Name, ' '), '') FROM (SELECT IFNULL(k.Kinds, '*') || s.ItemCode AS Name "
+        "FROM ItemFilterStale s JOIN ItemRunningFilter k ON k.SetId = s.SetId UNION ALL "
+        "SELECT 'all:' || ItemCode FROM ItemStale ORDER BY 1)");
     struct Case {
         const char* what;
         int kind;
         QDate date;
         bool cancelled;
-        const char* stored; // the new line's
+        const char* sales; // the new line's quantity under the opening and sales
+        const char* every; // under every kind
         const char* stale;
     };
     const Case cases[] = {
-        {"a sale after the last counted line", 32, {2026, 10, 5}, false, "AB_1=-30", ""},
-        {"a sale on the last counted line's day", 32, {2026, 9, 1}, false, "AB_1=-30", ""},
-        {"a kind the filter does not count", 22, {2026, 10, 5}, false, "AB_1=null", ""},
-        {"a sale dated before the last counted line", 32, {2026, 8, 15}, false, "AB_1=null", "AB_1"},
-        {"a cancelled sale", 32, {2026, 10, 5}, true, "AB_1=null", ""},
+        {"a sale after the last counted line", 32, {2026, 10, 5}, false, "AB_1=-30", "AB_1=75", ""},
+        {"a sale on the last sale's day, before the last line of every kind", 32, {2026, 9, 1}, false, "AB_1=-30",
+         "AB_1=null", "*AB_1"},
+        {"a kind the opening and sales do not count", 22, {2026, 10, 5}, false, "AB_1=null", "AB_1=75", ""},
+        {"a sale dated before the last counted line", 32, {2026, 8, 15}, false, "AB_1=null", "AB_1=null",
+         "*AB_1 ,11,32,AB_1"},
+        {"a cancelled sale", 32, {2026, 10, 5}, true, "AB_1=null", "AB_1=null", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         db::Transaction tx(db.conn());
         db.addStockOut(document(c.kind, c.date, {}, 1, c.cancelled), item, 10, amount("20.00"));
-        EXPECT_EQ(stored().last(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(stored(sales).last(), QString::fromLatin1(c.sales));
+        EXPECT_EQ(stored().last(), QString::fromLatin1(c.every));
         EXPECT_EQ(db.conn().scalar(stale).toString(), QString::fromLatin1(c.stale));
         tx.rollback();
     }
@@ -310,16 +378,20 @@ TEST_F(BinPrintTest, AYearsFirstLoginNamesItsWrittenItemsStale)
 TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
 {
     writeWorkedExample();
-    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = 7.5"));
-    db.conn().execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE OF Balance ON StockFlow WHEN NEW.ItemCode = 'ABX1' "
+    db.conn().executeScript(QStringLiteral("UPDATE StockRunning SET Running = 7.5; "
+                                           "INSERT INTO ItemStale (fyid, ItemCode) SELECT DISTINCT 1, ItemCode FROM StockFlow;"));
+    db.conn().execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON StockRunning WHEN NEW.FlowId = "
+                                     "(SELECT FlowId FROM StockFlow WHERE ItemCode = 'ABX1') "
                                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
     reports::PrintBins dialog(*parent);
     dialog.Timer1.fireNow();
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("database or disk is full"))) << svc.lastMessage().text.toStdString();
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Print Inventory Ledgers"));
-    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow WHERE Balance <> 7.5")).toInt(), 0);
-    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM RunningStore")).toInt(), 0);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) || ' ' || SUM(Running = 7.5) FROM StockRunning")).toString(),
+              QStringLiteral("7 7"));
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT group_concat(ItemCode, ' ') FROM ItemStale")).toString(),
+              QStringLiteral("AB_1 ABX1"));
     // The criteria appear all the same; the store is not tried again.
     EXPECT_FALSE(dialog.LFrame->isHidden());
     EXPECT_TRUE(dialog.WaitLbl->isHidden());

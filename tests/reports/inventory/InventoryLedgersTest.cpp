@@ -79,8 +79,8 @@ protected:
 TEST_F(InventoryLedgersTest, WorkedExampleForTheYearAPeriodAndALocation)
 {
     writeWorkedExample();
-    const QString storedSql = QStringLiteral("SELECT group_concat(IFNULL(Balance, 'null'), ' ') FROM "
-                                             "(SELECT Balance FROM StockFlow ORDER BY FlowId)");
+    const QString storedSql = QStringLiteral("SELECT group_concat(Running, ' ') FROM "
+                                             "(SELECT Running FROM StockRunning ORDER BY SetId, FlowId)");
     const QString stored = db.conn().scalar(storedSql).toString();
     reports::InventoryLedgers* form = ledger();
     ASSERT_NE(form, nullptr);

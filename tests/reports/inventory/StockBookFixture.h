@@ -92,8 +92,13 @@ protected:
         return db.addDocument(d);
     }
 
-    // Stored quantities as a book holds them before its first store: none, every item stale.
-    void forgetStoredQuantities() { db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = NULL")); }
+    // Stored quantities as an upgraded book holds them before its first store: none, under no
+    // filter.
+    void forgetStoredQuantities()
+    {
+        db.conn().executeScript(QStringLiteral("DELETE FROM ItemRunningFilter; DELETE FROM ItemFilterStale; "
+                                               "DELETE FROM ItemRunning; DELETE FROM StockRunning;"));
+    }
 
     void writeWorkedExample()
     {
