@@ -990,12 +990,13 @@ std::optional<int> Pagination::pageCount() const
     return pagesLaidOut();
 }
 
-Page Pagination::page(int page) const
+Page Pagination::page(int page, std::optional<int> count) const
 {
     const Paginator& p = impl_->pages;
     if (page < p.droppedBefore() || page >= pagesLaidOut())
         return {};
-    const std::optional<int> count = pageCount();
+    if (finished())
+        count = pageCount();
     return p.printedPage(page, count ? QString::number(*count) : QStringLiteral("..."));
 }
 

@@ -71,7 +71,8 @@ public:
     // Known once finished.
     std::optional<int> pageCount() const;
     // A complete page with its codes filled in; empty when not laid out yet or dropped.
-    Page page(int page) const;
+    // `count`, known from an earlier pass, fills "%P" before this one has finished.
+    Page page(int page, std::optional<int> count = std::nullopt) const;
     // Empties the complete pages before `page`, taken by the owner, so that what stays laid
     // out is bounded however long the report.
     void dropBefore(int page);
