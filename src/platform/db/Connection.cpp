@@ -116,6 +116,12 @@ public:
     Statement(Statement&& o) noexcept : m_stmt(o.m_stmt) { o.m_stmt = nullptr; }
     ~Statement() { sqlite3_finalize(m_stmt); }
     sqlite3_stmt* get() const { return m_stmt; }
+    sqlite3_stmt* release()
+    {
+        sqlite3_stmt* s = m_stmt;
+        m_stmt = nullptr;
+        return s;
+    }
 
 private:
     sqlite3_stmt* m_stmt;
@@ -335,6 +341,40 @@ void Connection::forEachRow(const QString& sql, const Params& params,
     }
     if (rc != SQLITE_DONE)
         fail(QString(), rc);
+}
+
+RowReader::RowReader(Connection& conn, const QString& sql, const Params& params) : m_conn(conn)
+{
+    m_stmt = conn.prepare(sql, params).release();
+    const int n = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < n; ++i)
+        m_columns << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+RowReader::~RowReader()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool RowReader::next(std::vector<QVariant>& row)
+{
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        const int n = int(m_columns.size());
+        row.resize(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = columnValue(m_stmt, i);
+        return true;
+    }
+    // Done or failed, the statement is of no further use; closing it ends the read at once.
+    const QString failure = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_conn.handle()));
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    if (rc != SQLITE_DONE)
+        throw Error(failure, rc);
+    return false;
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params)

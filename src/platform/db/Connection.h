@@ -135,6 +135,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class RowReader;
     class Statement;
     Statement prepare(const QString& sql, const Params& params);
     [[noreturn]] void fail(const QString& context, int code) const;
@@ -148,6 +149,28 @@ private:
     QString m_path;
     std::vector<Transaction*> m_guards; // open guards, outermost first
     std::vector<std::weak_ptr<TransactionListener>> m_listeners;
+};
+
+// A query's rows read a step at a time in its order, as the reader asks for them, so that a
+// long report's rows are never held whole. The statement stays open until its last row has
+// been read or the reader goes; the connection must outlive the reader.
+class RowReader {
+public:
+    // Prepares the query; throws db::Error as Connection::select does.
+    RowReader(Connection& conn, const QString& sql, const Params& params = {});
+    ~RowReader();
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    const QStringList& columns() const { return m_columns; }
+    // The next row into `row` (one value per column); false once every row has been read.
+    // Throws db::Error when a step fails.
+    bool next(std::vector<QVariant>& row);
+
+private:
+    Connection& m_conn;
+    sqlite3_stmt* m_stmt = nullptr; // finalized at the end
+    QStringList m_columns;
 };
 
 // Unit of work: begins on construction, rolls back in the destructor unless commit() ran.

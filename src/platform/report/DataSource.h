@@ -22,6 +22,9 @@ public:
     virtual QVariant value(int row, int column) const = 0;
     // The child rows of `row` in chapter `name`; nullptr when there is no such chapter.
     virtual std::shared_ptr<const DataSource> chapter(int row, QStringView name) const = 0;
+    // Rows read from the database a step at a time, best read in order and laid out as they
+    // are shown.
+    virtual bool readsInOrder() const { return false; }
 };
 
 // Rows held in memory: small fixed data and tests.

@@ -1,5 +1,7 @@
 #include "platform/report/DbSources.h"
 
+#include "platform/db/Value.h"
+
 namespace report {
 
 RecordsetSource::RecordsetSource(const db::Recordset& recordset) : cursor_(recordset.clone()) {}
@@ -51,6 +53,80 @@ std::shared_ptr<const DataSource> ShapeSource::chapter(int row, QStringView name
     if (!names.contains(name.toString(), Qt::CaseInsensitive) || !rows_.seek(row))
         return nullptr;
     return std::make_shared<ShapeSource>(rows_.chapter(name));
+}
+
+SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& count, Query parents,
+                                           QString chapterName, Query children, const QString& relate)
+    : conn_(conn), parentsQuery_(std::move(parents)), chapterName_(std::move(chapterName)),
+      childrenQuery_(std::move(children)), relate_(relate)
+{
+    count_ = int(db::value::toInteger(conn.scalar(count.sql, count.params)));
+    parents_ = std::make_unique<db::RowReader>(conn, parentsQuery_.sql, parentsQuery_.params);
+    parentColumns_ = db::Columns(parents_->columns());
+    parentKey_ = parentColumns_.require(relate);
+    children_ = std::make_unique<db::RowReader>(conn, childrenQuery_.sql, childrenQuery_.params);
+    childColumns_ = children_->columns();
+    childKey_ = db::Columns(childColumns_).require(relate);
+}
+
+SteppedChapterSource::~SteppedChapterSource() = default;
+
+int SteppedChapterSource::columnIndex(QStringView name) const
+{
+    return parentColumns_.indexOf(name);
+}
+
+bool SteppedChapterSource::readParentsTo(int row) const
+{
+    if (row < 0 || row >= count_)
+        return false;
+    std::vector<QVariant> values;
+    while (int(parentRows_.size()) <= row) {
+        if (!parents_ || !parents_->next(values)) {
+            parents_.reset();
+            return false;
+        }
+        parentRows_.push_back(values);
+    }
+    return true;
+}
+
+QVariant SteppedChapterSource::value(int row, int column) const
+{
+    if (column < 0 || column >= parentColumns_.count() || !readParentsTo(row))
+        return {};
+    return parentRows_[row][column];
+}
+
+std::shared_ptr<const DataSource> SteppedChapterSource::chapter(int row, QStringView name) const
+{
+    if (name.compare(chapterName_, Qt::CaseInsensitive) != 0 || !readParentsTo(row))
+        return nullptr;
+    if (row == chapterOf_)
+        return chapter_;
+    if (row < chapterOf_) { // back to an earlier parent: the statement again from its start
+        children_ = std::make_unique<db::RowReader>(conn_, childrenQuery_.sql, childrenQuery_.params);
+        hasPending_ = false;
+        chapterOf_ = -1;
+    }
+    chapter_.reset(); // the chapter before is let go before the next is read
+    std::shared_ptr<MemorySource> rows;
+    for (int parent = chapterOf_ + 1; parent <= row; ++parent) {
+        rows = std::make_shared<MemorySource>(childColumns_);
+        const QVariant& key = parentRows_[parent][parentKey_];
+        while (hasPending_ || (children_ && children_->next(pending_))) {
+            hasPending_ = true;
+            const int order = db::value::compare(pending_[childKey_], key);
+            if (order > 0)
+                break; // a later parent's
+            hasPending_ = false;
+            if (order == 0)
+                rows->addRow(QVariantList(pending_.begin(), pending_.end()));
+        }
+    }
+    chapterOf_ = row;
+    chapter_ = rows;
+    return chapter_;
 }
 
 } // namespace report

@@ -2,6 +2,7 @@
 // The database's row sets as report data: a recordset (flat data) and a shape's rows with
 // their chapters (hierarchical data).
 
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ShapeSource.h"
@@ -22,6 +23,54 @@ public:
 
 private:
     mutable db::Recordset cursor_;
+};
+
+// Parent rows with one chapter, for reports too long to read whole before their first page:
+// the parents and the chapter's rows are each read a step at a time from one statement, as
+// the layout comes to them. The chapter's statement is ordered as the parents' by the
+// relating column (text as the database orders it without regard to case), so each parent's
+// rows follow those of the one before it and are grouped as they come; a row of no parent
+// listed is passed over. Only the open parent's chapter is held, besides the parents read
+// so far (one short row each). Asking for an earlier parent's chapter reads the chapter's
+// statement again from its start. The connection must outlive the source; a failing read
+// throws db::Error from the call that needed the rows.
+class SteppedChapterSource final : public DataSource {
+public:
+    struct Query {
+        QString sql;
+        db::Params params;
+    };
+    // `count` gives the number of parent rows, as one value.
+    SteppedChapterSource(db::Connection& conn, const Query& count, Query parents, QString chapterName,
+                         Query children, const QString& relate);
+    ~SteppedChapterSource() override;
+
+    int rowCount() const override { return count_; }
+    int columnIndex(QStringView name) const override;
+    QVariant value(int row, int column) const override;
+    std::shared_ptr<const DataSource> chapter(int row, QStringView name) const override;
+    bool readsInOrder() const override { return true; }
+
+private:
+    bool readParentsTo(int row) const;
+
+    db::Connection& conn_;
+    Query parentsQuery_;
+    QString chapterName_;
+    Query childrenQuery_;
+    QString relate_;
+    int count_ = 0;
+    db::Columns parentColumns_;
+    int parentKey_ = -1;
+    mutable std::unique_ptr<db::RowReader> parents_;
+    mutable std::vector<std::vector<QVariant>> parentRows_;
+    mutable std::unique_ptr<db::RowReader> children_;
+    QStringList childColumns_;
+    int childKey_ = -1;
+    mutable std::vector<QVariant> pending_; // a row read ahead for a later parent
+    mutable bool hasPending_ = false;
+    mutable int chapterOf_ = -1; // the parent whose chapter was read last
+    mutable std::shared_ptr<const DataSource> chapter_;
 };
 
 } // namespace report

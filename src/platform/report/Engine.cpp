@@ -12,8 +12,10 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace report {
 
@@ -259,8 +261,22 @@ public:
 
     Document run()
     {
+        begin();
+        while (step()) {
+        }
+        end();
+        resolvePageCodes();
+        return doc_;
+    }
+
+    // --- a page at a time ---
+
+    // Up to the body: the report header and the first page header, the walk set to start.
+    void begin()
+    {
         doc_.title = layout_.caption;
         doc_.orientation = layout_.page.orientation;
+        doc_.pageSize = paper_;
         reportScope_ = Scope{0, root_, 0, root_ ? root_->rowCount() : 0};
         if (root_ && root_->rowCount() > 0)
             context_.append(RowRef{root_, 0});
@@ -269,69 +285,143 @@ public:
         place(layout_.reportHeader, reportScope_);
         placePageHeader(); // on the first page it follows the report header
         if (root_)
-            walk(0, root_, 0, root_->rowCount());
+            enter(0, root_, 0, root_->rowCount());
+    }
+
+    // Places the next section of the body (or leaves a finished level); false once the
+    // body is done. The sections come in the order of a depth-first walk of the groups.
+    bool step()
+    {
+        if (walk_.empty())
+            return false;
+        Frame& f = walk_.back();
+        if (f.level == layout_.groups.size()) {
+            if (f.row >= f.end) {
+                walk_.pop_back();
+                return true;
+            }
+            context_.append(RowRef{f.source, f.row});
+            place(layout_.detail, reportScope_);
+            context_.removeLast();
+            ++f.row;
+            return true;
+        }
+        const Group& g = layout_.groups[f.level];
+        if (f.open) { // the rows inside are done: the group's footer
+            place(g.footer, f.inner);
+            context_.removeLast();
+            f.open = false;
+            f.child.reset();
+            f.row = g.chapter.isEmpty() ? f.inner.end : f.row + 1;
+            return true;
+        }
+        if (f.row >= f.end) {
+            walk_.pop_back();
+            return true;
+        }
+        const int level = f.level;
+        const int r = f.row;
+        const DataSource* source = f.source;
+        context_.append(RowRef{source, r});
+        if (!g.chapter.isEmpty()) {
+            f.child = source->chapter(r, g.chapter);
+            f.inner = Scope{level + 1, f.child.get(), 0, f.child ? f.child->rowCount() : 0};
+        } else {
+            int e = r + 1;
+            // Keys compare as the database compares them: text without regard to case, numbers
+            // by value, text never equal to a number, nulls together.
+            while (e < f.end && std::all_of(f.keys.begin(), f.keys.end(), [&](int k) {
+                       return db::value::compare(source->value(r, k), source->value(e, k)) == 0;
+                   }))
+                ++e;
+            f.inner = Scope{level + 1, source, r, e};
+        }
+        f.open = true;
+        const Scope inner = f.inner;
+        place(g.header, inner);
+        if (inner.source)
+            enter(level + 1, inner.source, inner.begin, inner.end); // f is not used after this
+        return true;
+    }
+
+    // After the body: the report footer and the last page's footer.
+    void end()
+    {
         context_.clear();
         if (root_ && root_->rowCount() > 0)
             context_.append(RowRef{root_, 0});
         place(layout_.reportFooter, reportScope_);
         finishPage();
-        resolvePageCodes();
+        ended_ = true;
 
         int height = paper_.height();
         if (roll_)
             height = *std::max_element(pageHeights_.begin(), pageHeights_.end());
         doc_.pageSize = QSize(paper_.width(), height);
         doc_.undrawnCodes = undrawn_;
-        return doc_;
     }
+
+    bool ended() const { return ended_; }
+    bool roll() const { return roll_; }
+    // Pages that nothing placed later can change: all but the one being filled, or all once
+    // the report has ended.
+    int completePages() const { return int(doc_.pages.size()) - (ended_ ? 0 : 1); }
+    const Document& document() const { return doc_; }
+    const QStringList& undrawn() const { return undrawn_; }
+
+    // A complete page as printed, its codes filled in with `count` for "%P".
+    Page printedPage(int page, const QString& count) const
+    {
+        Page p = doc_.pages[page];
+        for (const auto& [at, index] : coded_)
+            if (at == page)
+                fillPageCodes(p.texts[index], page, count);
+        return p;
+    }
+
+    // Empties complete pages before `page`, which the owner has taken: what stays laid out
+    // is bounded however long the report.
+    void dropBefore(int page)
+    {
+        page = std::min(page, completePages());
+        for (int p = dropped_; p < page; ++p)
+            doc_.pages[p] = Page{};
+        dropped_ = std::max(dropped_, page);
+        coded_.erase(std::remove_if(coded_.begin(), coded_.end(),
+                                    [&](const QPair<int, int>& c) { return c.first < dropped_; }),
+                     coded_.end());
+    }
+    int droppedBefore() const { return dropped_; }
 
 private:
     // --- data ---
 
-    void walk(int level, const DataSource* source, int begin, int end)
+    // The walk's place inside one level: rows [row, end) of `source` still to come.
+    struct Frame {
+        int level = 0;
+        const DataSource* source = nullptr;
+        int row = 0;
+        int end = 0;
+        QVector<int> keys;                      // a key group's columns
+        bool open = false;                      // the header of row `row` placed, its rows being walked
+        std::shared_ptr<const DataSource> child; // the open row's chapter
+        Scope inner;                             // what the open group's header and footer cover
+    };
+
+    void enter(int level, const DataSource* source, int begin, int end)
     {
-        if (level == layout_.groups.size()) {
-            for (int r = begin; r < end; ++r) {
-                context_.append(RowRef{source, r});
-                place(layout_.detail, reportScope_);
-                context_.removeLast();
-            }
-            return;
+        Frame f;
+        f.level = level;
+        f.source = source;
+        f.row = begin;
+        f.end = end;
+        if (level < layout_.groups.size()) {
+            const Group& g = layout_.groups[level];
+            if (g.chapter.isEmpty())
+                for (const QString& k : g.keyColumns)
+                    f.keys.append(columnOf(source, k, g.header.name));
         }
-        const Group& g = layout_.groups[level];
-        if (!g.chapter.isEmpty()) {
-            for (int r = begin; r < end; ++r) {
-                context_.append(RowRef{source, r});
-                const auto child = source->chapter(r, g.chapter);
-                const Scope inner{level + 1, child.get(), 0, child ? child->rowCount() : 0};
-                place(g.header, inner);
-                if (child)
-                    walk(level + 1, child.get(), 0, child->rowCount());
-                place(g.footer, inner);
-                context_.removeLast();
-            }
-            return;
-        }
-        QVector<int> keys;
-        for (const QString& k : g.keyColumns)
-            keys.append(columnOf(source, k, g.header.name));
-        int r = begin;
-        while (r < end) {
-            int e = r + 1;
-            // Keys compare as the database compares them: text without regard to case, numbers
-            // by value, text never equal to a number, nulls together.
-            while (e < end && std::all_of(keys.begin(), keys.end(), [&](int k) {
-                       return db::value::compare(source->value(r, k), source->value(e, k)) == 0;
-                   }))
-                ++e;
-            context_.append(RowRef{source, r});
-            const Scope inner{level + 1, source, r, e};
-            place(g.header, inner);
-            walk(level + 1, source, r, e);
-            place(g.footer, inner);
-            context_.removeLast();
-            r = e;
-        }
+        walk_.push_back(std::move(f));
     }
 
     static int columnOf(const DataSource* source, const QString& column, const QString& where)
@@ -922,14 +1012,16 @@ private:
     void resolvePageCodes()
     {
         const QString count = QString::number(doc_.pages.size());
-        const QString date = printDate(text::Clock::today());
-        for (const auto& [page, index] : coded_) {
-            TextRun& run = doc_.pages[page].texts[index];
-            run.text.replace(QLatin1String("%P"), count);
-            run.text.replace(QLatin1String("%p"), QString::number(page + 1));
-            run.text.replace(QLatin1String("%d"), date);
-            fitWhole(run);
-        }
+        for (const auto& [page, index] : coded_)
+            fillPageCodes(doc_.pages[page].texts[index], page, count);
+    }
+
+    static void fillPageCodes(TextRun& run, int page, const QString& count)
+    {
+        run.text.replace(QLatin1String("%P"), count);
+        run.text.replace(QLatin1String("%p"), QString::number(page + 1));
+        run.text.replace(QLatin1String("%d"), printDate(text::Clock::today()));
+        fitWhole(run);
     }
 
     // Where a page's items stood before a section was placed.
@@ -959,6 +1051,9 @@ private:
     QVector<RowRef> context_;
     mutable QStringList undrawn_; // noted as sections are built
     Scope reportScope_;
+    std::vector<Frame> walk_;
+    bool ended_ = false;
+    int dropped_ = 0; // pages before it emptied
     int y_ = 0;
     // The page footer as it prints: taller than drawn where a text in it wraps.
     mutable std::optional<int> footerHeight_;
@@ -972,6 +1067,99 @@ private:
 Document render(const Layout& layout, const DataSource* data)
 {
     return Paginator(layout, data).run();
+}
+
+struct Pagination::Impl {
+    Impl(Layout l, const DataSource* data) : layout(std::move(l)), pages(layout, data) {}
+    Layout layout;
+    Paginator pages;
+    bool begun = false;
+};
+
+Pagination::Pagination(Layout layout, const DataSource* data)
+    : impl_(std::make_unique<Impl>(std::move(layout), data))
+{
+}
+
+Pagination::~Pagination() = default;
+
+bool Pagination::layOutTo(int page)
+{
+    Paginator& p = impl_->pages;
+    if (!impl_->begun) {
+        impl_->begun = true;
+        p.begin();
+    }
+    while (!p.ended() && p.completePages() <= page)
+        if (!p.step())
+            p.end();
+    return page < p.completePages();
+}
+
+bool Pagination::layOutFor(int sections)
+{
+    Paginator& p = impl_->pages;
+    if (!impl_->begun) {
+        impl_->begun = true;
+        p.begin();
+    }
+    for (int i = 0; i < sections && !p.ended(); ++i)
+        if (!p.step())
+            p.end();
+    return p.ended();
+}
+
+bool Pagination::finished() const
+{
+    return impl_->pages.ended();
+}
+
+int Pagination::pagesLaidOut() const
+{
+    return impl_->begun ? impl_->pages.completePages() : 0;
+}
+
+std::optional<int> Pagination::pageCount() const
+{
+    if (!finished())
+        return std::nullopt;
+    return pagesLaidOut();
+}
+
+Page Pagination::page(int page, std::optional<int> count) const
+{
+    const Paginator& p = impl_->pages;
+    if (page < p.droppedBefore() || page >= pagesLaidOut())
+        return {};
+    if (finished())
+        count = pageCount();
+    return p.printedPage(page, count ? QString::number(*count) : QStringLiteral("..."));
+}
+
+void Pagination::dropBefore(int page)
+{
+    impl_->pages.dropBefore(page);
+}
+
+int Pagination::droppedBefore() const
+{
+    return impl_->pages.droppedBefore();
+}
+
+Document Pagination::frame() const
+{
+    const Document& laid = impl_->pages.document();
+    Document d;
+    d.title = laid.title;
+    d.pageSize = laid.pageSize;
+    d.orientation = laid.orientation;
+    d.undrawnCodes = impl_->pages.undrawn();
+    return d;
+}
+
+bool Pagination::rollPaper() const
+{
+    return impl_->pages.roll();
 }
 
 } // namespace report

@@ -9,6 +9,9 @@
 
 #include <QDate>
 
+#include <memory>
+#include <optional>
+
 namespace report {
 
 // `data` may be null: the report prints its headers and footers over no rows. The date of
@@ -50,5 +53,45 @@ namespace report {
 // Throws std::invalid_argument when a field names a column that its rows do not have, or a
 // group has neither key columns nor a chapter.
 Document render(const Layout& layout, const DataSource* data);
+
+// The same pages laid out a few at a time, as a preview asks for them: page N is laid out
+// when asked, so a long report shows its first page without waiting for its last. The pages
+// are those render() makes, page for page; "%P" is filled in only once the last page is laid
+// out (before that it prints "..."). `data` must outlive it; it reads its rows in order, once.
+// A failing read throws from the call that needed the rows.
+class Pagination {
+public:
+    Pagination(Layout layout, const DataSource* data);
+    ~Pagination();
+    Pagination(const Pagination&) = delete;
+    Pagination& operator=(const Pagination&) = delete;
+
+    // Lays out until page `page` (0-based) is complete or the report has ended; whether it
+    // exists.
+    bool layOutTo(int page);
+    // Places up to `sections` more sections (a slice of work between events); whether the
+    // report has ended.
+    bool layOutFor(int sections);
+    bool finished() const;
+    // The pages complete so far: none placed later can change them.
+    int pagesLaidOut() const;
+    // Known once finished.
+    std::optional<int> pageCount() const;
+    // A complete page with its codes filled in; empty when not laid out yet or dropped.
+    // `count`, known from an earlier pass, fills "%P" before this one has finished.
+    Page page(int page, std::optional<int> count = std::nullopt) const;
+    // Empties the complete pages before `page`, taken by the owner, so that what stays laid
+    // out is bounded however long the report.
+    void dropBefore(int page);
+    int droppedBefore() const;
+    // The document's title, page size and orientation, without pages (the size of a roll is
+    // known only once finished).
+    Document frame() const;
+    bool rollPaper() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace report

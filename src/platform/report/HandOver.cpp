@@ -23,9 +23,24 @@ void initReportHeader(Layout& layout, const HeaderCaptions& c)
 
 int showPreview(const Layout& layout, const DataSource* data, QWidget* parent)
 {
-    PreviewDialog preview(render(layout, data), parent);
+    // Data read in order as it is laid out is shown as it is laid out; a roll's pages are as
+    // long as the longest, known only at the end.
+    const bool asLaidOut = data && data->readsInOrder() && layout.page.paper != Paper::Roll;
+    std::unique_ptr<PreviewDialog> shown;
+    if (asLaidOut) {
+        try {
+            shown = std::make_unique<PreviewDialog>(layout, data, parent);
+        } catch (const db::Error& e) { // its first rows could not be read
+            ui::messageBox(db::failureText(QStringLiteral("The report could not be read."), e), layout.caption,
+                           ui::Icon::Critical);
+            return QDialog::Rejected;
+        }
+    } else {
+        shown = std::make_unique<PreviewDialog>(render(layout, data), parent);
+    }
+    PreviewDialog& preview = *shown;
     const int result = ui::showModal(preview);
-    const QStringList undrawn = preview.document().undrawnCodes;
+    const QStringList undrawn = preview.undrawnCodes();
     if (!undrawn.isEmpty())
         ui::messageBox(QStringLiteral("These codes cannot be printed as bar codes: %1.")
                            .arg(undrawn.join(QStringLiteral(", "))),

@@ -2,9 +2,17 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Fonts.h"
 #include "platform/report/Painter.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,11 +28,110 @@
 
 namespace report {
 
+// The pages of a report laid out as it is shown, one under the other at a zoom; it asks the
+// dialog for the pages it comes to, so that moving on lays out more.
+class PageView : public QAbstractScrollArea {
+public:
+    PageView(PreviewDialog& owner, QSize pageTwips) : QAbstractScrollArea(&owner), owner_(owner), twips_(pageTwips)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        viewport()->setBackgroundRole(QPalette::Dark);
+        viewport()->setAutoFillBackground(true);
+    }
+
+    void setZoom(double zoom)
+    {
+        const int page = topPage();
+        zoom_ = std::clamp(zoom, 0.1, 8.0);
+        updateRange();
+        verticalScrollBar()->setValue(page * pitch());
+        viewport()->update();
+    }
+    double zoom() const { return zoom_; }
+    // The zoom at which a page's width or whole page fills the view.
+    double widthZoom() const { return (viewport()->width() - 2 * Gap) / (twips_.width() * scale() / zoom_); }
+    double pageZoom() const
+    {
+        return std::min(widthZoom(), (viewport()->height() - 2 * Gap) / (twips_.height() * scale() / zoom_));
+    }
+
+    void updateRange()
+    {
+        // One page more than is laid out while more may come: scrolling onto it lays it out.
+        const int pages = owner_.pageCount().value_or(owner_.pagesLaidOut() + 1);
+        verticalScrollBar()->setRange(0, std::max(0, pages * pitch() + Gap - viewport()->height()));
+        verticalScrollBar()->setPageStep(viewport()->height());
+        verticalScrollBar()->setSingleStep(std::max(1, pitch() / 20));
+        horizontalScrollBar()->setRange(0, std::max(0, pageSize().width() + 2 * Gap - viewport()->width()));
+        horizontalScrollBar()->setPageStep(viewport()->width());
+    }
+
+    int topPage() const { return pitch() > 0 ? verticalScrollBar()->value() / pitch() : 0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(viewport());
+        const int top = verticalScrollBar()->value();
+        const int left = Gap - horizontalScrollBar()->value();
+        for (int page = top / pitch(); page * pitch() < top + viewport()->height(); ++page) {
+            const Page shown = owner_.shownPage(page);
+            if (shown.texts.isEmpty() && shown.lines.isEmpty() && shown.boxes.isEmpty() && shown.images.isEmpty()
+                && owner_.pageCount() && page >= *owner_.pageCount())
+                break;
+            const QRect sheet(QPoint(left, Gap + page * pitch() - top), pageSize());
+            painter.fillRect(sheet, Qt::white);
+            Document one;
+            one.pageSize = twips_;
+            one.pages = {shown};
+            painter.save();
+            painter.translate(sheet.topLeft());
+            painter.scale(scale(), scale());
+            paintPage(one, 0, painter);
+            painter.restore();
+        }
+        updateRange();
+    }
+
+    void resizeEvent(QResizeEvent*) override { updateRange(); }
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        QScrollBar* bar = verticalScrollBar();
+        switch (e->key()) {
+        case Qt::Key_PageDown: bar->setValue(bar->value() + pitch()); break;
+        case Qt::Key_PageUp: bar->setValue(bar->value() - pitch()); break;
+        case Qt::Key_Down: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Home: bar->setValue(0); break;
+        case Qt::Key_End:
+            // The last page: every page before it is laid out first.
+            owner_.layOutAll();
+            updateRange();
+            bar->setValue(bar->maximum());
+            break;
+        default: QAbstractScrollArea::keyPressEvent(e); return;
+        }
+        viewport()->update();
+    }
+
+private:
+    static constexpr int Gap = 12;
+    double scale() const { return zoom_ * logicalDpiX() / double(TwipsPerInch); }
+    static int pixels(int twips, double scale) { return int(std::lround(twips * scale)); }
+    QSize pageSize() const { return QSize(pixels(twips_.width(), scale()), pixels(twips_.height(), scale())); }
+    int pitch() const { return std::max(1, pageSize().height() + Gap); }
+
+    PreviewDialog& owner_;
+    QSize twips_;
+    double zoom_ = 1.0;
+};
+
 PreviewDialog::PreviewDialog(Document doc, QWidget* parent)
     : QDialog(parent), doc_(std::move(doc)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setWindowTitle(doc_.title);
-    setObjectName(QStringLiteral("ReportPreview"));
     setUpPage(doc_, *printer_);
     printer_->setFullPage(true);
     printer_->setDocName(doc_.title);
@@ -32,7 +139,37 @@ PreviewDialog::PreviewDialog(Document doc, QWidget* parent)
     view_ = new QPrintPreviewWidget(printer_.get(), this);
     connect(view_, &QPrintPreviewWidget::paintRequested, this, &PreviewDialog::paintPreview);
     connect(view_, &QPrintPreviewWidget::previewChanged, this, &PreviewDialog::updatePageLabel);
+    buildBar(view_);
+    view_->fitToWidth();
+    updatePageLabel();
+}
 
+PreviewDialog::PreviewDialog(const Layout& layout, const DataSource* data, QWidget* parent)
+    : QDialog(parent), whole_(false), layout_(layout), data_(data),
+      pages_(std::make_unique<Pagination>(layout, data))
+{
+    // The first page is laid out before the window shows.
+    pages_->layOutTo(0);
+    const Document frame = pages_->frame();
+    doc_.title = frame.title;
+    doc_.pageSize = frame.pageSize;
+    doc_.orientation = frame.orientation;
+    setWindowTitle(frame.title);
+    keepNear(0);
+    pageView_ = new PageView(*this, frame.pageSize);
+    buildBar(pageView_);
+    more_ = new QTimer(this);
+    more_->setInterval(0);
+    connect(more_, &QTimer::timeout, this, &PreviewDialog::layOutMore);
+    more_->start();
+    pageView_->setFocus();
+    QTimer::singleShot(0, this, [this] { fitWidth(); });
+    updatePageLabel();
+}
+
+void PreviewDialog::buildBar(QWidget* view)
+{
+    setObjectName(QStringLiteral("ReportPreview"));
     auto* bar = new QHBoxLayout;
     const auto button = [&](const QString& text, auto slot) {
         auto* b = new QPushButton(text, this);
@@ -54,10 +191,8 @@ PreviewDialog::PreviewDialog(Document doc, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(view_, 1);
+    layout->addWidget(view, 1);
     resize(fittedSize(QSize(900, 1000)));
-    view_->fitToWidth();
-    updatePageLabel();
     // The pages are made before the buttons above them; Tab goes as the window shows them.
     ui::tabOrderFromScreen(this);
 }
@@ -77,10 +212,37 @@ QSize PreviewDialog::fittedSize(QSize wanted) const
     return wanted.boundedTo(room);
 }
 
-void PreviewDialog::zoomIn() { view_->zoomIn(); }
-void PreviewDialog::zoomOut() { view_->zoomOut(); }
-void PreviewDialog::fitWidth() { view_->fitToWidth(); }
-void PreviewDialog::fitPage() { view_->fitInView(); }
+void PreviewDialog::zoomIn()
+{
+    if (view_)
+        view_->zoomIn();
+    else
+        pageView_->setZoom(pageView_->zoom() * 1.25);
+}
+
+void PreviewDialog::zoomOut()
+{
+    if (view_)
+        view_->zoomOut();
+    else
+        pageView_->setZoom(pageView_->zoom() / 1.25);
+}
+
+void PreviewDialog::fitWidth()
+{
+    if (view_)
+        view_->fitToWidth();
+    else
+        pageView_->setZoom(pageView_->widthZoom());
+}
+
+void PreviewDialog::fitPage()
+{
+    if (view_)
+        view_->fitInView();
+    else
+        pageView_->setZoom(pageView_->pageZoom());
+}
 
 void PreviewDialog::paintPreview(QPrinter* printer)
 {
@@ -89,19 +251,156 @@ void PreviewDialog::paintPreview(QPrinter* printer)
 
 void PreviewDialog::updatePageLabel()
 {
-    pageLabel_->setText(doc_.pageCount() == 1 ? tr("1 page") : tr("%1 pages").arg(doc_.pageCount()));
+    if (!whole_ && !count_) {
+        pageLabel_->setText(tr("%1 pages so far").arg(pagesLaidOut()));
+        return;
+    }
+    const int count = whole_ ? doc_.pageCount() : *count_;
+    pageLabel_->setText(count == 1 ? tr("1 page") : tr("%1 pages").arg(count));
+}
+
+const Document& PreviewDialog::document() const
+{
+    if (!whole_) {
+        const Document pages = report::render(*layout_, data_);
+        doc_.pages = pages.pages;
+        doc_.undrawnCodes = pages.undrawnCodes;
+        whole_ = true;
+    }
+    return doc_;
+}
+
+QStringList PreviewDialog::undrawnCodes() const
+{
+    if (whole_ || !pages_)
+        return doc_.undrawnCodes;
+    return pages_->frame().undrawnCodes;
+}
+
+int PreviewDialog::pagesLaidOut() const
+{
+    if (!pages_)
+        return doc_.pageCount();
+    return count_.value_or(pages_->pagesLaidOut());
+}
+
+std::optional<int> PreviewDialog::pageCount() const
+{
+    if (!pages_)
+        return doc_.pageCount();
+    return count_;
+}
+
+Page PreviewDialog::shownPage(int page)
+{
+    if (!pages_)
+        return page >= 0 && page < doc_.pageCount() ? doc_.pages[page] : Page{};
+    if (page < 0 || (count_ && page >= *count_))
+        return {};
+    current_ = page;
+    if (auto it = kept_.find(page); it != kept_.end())
+        return *it;
+    try {
+        if (page < pages_->droppedBefore()) // let go earlier: laid out again from the start
+            pages_ = std::make_unique<Pagination>(*layout_, data_);
+        pages_->layOutTo(page);
+        keepNear(page);
+    } catch (const std::exception& e) {
+        more_->stop();
+        ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
+        count_ = pages_->pagesLaidOut();
+        return {};
+    }
+    if (pages_->finished() && !count_)
+        countKnown();
+    updatePageLabel();
+    return kept_.value(page);
+}
+
+void PreviewDialog::keepNear(int page)
+{
+    // A few pages either side of the one shown; the laid-out pages are let go once taken.
+    constexpr int Around = 8;
+    const int laid = pages_->pagesLaidOut();
+    for (int p = std::max(pages_->droppedBefore(), page - Around); p < std::min(laid, page + Around + 1); ++p)
+        if (!kept_.contains(p))
+            kept_.insert(p, pages_->page(p, count_));
+    for (auto it = kept_.begin(); it != kept_.end();)
+        it = std::abs(it.key() - page) > Around ? kept_.erase(it) : std::next(it);
+    // The last few stay laid out, to be taken again with the count once it is known.
+    pages_->dropBefore(laid - Around - 1);
+}
+
+void PreviewDialog::countKnown()
+{
+    more_->stop();
+    count_ = pages_->pageCount();
+    // The pages kept were taken with the count still unknown: again with it, or laid out
+    // again when shown.
+    for (auto it = kept_.begin(); it != kept_.end();)
+        if (it.key() >= pages_->droppedBefore()) {
+            *it = pages_->page(it.key(), count_);
+            ++it;
+        } else {
+            it = kept_.erase(it);
+        }
+    if (pageView_) {
+        pageView_->updateRange();
+        pageView_->viewport()->update();
+    }
+    updatePageLabel();
+}
+
+void PreviewDialog::layOutAll()
+{
+    try {
+        while (!pages_->finished()) {
+            pages_->layOutFor(500);
+            keepNear(pages_->pagesLaidOut());
+        }
+    } catch (const std::exception& e) {
+        more_->stop();
+        ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
+        return;
+    }
+    if (!count_)
+        countKnown();
+}
+
+void PreviewDialog::layOutMore()
+{
+    if (!pages_ || count_) {
+        more_->stop();
+        return;
+    }
+    try {
+        pages_->layOutFor(200);
+    } catch (const std::exception& e) {
+        more_->stop();
+        ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
+        return;
+    }
+    keepNear(current_);
+    if (pages_->finished() && !count_) {
+        countKnown();
+        return;
+    }
+    updatePageLabel();
+    if (pageView_)
+        pageView_->updateRange();
 }
 
 void PreviewDialog::print()
 {
+    const Document& doc = document();
     QPrinter printer(QPrinter::HighResolution);
-    setUpPage(doc_, printer);
-    printer.setDocName(doc_.title);
+    setUpPage(doc, printer);
+    printer.setDocName(doc.title);
     QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, doc_.pageCount());
+    dialog.setMinMax(1, doc.pageCount());
     if (ui::showModal(dialog) != QDialog::Accepted)
         return;
-    if (!printDocument(doc_, printer))
+    if (!printDocument(doc, printer))
         ui::messageBox(tr("The report could not be sent to the printer."), windowTitle(), ui::Icon::Warning);
 }
 
@@ -112,7 +411,7 @@ void PreviewDialog::savePdf()
                                                     tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (!report::savePdf(doc_, path)) {
+    if (!report::savePdf(document(), path)) {
         const QString failed = tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
         // A folder that is missing or cannot be written to is said with its way out.
         const QString folder = QFileInfo(path).absolutePath();

@@ -3,26 +3,49 @@
 // prints or saves a PDF. Shown through ui::showModal(), so that a test's modal
 // handler receives it and reads the pages from document().
 
+#include "platform/report/DataSource.h"
 #include "platform/report/Document.h"
+#include "platform/report/Layout.h"
 
 #include <QDialog>
+#include <QMap>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QPrintPreviewWidget;
 class QLabel;
+class QTimer;
 
 namespace report {
+
+class Pagination;
+class PageView;
 
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PreviewDialog(Document doc, QWidget* parent = nullptr);
+    // A long report shown as it is laid out: the first page at once, the next ones as the
+    // user moves to them, the rest laid out between events for the page count (only the pages
+    // around the one shown are kept). `data` must outlive the dialog.
+    PreviewDialog(const Layout& layout, const DataSource* data, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
-    const Document& document() const { return doc_; }
+    // Every page; a report shown as it is laid out is laid out whole for it first.
+    const Document& document() const;
+    // The codes of bar-code fields met so far that could not be drawn.
+    QStringList undrawnCodes() const;
+    // Null for a report shown as it is laid out.
     QPrintPreviewWidget* view() const { return view_; }
+    // The pages laid out so far; the page count once known.
+    int pagesLaidOut() const;
+    std::optional<int> pageCount() const;
+    // A page as shown, laying it out when needed (empty past the last).
+    Page shownPage(int page);
+    // Lays out the rest (the End key), keeping the last pages.
+    void layOutAll();
 
 public slots:
     void zoomIn();
@@ -42,8 +65,23 @@ private:
     // `wanted`, made smaller where needed so that the window with its frame fits the free
     // area of its screen (the task bar and panels left out).
     QSize fittedSize(QSize wanted) const;
+    void buildBar(QWidget* view);
+    // A slice of the layout between events, until the page count is known.
+    void layOutMore();
+    // Keeps the pages near `page` that the pagination has laid out, and lets the rest go.
+    void keepNear(int page);
+    void countKnown();
 
-    Document doc_;
+    mutable Document doc_;
+    mutable bool whole_ = true; // doc_ holds every page
+    std::optional<Layout> layout_;
+    const DataSource* data_ = nullptr;
+    std::unique_ptr<Pagination> pages_;
+    std::optional<int> count_;
+    QMap<int, Page> kept_;
+    int current_ = 0;
+    PageView* pageView_ = nullptr;
+    QTimer* more_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* view_ = nullptr;
     QLabel* pageLabel_ = nullptr;

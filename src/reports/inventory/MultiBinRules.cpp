@@ -36,21 +36,6 @@ QString itemCondition(const MultiBinRequest& r, db::Params& params)
     return where;
 }
 
-// The counted lines of the chosen items (inside the period when `inPeriod`), as the extra
-// condition of shell::countedStockLines. The unary + keeps SQLite from driving the statement
-// by the item list (one index probe per item for every document, ten times slower on a large
-// book); the lines are reached through the documents and the list is a filter.
-QString lineCondition(const MultiBinRequest& r, bool inPeriod, db::Params& params)
-{
-    QString where;
-    if (inPeriod) {
-        where = QStringLiteral("Transactions.TranDate >= ? AND Transactions.TranDate <= ? AND ");
-        params << iso(r.from) << iso(r.to);
-    }
-    return where + QStringLiteral("+StockFlow.ItemCode IN (SELECT StockLevel3.ItemCode FROM StockLevel3 WHERE ")
-        + itemCondition(r, params) + QLatin1Char(')');
-}
-
 } // namespace
 
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove)
@@ -133,59 +118,67 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
     return written;
 }
 
+// The chapter's lines are reached item by item in code order (the items' key, then each
+// item's lines by its index), so that the first item's lines come before the last item's are
+// read: CROSS JOIN keeps that order of the loops.
 ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
 {
     ReportQuery q;
+    q.sql = QStringLiteral("SELECT Transactions.TranNo, Transactions.TranDate, %1 AS TranRefShort, Transactions.Text1, "
+                           "StockFlow.ItemCode, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
+                           "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, %2 AS Balance, "
+                           "StockLocation.LocationName FROM StockLevel3 "
+                           "CROSS JOIN StockFlow ON StockFlow.ItemCode = StockLevel3.ItemCode "
+                           "CROSS JOIN Transactions ON Transactions.TranNo = StockFlow.TranNo "
+                           "INNER JOIN TranType ON TranType.TranType = Transactions.TranType "
+                           "INNER JOIN StockLocation ON StockLocation.LocationID = StockFlow.LocationID "
+                           "WHERE Transactions.FYID = ? AND Transactions.Cancel = 0")
+                .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("Transactions")),
+                     shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)))
+        + r.invMove.sql(QStringLiteral("Transactions"));
     q.params = {r.fyid};
-    const QString lines = lineCondition(r, r.period, q.params);
-    q.sql =
-        QStringLiteral("SELECT l.TranNo, l.TranDate, %1 AS TranRefShort, l.Text1, l.ItemCode, l.StockIn, l.StockOut, "
-                       "l.Unit, l.Rate, l.GrossAmt, l.DiscRate, l.DiscAmt, l.ItemValue, l.Balance, "
-                       "StockLocation.LocationName FROM (SELECT Transactions.TranNo, Transactions.TranType, "
-                       "Transactions.TranDate, Transactions.DocNo, Transactions.Text1, StockFlow.FlowId, "
-                       "StockFlow.ItemCode, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
-                       "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, "
-                       "%2 AS Balance, StockFlow.LocationID ")
-                .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("l")), shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)))
-            + shell::countedStockLines(r.invMove, lines)
-            + QStringLiteral(") AS l INNER JOIN TranType ON TranType.TranType = l.TranType "
-                             "INNER JOIN StockLocation ON StockLocation.LocationID = l.LocationID "
-                             "ORDER BY l.TranDate, l.FlowId");
+    if (r.period) {
+        q.sql += QStringLiteral(" AND Transactions.TranDate >= ? AND Transactions.TranDate <= ?");
+        q.params << iso(r.from) << iso(r.to);
+    }
+    q.sql += QStringLiteral(" AND ") + itemCondition(r, q.params)
+        + QStringLiteral(" ORDER BY StockLevel3.ItemCode, Transactions.TranDate, StockFlow.FlowId");
     return q;
 }
 
-db::ShapeQuery multiBinShape(const MultiBinRequest& r)
+ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
 {
-    db::Params parentParams{r.fyid, iso(r.from)};
-    const QString before = lineCondition(r, false, parentParams);
-    parentParams << r.fyid;
-    const QString closing = lineCondition(r, r.period, parentParams);
-    const QString items = itemCondition(r, parentParams);
-    // The brought-forward quantity counts every counted line before the first day; the
-    // closing one is the stored quantity of the last line printed (none: brought forward).
-    db::ShapeQuery parentCmd(
-        QStringLiteral("SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
-                       "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, "
-                       "IFNULL(o.Bal, 0) AS OpBalance, "
-                       "CASE WHEN c.Balance IS NULL THEN IFNULL(o.Bal, 0) ELSE c.Balance END AS ClBalance "
-                       "FROM StockLevel3 LEFT JOIN (SELECT StockFlow.ItemCode AS ItemCode, ")
-            + QLatin1String(shell::StockBalanceSum) + QStringLiteral(" AS Bal ")
-            + shell::countedStockLines(r.invMove, QStringLiteral("Transactions.TranDate < ? AND ") + before)
-            + QStringLiteral(" GROUP BY StockFlow.ItemCode) AS o ON o.ItemCode = StockLevel3.ItemCode "
-                             "LEFT JOIN (SELECT ItemCode, ")
-            + shell::storedRunningQuantity(r.invMove, QString::number(r.fyid), QStringLiteral("l"))
-            + QStringLiteral(" AS Balance FROM (SELECT StockFlow.ItemCode AS ItemCode, StockFlow.FlowId AS FlowId, "
-                             "ROW_NUMBER() OVER (PARTITION BY StockFlow.ItemCode "
-                             "ORDER BY Transactions.TranDate DESC, StockFlow.FlowId DESC) AS Latest ")
-            + shell::countedStockLines(r.invMove, closing)
-            + QStringLiteral(") AS l WHERE Latest = 1) AS c ON c.ItemCode = StockLevel3.ItemCode WHERE ") + items
-            + QStringLiteral(" ORDER BY StockLevel3.ItemCode"),
-        parentParams);
+    // Each item's own lines, by the item's index, as its row is read: the brought-forward
+    // quantity counts every counted line before the first day; the closing one is the stored
+    // quantity of the last line printed (none: brought forward).
+    const QString ofItem = QStringLiteral("StockFlow.ItemCode = StockLevel3.ItemCode");
+    ReportQuery q;
+    q.params = {r.fyid, iso(r.from), r.fyid};
+    QString closing = ofItem;
+    if (r.period) {
+        closing += QStringLiteral(" AND Transactions.TranDate >= ? AND Transactions.TranDate <= ?");
+        q.params << iso(r.from) << iso(r.to);
+    }
+    const QString opening = QStringLiteral("(SELECT IFNULL(") + QLatin1String(shell::StockBalanceSum)
+        + QStringLiteral(", 0) ")
+        + shell::countedStockLines(r.invMove, ofItem + QStringLiteral(" AND Transactions.TranDate < ?")) + QLatin1Char(')');
+    q.sql = QStringLiteral("SELECT ItemCode, ItemName, InvName, OpBalance, IFNULL(LastBalance, OpBalance) AS ClBalance "
+                           "FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
+                           "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, ")
+        + opening + QStringLiteral(" AS OpBalance, (SELECT ")
+        + shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)) + QLatin1Char(' ')
+        + shell::countedStockLines(r.invMove, closing)
+        + QStringLiteral(" ORDER BY Transactions.TranDate DESC, StockFlow.FlowId DESC LIMIT 1) AS LastBalance "
+                         "FROM StockLevel3 WHERE ")
+        + itemCondition(r, q.params) + QStringLiteral(") ORDER BY ItemCode");
+    return q;
+}
 
-    const ReportQuery lines = multiBinLinesQuery(r);
-    db::ShapeQuery childCmd(lines.sql, lines.params);
-    parentCmd.append(QStringLiteral("ChildCmd"), childCmd, {{QStringLiteral("ItemCode"), QStringLiteral("ItemCode")}});
-    return parentCmd;
+ReportQuery multiBinCountQuery(const MultiBinRequest& r)
+{
+    ReportQuery q;
+    q.sql = QStringLiteral("SELECT COUNT(*) FROM StockLevel3 WHERE ") + itemCondition(r, q.params);
+    return q;
 }
 
 } // namespace reports

@@ -4,7 +4,6 @@
 
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Shape.h"
 #include "reports/common/ReportRules.h"
 
 #include <QDate>
@@ -38,14 +37,16 @@ struct MultiBinRequest {
     QString codeTo; // the range's last item code (both ends included, compared as text)
 };
 
-// ParentCmd: one row per chosen item by code: ItemCode, ItemName, InvName (code, three blanks,
-// name), OpBalance (counted lines before `from`, 0 without any), ClBalance (the stored running
-// quantity of the item's last counted line in the period by date and FlowId, else OpBalance);
-// chapter ChildCmd: its counted lines in the period whose location exists, by date and FlowId
-// (TranNo, TranDate, TranRefShort, Text1, ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt,
-// DiscRate, DiscAmt, ItemValue, Balance, LocationName).
-db::ShapeQuery multiBinShape(const MultiBinRequest& request);
-// The chapter's statement on its own.
+// The print data, read a step at a time (report::SteppedChapterSource), each statement in
+// item code order: the count of the chosen items; one row per chosen item by code: ItemCode,
+// ItemName, InvName (code, three blanks, name), OpBalance (counted lines before `from`, 0
+// without any), ClBalance (the stored running quantity of the item's last counted line in the
+// period by date and FlowId, else OpBalance); and the items' counted lines in the period
+// whose location exists, by item, date and FlowId (TranNo, TranDate, TranRefShort, Text1,
+// ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, Balance,
+// LocationName), the chapter ChildCmd of their item's row.
+ReportQuery multiBinCountQuery(const MultiBinRequest& request);
+ReportQuery multiBinItemsQuery(const MultiBinRequest& request);
 ReportQuery multiBinLinesQuery(const MultiBinRequest& request);
 
 } // namespace reports

@@ -2,7 +2,7 @@
 #include "reports/inventory/Log.h"
 
 #include "platform/db/Connection.h"
-#include "platform/report/ShapeSource.h"
+#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
@@ -34,6 +34,17 @@ namespace {
 const QString Caption = QStringLiteral("Print Inventory Ledgers");
 
 } // namespace
+
+std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, const MultiBinRequest& r)
+{
+    const ReportQuery count = multiBinCountQuery(r);
+    const ReportQuery items = multiBinItemsQuery(r);
+    const ReportQuery lines = multiBinLinesQuery(r);
+    return std::make_shared<report::SteppedChapterSource>(
+        conn, report::SteppedChapterSource::Query{count.sql, count.params},
+        report::SteppedChapterSource::Query{items.sql, items.params}, QStringLiteral("ChildCmd"),
+        report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemCode"));
+}
 
 PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Timer1(200), m_parent(parent)
 {
@@ -146,7 +157,7 @@ void PrintBins::PrintBttn_Click()
         return;
     const MultiBinRequest r = request();
     report::printReport(
-        MultiBinQry, [this, r] { return report::ShapeSource::of(db::Shape::open(m_parent.KLVXconn, multiBinShape(r))); },
+        MultiBinQry, [this, r] { return multiBinSource(m_parent.KLVXconn, r); },
         stockBinRptMultiLayout(r.period, NewPageOpt->isChecked()),
         stockBinRptMultiCaptions(m_parent.BizName, m_parent.UName,
                                  ledgerPeriodLine(r.period, r.from, r.to, text::Clock::today())),

@@ -19,6 +19,10 @@ namespace reports {
 
 class ItemCodeLookup;
 
+// The many bin cards' print data: the chosen items and their lines (chapter ChildCmd), read a
+// step at a time as the preview lays out its pages.
+std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, const MultiBinRequest& request);
+
 class PrintBins : public QDialog, public ManyLedgersPanel {
     Q_OBJECT
 public:
@@ -29,13 +33,15 @@ public:
     // The print data, borrowed by the layout and closed when its preview closes.
     report::DataMember MultiBinQry;
 
+    // What the criteria ask for.
+    MultiBinRequest request() const;
+
 public slots:
     void Timer1_Timer();
     void PrintBttn_Click();
 
 private:
     bool check();
-    MultiBinRequest request() const;
 
     shell::Parent& m_parent;
     ItemCodeLookup* m_lookup = nullptr;

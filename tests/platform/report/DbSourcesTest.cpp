@@ -166,3 +166,99 @@ TEST_F(DbSourcesTest, FlatGroupsAgreeWithGroupByInTheDatabase)
 }
 
 } // namespace
+
+namespace {
+
+// Items and their lines, the lines' codes in other letter cases, one line of an item not
+// listed, one item without lines.
+class SteppedSourceTest : public DbSourcesTest {
+protected:
+    void SetUp() override
+    {
+        DbSourcesTest::SetUp();
+        conn.executeScript(
+            "CREATE TABLE Item (Code TEXT PRIMARY KEY COLLATE NOCASE, Name TEXT);"
+            "CREATE TABLE Line (Id INTEGER PRIMARY KEY, Code TEXT COLLATE NOCASE, Qty INTEGER);"
+            "INSERT INTO Item VALUES ('AB_1', 'Widget'), ('ABX1', 'Other'), ('B2', 'Empty'), ('c3', 'Last');"
+            "INSERT INTO Line VALUES (1, 'ab_1', 5), (2, 'C3', 7), (3, 'AB_1', 6), (4, 'ABX1', 1),"
+            " (5, 'AA0', 99), (6, 'c3', 8), (7, 'Z9', 50);");
+    }
+
+    std::shared_ptr<SteppedChapterSource> source(const QString& where = "1")
+    {
+        return std::make_shared<SteppedChapterSource>(
+            conn, SteppedChapterSource::Query{"SELECT COUNT(*) FROM Item WHERE " + where, {}},
+            SteppedChapterSource::Query{"SELECT Code, Name FROM Item WHERE " + where + " ORDER BY Code", {}},
+            "Lines", SteppedChapterSource::Query{"SELECT Code, Id, Qty FROM Line ORDER BY Code, Id", {}}, "Code");
+    }
+
+    static QStringList ids(const std::shared_ptr<const DataSource>& lines)
+    {
+        QStringList out;
+        for (int r = 0; r < lines->rowCount(); ++r)
+            out << lines->value(r, lines->columnIndex(u"id")).toString();
+        return out;
+    }
+};
+
+TEST_F(SteppedSourceTest, EachItemGetsItsOwnLinesInOrderWhicheverWayItIsAsked)
+{
+    const auto data = source();
+    ASSERT_EQ(data->rowCount(), 4);
+    EXPECT_TRUE(data->readsInOrder());
+    EXPECT_EQ(data->value(3, data->columnIndex(u"NAME")).toString(), "Last");
+    EXPECT_EQ(data->chapter(0, u"other"), nullptr);
+    // In order; the line of no listed item (AA0, Z9) belongs to none.
+    const QList<QStringList> expected{{"1", "3"}, {"4"}, {}, {"2", "6"}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ids(data->chapter(i, u"LINES")), expected[i]) << i;
+    // The same item again, then back to an earlier one, then on.
+    EXPECT_EQ(ids(data->chapter(3, u"lines")), expected[3]);
+    EXPECT_EQ(ids(data->chapter(1, u"lines")), expected[1]);
+    EXPECT_EQ(ids(data->chapter(3, u"lines")), expected[3]);
+    // Skipping items on the way.
+    const auto fresh = source();
+    EXPECT_EQ(ids(fresh->chapter(3, u"lines")), expected[3]);
+    EXPECT_EQ(fresh->chapter(2, u"lines")->columnIndex(u"qty"), 2); // no lines, but its columns
+    EXPECT_EQ(fresh->chapter(4, u"lines"), nullptr);
+}
+
+TEST_F(SteppedSourceTest, PrintsAsTheSameDataReadWholeAsAShape)
+{
+    Layout l = sample::groupedStatement();
+    l.groups.clear();
+    Group& item = l.addGroup("Section6", "Section7");
+    item.chapter = "lines";
+    item.header.height = 300;
+    item.header.add(Control::field("Text1", {144, 0, 3000, 300}, "Name"));
+    item.footer.height = 300;
+    item.footer.add(Control::sum("Function1", {4000, 0, 2000, 300}, "Qty", "0"));
+    l.detail.controls.clear();
+    l.detail.height = 3000; // a few lines a page
+    l.detail.add(Control::field("Text2", {144, 0, 1000, 300}, "Id"));
+    l.detail.add(Control::field("Text3", {4000, 0, 2000, 300}, "Qty"));
+    l.reportFooter.controls.clear();
+
+    db::ShapeQuery lines("SELECT Code, Id, Qty FROM Line ORDER BY Code, Id");
+    db::ShapeQuery items("SELECT Code, Name FROM Item WHERE Code <> 'ABX1' ORDER BY Code");
+    items.append("lines", lines, {{"Code", "Code"}});
+    const ShapeSource whole(db::Shape::open(conn, items));
+    const Document expected = render(l, &whole);
+    ASSERT_GE(expected.pageCount(), 2);
+    EXPECT_EQ(render(l, source("Code <> 'ABX1'").get()).text(), expected.text());
+    EXPECT_TRUE(expected.pageText(0).contains("Widget\n1 | 5\n3 | 6\n11\nEmpty\n0\n")) << qPrintable(expected.pageText(0));
+    EXPECT_TRUE(expected.pageText(1).contains("Last\n2 | 7\n6 | 8")) << qPrintable(expected.pageText(1));
+}
+
+TEST_F(SteppedSourceTest, AFailingStatementThrowsFromTheReadThatNeedsIt)
+{
+    EXPECT_THROW(SteppedChapterSource(conn, {"SELECT COUNT(*) FROM Item", {}}, {"SELECT Code FROM Nowhere", {}}, "lines",
+                                      {"SELECT Code FROM Line", {}}, "Code"),
+                 db::Error);
+    // The relating column must be on both sides.
+    EXPECT_THROW(SteppedChapterSource(conn, {"SELECT COUNT(*) FROM Item", {}}, {"SELECT Name FROM Item", {}}, "lines",
+                                      {"SELECT Code FROM Line", {}}, "Code"),
+                 db::Error);
+}
+
+} // namespace

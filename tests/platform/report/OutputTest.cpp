@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -273,6 +274,55 @@ TEST_F(OutputTest, PreviewIsUsedByKeyboard)
     QTest::keyClick(close, Qt::Key_Return);
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(again.result(), QDialog::Accepted);
+
+// A report shown as it is laid out: its first page before its last is laid out, the rest
+// laid out between events until the count is known, then every page as the whole layout's;
+// saved as a PDF whole.
+TEST_F(OutputTest, PreviewShowsAReportAsItIsLaidOut)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    Layout l = sample::groupedStatement();
+    initReportHeader(l, captions());
+    data = sample::statementData({{"North", "Alpha", 90}, {"North", "Beta", 84}, {"South", "Gamma", 96},
+                                  {"South", "Delta", 78}, {"West", "Omega", 120}});
+    const Document whole = render(l, data.get());
+    ASSERT_GE(whole.pageCount(), 20); // more than the preview keeps
+
+
+    PreviewDialog preview(l, data.get());
+    EXPECT_EQ(preview.view(), nullptr);
+    EXPECT_EQ(preview.windowTitle(), "Party Statement");
+    EXPECT_FALSE(preview.pageCount().has_value());
+    ASSERT_GE(preview.pagesLaidOut(), 1);
+    EXPECT_LT(preview.pagesLaidOut(), whole.pageCount());
+    Document first;
+    first.pages = {preview.shownPage(0)};
+    EXPECT_EQ(first.pageText(0), QString(whole.pageText(0))
+                                     .replace(QStringLiteral("Page  1  of  %1").arg(whole.pageCount()),
+                                              QStringLiteral("Page  1  of  ...")));
+    auto* label = preview.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("%1 pages so far").arg(preview.pagesLaidOut()));
+
+    preview.show();
+    for (int i = 0; i < 1000 && !preview.pageCount(); ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(preview.pageCount(), whole.pageCount());
+    EXPECT_EQ(label->text(), QStringLiteral("%1 pages").arg(whole.pageCount()));
+    // Every page as the whole layout's, the first ones laid out again as they are shown.
+    for (int p : {whole.pageCount() - 1, 0, 1, 12}) {
+        first.pages = {preview.shownPage(p)};
+        EXPECT_EQ(first.pageText(0), whole.pageText(p)) << p;
+    }
+    EXPECT_TRUE(preview.shownPage(whole.pageCount()).texts.isEmpty());
+
+    const QString saved = dir.filePath("laid-out.pdf");
+    svc.queueSaveFileName(saved);
+    preview.savePdf();
+    EXPECT_EQ(pdfPages(saved).size(), whole.pageCount());
+    EXPECT_EQ(preview.document().text(), whole.text());
+    EXPECT_TRUE(svc.messages().isEmpty());
 }
 
 // On a screen smaller than the preview's own size, the window with its frame stays inside the

@@ -17,6 +17,8 @@
 #include "reports/common/ReportForm.h"
 #include "reports/accounts/LedgerRules.h"
 #include "reports/inventory/MultiBinRules.h"
+#include "reports/inventory/PrintBins.h"
+#include "platform/report/PreviewDialog.h"
 #include "shell/DashboardRules.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -28,6 +30,7 @@
 #include "years/YearEntries.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
@@ -451,20 +454,51 @@ int main(int argc, char** argv)
         reports::BinBalanceRefresh(conn, book.fyid, invMove);
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
     }
-    // The many bin cards' print data for every item over the period, read whole before the
-    // preview lays out its first page.
+    // The many bin cards of every item over the period: from the print command to the first
+    // page painted in the preview, beside plain SQL reading the first item's lines; then the
+    // rest laid out (as the preview does between events) until the page count is known,
+    // beside plain SQL reading every item's lines.
     {
-        reports::MultiBinRequest r;
-        r.fyid = book.fyid;
-        r.invMove = invMove;
-        r.period = true;
-        r.from = from;
-        r.to = to;
-        int items = 0;
-        const double read = best([&] { items = db::Shape::open(conn, reports::multiBinShape(r)).parent().count(); }, 1);
-        const double plain = stepAll(conn, reports::multiBinLinesQuery(r).sql, reports::multiBinLinesQuery(r).params);
-        std::printf("(%d items)\n", items);
-        row("many bin cards, every item's print data to the first page", read, plain, 1000);
+        reports::PrintBins bins(parent);
+        bins.Timer1.fireNow();
+        bins.PeriodOpt->setChecked(true);
+        bins.LedgerDt[0]->setDate(from);
+        bins.LedgerDt[1]->setDate(to);
+        double first = 0;
+        double counted = 0;
+        int pages = 0;
+        QElapsedTimer t;
+        service.setModalHandler([&](QDialog& dialog) {
+            auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
+            if (!preview)
+                return int(QDialog::Rejected);
+            preview->show();
+            preview->grab(); // the first page painted
+            first = ms(t);
+            QElapsedTimer rest;
+            rest.start();
+            while (!preview->pageCount())
+                QApplication::processEvents();
+            counted = ms(rest);
+            pages = *preview->pageCount();
+            return int(QDialog::Accepted);
+        });
+        t.start();
+        bins.PrintBttn->click();
+        service.setModalHandler({});
+        const reports::ReportQuery lines = reports::multiBinLinesQuery(bins.request());
+        const double plainFirst = best([&] {
+            QVariant item;
+            conn.forEachRow(lines.sql, lines.params, [&](const std::vector<QVariant>& row) {
+                if (item.isValid() && db::value::compare(item, row[4]) != 0)
+                    return false;
+                item = row[4];
+                return true;
+            });
+        });
+        std::printf("(%d pages)\n", pages);
+        row("many bin cards, print command to the first page painted", first, plainFirst, 1000);
+        info("many bin cards, every page laid out for the page count", counted, stepAll(conn, lines.sql, lines.params));
     }
     // A changed stock-movement setting: the next store writes every counted line of the year
     // under the new setting, beside the lines; switching back finds the old setting's kept and

@@ -18,6 +18,7 @@
 #include "reports/inventory/ProfitRules.h"
 #include "reports/inventory/ItemAnalysis.h"
 #include "reports/inventory/MultiBinRules.h"
+#include "reports/inventory/PrintBins.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
@@ -173,12 +174,19 @@ int main(int argc, char** argv)
         r.from = QDate(2026, 10, 1);
         r.to = QDate(2027, 3, 31);
         int items = 0;
-        const double all = best([&] { items = db::Shape::open(conn, reports::multiBinShape(r)).parent().count(); });
+        // Every item's lines, read through as the preview reads them to the last page.
+        const auto readAll = [&] {
+            const auto data = reports::multiBinSource(conn, r);
+            for (int i = 0; i < data->rowCount(); ++i)
+                data->chapter(i, u"ChildCmd");
+            return data->rowCount();
+        };
+        const double all = best([&] { items = readAll(); });
         std::printf("| %-40s | %8d | %8.1f |\n", "many bin cards, print data, all items", items, all);
         r.items = reports::MultiBinRequest::Items::Range;
         r.code = QStringLiteral("B0001");
         r.codeTo = QStringLiteral("B0010");
-        const double range = best([&] { items = db::Shape::open(conn, reports::multiBinShape(r)).parent().count(); });
+        const double range = best([&] { items = readAll(); });
         std::printf("| %-40s | %8d | %8.1f |\n", "many bin cards, print data, ten items", items, range);
     }
     {
@@ -192,8 +200,7 @@ int main(int argc, char** argv)
         bins.period = true;
         bins.from = r.from;
         bins.to = r.to;
-        const db::ShapeQuery shape = reports::multiBinShape(bins);
-        plan(conn, "the many bin cards' items", {shape.sql(), shape.params()});
+        plan(conn, "the many bin cards' items", reports::multiBinItemsQuery(bins));
         plan(conn, "the many bin cards' lines", reports::multiBinLinesQuery(bins));
         plan(conn, "the ledger", reports::binQuery({book.fyid, {}, QStringLiteral("B0001"), false, 0, true,
                                                     QDate(2026, 10, 1), QDate(2027, 3, 31)}));
