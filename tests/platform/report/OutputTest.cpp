@@ -274,6 +274,7 @@ TEST_F(OutputTest, PreviewIsUsedByKeyboard)
     QTest::keyClick(close, Qt::Key_Return);
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(again.result(), QDialog::Accepted);
+}
 
 // A report shown as it is laid out: its first page before its last is laid out, the rest
 // laid out between events until the count is known, then every page as the whole layout's;
