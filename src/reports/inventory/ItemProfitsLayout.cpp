@@ -58,8 +58,9 @@ report::Layout itemProfitsLayout()
         const char* text;
         Align align;
     } captions[] = {
-        {"Doc", 0, 1440, "Item Code", Align::Center},
-        {"Label1", 1440, 4029, "Item Name", Align::Left},
+        // The code's column holds a 20-character code, the name gives it the room.
+        {"Doc", 0, 1872, "Item Code", Align::Center},
+        {"Label1", 1872, 3597, "Item Name", Align::Left},
         {"Label10", 5616, 1590, "Quantity", Align::Right},
         // Their texts end with the currency symbol, written as the layout starts.
         {"Label2", 7488, 1440, "", Align::Right},
@@ -75,10 +76,10 @@ report::Layout itemProfitsLayout()
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 285;
     const FontSpec line = arial(9, false, false);
-    l.detail.add(Control::field(QStringLiteral("itemcode"), {0, 0, 1440, 285}, QStringLiteral("itemcode")))
+    l.detail.add(Control::field(QStringLiteral("itemcode"), {0, 0, 1872, 285}, QStringLiteral("itemcode")))
         .withFont(line)
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("itemname"), {1440, 0, 4032, 285}, QStringLiteral("itemname")))
+    l.detail.add(Control::field(QStringLiteral("itemname"), {1872, 0, 3600, 285}, QStringLiteral("itemname")))
         .withFont(line);
     l.detail.add(Control::field(QStringLiteral("unit"), {6912, 0, 585, 285}, QStringLiteral("unit")))
         .withFont(line)
