@@ -35,11 +35,26 @@ public:
     PageView(PreviewDialog& owner, QSize pageTwips) : QAbstractScrollArea(&owner), owner_(owner), twips_(pageTwips)
     {
         setFocusPolicy(Qt::StrongFocus);
+        // Always there, so that fitting the width does not make it appear and cut the page.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         viewport()->setBackgroundRole(QPalette::Dark);
         viewport()->setAutoFillBackground(true);
     }
 
+    // A zoom the user chose stays as the window is resized; a fitted one fits again.
+    enum class Fit { None, Width, Page };
+    void fit(Fit how)
+    {
+        fit_ = how;
+        if (how != Fit::None)
+            applyZoom(how == Fit::Width ? widthZoom() : pageZoom());
+    }
     void setZoom(double zoom)
+    {
+        fit_ = Fit::None;
+        applyZoom(zoom);
+    }
+    void applyZoom(double zoom)
     {
         const int page = topPage();
         zoom_ = std::clamp(zoom, 0.1, 8.0);
@@ -93,7 +108,12 @@ protected:
         updateRange();
     }
 
-    void resizeEvent(QResizeEvent*) override { updateRange(); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (fit_ != Fit::None)
+            fit(fit_);
+        updateRange();
+    }
     void scrollContentsBy(int, int) override { viewport()->update(); }
 
     void keyPressEvent(QKeyEvent* e) override
@@ -126,6 +146,7 @@ private:
     PreviewDialog& owner_;
     QSize twips_;
     double zoom_ = 1.0;
+    Fit fit_ = Fit::None;
 };
 
 PreviewDialog::PreviewDialog(Document doc, QWidget* parent)
@@ -233,7 +254,7 @@ void PreviewDialog::fitWidth()
     if (view_)
         view_->fitToWidth();
     else
-        pageView_->setZoom(pageView_->widthZoom());
+        pageView_->fit(PageView::Fit::Width);
 }
 
 void PreviewDialog::fitPage()
@@ -241,7 +262,7 @@ void PreviewDialog::fitPage()
     if (view_)
         view_->fitInView();
     else
-        pageView_->setZoom(pageView_->pageZoom());
+        pageView_->fit(PageView::Fit::Page);
 }
 
 void PreviewDialog::paintPreview(QPrinter* printer)

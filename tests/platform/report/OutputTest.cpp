@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QLabel>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -310,6 +312,14 @@ TEST_F(OutputTest, PreviewShowsAReportAsItIsLaidOut)
     for (int i = 0; i < 1000 && !preview.pageCount(); ++i)
         QApplication::processEvents();
     ASSERT_EQ(preview.pageCount(), whole.pageCount());
+    // It opens fitted to the width: the page whole across, nothing to scroll sideways; and
+    // fitted again when the window is made smaller.
+    auto* pages = preview.findChild<QAbstractScrollArea*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0);
+    preview.resize(640, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(pages->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(label->text(), QStringLiteral("%1 pages").arg(whole.pageCount()));
     // Every page as the whole layout's, the first ones laid out again as they are shown.
     for (int p : {whole.pageCount() - 1, 0, 1, 12}) {
