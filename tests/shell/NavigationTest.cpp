@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -270,6 +271,36 @@ TEST_F(NavigationTest, TheProgramClosesWhileFiguresAreSummedAside)
     EXPECT_TRUE(nav->figuresPending());
     parent.reset();
     QCoreApplication::processEvents(); // what the sum found has no window to go to
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// A sum aside that would never end on its own (the day's documents made an endless view) is
+// stopped when the window closes: closing returns, and the sum says it was stopped, not that
+// it failed or finished.
+TEST_F(NavigationTest, ClosingStopsASumAlreadyRunningAside)
+{
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    makeLarge(); // summed aside, as a large book's figures are
+    db.conn().execute(QStringLiteral("ALTER TABLE Transactions RENAME TO TransactionsKept"));
+    // Computed from the row, so that no condition on them is known false before reading.
+    db.conn().execute(QStringLiteral(
+        "CREATE VIEW Transactions AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+        "SELECT -i AS TranNo, -i AS TranType, -i AS tramount, substr('2000-01-01', i - i) AS TranDate, -i AS Cancel, "
+        "-i AS fyid FROM n"));
+    const auto restore = qScopeGuard([this] {
+        db.conn().execute(QStringLiteral("DROP VIEW Transactions"));
+        db.conn().execute(QStringLiteral("ALTER TABLE TransactionsKept RENAME TO Transactions"));
+    });
+    fixtures::LogCapture log;
+    ASSERT_TRUE(nav->TodayTimer.fireNow());
+    ASSERT_TRUE(nav->figuresPending());
+    // Well under way: still summing after a while, as it always would be.
+    QTest::qWait(300);
+    ASSERT_TRUE(nav->figuresPending());
+    parent.reset();
+    EXPECT_EQ(log.all("tarvo.shell"),
+              QStringList{QStringLiteral("The figures summed aside were stopped as the dashboard closed.")});
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
