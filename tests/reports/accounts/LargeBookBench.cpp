@@ -5,6 +5,7 @@
 
 #include "db/KeptTotals.h"
 #include "fixtures/LargeBook.h"
+#include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Shape.h"
@@ -567,6 +568,11 @@ int main(int argc, char** argv)
         row("clearing a year", ms(t), plain, 5000);
         if (appdb::compareKeptTotals(conn).any()) {
             std::printf("the kept totals disagree with the lines after clearing the year\n");
+            ++failures;
+        }
+        // The stored running balances and quantities too, after the changed settings above.
+        if (fixtures::compareRunningBalances(conn).any()) {
+            std::printf("the stored running balances disagree with the lines after the changed setting and the cleared year\n");
             ++failures;
         }
     }
