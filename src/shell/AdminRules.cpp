@@ -1,5 +1,7 @@
 #include "shell/AdminRules.h"
 
+#include "db/DocumentKinds.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/files/PictureFiles.h"
@@ -202,9 +204,9 @@ QString removeLogo(const QString& programFolder)
 std::optional<int> chosenStockMovement(bool purchases, bool saleInvoices, bool deliveryChallans)
 {
     if (purchases && saleInvoices)
-        return 22;
+        return appdb::InvoicesMoveStock;
     if (purchases && deliveryChallans)
-        return 23;
+        return appdb::ChallansMoveStock;
     return std::nullopt;
 }
 

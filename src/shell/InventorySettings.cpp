@@ -1,5 +1,7 @@
 #include "shell/InventorySettings.h"
 
+#include "db/DocumentKinds.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/ui/FormWidgets.h"
@@ -74,10 +76,10 @@ InventorySettings::InventorySettings(Parent& parent, QWidget* owner)
 void InventorySettings::Form_Load()
 {
     InvNum->setText(db::value::toText(readStockMovement(m_parent.KLVXconn)));
-    if (InvNum->text() == QLatin1String("22")) {
+    if (InvNum->text() == QString::number(appdb::InvoicesMoveStock)) {
         InvIn[2]->setChecked(true);
         InvOut[2]->setChecked(true);
-    } else if (InvNum->text() == QLatin1String("23")) {
+    } else if (InvNum->text() == QString::number(appdb::ChallansMoveStock)) {
         InvIn[2]->setChecked(true);
         InvOut[3]->setChecked(true);
     }
