@@ -316,37 +316,57 @@ TEST(GridColumnsTest, BoxesStayUnderTheirColumns)
     EXPECT_EQ(third->x(), leftOf(2));
 }
 
+// A shown form of a six-column grid `width` px wide (columns of 120 px, cells from its left
+// edge) over a strip whose boxes are kept under the first, fifth and sixth columns.
+struct TotalsUnderGrid {
+    explicit TotalsUnderGrid(int width)
+    {
+        auto* layout = new QVBoxLayout(&form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
+                                         QStringLiteral("Rate"), QStringLiteral("  Gross\nAmount"), QStringLiteral("Net")});
+        grid = new QTableView(&form);
+        grid->setModel(&model);
+        for (int c = 0; c < 6; ++c)
+            grid->setColumnWidth(c, 120);
+        grid->setFrameShape(QFrame::NoFrame);
+        grid->verticalHeader()->hide();
+        grid->setFixedWidth(width);
+        row = new QWidget(&form);
+        row->setFixedHeight(24);
+        first = new QLineEdit(row);
+        fifth = new QLineEdit(row);
+        sixth = new QLineEdit(row);
+        layout->addWidget(grid);
+        layout->addWidget(row);
+        ui::keepUnderColumns(grid, row, {{first, 0}, {fifth, 4}, {sixth, 5}});
+        form.resize(width, 300);
+        form.show();
+        QApplication::processEvents();
+    }
+
+    QWidget form;
+    QStandardItemModel model{3, 6};
+    QTableView* grid = nullptr;
+    QWidget* row = nullptr;
+    QLineEdit* first = nullptr;
+    QLineEdit* fifth = nullptr;
+    QLineEdit* sixth = nullptr;
+};
+
 // A box whose column lies beyond the grid's right edge, or is scrolled out of view on the left,
 // stands at that edge of the cells instead, its figure in view, with its column's caption just
 // before it; boxes on one line keep their order and do not cover each other (nor their
 // captions), and a box whose column shows stays under it, without a caption.
 TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInViewWithItsCaption)
 {
-    QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    QStandardItemModel model(3, 6);
-    model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
-                                     QStringLiteral("Rate"), QStringLiteral("  Gross\nAmount"), QStringLiteral("Net")});
-    auto* grid = new QTableView(&form);
-    grid->setModel(&model);
-    for (int c = 0; c < 6; ++c)
-        grid->setColumnWidth(c, 120);
-    // Cells from the grid's left edge, four columns and a part of the fifth in view.
-    grid->setFrameShape(QFrame::NoFrame);
-    grid->verticalHeader()->hide();
-    grid->setFixedWidth(540);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QWidget(&form);
-    row->setFixedHeight(24);
-    auto* first = new QLineEdit(row);
-    auto* fifth = new QLineEdit(row);
-    auto* sixth = new QLineEdit(row);
-    layout->addWidget(grid);
-    layout->addWidget(row);
-    ui::keepUnderColumns(grid, row, {{first, 0}, {fifth, 4}, {sixth, 5}});
-    form.resize(540, 300);
-    form.show();
-    QApplication::processEvents();
+    TotalsUnderGrid t(540);
+    QWidget& form = t.form;
+    QTableView* grid = t.grid;
+    QWidget* row = t.row;
+    QLineEdit* first = t.first;
+    QLineEdit* fifth = t.fifth;
+    QLineEdit* sixth = t.sixth;
 
     const auto caption = [](QLineEdit* box) { return qobject_cast<const QLabel*>(ui::underColumnOf(box).caption); };
     ASSERT_NE(caption(fifth), nullptr);
@@ -390,30 +410,12 @@ TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInViewWithItsCaption)
 // whose columns show stay under them. The row keeps its two lines as the grid scrolls.
 TEST(GridColumnsTest, TotalsThatDoNotFitOneLineWithTheirCaptionsTakeASecond)
 {
-    QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QStandardItemModel model(3, 6);
-    model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
-                                     QStringLiteral("Rate"), QStringLiteral("  Gross\nAmount"), QStringLiteral("Net")});
-    auto* grid = new QTableView(&form);
-    grid->setModel(&model);
-    for (int c = 0; c < 6; ++c)
-        grid->setColumnWidth(c, 120);
-    grid->setFrameShape(QFrame::NoFrame);
-    grid->verticalHeader()->hide();
-    grid->setFixedWidth(400);
-    auto* row = new QWidget(&form);
-    row->setFixedHeight(24);
-    auto* first = new QLineEdit(row);
-    auto* fifth = new QLineEdit(row);
-    auto* sixth = new QLineEdit(row);
-    layout->addWidget(grid);
-    layout->addWidget(row);
-    ui::keepUnderColumns(grid, row, {{first, 0}, {fifth, 4}, {sixth, 5}});
-    form.resize(400, 300);
-    form.show();
-    QApplication::processEvents();
+    TotalsUnderGrid t(400);
+    QTableView* grid = t.grid;
+    QWidget* row = t.row;
+    QLineEdit* first = t.first;
+    QLineEdit* fifth = t.fifth;
+    QLineEdit* sixth = t.sixth;
     const auto caption = [](QLineEdit* box) { return ui::underColumnOf(box).caption; };
 
     EXPECT_EQ(row->height(), 48);
