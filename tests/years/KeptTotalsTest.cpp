@@ -115,6 +115,18 @@ protected:
         return out;
     }
 
+    // The year after the first, with a profit and loss account; both years' stored running
+    // quantities follow `invMove` from their first login.
+    void openNextYear(const appdb::CountedKinds& invMove)
+    {
+        db::Connection& conn = db.conn();
+        years::saveFinancialYear(conn, {2, QDate(2027, 7, 1), QDate(2028, 6, 30)}, true, 1,
+                                 QDateTime(db.today(), QTime(9, 0)));
+        years::ensureProfitAndLossAccount(conn);
+        shell::keepRunningQuantities(conn, 1, invMove);
+        shell::keepRunningQuantities(conn, 2, invMove);
+    }
+
     fixtures::TestDatabase db;
     std::vector<qint64> customers;
     std::vector<QString> items;
@@ -127,12 +139,8 @@ protected:
 TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
 {
     db::Connection& conn = db.conn();
-    const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(22);
-    years::saveFinancialYear(conn, {2, QDate(2027, 7, 1), QDate(2028, 6, 30)}, true, 1, QDateTime(db.today(), QTime(9, 0)));
-    years::ensureProfitAndLossAccount(conn);
-    // The years' stored running quantities follow the filter from their first login.
-    shell::keepRunningQuantities(conn, 1, invMove);
-    shell::keepRunningQuantities(conn, 2, invMove);
+    const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(appdb::InvoicesMoveStock);
+    openNextYear(invMove);
     const char* const names[] = {"save",    "edit",  "cancel",   "uncancel", "delete", "convert",
                                  "journal", "year",  "carry",    "clear",    "store"};
     int done[11] = {};
@@ -267,11 +275,8 @@ QStringList schemaOf(db::Connection& conn)
 TEST_F(KeptTotalsRandomTest, ClearingAYearLeavesWhatItsTriggersWould)
 {
     db::Connection& conn = db.conn();
-    const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(22);
-    years::saveFinancialYear(conn, {2, QDate(2027, 7, 1), QDate(2028, 6, 30)}, true, 1, QDateTime(db.today(), QTime(9, 0)));
-    years::ensureProfitAndLossAccount(conn);
-    shell::keepRunningQuantities(conn, 1, invMove);
-    shell::keepRunningQuantities(conn, 2, invMove);
+    const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(appdb::InvoicesMoveStock);
+    openNextYear(invMove);
     for (int i = 0; i < 12; ++i)
         postDocument(conn, saleInvoiceKind(), someInvoice(++invoices));
     for (int i = 0; i < 6; ++i)
