@@ -5,6 +5,7 @@
 #include "reports/common/ComputedColumn.h"
 #include "reports/common/ReportRules.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace reports {
@@ -38,38 +39,66 @@ bool isGrouped(BalanceLayout which)
     return which == BalanceLayout::Quantities || which == BalanceLayout::Values;
 }
 
-// One printed column: its heading (and the heading's own place where it is wider than the
-// column), the field under it, and whether it is summed.
+// One printed column: its heading over it, the field under it, and whether it is summed.
 struct Column {
     const char* heading;
     const char* headingName;
     const char* field;
     int left;
     int width;
-    int headingLeft;
-    int headingWidth;
     Align align;
     bool summed;
 };
 
+// The columns, left to right, each as wide as its widest value needs: a quantity column its
+// sums, which add many items' quantities, and the balance columns sums of balances, down to
+// 7 pt in the footers. The code column takes a long code whole; the name takes what is left
+// and wraps.
 std::vector<Column> columnsOf(bool values)
 {
-    // The value layouts widen the name column; the quantity columns move right with it.
-    const int shift = values ? 432 : 0;
-    std::vector<Column> c = {
-        {"Item Code", "Label1", "ItemCode", 0, 1440, 0, 1440, Align::Center, false},
-        {"Item Name", "Label2", "ItemName", 1440, 3168 + shift, 1440, 3168 + shift, Align::Left, false},
-        {"Opening Balance", "Label3", "OpBal", 4608 + shift, 1440, 4464 + shift, values ? 1605 : 1590, Align::Right, true},
-        {"Qty In", "Label4", "QtyIn", 6048 + shift, 1005, 6048 + shift, 1005, Align::Right, true},
-        {"Qty Out", "Label5", "QtyOut", 7056 + shift, 1005, 7056 + shift, 1005, Align::Right, true},
-        {"Closing Balance", "Label6", "ClBal", 8064 + shift, 1440, 8064 + shift, 1440, Align::Right, true},
-        {"Unit", "Label9", "Unit", 9504 + shift, 570, 9504 + shift, 570, Align::Center, false},
+    struct Cell {
+        const char* heading;
+        const char* headingName;
+        const char* field;
+        int width; // 0: the name, which takes the rest of the band
+        Align align;
+        bool summed;
+    };
+    const int balance = values ? 1600 : 1500;
+    const int quantity = values ? 1480 : 1440;
+    std::vector<Cell> cells = {
+        {"Item Code", "Label1", "ItemCode", values ? 1600 : 1700, Align::Center, false},
+        {"Item Name", "Label2", "ItemName", 0, Align::Left, false},
+        {"Opening Balance", "Label3", "OpBal", balance, Align::Right, true},
+        {"Qty In", "Label4", "QtyIn", quantity, Align::Right, true},
+        {"Qty Out", "Label5", "QtyOut", quantity, Align::Right, true},
+        {"Closing Balance", "Label6", "ClBal", balance, Align::Right, true},
+        {"Unit", "Label9", "Unit", 600, Align::Center, false},
     };
     if (values) {
-        c.push_back({"Cost", "CLbl", "ValuationCost2", 10512, 1152, 10512, 1152, Align::Right, false});
-        c.push_back({"Value", "VLbl", "ItemValues", 11664, 1299, 11664, 1299, Align::Right, true});
+        cells.push_back({"Cost", "CLbl", "ValuationCost2", 1200, Align::Right, false});
+        cells.push_back({"Value", "VLbl", "ItemValues", 1480, Align::Right, true});
     }
-    return c;
+    int fixed = 0;
+    for (const Cell& c : cells)
+        fixed += c.width;
+    const int band = values ? WideWidth : NarrowWidth;
+    std::vector<Column> columns;
+    int left = 0;
+    for (const Cell& c : cells) {
+        const int width = c.width > 0 ? c.width : band - fixed;
+        columns.push_back({c.heading, c.headingName, c.field, left, width, c.align, c.summed});
+        left += width;
+    }
+    return columns;
+}
+
+const Column& columnOf(const std::vector<Column>& columns, const char* field)
+{
+    for (const Column& c : columns)
+        if (qstrcmp(c.field, field) == 0)
+            return c;
+    throw std::logic_error("no such balance column");
 }
 
 bool isMoney(const Column& c)
@@ -81,7 +110,7 @@ bool isMoney(const Column& c)
 void addHeadings(report::Section& s, const std::vector<Column>& columns, int top, const FontSpec& font)
 {
     for (const Column& c : columns)
-        s.add(Control::label(QString::fromLatin1(c.headingName), {c.headingLeft, top, c.headingWidth, 285},
+        s.add(Control::label(QString::fromLatin1(c.headingName), {c.left, top, c.width, 285},
                              QString::fromLatin1(c.heading)))
             .withFont(font)
             .aligned(c.align)
@@ -170,6 +199,8 @@ report::Layout stockBalanceLayout(BalanceLayout which)
     const bool grouped = isGrouped(which);
     const int width = values ? WideWidth : NarrowWidth;
     const std::vector<Column> columns = columnsOf(values);
+    const Column& code = columnOf(columns, "ItemCode");
+    const Column& name = columnOf(columns, "ItemName");
 
     report::Layout l;
     l.name = QString::fromLatin1(which == BalanceLayout::Quantities     ? "StockBalRpt"
@@ -195,10 +226,11 @@ report::Layout stockBalanceLayout(BalanceLayout which)
         ch.height = values ? 435 : 288;
         const FontSpec groupFont = arial(11.25, true, true);
         ch.add(Control::box(QStringLiteral("Shape1"), {0, bandTop, width, values ? 285 : 288}, Grey));
-        ch.add(Control::field(QStringLiteral("CatID"), {0, bandTop, 1440, 285}, QStringLiteral("CatID")))
+        ch.add(Control::field(QStringLiteral("CatID"), {0, bandTop, code.width, 285}, QStringLiteral("CatID")))
             .withFont(groupFont)
             .aligned(Align::Center);
-        ch.add(Control::field(QStringLiteral("CatName"), {1440, bandTop, 8640, 285}, QStringLiteral("CatName")))
+        ch.add(Control::field(QStringLiteral("CatName"), {name.left, bandTop, width - name.left, 285},
+                              QStringLiteral("CatName")))
             .withFont(groupFont);
 
         report::Group& subCategory = l.addGroup(QStringLiteral("Section8"), QStringLiteral("Section9"));
@@ -206,10 +238,11 @@ report::Layout stockBalanceLayout(BalanceLayout which)
         report::Section& sh = subCategory.header;
         sh.height = values ? 717 : 720;
         const FontSpec subFont = values ? groupFont : arial(9, true, true);
-        sh.add(Control::field(QStringLiteral("SubCatID"), {0, 144, 1440, 285}, QStringLiteral("SubCatID")))
+        sh.add(Control::field(QStringLiteral("SubCatID"), {0, 144, code.width, 285}, QStringLiteral("SubCatID")))
             .withFont(subFont)
             .aligned(Align::Center);
-        sh.add(Control::field(QStringLiteral("SubCatName"), {1440, 144, 8640, 285}, QStringLiteral("SubCatName")))
+        sh.add(Control::field(QStringLiteral("SubCatName"), {name.left, 144, width - name.left, 285},
+                              QStringLiteral("SubCatName")))
             .withFont(subFont);
         addHeadings(sh, columns, 432, arial(8.25, false, true));
 
@@ -219,8 +252,7 @@ report::Layout stockBalanceLayout(BalanceLayout which)
         // Adding the second group may move the first: reach it again by name.
         report::Section& cf = *l.section(u"Section7");
         cf.height = 400;
-        cf.add(Control::label(QStringLiteral("Label10"), {values ? 3456 : 3168, 72, values ? 1440 : 1305, 285},
-                              QStringLiteral("Totals")))
+        cf.add(Control::label(QStringLiteral("Label10"), {name.left, 72, name.width, 285}, QStringLiteral("Totals")))
             .withFont(arial(9, true, true))
             .aligned(Align::Right);
         addSums(cf, columns, 72, arial(9, true, false), QStringLiteral("CatSum"));
@@ -228,10 +260,13 @@ report::Layout stockBalanceLayout(BalanceLayout which)
         if (values) {
             l.reportFooter.height = 435;
             l.reportFooter.add(Control::box(QStringLiteral("Shape2"), {0, 144, width, 285}, Grey));
-            l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {6048, 144, 4608, 285}, QString()))
+            // The grand total at the right edge, wide enough for the sum of every category.
+            const int totalLeft = width - 1900;
+            l.reportFooter.add(
+                Control::label(QStringLiteral("TLbl"), {6048, 144, totalLeft - 144 - 6048, 285}, QString()))
                 .withFont(arial(11.25, true, true))
                 .aligned(Align::Right);
-            l.reportFooter.add(Control::sum(QStringLiteral("Function1"), {10800, 144, 2166, 285},
+            l.reportFooter.add(Control::sum(QStringLiteral("Function1"), {totalLeft, 144, width - totalLeft, 285},
                                             QStringLiteral("ItemValues"), Amount, ValueKind::Money))
                 .withFont(arial(11.25, true, false))
                 .aligned(Align::Right);
@@ -244,17 +279,16 @@ report::Layout stockBalanceLayout(BalanceLayout which)
         detail(l.detail, columns, 290);
         l.reportFooter.height = 435;
         l.reportFooter.add(Control::box(QStringLiteral("Shape2"), {0, 144, width, 285}, Grey));
-        l.reportFooter.add(Control::label(QStringLiteral("Label10"), {values ? 3456 : 3168, 144, values ? 1440 : 1290, 285},
+        l.reportFooter.add(Control::label(QStringLiteral("Label10"), {name.left, 144, name.width, 285},
                                           QStringLiteral("Totals")))
             .withFont(arial(9, true, true))
             .aligned(Align::Right);
         addSums(l.reportFooter, columns, 144, arial(9, true, false), QStringLiteral("Function"));
     }
     pageFooter(l.pageFooter, width, values);
-    // The values are drawn narrower than their landscape sheet: spread across it, each column keeping
-    // its share.
-    if (values)
-        report::spanPrintableWidth(l);
+    // Drawn narrower than the sheet (the values on a landscape one): spread across it, each
+    // column keeping its share.
+    report::spanPrintableWidth(l);
     return l;
 }
 
