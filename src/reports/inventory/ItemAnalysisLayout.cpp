@@ -17,26 +17,35 @@ constexpr int Width = 13680;
 struct Column {
     const char* caption;
     const char* captionName;
-    int left;
-    int captionWidth;
     Align align;
     const char* field; // null: the number column, placed by side
-    int width;
-    int sumWidth;      // 0: no sum
+    int width;         // 0: the party's name, which takes the rest of the band and wraps
+    bool summed;
 };
 
-// Left edge, caption width, alignment; the detail field's width; the report footer sum's.
+// Left to right; a number column as wide as its widest value needs at the detail's 9 pt, a
+// summed one its sum a little smaller. Caption, detail field and sum share the column.
 const Column Columns[] = {
-    {"Invoice No.", "Label1", 0, 1005, Align::Center, nullptr, 1005, 0},
-    {"Date", "Label2", 1008, 1152, Align::Center, "TranDate", 1152, 0},
-    {"Party Name", "PName", 2160, 3024, Align::Left, "Text1", 4032, 0},
-    {"Quantity", "Label4", 6192, 1020, Align::Center, "Crtns", 1005, 1005},
-    {"FOC", "Label5", 7200, 1020, Align::Center, "Bonuss", 1005, 1005},
-    {"Rate", "Label6", 8208, 1299, Align::Right, "Rate", 1299, 0},
-    {"Gross Amount", "Label7", 9504, 1449, Align::Right, "GrossAmount", 1449, 1434},
-    {"DIscount", "Label8", 10944, 1158, Align::Right, "DiscAmount", 1158, 1143},
-    {"Net Amount", "Label9", 12096, 1434, Align::Right, "AmtExclTax", 1434, 1449},
+    {"Invoice No.", "Label1", Align::Center, nullptr, 1005, false},
+    {"Date", "Label2", Align::Center, "TranDate", 1152, false},
+    {"Party Name", "PName", Align::Left, "Text1", 0, false},
+    {"Quantity", "Label4", Align::Center, "Crtns", 1500, true},
+    {"FOC", "Label5", Align::Center, "Bonuss", 1500, true},
+    {"Rate", "Label6", Align::Right, "Rate", 1400, false},
+    {"Gross Amount", "Label7", Align::Right, "GrossAmount", 1500, true},
+    {"DIscount", "Label8", Align::Right, "DiscAmount", 1500, true},
+    {"Net Amount", "Label9", Align::Right, "AmtExclTax", 1500, true},
 };
+
+int widthOf(const Column& c)
+{
+    if (c.width > 0)
+        return c.width;
+    int fixed = 0;
+    for (const Column& other : Columns)
+        fixed += other.width;
+    return Width - fixed;
+}
 
 } // namespace
 
@@ -64,18 +73,22 @@ report::Layout purchSaleAnalysisLayout(TradeSide side)
     end.name = QStringLiteral("Section5");
     end.height = 435;
     end.add(Control::box(QStringLiteral("Shape2"), {0, 144, Width, 288}, Grey));
-    end.add(Control::label(QStringLiteral("TLbl"), {4752, 144, 1290, 288}, QString()))
-        .withFont(arial(9, true, true))
-        .aligned(Align::Right);
 
     const FontSpec captionFont = arial(8.25, true, true);
+    int left = 0;
     for (const Column& c : Columns) {
-        head.add(Control::label(QString::fromLatin1(c.captionName), {c.left, 0, c.captionWidth, 285},
+        const int width = widthOf(c);
+        if (QLatin1String(c.captionName) == QLatin1String("PName"))
+            // The totals' caption ends under the party's name, before the first sum.
+            end.add(Control::label(QStringLiteral("TLbl"), {left, 144, width - 144, 288}, QString()))
+                .withFont(arial(9, true, true))
+                .aligned(Align::Right);
+        head.add(Control::label(QString::fromLatin1(c.captionName), {left, 0, width, 285},
                                 QString::fromLatin1(c.caption)))
             .withFont(captionFont)
             .aligned(c.align)
             .filled(Grey);
-        const QRect cell{c.left, 0, c.width, 285};
+        const QRect cell{left, 0, width, 285};
         const QString field = QString::fromLatin1(c.field ? c.field : "");
         if (!c.field) {
             // Both number boxes lie in one place; the side shows one.
@@ -89,11 +102,12 @@ report::Layout purchSaleAnalysisLayout(TradeSide side)
         } else {
             l.detail.add(Control::field(field, cell, field, Amount, report::ValueKind::Money)).aligned(c.align);
         }
-        if (c.sumWidth > 0)
-            end.add(Control::sum(QStringLiteral("Sum") + field, {c.left, 144, c.sumWidth, 288}, field, Amount,
+        if (c.summed)
+            end.add(Control::sum(QStringLiteral("Sum") + field, {left, 144, width, 288}, field, Amount,
                                  report::ValueKind::Money))
                 .withFont(arial(9, true, false))
                 .aligned(c.align);
+        left += width;
     }
 
     report::Section& foot = l.pageFooter;
