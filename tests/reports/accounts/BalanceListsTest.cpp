@@ -184,8 +184,8 @@ TEST_F(BalanceListsTest, VendorTypeRefusalAndPrintedList)
                                                  "Tarvo Traders\n"
                                                  "Vendors' Balances\n"
                                                  "From  July 01, 2026  To  December 12, 2026\n"
-                                                 "Acc Code | Vendor Name | Opening | Debit | Credit | Closing\n"
-                                                 "Balance | Balance\n"
+                                                 "Acc | Vendor Name | Opening Balance | Debit | Credit | Closing Balance\n"
+                                                 "Code\n"
                                                  "21001002 | Zed Supplies | 0.00 | Debit | 0.00 | 1,000.00 | 1,000.00 | Credit\n"
                                                  "Totals  Rs. | 0.00  Debit  | 0.00 | 1000.00 | 1000.00 Credit \n"
                                                  "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
