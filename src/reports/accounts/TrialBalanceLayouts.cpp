@@ -27,8 +27,8 @@ struct Col {
 };
 // Six columns. A balance column holds "(99,999,999,999.99)" at 8.25 pt, the debits and credits
 // "(9,999,999,999.99)" and their totals print a little smaller in them; the name wraps.
-constexpr Col Code6{0, 850}, Name6{860, 1980}, OBal6{2840, 1530}, OStat6{4370, 640}, Dr6{5010, 1450},
-    Cr6{6460, 1450}, CBal6{7910, 1530}, CStat6{9440, 640};
+constexpr Col Code6{0, 850}, Name6{860, 1900}, OBal6{2760, 1530}, OStat6{4290, 640}, Dr6{4930, 1490},
+    Cr6{6420, 1490}, CBal6{7910, 1530}, CStat6{9440, 640};
 // Two columns.
 constexpr Col Code2{144, 1000}, Name2{1152, 5760}, Dr2{7056, 1440}, Cr2{8496, 1455};
 // A group's balance and side on the two-column layouts; the side stands clear of the balance.
