@@ -1,6 +1,7 @@
 #include "reports/accounts/BalanceListLayout.h"
 
 #include "reports/accounts/BalanceLists.h"
+#include "reports/accounts/TrialBalanceLayouts.h"
 #include "reports/common/ReportRules.h"
 
 namespace reports {
@@ -8,24 +9,6 @@ namespace reports {
 namespace {
 
 constexpr int Width = 10080;
-
-struct Column {
-    int left;
-    int width;
-};
-constexpr Column CodeCol{0, 1005};
-constexpr Column NameCol{1008, 2736};
-constexpr Column OBalCol{3744, 1155};
-constexpr Column OStatCol{4896, 720};
-constexpr Column DebitCol{5616, 1290};
-constexpr Column CreditCol{6912, 1305};
-constexpr Column CBalCol{8208, 1155};
-constexpr Column CStatCol{9360, 720};
-
-QRect at(Column c, int top, int height = 255)
-{
-    return {c.left, top, c.width, height};
-}
 
 } // namespace
 
@@ -54,7 +37,6 @@ report::Layout balanceListLayout(BalanceListKind kind)
     heading.italic = true;
     FontSpec columnHeading{QStringLiteral("Arial"), 9, true};
     columnHeading.italic = true;
-    const FontSpec totals{QStringLiteral("Arial"), 9, true};
     const QColor grey(224, 224, 224);
 
     l.reportHeader.name = QStringLiteral("Section4");
@@ -72,40 +54,26 @@ report::Layout balanceListLayout(BalanceListKind kind)
     l.pageHeader.add(Control::box(QStringLiteral("Shape1"), {0, 40, Width, 520}, grey));
     const struct {
         const char* name;
-        Column col;
+        BalanceColumn col;
         const char* text;
         bool right;
     } headings[] = {
-        {"Label1", CodeCol, "Acc Code", false},
-        {"Label2", NameCol, names.nameHeading, false},
-        {"Label3", OBalCol, "Opening Balance", true},
-        {"Label4", DebitCol, "Debit", true},
-        {"Label5", CreditCol, "Credit", true},
-        {"Label6", CBalCol, "Closing Balance", true},
+        {"Label1", BalanceColumn::Code, "Acc Code", false},
+        {"Label2", BalanceColumn::Name, names.nameHeading, false},
+        {"Label3", BalanceColumn::OpeningBalance, "Opening Balance", true},
+        {"Label4", BalanceColumn::Debits, "Debit", true},
+        {"Label5", BalanceColumn::Credits, "Credit", true},
+        {"Label6", BalanceColumn::ClosingBalance, "Closing Balance", true},
     };
     for (const auto& h : headings) {
-        const QRect r = at(h.col, 80, 460);
+        const QRect r = balanceColumnAt(h.col, 80, 460);
         Control& c = l.pageHeader.add(Control::label(QString::fromLatin1(h.name), r, QString::fromLatin1(h.text)))
                          .withFont(columnHeading);
         if (h.right)
             c.aligned(Align::Right);
     }
 
-    const QString amount = QStringLiteral("#,##0.00;(#,##0.00)");
-    l.detail.name = QStringLiteral("Section1");
-    l.detail.height = 285;
-    l.detail.add(Control::field(QStringLiteral("Text1"), at(CodeCol, 0), QStringLiteral("AccCode")));
-    l.detail.add(Control::field(QStringLiteral("Text2"), at(NameCol, 0), QStringLiteral("AccName"))).growing();
-    l.detail.add(Control::moneyField(QStringLiteral("Text3"), at(OBalCol, 0), QStringLiteral("OBalance"), amount))
-        .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text4"), at(OStatCol, 0), QStringLiteral("OStatus"))).aligned(Align::Center);
-    l.detail.add(Control::moneyField(QStringLiteral("Text5"), at(DebitCol, 0), QStringLiteral("Debits"), amount))
-        .aligned(Align::Right);
-    l.detail.add(Control::moneyField(QStringLiteral("Text6"), at(CreditCol, 0), QStringLiteral("Credits"), amount))
-        .aligned(Align::Right);
-    l.detail.add(Control::moneyField(QStringLiteral("Text7"), at(CBalCol, 0), QStringLiteral("CBalance"), amount))
-        .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text8"), at(CStatCol, 0), QStringLiteral("CStatus"))).aligned(Align::Center);
+    sixColumnAccountRow(l.detail);
 
     l.pageFooter.name = QStringLiteral("Section3");
     l.pageFooter.height = 420;
@@ -123,27 +91,7 @@ report::Layout balanceListLayout(BalanceListKind kind)
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 420;
     l.reportFooter.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 320}, grey));
-    FontSpec totalsItalic = totals;
-    totalsItalic.italic = true;
-    l.reportFooter.add(Control::label(QStringLiteral("TtlLbl"), {0, 80, 2400, 255}, QString()))
-        .withFont(totalsItalic)
-        .aligned(Align::Right);
-    l.reportFooter.add(Control::label(QStringLiteral("OBLbl"), {2450, 80, OStatCol.left + OStatCol.width - 2450, 255}, QString()))
-        .withFont(totals)
-        .aligned(Align::Right);
-    const QString sum = QStringLiteral("0.00;(0.00)");
-    l.reportFooter.add(Control::sum(QStringLiteral("Function1"), at(DebitCol, 80), QStringLiteral("Debits"), sum,
-                                    report::ValueKind::Money))
-        .withFont(totals)
-        .aligned(Align::Right);
-    l.reportFooter.add(Control::sum(QStringLiteral("Function2"), at(CreditCol, 80), QStringLiteral("Credits"), sum,
-                                    report::ValueKind::Money))
-        .withFont(totals)
-        .aligned(Align::Right);
-    l.reportFooter.add(Control::label(QStringLiteral("CBLbl"), {CBalCol.left - 500, 80, Width - CBalCol.left + 500, 255},
-                                      QString()))
-        .withFont(totals)
-        .aligned(Align::Right);
+    sixColumnTotals(l.reportFooter);
     return l;
 }
 

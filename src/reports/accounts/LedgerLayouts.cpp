@@ -18,15 +18,17 @@ struct Column {
     int left;
     int width;
 };
-// date, document, reference, description, debit, credit, balance, Dr/Cr
-constexpr Column DateCol{0, 850};
-constexpr Column RefCol{880, 950};
-constexpr Column D1Col{1860, 1000};
-constexpr Column DescCol{2890, 2990};
-constexpr Column DebitCol{5900, 1200};
-constexpr Column CreditCol{7120, 1200};
-constexpr Column BalCol{8340, 1300};
-constexpr Column SideCol{9660, 740};
+// date, document, reference, description, debit, credit, balance, Dr/Cr. The debits and
+// credits hold "(9,999,999,999.99)" at 8.25 pt and their totals a little smaller, the balance
+// "(99,999,999,999.99)"; the description wraps.
+constexpr Column DateCol{0, 780};
+constexpr Column RefCol{800, 950};
+constexpr Column D1Col{1770, 1000};
+constexpr Column DescCol{2790, 2480};
+constexpr Column DebitCol{5280, 1500};
+constexpr Column CreditCol{6780, 1500};
+constexpr Column BalCol{8280, 1540};
+constexpr Column SideCol{9820, 580};
 
 QRect at(Column c, int top, int height = 255)
 {

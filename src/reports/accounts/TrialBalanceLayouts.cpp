@@ -25,11 +25,14 @@ struct Col {
     int left;
     int width;
 };
-// Six columns.
-constexpr Col Code6{0, 1005}, Name6{1008, 2736}, OBal6{3744, 1152}, OStat6{4896, 720}, Dr6{5616, 1296},
-    Cr6{6912, 1296}, CBal6{8208, 1152}, CStat6{9360, 720};
+// Six columns. A balance column holds "(99,999,999,999.99)" at 8.25 pt, the debits and credits
+// "(9,999,999,999.99)" and their totals print a little smaller in them; the name wraps.
+constexpr Col Code6{0, 850}, Name6{860, 1900}, OBal6{2760, 1530}, OStat6{4290, 640}, Dr6{4930, 1490},
+    Cr6{6420, 1490}, CBal6{7910, 1530}, CStat6{9440, 640};
 // Two columns.
 constexpr Col Code2{144, 1000}, Name2{1152, 5760}, Dr2{7056, 1440}, Cr2{8496, 1455};
+// A group's balance and side on the two-column layouts; the side stands clear of the balance.
+constexpr Col GroupBal2{6912, 2166}, GroupSide2{9162, 774};
 
 QRect at(Col c, int top, int height = 255)
 {
@@ -62,23 +65,16 @@ void headings(report::Section& s, int top, bool six, const FontSpec& f, bool ran
 
 void accountRow(report::Section& s, bool six)
 {
+    if (six) {
+        sixColumnAccountRow(s);
+        return;
+    }
     s.name = QStringLiteral("Section1");
     s.height = 285;
-    if (six) {
-        s.add(Control::field(QStringLiteral("Text1"), at(Code6, 0), QStringLiteral("AccCode")));
-        s.add(Control::field(QStringLiteral("Text2"), at(Name6, 0), QStringLiteral("AccName"))).growing();
-        s.add(Control::moneyField(QStringLiteral("Text3"), at(OBal6, 0), QStringLiteral("OBalance"), Amount)).aligned(Align::Right);
-        s.add(Control::field(QStringLiteral("Text4"), at(OStat6, 0), QStringLiteral("OStatus"))).aligned(Align::Center);
-        s.add(Control::moneyField(QStringLiteral("Text5"), at(Dr6, 0), QStringLiteral("Debits"), Amount)).aligned(Align::Right);
-        s.add(Control::moneyField(QStringLiteral("Text6"), at(Cr6, 0), QStringLiteral("Credits"), Amount)).aligned(Align::Right);
-        s.add(Control::moneyField(QStringLiteral("Text7"), at(CBal6, 0), QStringLiteral("CBalance"), Amount)).aligned(Align::Right);
-        s.add(Control::field(QStringLiteral("Text8"), at(CStat6, 0), QStringLiteral("CStatus"))).aligned(Align::Center);
-    } else {
-        s.add(Control::field(QStringLiteral("Text1"), at(Code2, 0), QStringLiteral("AccCode")));
-        s.add(Control::field(QStringLiteral("Text2"), at(Name2, 0), QStringLiteral("AccName"))).growing();
-        s.add(Control::moneyField(QStringLiteral("Text3"), at(Dr2, 0), QStringLiteral("Debits"), Amount)).aligned(Align::Right);
-        s.add(Control::moneyField(QStringLiteral("Text4"), at(Cr2, 0), QStringLiteral("Credits"), Amount)).aligned(Align::Right);
-    }
+    s.add(Control::field(QStringLiteral("Text1"), at(Code2, 0), QStringLiteral("AccCode")));
+    s.add(Control::field(QStringLiteral("Text2"), at(Name2, 0), QStringLiteral("AccName"))).growing();
+    s.add(Control::moneyField(QStringLiteral("Text3"), at(Dr2, 0), QStringLiteral("Debits"), Amount)).aligned(Align::Right);
+    s.add(Control::moneyField(QStringLiteral("Text4"), at(Cr2, 0), QStringLiteral("Credits"), Amount)).aligned(Align::Right);
 }
 
 // A group header line: code, name, balance and side.
@@ -91,13 +87,53 @@ void balanceLine(report::Section& s, int top, int height, double size, Col balan
     s.add(Control::moneyField(QStringLiteral("TBalance"), at(balance, top, height), QStringLiteral("TBalance"), Amount))
         .withFont(font(size, true, false))
         .aligned(Align::Right);
-    // The side stands clear of the balance before it.
-    s.add(Control::field(QStringLiteral("TStatus"), at(side, top, height).adjusted(90, 0, 0, 0), QStringLiteral("TStatus")))
+    s.add(Control::field(QStringLiteral("TStatus"), at(side, top, height), QStringLiteral("TStatus")))
         .withFont(font(size, true, false))
         .aligned(Align::Center);
 }
 
 } // namespace
+
+QRect balanceColumnAt(BalanceColumn column, int top, int height)
+{
+    static constexpr Col columns[] = {Code6, Name6, OBal6, OStat6, Dr6, Cr6, CBal6, CStat6};
+    return at(columns[int(column)], top, height);
+}
+
+void sixColumnAccountRow(report::Section& s)
+{
+    s.name = QStringLiteral("Section1");
+    s.height = 285;
+    s.add(Control::field(QStringLiteral("Text1"), at(Code6, 0), QStringLiteral("AccCode")));
+    s.add(Control::field(QStringLiteral("Text2"), at(Name6, 0), QStringLiteral("AccName"))).growing();
+    s.add(Control::moneyField(QStringLiteral("Text3"), at(OBal6, 0), QStringLiteral("OBalance"), Amount)).aligned(Align::Right);
+    s.add(Control::field(QStringLiteral("Text4"), at(OStat6, 0), QStringLiteral("OStatus"))).aligned(Align::Center);
+    s.add(Control::moneyField(QStringLiteral("Text5"), at(Dr6, 0), QStringLiteral("Debits"), Amount)).aligned(Align::Right);
+    s.add(Control::moneyField(QStringLiteral("Text6"), at(Cr6, 0), QStringLiteral("Credits"), Amount)).aligned(Align::Right);
+    s.add(Control::moneyField(QStringLiteral("Text7"), at(CBal6, 0), QStringLiteral("CBalance"), Amount)).aligned(Align::Right);
+    s.add(Control::field(QStringLiteral("Text8"), at(CStat6, 0), QStringLiteral("CStatus"))).aligned(Align::Center);
+}
+
+void sixColumnTotals(report::Section& s)
+{
+    const FontSpec totals = font(9, true, false);
+    s.add(Control::label(QStringLiteral("TtlLbl"), {0, 80, 2400, 255}, QString())).withFont(font(9, true, true)).aligned(Align::Right);
+    // The opening and closing totals ("1099999999999.89 Credit ") each print under their
+    // balance and its side.
+    s.add(Control::label(QStringLiteral("OBLbl"), {2450, 80, OStat6.left + OStat6.width - 2450, 255}, QString()))
+        .withFont(totals)
+        .aligned(Align::Right);
+    const QString plain = QStringLiteral("0.00;(0.00)");
+    s.add(Control::sum(QStringLiteral("Function1"), at(Dr6, 80), QStringLiteral("Debits"), plain, report::ValueKind::Money))
+        .withFont(totals)
+        .aligned(Align::Right);
+    s.add(Control::sum(QStringLiteral("Function2"), at(Cr6, 80), QStringLiteral("Credits"), plain, report::ValueKind::Money))
+        .withFont(totals)
+        .aligned(Align::Right);
+    s.add(Control::label(QStringLiteral("CBLbl"), {CBal6.left, 80, Width - CBal6.left, 255}, QString()))
+        .withFont(totals)
+        .aligned(Align::Right);
+}
 
 report::Layout trialBalanceLayout(bool six, bool grouped)
 {
@@ -126,13 +162,13 @@ report::Layout trialBalanceLayout(bool six, bool grouped)
         main.chapter = QStringLiteral("level2");
         main.header.height = six ? 700 : 570;
         main.header.add(Control::box(QStringLiteral("Shape1"), {0, 60, Width, 360}, Shade));
-        balanceLine(main.header, 100, 300, 11.25, six ? CBal6 : Col{6912, 2166}, six ? CStat6 : Col{9072, 864});
+        balanceLine(main.header, 100, 300, 11.25, six ? CBal6 : GroupBal2, six ? CStat6 : GroupSide2);
         main.header.control(QStringLiteral("TypeCode"))->column = QStringLiteral("TypeID");
         main.header.control(QStringLiteral("TypeName"))->column = QStringLiteral("Type");
         report::Group& sub = l.addGroup(QStringLiteral("Section8"), QStringLiteral("Section7"));
         sub.chapter = QStringLiteral("level3");
         sub.header.height = six ? 575 : 573;
-        balanceLine(sub.header, 20, 270, 9.75, six ? CBal6 : Col{6912, 2166}, six ? CStat6 : Col{9072, 864});
+        balanceLine(sub.header, 20, 270, 9.75, six ? CBal6 : GroupBal2, six ? CStat6 : GroupSide2);
         sub.header.control(QStringLiteral("TypeCode"))->column = QStringLiteral("Level2ID");
         sub.header.control(QStringLiteral("TypeName"))->column = QStringLiteral("L2AccName");
         headings(sub.header, 310, six, font(8.25, false, true), false);
@@ -172,24 +208,7 @@ report::Layout trialBalanceLayout(bool six, bool grouped)
     l.reportFooter.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 320}, Shade));
     const FontSpec totals = font(9, true, false);
     if (six) {
-        l.reportFooter.add(Control::label(QStringLiteral("TtlLbl"), {0, 80, 2400, 255}, QString()))
-            .withFont(font(9, true, true))
-            .aligned(Align::Right);
-        l.reportFooter.add(Control::label(QStringLiteral("OBLbl"), {2450, 80, OStat6.left + OStat6.width - 2450, 255}, QString()))
-            .withFont(totals)
-            .aligned(Align::Right);
-        const QString plain = QStringLiteral("0.00;(0.00)");
-        l.reportFooter.add(Control::sum(QStringLiteral("Function1"), at(Dr6, 80), QStringLiteral("Debits"), plain,
-                                        report::ValueKind::Money))
-            .withFont(totals)
-            .aligned(Align::Right);
-        l.reportFooter.add(Control::sum(QStringLiteral("Function2"), at(Cr6, 80), QStringLiteral("Credits"), plain,
-                                        report::ValueKind::Money))
-            .withFont(totals)
-            .aligned(Align::Right);
-        l.reportFooter.add(Control::label(QStringLiteral("CBLbl"), {CBal6.left - 500, 80, Width - CBal6.left + 500, 255}, QString()))
-            .withFont(totals)
-            .aligned(Align::Right);
+        sixColumnTotals(l.reportFooter);
     } else {
         l.reportFooter.add(Control::label(QStringLiteral("TtlLbl"), {Name2.left, 80, Dr2.left - Name2.left - 100, 255}, QString()))
             .withFont(font(9, true, true))

@@ -6,9 +6,21 @@
 #include "platform/report/Layout.h"
 
 #include <QDate>
+#include <QRect>
 #include <QString>
 
 namespace reports {
+
+// The six columns the six-column trial balances and the balance lists print, in their order
+// across the page.
+enum class BalanceColumn { Code, Name, OpeningBalance, OpeningSide, Debits, Credits, ClosingBalance, ClosingSide };
+// Where `column` stands, from `top` down `height` twips.
+QRect balanceColumnAt(BalanceColumn column, int top, int height = 255);
+// A row per account under the six columns (the detail section).
+void sixColumnAccountRow(report::Section& detail);
+// The totals line under them: its caption, the opening total, debits, credits and the closing
+// total (the report footer's controls; the captions are filled as the layout starts).
+void sixColumnTotals(report::Section& reportFooter);
 
 report::Layout trialBalanceLayout(bool sixColumns, bool grouped);
 

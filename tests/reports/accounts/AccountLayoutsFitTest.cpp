@@ -4,12 +4,15 @@
 
 #include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
+#include "platform/text/Format.h"
+#include "platform/text/Money.h"
 #include "reports/accounts/BalanceListLayout.h"
 #include "reports/accounts/BalanceLists.h"
 #include "reports/accounts/GJLayout.h"
 #include "reports/accounts/LedgerLayouts.h"
 #include "reports/accounts/StatementLayouts.h"
 #include "reports/accounts/TrialBalanceLayouts.h"
+#include "reports/common/ReportRules.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,19 @@ using fixtures::widestAmountText;
 const QDate From(2026, 7, 1);
 const QDate To(2027, 6, 30);
 
+// The opening or closing total a balance list's form hands its layout, the sum of the balances
+// the rows hold (twelve below nought, one above): "1099999999999.89 Credit ".
+QString widestBalanceTotal()
+{
+    return reports::balanceTotalText(text::Money::fromRaw(-(fixtures::RowsPerGroup - 2) * fixtures::WidestBalanceUnits));
+}
+
+// A ledger's balance as its window shows it, unsigned: "99999999999.99".
+QString widestLedgerBalance()
+{
+    return text::formatNumber(text::Money::fromRaw(fixtures::WidestBalanceUnits), u"0.00");
+}
+
 struct LayoutCase {
     const char* name;
     std::function<QString()> faults;
@@ -38,41 +54,41 @@ TEST(AccountLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         {"AccBalRpt", [] {
              return fixtures::layoutFitFaults(trialBalanceLayout(true, true),
                                               trialBalanceCaptions(true, true, true, longCompanyName(), longUserName(),
-                                                                   longCurrencySymbol(), From, To, widestAmountText(),
-                                                                   widestAmountText()));
+                                                                   longCurrencySymbol(), From, To, widestBalanceTotal(),
+                                                                   widestBalanceTotal()));
          }},
         {"AccBalRpt2", [] {
              return fixtures::layoutFitFaults(trialBalanceLayout(false, true),
                                               trialBalanceCaptions(false, true, true, longCompanyName(), longUserName(),
-                                                                   longCurrencySymbol(), From, To, widestAmountText(),
-                                                                   widestAmountText()));
+                                                                   longCurrencySymbol(), From, To, widestBalanceTotal(),
+                                                                   widestBalanceTotal()));
          }},
         {"AccBalRptRange", [] {
              return fixtures::layoutFitFaults(trialBalanceLayout(true, false),
                                               trialBalanceCaptions(true, false, true, longCompanyName(), longUserName(),
-                                                                   longCurrencySymbol(), From, To, widestAmountText(),
-                                                                   widestAmountText()));
+                                                                   longCurrencySymbol(), From, To, widestBalanceTotal(),
+                                                                   widestBalanceTotal()));
          }},
         {"AccBalRptRange2", [] {
              return fixtures::layoutFitFaults(trialBalanceLayout(false, false),
                                               trialBalanceCaptions(false, false, true, longCompanyName(), longUserName(),
-                                                                   longCurrencySymbol(), From, To, widestAmountText(),
-                                                                   widestAmountText()));
+                                                                   longCurrencySymbol(), From, To, widestBalanceTotal(),
+                                                                   widestBalanceTotal()));
          }},
         {"AccBalRptCus", [] {
              return fixtures::layoutFitFaults(balanceListLayout(BalanceListKind::Customers),
                                               balanceListCaptions(longCompanyName(), longUserName(), longCurrencySymbol(),
-                                                                  From, To, widestAmountText(), widestAmountText()));
+                                                                  From, To, widestBalanceTotal(), widestBalanceTotal()));
          }},
         {"AccBalRptSup", [] {
              return fixtures::layoutFitFaults(balanceListLayout(BalanceListKind::Vendors),
                                               balanceListCaptions(longCompanyName(), longUserName(), longCurrencySymbol(),
-                                                                  From, To, widestAmountText(), widestAmountText()));
+                                                                  From, To, widestBalanceTotal(), widestBalanceTotal()));
          }},
         {"AccBalRptCash", [] {
              return fixtures::layoutFitFaults(balanceListLayout(BalanceListKind::CashAndBank),
                                               balanceListCaptions(longCompanyName(), longUserName(), longCurrencySymbol(),
-                                                                  From, To, widestAmountText(), widestAmountText()));
+                                                                  From, To, widestBalanceTotal(), widestBalanceTotal()));
          }},
         {"IncStatement", [] {
              return fixtures::layoutFitFaults(incStatementLayout(),
@@ -91,7 +107,7 @@ TEST(AccountLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
          }},
         {"AccLedger", [] {
              AccLedgerTexts texts{QStringLiteral("10101001"), longText(255), longText(60), longText(40),
-                                  widestAmountText(), QStringLiteral("Dr"), widestAmountText(), QStringLiteral("Dr")};
+                                 widestLedgerBalance(), QStringLiteral("Dr"), widestLedgerBalance(), QStringLiteral("Dr")};
              return fixtures::layoutFitFaults(accLedgerLayout(), accLedgerCaptions(longCompanyName(), longUserName(),
                                                                                    longCurrencySymbol(), texts));
          }},

@@ -1,11 +1,17 @@
 // The customer, vendor and cash-and-bank balance lists: rows and totals for a period, the
 // criteria (narrowing, refusals in the form's order), the printed list read back from its page
-// model, and the drill-down into the ledger with the right checked first.
+// model (with totals of billions, whole and apart), and the drill-down into the ledger with the
+// right checked first.
 
 #include "AccountBookFixture.h"
+#include "fixtures/FormTyping.h"
+#include "fixtures/LayoutFit.h"
 #include "platform/ui/PickList.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/BalanceLists.h"
+#include "vouchers/cashbank/GeneralJournal.h"
+#include "vouchers/cashbank/LedgerVoucherWindows.h"
+#include "vouchers/common/AccountLineGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,14 +190,75 @@ TEST_F(BalanceListsTest, VendorTypeRefusalAndPrintedList)
                                                  "Tarvo Traders\n"
                                                  "Vendors' Balances\n"
                                                  "From  July 01, 2026  To  December 12, 2026\n"
-                                                 "Acc Code | Vendor Name | Opening | Debit | Credit | Closing\n"
-                                                 "Balance | Balance\n"
+                                                 "Acc | Vendor Name | Opening Balance | Debit | Credit | Closing Balance\n"
+                                                 "Code\n"
                                                  "21001002 | Zed Supplies | 0.00 | Debit | 0.00 | 1,000.00 | 1,000.00 | Credit\n"
                                                  "Totals  Rs. | 0.00  Debit  | 0.00 | 1000.00 | 1000.00 Credit \n"
                                                  "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
     // The grid keeps the rows printed.
     EXPECT_EQ(rows(f).size(), 1);
     EXPECT_TRUE(f->Balances().isOpen());
+}
+
+// Customers whose debits and credits run near two billion, entered through the journal voucher
+// form as a user types them: the printed list shows every amount and total whole, each clear
+// of its neighbours.
+TEST_F(BalanceListsTest, CustomersOfBillionsPrintEveryTotalWhole)
+{
+    vouchers::registerLedgerVoucherWindows(*parent);
+    struct Line {
+        qint64 code;
+        const char* debit;
+        const char* credit;
+    };
+    const auto journal = [&](const QDate& day, std::initializer_list<Line> lines) {
+        auto* jv = qobject_cast<vouchers::GeneralJournal*>(parent->openWindow(QStringLiteral("GeneralJournal")));
+        ASSERT_NE(jv, nullptr);
+        parent->show();
+        fixtures::activateWindow(parent.get());
+        jv->TrDate->setDate(day);
+        int row = 0;
+        for (const Line& l : lines) {
+            const auto cell = [&](int column) { return jv->Lines->Lines->index(row, column); };
+            ASSERT_TRUE(fixtures::typeGridCell(jv->Grid, cell(vouchers::AccCodeCol), QString::number(l.code)));
+            if (*l.debit) {
+                ASSERT_TRUE(fixtures::typeGridCell(jv->Grid, cell(vouchers::AccAmountCol), QString::fromLatin1(l.debit)));
+            }
+            if (*l.credit) {
+                ASSERT_TRUE(fixtures::typeGridCell(jv->Grid, cell(vouchers::AccCreditCol), QString::fromLatin1(l.credit)));
+            }
+            ++row;
+        }
+        jv->Desc->setText(QStringLiteral("Billions"));
+        jv->SaveBttn->click();
+        jv->close();
+    };
+    // Before the period: both customers open with near two billion on the debit side.
+    journal(QDate(2026, 8, 1),
+            {{customer, "1999999999.99", ""}, {tradeCustomer, "1900000000", ""}, {Sales, "", "3899999999.99"}});
+    // In it: another debit near two billion to one, a credit as large to the other.
+    journal(QDate(2026, 11, 20),
+            {{customer, "1950000000.50", ""}, {tradeCustomer, "", "1999999999.99"}, {Cash, "49999999.49", ""}});
+    ASSERT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+
+    reports::BalanceList* f = open(reports::CustomerBalancesWindow);
+    f->BalDt[0]->setDate(QDate(2026, 10, 1));
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].text(),
+              QStringLiteral("--- page 1 ---\n"
+                             "Tarvo Traders\n"
+                             "Customers' Balances\n"
+                             "From  October 01, 2026  To  December 12, 2026\n"
+                             "Acc | Customer Name | Opening Balance | Debit | Credit | Closing Balance\n"
+                             "Code\n"
+                             "12001002 | Ahmed Stores | 2,000,000,119.99 | Debit | 1,950,000,000.50 | 0.00 | "
+                             "3,950,000,120.49 | Debit\n"
+                             "12002001 | Bilal Traders | 1,900,000,000.00 | Debit | 1,234.50 | 1,999,999,999.99 | "
+                             "99,998,765.49 | Credit\n"
+                             "Totals  Rs. | 3900000119.99  Debit  | 1950001235.00 | 1999999999.99 | 3850001355.00  Debit \n"
+                             "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+    EXPECT_EQ(fixtures::fitFaults(QStringLiteral("AccBalRptCus"), previews[0]), QString());
 }
 
 TEST_F(BalanceListsTest, DoubleClickChecksTheRightFirstThenOpensTheLedger)
