@@ -107,8 +107,10 @@ report::Layout salePurchLayout(TradeSide side)
     constexpr Column DiscountCol{NumbersLeft + 3 * NumberWidth, NumberWidth};
     constexpr Column CarriageCol{NumbersLeft + 4 * NumberWidth, NumberWidth};
     constexpr Column NetCol{NumbersLeft + 5 * NumberWidth, NumberWidth};
-    // The totals' captions end where the party's name does.
+    // The totals' captions end where the party's name does; the kind's name stands just
+    // before "-- Gross Total".
     constexpr int CaptionsRight = NumbersLeft - 60;
+    constexpr int GrossCaptionLeft = CaptionsRight - 2200;
 
     report::Layout l = landscapeLayout(QStringLiteral("SalePurch"), titleOf(side), Width);
     titleBand(l.reportHeader, Width, titleOf(side));
@@ -169,10 +171,10 @@ report::Layout salePurchLayout(TradeSide side)
     };
     report::Section& f = kind.footer;
     f.height = 400;
-    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, PartyCol.left, 270}, QStringLiteral("TypeName")))
+    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, GrossCaptionLeft, 270}, QStringLiteral("TypeName")))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
-    f.add(Control::label(QStringLiteral("Label4"), {PartyCol.left, 60, CaptionsRight - PartyCol.left, 270}, QString()))
+    f.add(Control::label(QStringLiteral("Label4"), {GrossCaptionLeft, 60, CaptionsRight - GrossCaptionLeft, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
     l.reportFooter.name = QStringLiteral("Section5");
@@ -212,10 +214,12 @@ report::Layout salePurchDetailLayout(TradeSide side)
     constexpr Column FocCol{RateCol.left - 1150, 1150};
     constexpr Column QtyCol{FocCol.left - 1150, 1150};
     constexpr int NamesWidth = QtyCol.left - DateCol.left - DateCol.width;
-    constexpr Column PartyCol{DateCol.left + DateCol.width, NamesWidth / 2};
+    constexpr Column PartyCol{DateCol.left + DateCol.width + 60, NamesWidth / 2 - 60};
     constexpr Column ItemCol{PartyCol.left + PartyCol.width, QtyCol.left - PartyCol.left - PartyCol.width};
-    // The totals' captions end before the amount column.
+    // The totals' captions end before the amount column; the kind's name stands just before
+    // "-- Gross Total".
     constexpr int CaptionsRight = AmountCol.left - 60;
+    constexpr int GrossCaptionLeft = CaptionsRight - 2550;
     const bool sale = side == TradeSide::Sale;
     report::Layout l = portraitLayout(QStringLiteral("SalePurchDetail"),
                                       sale ? QStringLiteral("Sale Report Detail") : QStringLiteral("Purchase Report Detail"),
@@ -255,10 +259,10 @@ report::Layout salePurchDetailLayout(TradeSide side)
     report::Section& f = kind.footer;
     f.height = 400;
     f.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 320}, Grey));
-    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, QtyCol.left, 270}, QStringLiteral("TypeName")))
+    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, GrossCaptionLeft, 270}, QStringLiteral("TypeName")))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
-    f.add(Control::label(QStringLiteral("Label11"), {QtyCol.left, 60, CaptionsRight - QtyCol.left, 270}, QString()))
+    f.add(Control::label(QStringLiteral("Label11"), {GrossCaptionLeft, 60, CaptionsRight - GrossCaptionLeft, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
     f.add(Control::sum(QStringLiteral("SumItemValue"), at(AmountCol, 60, 270), QStringLiteral("ItemValue"), Amount,
