@@ -93,6 +93,22 @@ void addColumns(report::Layout& l, const QVector<Column>& columns, const FontSpe
     }
 }
 
+// The five amounts both activity reports print after the invoice amount, side by side
+// `width` wide from `left`: received (paid), returned, withheld as tax, adjusted from advances
+// and allowed as discount, each summed.
+QVector<Column> settledColumns(bool sale, int left, int width)
+{
+    const QString captions[] = {sale ? QStringLiteral("Amt Received") : QStringLiteral("Amt Paid"),
+                                sale ? QStringLiteral("Sale Return") : QStringLiteral("Pur. Return"),
+                                QStringLiteral("W.H.Tax"), QStringLiteral("Adv. Adj."), QStringLiteral("Discount")};
+    const QString fields[] = {QStringLiteral("payments"), QStringLiteral("returns"), QStringLiteral("whtaxs"),
+                              QStringLiteral("advadjs"), QStringLiteral("discounts")};
+    QVector<Column> columns;
+    for (int i = 0; i < 5; ++i)
+        columns.append({left + i * width, width, captions[i], fields[i], Column::Money, {}, true, Align::Right});
+    return columns;
+}
+
 void addTotalsLabel(report::Layout& l, int left, int width)
 {
     l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {left, 164, width, 255}, QStringLiteral("Totals")))
@@ -180,23 +196,26 @@ report::Layout invoiceActivityLayout(Side side)
     const int width = 14400;
     report::Layout l = frame(sale ? QStringLiteral("SaleActivityInvoice") : QStringLiteral("PurchaseActivityInvoice"),
                              invoiceActivityTitle(side), width, true);
-    const QVector<Column> columns{
+    // Spread across the sheet, an amount prints at 8.25 pt and its sum at no less than 7.75 pt;
+    // the balances, and their sum, are wider. The party's name wraps in what is left.
+    const int amount = 1374;
+    const int balance = 1526;
+    const int amountsLeft = width - 6 * amount - balance;
+    const auto amountAt = [&](int i) { return amountsLeft + i * amount; };
+    const int partyLeft = sale ? 1872 : 2160;
+    QVector<Column> columns{
         {0, sale ? 850 : 1140, QStringLiteral("Inv. No."), sale ? QStringLiteral("docno") : QStringLiteral("vendorinvno")},
         {sale ? 864 : 1152, 1000, QStringLiteral("Date"), QStringLiteral("trandate"), Column::Date,
          QStringLiteral("dd-MM-yy")},
-        {sale ? 1872 : 2160, sale ? 3744 : 3456, QStringLiteral("Party Name"), QStringLiteral("accname")},
-        {5616, 1430, QStringLiteral("Invoice Amt"), QStringLiteral("tramounts"), Column::Money, {}, true, Align::Right},
-        {7056, 1290, sale ? QStringLiteral("Amt Received") : QStringLiteral("Amt Paid"), QStringLiteral("payments"),
-         Column::Money, {}, true, Align::Right},
-        {8352, 1140, sale ? QStringLiteral("Sale Return") : QStringLiteral("Pur. Return"), QStringLiteral("returns"),
-         Column::Money, {}, true, Align::Right},
-        {9504, 1140, QStringLiteral("W.H.Tax"), QStringLiteral("whtaxs"), Column::Money, {}, true, Align::Right},
-        {10656, 1140, QStringLiteral("Adv. Adj."), QStringLiteral("AdvAdjs"), Column::Money, {}, true, Align::Right},
-        {11808, 1140, QStringLiteral("Discount"), QStringLiteral("discounts"), Column::Money, {}, true, Align::Right},
-        {12960, 1440, QStringLiteral("Bal Amount"), QStringLiteral("BalAmt"), Column::Money, {}, true, Align::Right},
+        {partyLeft, amountsLeft - 14 - partyLeft, QStringLiteral("Party Name"), QStringLiteral("accname")},
+        {amountAt(0), amount, QStringLiteral("Invoice Amt"), QStringLiteral("tramounts"), Column::Money, {}, true,
+         Align::Right},
     };
+    columns += settledColumns(sale, amountAt(1), amount);
+    columns.append({amountAt(6), balance, QStringLiteral("Bal Amount"), QStringLiteral("BalAmt"), Column::Money, {}, true,
+                    Align::Right});
     addColumns(l, columns, arial(9, true, true), arial(8.25), arial(9, true));
-    addTotalsLabel(l, sale ? 2592 : 2736, 2880);
+    addTotalsLabel(l, partyLeft, amountsLeft - 144 - partyLeft);
     report::spanPrintableWidth(l);
     return l;
 }
@@ -221,23 +240,26 @@ report::Layout partyActivityLayout(Side side)
     const int width = 14688;
     report::Layout l = frame(sale ? QStringLiteral("SaleActivityParty") : QStringLiteral("PurchaseActivityParty"),
                              partyActivityTitle(side), width, true);
-    const QVector<Column> columns{
-        {0, 3168, QStringLiteral("Party Name"), QStringLiteral("accname")},
-        {3312, 2004, QStringLiteral("Employee"), QStringLiteral("EmpName")},
-        {5328, 1305, QStringLiteral("Invoice Amt"), QStringLiteral("tramounts"), Column::Money, {}, true, Align::Right},
-        {6624, 1290, sale ? QStringLiteral("Amt Received") : QStringLiteral("Amt Paid"), QStringLiteral("payments"),
-         Column::Money, {}, true, Align::Right},
-        {7920, 1155, sale ? QStringLiteral("Sale Return") : QStringLiteral("Pur. Return"), QStringLiteral("returns"),
-         Column::Money, {}, true, Align::Right},
-        {9072, 1005, QStringLiteral("W.H.Tax"), QStringLiteral("whtaxs"), Column::Money, {}, true, Align::Right},
-        {10080, 1020, QStringLiteral("Adv. Adj."), QStringLiteral("advadjs"), Column::Money, {}, true, Align::Right},
-        {11088, 1020, QStringLiteral("Discount"), QStringLiteral("discounts"), Column::Money, {}, true, Align::Right},
-        {12096, 1290, QStringLiteral("Total Realized"), QStringLiteral("totpayments"), Column::Money, {}, true,
+    // Spread across the sheet, an amount prints at 8.25 pt and its sum at no less than 7.25 pt;
+    // the balances, and their sum, are wider. The names wrap in what is left.
+    const int amount = 1328;
+    const int balance = 1511;
+    const int amountsLeft = width - 7 * amount - balance;
+    const auto amountAt = [&](int i) { return amountsLeft + i * amount; };
+    const int employeeLeft = 2380;
+    QVector<Column> columns{
+        {0, employeeLeft - 144, QStringLiteral("Party Name"), QStringLiteral("accname")},
+        {employeeLeft, amountsLeft - 12 - employeeLeft, QStringLiteral("Employee"), QStringLiteral("EmpName")},
+        {amountAt(0), amount, QStringLiteral("Invoice Amt"), QStringLiteral("tramounts"), Column::Money, {}, true,
          Align::Right},
-        {13392, 1290, QStringLiteral("Balance"), QStringLiteral("totbalance"), Column::Money, {}, true, Align::Right},
     };
+    columns += settledColumns(sale, amountAt(1), amount);
+    columns.append({amountAt(6), amount, QStringLiteral("Total Realized"), QStringLiteral("totpayments"), Column::Money,
+                    {}, true, Align::Right});
+    columns.append({amountAt(7), balance, QStringLiteral("Balance"), QStringLiteral("totbalance"), Column::Money, {},
+                    true, Align::Right});
     addColumns(l, columns, arial(8.25, false, true), arial(8.25), arial(9, true));
-    addTotalsLabel(l, 3312, 1900);
+    addTotalsLabel(l, employeeLeft, amountsLeft - 116 - employeeLeft);
     report::spanPrintableWidth(l);
     return l;
 }

@@ -93,15 +93,24 @@ report::Layout portraitLayout(const QString& name, const QString& title, int wid
 report::Layout salePurchLayout(TradeSide side)
 {
     constexpr int Width = 12975;
+    // Six number columns of one width, each a sum of two kinds at no less than 8.25 pt once
+    // spread across the sheet; beside each other they have nothing to borrow. The party's
+    // name wraps in what is left.
+    constexpr int NumberWidth = 1392;
+    constexpr int NumbersLeft = Width - 6 * NumberWidth;
     constexpr Column NumberCol{0, 1152};
-    constexpr Column DateCol{1152, 1008};
-    constexpr Column PartyCol{2160, 2880};
-    constexpr Column QtyCol{5040, 1005};
-    constexpr Column BonusCol{6048, 864};
-    constexpr Column GrossCol{6912, 1575};
-    constexpr Column DiscountCol{8496, 1302};
-    constexpr Column CarriageCol{9792, 1590};
-    constexpr Column NetCol{11376, 1584};
+    constexpr Column DateCol{1152, 864};
+    constexpr Column PartyCol{2016, NumbersLeft - 2016};
+    constexpr Column QtyCol{NumbersLeft, NumberWidth};
+    constexpr Column BonusCol{NumbersLeft + NumberWidth, NumberWidth};
+    constexpr Column GrossCol{NumbersLeft + 2 * NumberWidth, NumberWidth};
+    constexpr Column DiscountCol{NumbersLeft + 3 * NumberWidth, NumberWidth};
+    constexpr Column CarriageCol{NumbersLeft + 4 * NumberWidth, NumberWidth};
+    constexpr Column NetCol{NumbersLeft + 5 * NumberWidth, NumberWidth};
+    // The totals' captions end where the party's name does; the kind's name stands just
+    // before "-- Gross Total".
+    constexpr int CaptionsRight = NumbersLeft - 60;
+    constexpr int GrossCaptionLeft = CaptionsRight - 2200;
 
     report::Layout l = landscapeLayout(QStringLiteral("SalePurch"), titleOf(side), Width);
     titleBand(l.reportHeader, Width, titleOf(side));
@@ -162,16 +171,16 @@ report::Layout salePurchLayout(TradeSide side)
     };
     report::Section& f = kind.footer;
     f.height = 400;
-    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, 2800, 270}, QStringLiteral("TypeName")))
+    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, GrossCaptionLeft, 270}, QStringLiteral("TypeName")))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
-    f.add(Control::label(QStringLiteral("Label4"), {2800, 60, 2200, 270}, QString()))
+    f.add(Control::label(QStringLiteral("Label4"), {GrossCaptionLeft, 60, CaptionsRight - GrossCaptionLeft, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 480;
     l.reportFooter.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 360}, Grey));
-    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {2160, 80, 2800, 270}, QString()))
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {PartyCol.left, 80, CaptionsRight - PartyCol.left, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
     for (const auto& n : numbers) {
@@ -194,15 +203,23 @@ report::Layout salePurchLayout(TradeSide side)
 
 report::Layout salePurchDetailLayout(TradeSide side)
 {
-    constexpr int Width = 10803;
-    constexpr Column NumberCol{0, 1008};
-    constexpr Column DateCol{1008, 870};
-    constexpr Column PartyCol{1872, 2592};
-    constexpr Column ItemCol{4464, 2595};
-    constexpr Column QtyCol{7056, 735};
-    constexpr Column FocCol{7776, 735};
-    constexpr Column RateCol{8496, 1005};
-    constexpr Column AmountCol{9504, 1293};
+    // Portrait A4 between margins of 800 and 500: 11906 - 1300.
+    constexpr int Width = 10606;
+    // The numbers take the widths their widest values need (a quantity, a rate and an amount's
+    // sum at no less than 7 pt); the party's and the item's names share what is left and wrap.
+    constexpr Column NumberCol{0, 960};
+    constexpr Column DateCol{960, 880};
+    constexpr Column AmountCol{Width - 1450, 1450};
+    constexpr Column RateCol{AmountCol.left - 1400, 1400};
+    constexpr Column FocCol{RateCol.left - 1150, 1150};
+    constexpr Column QtyCol{FocCol.left - 1150, 1150};
+    constexpr int NamesWidth = QtyCol.left - DateCol.left - DateCol.width;
+    constexpr Column PartyCol{DateCol.left + DateCol.width + 60, NamesWidth / 2 - 60};
+    constexpr Column ItemCol{PartyCol.left + PartyCol.width, QtyCol.left - PartyCol.left - PartyCol.width};
+    // The totals' captions end before the amount column; the kind's name stands just before
+    // "-- Gross Total".
+    constexpr int CaptionsRight = AmountCol.left - 60;
+    constexpr int GrossCaptionLeft = CaptionsRight - 2550;
     const bool sale = side == TradeSide::Sale;
     report::Layout l = portraitLayout(QStringLiteral("SalePurchDetail"),
                                       sale ? QStringLiteral("Sale Report Detail") : QStringLiteral("Purchase Report Detail"),
@@ -242,10 +259,10 @@ report::Layout salePurchDetailLayout(TradeSide side)
     report::Section& f = kind.footer;
     f.height = 400;
     f.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 320}, Grey));
-    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, 6900, 270}, QStringLiteral("TypeName")))
+    f.add(Control::field(QStringLiteral("TypeName2"), {0, 60, GrossCaptionLeft, 270}, QStringLiteral("TypeName")))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
-    f.add(Control::label(QStringLiteral("Label11"), {6900, 60, 2550, 270}, QString()))
+    f.add(Control::label(QStringLiteral("Label11"), {GrossCaptionLeft, 60, CaptionsRight - GrossCaptionLeft, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
     f.add(Control::sum(QStringLiteral("SumItemValue"), at(AmountCol, 60, 270), QStringLiteral("ItemValue"), Amount,
@@ -255,7 +272,7 @@ report::Layout salePurchDetailLayout(TradeSide side)
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 480;
     l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 40, Width, 360}, Grey));
-    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {4464, 80, 4990, 270}, QString()))
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {ItemCol.left, 80, CaptionsRight - ItemCol.left, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
     l.reportFooter.add(Control::sum(QStringLiteral("NetTotExAmt"), at(AmountCol, 80, 270), QStringLiteral("TotExAmt"), Amount,
@@ -268,7 +285,17 @@ report::Layout salePurchDetailLayout(TradeSide side)
 
 report::Layout salePurchPartyLayout(TradeSide side)
 {
-    constexpr int Width = 10095;
+    // Portrait A4 between margins of 800 and 500: 11906 - 1300.
+    constexpr int Width = 10606;
+    // Four amount columns, each a detail at 9 pt and a sum of two kinds at no less than 8 pt;
+    // the party's name wraps in what is left.
+    constexpr int AmountWidth = 1600;
+    constexpr int AmountsLeft = Width - 4 * AmountWidth;
+    constexpr Column InvoicesCol{AmountsLeft - 1000, 1000};
+    constexpr Column PartyCol{0, InvoicesCol.left};
+    const auto amountCol = [](int i) { return Column{AmountsLeft + i * AmountWidth, AmountWidth}; };
+    // The totals' captions end before the count of invoices.
+    constexpr int CaptionsRight = InvoicesCol.left - 50;
     const bool sale = side == TradeSide::Sale;
     report::Layout l = portraitLayout(QStringLiteral("SalePurchParty"),
                                       sale ? QStringLiteral("Sale Report - Party Summary")
@@ -277,16 +304,16 @@ report::Layout salePurchPartyLayout(TradeSide side)
     report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
     kind.chapter = QStringLiteral("Details");
     kindHeader(kind.header, Width, arial(9, true, true),
-               {{"Label1", Column{0, 2160}, "Party", Align::Left},
-                {"Label2", Column{3600, 1005}, "No of Inv.", Align::Center},
-                {"Label3", Column{4752, 1290}, "Gross Total", Align::Right},
-                {"Label5", Column{6048, 1293}, "Discount", Align::Right},
-                {"Label6", Column{7344, 1293}, "Carriage", Align::Right},
-                {"Label8", Column{8784, 1305}, "Net Total", Align::Right}});
+               {{"Label1", PartyCol, "Party", Align::Left},
+                {"Label2", InvoicesCol, "No of Inv.", Align::Center},
+                {"Label3", amountCol(0), "Gross Total", Align::Right},
+                {"Label5", amountCol(1), "Discount", Align::Right},
+                {"Label6", amountCol(2), "Carriage", Align::Right},
+                {"Label8", amountCol(3), "Net Total", Align::Right}});
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 255;
-    l.detail.add(Control::field(QStringLiteral("Text1"), at(Column{0, 3600}, 0), QStringLiteral("Text1")));
-    l.detail.add(Control::field(QStringLiteral("TotInvoices"), at(Column{3600, 1005}, 0), QStringLiteral("TotInvoices"),
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("TotInvoices"), at(InvoicesCol, 0), QStringLiteral("TotInvoices"),
                                 QStringLiteral("0")))
         .aligned(Align::Center);
     const struct {
@@ -294,24 +321,24 @@ report::Layout salePurchPartyLayout(TradeSide side)
         Column col;
         const char* netSum;
     } amounts[] = {
-        {"TotExcAmount", {4608, 1440}, "TotExTax"},
-        {"TtlDiscount", {6048, 1290}, "TotDiscount"},
-        {"TtlCarriage", {7344, 1290}, "TotCarriage"},
-        {"TotIncAmount", {8640, 1440}, "TotTrAmount"},
+        {"TotExcAmount", amountCol(0), "TotExTax"},
+        {"TtlDiscount", amountCol(1), "TotDiscount"},
+        {"TtlCarriage", amountCol(2), "TotCarriage"},
+        {"TotIncAmount", amountCol(3), "TotTrAmount"},
     };
     report::Section& f = kind.footer;
     f.height = 400;
-    f.add(Control::label(QStringLiteral("Label4"), {0, 60, 3550, 270}, QString()))
+    f.add(Control::label(QStringLiteral("Label4"), {0, 60, CaptionsRight, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
-    f.add(Control::sum(QStringLiteral("SumTotInvoices"), at(Column{3600, 1005}, 60, 270), QStringLiteral("TotInvoices"),
+    f.add(Control::sum(QStringLiteral("SumTotInvoices"), at(InvoicesCol, 60, 270), QStringLiteral("TotInvoices"),
                        QStringLiteral("0")))
         .withFont(arial(9, true, false))
         .aligned(Align::Center);
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 480;
     l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 40, Width, 360}, Grey));
-    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {0, 80, 3550, 270}, QString()))
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {0, 80, CaptionsRight, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
     for (const auto& a : amounts) {
@@ -331,9 +358,16 @@ report::Layout salePurchPartyLayout(TradeSide side)
 
 report::Layout salePurchItemsLayout(TradeSide side)
 {
-    constexpr int Width = 10368;
-    constexpr Column CodeCol{0, 1440};
-    constexpr Column NameCol{1440, 3456};
+    // Portrait A4 between margins of 500: 11906 - 2 * 500.
+    constexpr int Width = 10906;
+    // A twenty-character item code prints whole at no less than 7 pt.
+    constexpr Column CodeCol{0, 1700};
+    // Five number columns of one width: a quantity or amount at 8.25 pt and the sums of a
+    // category at no less than 7 pt, beside each other with nothing to borrow. The name wraps
+    // in what is left.
+    constexpr int NumberWidth = 1440;
+    constexpr int NumbersLeft = Width - 5 * NumberWidth;
+    constexpr Column NameCol{CodeCol.width, NumbersLeft - CodeCol.width};
     const bool sale = side == TradeSide::Sale;
     report::Layout l;
     l.name = QStringLiteral("SalePurchItems");
@@ -354,8 +388,7 @@ report::Layout salePurchItemsLayout(TradeSide side)
     l.pageHeader.name = QStringLiteral("Section2");
     l.pageHeader.height = 0;
 
-    // The quantity columns: cartons, pieces, free cartons, free pieces, each 1005 wide on a
-    // 1008 pitch; the amount last.
+    // The quantity columns (cartons, pieces, free cartons, free pieces), then the amount.
     const struct {
         const char* heading;
         const char* label;
@@ -363,15 +396,14 @@ report::Layout salePurchItemsLayout(TradeSide side)
         const char* detail;
         const char* subSum;
         const char* catSum;
-        int left;
-        int width;
     } numbers[] = {
-        {"Qty (Crtn)", "Label9", "Crtns", "Text4", "Function5", "Function7", 4896, 1005},
-        {"Qty (Pcs)", "Label4", "CrtnsPcs", "Text6", "Function10", "Function11", 5904, 1005},
-        {"FOC (Crtn)", "Label10", "Bonuss", "Text3", "Function4", "Function2", 6912, 1005},
-        {"FOC (Pcs)", "Label3", "BonussPcs", "Text5", "Function8", "Function9", 7920, 1005},
-        {"Amount", "Label2", "ItemValues", "Text12", "Function3", "Function1", 8928, 1440},
+        {"Qty (Crtn)", "Label9", "Crtns", "Text4", "Function5", "Function7"},
+        {"Qty (Pcs)", "Label4", "CrtnsPcs", "Text6", "Function10", "Function11"},
+        {"FOC (Crtn)", "Label10", "Bonuss", "Text3", "Function4", "Function2"},
+        {"FOC (Pcs)", "Label3", "BonussPcs", "Text5", "Function8", "Function9"},
+        {"Amount", "Label2", "ItemValues", "Text12", "Function3", "Function1"},
     };
+    constexpr Column AmountCol{NumbersLeft + 4 * NumberWidth, NumberWidth};
 
     report::Group& category = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
     category.chapter = QStringLiteral("level2");
@@ -380,7 +412,8 @@ report::Layout salePurchItemsLayout(TradeSide side)
     category.header.add(Control::field(QStringLiteral("Text9"), at(CodeCol, 144, 285), QStringLiteral("CatID")))
         .withFont(arial(11.25, true, true))
         .aligned(Align::Center);
-    category.header.add(Control::field(QStringLiteral("Text8"), {1440, 144, 8928, 285}, QStringLiteral("catname")))
+    category.header.add(Control::field(QStringLiteral("Text8"), {NameCol.left, 144, Width - NameCol.left, 285},
+                                       QStringLiteral("catname")))
         .withFont(arial(11.25, true, true))
         .canGrow = true;
 
@@ -395,7 +428,8 @@ report::Layout salePurchItemsLayout(TradeSide side)
         .withFont(subFont)
         .aligned(Align::Center)
         .foreColour = subGrey;
-    Control& subName = sh.add(Control::field(QStringLiteral("Text10"), {1440, 144, 8928, 285}, QStringLiteral("subcatname")));
+    Control& subName = sh.add(Control::field(QStringLiteral("Text10"), {NameCol.left, 144, Width - NameCol.left, 285},
+                                             QStringLiteral("subcatname")));
     subName.withFont(subFont).growing().foreColour = subGrey;
     const FontSpec heading = arial(8.25, false, true);
     sh.add(Control::label(QStringLiteral("Doc"), at(CodeCol, 432, 285), QStringLiteral("Item Code")))
@@ -416,16 +450,17 @@ report::Layout salePurchItemsLayout(TradeSide side)
     // Adding the second group may move the first: reach it again by name.
     report::Section& cf = *l.section(u"Section7");
     cf.height = 573;
-    cf.add(Control::label(QStringLiteral("Label8"), {3024, 144, 1725, 285}, QStringLiteral("Gross Total")))
+    // The totals' captions end where the name column does, at the first number.
+    cf.add(Control::label(QStringLiteral("Label8"), {0, 144, NumbersLeft - 60, 285}, QStringLiteral("Gross Total")))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
-    for (const auto& n : numbers) {
+    for (int i = 0; i < 5; ++i) {
+        const auto& n = numbers[i];
         const QString field = QString::fromLatin1(n.field);
         // Amounts are money; the quantities are plain numbers.
         const bool money = field == QLatin1String("ItemValues");
-        const Column col{n.left, n.width};
-        sh.add(Control::label(QString::fromLatin1(n.label), {n.left, 432, n.width == 1005 ? 1020 : 1440, 285},
-                              QString::fromLatin1(n.heading)))
+        const Column col{NumbersLeft + i * NumberWidth, NumberWidth};
+        sh.add(Control::label(QString::fromLatin1(n.label), at(col, 432, 285), QString::fromLatin1(n.heading)))
             .withFont(heading)
             .aligned(Align::Right);
         (money ? l.detail.add(Control::moneyField(QString::fromLatin1(n.detail), at(col, 0, 285), field, Amount))
@@ -445,10 +480,10 @@ report::Layout salePurchItemsLayout(TradeSide side)
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 435;
     l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 144, Width, 285}, Grey));
-    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {2160, 144, 2730, 285}, QStringLiteral("Grand Total")))
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {0, 144, NumbersLeft - 60, 285}, QStringLiteral("Grand Total")))
         .withFont(arial(9.75, true, true))
         .aligned(Align::Right);
-    l.reportFooter.add(Control::sum(QStringLiteral("Function6"), {8928, 144, 1443, 285}, QStringLiteral("ItemValues"), Amount,
+    l.reportFooter.add(Control::sum(QStringLiteral("Function6"), at(AmountCol, 144, 285), QStringLiteral("ItemValues"), Amount,
                                     report::ValueKind::Money))
         .withFont(arial(9.75, true, false))
         .aligned(Align::Right);
