@@ -74,24 +74,25 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     underline.foreColour = Grey;
     h.add(underline);
 
-    // The columns: heading (page header), box (detail) and, where summed, the total.
+    // The columns: heading (page header), box (detail) and, where summed, the total. The
+    // quantity's sum reaches left under the name column and the gross amount's over the rate,
+    // which prints none, so that both print their largest at full size.
     const struct {
         const char* heading;
         const char* headingName;
-        int headingLeft, headingWidth;
+        ItemColumnPlace place;
         const char* field;
-        int boxLeft, boxWidth;
         bool number, money;
-        int sumLeft; // 0: not summed
+        int sumLeft; // -1: not summed
     } columns[] = {
-        {"S. No.", "Label2", 0, 720, "Serial", 0, 420, false, false, 0},
-        {"Particulars", "Label13", 576, 3030, "ItemName", 576, 3015, false, false, 0},
-        {"Quantity", "Label4", 3600, 870, "Crtn", 3600, 870, true, false, 3600},
-        {"FOC", "Label3", 4464, 870, "Bonus", 4464, 870, true, false, 4464},
-        {"Rate", "Lbl5", 5328, 1005, "Rate", 5328, 1005, true, true, 0},
-        {"Gross Amount", "Lbl1", 6336, 1440, "GrossAmt", 6336, 1440, true, true, 6192},
-        {"Discount", "Lbl3", 7776, 1020, "DiscAmt", 7776, 1005, true, true, 7776},
-        {"Net Amount", "Lbl2", 8784, 1290, "ItemValue", 8784, 1305, true, true, 8784},
+        {"S. No.", "Label2", ItemSerialColumn, "Serial", false, false, -1},
+        {"Particulars", "Label13", ItemNameColumn, "ItemName", false, false, -1},
+        {"Quantity", "Label4", ItemQuantityColumn, "Crtn", true, false, ItemQuantitySumLeft},
+        {"FOC", "Label3", ItemBonusColumn, "Bonus", true, false, ItemBonusColumn.left},
+        {"Rate", "Lbl5", ItemRateColumn, "Rate", true, true, -1},
+        {"Gross Amount", "Lbl1", ItemGrossColumn, "GrossAmt", true, true, ItemRateColumn.left},
+        {"Discount", "Lbl3", ItemDiscountColumn, "DiscAmt", true, true, ItemDiscountColumn.left},
+        {"Net Amount", "Lbl2", ItemNetColumn, "ItemValue", true, true, ItemNetColumn.left},
     };
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = detailHeight;
@@ -102,31 +103,29 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     f.height = footerHeight;
     for (const auto& c : columns) {
         const QString field = QString::fromLatin1(c.field);
-        h.add(Control::label(QString::fromLatin1(c.headingName), {c.headingLeft, headingsTop, c.headingWidth, 285},
+        h.add(Control::label(QString::fromLatin1(c.headingName), {c.place.left, headingsTop, c.place.width, 285},
                              QString::fromLatin1(c.heading)))
             .withFont(itemDocumentFont(8.25, true, true))
             .filled(LightGrey)
             .aligned(c.number ? Align::Right : Align::Left);
-        const QRect box{c.boxLeft, 0, c.boxWidth, 285};
+        const QRect box{c.place.left, 0, c.place.width, 285};
         Control b = c.money ? Control::moneyField(field, box, field, Grouped)
                             : Control::field(field, box, field, c.number ? Grouped : QString());
         b.align = c.number ? Align::Right : Align::Left;
         // A long item name wraps onto more lines rather than losing its end.
         b.canGrow = !c.number;
         l.detail.add(b);
-        if (c.sumLeft > 0) {
-            const int width = c.sumLeft == 6192 ? 1584 : c.boxWidth;
-            f.add(Control::sum(QStringLiteral("Sum") + field, {c.sumLeft, 288, width, 285}, field, Grouped,
-                               c.money ? report::ValueKind::Money : report::ValueKind::Auto))
+        if (c.sumLeft >= 0)
+            f.add(Control::sum(QStringLiteral("Sum") + field, {c.sumLeft, 288, c.place.right() - c.sumLeft, 285}, field,
+                               Grouped, c.money ? report::ValueKind::Money : report::ValueKind::Auto))
                 .withFont(ItemValueFont)
                 .aligned(Align::Right);
-        }
     }
 
     Control rule = Control::line(QStringLiteral("Line2"), 0, 288, ItemDocumentWidth, 288);
     rule.foreColour = Grey;
     f.add(rule);
-    f.add(Control::label(QStringLiteral("TLbl"), {2016, 288, 1440, 285}, QStringLiteral("Totals")))
+    f.add(Control::label(QStringLiteral("TLbl"), {0, 288, ItemQuantitySumLeft - 36, 285}, QStringLiteral("Totals")))
         .withFont(itemDocumentFont(9, true, true))
         .aligned(Align::Right);
     f.add(greyBar(QStringLiteral("Shape1"), 576));
@@ -140,7 +139,9 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     f.add(signature);
     f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 3168, 5040, 285}, {}))
         .withFont(itemDocumentFont(9, false, true));
-    f.add(greyFrame(QStringLiteral("TBox"), {5904, 864, 4185, 2160}));
+    // The totals box reaches left to the words' column, so that its captions (which end in the
+    // currency's symbol, however long) wrap onto few lines.
+    f.add(greyFrame(QStringLiteral("TBox"), {5184, 864, ItemDocumentWidth - 5184, 2160}));
     const struct {
         const char* caption;
         const char* value;
@@ -148,7 +149,7 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     } rows[] = {{"TLbl1", "T1", 1008}, {"TLbl2", "T2", 1296}, {"TLbl3", "T3", 1584},
                 {"TLbl4", "T4", 1872}, {"TLbl5", "T5", 2304}, {"TLbl6", "T6", 2592}};
     for (const auto& r : rows) {
-        f.add(Control::label(QString::fromLatin1(r.caption), {6048, r.top, 2295, 285}, {}))
+        f.add(Control::label(QString::fromLatin1(r.caption), {5328, r.top, 3015, 285}, {}))
             .withFont(itemDocumentFont(9, true, true))
             .aligned(Align::Right);
         f.add(Control::label(QString::fromLatin1(r.value), {8352, r.top, 1590, 285}, {}))

@@ -29,6 +29,29 @@ inline constexpr int CancelRow = 720;
 report::Control greyBar(const QString& name, int top);
 report::Control greyFrame(const QString& name, QRect rect);
 
+// Where each item column stands across the body (heading, line box and sum alike), shared by
+// every A4 item document. The figures take the width a line's largest figures need at the
+// body's size (a quantity or rate 99,999,999.99, an amount 999,999,999.99) and the name
+// column what is left, wrapping. A column's sum holds thirteen such lines and more: where it is
+// wider than its column, it prints smaller, or reaches over a column to its left that prints
+// no sum.
+struct ItemColumnPlace {
+    int left;
+    int width;
+    constexpr int right() const { return left + width; }
+};
+inline constexpr ItemColumnPlace ItemSerialColumn{0, 576};
+inline constexpr ItemColumnPlace ItemNameColumn{576, 2016};
+inline constexpr ItemColumnPlace ItemQuantityColumn{2592, 1224};
+inline constexpr ItemColumnPlace ItemBonusColumn{3816, 1224};
+inline constexpr ItemColumnPlace ItemRateColumn{5040, 1152};
+inline constexpr ItemColumnPlace ItemGrossColumn{6192, 1296};
+inline constexpr ItemColumnPlace ItemDiscountColumn{7488, 1296};
+inline constexpr ItemColumnPlace ItemNetColumn{8784, ItemDocumentWidth - 8784};
+// Where the quantity's sum begins, reaching left under the name column; the totals caption
+// ends short of it.
+inline constexpr int ItemQuantitySumLeft = 2052;
+
 // The column headings at `headingsTop` of the page header (with the rule under them), the
 // detail band of `detailHeight` (the serial and the item's name growing with their text) and
 // the report footer of `footerHeight`: sums of Crtn, Bonus, GrossAmt, DiscAmt and ItemValue,

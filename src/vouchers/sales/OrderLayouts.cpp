@@ -180,19 +180,25 @@ report::Layout saleOrderLayout()
     Section& f = l.reportFooter;
 
     const char* g = "#,##0.00;(#,##0.00)";
+    // The item columns stand where the purchase bill's do; the net amount's sum, the only
+    // one, reaches over the discount.
+    constexpr ItemColumnPlace S = ItemSerialColumn, N = ItemNameColumn, Q = ItemQuantityColumn,
+                              B = ItemBonusColumn, R = ItemRateColumn, G = ItemGrossColumn,
+                              D = ItemDiscountColumn, V = ItemNetColumn;
     addColumns(h, OrderHeadingsTop, l.detail, 290, &f, 288,
-               {{"S. No.", "Label2", 0, 720, "Text1", "serial", 0, 420, "", Align::Center, false},
-                {"Particulars", "Label13", 576, 3030, "Text18", "itemname", 576, 3015, "", Align::Left, false},
-                {"Quantity", "Label4", 3600, 870, "Text29", "Crtn", 3600, 870, g, Align::Right, false},
-                {"Bonus", "Label3", 4464, 870, "Text3", "Bonus", 4464, 870, g, Align::Right, false},
-                {"Rate", "Lbl5", 5328, 1005, "Text30", "rate", 5328, 1005, g, Align::Right, true},
-                {"Gross Amount", "Lbl1", 6336, 1440, "Text31", "grossamt", 6336, 1440, g, Align::Right, true},
-                {"Discount", "Lbl3", 7776, 1020, "Text33", "discamt", 7776, 1005, g, Align::Right, true},
-                {"Net Amount", "Lbl2", 8784, 1290, "Text36", "itemvalue", 8784, 1305, g, Align::Right, true,
-                 "Function1", 8352, 1725}},
+               {{"S. No.", "Label2", S.left, S.width, "Text1", "serial", S.left, S.width, "", Align::Center, false},
+                {"Particulars", "Label13", N.left, N.width, "Text18", "itemname", N.left, N.width, "", Align::Left,
+                 false},
+                {"Quantity", "Label4", Q.left, Q.width, "Text29", "Crtn", Q.left, Q.width, g, Align::Right, false},
+                {"Bonus", "Label3", B.left, B.width, "Text3", "Bonus", B.left, B.width, g, Align::Right, false},
+                {"Rate", "Lbl5", R.left, R.width, "Text30", "rate", R.left, R.width, g, Align::Right, true},
+                {"Gross Amount", "Lbl1", G.left, G.width, "Text31", "grossamt", G.left, G.width, g, Align::Right, true},
+                {"Discount", "Lbl3", D.left, D.width, "Text33", "discamt", D.left, D.width, g, Align::Right, true},
+                {"Net Amount", "Lbl2", V.left, V.width, "Text36", "itemvalue", V.left, V.width, g, Align::Right, true,
+                 "Function1", D.left, V.right() - D.left}},
                ValueFont);
     f.add(greyLine(QStringLiteral("Line2"), 0, 288, BodyWidth));
-    f.add(Control::label(QStringLiteral("TLbl"), {6768, 288, 1440, 285}, QStringLiteral("Total  ")))
+    f.add(Control::label(QStringLiteral("TLbl"), {D.left - 36 - 1440, 288, 1440, 285}, QStringLiteral("Total  ")))
         .withFont(arial(9, true, true))
         .filled(PaleGrey)
         .aligned(Align::Right);

@@ -45,7 +45,8 @@ TEST(PurchaseLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
              return l;
          }},
     };
-    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
+    // Each line at the widest it takes, so that the column sums are as large as thirteen lines make them.
+    const fixtures::ColumnValues lines = fixtures::documentLineWidest();
     for (const LayoutCase& c : cases)
         EXPECT_EQ(fixtures::startedLayoutFaults(c.started, lines, LogoFile).toStdString(), std::string()) << c.name;
 }

@@ -16,7 +16,8 @@ using namespace vouchers;
 // letterhead's place moves row by row.
 TEST(ReturnLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
-    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999}};
+    // Each line at the widest it takes, so that the column sums are as large as thirteen lines make them.
+    const fixtures::ColumnValues lines = fixtures::documentLineWidest();
     for (const ReturnNote note : {ReturnNote::Credit, ReturnNote::Debit}) {
         SCOPED_TRACE(note == ReturnNote::Credit ? "Credit note" : "Debit note");
         const auto started = [note](bool bare) {

@@ -76,6 +76,21 @@ TEST(SaleLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
              initInvoice60Layout(l, widestInvoiceLogin(6, bare));
              return l;
          }},
+    };
+    // What leaves stock on a sale is never below nought.
+    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999},
+                                       {QStringLiteral("stockout"), 9999999999.99},
+                                       {QStringLiteral("cstatus"), QStringLiteral("CANCELLED")},
+                                       {QStringLiteral("docno"), fixtures::widestDocNo().toLongLong()}};
+    for (const LayoutCase& c : cases)
+        EXPECT_EQ(fixtures::startedLayoutFaults(c.started, lines, LogoFile).toStdString(), std::string()) << c.name;
+}
+
+// The sale order and the delivery challan the same way, each line at the widest it takes, so
+// that the column sums are as large as thirteen lines make them.
+TEST(SaleLayoutsFitTest, OrderAndChallanFitTheirWidestLines)
+{
+    const LayoutCase cases[] = {
         {"DeliveryChallan", [](bool bare) {
              report::Layout l = deliveryChallanLayout();
              initDeliveryChallanLayout(l, fixtures::widestBoxes<OrderPrintBoxes>(), widestOrderLogin(bare));
@@ -87,11 +102,7 @@ TEST(SaleLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
              return l;
          }},
     };
-    // What leaves stock on a sale is never below nought.
-    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999},
-                                       {QStringLiteral("stockout"), 9999999999.99},
-                                       {QStringLiteral("cstatus"), QStringLiteral("CANCELLED")},
-                                       {QStringLiteral("docno"), fixtures::widestDocNo().toLongLong()}};
+    const fixtures::ColumnValues lines = fixtures::documentLineWidest();
     for (const LayoutCase& c : cases)
         EXPECT_EQ(fixtures::startedLayoutFaults(c.started, lines, LogoFile).toStdString(), std::string()) << c.name;
 }
