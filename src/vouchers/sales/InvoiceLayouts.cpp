@@ -6,6 +6,9 @@
 #include "vouchers/common/ItemDocumentLayout.h"
 #include "vouchers/sales/LayoutParts.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <stdexcept>
 
 namespace vouchers {
@@ -27,12 +30,117 @@ void addTotalRow(Section& s, const QString& captionName, const QString& caption,
     s.add(Control::label(valueName, valueRect, {})).withFont(valueFont).filled(PaleGrey).aligned(Align::Right);
 }
 
+// ---- Line columns
+
+// Widths that hold a line's widest figures at no less than 7 pt, with the gap a number keeps
+// inside its box: a quantity or a rate (99,999,999.99) in the detail band; under a quantity,
+// the sum of thirteen such lines ("1,299,999,999.87", 9 pt bold) or the form's total of the
+// column ("9,999,999,999.99"); under an amount, the sum of thirteen lines
+// ("12,999,999,999.87") or the form's total ("(9,999,999,999.99)"). A line's own amount
+// (999,999,999.99) needs less than its sum, and a rate has no sum under it.
+constexpr int QuantityWidth = 1140;
+constexpr int RateWidth = 960;
+constexpr int AmountWidth = 1230;
+// A column whose sum may reach into the empty room to its left (under a name or a rate, which
+// have no sum) is only as wide as its lines need.
+constexpr int FirstQuantityWidth = 960;
+constexpr int LineAmountWidth = 1080;
+
+// The invoices with the discount columns print across the printable width of an A4 sheet
+// (11906 less margins of 700 and 500), so that ten columns leave the item's name room for a
+// few words a line; what stands at the right edge of their body moves right by as much.
+constexpr int DiscountBodyWidth = 10706;
+constexpr int DiscountBodyWider = DiscountBodyWidth - 10368;
+
+// A line column by its width: heading, detail box and sum (when `sumName` is given, ending
+// where the column ends, `sumWidth` wide).
+struct LineColumn {
+    const char* heading;
+    const char* headingName;
+    const char* boxName;
+    const char* field;
+    int width;
+    const char* format;
+    Align align;
+    bool money;
+    const char* sumName = nullptr;
+    int sumWidth = 0;
+};
+
+// The columns side by side from the left edge, each heading over its box.
+QVector<Column> sideBySide(const QVector<LineColumn>& columns)
+{
+    QVector<Column> placed;
+    int left = 0;
+    for (const LineColumn& c : columns) {
+        const int right = left + c.width;
+        placed.append({c.heading, c.headingName, left, c.width, c.boxName, c.field, left, c.width, c.format, c.align,
+                       c.money, c.sumName, c.sumName ? right - c.sumWidth : 0, c.sumWidth});
+        left = right;
+    }
+    return placed;
+}
+
+// Where the caption of a sums row stands: at most 1440 wide, ending clear of the first sum by
+// more than the 2 pt two texts keep apart.
+QRect sumsCaptionRect(const QVector<Column>& columns, int top, int height)
+{
+    int firstSum = INT_MAX;
+    for (const Column& c : columns)
+        if (c.sumName)
+            firstSum = std::min(firstSum, c.sumLeft);
+    const int right = firstSum - 48;
+    const int width = std::min(1440, right);
+    return {right - width, top, width, height};
+}
+
+// The form's totals printed under their columns, where `columns` put their sums, at `top` of
+// the totals band.
+void addTotalsUnderColumns(Section& f, const QVector<Column>& columns, int top)
+{
+    for (const Column& c : columns)
+        if (c.sumName)
+            f.add(Control::label(QString::fromLatin1(c.sumName), {c.sumLeft, top, c.sumWidth, 285}, {}))
+                .withFont(ValueFont)
+                .filled(PaleGrey)
+                .aligned(Align::Right);
+}
+
+const char* const GroupedNumber = "#,##0.00;(#,##0.00)";
+
+// The ten columns of the invoices that show each line's discount and net value, across the
+// body: the name takes what the figures leave. `sumNames` name the sums (or the totals printed
+// under the columns) of the cartons, pieces, free cartons, free pieces, gross amount,
+// discount and net amount, in that order.
+QVector<Column> discountColumns(const std::array<const char*, 7>& sumNames)
+{
+    constexpr int Serial = 432;
+    constexpr int Name = DiscountBodyWidth - Serial - FirstQuantityWidth - 3 * QuantityWidth - RateWidth
+        - LineAmountWidth - 2 * AmountWidth;
+    const char* g = GroupedNumber;
+    return sideBySide({
+        {"S.No", "Label2", "Text1", "serial", Serial, "", Align::Left, false},
+        {"Particulars", "Label13", "Text18", "itemname", Name, "", Align::Left, false},
+        {"Qty(Ctn)", "Label4", "Text29", "Crtn", FirstQuantityWidth, g, Align::Right, false, sumNames[0], QuantityWidth},
+        {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", QuantityWidth, g, Align::Right, false, sumNames[1], QuantityWidth},
+        {"FOC(Ctn)", "Label3", "Text2", "Bonus", QuantityWidth, g, Align::Right, false, sumNames[2], QuantityWidth},
+        {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", QuantityWidth, g, Align::Right, false, sumNames[3], QuantityWidth},
+        {"Rate", "Lbl5", "Text30", "rate", RateWidth, g, Align::Right, true},
+        {"Gr. Amount", "Lbl1", "Text31", "grossamt", LineAmountWidth, g, Align::Right, true, sumNames[4], AmountWidth},
+        {"Disc.", "Lbl3", "Text33", "discamt", AmountWidth, g, Align::Right, true, sumNames[5], AmountWidth},
+        {"Net Amount", "Lbl2", "Text36", "itemvalue", AmountWidth, g, Align::Right, true, sumNames[6], AmountWidth},
+    });
+}
+
 // ---- A4
 
 report::Layout a4Layout(bool withDiscount)
 {
     const auto pick = [withDiscount](int invoice, int invoice0) { return withDiscount ? invoice : invoice0; };
-    const int width = pick(10368, 10080);
+    // With the discount columns the body spans the printable width; what stands at its right
+    // moves with it.
+    const int wider = pick(DiscountBodyWider, 0);
+    const int width = pick(10368, 10080) + wider;
 
     report::Layout l;
     l.name = withDiscount ? QStringLiteral("Invoice") : QStringLiteral("Invoice0");
@@ -42,7 +150,7 @@ report::Layout a4Layout(bool withDiscount)
     l.page.rightMargin = 500;
     l.page.topMargin = 300;
     l.page.bottomMargin = 200;
-    l.reportWidth = pick(10371, 10095);
+    l.reportWidth = pick(DiscountBodyWidth, 10095);
     l.font = ReportFont;
 
     l.reportHeader.name = QStringLiteral("Section6");
@@ -51,8 +159,8 @@ report::Layout a4Layout(bool withDiscount)
     Section& h = l.pageHeader;
     h.name = QStringLiteral("Section2");
     h.height = pick(4893, 4896) + CancelRow;
-    addLetterhead(h, pick(7776, 7485), width);
-    h.add(Control::label(QStringLiteral("VLabel"), {pick(6192, 5904), 1800, 4170, 435}, QStringLiteral("SALE INVOICE")))
+    addLetterhead(h, pick(7776, 7485) + wider, width);
+    h.add(Control::label(QStringLiteral("VLabel"), {pick(6192, 5904) + wider, 1800, 4170, 435}, QStringLiteral("SALE INVOICE")))
         .withFont(arial(18, true, true))
         .aligned(Align::Center);
     h.add(Control::label(QStringLiteral("INo"), {0, 1872, 1155, 300}, QStringLiteral("Invoice No."))).withFont(CaptionFont);
@@ -60,9 +168,9 @@ report::Layout a4Layout(bool withDiscount)
     h.add(Control::label(QStringLiteral("IDt"), {2880, 1872, 1290, 300}, QStringLiteral("Invoice Date"))).withFont(CaptionFont);
     h.add(Control::label(QStringLiteral("TranDate"), {4176, 1872, 1440, 300}, {})).withFont(ValueFont);
 
-    h.add(frame(QStringLiteral("Shape4"), {0, 2448, pick(5760, 5610), 1575}));
+    h.add(frame(QStringLiteral("Shape4"), {0, 2448, pick(5760, 5610) + wider, 1575}));
     const int partyCaption = pick(1152, 1155);
-    const int partyWidth = pick(4320, 4170);
+    const int partyWidth = pick(4320, 4170) + wider;
     h.add(Control::label(QStringLiteral("PartyLbl"), {144, 2592, partyCaption, 285}, QStringLiteral("To: M/s"))).withFont(CaptionFont);
     h.add(Control::label(QStringLiteral("PartyName"), {1296, 2592, partyWidth, 285}, {})).withFont(ValueFont).growing();
     h.add(Control::label(QStringLiteral("Label6"), {144, 2880, partyCaption, 300}, QStringLiteral("Address"))).withFont(CaptionFont);
@@ -70,10 +178,10 @@ report::Layout a4Layout(bool withDiscount)
     h.add(Control::label(QStringLiteral("Label1"), {144, 3600, partyCaption, 285}, QStringLiteral("Telephone"))).withFont(CaptionFont);
     h.add(Control::label(QStringLiteral("PartyTel"), {1296, 3600, partyWidth, 285}, {})).withFont(ValueFont).growing();
 
-    const int refLeft = pick(6192, 5904);
+    const int refLeft = pick(6192, 5904) + wider;
     h.add(frame(QStringLiteral("Shape3"), {refLeft, 2448, 4170, 1575}));
     const int refCaption = refLeft + 144;
-    const int refValue = pick(8352, 8064);
+    const int refValue = pick(8352, 8064) + wider;
     const struct {
         const char* caption;
         const char* captionText;
@@ -96,7 +204,7 @@ report::Layout a4Layout(bool withDiscount)
             .growing();
     }
     // The mark has a row of its own under the boxes, given up when the invoice stands.
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 4176, pick(10365, 10080), CancelRow}, QStringLiteral("CANCELLED")))
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 4176, width, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(CancelFont)
         .aligned(Align::Center);
     h.add(bar(QStringLiteral("Shape5"), 0, 4320 + CancelRow, width));
@@ -111,36 +219,27 @@ report::Layout a4Layout(bool withDiscount)
     f.name = QStringLiteral("Section7");
     f.height = pick(3459, 3453);
 
-    const char* g = "#,##0.00;(#,##0.00)";
     const QVector<Column> columns =
-        withDiscount
-            ? QVector<Column>{
-                  {"S.No", "Label2", 0, 576, "Text1", "serial", 0, 435, "", Align::Left, false},
-                  {"Particulars", "Label13", 576, 2304, "Text18", "itemname", 432, 2448, "", Align::Left, false},
-                  {"Qty(Ctn)", "Label4", 2880, 870, "Text29", "Crtn", 2880, 870, g, Align::Right, false, "Function4", 2880, 855},
-                  {"Qty(Pcs)", "Label7", 3744, 870, "Text4", "CrtnPcs", 3744, 870, g, Align::Right, false, "Function6", 3744, 855},
-                  {"FOC(Ctn)", "Label3", 4608, 870, "Text2", "Bonus", 4608, 870, g, Align::Right, false, "Function5", 4608, 855},
-                  {"FOC(Pcs)", "Label5", 5472, 870, "Text3", "BonusPcs", 5472, 870, g, Align::Right, false, "Function7", 5472, 855},
-                  {"Rate", "Lbl5", 6336, 870, "Text30", "rate", 6336, 870, g, Align::Right, true},
-                  {"Gr. Amount", "Lbl1", 7200, 1155, "Text31", "grossamt", 7200, 1155, g, Align::Right, true, "Function1", 7056, 1290},
-                  {"Disc.", "Lbl3", 8352, 870, "Text33", "discamt", 8352, 870, g, Align::Right, true, "Function2", 8352, 870},
-                  {"Net Amount", "Lbl2", 9216, 1155, "Text36", "itemvalue", 9216, 1155, g, Align::Right, true, "Function3", 9216, 1140},
-              }
-            : QVector<Column>{
-                  {"S.No.", "Label2", 0, 576, "Text1", "serial", 0, 576, "", Align::Left, false},
-                  {"Particulars", "Label13", 576, 2736, "Text18", "itemname", 576, 2736, "", Align::Left, false},
-                  {"Qty (Crtns)", "Label4", 3312, 1005, "Text29", "Crtn", 3312, 1005, g, Align::Right, false, "Function2", 3312, 1005},
-                  {"Qty (Pcs)", "Label5", 4320, 1005, "Text2", "CrtnPcs", 4320, 1005, g, Align::Right, false, "Function4", 4320, 1005},
-                  {"FOC (Ctns)", "Label3", 5328, 1020, "Text3", "Bonus", 5328, 1005, g, Align::Right, false, "Function3", 5328, 1005},
-                  {"FOC (Pcs)", "Label7", 6336, 1020, "Text4", "BonusPcs", 6336, 1005, g, Align::Right, false, "Function5", 6336, 1005},
-                  {"Rate", "Lbl5", 7344, 1149, "Text30", "rate", 7344, 1146, g, Align::Right, true},
-                  {"Amount", "Lbl1", 8496, 1440, "Text31", "grossamt", 8496, 1440, g, Align::Right, true, "Function1", 8352, 1575},
-              };
+        withDiscount ? discountColumns({"Function4", "Function6", "Function5", "Function7", "Function1", "Function2", "Function3"})
+                     : sideBySide({
+                           {"S.No.", "Label2", "Text1", "serial", 576, "", Align::Left, false},
+                           {"Particulars", "Label13", "Text18", "itemname",
+                            10080 - 576 - 4 * QuantityWidth - 1146 - 1440, "", Align::Left, false},
+                           {"Qty (Crtns)", "Label4", "Text29", "Crtn", QuantityWidth, GroupedNumber, Align::Right, false,
+                            "Function2", QuantityWidth},
+                           {"Qty (Pcs)", "Label5", "Text2", "CrtnPcs", QuantityWidth, GroupedNumber, Align::Right, false,
+                            "Function4", QuantityWidth},
+                           {"FOC (Ctns)", "Label3", "Text3", "Bonus", QuantityWidth, GroupedNumber, Align::Right, false,
+                            "Function3", QuantityWidth},
+                           {"FOC (Pcs)", "Label7", "Text4", "BonusPcs", QuantityWidth, GroupedNumber, Align::Right, false,
+                            "Function5", QuantityWidth},
+                           {"Rate", "Lbl5", "Text30", "rate", 1146, GroupedNumber, Align::Right, true},
+                           {"Amount", "Lbl1", "Text31", "grossamt", 1440, GroupedNumber, Align::Right, true, "Function1", 1575},
+                       });
     addColumns(h, 4464 + CancelRow, l.detail, 240, &f, 288, columns, ValueFont);
 
     f.add(greyLine(QStringLiteral("Line2"), 0, 288, width));
-    f.add(Control::label(QStringLiteral("TLbl"),
-                         withDiscount ? QRect(1296, 288, 1440, 300) : QRect(1728, 288, 1440, 285),
+    f.add(Control::label(QStringLiteral("TLbl"), sumsCaptionRect(columns, 288, withDiscount ? 300 : 285),
                          withDiscount ? QStringLiteral("Totals") : QStringLiteral("Total")))
         .withFont(arial(9, true, true))
         .filled(PaleGrey)
@@ -153,9 +252,9 @@ report::Layout a4Layout(bool withDiscount)
         .withFont(arial(9, true, true));
     f.add(greyLine(QStringLiteral("Line17"), 2160, 3024, 2880));
     f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 3168, 5040, 285}, {})).withFont(arial(9, false, true));
-    f.add(frame(QStringLiteral("TBox"), {pick(6192, 5904), 864, pick(4170, 4185), 2160}));
-    const int captionLeft = pick(6336, 6048);
-    const int valueLeft = pick(8640, 8352);
+    f.add(frame(QStringLiteral("TBox"), {pick(6192, 5904) + wider, 864, pick(4170, 4185), 2160}));
+    const int captionLeft = pick(6336, 6048) + wider;
+    const int valueLeft = pick(8640, 8352) + wider;
     const struct {
         const char* caption;
         const char* value;
@@ -189,7 +288,9 @@ report::Layout a5LandscapeLayout()
     l.page.rightMargin = 500;
     l.page.topMargin = 100;
     l.page.bottomMargin = 8800; // the upper half of the sheet
-    l.reportWidth = 10380;
+    l.reportWidth = DiscountBodyWidth;
+    constexpr int W = DiscountBodyWidth;
+    constexpr int wider = DiscountBodyWider;
     l.font = ReportFont;
     l.reportHeader.name = QStringLiteral("Section6");
     l.reportHeader.height = 0;
@@ -200,80 +301,58 @@ report::Layout a5LandscapeLayout()
     h.name = QStringLiteral("Section2");
     // The mark has a row of its own under the party, given up when the invoice stands.
     h.height = 2676 + CancelRow;
-    h.add(Control::label(QStringLiteral("CoName"), {0, 0, 10368, 528}, {}))
+    h.add(Control::label(QStringLiteral("CoName"), {0, 0, W, 528}, {}))
         .withFont(FontSpec{QStringLiteral("Century"), 18, true, true})
         .aligned(Align::Center)
         .growing();
-    h.add(Control::label(QStringLiteral("CoAdd"), {0, 528, 10368, 240}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing().growing();
-    h.add(Control::label(QStringLiteral("CoTel"), {0, 768, 10368, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing().growing();
-    h.add(bar(QStringLiteral("HeadLine"), 0, 1104, 10368));
+    h.add(Control::label(QStringLiteral("CoAdd"), {0, 528, W, 240}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing().growing();
+    h.add(Control::label(QStringLiteral("CoTel"), {0, 768, W, 285}, {})).withFont(arial(9.75)).aligned(Align::Center).collapsing().growing();
+    h.add(bar(QStringLiteral("HeadLine"), 0, 1104, W));
     h.add(Control::label(QStringLiteral("INo"), {0, 1248, 1155, 300}, QStringLiteral("Invoice No."))).withFont(CaptionFont);
     h.add(Control::label(QStringLiteral("DocNo"), {1152, 1248, 1575, 300}, {})).withFont(ValueFont);
     h.add(Control::label(QStringLiteral("IDt"), {2880, 1248, 1290, 300}, QStringLiteral("Invoice Date"))).withFont(CaptionFont);
     h.add(Control::label(QStringLiteral("TranDate"), {4176, 1248, 1440, 300}, {})).withFont(ValueFont);
-    h.add(Control::label(QStringLiteral("VLabel"), {6912, 1248, 3450, 435}, QStringLiteral("SALE INVOICE")))
+    h.add(Control::label(QStringLiteral("VLabel"), {6912 + wider, 1248, 3450, 435}, QStringLiteral("SALE INVOICE")))
         .withFont(arial(18, true, true))
         .aligned(Align::Right)
         .growing();
     h.add(Control::label(QStringLiteral("PartyLbl"), {0, 1680, 1155, 285}, QStringLiteral("To: M/s"))).withFont(CaptionFont);
-    h.add(Control::label(QStringLiteral("PartyName"), {1152, 1680, 9216, 285}, {})).withFont(ValueFont).growing();
-    h.add(Control::label(QStringLiteral("CLbl"), {0, 2112, 10365, CancelRow}, QStringLiteral("CANCELLED")))
+    h.add(Control::label(QStringLiteral("PartyName"), {1152, 1680, 9216 + wider, 285}, {})).withFont(ValueFont).growing();
+    h.add(Control::label(QStringLiteral("CLbl"), {0, 2112, W, CancelRow}, QStringLiteral("CANCELLED")))
         .withFont(CancelFont)
         .aligned(Align::Center);
-    h.add(bar(QStringLiteral("Shape5"), 0, 2112 + CancelRow, 10365));
-    h.add(greyLine(QStringLiteral("Line1"), 0, 2544 + CancelRow, 10365));
+    h.add(bar(QStringLiteral("Shape5"), 0, 2112 + CancelRow, W));
+    h.add(greyLine(QStringLiteral("Line1"), 0, 2544 + CancelRow, W));
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
-    const char* g = "#,##0.00;(#,##0.00)";
-    addColumns(h, 2256 + CancelRow, l.detail, 240, nullptr, 0,
-               {
-                   {"S.No", "Label2", 0, 570, "Text1", "serial", 0, 435, "", Align::Left, false},
-                   {"Particulars", "Label13", 576, 2310, "Text18", "itemname", 432, 2460, "", Align::Left, false},
-                   {"Qty(Ctn)", "Label4", 2880, 870, "Text29", "Crtn", 2880, 870, g, Align::Right, false},
-                   {"Qty(Pcs)", "Label7", 3744, 870, "Text4", "CrtnPcs", 3744, 870, g, Align::Right, false},
-                   {"FOC(Ctn)", "Label3", 4608, 870, "Text2", "Bonus", 4608, 870, g, Align::Right, false},
-                   {"FOC(Pcs)", "Label5", 5472, 870, "Text3", "BonusPcs", 5472, 870, g, Align::Right, false},
-                   {"Rate", "Lbl5", 6336, 870, "Text30", "rate", 6336, 870, g, Align::Right, true},
-                   {"Gr. Amount", "Lbl1", 7200, 1155, "Text31", "grossamt", 7200, 1155, g, Align::Right, true},
-                   {"Disc.", "Lbl3", 8352, 870, "Text33", "discamt", 8352, 870, g, Align::Right, true},
-                   {"Net Amount", "Lbl2", 9216, 1155, "Text36", "itemvalue", 9216, 1155, g, Align::Right, true},
-               },
-               ValueFont);
+    // The totals under the columns are the form's own, printed on every page in place of sums.
+    const QVector<Column> columns = discountColumns({"TC", "TCPcs", "TB", "TBPcs", "TG", "TD", "T"});
+    addColumns(h, 2256 + CancelRow, l.detail, 240, nullptr, 0, columns, ValueFont);
 
     Section& f = l.pageFooter;
     f.name = QStringLiteral("Section7");
     f.height = 2301;
     const FontSpec captionFont = arial(9, true, true);
-    f.add(greyLine(QStringLiteral("Line2"), 0, 0, 10368));
-    f.add(Control::label(QStringLiteral("TLbl"), {1296, 0, 1440, 285}, QStringLiteral("Total")))
+    f.add(greyLine(QStringLiteral("Line2"), 0, 0, W));
+    f.add(Control::label(QStringLiteral("TLbl"), sumsCaptionRect(columns, 0, 285), QStringLiteral("Total")))
         .withFont(captionFont)
         .filled(PaleGrey)
         .aligned(Align::Right);
-    const struct {
-        const char* name;
-        int left;
-        int width;
-    } sums[] = {{"TC", 2880, 870}, {"TCPcs", 3744, 870}, {"TB", 4608, 855}, {"TBPcs", 5472, 855},
-                {"TG", 7200, 1161}, {"TD", 8352, 876}, {"T", 9216, 1152}};
-    for (const auto& s : sums)
-        f.add(Control::label(QString::fromLatin1(s.name), {s.left, 0, s.width, 285}, {}))
-            .withFont(ValueFont)
-            .filled(PaleGrey)
-            .aligned(Align::Right);
-    f.add(bar(QStringLiteral("Shape1"), 0, 288, 10368));
-    addTotalRow(f, QStringLiteral("TLbl1"), QStringLiteral("Discount"), {6480, 576, 2295, 285}, QStringLiteral("T1"),
-                {8784, 576, 1590, 285}, captionFont, ValueFont);
-    addTotalRow(f, QStringLiteral("TLbl3"), QStringLiteral("Carriage & Freight"), {6480, 864, 2295, 285}, QStringLiteral("T3"),
-                {8784, 864, 1590, 285}, captionFont, ValueFont);
-    addTotalRow(f, QStringLiteral("TLbl4"), QStringLiteral("Net Total"), {6480, 1152, 2295, 285}, QStringLiteral("T4"),
-                {8784, 1152, 1590, 285}, captionFont, ValueFont);
+    addTotalsUnderColumns(f, columns, 0);
+    f.add(bar(QStringLiteral("Shape1"), 0, 288, W));
+    addTotalRow(f, QStringLiteral("TLbl1"), QStringLiteral("Discount"), {6480 + wider, 576, 2295, 285}, QStringLiteral("T1"),
+                {8784 + wider, 576, 1590, 285}, captionFont, ValueFont);
+    addTotalRow(f, QStringLiteral("TLbl3"), QStringLiteral("Carriage & Freight"), {6480 + wider, 864, 2295, 285}, QStringLiteral("T3"),
+                {8784 + wider, 864, 1590, 285}, captionFont, ValueFont);
+    addTotalRow(f, QStringLiteral("TLbl4"), QStringLiteral("Net Total"), {6480 + wider, 1152, 2295, 285}, QStringLiteral("T4"),
+                {8784 + wider, 1152, 1590, 285}, captionFont, ValueFont);
     f.add(Control::label(QStringLiteral("Label15"), {0, 576, 1875, 285}, QStringLiteral("Amount in Words :"))).withFont(captionFont);
     f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 864, 5760, 855}, {})).withFont(arial(9));
     f.add(greyLine(QStringLiteral("Line17"), 0, 2016, 2880));
     f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 2016, 5040, 285}, {})).withFont(arial(9, false, true));
-    f.add(greyLine(QStringLiteral("Line3"), 7488, 2016, 2880));
-    f.add(Control::label(QStringLiteral("Label1"), {7488, 2016, 2880, 285}, QStringLiteral("Received By")))
+    f.add(greyLine(QStringLiteral("Line3"), 7488 + wider, 2016, 2880));
+    f.add(Control::label(QStringLiteral("Label1"), {7488 + wider, 2016, 2880, 285}, QStringLiteral("Received By")))
         .withFont(arial(9, false, true))
         .aligned(Align::Center);
     return l;
@@ -322,18 +401,22 @@ report::Layout a5PortraitLayout()
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
-    const char* g = "#,##0.00;(#,##0.00)";
+    // The name takes what the figures leave; ungrouped, a line's rate and amount need less
+    // room than the quantities' totals.
     const char* p = "0.00;(0.00)";
-    addColumns(h, 1800 + CancelRow, l.detail, 240, nullptr, 0,
-               {
-                   {"S.No", "Label2", 0, 420, "Text1", "serial", 0, 420, "", Align::Center, false},
-                   {"Particulars", "Label13", 432, 1305, "Text18", "itemname", 432, 2304, "", Align::Left, false},
-                   {"Quantity", "Label4", 2736, 870, "Text29", "Crtn", 2736, 870, g, Align::Right, false},
-                   {"Bonus", "Label3", 3600, 885, "Text2", "Bonus", 3600, 870, g, Align::Right, false},
-                   {"Rate", "Lbl5", 4464, 1155, "Text30", "rate", 4464, 1155, p, Align::Right, true},
-                   {"Amount", "Lbl1", 5616, 1290, "Text31", "grossamt", 5616, 1245, p, Align::Right, true},
-               },
-               ValueFont);
+    constexpr int Rate = 1000;
+    constexpr int Amount = 1140;
+    const QVector<Column> columns = sideBySide({
+        {"S.No", "Label2", "Text1", "serial", 432, "", Align::Center, false},
+        {"Particulars", "Label13", "Text18", "itemname", 6918 - 432 - 2 * QuantityWidth - Rate - Amount, "", Align::Left,
+         false},
+        {"Quantity", "Label4", "Text29", "Crtn", QuantityWidth, GroupedNumber, Align::Right, false, "TC", QuantityWidth},
+        {"Bonus", "Label3", "Text2", "Bonus", QuantityWidth, GroupedNumber, Align::Right, false, "TB", QuantityWidth},
+        {"Rate", "Lbl5", "Text30", "rate", Rate, p, Align::Right, true},
+        // The gross total under the amount reaches into the room under the rate.
+        {"Amount", "Lbl1", "Text31", "grossamt", Amount, p, Align::Right, true, "T", 1590},
+    });
+    addColumns(h, 1800 + CancelRow, l.detail, 240, nullptr, 0, columns, ValueFont);
 
     Section& f = l.pageFooter;
     f.name = QStringLiteral("Section7");
@@ -341,13 +424,11 @@ report::Layout a5PortraitLayout()
     const FontSpec captionFont = arial(8.25, true, true);
     const FontSpec amountFont = arial(8.25, true);
     f.add(greyLine(QStringLiteral("Line2"), 0, 144, 6900));
-    f.add(Control::label(QStringLiteral("TLbl"), {1008, 144, 1590, 285}, QStringLiteral("Totals")))
+    f.add(Control::label(QStringLiteral("TLbl"), sumsCaptionRect(columns, 144, 285), QStringLiteral("Totals")))
         .withFont(captionFont)
         .filled(PaleGrey)
         .aligned(Align::Right);
-    f.add(Control::label(QStringLiteral("TC"), {2736, 144, 861, 285}, {})).withFont(ValueFont).filled(PaleGrey).aligned(Align::Right);
-    f.add(Control::label(QStringLiteral("TB"), {3600, 144, 864, 285}, {})).withFont(ValueFont).filled(PaleGrey).aligned(Align::Right);
-    f.add(Control::label(QStringLiteral("T"), {5328, 144, 1590, 285}, {})).withFont(ValueFont).filled(PaleGrey).aligned(Align::Right);
+    addTotalsUnderColumns(f, columns, 144);
     f.add(bar(QStringLiteral("Shape1"), 0, 432, 6900));
     addTotalRow(f, QStringLiteral("TLbl1"), QStringLiteral("Discount"), {3024, 576, 2295, 285}, QStringLiteral("T1"),
                 {5328, 576, 1560, 285}, captionFont, amountFont);

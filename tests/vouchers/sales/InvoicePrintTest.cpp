@@ -202,12 +202,13 @@ TEST_F(InvoicePrintTest, InvoiceThatIsGoneIsNotPrinted)
 TEST_F(InvoicePrintTest, A4LetterheadIsCentredWithoutLogoAndBesideTheLogoWithIt)
 {
     const qint64 tranNo = saveInvoice(usualInvoice());
-    // Without "mylogo.jpg" the four lines span the body (the width of the cancel mark).
+    // Without "mylogo.jpg" the four lines span the body (the width of the cancel mark), which
+    // with the discount columns is the printable width of the sheet.
     printed(tranNo, 1);
     const report::TextRun* name = runOf(previews.front(), 0, QStringLiteral("Tarvo Traders"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->rect.left(), 700);
-    EXPECT_EQ(name->rect.width(), 10365);
+    EXPECT_EQ(name->rect.width(), 11906 - 700 - 500);
     EXPECT_EQ(name->align, report::Align::Center);
     EXPECT_EQ(name->rect.top(), 300);
     EXPECT_TRUE(previews.front().pages[0].images.isEmpty());

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,16 @@ OrderPrintLogin widestOrderLogin(bool bare)
     return login;
 }
 
+// Every line at the widest a line takes, so that each column sum is thirteen of them; the
+// document cancelled, its number the widest.
+fixtures::ColumnValues widestSaleLines()
+{
+    fixtures::ColumnValues lines = fixtures::documentLineWidest();
+    lines.insert(QStringLiteral("cstatus"), QStringLiteral("CANCELLED"));
+    lines.insert(QStringLiteral("docno"), fixtures::widestDocNo().toLongLong());
+    return lines;
+}
+
 report::Layout startedInvoice(InvoiceLayoutKind kind, int layoutCode, bool bare)
 {
     report::Layout l = invoiceLayout(kind);
@@ -77,11 +89,7 @@ TEST(SaleLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
              return l;
          }},
     };
-    // What leaves stock on a sale is never below nought.
-    const fixtures::ColumnValues lines{{QStringLiteral("serial"), 999},
-                                       {QStringLiteral("stockout"), 9999999999.99},
-                                       {QStringLiteral("cstatus"), QStringLiteral("CANCELLED")},
-                                       {QStringLiteral("docno"), fixtures::widestDocNo().toLongLong()}};
+    const fixtures::ColumnValues lines = widestSaleLines();
     for (const LayoutCase& c : cases)
         EXPECT_EQ(fixtures::startedLayoutFaults(c.started, lines, LogoFile).toStdString(), std::string()) << c.name;
 }
@@ -102,9 +110,72 @@ TEST(SaleLayoutsFitTest, OrderAndChallanFitTheirWidestLines)
              return l;
          }},
     };
-    const fixtures::ColumnValues lines = fixtures::documentLineWidest();
+    const fixtures::ColumnValues lines = widestSaleLines();
     for (const LayoutCase& c : cases)
         EXPECT_EQ(fixtures::startedLayoutFaults(c.started, lines, LogoFile).toStdString(), std::string()) << c.name;
+}
+
+// Each line column of the page-sized invoices keeps its heading, which stands exactly over its
+// box, and its sum (or the form's total printed under it) ends where the column ends; the
+// columns run left to right in the order listed.
+TEST(SaleLayoutsFitTest, HeadingsAndTotalsStayWithTheirColumns)
+{
+    struct ColumnCase {
+        const char* field;
+        const char* heading;
+        const char* total; // nullptr: none under it
+    };
+    const struct {
+        InvoiceLayoutKind kind;
+        std::vector<ColumnCase> columns;
+    } cases[] = {
+        {InvoiceLayoutKind::Invoice,
+         {{"serial", "S.No", nullptr}, {"itemname", "Particulars", nullptr}, {"Crtn", "Qty(Ctn)", "Function4"},
+          {"CrtnPcs", "Qty(Pcs)", "Function6"}, {"Bonus", "FOC(Ctn)", "Function5"}, {"BonusPcs", "FOC(Pcs)", "Function7"},
+          {"rate", "Rate", nullptr}, {"grossamt", "Gr. Amount", "Function1"}, {"discamt", "Disc.", "Function2"},
+          {"itemvalue", "Net Amount", "Function3"}}},
+        {InvoiceLayoutKind::Invoice0,
+         {{"serial", "S.No.", nullptr}, {"itemname", "Particulars", nullptr}, {"Crtn", "Qty (Crtns)", "Function2"},
+          {"CrtnPcs", "Qty (Pcs)", "Function4"}, {"Bonus", "FOC (Ctns)", "Function3"}, {"BonusPcs", "FOC (Pcs)", "Function5"},
+          {"rate", "Rate", nullptr}, {"grossamt", "Amount", "Function1"}}},
+        {InvoiceLayoutKind::Invoice01,
+         {{"serial", "S.No", nullptr}, {"itemname", "Particulars", nullptr}, {"Crtn", "Qty(Ctn)", "TC"},
+          {"CrtnPcs", "Qty(Pcs)", "TCPcs"}, {"Bonus", "FOC(Ctn)", "TB"}, {"BonusPcs", "FOC(Pcs)", "TBPcs"},
+          {"rate", "Rate", nullptr}, {"grossamt", "Gr. Amount", "TG"}, {"discamt", "Disc.", "TD"},
+          {"itemvalue", "Net Amount", "T"}}},
+        {InvoiceLayoutKind::Invoice02,
+         {{"serial", "S.No", nullptr}, {"itemname", "Particulars", nullptr}, {"Crtn", "Quantity", "TC"},
+          {"Bonus", "Bonus", "TB"}, {"rate", "Rate", nullptr}, {"grossamt", "Amount", "T"}}},
+    };
+    for (const auto& c : cases) {
+        const report::Layout l = invoiceLayout(c.kind);
+        SCOPED_TRACE(l.name.toStdString());
+        ASSERT_EQ(l.detail.controls.size(), c.columns.size());
+        int left = -1;
+        for (const ColumnCase& column : c.columns) {
+            SCOPED_TRACE(column.field);
+            const auto box = std::find_if(l.detail.controls.begin(), l.detail.controls.end(), [&](const report::Control& b) {
+                return b.column.compare(QLatin1String(column.field), Qt::CaseInsensitive) == 0;
+            });
+            ASSERT_NE(box, l.detail.controls.end());
+            EXPECT_GT(box->rect.left(), left);
+            left = box->rect.left();
+            const auto heading =
+                std::find_if(l.pageHeader.controls.begin(), l.pageHeader.controls.end(), [&](const report::Control& h) {
+                    return h.caption == QLatin1String(column.heading);
+                });
+            ASSERT_NE(heading, l.pageHeader.controls.end());
+            EXPECT_EQ(heading->rect.left(), box->rect.left());
+            EXPECT_EQ(heading->rect.width(), box->rect.width());
+            if (!column.total)
+                continue;
+            const report::Section* totals = l.section(u"Section7");
+            ASSERT_NE(totals, nullptr);
+            const report::Control* total = totals->control(QString::fromLatin1(column.total));
+            ASSERT_NE(total, nullptr);
+            EXPECT_EQ(total->rect.right(), box->rect.right());
+        }
+    }
 }
 
 // On the 80 mm roll the quantity, rate and amount stand on a row of their own under the item's
