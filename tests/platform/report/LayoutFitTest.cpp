@@ -220,6 +220,16 @@ TEST(LayoutFitTest, LandscapeLayoutsSpanTheirPage)
         .aligned(Align::Right);
     EXPECT_EQ(fixtures::spanFaults(l, render(l, nullptr)),
               QStringLiteral("Aging: the printed width ends at 14800 twips, short of the right margin at 16438"));
+    // A centred page number is centred on the sheet whatever its box, so it reaches across;
+    // the report does not reach further for it.
+    l.pageFooter.height = 300;
+    l.pageFooter.add(Control::label(QStringLiteral("PageNo"), {6000, 0, 2400, 255}, QStringLiteral("Page %p of %P")))
+        .aligned(Align::Center);
+    const Document numbered = render(l, nullptr);
+    ASSERT_EQ(numbered.pages[0].texts.last().text, QStringLiteral("Page 1 of 1"));
+    EXPECT_GE(numbered.pages[0].texts.last().rect.right(), 16438 - 16038 / 50);
+    EXPECT_EQ(fixtures::spanFaults(l, numbered),
+              QStringLiteral("Aging: the printed width ends at 14800 twips, short of the right margin at 16438"));
 
     spanPrintableWidth(l);
     EXPECT_EQ(l.reportWidth, 16038);
