@@ -85,8 +85,10 @@ report::Layout stockBinRptLayout()
     l.pageHeader.name = QStringLiteral("Section2");
     l.pageHeader.height = 573;
     shadedBand(l.pageHeader, QStringLiteral("Shape1"), {0, 0, Width, 285});
-    heading(l.pageHeader, QStringLiteral("Label1"), {0, 0, 1152, 285}, QStringLiteral("Date"), Align::Center);
-    heading(l.pageHeader, QStringLiteral("Label2"), {1152, 0, 1152, 285}, QStringLiteral("Tran. No."), Align::Center);
+    // The reference column is as wide as the widest kind's caption and an eight-digit serial
+    // with a gap on both sides; a short date needs less.
+    heading(l.pageHeader, QStringLiteral("Label1"), {0, 0, 936, 285}, QStringLiteral("Date"), Align::Center);
+    heading(l.pageHeader, QStringLiteral("Label2"), {936, 0, 1368, 285}, QStringLiteral("Tran. No."), Align::Center);
     heading(l.pageHeader, QStringLiteral("Label3"), {2448, 0, 2025, 285}, QStringLiteral("Party Name"), Align::Left);
     heading(l.pageHeader, QStringLiteral("Label6"), {5184, 0, 1446, 285}, QStringLiteral("Qty In"), Align::Right);
     heading(l.pageHeader, QStringLiteral("Label7"), {6624, 0, 1446, 285}, QStringLiteral("Qty Out"), Align::Right);
@@ -101,10 +103,10 @@ report::Layout stockBinRptLayout()
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 288;
-    l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 1152, 285}, QStringLiteral("trandate"),
+    l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 936, 285}, QStringLiteral("trandate"),
                                 QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text2"), {1152, 0, 1152, 285}, QStringLiteral("tranrefshort")))
+    l.detail.add(Control::field(QStringLiteral("Text2"), {936, 0, 1368, 285}, QStringLiteral("tranrefshort")))
         .aligned(Align::Center);
     l.detail.add(Control::field(QStringLiteral("Text3"), {2304, 0, 2880, 285}, QStringLiteral("text1"))).growing();
     l.detail.add(Control::field(QStringLiteral("Text4"), {5184, 0, 1446, 285}, QStringLiteral("stockin"), Quantity))
@@ -179,9 +181,10 @@ report::Layout stockBinRptMultiLayout(bool period, bool newPage)
     head.add(Control::field(QStringLiteral("Text8"), {144, 50, 9936, 345}, QStringLiteral("InvName")))
         .withFont(arial(12, true, true));
     head.add(Control::label(QStringLiteral("DateLbl"), {144, 350, 9936, 300}, QString())).withFont(arial(9.75, true, true));
-    heading(head, QStringLiteral("Label1"), {0, 720, 1152, 288}, QStringLiteral("Date"), Align::Center);
-    heading(head, QStringLiteral("Label2"), {1152, 720, 1005, 285}, QStringLiteral("Tran. No."), Align::Center);
-    heading(head, QStringLiteral("Label3"), {2304, 720, 2016, 285}, QStringLiteral("Party Name"), Align::Left);
+    // As on the single card: room for the widest reference, taken from the date and the name.
+    heading(head, QStringLiteral("Label1"), {0, 720, 864, 288}, QStringLiteral("Date"), Align::Center);
+    heading(head, QStringLiteral("Label2"), {864, 720, 1368, 285}, QStringLiteral("Tran. No."), Align::Center);
+    heading(head, QStringLiteral("Label3"), {2232, 720, 2016, 285}, QStringLiteral("Party Name"), Align::Left);
     heading(head, QStringLiteral("Label6"), {5184, 720, 1440, 288}, QStringLiteral("Qty In"), Align::Right);
     heading(head, QStringLiteral("Label7"), {6624, 720, 1440, 288}, QStringLiteral("Qty Out"), Align::Right);
     heading(head, QStringLiteral("Label8"), {8064, 720, 1440, 285}, QStringLiteral("Balance"), Align::Right);
@@ -209,12 +212,12 @@ report::Layout stockBinRptMultiLayout(bool period, bool newPage)
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 288;
-    l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 1152, 285}, QStringLiteral("TranDate"),
+    l.detail.add(Control::field(QStringLiteral("Text1"), {0, 0, 864, 285}, QStringLiteral("TranDate"),
                                 QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text2"), {1152, 0, 1008, 285}, QStringLiteral("TranRefShort")))
+    l.detail.add(Control::field(QStringLiteral("Text2"), {864, 0, 1368, 285}, QStringLiteral("TranRefShort")))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text3"), {2160, 0, 3024, 285}, QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("Text3"), {2232, 0, 2952, 285}, QStringLiteral("Text1")));
     l.detail.add(Control::field(QStringLiteral("Text4"), {5184, 0, 1440, 285}, QStringLiteral("StockIn"), Grouped))
         .aligned(Align::Right);
     l.detail.add(Control::field(QStringLiteral("Text5"), {6624, 0, 1452, 285}, QStringLiteral("StockOut"), Grouped))

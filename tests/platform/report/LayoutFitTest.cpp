@@ -6,6 +6,7 @@
 #include "fixtures/LayoutFit.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Fonts.h"
+#include "platform/report/Formatting.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
                                       QStringLiteral("Northwind Distribution and Wholesale")));
     l.reportHeader.add(Control::label(QStringLiteral("InvNo"), {4000, 0, 1000, 255}, QStringLiteral("VINV-2026-0012345678")));
     l.detail.name = QStringLiteral("Rows");
-    l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 3000, 255}, QStringLiteral("AccName")));
+    l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 3000, 255}, QStringLiteral("Remarks")));
     l.detail.add(Control::moneyField(QStringLiteral("Amount"), {3000, 0, 1500, 255}, QStringLiteral("Amount"), Amount));
     const QString name = fixtures::longText(30); // what a text column holds
     ASSERT_EQ(name, QStringLiteral("Wasim Brothers Wholesale Trade"));
@@ -219,6 +220,16 @@ TEST(LayoutFitTest, LandscapeLayoutsSpanTheirPage)
         .aligned(Align::Right);
     EXPECT_EQ(fixtures::spanFaults(l, render(l, nullptr)),
               QStringLiteral("Aging: the printed width ends at 14800 twips, short of the right margin at 16438"));
+    // A centred page number is centred on the sheet whatever its box, so it reaches across;
+    // the report does not reach further for it.
+    l.pageFooter.height = 300;
+    l.pageFooter.add(Control::label(QStringLiteral("PageNo"), {6000, 0, 2400, 255}, QStringLiteral("Page %p of %P")))
+        .aligned(Align::Center);
+    const Document numbered = render(l, nullptr);
+    ASSERT_EQ(numbered.pages[0].texts.last().text, QStringLiteral("Page 1 of 1"));
+    EXPECT_GE(numbered.pages[0].texts.last().rect.right(), 16438 - 16038 / 50);
+    EXPECT_EQ(fixtures::spanFaults(l, numbered),
+              QStringLiteral("Aging: the printed width ends at 14800 twips, short of the right margin at 16438"));
 
     spanPrintableWidth(l);
     EXPECT_EQ(l.reportWidth, 16038);
@@ -233,33 +244,53 @@ TEST(LayoutFitTest, LandscapeLayoutsSpanTheirPage)
     EXPECT_EQ(fixtures::spanFaults(l, render(l, nullptr)), QString());
 }
 
-// Text columns that hold no name are filled with what they hold at their widest: an item
-// code of twenty characters, an account code of eight digits, a status "Credit"; a name or a
-// description with the length asked for.
-TEST(LayoutFitTest, WidestDataFillsCodesAndStatusesAsTheyPrint)
+// Text columns are filled with the widest value the program lets them hold, by column name
+// whatever its case: integer codes as the integers they print, references as codes broken
+// only at separators, names as long as their boxes take; a column no box limits keeps a name
+// of the length asked for, and one named like a code eight digits.
+TEST(LayoutFitTest, WidestDataFillsEachColumnWithTheWidestValueItTakes)
 {
     Layout l;
     l.name = QStringLiteral("Codes");
     l.detail.height = 300;
+    const QString reference = QStringLiteral("INV-2026/00012345-INV");
     struct Case {
         const char* column;
-        QString value;
+        QString printed;
+        bool number;
     } cases[] = {
-        {"ItemCode", QStringLiteral("W1234567890123456789")},
-        {"AccCode", QStringLiteral("99999999")},
-        {"Level2ID", QStringLiteral("99999999")},
-        {"CStatus", QStringLiteral("Credit")},
-        {"AccName", fixtures::longText(60)},
+        {"ItemCode", QStringLiteral("W123456789012345678901234"), false},
+        {"AccCode", QStringLiteral("99999999"), true},
+        {"Level2ID", QStringLiteral("99999"), true},
+        {"TypeID", QStringLiteral("999"), true},
+        {"DocNo", QStringLiteral("99999999"), true},
+        {"DaysPast", QStringLiteral("-14606"), true},
+        {"CStatus", QStringLiteral("Credit"), false},
+        {"TranRefShort", QStringLiteral("PCP 99999999"), false},
+        {"CHQNO", reference.left(20), false},
+        {"Unit", QStringLiteral("WWWWW"), false},
+        {"PartyName", fixtures::longText(60), false},
+        {"BankCode", QStringLiteral("99999999"), false},
     };
     for (const Case& c : cases)
         l.detail.add(Control::field(QString::fromLatin1(c.column), {0, 0, 1000, 255}, QString::fromLatin1(c.column)));
+    l.detail.add(Control::field(QStringLiteral("Names"), {0, 0, 1000, 255}, QStringLiteral("AccName")));
+    l.detail.add(Control::field(QStringLiteral("Invoice"), {0, 0, 1000, 255}, QStringLiteral("VendorInvNo")));
     const auto data = fixtures::widestData(l, 60);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         const int column = data->columnIndex(QString::fromLatin1(c.column));
         ASSERT_GE(column, 0);
-        EXPECT_EQ(data->value(0, column).toString(), c.value);
+        const Printed printed = printValue(data->value(0, column), ValueKind::Auto, QString());
+        EXPECT_EQ(printed.text, c.printed);
+        EXPECT_EQ(printed.number, c.number);
     }
+    // An account's name box takes 255 characters whatever length is asked for other names;
+    // an opening payable's number 250.
+    EXPECT_EQ(data->value(0, data->columnIndex(u"AccName")).toString(), fixtures::longText(255));
+    const QString invoice = data->value(0, data->columnIndex(u"VendorInvNo")).toString();
+    EXPECT_EQ(invoice.size(), 250);
+    EXPECT_TRUE(invoice.startsWith(reference)) << invoice.toStdString();
 }
 
 } // namespace
