@@ -52,8 +52,8 @@ struct Column {
 
 // The columns, left to right, each as wide as its widest value needs: a quantity column its
 // sums, which add many items' quantities, and the balance columns sums of balances, down to
-// 7 pt in the footers. The code column takes a long code whole; the name takes what is left
-// and wraps.
+// 7 pt in the footers. The code column takes the longest code (25 characters) whole, the
+// unit column the widest unit; the name takes what is left and wraps.
 std::vector<Column> columnsOf(bool values)
 {
     struct Cell {
@@ -67,13 +67,13 @@ std::vector<Column> columnsOf(bool values)
     const int balance = values ? 1600 : 1500;
     const int quantity = values ? 1480 : 1440;
     std::vector<Cell> cells = {
-        {"Item Code", "Label1", "ItemCode", values ? 1600 : 1700, Align::Center, false},
+        {"Item Code", "Label1", "ItemCode", values ? 1800 : 2100, Align::Center, false},
         {"Item Name", "Label2", "ItemName", 0, Align::Left, false},
         {"Opening Balance", "Label3", "OpBal", balance, Align::Right, true},
         {"Qty In", "Label4", "QtyIn", quantity, Align::Right, true},
         {"Qty Out", "Label5", "QtyOut", quantity, Align::Right, true},
         {"Closing Balance", "Label6", "ClBal", balance, Align::Right, true},
-        {"Unit", "Label9", "Unit", 600, Align::Center, false},
+        {"Unit", "Label9", "Unit", 760, Align::Center, false},
     };
     if (values) {
         cells.push_back({"Cost", "CLbl", "ValuationCost2", 1200, Align::Right, false});

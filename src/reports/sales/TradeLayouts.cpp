@@ -360,8 +360,8 @@ report::Layout salePurchItemsLayout(TradeSide side)
 {
     // Portrait A4 between margins of 500: 11906 - 2 * 500.
     constexpr int Width = 10906;
-    // A twenty-character item code prints whole at no less than 7 pt.
-    constexpr Column CodeCol{0, 1700};
+    // The longest item code (25 characters) prints whole at no less than 7 pt.
+    constexpr Column CodeCol{0, 2100};
     // Five number columns of one width: a quantity or amount at 8.25 pt and the sums of a
     // category at no less than 7 pt, beside each other with nothing to borrow. The name wraps
     // in what is left.
