@@ -191,11 +191,13 @@ private:
     bool m_due = false;
 };
 
+const char* const UnderKeeper = "underColumnsKeeper";
+
 class UnderColumns : public QObject {
 public:
-    UnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes)
-        : QObject(row), m_grid(grid), m_row(row), m_boxes(std::move(boxes))
+    UnderColumns(QTableView* grid, QWidget* row) : QObject(row), m_grid(grid), m_row(row)
     {
+        setObjectName(QString::fromLatin1(UnderKeeper));
         QHeaderView* header = grid->horizontalHeader();
         connect(header, &QHeaderView::sectionResized, this, &UnderColumns::place);
         connect(header, &QHeaderView::geometriesChanged, this, &UnderColumns::place);
@@ -203,27 +205,46 @@ public:
         for (QWidget* w : {static_cast<QWidget*>(grid), grid->viewport(), row})
             w->installEventFilter(this);
         m_line = row->minimumHeight() > 0 ? row->minimumHeight() : row->height();
-        for (const UnderColumn& u : m_boxes) {
+    }
+
+    // The keeper of `row`'s boxes, where it has one.
+    static UnderColumns* of(QWidget* row)
+    {
+        return static_cast<UnderColumns*>(
+            row->findChild<QObject*>(QString::fromLatin1(UnderKeeper), Qt::FindDirectChildrenOnly));
+    }
+
+    QTableView* grid() const { return m_grid; }
+
+    void add(const std::vector<UnderColumn>& boxes)
+    {
+        for (const UnderColumn& u : boxes) {
+            m_boxes.push_back(u);
             // The caption goes with a box that stands away from its column.
-            auto* caption = new QLabel(row);
+            auto* caption = new QLabel(m_row);
             caption->setObjectName(u.box->objectName() + QStringLiteral("Caption"));
             caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             caption->hide();
             m_captions.push_back(caption);
             m_fonts.push_back(u.box->font());
-            u.box->setProperty(UnderGrid, QVariant::fromValue<QObject*>(grid));
+            u.box->setProperty(UnderGrid, QVariant::fromValue<QObject*>(m_grid.data()));
             u.box->setProperty(UnderColumnNo, u.column);
             u.box->setProperty(UnderCaption, QVariant::fromValue<QObject*>(caption));
             u.box->installEventFilter(this);
             if (auto* edit = qobject_cast<QLineEdit*>(u.box))
                 connect(edit, &QLineEdit::textChanged, this, &UnderColumns::holdFigures);
+            m_grid->setProperty(underName(u.column).constData(), true);
         }
-        for (const UnderColumn& u : m_boxes)
-            grid->setProperty(underName(u.column).constData(), true);
         holdFigures();
         // A grid not yet shown reserves its totals' room now, before its window takes its size.
-        if (KeepFitted* keeper = KeepFitted::of(grid); keeper && !grid->isVisible())
+        if (KeepFitted* keeper = KeepFitted::of(m_grid); keeper && !m_grid->isVisible())
             keeper->fit();
+        place();
+    }
+
+    void whenPlaced(QObject* context, std::function<void()> placed)
+    {
+        m_placed.push_back({context, std::move(placed)});
         place();
     }
 
@@ -300,6 +321,9 @@ public:
                 caption->hide();
             }
         }
+        for (const auto& [context, placed] : m_placed)
+            if (context)
+                placed();
     }
 
     // The width each column must have for the figures under it, in the boxes' own fonts (a
@@ -376,6 +400,7 @@ private:
     std::vector<UnderColumn> m_boxes;
     std::vector<QLabel*> m_captions;
     std::vector<QFont> m_fonts;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_placed;
 };
 
 // Sets the width of number column `column`: `need` for what it holds (its caption, figures and
@@ -491,7 +516,16 @@ UnderColumnOf underColumnOf(const QWidget* box)
 
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes)
 {
-    new UnderColumns(grid, row, std::move(boxes));
+    UnderColumns* keeper = UnderColumns::of(row);
+    if (!keeper || keeper->grid() != grid)
+        keeper = new UnderColumns(grid, row);
+    keeper->add(boxes);
+}
+
+void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()> placed)
+{
+    if (UnderColumns* keeper = UnderColumns::of(row))
+        keeper->whenPlaced(context, std::move(placed));
 }
 
 void giveWayFirst(QTableView* grid, int column, int keepChars)
