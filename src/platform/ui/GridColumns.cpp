@@ -16,6 +16,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <set>
 
 namespace ui {
 
@@ -276,39 +277,48 @@ public:
         }
         std::vector<QRect> places = under;
         std::vector<bool> away = keepInView(places, shown, leftEdge, rightEdge, captionRoom);
-        const auto fits = [&] {
-            for (size_t i = 0; i < count; ++i)
-                if (shown[i] && (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge))
-                    return false;
-            return true;
-        };
         // Decided again when the cells or the columns change their width, not as the grid
         // scrolls: the grid keeps its height while it is scrolled.
         const QSize widths(rightEdge - leftEdge, header->length());
         if (widths != m_widths) {
             m_widths = widths;
-            m_twoLines = false;
+            m_fullLines.clear();
         }
-        if (!m_twoLines && !fits())
-            // The totals and their captions are more than one line holds: a second line for
-            // those away from their columns.
-            m_twoLines = true;
-        m_row->setFixedHeight(m_twoLines ? 2 * m_line : m_line);
-        if (m_twoLines) {
-            // The boxes whose columns are in view stand under them; the others on the second
-            // line, each after its caption, at the edge their columns lie beyond.
-            places = under;
-            std::vector<bool> second(count, false);
+        // A line of boxes (those at one top) whose totals and captions are more than it holds.
+        int top = -1;
+        for (size_t i = 0; i < count; ++i) {
+            if (!shown[i])
+                continue;
+            top = top < 0 ? under[i].top() : std::min(top, under[i].top());
+            if (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge)
+                m_fullLines.insert(under[i].top());
+        }
+        // The boxes of a full line that stand away from their columns go below the row, the
+        // first full line's on a line of their own under the row's last.
+        const int shift = m_fullLines.empty() ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
+        m_row->setFixedHeight(m_line + shift);
+        if (shift > 0) {
+            // On a full line the boxes whose columns are in view stand under them; the others
+            // below, each after its caption, at the edge their columns lie beyond. A line that
+            // holds its boxes keeps them.
+            std::vector<QRect> moved = under;
+            std::vector<bool> below(count, false);
             for (size_t i = 0; i < count; ++i) {
-                second[i] = shown[i] && (under[i].left() < leftEdge || under[i].right() + 1 > rightEdge);
-                if (second[i])
-                    places[i] = under[i].translated(0, m_line).adjusted(-captionRoom[i], 0, 0, 0);
+                if (!shown[i] || !m_fullLines.contains(under[i].top()))
+                    continue;
+                places[i] = under[i];
+                away[i] = false;
+                below[i] = under[i].left() < leftEdge || under[i].right() + 1 > rightEdge;
+                if (below[i])
+                    moved[i] = under[i].translated(0, shift).adjusted(-captionRoom[i], 0, 0, 0);
             }
-            keepInView(places, second, leftEdge, rightEdge);
+            keepInView(moved, below, leftEdge, rightEdge);
             for (size_t i = 0; i < count; ++i)
-                if (second[i])
+                if (below[i]) {
+                    places[i] = moved[i];
                     places[i].setLeft(places[i].left() + captionRoom[i]);
-            away = second;
+                    away[i] = true;
+                }
         }
         for (size_t i = 0; i < count; ++i) {
             m_boxes[i].box->setGeometry(places[i]);
@@ -392,7 +402,8 @@ private:
     static constexpr int CaptionGap = 4;
     // The height of a line of boxes, as the form made the row.
     int m_line = 0;
-    bool m_twoLines = false;
+    // The tops of the lines whose boxes away from their columns go below the row.
+    std::set<int> m_fullLines;
     QSize m_widths; // the cells' width and the columns' when the lines were decided
 
     QPointer<QTableView> m_grid;
