@@ -9,6 +9,7 @@
 #include "shell/ShellWindows.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -98,6 +99,49 @@ TEST(ShellWindowFitTest, TheCheckNamesATotalBoxOutOfViewBesideAnyGrid)
         ASSERT_EQ(grid->horizontalScrollBar()->isVisible(), c.columns == 6);
         EXPECT_EQ(fixtures::fitFaults(&window, QStringLiteral("Form")), c.faults) << c.columns << " " << c.boxLeft;
     }
+}
+
+// The check looks again with each grid scrolled to its right end, names what only then goes
+// wrong, and leaves the grid where it was.
+TEST(ShellWindowFitTest, TheCheckLooksAgainWithTheGridScrolledToItsEnd)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* grid = new QTableWidget(2, 6, &window);
+    grid->setObjectName(QStringLiteral("Grid"));
+    // Without captions: a grid that scrolls is no fault here.
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setGeometry(0, 0, 300, 150);
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int column = 0; column < 6; ++column)
+        grid->setColumnWidth(column, 90);
+    auto* row = new QWidget(&window);
+    row->setObjectName(QStringLiteral("SumsRow"));
+    row->setGeometry(0, 160, 300, 30);
+    // A label that runs off the strip once its grid scrolls.
+    auto* label = new QLabel(QStringLiteral("Totals"), row);
+    label->setObjectName(QStringLiteral("TtlLbl"));
+    label->setGeometry(10, 0, 60, 24);
+    QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, label,
+                     [label](int value) { label->move(10 - value, 0); });
+    window.show();
+    fixtures::settle();
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 10);
+
+    EXPECT_EQ(fixtures::fitFaults(&window, QStringLiteral("Form")), QStringList());
+    const QString end = QString::number(10 - grid->horizontalScrollBar()->maximum());
+    EXPECT_EQ(fixtures::scrolledFitFaults(&window, QStringLiteral("Form")),
+              QStringList{QStringLiteral("Form (scrolled to the right end): TtlLbl: lies outside SumsRow (%1,0 60x24 in 300x30)").arg(end)});
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(label->pos(), QPoint(10, 0));
+
+    // A window whose grids do not scroll is not looked at again.
+    grid->setColumnCount(2);
+    fixtures::settle();
+    ASSERT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    label->move(-20, 0);
+    EXPECT_EQ(fixtures::scrolledFitFaults(&window, QStringLiteral("Form")), QStringList());
 }
 
 // Every window used by keyboard alone: it opens with the focus in a control, Tab follows the

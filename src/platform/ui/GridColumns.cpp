@@ -16,6 +16,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <set>
 
 namespace ui {
 
@@ -191,11 +192,13 @@ private:
     bool m_due = false;
 };
 
+const char* const UnderKeeper = "underColumnsKeeper";
+
 class UnderColumns : public QObject {
 public:
-    UnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes)
-        : QObject(row), m_grid(grid), m_row(row), m_boxes(std::move(boxes))
+    UnderColumns(QTableView* grid, QWidget* row) : QObject(row), m_grid(grid), m_row(row)
     {
+        setObjectName(QString::fromLatin1(UnderKeeper));
         QHeaderView* header = grid->horizontalHeader();
         connect(header, &QHeaderView::sectionResized, this, &UnderColumns::place);
         connect(header, &QHeaderView::geometriesChanged, this, &UnderColumns::place);
@@ -203,27 +206,46 @@ public:
         for (QWidget* w : {static_cast<QWidget*>(grid), grid->viewport(), row})
             w->installEventFilter(this);
         m_line = row->minimumHeight() > 0 ? row->minimumHeight() : row->height();
-        for (const UnderColumn& u : m_boxes) {
+    }
+
+    // The keeper of `row`'s boxes, where it has one.
+    static UnderColumns* of(QWidget* row)
+    {
+        return static_cast<UnderColumns*>(
+            row->findChild<QObject*>(QString::fromLatin1(UnderKeeper), Qt::FindDirectChildrenOnly));
+    }
+
+    QTableView* grid() const { return m_grid; }
+
+    void add(const std::vector<UnderColumn>& boxes)
+    {
+        for (const UnderColumn& u : boxes) {
+            m_boxes.push_back(u);
             // The caption goes with a box that stands away from its column.
-            auto* caption = new QLabel(row);
+            auto* caption = new QLabel(m_row);
             caption->setObjectName(u.box->objectName() + QStringLiteral("Caption"));
             caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             caption->hide();
             m_captions.push_back(caption);
             m_fonts.push_back(u.box->font());
-            u.box->setProperty(UnderGrid, QVariant::fromValue<QObject*>(grid));
+            u.box->setProperty(UnderGrid, QVariant::fromValue<QObject*>(m_grid.data()));
             u.box->setProperty(UnderColumnNo, u.column);
             u.box->setProperty(UnderCaption, QVariant::fromValue<QObject*>(caption));
             u.box->installEventFilter(this);
             if (auto* edit = qobject_cast<QLineEdit*>(u.box))
                 connect(edit, &QLineEdit::textChanged, this, &UnderColumns::holdFigures);
+            m_grid->setProperty(underName(u.column).constData(), true);
         }
-        for (const UnderColumn& u : m_boxes)
-            grid->setProperty(underName(u.column).constData(), true);
         holdFigures();
         // A grid not yet shown reserves its totals' room now, before its window takes its size.
-        if (KeepFitted* keeper = KeepFitted::of(grid); keeper && !grid->isVisible())
+        if (KeepFitted* keeper = KeepFitted::of(m_grid); keeper && !m_grid->isVisible())
             keeper->fit();
+        place();
+    }
+
+    void whenPlaced(QObject* context, std::function<void()> placed)
+    {
+        m_placed.push_back({context, std::move(placed)});
         place();
     }
 
@@ -255,39 +277,48 @@ public:
         }
         std::vector<QRect> places = under;
         std::vector<bool> away = keepInView(places, shown, leftEdge, rightEdge, captionRoom);
-        const auto fits = [&] {
-            for (size_t i = 0; i < count; ++i)
-                if (shown[i] && (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge))
-                    return false;
-            return true;
-        };
         // Decided again when the cells or the columns change their width, not as the grid
         // scrolls: the grid keeps its height while it is scrolled.
         const QSize widths(rightEdge - leftEdge, header->length());
         if (widths != m_widths) {
             m_widths = widths;
-            m_twoLines = false;
+            m_fullLines.clear();
         }
-        if (!m_twoLines && !fits())
-            // The totals and their captions are more than one line holds: a second line for
-            // those away from their columns.
-            m_twoLines = true;
-        m_row->setFixedHeight(m_twoLines ? 2 * m_line : m_line);
-        if (m_twoLines) {
-            // The boxes whose columns are in view stand under them; the others on the second
-            // line, each after its caption, at the edge their columns lie beyond.
-            places = under;
-            std::vector<bool> second(count, false);
+        // A line of boxes (those at one top) whose totals and captions are more than it holds.
+        int top = -1;
+        for (size_t i = 0; i < count; ++i) {
+            if (!shown[i])
+                continue;
+            top = top < 0 ? under[i].top() : std::min(top, under[i].top());
+            if (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge)
+                m_fullLines.insert(under[i].top());
+        }
+        // The boxes of a full line that stand away from their columns go below the row, the
+        // first full line's on a line of their own under the row's last.
+        const int shift = m_fullLines.empty() ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
+        m_row->setFixedHeight(m_line + shift);
+        if (shift > 0) {
+            // On a full line the boxes whose columns are in view stand under them; the others
+            // below, each after its caption, at the edge their columns lie beyond. A line that
+            // holds its boxes keeps them.
+            std::vector<QRect> moved = under;
+            std::vector<bool> below(count, false);
             for (size_t i = 0; i < count; ++i) {
-                second[i] = shown[i] && (under[i].left() < leftEdge || under[i].right() + 1 > rightEdge);
-                if (second[i])
-                    places[i] = under[i].translated(0, m_line).adjusted(-captionRoom[i], 0, 0, 0);
+                if (!shown[i] || !m_fullLines.contains(under[i].top()))
+                    continue;
+                places[i] = under[i];
+                away[i] = false;
+                below[i] = under[i].left() < leftEdge || under[i].right() + 1 > rightEdge;
+                if (below[i])
+                    moved[i] = under[i].translated(0, shift).adjusted(-captionRoom[i], 0, 0, 0);
             }
-            keepInView(places, second, leftEdge, rightEdge);
+            keepInView(moved, below, leftEdge, rightEdge);
             for (size_t i = 0; i < count; ++i)
-                if (second[i])
+                if (below[i]) {
+                    places[i] = moved[i];
                     places[i].setLeft(places[i].left() + captionRoom[i]);
-            away = second;
+                    away[i] = true;
+                }
         }
         for (size_t i = 0; i < count; ++i) {
             m_boxes[i].box->setGeometry(places[i]);
@@ -300,6 +331,9 @@ public:
                 caption->hide();
             }
         }
+        for (const auto& [context, placed] : m_placed)
+            if (context)
+                placed();
     }
 
     // The width each column must have for the figures under it, in the boxes' own fonts (a
@@ -368,7 +402,8 @@ private:
     static constexpr int CaptionGap = 4;
     // The height of a line of boxes, as the form made the row.
     int m_line = 0;
-    bool m_twoLines = false;
+    // The tops of the lines whose boxes away from their columns go below the row.
+    std::set<int> m_fullLines;
     QSize m_widths; // the cells' width and the columns' when the lines were decided
 
     QPointer<QTableView> m_grid;
@@ -376,6 +411,7 @@ private:
     std::vector<UnderColumn> m_boxes;
     std::vector<QLabel*> m_captions;
     std::vector<QFont> m_fonts;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_placed;
 };
 
 // Sets the width of number column `column`: `need` for what it holds (its caption, figures and
@@ -491,7 +527,16 @@ UnderColumnOf underColumnOf(const QWidget* box)
 
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes)
 {
-    new UnderColumns(grid, row, std::move(boxes));
+    UnderColumns* keeper = UnderColumns::of(row);
+    if (!keeper || keeper->grid() != grid)
+        keeper = new UnderColumns(grid, row);
+    keeper->add(boxes);
+}
+
+void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()> placed)
+{
+    if (UnderColumns* keeper = UnderColumns::of(row))
+        keeper->whenPlaced(context, std::move(placed));
 }
 
 void giveWayFirst(QTableView* grid, int column, int keepChars)

@@ -93,8 +93,13 @@ struct UnderColumn {
 // scrolling and the row-number column. A box whose column is out of view stands at the edge
 // of the cells (keepInView) with its column's caption in front of it, so that its figure is
 // not read as the total of the column it stands under. A grid kept fitted widens a column
-// to hold the figure of its box.
+// to hold the figure of its box. Called again for the same row and grid, it keeps the new
+// boxes beside those it keeps already (a row whose totals are made one at a time).
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes);
+
+// Calls `placed` after each time the boxes kept under the columns in `row` have been placed,
+// while `context` lives: a label placed beside the totals follows them.
+void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()> placed);
 
 // The column `box` is kept under by keepUnderColumns, with its grid and the label that shows
 // the column's caption while the box stands away from it; a null grid for any other widget.

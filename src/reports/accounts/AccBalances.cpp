@@ -71,14 +71,12 @@ std::vector<ui::RecordsetColumn> twoColumns()
     };
 }
 
-QLabel* totalsCaption(ReportGrid* grid, const QString& name, QLineEdit* leftOf)
+QLabel* totalsCaption(ReportGrid* grid, const QString& name)
 {
     auto* label = new QLabel(grid->totalsRow());
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QObject::connect(grid, &ReportGrid::totalsPlaced, label, [label, leftOf] {
-        label->setGeometry(leftOf->x() - 160, leftOf->y(), 155, leftOf->height());
-    });
+    grid->keepTotalsLabel(label, 160, 155);
     return label;
 }
 
@@ -181,7 +179,7 @@ AccBalances::AccBalances(shell::Parent& parent, QWidget* owner)
     TotalDr = m_grid6->addTotal(QStringLiteral("TotalDr"), 4);
     TotalCr = m_grid6->addTotal(QStringLiteral("TotalCr"), 5);
     CloseBalance = m_grid6->addTotal(QStringLiteral("CloseBalance"), 6);
-    TtlLbl = totalsCaption(m_grid6, QStringLiteral("TtlLbl"), OpenBalance);
+    TtlLbl = totalsCaption(m_grid6, QStringLiteral("TtlLbl"));
     const int widths6[] = {88, 333, 113, 47, 107, 107, 113, 47};
     for (int i = 0; i < 8; ++i)
         DetailGrid->setColumnWidth(i, widths6[i]);
@@ -194,7 +192,7 @@ AccBalances::AccBalances(shell::Parent& parent, QWidget* owner)
     LedgerTotals2->setObjectName(QStringLiteral("LedgerTotals2"));
     TDr = m_grid2->addTotal(QStringLiteral("TDr"), 2);
     TCr = m_grid2->addTotal(QStringLiteral("TCr"), 3);
-    Label6 = totalsCaption(m_grid2, QStringLiteral("Label6"), TDr);
+    Label6 = totalsCaption(m_grid2, QStringLiteral("Label6"));
     Label6->setText(QStringLiteral("Totals"));
     const int widths2[] = {88, 601, 133, 133};
     for (int i = 0; i < 4; ++i)

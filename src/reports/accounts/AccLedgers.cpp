@@ -166,9 +166,7 @@ AccLedgers::AccLedgers(shell::Parent& parent, QWidget* owner) : QWidget(owner), 
     connect(ExcelBttn, &QPushButton::clicked, this, &AccLedgers::ExcelBttn_Click);
     connect(MultiBttn, &QPushButton::clicked, this, &AccLedgers::MultiBttn_Click);
     connect(m_grid, &ReportGrid::lineActivated, this, &AccLedgers::LedgerGrid_DblClick);
-    connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
-        TtlLbl->setGeometry(TotalDr->x() - 160, TotalDr->y(), 155, TotalDr->height());
-    });
+    m_grid->keepTotalsLabel(TtlLbl, 160, 155);
 
     ui::tabOrderFromScreen(this);
     setMinimumSize(1010, 520);

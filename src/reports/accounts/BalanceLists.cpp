@@ -155,8 +155,7 @@ BalanceList::BalanceList(shell::Parent& parent, BalanceListKind kind, QWidget* o
     TtlLbl = new QLabel(m_grid->totalsRow());
     TtlLbl->setObjectName(QStringLiteral("TtlLbl"));
     TtlLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(m_grid, &ReportGrid::totalsPlaced, this,
-            [this] { TtlLbl->setGeometry(OpenBalance->x() - 160, OpenBalance->y(), 155, OpenBalance->height()); });
+    m_grid->keepTotalsLabel(TtlLbl, 160, 155);
     const int widths[] = {88, 300, 113, 50, 107, 107, 113, 50};
     for (int i = 0; i < 8; ++i)
         DetailGrid->setColumnWidth(i, widths[i]);

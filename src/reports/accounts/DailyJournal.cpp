@@ -113,9 +113,7 @@ DailyJournal::DailyJournal(shell::Parent& parent, QWidget* owner) : QWidget(owne
     connect(PrintBttn, &QPushButton::clicked, this, &DailyJournal::PrintBttn_Click);
     connect(m_grid, &ReportGrid::lineActivated, this, &DailyJournal::GJGrid_DblClick);
     // The totals' caption sits left of the debit total, wherever the columns are.
-    connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
-        TtlLbl->setGeometry(TotalDr->x() - 160, TotalDr->y(), 155, TotalDr->height());
-    });
+    m_grid->keepTotalsLabel(TtlLbl, 160, 155);
 
     ui::tabOrderFromScreen(this);
 

@@ -32,6 +32,11 @@
 
 namespace reports {
 
+namespace {
+// Marks a totals label hidden for want of room, to be shown again when there is room.
+const char* const NoRoomForLabel = "reportTotalsLabelNoRoom";
+} // namespace
+
 bool ReportViewBttn(const std::function<bool()>& criteriaCheck, const std::function<bool()>& gridQuery,
                     const std::function<void()>& totals)
 {
@@ -76,7 +81,8 @@ ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> c
     box->addWidget(m_view, 1);
 
     m_totals = new QWidget(this);
-    m_totals->setFixedHeight(m_view->fontMetrics().height() + 12);
+    m_totalsLine = m_view->fontMetrics().height() + 12;
+    m_totals->setFixedHeight(m_totalsLine);
     box->addWidget(m_totals);
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -97,8 +103,6 @@ ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> c
         showLine(index.row());
         emit lineActivated();
     });
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &ReportGrid::placeTotals);
-    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReportGrid::placeTotals);
     // Enter is the keyboard's double-click.
     ui::onKeys(m_view, {Qt::Key_Return, Qt::Key_Enter}, [this] {
         if (!m_view->currentIndex().isValid())
@@ -110,6 +114,13 @@ ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> c
     m_view->viewport()->installEventFilter(this);
 }
 
+ReportGrid::~ReportGrid()
+{
+    // The totals row goes first: its boxes are placed (and the labels beside them) as it is
+    // hidden, while this grid's members still stand.
+    delete m_totals;
+}
+
 QLineEdit* ReportGrid::addTotal(const QString& name, int column)
 {
     auto* edit = new QLineEdit(m_totals);
@@ -118,8 +129,12 @@ QLineEdit* ReportGrid::addTotal(const QString& name, int column)
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::showNumbersWhole(edit);
-    m_totalBoxes.emplace_back(edit, column);
-    placeTotals();
+    const bool first = m_totalBoxes.empty();
+    m_totalBoxes.push_back(edit);
+    // Under its column; where the column is out of view, at the cells' edge with its caption.
+    ui::keepUnderColumns(m_view, m_totals, {{edit, column, 2, m_totalsLine - 4}});
+    if (first)
+        ui::whenUnderColumnsPlaced(m_totals, this, [this] { placeTotalsLabels(); });
     return edit;
 }
 
@@ -139,15 +154,57 @@ DrillBoxes drillDownBoxes(QWidget* owner, db::DataControl* data)
     return b;
 }
 
-QLabel* ReportGrid::addTotalsCaption(QLineEdit* firstTotal, int gap, int width)
+QLabel* ReportGrid::addTotalsCaption(int gap, int width)
 {
     auto* caption = new QLabel(QStringLiteral("Totals"), m_totals);
     caption->setObjectName(QStringLiteral("TotLbl"));
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &ReportGrid::totalsPlaced, caption, [caption, firstTotal, gap, width] {
-        caption->setGeometry(firstTotal->x() - gap, firstTotal->y(), width, firstTotal->height());
-    });
+    keepTotalsLabel(caption, gap, width);
     return caption;
+}
+
+void ReportGrid::keepTotalsLabel(QLabel* label, int gap, int width)
+{
+    m_totalsLabels.push_back({label, gap, width});
+    placeTotalsLabels();
+}
+
+void ReportGrid::placeTotalsLabels()
+{
+    // The leftmost total of the first line, or the caption in front of it where it stands
+    // away from its column.
+    const int line = m_totalsLine;
+    int leftmost = -1;
+    int top = 2;
+    int height = line - 4;
+    for (const QPointer<QLineEdit>& box : m_totalBoxes) {
+        if (!box || box->isHidden() || box->y() >= line)
+            continue;
+        const QWidget* caption = ui::underColumnOf(box).caption;
+        const int left = caption && !caption->isHidden() ? caption->x() : box->x();
+        if (leftmost < 0 || left < leftmost) {
+            leftmost = left;
+            top = box->y();
+            height = box->height();
+        }
+    }
+    for (const TotalsLabel& t : m_totalsLabels) {
+        if (!t.label)
+            continue;
+        const int right = leftmost - (t.gap - t.width);
+        const int left = std::max(0, right - t.width);
+        // Hidden here only while there is no room left of the totals; a label the form hides
+        // stays hidden.
+        const bool room = leftmost >= 0 && right - left >= t.label->sizeHint().width();
+        t.label->setGeometry(left, top, std::max(0, right - left), height);
+        if (!room && !t.label->isHidden()) {
+            t.label->setProperty(NoRoomForLabel, true);
+            t.label->hide();
+        } else if (room && t.label->property(NoRoomForLabel).toBool()) {
+            t.label->setProperty(NoRoomForLabel, QVariant());
+            t.label->show();
+        }
+    }
 }
 
 void ReportGrid::unbind()
@@ -226,34 +283,13 @@ void ReportGrid::bind()
     // Each column holds its caption and the widest value of its kind; the description gives
     // width back where the grid is narrower than its columns.
     ui::fitColumns(m_view);
-    placeTotals();
 }
 
 bool ReportGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
         ui::fitColumns(m_view);
-        placeTotals();
-    }
     return QWidget::eventFilter(watched, event);
-}
-
-void ReportGrid::placeTotals()
-{
-    const QHeaderView* header = m_view->horizontalHeader();
-    const int origin = m_view->frameWidth() + m_view->verticalHeader()->width();
-    std::vector<QRect> places;
-    std::vector<bool> shown;
-    for (auto& [edit, column] : m_totalBoxes) {
-        places.emplace_back(origin + header->sectionViewportPosition(column), 2, header->sectionSize(column),
-                            m_totals->height() - 4);
-        shown.push_back(!edit->isHidden());
-    }
-    // A total whose column is scrolled out of view still shows its figure, at the cells' edge.
-    ui::keepInView(places, shown, origin, std::min(m_totals->width(), origin + m_view->viewport()->width()));
-    for (size_t i = 0; i < m_totalBoxes.size(); ++i)
-        m_totalBoxes[i].first->setGeometry(places[i]);
-    emit totalsPlaced();
 }
 
 bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const ReportQuery& query,

@@ -9,9 +9,10 @@
 #include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
 
+#include <QPointer>
 #include <QSize>
+#include <QLabel>
 #include <QString>
-
 #include <QWidget>
 
 #include <functional>
@@ -51,15 +52,21 @@ class ReportGrid : public QWidget {
     Q_OBJECT
 public:
     ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> columns, QWidget* parent = nullptr);
+    ~ReportGrid() override;
 
     QTableView* view() const { return m_view; }
     // The container of the total boxes (`LedgerTotals` in the day book).
     QWidget* totalsRow() const { return m_totals; }
     // A read-only total box named `name`, kept under `column`.
     QLineEdit* addTotal(const QString& name, int column);
-    // The "Totals" caption TotLbl in the totals row, `width` wide and kept `gap` left of
-    // `firstTotal`'s left edge, right-aligned.
-    QLabel* addTotalsCaption(QLineEdit* firstTotal, int gap = 160, int width = 155);
+    // The "Totals" caption TotLbl in the totals row, right-aligned and kept as
+    // keepTotalsLabel keeps a label.
+    QLabel* addTotalsCaption(int gap = 160, int width = 155);
+    // Keeps `label` (a form's "Totals" caption, a child of the totals row) `width` wide with
+    // its left edge `gap` left of the leftmost total of the row's first line (of that total's
+    // caption, where the total stands away from its column); narrower where the row's left
+    // edge comes first, and hidden while even then it cannot show its text.
+    void keepTotalsLabel(QLabel* label, int gap, int width);
 
     // The grid shows nothing (before the recordset is closed and opened anew).
     void unbind();
@@ -83,14 +90,12 @@ public:
 signals:
     // A double-click on a line, or Enter on the current line: the data control stands on it.
     void lineActivated();
-    // The total boxes were moved under their columns (a column resized, the grid scrolled).
-    void totalsPlaced();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeTotals();
+    void placeTotalsLabels();
     // Makes line `row` current in the data control (through its page when paged).
     void showLine(int row);
 
@@ -98,7 +103,15 @@ private:
     ui::RecordsetModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QWidget* m_totals = nullptr;
-    std::vector<std::pair<QLineEdit*, int>> m_totalBoxes;
+    // The height of a line of totals (the row takes two where the totals need them).
+    int m_totalsLine = 0;
+    std::vector<QPointer<QLineEdit>> m_totalBoxes;
+    struct TotalsLabel {
+        QPointer<QLabel> label;
+        int gap;
+        int width;
+    };
+    std::vector<TotalsLabel> m_totalsLabels;
     bool m_clickActivates = false;
     std::shared_ptr<PageReader> m_pages;
     // The page the data control holds; -1 none.

@@ -223,9 +223,7 @@ InventoryBalances::InventoryBalances(shell::Parent& parent, QWidget* owner) : QW
     connect(PrintBttn[1], &QPushButton::clicked, this, [this] { PrintBttn_Click(1); });
     connect(ExcelBttn, &QPushButton::clicked, this, &InventoryBalances::ExcelBttn_Click);
     connect(m_grid, &ReportGrid::lineActivated, this, &InventoryBalances::DetailGrid_DblClick);
-    connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
-        TtlLbl->setGeometry(InvValLbl->x() - 300, InvValLbl->y(), 295, InvValLbl->height());
-    });
+    m_grid->keepTotalsLabel(TtlLbl, 300, 295);
 
     ui::tabOrderFromScreen(this);
     setMinimumSize(1010, 560);

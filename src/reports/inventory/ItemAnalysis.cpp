@@ -247,7 +247,7 @@ ItemAnalysis::ItemAnalysis(shell::Parent& parent, TradeSide side, QWidget* owner
         *t.box = m_grid->addTotal(QString::fromLatin1(t.name), t.column);
         (*t.box)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    TotLbl = m_grid->addTotalsCaption(QTtl);
+    TotLbl = m_grid->addTotalsCaption();
     const int widths[] = {1305, 1305, 3285, 1305, 1305, 1305, 1605, 1305, 1605};
     for (int i = 0; i < 9; ++i)
         DetailGrid->setColumnWidth(i, widths[i] / 15);

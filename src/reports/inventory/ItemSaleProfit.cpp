@@ -141,7 +141,7 @@ ItemSaleProfit::ItemSaleProfit(shell::Parent& parent, QWidget* owner)
     pTtl = m_grid->addTotal(QStringLiteral("pTtl"), 7);
     for (QLineEdit* t : {cTtl, STtl, pTtl})
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TotLbl = m_grid->addTotalsCaption(cTtl);
+    TotLbl = m_grid->addTotalsCaption();
     // The design's twips / 15.
     const int widths[] = {96, 270, 90, 50, 90, 100, 100, 100};
     for (int i = 0; i < 8; ++i)

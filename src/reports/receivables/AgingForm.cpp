@@ -126,9 +126,7 @@ AgingForm::AgingForm(shell::Parent& parent, Side side, QWidget* owner)
     TtlLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->addWidget(m_grid, 1);
     fitColumns(Grid, {80, 170, 75, 80, 80, 45, 95, 90, 90, 90, 90, 90, 90, 90, 90, 100});
-    connect(m_grid, &ReportGrid::totalsPlaced, this, [this] {
-        TtlLbl->setGeometry(T[0]->x() - 170, T[0]->y(), 160, T[0]->height());
-    });
+    m_grid->keepTotalsLabel(TtlLbl, 170, 160);
 
     Lookup = new vouchers::OneBoxLookup(*this, m_parent.KLVXconn, m_parent.AccListRst, QStringLiteral("AccCodeList"),
                                         QStringLiteral("AccCodeTxt"), QSize(6480, 2760),

@@ -113,8 +113,7 @@ InvoiceActivityForm::InvoiceActivityForm(shell::Parent& parent, Side side, QWidg
     DisTxt = m_grid->addTotal(QStringLiteral("DisTxt"), 8);
     BalTxt = m_grid->addTotal(QStringLiteral("BalTxt"), 9);
     MLbl = totalsLabel(QStringLiteral("MLbl"), m_grid->totalsRow());
-    connect(m_grid, &ReportGrid::totalsPlaced, this,
-            [this] { MLbl->setGeometry(InvTxt->x() - 130, InvTxt->y(), 120, InvTxt->height()); });
+    m_grid->keepTotalsLabel(MLbl, 130, 120);
     box->addWidget(m_grid, 3);
 
     box->addWidget(new QLabel(QStringLiteral("Detail"), this));
@@ -128,8 +127,7 @@ InvoiceActivityForm::InvoiceActivityForm(shell::Parent& parent, Side side, QWidg
     AdvTxt2 = m_grid2->addTotal(QStringLiteral("AdvTxt2"), 7);
     DisTxt2 = m_grid2->addTotal(QStringLiteral("DisTxt2"), 8);
     MLbl2 = totalsLabel(QStringLiteral("MLbl2"), m_grid2->totalsRow());
-    connect(m_grid2, &ReportGrid::totalsPlaced, this,
-            [this] { MLbl2->setGeometry(InvTxt2->x() - 130, InvTxt2->y(), 120, InvTxt2->height()); });
+    m_grid2->keepTotalsLabel(MLbl2, 130, 120);
     box->addWidget(m_grid2, 2);
 
     fitColumns(DetailGrid, {95, 95, 220, 110, 100, 95, 90, 100, 90, 115});

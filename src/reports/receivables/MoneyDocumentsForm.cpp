@@ -84,7 +84,7 @@ MoneyDocumentsForm::MoneyDocumentsForm(shell::Parent& parent, Side side, QWidget
     TWH = m_grid->addTotal(QStringLiteral("TWH"), 6);
     TAdv = m_grid->addTotal(QStringLiteral("TAdv"), 7);
     TDis = m_grid->addTotal(QStringLiteral("TDis"), 8);
-    TotLbl = m_grid->addTotalsCaption(TRec, 110, 100);
+    TotLbl = m_grid->addTotalsCaption(110, 100);
     box->addWidget(m_grid, 1);
     fitColumns(DetailGrid, {85, 80, 200, 170, 100, 115, 115, 115, 100});
 

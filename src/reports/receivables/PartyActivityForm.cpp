@@ -73,8 +73,7 @@ PartyActivityForm::PartyActivityForm(shell::Parent& parent, Side side, QWidget* 
     MLbl = new QLabel(m_grid->totalsRow());
     MLbl->setObjectName(QStringLiteral("MLbl"));
     MLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(m_grid, &ReportGrid::totalsPlaced, this,
-            [this] { MLbl->setGeometry(Totals[0]->x() - 130, Totals[0]->y(), 120, Totals[0]->height()); });
+    m_grid->keepTotalsLabel(MLbl, 130, 120);
     box->addWidget(m_grid, 1);
     fitColumns(DetailGrid, {210, 130, 95, 95, 90, 85, 85, 85, 100, 100});
 

@@ -339,7 +339,7 @@ TradeReport::TradeReport(shell::Parent& parent, TradeSide side, TradeReportKind 
         }
         m_totals.push_back(b);
     }
-    TotLbl = m_grid->addTotalsCaption(m_totals.front());
+    TotLbl = m_grid->addTotalsCaption();
     const std::vector<int> widths = columnWidths(kind);
     for (size_t i = 0; i < widths.size(); ++i)
         DetailGrid->setColumnWidth(int(i), widths[i]);

@@ -439,6 +439,83 @@ TEST(GridColumnsTest, TotalsThatDoNotFitOneLineWithTheirCaptionsTakeASecond)
     EXPECT_EQ(first->geometry(), QRect(caption(first)->width() + 4, 24, 120, 24));
 }
 
+// A row of two lines (an advance over the totals): only the line whose boxes and captions are
+// more than it holds sends those away from their columns below the row; the other keeps its box
+// beside its caption on its own line, so that each figure stays on its line.
+TEST(GridColumnsTest, OnlyAFullLineSendsItsTotalsBelowTheRow)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QStandardItemModel model(3, 6);
+    model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
+                                     QStringLiteral("Rate"), QStringLiteral("Gross"), QStringLiteral("Net")});
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnWidth(c, 120);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->verticalHeader()->hide();
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid->setFixedWidth(540);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(52);
+    const auto box = [row] { return new QLineEdit(QStringLiteral("1,234.00"), row); };
+    QLineEdit* advance = box();
+    QLineEdit* advanceNet = box();
+    QLineEdit* code = box();
+    QLineEdit* rate = box();
+    QLineEdit* gross = box();
+    QLineEdit* net = box();
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    ui::keepUnderColumns(grid, row,
+                         {{advance, 0, 0, 24}, {advanceNet, 5, 0, 24}, {code, 0, 28, 24}, {rate, 3, 28, 24},
+                          {gross, 4, 28, 24}, {net, 5, 28, 24}});
+    form.resize(540, 300);
+    form.show();
+    QApplication::processEvents();
+    const auto caption = [](QLineEdit* b) { return ui::underColumnOf(b).caption; };
+    const auto besideCaption = [&](QLineEdit* b) {
+        return caption(b)->isVisible() && caption(b)->geometry().right() + 1 + 4 == b->x() && caption(b)->y() == b->y();
+    };
+
+    // The last column lies beyond the right edge: the first line holds its box at that edge;
+    // the second does not, and its box goes below, the row a line taller.
+    EXPECT_EQ(row->height(), 52 + 24);
+    EXPECT_EQ(advance->geometry(), QRect(0, 0, 120, 24));
+    EXPECT_EQ(advanceNet->geometry(), QRect(420, 0, 120, 24));
+    EXPECT_TRUE(besideCaption(advanceNet));
+    EXPECT_EQ(code->geometry(), QRect(0, 28, 120, 24));
+    EXPECT_EQ(rate->geometry(), QRect(360, 28, 120, 24));
+    EXPECT_FALSE(caption(rate)->isVisible());
+    // The last two columns, one partly beyond the edge: below, side by side, each after its
+    // caption.
+    EXPECT_EQ(net->geometry(), QRect(420, 52, 120, 24));
+    EXPECT_TRUE(besideCaption(net));
+    EXPECT_EQ(gross->geometry(), QRect(caption(net)->x() - 120, 52, 120, 24));
+    EXPECT_TRUE(besideCaption(gross));
+
+    // Scrolled to the right end: the first column lies out of view on the left. Its box on the
+    // first line stands at the left edge after its caption; the second line's goes below, and
+    // the row keeps its height.
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_EQ(grid->columnViewportPosition(5), 420);
+    EXPECT_EQ(row->height(), 52 + 24);
+    EXPECT_EQ(advance->y(), 0);
+    EXPECT_TRUE(besideCaption(advance));
+    EXPECT_EQ(caption(advance)->x(), 0);
+    EXPECT_EQ(advanceNet->geometry(), QRect(420, 0, 120, 24));
+    EXPECT_FALSE(caption(advanceNet)->isVisible());
+    EXPECT_EQ(code->y(), 52);
+    EXPECT_TRUE(besideCaption(code));
+    EXPECT_EQ(caption(code)->x(), 0);
+    EXPECT_EQ(gross->geometry(), QRect(300, 28, 120, 24));
+    EXPECT_EQ(net->geometry(), QRect(420, 28, 120, 24));
+    EXPECT_FALSE(caption(net)->isVisible());
+}
+
 // Placing by numbers: boxes away from their columns keep their captions' room, pushing a
 // neighbour away as well where the room runs out (which then has its caption too).
 TEST(GridColumnsTest, BoxesKeptInViewMakeRoomForTheirCaptions)
