@@ -104,6 +104,7 @@ const char* const ShownOnce = "fitColumnsShownOnce";
 const char* const ShownPending = "fitColumnsShownPending";
 const char* const KeepChars = "fitColumnsKeepChars";
 const char* const Least = "fitColumnsLeast";
+const char* const StillToGive = "fitColumnsStillToGive";
 const char* const UnderGrid = "underColumnGrid";
 const char* const UnderColumnNo = "underColumnNo";
 const char* const UnderCaption = "underColumnCaption";
@@ -438,6 +439,45 @@ void fitNumberColumn(QTableView* grid, int column, int need, int widest, bool sh
     grid->setProperty(set.constData(), width);
 }
 
+// The text columns other than `first` (those with a least in `textLeast`) at their own widths
+// (the form's or the user's), less `over` pixels (measured at the widths they have now), taken
+// from the widest first, each down to its least; `total` follows the widths. What they could still give is kept for widthStillToGive.
+void giveWayAfter(QTableView* grid, int first, const std::vector<int>& textLeast, int over, int& total)
+{
+    std::vector<int> columns;
+    for (int c = 0; c < int(textLeast.size()); ++c) {
+        if (c == first || textLeast[size_t(c)] < 0)
+            continue;
+        columns.push_back(c);
+        const QByteArray set = QByteArrayLiteral("fitColumnsTextSet") + QByteArray::number(c);
+        const QByteArray own = QByteArrayLiteral("fitColumnsTextOwn") + QByteArray::number(c);
+        // A width not set here was set by the form or the user: it is the column's own.
+        const QVariant last = grid->property(set.constData());
+        if (!last.isValid() || last.toInt() != grid->columnWidth(c))
+            grid->setProperty(own.constData(), grid->columnWidth(c));
+    }
+    const auto ownWidth = [grid](int c) {
+        return grid->property((QByteArrayLiteral("fitColumnsTextOwn") + QByteArray::number(c)).constData()).toInt();
+    };
+    std::stable_sort(columns.begin(), columns.end(), [&](int a, int b) { return ownWidth(a) > ownWidth(b); });
+    // `over` was measured at the widths they have now: measured at their own.
+    for (int c : columns)
+        over += std::max(ownWidth(c), textLeast[size_t(c)]) - grid->columnWidth(c);
+    int still = 0;
+    for (int c : columns) {
+        const int own = std::max(ownWidth(c), textLeast[size_t(c)]);
+        const int give = std::clamp(over, 0, own - textLeast[size_t(c)]);
+        over -= give;
+        const int width = own - give;
+        still += width - textLeast[size_t(c)];
+        total += width - grid->columnWidth(c);
+        if (width != grid->columnWidth(c))
+            grid->setColumnWidth(c, width);
+        grid->setProperty((QByteArrayLiteral("fitColumnsTextSet") + QByteArray::number(c)).constData(), width);
+    }
+    grid->setProperty(StillToGive, still);
+}
+
 // The row-number column keeps room for two-digit numbers (and for the most rows shown yet), so
 // that it stays when the grid is emptied and the columns keep their places.
 void keepRowNumbers(QTableView* grid)
@@ -539,6 +579,11 @@ void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()
         keeper->whenPlaced(context, std::move(placed));
 }
 
+int widthStillToGive(const QTableView* grid)
+{
+    return grid->property(StillToGive).toInt();
+}
+
 void giveWayFirst(QTableView* grid, int column, int keepChars)
 {
     grid->setProperty(GiveUpColumn, column >= 0 ? QVariant(column) : QVariant());
@@ -620,6 +665,7 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
     std::vector<int> captionNeed(size_t(columns), 0);
     std::vector<int> wordsNeed(size_t(columns), 0);
     std::vector<int> keepNeed(size_t(columns), 0);
+    std::vector<int> textLeast(size_t(columns), -1); // -1: a number or date column, or hidden
     const int keepChars = grid->property(KeepChars).toInt();
     int giveUp = grid->property(GiveUpColumn).isValid() ? grid->property(GiveUpColumn).toInt() : -1;
     const bool chooseGiveUp = giveUp < 0;
@@ -640,14 +686,17 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
         // The figure of a box under the column (its total).
         need = std::max(need, grid->property(holdName(c).constData()).toInt());
         bool words = rows == 0;
+        bool codes = false;
         for (int r = 0; r < rows; ++r) {
             const QString text = model->index(r, c).data(Qt::DisplayRole).toString().trimmed();
             if (text.isEmpty())
                 continue;
             if (sized && readWhole)
                 need = std::max(need, cellFont.horizontalAdvance(text) + cellMargin);
-            else if (showsWhole(text))
+            else if (showsWhole(text)) {
                 need = std::max(need, cellFont.horizontalAdvance(codeShownPart(grid, c, text)) + cellMargin);
+                codes = true;
+            }
             else {
                 words = true;
                 wordsNeed[size_t(c)] = std::max(wordsNeed[size_t(c)], cellFont.horizontalAdvance(text) + cellMargin);
@@ -663,8 +712,14 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
                                                                                                           : widest.at(c))
                                 + cellMargin,
                             shownBefore);
-        else if (grid->columnWidth(c) < need)
-            grid->setColumnWidth(c, need);
+        else {
+            if (grid->columnWidth(c) < need)
+                grid->setColumnWidth(c, need);
+            // A column of words (or of none yet) may give way after the first, down to its
+            // caption; one of codes or figures keeps its own width.
+            if (!codes)
+                textLeast[size_t(c)] = need;
+        }
         // The column that gives way holds words (names, descriptions), never codes.
         if (chooseGiveUp && !sized && words && (giveUp < 0 || grid->columnWidth(c) > grid->columnWidth(giveUp)))
             giveUp = c;
@@ -678,10 +733,13 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
         grid->setProperty(DesignWidth, grid->columnWidth(giveUp));
     // It takes the room the others leave, up to the width it was given or its widest text.
     const int wanted = std::max(grid->property(DesignWidth).toInt(), wordsNeed[size_t(giveUp)]);
-    const int others = total - grid->columnWidth(giveUp);
-    const int room = grid->viewport()->width() - others;
     const int least = std::max(captionNeed[size_t(giveUp)], keepNeed[size_t(giveUp)]);
     grid->setProperty(Least, least);
+    const int others = total - grid->columnWidth(giveUp);
+    // A document's lines keep their descriptions' characters and scroll instead.
+    if (keepChars <= 0)
+        giveWayAfter(grid, giveUp, textLeast, least + others - grid->viewport()->width(), total);
+    const int room = grid->viewport()->width() - (total - grid->columnWidth(giveUp));
     const int width = std::max(least, std::min(wanted, room));
     if (width != grid->columnWidth(giveUp))
         grid->setColumnWidth(giveUp, width);

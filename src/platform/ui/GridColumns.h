@@ -49,7 +49,9 @@ QString entryWidthText(const QString& widest);
 // it holds its entry. A grid over a RecordsetModel takes `widest` from its columns' formats
 // when none is given. The widest column left (the description or name) gives width back
 // first when the columns together are wider than the grid, down to its caption, and takes it
-// again as the grid grows, up to the width it had or the widest text of its rows read.
+// again as the grid grows, up to the width it had or the widest text of its rows read; where
+// it is down to its caption, the other columns of words (a second name, a bank) give way
+// after it, and take their widths back before it grows again (see widthStillToGive).
 // Columns only widen: a larger value typed, loaded or summed under a column widens it; a
 // smaller one does not narrow it again.
 void fitColumns(QTableView* grid, int headerPadding = 0, QStringList widest = {});
@@ -65,6 +67,12 @@ int givingWayColumn(const QTableView* grid);
 // The least width the column that gives way keeps: its caption, or the characters it keeps
 // where they are wider; 0 while none is known.
 int givingWayLeast(const QTableView* grid);
+// The width the grid's other columns of words (those that show no number, date or code, or
+// nothing yet) could still give back: once the column that gives way is down to its least,
+// they give way too, the widest first, each down to its caption; 0 when they have given all
+// they can or the grid keeps characters of its descriptions (a document's lines, which scroll
+// sideways instead).
+int widthStillToGive(const QTableView* grid);
 
 // Holds `column` of `grid` (a code column of a document grid) to the width of its codes' first
 // `chars` characters: a longer code is cut there (its cell's tooltip shows it whole), so that

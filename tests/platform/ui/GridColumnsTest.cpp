@@ -186,6 +186,70 @@ TEST(GridColumnsTest, TheDescriptionTakesTheRoomLeftUpToItsLongestText)
     }
 }
 
+// Where the name is down to its caption and the columns still run past the grid's edge, the
+// other columns of words give way too, the widest first, each down to its caption; a column of
+// codes and a number column keep their widths. As the grid grows again they take their own
+// widths back before the name grows; widthStillToGive says what they could still give.
+TEST(GridColumnsTest, OtherColumnsOfWordsGiveWayOnceTheNameIsDownToItsCaption)
+{
+    QStandardItemModel model(1, 5);
+    model.setHorizontalHeaderLabels({QStringLiteral("Customer"), QStringLiteral("Cash / Bank"), QStringLiteral("Note"),
+                                     QStringLiteral("Cheque No."), QStringLiteral("Amount")});
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("Wholesale Customer of the Northern Region")));
+    model.setItem(0, 1, new QStandardItem(QStringLiteral("Habib Bank Limited Gulberg Branch")));
+    model.setItem(0, 2, new QStandardItem(QStringLiteral("Paid in full")));
+    model.setItem(0, 3, new QStandardItem(QStringLiteral("CHQ-0012345678")));
+    model.setItem(0, 4, new QStandardItem(QStringLiteral("1,250.00")));
+    QTableView grid;
+    grid.setModel(&model);
+    const int own[] = {200, 170, 120, 40, 40};
+    for (int c = 0; c < 5; ++c)
+        grid.setColumnWidth(c, own[c]);
+    grid.resize(900, 200);
+    open(grid);
+    const QStringList widest{{}, {}, {}, {}, QStringLiteral("-999,999,999.99")};
+    ui::fitColumns(&grid, 0, widest);
+    const QFontMetrics captions(ui::headerCaptionFont(&grid));
+    const int headerMargin = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+    const auto caption = [&](int c) {
+        return captions.horizontalAdvance(model.headerData(c, Qt::Horizontal).toString()) + headerMargin;
+    };
+    const int code = grid.columnWidth(3);
+    const int amount = grid.columnWidth(4);
+    ASSERT_EQ(code, grid.fontMetrics().horizontalAdvance(QStringLiteral("CHQ-0012345678")) + cellMargin(grid));
+    const auto widths = [&] {
+        std::vector<int> w;
+        for (int c = 0; c < 5; ++c)
+            w.push_back(grid.columnWidth(c));
+        return w;
+    };
+    const int others = code + amount;
+    const struct {
+        const char* what;
+        int room; // the viewport's width
+        std::vector<int> expected;
+        int stillToGive;
+    } cases[] = {
+        {"every column at its own width, the name with the rest", others + 170 + 120 + 250, {250, 170, 120, code, amount}, 170 + 120 - caption(1) - caption(2)},
+        {"the name down to its caption, the bank giving the rest", others + caption(0) + 120 + caption(1) + 30,
+         {caption(0), caption(1) + 30, 120, code, amount}, 30 + 120 - caption(2)},
+        {"the bank at its caption, the note giving", others + caption(0) + caption(1) + caption(2) + 10,
+         {caption(0), caption(1), caption(2) + 10, code, amount}, 10},
+        {"all at their captions, the grid scrolls", others + caption(0) + caption(1) + caption(2) - 50,
+         {caption(0), caption(1), caption(2), code, amount}, 0},
+        {"wide again: the bank and note back first", others + caption(0) + 20 + 170 + 120,
+         {caption(0) + 20, 170, 120, code, amount}, 170 + 120 - caption(1) - caption(2)},
+    };
+    for (const auto& c : cases) {
+        grid.resize(c.room + grid.width() - grid.viewport()->width(), 200);
+        QApplication::processEvents();
+        ui::fitColumns(&grid, 0, widest);
+        ASSERT_EQ(grid.viewport()->width(), c.room) << c.what;
+        EXPECT_EQ(widths(), c.expected) << c.what;
+        EXPECT_EQ(ui::widthStillToGive(&grid), c.stillToGive) << c.what;
+    }
+}
+
 // A code column held to 15 characters widens for the first 15 characters of a longer code and
 // no further, leaving the room to the description; an unheld one holds the code whole.
 TEST(GridColumnsTest, AHeldCodeColumnWidensForItsFirstCharactersOnly)
