@@ -725,7 +725,12 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
             giveUp = c;
         total += grid->columnWidth(c);
     }
-    if (giveUp < 0 || giveUp >= columns || !grid->isVisible())
+    if (!grid->isVisible())
+        return;
+    // Rows that show no words yet: the columns with nothing in them give way as words would.
+    if (giveUp < 0 && keepChars <= 0)
+        giveWayAfter(grid, -1, textLeast, total - grid->viewport()->width(), total);
+    if (giveUp < 0 || giveUp >= columns)
         return;
     // Chosen, with the width it was given, once the form has set its widths and is shown.
     grid->setProperty(GiveUpColumn, giveUp);

@@ -250,6 +250,40 @@ TEST(GridColumnsTest, OtherColumnsOfWordsGiveWayOnceTheNameIsDownToItsCaption)
     }
 }
 
+// Rows whose name columns are still empty show no words to choose the giving column by: the
+// empty columns give way all the same, the widest first, down to their captions, and the
+// codes beside them keep their width.
+TEST(GridColumnsTest, EmptyColumnsGiveWayAsWordsWould)
+{
+    QStandardItemModel model(1, 4);
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("Tran No."), QStringLiteral("Vendor"), QStringLiteral("Cash / Bank"), QStringLiteral("Amount")});
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("VP 100000011")));
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setColumnWidth(1, 200);
+    grid.setColumnWidth(2, 170);
+    open(grid);
+    const QStringList widest{{}, {}, {}, QStringLiteral("-999,999,999.99")};
+    ui::fitColumns(&grid, 0, widest);
+    const QFontMetrics captions(ui::headerCaptionFont(&grid));
+    const int headerMargin = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+    const int vendor = captions.horizontalAdvance(QStringLiteral("Vendor")) + headerMargin;
+    const int bank = captions.horizontalAdvance(QStringLiteral("Cash / Bank")) + headerMargin;
+    const int code = grid.columnWidth(0);
+    const int amount = grid.columnWidth(3);
+    const int room = code + amount + vendor + bank + 40;
+    grid.resize(room + grid.width() - grid.viewport()->width(), 200);
+    QApplication::processEvents();
+    ui::fitColumns(&grid, 0, widest);
+    ASSERT_EQ(grid.viewport()->width(), room);
+    EXPECT_EQ(grid.columnWidth(0), code);
+    EXPECT_EQ(grid.columnWidth(1), vendor);
+    EXPECT_EQ(grid.columnWidth(2), bank + 40);
+    EXPECT_EQ(grid.columnWidth(3), amount);
+    EXPECT_EQ(ui::widthStillToGive(&grid), 40);
+}
+
 // A code column held to 15 characters widens for the first 15 characters of a longer code and
 // no further, leaving the room to the description; an unheld one holds the code whole.
 TEST(GridColumnsTest, AHeldCodeColumnWidensForItsFirstCharactersOnly)
