@@ -182,8 +182,8 @@ void FindForm::FindForm_Load()
     // Each column holds its caption and the widest value of its kind, again after every
     // requery (a reset gives the header its default widths back); the header's own margins
     // are counted already, so a caption needs little air beside it.
-    ui::keepColumnsFitted(TranGrid, 8);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ui::fitColumns(TranGrid, 8); });
+    ui::keepColumnsFitted(TranGrid, 2);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ui::fitColumns(TranGrid, 2); });
     connect(TranGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { selectRow(current.row()); });
     selectRow(m_tranRst.count() > 0 ? 0 : -1);
