@@ -89,7 +89,8 @@ report::Layout stockBinRptLayout()
     // with a gap on both sides; a short date needs less.
     heading(l.pageHeader, QStringLiteral("Label1"), {0, 0, 936, 285}, QStringLiteral("Date"), Align::Center);
     heading(l.pageHeader, QStringLiteral("Label2"), {936, 0, 1368, 285}, QStringLiteral("Tran. No."), Align::Center);
-    heading(l.pageHeader, QStringLiteral("Label3"), {2448, 0, 2025, 285}, QStringLiteral("Party Name"), Align::Left);
+    // Over the names it heads.
+    heading(l.pageHeader, QStringLiteral("Label3"), {2304, 0, 2880, 285}, QStringLiteral("Party Name"), Align::Left);
     heading(l.pageHeader, QStringLiteral("Label6"), {5184, 0, 1446, 285}, QStringLiteral("Qty In"), Align::Right);
     heading(l.pageHeader, QStringLiteral("Label7"), {6624, 0, 1446, 285}, QStringLiteral("Qty Out"), Align::Right);
     heading(l.pageHeader, QStringLiteral("Label8"), {8064, 0, 1440, 285}, QStringLiteral("Balance"), Align::Right);
