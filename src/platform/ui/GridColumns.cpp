@@ -105,6 +105,8 @@ const char* const ShownPending = "fitColumnsShownPending";
 const char* const KeepChars = "fitColumnsKeepChars";
 const char* const Least = "fitColumnsLeast";
 const char* const StillToGive = "fitColumnsStillToGive";
+// The characters a column of words keeps of each text when it gives way after the first.
+constexpr int WordCharsKept = 10;
 const char* const UnderGrid = "underColumnGrid";
 const char* const UnderColumnNo = "underColumnNo";
 const char* const UnderCaption = "underColumnCaption";
@@ -687,6 +689,7 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
         need = std::max(need, grid->property(holdName(c).constData()).toInt());
         bool words = rows == 0;
         bool codes = false;
+        int wordsLeast = 0;
         for (int r = 0; r < rows; ++r) {
             const QString text = model->index(r, c).data(Qt::DisplayRole).toString().trimmed();
             if (text.isEmpty())
@@ -704,6 +707,12 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
                     // The characters kept and the ellipsis drawn after them.
                     keepNeed[size_t(c)] = std::max(keepNeed[size_t(c)],
                                                    cellFont.horizontalAdvance(text.left(keepChars) + QChar(0x2026)) + cellMargin);
+                // Given way after the first, a column of words still shows each text's first
+                // characters (a unit whole, a bank's first words).
+                wordsLeast = std::max(wordsLeast, cellFont.horizontalAdvance(text.size() > WordCharsKept
+                                                                                 ? text.left(WordCharsKept) + QChar(0x2026)
+                                                                                 : text)
+                                                      + cellMargin);
             }
         }
         if (sized)
@@ -716,9 +725,10 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
             if (grid->columnWidth(c) < need)
                 grid->setColumnWidth(c, need);
             // A column of words (or of none yet) may give way after the first, down to its
-            // caption; one of codes or figures keeps its own width.
+            // caption and its texts' first characters; one of codes or figures keeps its own
+            // width.
             if (!codes)
-                textLeast[size_t(c)] = need;
+                textLeast[size_t(c)] = std::max(need, wordsLeast);
         }
         // The column that gives way holds words (names, descriptions), never codes.
         if (chooseGiveUp && !sized && words && (giveUp < 0 || grid->columnWidth(c) > grid->columnWidth(giveUp)))

@@ -69,7 +69,8 @@ int givingWayColumn(const QTableView* grid);
 int givingWayLeast(const QTableView* grid);
 // The width the grid's other columns of words (those that show no number, date or code, or
 // nothing yet) could still give back: once the column that gives way is down to its least,
-// they give way too, the widest first, each down to its caption; 0 when they have given all
+// they give way too, the widest first, each down to its caption and the first ten characters
+// of its texts (an ellipsis after them); 0 when they have given all
 // they can or the grid keeps characters of its descriptions (a document's lines, which scroll
 // sideways instead).
 int widthStillToGive(const QTableView* grid);

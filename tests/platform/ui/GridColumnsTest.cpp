@@ -187,8 +187,8 @@ TEST(GridColumnsTest, TheDescriptionTakesTheRoomLeftUpToItsLongestText)
 }
 
 // Where the name is down to its caption and the columns still run past the grid's edge, the
-// other columns of words give way too, the widest first, each down to its caption; a column of
-// codes and a number column keep their widths. As the grid grows again they take their own
+// other columns of words give way too, the widest first, each down to its caption and its
+// texts' first ten characters; a column of codes and a number column keep their widths. As the grid grows again they take their own
 // widths back before the name grows; widthStillToGive says what they could still give.
 TEST(GridColumnsTest, OtherColumnsOfWordsGiveWayOnceTheNameIsDownToItsCaption)
 {
@@ -214,6 +214,13 @@ TEST(GridColumnsTest, OtherColumnsOfWordsGiveWayOnceTheNameIsDownToItsCaption)
     const auto caption = [&](int c) {
         return captions.horizontalAdvance(model.headerData(c, Qt::Horizontal).toString()) + headerMargin;
     };
+    // The least a column of words that gives way after the name keeps: its caption, and its
+    // text's first ten characters with the ellipsis after them.
+    const auto least = [&](int c) {
+        const QString text = model.item(0, c)->text();
+        const QString kept = text.size() > 10 ? text.left(10) + QChar(0x2026) : text;
+        return std::max(caption(c), grid.fontMetrics().horizontalAdvance(kept) + cellMargin(grid));
+    };
     const int code = grid.columnWidth(3);
     const int amount = grid.columnWidth(4);
     ASSERT_EQ(code, grid.fontMetrics().horizontalAdvance(QStringLiteral("CHQ-0012345678")) + cellMargin(grid));
@@ -230,15 +237,15 @@ TEST(GridColumnsTest, OtherColumnsOfWordsGiveWayOnceTheNameIsDownToItsCaption)
         std::vector<int> expected;
         int stillToGive;
     } cases[] = {
-        {"every column at its own width, the name with the rest", others + 170 + 120 + 250, {250, 170, 120, code, amount}, 170 + 120 - caption(1) - caption(2)},
-        {"the name down to its caption, the bank giving the rest", others + caption(0) + 120 + caption(1) + 30,
-         {caption(0), caption(1) + 30, 120, code, amount}, 30 + 120 - caption(2)},
-        {"the bank at its caption, the note giving", others + caption(0) + caption(1) + caption(2) + 10,
-         {caption(0), caption(1), caption(2) + 10, code, amount}, 10},
-        {"all at their captions, the grid scrolls", others + caption(0) + caption(1) + caption(2) - 50,
-         {caption(0), caption(1), caption(2), code, amount}, 0},
+        {"every column at its own width, the name with the rest", others + 170 + 120 + 250, {250, 170, 120, code, amount}, 170 + 120 - least(1) - least(2)},
+        {"the name down to its caption, the bank giving the rest", others + caption(0) + 120 + least(1) + 30,
+         {caption(0), least(1) + 30, 120, code, amount}, 30 + 120 - least(2)},
+        {"the bank at its caption, the note giving", others + caption(0) + least(1) + least(2) + 10,
+         {caption(0), least(1), least(2) + 10, code, amount}, 10},
+        {"all at their captions, the grid scrolls", others + caption(0) + least(1) + least(2) - 50,
+         {caption(0), least(1), least(2), code, amount}, 0},
         {"wide again: the bank and note back first", others + caption(0) + 20 + 170 + 120,
-         {caption(0) + 20, 170, 120, code, amount}, 170 + 120 - caption(1) - caption(2)},
+         {caption(0) + 20, 170, 120, code, amount}, 170 + 120 - least(1) - least(2)},
     };
     for (const auto& c : cases) {
         grid.resize(c.room + grid.width() - grid.viewport()->width(), 200);
