@@ -417,65 +417,64 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_placed;
 };
 
+// The width the form (or the user) gave `column`: the width it has, unless fitting set it
+// last (setFittedWidth), when it is the own width seen before.
+int ownWidth(QTableView* grid, int column)
+{
+    const QByteArray set = QByteArrayLiteral("fitColumnsSet") + QByteArray::number(column);
+    const QByteArray own = QByteArrayLiteral("fitColumnsOwn") + QByteArray::number(column);
+    const int current = grid->columnWidth(column);
+    const QVariant last = grid->property(set.constData());
+    if (!last.isValid() || last.toInt() != current)
+        grid->setProperty(own.constData(), current);
+    return grid->property(own.constData()).toInt();
+}
+
+// Gives `column` the width fitting chose, marked as such for ownWidth.
+void setFittedWidth(QTableView* grid, int column, int width)
+{
+    if (width != grid->columnWidth(column))
+        grid->setColumnWidth(column, width);
+    grid->setProperty((QByteArrayLiteral("fitColumnsSet") + QByteArray::number(column)).constData(), width);
+}
+
 // Sets the width of number column `column`: `need` for what it holds (its caption, figures and
 // total), never less than the most it needed before nor than the width its form (or the user)
 // gave it. Until the grid's window is first shown it is `widest` (the widest value of its kind)
 // at least, so that the window opens with room for the largest figures.
 void fitNumberColumn(QTableView* grid, int column, int need, int widest, bool shownBefore)
 {
-    const QByteArray set = QByteArrayLiteral("fitColumnsSet") + QByteArray::number(column);
-    const QByteArray own = QByteArrayLiteral("fitColumnsOwn") + QByteArray::number(column);
     const QByteArray most = QByteArrayLiteral("fitColumnsMost") + QByteArray::number(column);
-    const int current = grid->columnWidth(column);
-    // A width not set here was set by the form or the user: it is the column's own.
-    const QVariant last = grid->property(set.constData());
-    if (!last.isValid() || last.toInt() != current)
-        grid->setProperty(own.constData(), current);
+    const int own = ownWidth(grid, column);
     const int held = std::max(need, grid->property(most.constData()).toInt());
     grid->setProperty(most.constData(), held);
-    int width = std::max(grid->property(own.constData()).toInt(), held);
+    int width = std::max(own, held);
     if (!shownBefore)
         width = std::max(width, widest);
-    if (width != current)
-        grid->setColumnWidth(column, width);
-    grid->setProperty(set.constData(), width);
+    setFittedWidth(grid, column, width);
 }
 
-// The text columns other than `first` (those with a least in `textLeast`) at their own widths
-// (the form's or the user's), less `over` pixels (measured at the widths they have now), taken
-// from the widest first, each down to its least; `total` follows the widths. What they could still give is kept for widthStillToGive.
+// The text columns other than `first` (those with a least in `textLeast`) at their own widths,
+// less `over` pixels (measured at the widths they have now), taken from the widest first, each
+// down to its least; `total` follows the widths. What they could still give is kept for
+// widthStillToGive.
 void giveWayAfter(QTableView* grid, int first, const std::vector<int>& textLeast, int over, int& total)
 {
-    std::vector<int> columns;
-    for (int c = 0; c < int(textLeast.size()); ++c) {
-        if (c == first || textLeast[size_t(c)] < 0)
-            continue;
-        columns.push_back(c);
-        const QByteArray set = QByteArrayLiteral("fitColumnsTextSet") + QByteArray::number(c);
-        const QByteArray own = QByteArrayLiteral("fitColumnsTextOwn") + QByteArray::number(c);
-        // A width not set here was set by the form or the user: it is the column's own.
-        const QVariant last = grid->property(set.constData());
-        if (!last.isValid() || last.toInt() != grid->columnWidth(c))
-            grid->setProperty(own.constData(), grid->columnWidth(c));
-    }
-    const auto ownWidth = [grid](int c) {
-        return grid->property((QByteArrayLiteral("fitColumnsTextOwn") + QByteArray::number(c)).constData()).toInt();
-    };
-    std::stable_sort(columns.begin(), columns.end(), [&](int a, int b) { return ownWidth(a) > ownWidth(b); });
-    // `over` was measured at the widths they have now: measured at their own.
-    for (int c : columns)
-        over += std::max(ownWidth(c), textLeast[size_t(c)]) - grid->columnWidth(c);
+    std::vector<std::pair<int, int>> columns; // column, the width it takes at most
+    for (int c = 0; c < int(textLeast.size()); ++c)
+        if (c != first && textLeast[size_t(c)] >= 0) {
+            columns.emplace_back(c, std::max(ownWidth(grid, c), textLeast[size_t(c)]));
+            // `over` was measured at the widths they have now: measured at their own.
+            over += columns.back().second - grid->columnWidth(c);
+        }
+    std::stable_sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     int still = 0;
-    for (int c : columns) {
-        const int own = std::max(ownWidth(c), textLeast[size_t(c)]);
+    for (const auto& [c, own] : columns) {
         const int give = std::clamp(over, 0, own - textLeast[size_t(c)]);
         over -= give;
-        const int width = own - give;
-        still += width - textLeast[size_t(c)];
-        total += width - grid->columnWidth(c);
-        if (width != grid->columnWidth(c))
-            grid->setColumnWidth(c, width);
-        grid->setProperty((QByteArrayLiteral("fitColumnsTextSet") + QByteArray::number(c)).constData(), width);
+        still += own - give - textLeast[size_t(c)];
+        total += own - give - grid->columnWidth(c);
+        setFittedWidth(grid, c, own - give);
     }
     grid->setProperty(StillToGive, still);
 }

@@ -9,9 +9,9 @@
 #include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSize>
-#include <QLabel>
 #include <QString>
 #include <QWidget>
 
