@@ -1,5 +1,6 @@
 // Every test executable runs inside one QApplication, headless unless a display is asked for.
 // A question that a test's scripted service was not told how to answer fails that test.
+#include "platform/ui/DeferredTimer.h"
 #include "platform/ui/ScriptedService.h"
 
 #include <QApplication>
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     ui::ScriptedService::setFailureReporter([](const QString& message) {
         ADD_FAILURE() << message.toStdString();
     });
+    ui::DeferredTimer::holdCountdowns(true);
     return RUN_ALL_TESTS();
 }

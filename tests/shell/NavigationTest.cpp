@@ -459,12 +459,12 @@ TEST_F(NavigationTest, ArmingTheTimerTwiceGivesOneRefreshAfterTheHandlerReturns)
 
     // A sale saved by another form, which arms the refresh as it closes; so does a second one.
     post(32, Money::units(4321), customer, Sales);
-    nav->TodayTimer.setInterval(30); // the same timer, without waiting two seconds
     shell::armDashboardRefresh(*parent);
     shell::armDashboardRefresh(*parent);
     EXPECT_EQ(runs.count(), 0); // deferred, not run inside the arming handler
     EXPECT_EQ(nav->SLbl->text(), QStringLiteral("Rs. 23,000"));
-    QTest::qWait(250);
+    ASSERT_TRUE(nav->TodayTimer.fireNow());
+    EXPECT_FALSE(nav->TodayTimer.fireNow()); // armed twice, run once
     EXPECT_EQ(runs.count(), 1);
     EXPECT_FALSE(nav->TodayTimer.isArmed());
     EXPECT_EQ(nav->SLbl->text(), QStringLiteral("Rs. 27,321"));

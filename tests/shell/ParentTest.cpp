@@ -577,10 +577,11 @@ TEST_F(ParentTest, AccountListReloadsOncePerArming)
     const qint64 code = db.addAccount(db.addSubType(101, QStringLiteral("Cash")), QStringLiteral("Till"));
     int runs = 0;
     QObject::connect(&p->AccTimer, &ui::DeferredTimer::ran, [&runs] { ++runs; });
-    p->AccTimer.setInterval(20);
     p->AccTimer.arm();
     p->AccTimer.arm();
-    QTest::qWait(150);
+    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(p->AccTimer.fireNow());
+    EXPECT_FALSE(p->AccTimer.fireNow()); // armed twice, run once
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(p->AccTimer.isArmed());
     EXPECT_EQ(p->AccListRst.count(), before + 1);

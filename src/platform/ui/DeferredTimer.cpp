@@ -2,6 +2,20 @@
 
 namespace ui {
 
+namespace {
+bool held = false;
+}
+
+void DeferredTimer::holdCountdowns(bool hold)
+{
+    held = hold;
+}
+
+bool DeferredTimer::countdownsHeld()
+{
+    return held;
+}
+
 DeferredTimer::DeferredTimer(int intervalMs, Work work, QObject* parent)
     : QObject(parent)
     , work_(std::move(work))
@@ -16,7 +30,7 @@ void DeferredTimer::arm()
     if (armed_)
         return;
     armed_ = true;
-    if (!running_)
+    if (!running_ && !held)
         timer_.start();
 }
 
@@ -52,7 +66,7 @@ void DeferredTimer::run()
         ~Done()
         {
             t->running_ = false;
-            if (t->armed_)
+            if (t->armed_ && !held)
                 t->timer_.start();
         }
     } done{this};

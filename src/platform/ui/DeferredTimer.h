@@ -28,10 +28,17 @@ public:
     // Switches the timer off; pending work is dropped.
     void disarm();
     bool isArmed() const { return armed_; }
+    // What is left of the countdown, in ms (-1 when it is not running).
+    int remainingMs() const { return timer_.remainingTime(); }
 
     // Runs the pending work at once if the timer is armed (tests, and callers that need the
     // result before going on). Returns whether the work ran.
     bool fireNow();
+
+    // Tests hold every countdown: armed work then runs only through fireNow, never because
+    // real time passed, so that what a test reads does not depend on how busy the machine is.
+    static void holdCountdowns(bool hold);
+    static bool countdownsHeld();
 
 signals:
     // After each run of the work.

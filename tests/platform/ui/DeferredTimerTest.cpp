@@ -1,6 +1,7 @@
 #include "platform/ui/DeferredTimer.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -9,9 +10,16 @@ namespace {
 constexpr int kInterval = 20;
 // Long enough for a timer of kInterval to have fired had it been going to.
 constexpr int kWellAfter = 150;
+// How long a wait for a countdown that is due may take on a loaded machine; it ends as soon
+// as the timer fires.
+constexpr int kPatience = 30000;
 
+// These tests are about the countdown itself, so they let it run; every other test holds it.
 class DeferredTimerTest : public ::testing::Test {
 protected:
+    DeferredTimerTest() { ui::DeferredTimer::holdCountdowns(false); }
+    ~DeferredTimerTest() override { ui::DeferredTimer::holdCountdowns(true); }
+
     int runs = 0;
     ui::DeferredTimer timer{kInterval, [this] { ++runs; }};
     QSignalSpy ranSpy{&timer, &ui::DeferredTimer::ran};
@@ -24,7 +32,7 @@ TEST_F(DeferredTimerTest, ArmingTwiceBeforeItFiresRunsTheWorkOnce)
     EXPECT_TRUE(timer.isArmed());
     EXPECT_EQ(runs, 0); // never inside the arming handler
 
-    ASSERT_TRUE(ranSpy.wait(2000));
+    ASSERT_TRUE(ranSpy.wait(kPatience));
     QTest::qWait(kWellAfter);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ranSpy.count(), 1);
@@ -34,9 +42,9 @@ TEST_F(DeferredTimerTest, ArmingTwiceBeforeItFiresRunsTheWorkOnce)
 TEST_F(DeferredTimerTest, ArmingAgainAfterItFiredRunsAgain)
 {
     timer.arm();
-    ASSERT_TRUE(ranSpy.wait(2000));
+    ASSERT_TRUE(ranSpy.wait(kPatience));
     timer.arm();
-    ASSERT_TRUE(ranSpy.wait(2000));
+    ASSERT_TRUE(ranSpy.wait(kPatience));
     QTest::qWait(kWellAfter);
     EXPECT_EQ(runs, 2);
 }
@@ -81,7 +89,7 @@ TEST_F(DeferredTimerTest, ArmingDuringTheWorkGivesOneMoreRun)
     EXPECT_TRUE(timer.fireNow());
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(timer.isArmed());
-    ASSERT_TRUE(ranSpy.wait(2000));
+    ASSERT_TRUE(ranSpy.wait(kPatience));
     QTest::qWait(kWellAfter);
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(timer.isArmed());
@@ -89,17 +97,29 @@ TEST_F(DeferredTimerTest, ArmingDuringTheWorkGivesOneMoreRun)
 
 TEST_F(DeferredTimerTest, ArmingDoesNotRestartTheCountdown)
 {
-    ui::DeferredTimer slow(400, [this] { ++runs; });
-    QSignalSpy spy(&slow, &ui::DeferredTimer::ran);
-    QElapsedTimer clock;
-    clock.start();
+    ui::DeferredTimer slow(60000, [this] { ++runs; });
     slow.arm();
-    QTest::qWait(250);
+    QThread::msleep(20); // time passes and no event runs, so it cannot fire meanwhile
+    const int before = slow.remainingMs();
+    ASSERT_LT(before, 60000);
     slow.arm();
-    ASSERT_TRUE(spy.wait(2000));
-    // Had the second arming restarted it, the work would run about 650 ms after the first.
-    EXPECT_LT(clock.elapsed(), 600);
+    // A restart would have set the countdown back to the whole interval.
+    EXPECT_LE(slow.remainingMs(), before);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(DeferredTimerHeld, AHeldCountdownRunsOnlyWhenFired)
+{
+    ASSERT_TRUE(ui::DeferredTimer::countdownsHeld()); // as every other test runs
+    int runs = 0;
+    ui::DeferredTimer t(1, [&runs] { ++runs; });
+    t.arm();
+    QTest::qWait(kWellAfter);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(t.isArmed());
+    EXPECT_TRUE(t.fireNow());
     EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(t.isArmed());
 }
 
 } // namespace

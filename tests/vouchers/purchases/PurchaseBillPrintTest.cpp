@@ -6,7 +6,6 @@
 
 #include "platform/report/Painter.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 
@@ -127,12 +126,10 @@ TEST_F(PurchaseBillPrint, VoucherPrintsASecondAfterTheSaveThenClears)
     EXPECT_TRUE(previews.empty());
     EXPECT_TRUE(f->PrintTimer.isArmed());
     EXPECT_EQ(f->DocNo->text(), "1");
-    QElapsedTimer clock;
-    clock.start();
-    while (previews.empty() && clock.elapsed() < 3000)
-        QTest::qWait(50);
+    // The preview waits for the print timer's second, not for the click.
+    EXPECT_EQ(f->PrintTimer.interval(), 1000);
+    ASSERT_TRUE(f->PrintTimer.fireNow());
     ASSERT_EQ(previews.size(), 1u);
-    EXPECT_GE(clock.elapsed(), 800);
     const QString text = previews.front().text();
     EXPECT_TRUE(text.contains("PURCHASE VOUCHER")) << text.toStdString();
     EXPECT_TRUE(text.contains("Rupees four thousand, four hundred seventy-five and 00/100 only.")) << text.toStdString();

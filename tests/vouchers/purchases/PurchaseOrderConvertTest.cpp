@@ -84,7 +84,8 @@ TEST_F(PurchaseOrderConvert, WorkedExampleBecomesABillWithItsPostingsAndPayable)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(order->TranNo->text(), QString::number(saved));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kinds(22) == 2; }, 5000));
+    ASSERT_TRUE(order->ConvertTimer2.fireNow());
+    ASSERT_EQ(kinds(22), 2);
     EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     const qint64 bill = lastOf(22);
     const QString v = QString::number(vendor);

@@ -6,7 +6,6 @@
 
 #include "platform/report/Painter.h"
 
-#include <QElapsedTimer>
 #include <functional>
 #include <QFile>
 #include <QImage>
@@ -173,12 +172,10 @@ TEST_F(ReturnPrint, VoucherPrintsASecondAfterTheSaveThenClears)
         EXPECT_TRUE(previews.empty());
         EXPECT_TRUE(f->PrintTimer.isArmed());
         EXPECT_EQ(f->DocNo->text(), "1");
-        QElapsedTimer clock;
-        clock.start();
-        while (previews.empty() && clock.elapsed() < 3000)
-            QTest::qWait(50);
+        // The preview waits for the print timer's second, not for the click.
+        EXPECT_EQ(f->PrintTimer.interval(), 1000);
+        ASSERT_TRUE(f->PrintTimer.fireNow());
         ASSERT_EQ(previews.size(), 1u);
-        EXPECT_GE(clock.elapsed(), 800);
         const QString text = previews.front().text();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.title))) << text.toStdString();
         EXPECT_TRUE(text.contains("CANCELLED")) << text.toStdString();

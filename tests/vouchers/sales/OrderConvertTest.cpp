@@ -114,7 +114,8 @@ TEST_F(OrderConvert, OrderIntoInvoicePostsTheGrossTheDiscountAndTheReceivable)
     order->ConvertBttn2->click();
     EXPECT_FALSE(order->ConvertTimerDC.isArmed());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kinds(32) == 1; }, 5000));
+    ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+    ASSERT_EQ(kinds(32), 1);
     EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     const qint64 inv = lastOf(32);
     EXPECT_EQ(ledger(inv), (QStringList{QStringLiteral("%1|Retail Mart|1608.00|").arg(customer),

@@ -68,8 +68,9 @@ TEST_F(SaleInvoiceConvert, SaveThenOneTickLaterTheChallanOpensAndTheFormIsCleare
     EXPECT_FALSE(f->SaveBttn->isEnabled());
     EXPECT_FALSE(f->ConvertBttn2->isEnabled());
 
-    // The timer runs from the event loop, once.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return challans() == 1; }, 5000));
+    // The timer's tick, not the click, converts; once.
+    ASSERT_TRUE(f->ConvertTimerDC.fireNow());
+    ASSERT_EQ(challans(), 1);
     EXPECT_FALSE(f->ConvertTimerDC.isArmed());
     EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     const auto rs = db.conn().select(QStringLiteral("SELECT TranNo, DocNo, TranDate, DueDate, D1, D1Date, text1, text10, "
