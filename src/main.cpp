@@ -4,7 +4,6 @@
 #include "accounts/AccountWindows.h"
 #include "db/Database.h"
 #include "inventory/InventoryWindows.h"
-#include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "reports/accounts/AccountReportWindows.h"
 #include "reports/receivables/ReceivableWindows.h"
@@ -34,13 +33,6 @@ namespace {
 
 const QString ProgramName = QStringLiteral("TARVO Accounting for Voridizozova");
 
-// A damaged file is named as such, with what can mend it; the file itself is left as it is.
-int startFailed(const std::exception& e)
-{
-    QMessageBox::critical(nullptr, ProgramName, db::failureText(QStringLiteral("The database could not be opened."), e));
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -58,16 +50,8 @@ int main(int argc, char** argv)
     }
 
     const QString path = appdb::databasePath(QDir::currentPath());
-    try {
-        db::Connection conn;
-        appdb::openOrCreate(conn, path);
-    } catch (const appdb::OpenRefused& e) {
-        // Not our file, or held by another program: the reason says all.
-        QMessageBox::critical(nullptr, ProgramName, QString::fromUtf8(e.what()));
+    if (!shell::openAtStart(path))
         return 1;
-    } catch (const std::exception& e) {
-        return startFailed(e);
-    }
 
     shell::LoginForm login(path, [path] {
         auto main = std::make_unique<shell::Parent>(path);
@@ -92,7 +76,8 @@ int main(int argc, char** argv)
     try {
         login.Form_Load();
     } catch (const std::exception& e) {
-        return startFailed(e);
+        shell::startFailed(e);
+        return 1;
     }
     login.show();
     return app.exec();

@@ -1,5 +1,6 @@
 #include "backup/BackupRules.h"
 
+#include "db/Database.h"
 #include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
@@ -32,6 +33,27 @@ const QString NotOurs = QStringLiteral("The file is not a database of this progr
 const QStringList ProgramTables = {QStringLiteral("Transactions"), QStringLiteral("SubTransactions"),
                                    QStringLiteral("Users"), QStringLiteral("userrights"),
                                    QStringLiteral("businessinfo"), QStringLiteral("FinancialYear")};
+
+const QString NewerCopy = QStringLiteral(
+    "The copy cannot be restored. It was written by a newer version of the program, which this version cannot open. "
+    "Restore it with the newer version's Back-Up Utility, or choose a copy made by this version.");
+const QString NewerDatabase = QStringLiteral(
+    "The database could not be compacted. It was written by a newer version of the program, which this version "
+    "cannot open. Compact it with the newer version's Back-Up Utility, or restore a back-up copy made by this version.");
+
+// Refuses a book that a newer version of the program wrote: this version would bring its kept
+// tables down to its own. Read without opening it for writing, as even a checkpoint of its log
+// would change the file. A file that cannot be read is left to the other checks.
+void refuseNewerVersion(const QString& path, const QString& refusal)
+{
+    bool newer = false;
+    try {
+        newer = appdb::writtenByNewerVersion(path);
+    } catch (const db::Error&) {
+    }
+    if (newer)
+        throw Failure(refusal);
+}
 
 // A failed SQLite call, turned into plain words where the caller knows what it was doing.
 struct SqliteError {
@@ -395,6 +417,7 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
         const Check check = checkFile(staging);
         if (!check.sound())
             throw Failure(QStringLiteral("The copy cannot be restored. ") + check.problems.join(QLatin1Char(' ')));
+        refuseNewerVersion(staging, NewerCopy);
         Copy kept;
         std::unique_ptr<Handle> live;
         if (QFileInfo::exists(databasePath)) {
@@ -431,6 +454,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
 {
     if (!QFileInfo(databasePath).isFile())
         throw Failure(QStringLiteral("The database %1 was not found.").arg(QDir::toNativeSeparators(databasePath)));
+    refuseNewerVersion(databasePath, NewerDatabase);
     const QString staging = databasePath + QStringLiteral(".compacting");
     removeFiles(staging);
     Compaction result;

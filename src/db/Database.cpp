@@ -20,6 +20,9 @@ namespace {
 const QStringList SideFileSuffixes = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
                                       QStringLiteral("-journal")};
 
+// How an SQLite file begins.
+const QByteArray SqliteHeader("SQLite format 3\0", 16);
+
 void removeDatabaseFiles(const QString& path)
 {
     for (const QString& suffix : SideFileSuffixes)
@@ -221,8 +224,7 @@ void checkProgramDatabase(const QString& path)
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(
                 QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()).toStdString());
-        static const QByteArray sqliteHeader("SQLite format 3\0", 16);
-        if (file.read(sqliteHeader.size()) != sqliteHeader)
+        if (file.read(SqliteHeader.size()) != SqliteHeader)
             throw OpenRefused(NotOurDatabaseMessage);
     }
     try {
@@ -234,6 +236,9 @@ void checkProgramDatabase(const QString& path)
             "'acclevel3', 'trantype', 'stocklevel3')")).toLongLong();
         if (found != 9)
             throw OpenRefused(NotOurDatabaseMessage);
+        // Before anything is written: this version would bring the book down to itself.
+        if (writtenByNewerVersion(look))
+            throw OpenRefused(NewerVersionMessage);
     } catch (const db::Error& e) {
         if (e.isBusy())
             throw OpenRefused(DatabaseInUseMessage);
@@ -241,6 +246,25 @@ void checkProgramDatabase(const QString& path)
             throw OpenRefused(NotOurDatabaseMessage);
         throw;
     }
+}
+
+bool writtenByNewerVersion(const QString& path)
+{
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+        db::Connection look(path, db::Connection::OpenMode::ReadOnly);
+        return writtenByNewerVersion(look);
+    }
+    // The user version: four bytes, most significant first, at offset 60 of the header.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::Error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    const QByteArray header = file.read(64);
+    if (header.size() < 64 || !header.startsWith(SqliteHeader)) // the checks that follow say what it is
+        return false;
+    qint64 version = 0;
+    for (int i = 60; i < 64; ++i)
+        version = version << 8 | quint8(header.at(i));
+    return qint32(version) > KeptVersion;
 }
 
 void openOrCreate(db::Connection& conn, const QString& path)
@@ -255,7 +279,8 @@ void openOrCreate(db::Connection& conn, const QString& path)
             throw OpenRefused(DatabaseInUseMessage);
         throw;
     }
-    // A book made before the kept totals, or restored from such a back-up, gets them now.
+    // A book made before the kept totals, or restored from such a back-up, or whose kept
+    // tables and triggers are not this version's, gets them now.
     ensureKeptTotals(conn);
 }
 

@@ -91,12 +91,22 @@ public:
 inline constexpr const char* NotOurDatabaseMessage =
     "The file Uninstall/Uninstall.db is not a database of this program.";
 inline constexpr const char* DatabaseInUseMessage = "The database is in use. Try again in a moment.";
+inline constexpr const char* NewerVersionMessage =
+    "This database was written by a newer version of the program, so this version cannot open it.\n\n"
+    "Open it with the newer version, or restore a back-up copy made by this version with the Back-Up Utility.";
 
-// Looks at an existing file without changing it (no journal mode set, nothing written):
-// throws OpenRefused(NotOurDatabaseMessage) for an empty file, a file that is not SQLite or
-// an SQLite file without this program's tables, and OpenRefused(DatabaseInUseMessage) when
-// another program holds it locked. Other failures (a damaged file) throw db::Error.
+// Looks at an existing file without changing it (no journal mode set, nothing written, a
+// log beside it read but never written into the file): throws OpenRefused(NotOurDatabaseMessage)
+// for an empty file, a file that is not SQLite or an SQLite file without this program's
+// tables, OpenRefused(NewerVersionMessage) for a book written by a newer version of the
+// program, and OpenRefused(DatabaseInUseMessage) when another program holds it locked. Other
+// failures (a damaged file) throw db::Error.
 void checkProgramDatabase(const QString& path);
+// True when a newer version of the program wrote the book at `path`. Read from the file's
+// header, where SQLite keeps the version, unless a log beside the file holds writes not yet in
+// it: then through a read-only connection, which reads the log too. Nothing is written, and a
+// file without such a log gets no file beside it. Throws db::Error when the file cannot be read.
+bool writtenByNewerVersion(const QString& path);
 
 // Opens the database at `path` on `conn`, first creating it (dated text::Clock::now())
 // when the file is missing. An existing file is checked first (checkProgramDatabase) and

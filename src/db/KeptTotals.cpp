@@ -1,9 +1,13 @@
 #include "db/KeptTotals.h"
 
+#include "db/Database.h"
 #include "db/SqlScripts.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <map>
 
 namespace appdb {
 
@@ -129,6 +133,64 @@ QSet<QString> createdIn(const QString& script, const char* kind)
     return names;
 }
 
+// What this version's schema makes of the kept totals' part, as SQLite keeps it in a book.
+struct KeptSchema {
+    QSet<QString> tables;       // case-folded names of the kept tables
+    QSet<QString> indexes;      // of the indexes the kept part makes
+    QSet<QString> bookTriggers; // of the triggers the book's own part makes
+    // "type name" (the name case-folded): the object's SQL without its layout.
+    std::map<QString, QString> objects;
+
+    // Whether an object of a book (a row of sqlite_master) belongs to the kept totals, this
+    // version's or another's: a kept table, any trigger the book's part does not make, any
+    // index of a kept table or named in the kept part.
+    bool owns(const QString& type, const QString& name, const QString& table) const
+    {
+        const QString folded = name.toCaseFolded();
+        if (type == QLatin1String("table"))
+            return tables.contains(folded);
+        if (type == QLatin1String("trigger"))
+            return !bookTriggers.contains(folded);
+        if (type == QLatin1String("index"))
+            return indexes.contains(folded) || tables.contains(table.toCaseFolded());
+        return false;
+    }
+};
+
+// The kept objects of the book open on `conn`, read from sqlite_master at once.
+std::map<QString, QString> keptObjectsOf(db::Connection& conn, const KeptSchema& schema)
+{
+    std::map<QString, QString> objects;
+    const auto rows =
+        conn.select(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
+    for (const auto& r : rows.rows) {
+        const QString type = r[0].toString();
+        const QString name = r[1].toString();
+        if (schema.owns(type, name, r[2].toString()))
+            objects[type + QLatin1Char(' ') + name.toCaseFolded()] = sqlWithoutLayout(r[3].toString());
+    }
+    return objects;
+}
+
+// Made once: the schema is built in memory, so that each object's SQL is the text SQLite
+// keeps for it in a book (from its name on, without "IF NOT EXISTS").
+const KeptSchema& keptSchema()
+{
+    static const KeptSchema schema = [] {
+        KeptSchema s;
+        const QString script = QString::fromUtf8(schemaScript());
+        const QString kept = keptScript();
+        s.tables = createdIn(kept, "TABLE");
+        s.indexes = createdIn(kept, "INDEX");
+        s.bookTriggers = createdIn(script.left(script.size() - kept.size()), "TRIGGER");
+        db::Connection made(QStringLiteral(":memory:"), db::Connection::OpenMode::OpenOrCreate);
+        made.executeScript(script);
+        s.objects = keptObjectsOf(made, s);
+        return s;
+    }();
+    return schema;
+}
+
 QString monthOf(const QDate& d)
 {
     return d.toString(QStringLiteral("yyyy-MM"));
@@ -230,24 +292,27 @@ void dropKeptTriggers(db::Connection& conn)
 
 namespace {
 
-// What another version of the totals may have left that this one does not make: any trigger
-// the book's own part of the schema does not make, any index of the totals' tables.
+// What another version of the totals may have left that this one does not make: every
+// trigger and index of the kept totals (made again from this version's schema), and every
+// kept table whose SQL is not this version's. What such a table held is made again from the
+// lines, or named stale, or written whole by the next store.
 void dropOtherVersionsObjects(db::Connection& conn)
 {
-    const QString schema = QString::fromUtf8(schemaScript());
-    const QString kept = keptScript();
-    const QSet<QString> bookTriggers = createdIn(schema.left(schema.size() - kept.size()), "TRIGGER");
-    const QSet<QString> keptTables = createdIn(kept, "TABLE");
+    const KeptSchema& schema = keptSchema();
     const auto objects =
-        conn.select(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'index') "
-                                   "AND sql IS NOT NULL"));
+        conn.select(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                                   "ORDER BY type = 'table'"));
     for (const auto& r : objects.rows) {
         const QString type = r[0].toString();
         const QString name = r[1].toString();
-        const bool owned = type == QLatin1String("trigger") ? !bookTriggers.contains(name.toCaseFolded())
-                                                            : keptTables.contains(r[2].toString().toCaseFolded());
-        if (owned)
-            conn.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), name));
+        if (!schema.owns(type, name, r[2].toString()))
+            continue;
+        if (type == QLatin1String("table")) {
+            const auto ours = schema.objects.find(type + QLatin1Char(' ') + name.toCaseFolded());
+            if (ours != schema.objects.end() && ours->second == sqlWithoutLayout(r[3].toString()))
+                continue;
+        }
+        conn.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), name));
     }
 }
 
@@ -289,15 +354,84 @@ void refillYearTotals(db::Connection& conn, int fyid)
     fill(conn, fyid);
 }
 
+QString sqlWithoutLayout(const QString& sql)
+{
+    // A gap goes next to these, unless taking it out would start a comment ("--", "/*").
+    static const QString tight = QStringLiteral("(),;=<>+-*/|.%&!~");
+    QString out;
+    out.reserve(sql.size());
+    bool gap = false; // whitespace or a comment since the last character kept
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql.at(i);
+        const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        if (c.isSpace()) {
+            gap = true;
+            ++i;
+            continue;
+        }
+        if ((c == u'-' && next == u'-') || (c == u'/' && next == u'*')) {
+            const qsizetype end = c == u'-' ? sql.indexOf(u'\n', i) : sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? sql.size() : end + (c == u'-' ? 0 : 2);
+            gap = true;
+            continue;
+        }
+        if (gap && !out.isEmpty()) {
+            const QChar last = out.back();
+            const bool comment = (last == u'-' && c == u'-') || (last == u'/' && c == u'*');
+            if (comment || !(tight.contains(last) || tight.contains(c)))
+                out += u' ';
+        }
+        gap = false;
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            // A quoted text or name, whitespace and all; a doubled quote stays inside it.
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            qsizetype end = i + 1;
+            while (end < sql.size()) {
+                if (sql.at(end) == close) {
+                    if (close != u']' && end + 1 < sql.size() && sql.at(end + 1) == close) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            out += sql.mid(i, end + 1 - i);
+            i = end + 1;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QString keptSchemaHash()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const auto& [key, sql] : keptSchema().objects)
+        hash.addData((key + QLatin1Char('\n') + sql + QLatin1Char('\n')).toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool writtenByNewerVersion(db::Connection& conn)
+{
+    return conn.scalar(QStringLiteral("PRAGMA user_version")).toInt() > KeptVersion;
+}
+
 bool ensureKeptTotals(db::Connection& conn)
 {
-    const auto exists = [&](const char* table) {
-        return !conn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                            {QString::fromLatin1(table)})
-                    .isNull();
-    };
-    const bool haveTotals = exists("AccTotals") && exists("ItemTotals");
-    if (haveTotals && conn.scalar(QStringLiteral("PRAGMA user_version")).toInt() == KeptVersion)
+    // A newer version's kept tables and triggers are not this version's to bring down.
+    const int version = conn.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+    if (version > KeptVersion)
+        throw OpenRefused(NewerVersionMessage);
+    // The kept objects are compared with this version's, not trusted by the version number:
+    // a book written between a change of them and the raise of the number carries this number.
+    const KeptSchema& schema = keptSchema();
+    const std::map<QString, QString> found = keptObjectsOf(conn, schema);
+    const bool haveTotals =
+        found.count(QStringLiteral("table acctotals")) != 0 && found.count(QStringLiteral("table itemtotals")) != 0;
+    if (version == KeptVersion && found == schema.objects)
         return false;
     db::Transaction tx(conn);
     // A trigger kept from another version may sum otherwise than this one: every trigger and

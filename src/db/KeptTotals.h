@@ -16,17 +16,35 @@ namespace appdb {
 inline constexpr double QuantityScale = 1000000.0;
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
-// an older version is brought up to it once on opening.
+// an older version is brought up to it once on opening; a book of a newer one is refused.
 inline constexpr int KeptVersion = 4;
+// keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
+// changes it, and a test then fails until KeptVersion is raised and the new hash set here:
+// books already written under this number are then brought up to the change.
+inline constexpr const char* KeptSchemaHash = "57fa0c0bce6e710a9105517ac7310a54a4e2ea98";
 
-// Brings a book of any other version (PRAGMA user_version; 0 for a book made without the
-// totals) to this one, in one transaction: drops every trigger and index the totals own (any
-// trigger the schema does not make before the totals' part, any index of the totals' tables
-// or named in their part) and makes them again from this version's schema, with any table
-// missing; fills the totals from the lines, marks every account's stored running balances
-// stale and drops the items' stored running quantities with their filters (so the next store
-// writes every item). Does nothing on a book of the current version. True when it made the
-// totals' tables.
+// The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
+// name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
+QString keptSchemaHash();
+// An SQL statement without what does not change its meaning: comments, and whitespace but
+// for one space between two words. Quoted texts and names are kept as they are.
+QString sqlWithoutLayout(const QString& sql);
+
+// True when the book open on `conn` was written by a newer version of the program (its
+// PRAGMA user_version is above KeptVersion). Reads only.
+bool writtenByNewerVersion(db::Connection& conn);
+
+// Brings a book of an older version (PRAGMA user_version; 0 for a book made without the
+// totals), or one whose kept tables, triggers or indexes differ from this version's by name
+// or SQL, to this version, in one transaction: drops every trigger and index the totals own
+// (any trigger the schema does not make before the totals' part, any index of the totals'
+// tables or named in their part) and every kept table whose SQL is not this version's, and
+// makes them again from this version's schema, with any table missing; fills the totals from
+// the lines, marks every account's stored running balances stale and drops the items' stored
+// running quantities with their filters (so the next store writes every item). Does nothing
+// on a book whose version and kept objects are this version's: that costs one read of
+// sqlite_master. Throws appdb::OpenRefused, writing nothing, on a book of a newer version.
+// True when it made the totals' tables.
 bool ensureKeptTotals(db::Connection& conn);
 
 // The triggers and indexes of the totals' part of the schema. Dropped inside the caller's

@@ -1,5 +1,6 @@
 #include "shell/LoginForm.h"
 
+#include "db/Database.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
@@ -24,6 +25,30 @@ namespace {
 const QString ProductName = QStringLiteral("TARVO Accounting for Voridizozova");
 const QString CannotLogin = QStringLiteral("Cannot Login");
 } // namespace
+
+bool openAtStart(const QString& path)
+{
+    try {
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+    } catch (const appdb::OpenRefused& e) {
+        // Not our file, held by another program or written by a newer version: the reason
+        // says all.
+        ui::messageBox(QString::fromUtf8(e.what()), ProductName, ui::Icon::Critical);
+        return false;
+    } catch (const std::exception& e) {
+        startFailed(e);
+        return false;
+    }
+    return true;
+}
+
+void startFailed(const std::exception& e)
+{
+    // A damaged file is named as such, with what can mend it; the file itself is left as it is.
+    ui::messageBox(db::failureText(QStringLiteral("The database could not be opened."), e), ProductName,
+                   ui::Icon::Critical);
+}
 
 LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget* parent)
     : QDialog(parent)

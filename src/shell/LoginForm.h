@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,14 @@ class QPushButton;
 namespace shell {
 
 class Parent;
+
+// The program's start before the login shows: opens the book at `path` (made on the first
+// start) and brings its kept totals up to this version. When it cannot (a file not this
+// program's, a book in use, written by a newer version or damaged) it says why in the
+// program's critical message, leaves the file as it was and returns false.
+bool openAtStart(const QString& path);
+// Says why the start failed on the database (`e`), as openAtStart does.
+void startFailed(const std::exception& e);
 
 class LoginForm : public QDialog {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include "backup/BackupUtility.h"
 #include "backup/OneUtility.h"
+#include "db/KeptTotals.h"
 #include "fixtures/WindowFit.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
@@ -240,6 +241,84 @@ TEST_F(BackupWindow, CompactAndRepairNamesTheProblemsAndWhereTheDamagedFileIsKep
     EXPECT_TRUE(backup::checkFile(database).sound());
     ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
     EXPECT_EQ(row(0).at(2), QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db"));
+}
+
+// A copy written by a newer version of the program is not restored, as this version could not
+// open it; the database and the copies stay as they were.
+TEST_F(BackupWindow, RestoreRefusesACopyOfANewerVersion)
+{
+    book.conn().execute(QStringLiteral("PRAGMA user_version = %1").arg(appdb::KeptVersion + 1));
+    window.BackUpBttn->click();
+    book.conn().execute(QStringLiteral("PRAGMA user_version = %1").arg(appdb::KeptVersion));
+    book.conn().close();
+    const QByteArray before = bytesOf(database);
+    const QStringList files = filesIn(uninstall);
+    ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
+
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
+    window.RestoreBttn->click();
+
+    ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Restore"));
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The copy cannot be restored. It was written by a newer version of the program, which "
+                             "this version cannot open. Restore it with the newer version's Back-Up Utility, or choose "
+                             "a copy made by this version."));
+    EXPECT_TRUE(bytesOf(database) == before);
+    EXPECT_EQ(filesIn(uninstall), files);
+    EXPECT_EQ(window.CopiesList->topLevelItemCount(), 1);
+}
+
+// A database written by a newer version of the program is not compacted: it is refused before
+// anything opens it for writing, and left byte for byte, with no log beside it.
+TEST_F(BackupWindow, CompactAndRepairRefusesADatabaseOfANewerVersion)
+{
+    book.conn().execute(QStringLiteral("PRAGMA user_version = %1").arg(appdb::KeptVersion + 1));
+    book.conn().close();
+    const QByteArray before = bytesOf(database);
+
+    window.CompactBttn->click();
+
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Compact & Repair Data"));
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The database could not be compacted. It was written by a newer version of the program, "
+                             "which this version cannot open. Compact it with the newer version's Back-Up Utility, or "
+                             "restore a back-up copy made by this version."));
+    EXPECT_TRUE(bytesOf(database) == before);
+    EXPECT_TRUE(bytesOf(database + QStringLiteral("-wal")).isEmpty());
+    EXPECT_TRUE(filesIn(uninstall).filter(QStringLiteral("compacting")).isEmpty());
+    EXPECT_EQ(window.CopiesList->topLevelItemCount(), 0);
+}
+
+// A book written between a change of the kept tables and the raise of their version number
+// (this version's number, no day book's totals) is compacted, its kept tables made again.
+TEST_F(BackupWindow, CompactAndRepairMakesAgainTheKeptTablesABookOfThisVersionLacks)
+{
+    const qint64 doc = book.addDocument(32, 1, {2026, 8, 3});
+    book.addDebit(doc, 40001001, text::Money::units(120));
+    book.addCredit(doc, 50001006, text::Money::units(120));
+    book.conn().executeScript(QStringLiteral(
+        "DROP TABLE DayBookTotals; DROP TRIGGER SubTransactions_DayBookIn; DROP TRIGGER SubTransactions_DayBookOut; "
+        "DROP TRIGGER SubTransactions_DayBookChange; DROP TRIGGER Transactions_DayBookOut; "
+        "DROP TRIGGER Transactions_DayBookMove;"));
+    book.conn().close();
+
+    window.CompactBttn->click();
+
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+    EXPECT_TRUE(svc.lastMessage().text.startsWith(QStringLiteral("The database passed its check. It was compacted from ")))
+        << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT Debit || ' ' || Credit || ' ' || Lines FROM DayBookTotals "
+                                               "WHERE TranType = 32")).toString(),
+              QStringLiteral("1200000 1200000 2"));
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                               "AND name LIKE '%DayBook%'")).toInt(),
+              6);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Finding, creating and opening the database file.
 
 #include "db/Database.h"
+#include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 
@@ -168,6 +169,63 @@ TEST_F(DatabaseFile, AFileThatIsNotTheProgramsDatabaseIsRefusedAndLeftByteForByt
         EXPECT_TRUE(after.readAll() == bytes);
         // No log beside it either: the file was not switched to another journal.
         EXPECT_EQ(leftovers(), QStringList{QStringLiteral("Uninstall.db")});
+    }
+}
+
+// A book written by a newer version of the program is refused with the way out before anything
+// is written: the file and its log are left byte for byte, whether the newer version's mark is
+// in the file or still in the log it left when it stopped.
+TEST_F(DatabaseFile, ABookOfANewerVersionIsRefusedAndLeftByteForByte)
+{
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const int newer = appdb::KeptVersion + 1;
+    const struct {
+        const char* name;
+        bool inLog; // the newer version stopped with its last writes in the log
+    } cases[] = {{"closed by the newer version", false}, {"its last writes still in its log", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir written;
+        QTemporaryDir left;
+        const QString book = appdb::databasePath(written.path());
+        QString subject = book;
+        {
+            db::Connection made;
+            appdb::openOrCreate(made, book);
+        }
+        {
+            db::Connection writer(book);
+            writer.executeScript(QStringLiteral("PRAGMA wal_autocheckpoint=0; PRAGMA user_version = %1; "
+                                                "UPDATE businessinfo SET name = 'Written by the newer version';")
+                                     .arg(newer));
+            if (c.inLog) {
+                subject = appdb::databasePath(left.path());
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(subject).absolutePath()));
+                ASSERT_TRUE(QFile::copy(book, subject));
+                ASSERT_TRUE(QFile::copy(book + QStringLiteral("-wal"), subject + QStringLiteral("-wal")));
+            }
+        }
+        const QByteArray file = bytes(subject);
+        const QByteArray log = bytes(subject + QStringLiteral("-wal"));
+        // The file itself says this version; only the log says the newer one.
+        ASSERT_EQ(int(file.at(63)), c.inLog ? appdb::KeptVersion : newer);
+        ASSERT_EQ(log.isEmpty(), !c.inLog);
+
+        db::Connection conn;
+        try {
+            appdb::openOrCreate(conn, subject);
+            ADD_FAILURE() << "opened";
+        } catch (const appdb::OpenRefused& e) {
+            EXPECT_STREQ(e.what(), "This database was written by a newer version of the program, so this version "
+                                   "cannot open it.\n\nOpen it with the newer version, or restore a back-up copy "
+                                   "made by this version with the Back-Up Utility.");
+        }
+        EXPECT_FALSE(conn.isOpen());
+        EXPECT_TRUE(bytes(subject) == file);
+        EXPECT_TRUE(bytes(subject + QStringLiteral("-wal")) == log);
     }
 }
 

@@ -426,9 +426,9 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "DROP TRIGGER Transactions_DayBookMove; PRAGMA user_version = 3;",
          false},
         {"version 3: the running quantities kept in StockFlow under one filter a year", VersionThreeScript, false},
-        {"a later version's book",
-         "DROP TRIGGER Transactions_TotalsMove; CREATE TRIGGER Transactions_TotalsMove AFTER UPDATE OF Cancel "
-         "ON Transactions BEGIN SELECT 1; END; PRAGMA user_version = 9;",
+        {"version 3: a kept table of another shape, kept as it was by an upgrade before",
+         "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "
+         "PRAGMA user_version = 3;",
          false},
     };
     for (const Case& c : cases) {
@@ -486,6 +486,138 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE Month = '2026-08'")).toInt(), 0);
         // Once only.
         EXPECT_FALSE(appdb::ensureKeptTotals(conn));
+    }
+}
+
+// A book written between a change of the kept schema and the raise of its version number
+// carries this version's number: its kept tables, triggers and indexes are compared with this
+// version's, and any difference brings it up as a book of an older version is brought up.
+TEST_F(KeptTotalsBook, ABookOfThisVersionWhoseKeptObjectsAreNotThisVersionsIsBroughtUp)
+{
+    db::Connection& c = t.conn();
+    const QStringList whole = schemaOf(c);
+    const QString path = t.path();
+    c.executeScript(QStringLiteral(
+        // Written before the day book's totals: no table, none of its triggers.
+        "DROP TABLE DayBookTotals; DROP TRIGGER SubTransactions_DayBookIn; DROP TRIGGER SubTransactions_DayBookOut; "
+        "DROP TRIGGER SubTransactions_DayBookChange; DROP TRIGGER Transactions_DayBookOut; "
+        "DROP TRIGGER Transactions_DayBookMove; "
+        // And a line's debit summed twice by one trigger.
+        "DROP TRIGGER SubTransactions_TotalsIn; CREATE TRIGGER SubTransactions_TotalsIn AFTER INSERT ON SubTransactions "
+        "BEGIN INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines) SELECT new.AccCode, t.fyid, "
+        "IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType, 2 * IFNULL(new.Debit, 0), IFNULL(new.Credit, 0), 1 "
+        "FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0 ON CONFLICT DO UPDATE SET "
+        "Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit, Lines = Lines + 1; END;"));
+    // Lines written under them.
+    const qint64 october = t.addDocument(32, 20, {2026, 10, 5});
+    t.addDebit(october, acc, m("25"));
+    t.addCredit(october, 40001001, m("25"));
+    t.addStockOut(october, item, 1, m("3"));
+    ASSERT_EQ(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
+    // The October debit summed twice, and no day book's totals to compare.
+    ASSERT_EQ(c.scalar(QStringLiteral("SELECT Debit FROM AccTotals WHERE AccCode = ? AND Month = '2026-10'"), {acc})
+                  .toLongLong(),
+              500000);
+    EXPECT_THROW(appdb::compareKeptTotals(c), db::Error);
+    c.close();
+
+    appdb::openOrCreate(c, path);
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
+    EXPECT_EQ(schemaOf(c), whole);
+    EXPECT_FALSE(appdb::compareKeptTotals(c).any());
+    EXPECT_FALSE(fixtures::compareRunningBalances(c).any());
+    // Every account's stored balances are rewritten by the next store.
+    EXPECT_EQ(staleOf(c), (QStringList{QStringLiteral("1:%1").arg(acc), QStringLiteral("1:13001001"),
+                                       QStringLiteral("1:40001001"), QStringLiteral("1:50001006"),
+                                       QStringLiteral("2:%1").arg(acc), QStringLiteral("2:40001001")}));
+    // The day book's totals of the year: every line with an amount, a cancelled document's too.
+    const auto dayBook = [&c] {
+        const appdb::TotalsPart p = appdb::dayBookTotalsThrough(1);
+        return c.scalar(QStringLiteral("SELECT SUM(Debit) || ' ' || SUM(Credit) || ' ' || SUM(Lines) FROM (%1)").arg(p.sql),
+                        p.params)
+            .toString();
+    };
+    EXPECT_EQ(dayBook(), QStringLiteral("14045000 14045000 20"));
+    // Once: the next opening writes nothing; this version's triggers keep what is written next.
+    const qint64 changes = c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+    EXPECT_FALSE(appdb::ensureKeptTotals(c));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
+    t.addDebit(october, acc, m("5"));
+    t.addCredit(october, 40001001, m("5"));
+    EXPECT_FALSE(appdb::compareKeptTotals(c).any());
+    EXPECT_EQ(dayBook(), QStringLiteral("14095000 14095000 22"));
+}
+
+// SQLite keeps a statement as it was written: a kept object laid out otherwise (its whitespace,
+// a comment) is the same object, and the book is not brought up for it.
+TEST_F(KeptTotalsBook, AKeptObjectLaidOutOtherwiseIsNotMadeAgain)
+{
+    db::Connection& c = t.conn();
+    const QString sql =
+        c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'AccMonths_Out'")).toString();
+    QString laidOut = sql;
+    laidOut.replace(QStringLiteral("\nBEGIN\n    "), QStringLiteral(" -- the month follows\n  BEGIN\t\n"))
+        .replace(QStringLiteral(", "), QStringLiteral(" ,  "))
+        .replace(QStringLiteral(" = "), QStringLiteral("="));
+    ASSERT_NE(laidOut, sql);
+    c.executeScript(QStringLiteral("DROP TRIGGER AccMonths_Out; %1;").arg(laidOut));
+    const qint64 changes = c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+    EXPECT_FALSE(appdb::ensureKeptTotals(c));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'AccMonths_Out'")).toString(), laidOut);
+}
+
+// A book of a newer version is not brought down to this one: refused, nothing written.
+TEST_F(KeptTotalsBook, ABookOfANewerVersionIsNotBroughtDown)
+{
+    db::Connection& c = t.conn();
+    // The newer version's trigger, which this version does not make.
+    c.executeScript(QStringLiteral("DROP TRIGGER Transactions_TotalsMove; CREATE TRIGGER Transactions_TotalsMove "
+                                   "AFTER UPDATE OF Cancel ON Transactions BEGIN SELECT 1; END; PRAGMA user_version = %1;")
+                        .arg(appdb::KeptVersion + 1));
+    const QStringList schema = schemaOf(c);
+    const qint64 changes = c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+    try {
+        appdb::ensureKeptTotals(c);
+        ADD_FAILURE() << "brought down";
+    } catch (const appdb::OpenRefused& e) {
+        EXPECT_STREQ(e.what(), appdb::NewerVersionMessage);
+    }
+    EXPECT_EQ(schemaOf(c), schema);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion + 1);
+}
+
+// The kept schema goes with its version number: a change of the kept part of schema.sql that
+// does not raise appdb::KeptVersion would leave the books written under the number as they are.
+TEST(KeptTotalsVersions, TheKeptSchemaIsPinnedToItsVersionNumber)
+{
+    EXPECT_EQ(appdb::keptSchemaHash(), QString::fromLatin1(appdb::KeptSchemaHash))
+        << "The kept tables, triggers or indexes of schema.sql changed: raise appdb::KeptVersion and set "
+           "appdb::KeptSchemaHash to the new hash.";
+}
+
+// What SQLite keeps of a statement is compared without its layout, but to the letter otherwise.
+TEST(KeptTotalsVersions, SqlIsComparedWithoutItsLayout)
+{
+    const struct {
+        const char* sql;
+        const char* without;
+    } cases[] = {
+        {"CREATE TABLE T (\n    A INTEGER NOT NULL, -- a note\n    B TEXT\n)",
+         "CREATE TABLE T(A INTEGER NOT NULL,B TEXT)"},
+        {"WHEN new.Lines = 0 /* gone */\tBEGIN\n  DELETE FROM T; END", "WHEN new.Lines=0 BEGIN DELETE FROM T;END"},
+        // Quoted texts and names keep their spaces and dashes.
+        {"SELECT 'a  b' , \"c  d\", [e  f]", "SELECT 'a  b',\"c  d\",[e  f]"},
+        {"SELECT 'it''s -- not a note'  ,  1", "SELECT 'it''s -- not a note',1"},
+        // A space that keeps two words, or a minus and a minus, apart stays.
+        {"x - -1", "x- -1"},
+        {"X 'AB'", "X 'AB'"},
+        {"X'AB'", "X'AB'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(appdb::sqlWithoutLayout(QString::fromUtf8(c.sql)), QString::fromUtf8(c.without));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 
+#include "db/KeptTotals.h"
 #include "shell/CompanyInfo.h"
 #include "shell/InventorySettings.h"
 #include "shell/LoginForm.h"
@@ -13,6 +14,7 @@
 #include "shell/UserRights.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QListWidget>
@@ -235,6 +237,51 @@ TEST_F(LoginTest, LoginWithoutUserOrYearIsRefused)
         EXPECT_EQ(form.mainWindow(), nullptr);
     }
     EXPECT_EQ(mainWindowsBuilt, 0);
+}
+
+// The start refuses a book it must not open, with the program's critical message as for a
+// damaged book, before anything is written: a book of a newer version of the program is left
+// byte for byte, with no log beside it. A book of this version opens without a word.
+TEST_F(LoginTest, TheStartRefusesABookOfANewerVersionAndLeavesItAsItWas)
+{
+    const QString path = db.path();
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto stamp = [&path](int version) {
+        db::Connection writer(path);
+        writer.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    };
+    db.conn().close();
+    const struct {
+        const char* name;
+        int version;
+        bool refused;
+    } cases[] = {
+        {"a newer version's book", appdb::KeptVersion + 1, true},
+        {"this version's book", appdb::KeptVersion, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stamp(c.version);
+        const QByteArray before = bytes(path);
+        svc.clearRecords();
+        EXPECT_EQ(shell::openAtStart(path), !c.refused);
+        if (!c.refused) {
+            EXPECT_TRUE(svc.messages().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().title, QStringLiteral("TARVO Accounting for Voridizozova"));
+        EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_EQ(svc.lastMessage().text,
+                  QStringLiteral("This database was written by a newer version of the program, so this version cannot "
+                                 "open it.\n\nOpen it with the newer version, or restore a back-up copy made by this "
+                                 "version with the Back-Up Utility."));
+        EXPECT_TRUE(bytes(path) == before);
+        EXPECT_TRUE(bytes(path + QStringLiteral("-wal")).isEmpty());
+    }
 }
 
 TEST_F(LoginTest, LoginStateStatusBarAndCaption)
