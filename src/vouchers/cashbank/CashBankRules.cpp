@@ -181,9 +181,19 @@ Money cashPart(const SettlementRow& row)
            row.discount.value_or(Money());
 }
 
+bool SettlementRow::carriesAmount() const
+{
+    for (const std::optional<Money>* m : {&payment, &whTax, &advAdj, &discount, &totPayment})
+        if (m->has_value() && !(*m)->isZero())
+            return true;
+    return false;
+}
+
 SettlementRow fillFromOpenDocument(SettlementRow row, const AgingBalance& doc, bool receipt)
 {
-    row.docNo = receipt ? QString::number(doc.docNo) : doc.vendorInvNo;
+    row.named = true;
+    row.docNo = documentNumber(doc, receipt ? AgingLedger::Receivables : AgingLedger::Payables);
+    row.vendorInvNo = receipt ? QString() : doc.vendorInvNo;
     row.tranDate = doc.tranDate;
     row.payment = doc.balance;
     row.whTax = Money();
@@ -210,7 +220,7 @@ std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementR
     case AgingAdvAdjCol:
     case AgingDiscountCol:
     case AgingTotalCol: {
-        if (!row.isBlank())
+        if (row.named)
             return std::nullopt;
         static const QString messages[] = {
             QStringLiteral("Select invoice no. before entering with-holding tax rate."),
@@ -322,7 +332,7 @@ QString invoiceList(const std::vector<SettlementRow>& rows)
 {
     QString list;
     for (const SettlementRow& r : rows)
-        if (!r.isBlank())
+        if (r.named)
             list += r.docNo + QStringLiteral(", ");
     return list;
 }
@@ -385,19 +395,36 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
                       Field::Employee);
     std::optional<QString> other;
     for (const SettlementRow& r : e.rows)
-        if (!r.isBlank() && (r.partyCode ? QString::number(*r.partyCode) : QString()) != e.partyCode)
+        if (r.named && (r.partyCode ? QString::number(*r.partyCode) : QString()) != e.partyCode)
             other = r.docNo;
     if (other) {
         RecPayValidation v = refuse(kind.belongsPrefix + *other + QStringLiteral(" does not belong to ") +
                                     e.partyName + QStringLiteral("."));
         for (int i = 0; i < int(e.rows.size()); ++i)
-            if (e.rows[std::size_t(i)].docNo == *other) {
+            if (e.rows[std::size_t(i)].named && e.rows[std::size_t(i)].docNo == *other) {
                 v.focusRow = i;
                 break;
             }
         return v;
     }
+    // An amount that settles nothing would be posted to the ledger and lost to the aging.
+    for (int i = 0; i < int(e.rows.size()); ++i) {
+        const SettlementRow& r = e.rows[std::size_t(i)];
+        if (!r.named && !r.isBlank()) {
+            RecPayValidation v = refuse(unnamedRowText(kind, i));
+            v.focusRow = i;
+            return v;
+        }
+    }
     return {};
+}
+
+QString unnamedRowText(const CashBankKind& kind, int row)
+{
+    return QStringLiteral("Line %1 of the grid carries an amount but names no %2. Select the %2 it settles (F4 "
+                          "lists them), or delete the line.")
+        .arg(row + 1)
+        .arg(kind.receipt ? QStringLiteral("sale invoice") : QStringLiteral("purchase invoice"));
 }
 
 PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& session, const RecPayEntry& e,
@@ -441,13 +468,16 @@ PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& sess
     h.time = now;
     h.cancel = e.cancel;
 
-    for (const SettlementRow& r : e.rows) {
+    for (int i = 0; i < int(e.rows.size()); ++i) {
+        const SettlementRow& r = e.rows[std::size_t(i)];
         if (r.isBlank())
             continue;
+        if (!r.named)
+            throw PostingRefused(unnamedRowText(kind, i));
         AgingLine a;
         a.serial = r.serial;
         a.docNo = kind.receipt ? r.docNo.toLongLong() : r.billDocNo;
-        a.vendorInvNo = kind.receipt ? QString() : r.docNo;
+        a.vendorInvNo = kind.receipt ? QString() : r.vendorInvNo;
         a.tranDate = r.tranDate;
         a.docNo2 = h.docNo;
         a.tranDate2 = e.date;
@@ -512,8 +542,10 @@ std::optional<LoadedRecPay> readRecPay(db::Connection& conn, const CashBankKind&
     for (const auto& row : rs.rows) {
         SettlementRow r;
         r.serial = db::value::toInteger(row.at(0));
+        r.named = true;
         const qint64 docNo = db::value::toInteger(row.at(1));
-        r.docNo = kind.receipt ? QString::number(docNo) : db::value::toText(row.at(2));
+        r.vendorInvNo = kind.receipt ? QString() : db::value::toText(row.at(2));
+        r.docNo = kind.receipt || r.vendorInvNo.isEmpty() ? QString::number(docNo) : r.vendorInvNo;
         r.billDocNo = kind.receipt ? 0 : docNo;
         r.tranDate = db::value::toDate(row.at(3));
         r.payment = db::value::toMoney(row.at(4));

@@ -91,17 +91,26 @@ enum SettlementColumn {
 };
 
 // One row of the settlement grid (a stored AgingDr or AgingCr row). An empty cell is nullopt.
+// A row settles the open document it names (picked, typed or saved): it is written under that
+// document's identity as the document's own aging row carries it (serial, date and, on
+// payables, the vendor invoice number, empty as a converted bill's is), never under the
+// number column 0 shows.
 struct SettlementRow {
     qint64 serial = 0;   // the saved row; 0 for a new one
-    QString docNo;       // column 0 as shown; empty on a blank row
+    QString docNo;       // column 0 as shown: the number users know the document by
     QDate tranDate;
     std::optional<text::Money> payment;
     std::optional<double> whTaxRate;
     std::optional<text::Money> whTax, advAdj, discount, totPayment;
     std::optional<qint64> partyCode;
-    qint64 billDocNo = 0; // payments
+    qint64 billDocNo = 0; // payments: the bill's serial
+    bool named = false;   // the row names a document
+    QString vendorInvNo;  // payments: the named bill's vendor invoice number as its row stores it
 
-    bool isBlank() const { return docNo.isEmpty(); }
+    // Some amount cell holds a figure other than zero.
+    bool carriesAmount() const;
+    // Names no document and carries no amount: the save passes over it.
+    bool isBlank() const { return !named && !carriesAmount(); }
 };
 
 // Withholding tax: `rate` percent of `total`, worked out exactly and rounded half to even to
@@ -173,10 +182,13 @@ struct RecPayValidation {
 };
 
 // Every check in order. `saved` is the document being edited (nullopt while adding).
+// After the party check, a row that carries an amount but names no document is refused
+// (unnamedRowText), the focus on it.
 RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, const SessionValues& session,
                                 const RecPayEntry& entry, const std::optional<SavedDocument>& saved);
 
-// The header, the settlement rows (blank rows dropped) and the ledger lines a save writes.
+// The header, the settlement rows (blank rows passed over) and the ledger lines a save
+// writes. Throws PostingRefused on a row that carries an amount but names no document.
 PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& session, const RecPayEntry& entry,
                              const QDateTime& now);
 
@@ -187,6 +199,9 @@ struct LoadedRecPay {
     std::vector<SettlementRow> rows;
 };
 std::optional<LoadedRecPay> readRecPay(db::Connection& conn, const CashBankKind& kind, int fyid, qint64 tranNo);
+
+// The refusal of row `row` (0 for the first) that carries an amount but names no document.
+QString unnamedRowText(const CashBankKind& kind, int row);
 
 // The printed note's row of the saved document `tranNo` (RecPay's columns).
 db::ShapeQuery recPayNoteQuery(const CashBankKind& kind, qint64 tranNo, const QString& currencyName);

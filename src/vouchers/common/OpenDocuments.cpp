@@ -15,6 +15,31 @@ std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger
     return agingBalances(conn, q);
 }
 
+namespace {
+
+// The serial a typed text names ("007" names 7); nullopt when it is not all digits.
+std::optional<qint64> typedSerial(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (QChar c : t)
+        if (!c.isDigit())
+            return std::nullopt;
+    bool ok = false;
+    const qint64 number = t.toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+} // namespace
+
+QString documentNumber(const AgingBalance& doc, AgingLedger ledger)
+{
+    if (ledger == AgingLedger::Payables && !doc.vendorInvNo.isEmpty())
+        return doc.vendorInvNo;
+    return QString::number(doc.docNo);
+}
+
 const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, AgingLedger ledger, const QString& typed)
 {
     if (ledger == AgingLedger::Payables) {
@@ -23,20 +48,13 @@ const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, Agin
         for (const AgingBalance& d : docs)
             if (d.vendorInvNo.compare(typed, Qt::CaseInsensitive) == 0)
                 return &d;
-        return nullptr;
     }
-    const QString t = typed.trimmed();
-    if (t.isEmpty())
+    const std::optional<qint64> number = typedSerial(typed);
+    if (!number)
         return nullptr;
-    for (QChar c : t)
-        if (!c.isDigit())
-            return nullptr;
-    bool ok = false;
-    const qint64 number = t.toLongLong(&ok);
-    if (!ok)
-        return nullptr;
+    // A bill is known by its serial only while it carries no vendor invoice number.
     for (const AgingBalance& d : docs)
-        if (d.docNo == number)
+        if (d.docNo == *number && (ledger != AgingLedger::Payables || d.vendorInvNo.isEmpty()))
             return &d;
     return nullptr;
 }

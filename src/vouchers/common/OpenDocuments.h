@@ -21,10 +21,16 @@ namespace vouchers {
 std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger, int fyid,
                                         std::optional<qint64> partyCode = std::nullopt);
 
+// The number users know an open document by: on the receivables side its serial; on the
+// payables side the vendor's invoice number, or the bill's own serial when its payable row
+// carries none (a bill converted from an order).
+QString documentNumber(const AgingBalance& doc, AgingLedger ledger);
+
 // The open document a typed number names, the oldest first: on the receivables side the
 // serial equal to the typed number ("007" names 7); on the payables side the vendor invoice
-// number equal to the typed text, without regard to case (no wildcards). nullptr when none
-// matches or the text cannot name a document.
+// number equal to the typed text, without regard to case (no wildcards), and only when no
+// vendor invoice number matches, a bill without one whose serial the text is. nullptr when
+// none matches or the text cannot name a document.
 const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, AgingLedger ledger,
                                      const QString& typed);
 

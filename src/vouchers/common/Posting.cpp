@@ -1,9 +1,12 @@
 #include "vouchers/common/Posting.h"
 
 #include "platform/db/Connection.h"
+#include "vouchers/common/AgingBalance.h"
 
 #include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace vouchers {
 
@@ -128,12 +131,92 @@ void writeLedger(db::Connection& conn, const std::vector<LedgerLine>& lines, qin
     }
 }
 
+// The vendor invoice number a settlement row of the payables is written under: the one the
+// bill it names (by serial, date, party and year) carries on its own row, as stored (a
+// converted bill's is empty), so that the open balance's grouping puts the two together.
+// When several bills share those, the one whose number the row gives, then a live one. A row
+// naming no bill keeps its own number.
+QVariant settledInvoiceNumber(db::Connection& conn, const AgingLine& a, qint64 tranNo)
+{
+    const std::vector<int> kinds = originatingKinds(AgingLedger::Payables);
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT a.VendorInvNo FROM AgingCr a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
+                       "WHERE a.DocNo = ? AND a.TranDate = ? AND a.PartyCode = ? AND a.FYID = ? "
+                       "AND a.TranType IN (?, ?, ?) AND a.TranNo <> ? "
+                       "ORDER BY a.VendorInvNo IS ? DESC, t.Cancel, a.TranNo LIMIT 1"),
+        {a.docNo, dateOrNull(a.tranDate), a.partyCode, a.fyid, kinds.at(0), kinds.at(1), kinds.at(2), tranNo,
+         a.vendorInvNo});
+    return rs.rows.empty() ? QVariant(a.vendorInvNo) : rs.rows.front().at(0);
+}
+
+// The identity of a document's own aging row: serial, vendor invoice number (payables),
+// date, party and year.
+struct AgingKey {
+    QVariant docNo, invNo, tranDate, party, fyid;
+};
+
+// When an invoice or bill rewrites its own row under another serial, date or vendor invoice
+// number (a converted bill saved again takes its vendor invoice number), the receipts,
+// payments and returns that settle it follow it, so that it does not reopen while they stand
+// orphaned. Not when another document's own row still holds the old identity, nor when the
+// party or the year changes: those settlements stay where their ledger lines are.
+void carrySettlements(db::Connection& conn, const QString& table, bool payables, const QString& ownKinds,
+                      qint64 tranNo, const AgingKey& from, const AgingKey& to)
+{
+    if (from.party.toLongLong() != to.party.toLongLong() || from.fyid.toLongLong() != to.fyid.toLongLong())
+        return;
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+    if (from.docNo.toLongLong() == to.docNo.toLongLong() && text(from.tranDate) == text(to.tranDate) &&
+        (!payables || (from.invNo.isNull() == to.invNo.isNull() && text(from.invNo) == text(to.invNo))))
+        return;
+    const QString invMatch = payables ? QStringLiteral(" AND VendorInvNo IS ?") : QString();
+    db::Params key{from.docNo, from.tranDate, from.party, from.fyid};
+    if (payables)
+        key << from.invNo;
+    db::Params shared = key;
+    shared << tranNo;
+    if (!conn.select(QStringLiteral("SELECT 1 FROM ") + table +
+                         QStringLiteral(" WHERE DocNo = ? AND TranDate IS ? AND PartyCode = ? AND FYID = ?") +
+                         invMatch + QStringLiteral(" AND TranType IN (") + ownKinds +
+                         QStringLiteral(") AND TranNo <> ? LIMIT 1"),
+                     shared)
+             .rows.empty())
+        return;
+    db::Params params{to.docNo, to.tranDate};
+    if (payables)
+        params << to.invNo;
+    params << key << tranNo;
+    conn.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET DocNo = ?, TranDate = ?") +
+                     (payables ? QStringLiteral(", VendorInvNo = ?") : QString()) +
+                     QStringLiteral(" WHERE DocNo = ? AND TranDate IS ? AND PartyCode = ? AND FYID = ?") + invMatch +
+                     QStringLiteral(" AND TranType NOT IN (") + ownKinds + QStringLiteral(") AND TranNo <> ?"),
+                 params);
+}
+
 void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 tranNo)
 {
     if (kind.aging == AgingLedger::None)
         return;
     const bool payables = kind.aging == AgingLedger::Payables;
     const QString table = payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr");
+    const std::vector<int> own = originatingKinds(kind.aging);
+    const auto isOwn = [&own](int tranType) { return std::find(own.begin(), own.end(), tranType) != own.end(); };
+    QStringList ownList;
+    for (int k : own)
+        ownList << QString::number(k);
+    const QString ownKinds = ownList.join(QStringLiteral(", "));
+    // The identity the document's own row had before this save.
+    std::vector<AgingKey> before;
+    if (isOwn(kind.tranType))
+        for (const auto& r : conn.select(QStringLiteral("SELECT DocNo, ") +
+                                             (payables ? QStringLiteral("VendorInvNo") : QStringLiteral("NULL")) +
+                                             QStringLiteral(", TranDate, PartyCode, FYID FROM ") + table +
+                                             QStringLiteral(" WHERE TranNo = ? AND TranType IN (") + ownKinds +
+                                             QStringLiteral(")"),
+                                         {tranNo})
+                                 .rows)
+            before.push_back({r.at(0), r.at(1), r.at(2), r.at(3), r.at(4)});
+    std::vector<AgingKey> after;
     QSet<qint64> existing;
     for (const auto& row :
          conn.select(QStringLiteral("SELECT Serial FROM ") + table + QStringLiteral(" WHERE TranNo = ?"), {tranNo}).rows)
@@ -152,8 +235,11 @@ void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocu
                          money(a.whTax), money(a.discount), money(a.advAdj), money(a.totPayment), a.fyid};
             if (payables) {
                 columns << QStringLiteral("VendorInvNo");
-                v << a.vendorInvNo;
+                v << (isOwn(a.tranType) ? QVariant(a.vendorInvNo) : settledInvoiceNumber(conn, a, tranNo));
             }
+            if (isOwn(a.tranType))
+                after.push_back({a.docNo, payables ? QVariant(a.vendorInvNo) : QVariant(), dateOrNull(a.tranDate),
+                                 a.partyCode, a.fyid});
             // A row the document saved before is changed in place and keeps its serial.
             if (a.serial != 0 && existing.contains(a.serial) && !kept.contains(a.serial)) {
                 kept.insert(a.serial);
@@ -172,6 +258,8 @@ void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocu
     for (qint64 serial : existing)
         if (!kept.contains(serial))
             conn.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Serial = ?"), {serial});
+    if (before.size() == 1 && after.size() == 1)
+        carrySettlements(conn, table, payables, ownKinds, tranNo, before.front(), after.front());
 }
 
 // The Transactions row: added when `editTranNo` is 0 (returns the new TranNo), else

@@ -102,6 +102,19 @@ protected:
         return out;
     }
 
+    // A bill of the vendor with its own payable row.
+    qint64 addBill(int kind, qint64 docNo, const QString& invNo, const QDate& date, Money amount)
+    {
+        fixtures::Document b;
+        b.tranType = kind;
+        b.docNo = docNo;
+        b.date = date;
+        b.partyCode2 = vendor;
+        const qint64 tranNo = db.addDocument(b);
+        db.addAgingCr(tranNo, vendor, kind, docNo, invNo, date, amount);
+        return tranNo;
+    }
+
     Money open(AgingLedger ledger, qint64 party)
     {
         Money sum;
@@ -204,6 +217,11 @@ TEST_F(CashBankBook, EditGuardsNameTheirMessages)
     SettlementRow blank;
     SettlementRow filled;
     filled.docNo = QStringLiteral("12");
+    filled.named = true;
+    // A bill converted from an order names itself with no vendor invoice number: its amounts
+    // may be edited all the same.
+    SettlementRow converted;
+    converted.named = true;
     EXPECT_FALSE(editGuard(r, blank, AgingDocNoCol));
     EXPECT_EQ(editGuard(r, filled, AgingDateCol)->message, QString());
     EXPECT_EQ(editGuard(r, filled, AgingPaymentCol)->title, QStringLiteral("Cannot Modify"));
@@ -227,6 +245,7 @@ TEST_F(CashBankBook, EditGuardsNameTheirMessages)
         EXPECT_EQ(refusal->title, QStringLiteral("Select Invoice"));
         EXPECT_EQ(refusal->message, QString::fromLatin1(c.message));
         EXPECT_FALSE(editGuard(*c.kind, filled, c.column)) << "editable once the row names a document";
+        EXPECT_FALSE(editGuard(*c.kind, converted, c.column)) << c.column;
     }
 }
 
@@ -253,11 +272,76 @@ TEST_F(CashBankBook, PaymentsMatchTheVendorInvoiceNumberExactlyOldestBillFirst)
         EXPECT_FALSE(updateCell(k, {}, AgingDocNoCol, QString::fromLatin1(refused), docs)) << refused;
 }
 
+// A bill converted from an order: serial 1, no vendor invoice number on its payable row.
+TEST_F(CashBankBook, ABillWithoutVendorInvoiceNumberIsTypedByItsSerialAndSettledUnderItsEmptyNumber)
+{
+    const qint64 converted = addBill(22, 1, QString(), QDate(2026, 12, 12), m("5000"));
+    auto docs = openDocuments(db.conn(), AgingLedger::Payables, 1, vendor);
+    ASSERT_EQ(docs.size(), 2u);
+    const CashBankKind& k = vendorPayments();
+    for (const char* typed : {"1", "001", " 1"}) {
+        const auto r = updateCell(k, {}, AgingDocNoCol, QString::fromLatin1(typed), docs);
+        ASSERT_TRUE(r) << typed;
+        EXPECT_TRUE(r->named);
+        EXPECT_EQ(r->docNo, QStringLiteral("1")) << "the number the user knows it by";
+        EXPECT_EQ(r->vendorInvNo, QString());
+        EXPECT_EQ(r->billDocNo, 1);
+        EXPECT_EQ(shown(r->totPayment), QStringLiteral("5000.00"));
+    }
+    // Bill 7 carries a vendor invoice number: its serial does not name it.
+    EXPECT_FALSE(updateCell(k, {}, AgingDocNoCol, QStringLiteral("7"), docs));
+
+    RecPayEntry e = receipt();
+    e.partyCode = QString::number(vendor);
+    e.partyName = QStringLiteral("Karachi Mills");
+    e.rows = {*updateCell(k, {}, AgingDocNoCol, QStringLiteral("1"), docs), SettlementRow{}};
+    ASSERT_TRUE(validateRecPay(db.conn(), k, session, e, std::nullopt).ok);
+    const qint64 tranNo = post(k, e);
+    const auto a = db.conn().select(
+        QStringLiteral("SELECT DocNo, VendorInvNo, TranDate, PartyCode, TranType, TrAmount, Payment, TotPayment "
+                       "FROM AgingCr WHERE TranNo = ?"),
+        {tranNo});
+    ASSERT_EQ(a.rows.size(), 1u);
+    EXPECT_EQ(a.rows[0].at(0).toLongLong(), 1);
+    EXPECT_EQ(a.rows[0].at(1), QVariant(QString())) << "empty text, as the bill's own row";
+    EXPECT_EQ(a.rows[0].at(2).toString(), QStringLiteral("2026-12-12"));
+    EXPECT_EQ(a.rows[0].at(3).toLongLong(), vendor);
+    EXPECT_EQ(a.rows[0].at(4).toInt(), 28);
+    EXPECT_EQ(db::value::toMoney(a.rows[0].at(5)), m("0"));
+    EXPECT_EQ(db::value::toMoney(a.rows[0].at(6)), m("5000"));
+    EXPECT_EQ(db::value::toMoney(a.rows[0].at(7)), m("5000"));
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT text8 FROM Transactions WHERE TranNo = ?"), {tranNo}).toString(),
+              QStringLiteral("1, "));
+    docs = openDocuments(db.conn(), AgingLedger::Payables, 1, vendor);
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].docNo, 7) << "only bill 7 is left open";
+    EXPECT_EQ(open(AgingLedger::Payables, vendor), m("5000"));
+    // Read back, the row still names the bill and saves again unchanged.
+    const auto loaded = readRecPay(db.conn(), k, 1, tranNo);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->rows.size(), 1u);
+    EXPECT_TRUE(loaded->rows[0].named);
+    EXPECT_EQ(loaded->rows[0].docNo, QStringLiteral("1"));
+    e.rows = loaded->rows;
+    post(k, e, tranNo);
+    EXPECT_EQ(open(AgingLedger::Payables, vendor), m("5000"));
+
+    // A vendor invoice number "1" on another bill wins over the serial.
+    addBill(21, 3, QStringLiteral("1"), QDate(2026, 12, 13), m("200"));
+    db.addAgingCr(converted, vendor, 22, 1, QString(), QDate(2026, 12, 12), m("10"));
+    docs = openDocuments(db.conn(), AgingLedger::Payables, 1, vendor);
+    const auto r = updateCell(k, {}, AgingDocNoCol, QStringLiteral("1"), docs);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->billDocNo, 3);
+    EXPECT_EQ(r->vendorInvNo, QStringLiteral("1"));
+}
+
 TEST_F(CashBankBook, TotalsListAndSummary)
 {
     SettlementRow a = invoice12Row();
     SettlementRow b;
     b.docNo = QStringLiteral("15");
+    b.named = true;
     b.totPayment = m("1000");
     b.discount = m("-20");
     b.advAdj = m("100");
@@ -509,6 +593,33 @@ TEST_F(CashBankBook, ChecksRefuseInOrder)
         {"two foreign lines: the later one is named, the first line of it focused",
          [&](RecPayEntry& e) { e.rows = {SettlementRow{}, foreign2, foreign, foreign2, foreign}; }, false,
          "Sale Invoice No. 12 does not belong to Ali Traders.", 2},
+        {"a line of zeros naming nothing is blank", [&](RecPayEntry& e) {
+             SettlementRow zeros;
+             zeros.totPayment = Money();
+             zeros.payment = Money();
+             e.rows = {zeros};
+         }, false, "", {}},
+        {"an amount naming no invoice is refused on its line",
+         [&](RecPayEntry& e) {
+             SettlementRow unnamed;
+             unnamed.totPayment = m("500");
+             unnamed.payment = m("500");
+             e.rows = {SettlementRow{}, unnamed};
+         },
+         false,
+         "Line 2 of the grid carries an amount but names no sale invoice. Select the sale invoice it settles (F4 "
+         "lists them), or delete the line.",
+         1},
+        {"a discount alone naming nothing is refused too",
+         [&](RecPayEntry& e) {
+             SettlementRow unnamed;
+             unnamed.discount = m("-1");
+             e.rows = {unnamed};
+         },
+         false,
+         "Line 1 of the grid carries an amount but names no sale invoice. Select the sale invoice it settles (F4 "
+         "lists them), or delete the line.",
+         0},
     };
     for (const Case& c : cases) {
         RecPayEntry e = receipt();

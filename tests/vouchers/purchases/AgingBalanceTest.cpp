@@ -1,8 +1,11 @@
 // The open balance of bills and invoices over the aging tables: per document of the year its
-// amount, settled total and balance, from the rows of live documents only.
+// amount, settled total and balance, from the rows of live documents only; and the posting
+// service writing a settlement under the identity its bill's own row carries.
 
 #include "fixtures/TestDatabase.h"
+#include "platform/db/Connection.h"
 #include "vouchers/common/AgingBalance.h"
+#include "vouchers/common/Posting.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,144 @@ TEST_F(AgingBalanceTest, ReceivablesUseTheirOwnTableAndOriginatingKinds)
                            "31 6  2026-08-01 12001002: 250.00 - 0.00 = 250.00"}));
     // A payable query sees none of them.
     EXPECT_TRUE(vouchers::agingBalances(db.conn(), {AgingLedger::Payables, 1, c, false}).empty());
+}
+
+// A debit note's settlement row names its bill by serial, date and party; the vendor invoice
+// number it carries is the one the bill's own row stores, whatever the note's form held.
+class SettlementPosting : public AgingBalanceTest {
+protected:
+    static constexpr qint64 v = 21001002, w = 21001003;
+    const QDate dec{2026, 12, 12};
+
+    vouchers::AgingLine line(int kind, qint64 docNo, const QString& invNo, const QDate& date, qint64 party)
+    {
+        vouchers::AgingLine a;
+        a.docNo = docNo;
+        a.vendorInvNo = invNo;
+        a.tranDate = date;
+        a.docNo2 = ++m_serial;
+        a.tranDate2 = dec;
+        a.partyCode = party;
+        a.tranType = kind;
+        a.fyid = 1;
+        return a;
+    }
+    // A bill of 5,000.00 written (or rewritten, `edit`) by the posting service.
+    qint64 bill(qint64 docNo, const QString& invNo, const QDate& date, qint64 party, qint64 edit = 0,
+                bool cancel = false)
+    {
+        vouchers::PostedDocument d;
+        d.header.docNo = docNo;
+        d.header.tranDate = date;
+        d.header.tranType = 22;
+        d.header.partyCode2 = party;
+        d.header.fyid = 1;
+        d.header.cancel = cancel;
+        vouchers::AgingLine a = line(22, docNo, invNo, date, party);
+        a.docNo2 = docNo;
+        a.trAmount = m(5000);
+        d.aging.push_back(a);
+        return vouchers::postDocument(db.conn(), vouchers::purchaseBillKind(), d, edit);
+    }
+    // A debit note returning `amount` against the bill it names.
+    qint64 debitNote(qint64 docNo, const QString& invNo, const QDate& date, qint64 party, Money amount)
+    {
+        vouchers::PostedDocument d;
+        d.header.docNo = ++m_serial;
+        d.header.tranDate = dec;
+        d.header.tranType = 25;
+        d.header.partyCode2 = party;
+        d.header.fyid = 1;
+        vouchers::AgingLine a = line(25, docNo, invNo, date, party);
+        a.returned = a.totPayment = amount;
+        d.aging.push_back(a);
+        return vouchers::postDocument(db.conn(), vouchers::purchaseReturnKind(), d);
+    }
+    QString stored(qint64 tranNo)
+    {
+        const auto rs = db.conn().select(
+            QStringLiteral("SELECT VendorInvNo, DocNo, TranDate, PartyCode FROM AgingCr WHERE TranNo = ?"), {tranNo});
+        if (rs.rows.size() != 1)
+            return QStringLiteral("%1 rows").arg(rs.rows.size());
+        const auto& r = rs.rows[0];
+        return (r.at(0).isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + r.at(0).toString() + QLatin1Char('\'')) +
+               QLatin1Char(' ') + r.at(1).toString() + QLatin1Char(' ') + r.at(2).toString() + QLatin1Char(' ') +
+               r.at(3).toString();
+    }
+    Money balanceOf(qint64 tranNo)
+    {
+        for (const AgingBalance& b : vouchers::agingBalances(db.conn(), {AgingLedger::Payables, 1, std::nullopt, false}))
+            if (b.tranNo == tranNo)
+                return b.balance;
+        return m(-1);
+    }
+};
+
+TEST_F(SettlementPosting, ASettlementTakesTheVendorInvoiceNumberItsBillStores)
+{
+    const qint64 converted = bill(5, QString(), dec, v);       // converted from an order: no number
+    const qint64 upper = bill(7, QStringLiteral("K-7b"), dec, v);
+    const qint64 twin = bill(7, QStringLiteral("K-7"), dec, v); // same serial and date, its own number
+    const qint64 older = bill(6, QStringLiteral("x"), dec, v);
+    db.conn().execute(QStringLiteral("UPDATE AgingCr SET VendorInvNo = NULL WHERE TranNo = ?"), {older});
+    const struct {
+        const char* name;
+        qint64 docNo;
+        const char* given;
+        const char* written;
+    } cases[] = {
+        {"the bill's own number shown for a bill with none", 5, "5", "'' 5 2026-12-12 21001002"},
+        {"the number of one of two twins, in another case", 7, "k-7", "'K-7' 7 2026-12-12 21001002"},
+        {"the other twin", 7, "K-7B", "'K-7b' 7 2026-12-12 21001002"},
+        {"an older book's null", 6, "", "NULL 6 2026-12-12 21001002"},
+        {"a bill that is not there keeps what it was given", 99, "X", "'X' 99 2026-12-12 21001002"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stored(debitNote(c.docNo, QString::fromLatin1(c.given), dec, v, m(1000))),
+                  QString::fromLatin1(c.written))
+            << c.name;
+    EXPECT_EQ(balanceOf(converted), m(4000));
+    EXPECT_EQ(balanceOf(upper), m(4000));
+    EXPECT_EQ(balanceOf(twin), m(4000));
+    EXPECT_EQ(balanceOf(older), m(4000));
+}
+
+// A bill rewritten under another identity carries the settlements that named it, unless its
+// party changes, it is cancelled, or another bill still holds the identity they name.
+TEST_F(SettlementPosting, ABillRewrittenUnderAnotherIdentityCarriesItsSettlements)
+{
+    const QDate later(2026, 12, 13);
+    const struct {
+        const char* name;
+        QString invNo;
+        QDate date;
+        qint64 party;
+        bool cancel;
+        bool twin; // another bill of the same identity stands
+        const char* settlement;
+        int billBalance;
+    } cases[] = {
+        {"its vendor invoice number given", QStringLiteral("K-1"), QDate(2026, 12, 12), v, false, false,
+         "'K-1' %1 2026-12-12 21001002", 4000},
+        {"its date changed", QString(), later, v, false, false, "'' %1 2026-12-13 21001002", 4000},
+        {"its party changed", QStringLiteral("K-1"), QDate(2026, 12, 12), w, false, false,
+         "'' %1 2026-12-12 21001002", 5000},
+        {"cancelled", QStringLiteral("K-1"), QDate(2026, 12, 12), v, true, false, "'' %1 2026-12-12 21001002", -1},
+        {"a twin keeps the old identity", QStringLiteral("K-1"), QDate(2026, 12, 12), v, false, true,
+         "'' %1 2026-12-12 21001002", 5000},
+    };
+    qint64 serial = 40;
+    for (const auto& c : cases) {
+        ++serial;
+        const qint64 b = bill(serial, QString(), dec, v);
+        if (c.twin)
+            bill(serial, QString(), dec, v);
+        const qint64 note = debitNote(serial, QString(), dec, v, m(1000));
+        ASSERT_EQ(balanceOf(b), m(c.twin ? 9000 : 4000)) << c.name; // twins of one identity are one group
+        bill(serial, c.invNo, c.date, c.party, b, c.cancel);
+        EXPECT_EQ(stored(note), QString::fromLatin1(c.settlement).arg(serial)) << c.name;
+        EXPECT_EQ(balanceOf(b), m(c.billBalance)) << c.name;
+    }
 }
 
 } // namespace
