@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 namespace report {
 
 struct TextRun {
@@ -41,11 +43,21 @@ struct ImageItem {
     QImage image;
 };
 
+// A section cut at the foot of a page, its rest carried on at the top of the next. The engine
+// cuts only a section taller than what a page holds of it.
+struct CutSection {
+    QString section;
+    int height = 0;   // twips, the whole section as laid out
+    int pageRoom = 0; // what a page holds of it: the body under the page header, less the
+                      // group headings standing over it
+};
+
 struct Page {
     QVector<TextRun> texts;
     QVector<LineItem> lines;
     QVector<BoxItem> boxes;
     QVector<ImageItem> images;
+    std::optional<CutSection> cutAtFoot;
 };
 
 struct Document {

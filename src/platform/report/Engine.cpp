@@ -858,6 +858,11 @@ private:
         const bool onlyHeadingAbove = heading_.has_value() && heading_->page == doc_.pages.size() - 1;
         bool placedWhole = false;
         const bool hadBody = pageHasBody_;
+        // What a page holds of the section: its body under the page header, less the group
+        // headings standing over the section, which go where it goes.
+        const bool underHeadings = !heading && heading_ && heading_->page == doc_.pages.size() - 1;
+        const int pageRoom = bodyBottom() - layout_.page.topMargin - pageHeaderHeight_
+                             - (underHeadings ? heading_->built.height : 0);
         while (!isEmpty(b)) {
             const int room = bodyBottom() - y_;
             if (b.height <= room) {
@@ -866,10 +871,13 @@ private:
                 placedWhole = true;
                 break;
             }
-            // A column heading never ends a page: when nothing of what follows it fits under
+            // A section a page holds is never cut (a line's name from its figures, a total
+            // from its caption): it moves whole to the next page.
+            const bool movesWhole = pageHasBody_ && b.height <= pageRoom;
+            const int at = movesWhole ? 0 : splitPoint(b, room);
+            // A column heading never ends a page: when nothing of what follows it stays under
             // it, it moves to the next page with what follows.
-            if (!heading && heading_ && heading_->page == doc_.pages.size() - 1 && heading_->hadBody
-                && splitPoint(b, room) == 0) {
+            if (!heading && heading_ && heading_->page == doc_.pages.size() - 1 && heading_->hadBody && at == 0) {
                 takeBackHeading();
                 newPage();
                 put(heading_->built, y_);
@@ -878,10 +886,14 @@ private:
                 heading_.reset();
                 continue;
             }
+            if (movesWhole) {
+                newPage();
+                continue;
+            }
             if (!s.keepTogether || !pageHasBody_) {
-                const int at = splitPoint(b, room);
                 if (at > 0) {
                     put(cut(b, at), y_);
+                    doc_.pages.last().cutAtFoot = CutSection{s.name, built.height, pageRoom};
                     y_ += at;
                     pageHasBody_ = true;
                     pageHasRows_ = s.kind != SectionKind::ReportHeader;
@@ -985,6 +997,7 @@ private:
         const Built b = build(layout_.pageHeader, reportScope_);
         put(b, y_);
         y_ += b.height;
+        pageHeaderHeight_ = b.height;
     }
 
     void finishPage()
@@ -1057,6 +1070,8 @@ private:
     int y_ = 0;
     // The page footer as it prints: taller than drawn where a text in it wraps.
     mutable std::optional<int> footerHeight_;
+    // The last page header as it printed, as the next page's will.
+    int pageHeaderHeight_ = 0;
     bool pageHasBody_ = false; // anything placed below the page header
     bool pageHasRows_ = false; // the same, not counting the report header
     bool pendingBreak_ = false;

@@ -44,8 +44,15 @@ namespace report {
 // its width move up into its place, down to the first row that reaches wider; when that is
 // all the section shows under it, the section closes up by as much.
 //
-// A group header with no room under it for any of what follows moves to the next page with
-// what follows.
+// A section that a page holds is never cut over two pages: one that does not fit the rest of
+// its page (a line whose name has grown onto several rows, a group's footer, the report's
+// totals) moves whole to the next page, under that page's header; the page footer prints on
+// every page. Only a section taller than a page's body (under the page header, less the group
+// headings standing over it) is cut, between its rows of text and never through a line of
+// text, a box or a picture: it fills the rest of the page it starts on and goes on at the top
+// of the next (one kept together starts on a page of its own first); a cut is noted in the
+// page model (Page::cutAtFoot). A group header with no room under it for any of what follows
+// moves to the next page with what follows.
 //
 // A field in the bar-code face whose code Code 39 cannot draw prints nothing; its code is
 // listed in the document's undrawnCodes.

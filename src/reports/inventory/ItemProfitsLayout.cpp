@@ -58,10 +58,11 @@ report::Layout itemProfitsLayout()
         const char* text;
         Align align;
     } captions[] = {
-        // The code's column holds a 20-character code, the name gives it the room.
+        // The code's column holds a 20-character code, the name gives it the room; it gives the
+        // unit column room for the widest unit as well.
         {"Doc", 0, 1872, "Item Code", Align::Center},
-        {"Label1", 1872, 3597, "Item Name", Align::Left},
-        {"Label10", 5616, 1590, "Quantity", Align::Right},
+        {"Label1", 1872, 3309, "Item Name", Align::Left},
+        {"Label10", 5328, 1290, "Quantity", Align::Right},
         // Their texts end with the currency symbol, written as the layout starts.
         {"Label2", 7488, 1440, "", Align::Right},
         {"Label3", 8928, 1440, "", Align::Right},
@@ -79,9 +80,9 @@ report::Layout itemProfitsLayout()
     l.detail.add(Control::field(QStringLiteral("itemcode"), {0, 0, 1872, 285}, QStringLiteral("itemcode")))
         .withFont(line)
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("itemname"), {1872, 0, 3600, 285}, QStringLiteral("itemname")))
+    l.detail.add(Control::field(QStringLiteral("itemname"), {1872, 0, 3312, 285}, QStringLiteral("itemname")))
         .withFont(line);
-    l.detail.add(Control::field(QStringLiteral("unit"), {6912, 0, 585, 285}, QStringLiteral("unit")))
+    l.detail.add(Control::field(QStringLiteral("unit"), {6624, 0, 864, 285}, QStringLiteral("unit")))
         .withFont(line)
         .aligned(Align::Center);
     l.detail.add(Control::field(QStringLiteral("valuationcost2"), {7488, 0, 1440, 285}, QStringLiteral("valuationcost2"),
@@ -91,19 +92,19 @@ report::Layout itemProfitsLayout()
 
     report::Section& f = subCategory.footer;
     f.height = 400;
-    f.add(Control::label(QStringLiteral("Label8"), {3744, 60, 1725, 285}, QString()))
+    f.add(Control::label(QStringLiteral("Label8"), {3456, 60, 1725, 285}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 435;
     l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 144, Width, 285}, Grey));
-    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {2736, 144, 2730, 285}, QString()))
+    l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {2448, 144, 2730, 285}, QString()))
         .withFont(arial(9.75, true, true))
         .aligned(Align::Right);
 
     // Quantities of different units are summed as plain numbers.
     const Summed summed[] = {
-        {"qtysold", false, 5616, 1290, "Function2", "Function6", 1290},
+        {"qtysold", false, 5328, 1290, "Function2", "Function6", 1290},
         {"ttlcost", true, 8928, 1440, "Function1", "Function5", 1440},
         {"salevalue", true, 10368, 1440, "Function3", "Function7", 1434},
         {"profit", true, 11808, 1440, "Function4", "Function8", 1434},

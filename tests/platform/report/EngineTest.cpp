@@ -343,30 +343,114 @@ TEST_F(EngineTest, LandscapeTurnsThePage)
     EXPECT_EQ(render(l, data.get()).pageSize, QSize(15840, 12240));
 }
 
-TEST_F(EngineTest, KeptTogetherSectionMovesWholeWhileOthersSplitBetweenLines)
+// A line whose text has grown onto many rows and does not fit the rest of its page moves whole
+// to the next page, kept together or not; only a line taller than a page's body is cut, between
+// its rows: where it stands, or from the top of the next page when it is kept together. Each
+// cut is noted on the page it leaves.
+TEST_F(EngineTest, AGrownLineMovesWholeAndOnlyOneTallerThanAPageIsCut)
 {
-    // One row whose text grows to many lines, after enough rows to leave little room.
-    MemorySource data({"code", "text"});
-    for (int i = 0; i < 30; ++i)
-        data.addRow({QStringLiteral("R%1").arg(i), QStringLiteral("x")});
+    const auto wordsOf = [](int count) {
+        QStringList words;
+        for (int i = 0; i < count; ++i)
+            words << QStringLiteral("word%1").arg(i);
+        return words.join(' ');
+    };
+    Layout notes = notesLayout(1200);
+    notes.detail.control(u"Short")->visible = false; // the line is as tall as its growing text
+    const int body = 11906 - 2 * 500;                 // A5, no page header or footer
+    const int lh = lineHeight(notes.font);
+    const struct Case {
+        const char* what;
+        int words;
+        bool kept;
+        int firstPage; // where the line starts, at the top when it is not the first
+    } cases[] = {
+        {"a page holds it", 60, false, 1},
+        {"a page holds it, kept together", 60, true, 1},
+        {"taller than a page", 120, false, 0},
+        {"taller than a page, kept together", 120, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Thirty one-row lines leave 1906 twips of the first page.
+        MemorySource data({"code", "text"});
+        for (int i = 0; i < 30; ++i)
+            data.addRow({QStringLiteral("R%1").arg(i), QStringLiteral("x")});
+        const QString text = wordsOf(c.words);
+        data.addRow({"LONG", text});
+        const int rows = int(wrapText(text, notes.font, 1200 - 41).size());
+        const int height = rows * lh;
+        ASSERT_GT(height, body - 30 * 300);
+        const bool taller = c.words == 120;
+        ASSERT_EQ(height > body, taller);
+        // Where it is cut, each page takes as many of its rows as it holds.
+        const int rowsFirst = c.firstPage == 0 ? (body - 30 * 300) / lh : 0;
+        const int pages = taller ? 1 + (rows - rowsFirst + body / lh - 1) / (body / lh) : 2;
+
+        Layout l = notes;
+        l.detail.keepTogether = c.kept;
+        const Document d = render(l, &data);
+        ASSERT_EQ(d.pageCount(), pages);
+        for (int p = 0; p < d.pageCount(); ++p)
+            EXPECT_EQ(runs(d, p, "LONG").size(), p == c.firstPage ? 1 : 0) << p;
+        if (c.firstPage > 0) {
+            EXPECT_EQ(runs(d, c.firstPage, "LONG").at(0).rect.top(), 500);
+        }
+        EXPECT_TRUE(d.pageText(d.pageCount() - 1).endsWith(QStringLiteral("word%1").arg(c.words - 1)));
+        for (int p = 0; p < d.pageCount(); ++p) {
+            SCOPED_TRACE(p);
+            if (!taller || p < c.firstPage || p == d.pageCount() - 1) {
+                EXPECT_FALSE(d.pages[p].cutAtFoot.has_value());
+                continue;
+            }
+            ASSERT_TRUE(d.pages[p].cutAtFoot.has_value());
+            EXPECT_EQ(d.pages[p].cutAtFoot->section, QStringLiteral("Section1"));
+            EXPECT_EQ(d.pages[p].cutAtFoot->height, height);
+            EXPECT_EQ(d.pages[p].cutAtFoot->pageRoom, body);
+            EXPECT_EQ(d.pages[p + 1].texts.first().rect.top(), 500); // it goes on at the top
+        }
+    }
+}
+
+// A group's heading goes to the next page with the grown line under it, and the report's
+// totals (a caption row over a sum row) move whole rather than leave their caption behind.
+TEST_F(EngineTest, HeadingsGoWithTheirLineAndTotalsMoveWhole)
+{
+    Layout l = notesLayout(1200);
+    l.detail.control(u"Short")->visible = false;
+    Group& g = l.addGroup(QStringLiteral("GH"), QStringLiteral("GF"));
+    g.keyColumns = QStringList{QStringLiteral("grp")};
+    g.header.height = 300;
+    g.header.add(Control::field(QStringLiteral("Grp"), {0, 0, 3000, 255}, QStringLiteral("grp")));
+    l.reportFooter.name = QStringLiteral("Totals");
+    l.reportFooter.height = 900;
+    l.reportFooter.add(Control::label(QStringLiteral("Caption"), {0, 0, 3000, 255}, QStringLiteral("Totals")));
+    l.reportFooter.add(Control::count(QStringLiteral("Lines"), {0, 600, 3000, 255}, QString()));
+
     QStringList words;
     for (int i = 0; i < 60; ++i)
         words << QStringLiteral("word%1").arg(i);
-    data.addRow({"LONG", words.join(' ')});
+    // Group A's heading and 30 rows (9300 twips) leave room for B's heading, not its line.
+    MemorySource data({"grp", "code", "text"});
+    for (int i = 0; i < 30; ++i)
+        data.addRow({"A", QStringLiteral("A%1").arg(i), QStringLiteral("x")});
+    data.addRow({"B", "LONG", words.join(' ')});
+    const Document d = render(l, &data);
+    ASSERT_EQ(d.pageCount(), 2);
+    EXPECT_TRUE(d.pageText(0).endsWith(QStringLiteral("A29 | x")));
+    EXPECT_TRUE(d.pageText(1).startsWith(QStringLiteral("B\nLONG | word0"))) << d.pageText(1).toStdString();
+    EXPECT_TRUE(d.pageText(1).endsWith(QStringLiteral("Totals\n31")));
 
-    Layout l = notesLayout(1200);
-    Document split = render(l, &data);
-    ASSERT_EQ(split.pageCount(), 2);
-    EXPECT_EQ(runs(split, 0, "LONG").size(), 1); // starts on page 1 and continues on page 2
-    EXPECT_TRUE(split.pageText(1).endsWith("word59"));
-    EXPECT_EQ(split.pages[1].texts.first().rect.top(), 500); // continues at the top
-
-    l.detail.keepTogether = true;
-    Document kept = render(l, &data);
-    ASSERT_EQ(kept.pageCount(), 2);
-    EXPECT_TRUE(runs(kept, 0, "LONG").isEmpty());
-    ASSERT_EQ(runs(kept, 1, "LONG").size(), 1);
-    EXPECT_EQ(runs(kept, 1, "LONG").at(0).rect.top(), 500);
+    // Enough short lines that the totals' caption row, but not the sum under it, fits the rest
+    // of the page: the heading and 34 rows of 300 leave 406 twips.
+    MemorySource rows({"grp", "code", "text"});
+    for (int i = 0; i < 34; ++i)
+        rows.addRow({"A", QStringLiteral("A%1").arg(i), QStringLiteral("x")});
+    const Document totals = render(l, &rows);
+    ASSERT_EQ(totals.pageCount(), 2);
+    EXPECT_TRUE(totals.pageText(0).endsWith(QStringLiteral("A33 | x")));
+    EXPECT_EQ(totals.pageText(1), QStringLiteral("Totals\n34"));
+    EXPECT_FALSE(totals.pages[0].cutAtFoot.has_value());
 }
 
 // The chart's shape: main types, their sub types (chapter level2), their accounts (level3).

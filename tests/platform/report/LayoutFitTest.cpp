@@ -140,8 +140,8 @@ TEST(LayoutFitTest, FindsTextsTooSmallToRead)
 }
 
 // A label's or a text field's text must print whole over its runs, in order, broken only
-// between words or after a code's separator; a text cut short, or a code broken in the
-// middle of a piece, is a fault naming the layout, the page and the text.
+// between words or after a code's separator; a text cut short, or a code or a unit broken in
+// the middle of a piece, is a fault naming the layout, the page and the text.
 TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
 {
     Layout l;
@@ -153,6 +153,7 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
     l.detail.name = QStringLiteral("Rows");
     l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 3000, 255}, QStringLiteral("Remarks")));
     l.detail.add(Control::moneyField(QStringLiteral("Amount"), {3000, 0, 1500, 255}, QStringLiteral("Amount"), Amount));
+    l.detail.add(Control::field(QStringLiteral("Unit"), {4500, 0, 500, 255}, QStringLiteral("Unit")));
     const QString name = fixtures::longText(30); // what a text column holds
     ASSERT_EQ(name, QStringLiteral("Wasim Brothers Wholesale Trade"));
 
@@ -184,6 +185,11 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
           {0, "Head/InvNo", "12345678"}},
          "Letterhead, page 1: \"VINV-2026-0012345678\" breaks in the middle of a word: \"VINV-2026-00\" / "
          "\"12345678\""},
+        {"a unit broken inside its one word",
+         {{0, "Head/CoName", "Northwind Distribution and Wholesale"}, {0, "Head/InvNo", "VINV-2026-0012345678"},
+          {0, "Rows/Unit", "WW"}, {0, "Rows/Unit", "WW"}, {0, "Rows/Unit", "W"}},
+         "Letterhead, page 1: \"WWWWW\" breaks in the middle of a word: \"WW\" / \"WW\"\n"
+         "Letterhead, page 1: \"WWWWW\" breaks in the middle of a word: \"WWWW\" / \"W\""},
         {"a text that is not the control's",
          {{0, "Head/CoName", "Northwind"}, {0, "Head/CoName", "Distributors"}, {0, "Head/InvNo", "VINV-2026-0012345678"}},
          "Letterhead, page 1: \"Northwind Distribution and Wholesale\" is cut after \"Northwind\"\n"
@@ -201,6 +207,37 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
         }
         EXPECT_EQ(fixtures::cutTextFaults(l, d, 30), c.faults);
     }
+}
+
+// A section cut over a page break is a fault when a page holds it whole (a line cut from its
+// figures); one taller than a page's body has to be cut, and is not.
+TEST(LayoutFitTest, FindsASectionCutThoughAPageHoldsIt)
+{
+    Document d;
+    d.pageSize = QSize(8391, 11906);
+    d.pages.resize(2);
+    d.pages[0].cutAtFoot = CutSection{QStringLiteral("Section1"), 1200, 10906};
+    EXPECT_EQ(fixtures::fitFaults(QStringLiteral("Notes"), d),
+              QStringLiteral("Notes, page 1: section Section1 (1200 twips) is cut over the page break, though a page "
+                             "holds 10906 twips of it"));
+    d.pages[0].cutAtFoot->height = 10906;
+    EXPECT_NE(fixtures::fitFaults(QStringLiteral("Notes"), d), QString());
+    d.pages[0].cutAtFoot->height = 10907;
+    EXPECT_EQ(fixtures::fitFaults(QStringLiteral("Notes"), d), QString());
+
+    // As the engine lays them out: a line of 150 rows on an A5 page is cut, and passes.
+    Layout l;
+    l.name = QStringLiteral("Notes");
+    l.page.paper = Paper::A5;
+    l.detail.name = QStringLiteral("Section1");
+    l.detail.height = 300;
+    l.detail.add(Control::field(QStringLiteral("Text"), {0, 0, 3000, 255}, QStringLiteral("text"))).growing();
+    MemorySource data({"text"});
+    data.addRow({QStringLiteral("row\n").repeated(150).trimmed()});
+    const Document tall = render(l, &data);
+    ASSERT_GE(tall.pageCount(), 2);
+    ASSERT_TRUE(tall.pages[0].cutAtFoot.has_value());
+    EXPECT_EQ(fixtures::fitFaults(l.name, tall), QString());
 }
 
 // A landscape page is printed across: a layout drawn narrower than its printable width is a

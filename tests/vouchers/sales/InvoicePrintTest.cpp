@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSet>
 
 namespace vouchers {
 namespace {
@@ -475,6 +476,70 @@ TEST_F(InvoicePrintTest, RangePrintsEachInvoiceOnItsOwnRollPageAsSaved)
               "Printed By:   Tarvo Traders");
     EXPECT_EQ(parent->DocType, 32);
     EXPECT_FALSE(parent->VoucherRst.isOpen());
+}
+
+// The A5 landscape invoice with a long company name and three lines whose names wrap onto
+// several rows holds more than one page: each line prints whole on one page, its name's rows
+// beside its figures, and the footer with the invoice's totals closes every page.
+TEST_F(InvoicePrintTest, A5LandscapeKeepsEachLineWholeOnOnePage)
+{
+    parent->BizName = QStringLiteral("Tarvo Traders Wholesale Distribution & General Order Suppliers (Private) Limited, "
+                                     "Lahore Cantt, Pak.");
+    ASSERT_EQ(parent->BizName.size(), 100);
+    const QStringList names{
+        QStringLiteral("Premium Darjeeling Green Tea Leaves, Vacuum Packed 500g Tin"),
+        QStringLiteral("Kashmiri Pink Chai Blend with Cardamom and Almonds, 250g"),
+        QStringLiteral("Assorted Herbal Infusions Gift Hamper, Twelve Flavour Pack"),
+    };
+    Invoice inv = usualInvoice();
+    inv.lines.clear();
+    for (int i = 0; i < names.size(); ++i) {
+        ASSERT_GE(names[i].size(), 55);
+        ASSERT_LE(names[i].size(), 60);
+        const Money value = Money::units(100 * (i + 1));
+        inv.lines.push_back(Line{QStringLiteral("A01000%1").arg(i + 1), names[i], double(i + 1), 0, 0, 0,
+                                 Money::units(100), value, 0, Money(), value, 0, 0, 12});
+    }
+    inv.discount = Money();
+    inv.carriage = Money();
+    inv.received = Money();
+    inv.netTotal = Money::units(600);
+    printed(saveInvoice(inv), 3);
+    ASSERT_EQ(previews.size(), 1u);
+    const report::Document& doc = previews.front();
+    ASSERT_GE(doc.pageCount(), 2);
+
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QString serial = QString::number(i + 1);
+        const QString amount = QStringLiteral("%1.00").arg(100 * (i + 1));
+        // The pages that print any of the line: its serial, its name's rows, its net amount.
+        QStringList rows;
+        QSet<int> pages;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const report::TextRun& t : doc.pages[p].texts) {
+                const bool own = (t.control == QLatin1String("Section1/Text1") && t.text == serial)
+                                 || (t.control == QLatin1String("Section1/Text18") && names[i].contains(t.text))
+                                 || (t.control == QLatin1String("Section1/Text36") && t.text == amount);
+                if (!own)
+                    continue;
+                pages.insert(p);
+                if (t.control == QLatin1String("Section1/Text18"))
+                    rows.append(t.text);
+            }
+        EXPECT_EQ(pages.size(), 1) << doc.text().toStdString();
+        EXPECT_GE(rows.size(), 2); // the name wraps, so that the line is more than a row tall
+        EXPECT_EQ(rows.join(QLatin1Char(' ')), names[i]);
+    }
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        const QStringList lines = doc.pageText(p).split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.last(), QStringLiteral("Prepared By: Admin | Received By"));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Total | 6.00 | 0.00 | 0.00 | 0.00 | 600.00 | 0.00 | 600.00")))
+            << doc.pageText(p).toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Rupees six hundred and 00/100 only.")));
+        EXPECT_FALSE(doc.pages[p].cutAtFoot.has_value());
+    }
 }
 
 TEST_F(InvoicePrintTest, EveryLayoutRendersToPdf)
