@@ -489,12 +489,8 @@ int main(int argc, char** argv)
         service.setModalHandler({});
         const reports::ReportQuery lines = reports::multiBinLinesQuery(bins.request());
         const double plainFirst = best([&] {
-            QVariant item;
             conn.forEachRow(lines.sql, lines.params, [&](const std::vector<QVariant>& row) {
-                if (item.isValid() && db::value::compare(item, row[4]) != 0)
-                    return false;
-                item = row[4];
-                return true;
+                return row[0].toLongLong() == 1; // the first item's lines
             });
         });
         std::printf("(%d pages)\n", pages);
