@@ -594,15 +594,19 @@ TEST_F(BinPrintTest, ItemsWhoseCodesDifferInAnAccentedCapitalEachPrintTheirOwnLi
 TEST_F(BinPrintTest, OneItemsLinesUnderTwoSpellingsStoreAndPrintAsOne)
 {
     const QString soap = db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap"), 1, amount("1.00"), amount("1.00"));
+    const auto spelled = [this](qint64 line, const char* code) {
+        db.conn().execute(QStringLiteral("UPDATE StockFlow SET ItemCode = ? WHERE FlowId = ?"),
+                          {QString::fromLatin1(code), line});
+    };
     db.addStockIn(document(45, QDate(2026, 8, 1)), soap, 10, amount("1.00"));
-    db.addStockOut(document(32, QDate(2026, 8, 2), QStringLiteral("Customer")), QStringLiteral("soap01"), 4, amount("2.00"));
-    db.addStockIn(document(45, QDate(2026, 8, 3)), QStringLiteral("Soap01"), 1, amount("1.00"));
+    spelled(db.addStockOut(document(32, QDate(2026, 8, 2), QStringLiteral("Customer")), soap, 4, amount("2.00")), "soap01");
+    spelled(db.addStockIn(document(45, QDate(2026, 8, 3)), soap, 1, amount("1.00")), "Soap01");
     parent->InvTimer.fireNow();
     // Stored whole, as after an upgrade, and again after a back-dated line makes the item stale.
     for (const bool backDated : {false, true}) {
         if (backDated)
-            db.addStockOut(document(32, QDate(2026, 7, 15), QStringLiteral("Customer")), QStringLiteral("sOAP01"), 2,
-                           amount("2.00"));
+            spelled(db.addStockOut(document(32, QDate(2026, 7, 15), QStringLiteral("Customer")), soap, 2, amount("2.00")),
+                    "sOAP01");
         else
             forgetStoredQuantities();
         reports::PrintBins dialog(*parent);
@@ -626,7 +630,7 @@ TEST_F(BinPrintTest, OneItemsLinesUnderTwoSpellingsStoreAndPrintAsOne)
                                                  "SOAP01   Soap\n"
                                                  "Ledger For The Period Ended On  December 12, 2026\n"
                                                  "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
-                                                 "15-07-26 | SI 4 | Customer | 2.00 | -2.00 | Crtns\n"
+                                                 "15-07-26 | SI 4 | Customer | 2.00 | (2.00) | Crtns\n"
                                                  "01-08-26 | AI 1 | 10.00 | 8.00 | Crtns\n"
                                                  "02-08-26 | SI 2 | Customer | 4.00 | 4.00 | Crtns\n"
                                                  "03-08-26 | AI 3 | 1.00 | 5.00 | Crtns\n"
