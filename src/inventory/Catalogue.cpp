@@ -67,7 +67,7 @@ std::optional<Refusal> checkCategory(db::Connection& conn, const CategoryEntry& 
     const bool found = exists(conn, QStringLiteral("SELECT CatID FROM StockLevel1 WHERE CatID = ?"), {e.code});
     if (found && e.adding)
         return Refusal{messages::CategoryExists, codeBox};
-    if (found && !e.adding && e.storedCode.compare(e.code, Qt::CaseInsensitive) != 0)
+    if (found && !e.adding && !db::value::sameText(e.storedCode, e.code))
         return Refusal{messages::CategoryExists, codeBox};
     return std::nullopt;
 }
@@ -108,7 +108,7 @@ std::optional<Refusal> checkSubCategory(db::Connection& conn, const SubCategoryE
     const bool found = exists(conn, QStringLiteral("SELECT SubCatID FROM StockLevel2 WHERE SubCatID = ?"), {e.code});
     if (found && e.adding)
         return Refusal{messages::SubCategoryExists, codeBox};
-    if (found && !e.adding && e.storedCode.compare(e.code, Qt::CaseInsensitive) != 0)
+    if (found && !e.adding && !db::value::sameText(e.storedCode, e.code))
         return Refusal{messages::SubCategoryExists, codeBox};
     return std::nullopt;
 }

@@ -569,7 +569,7 @@ void Recordset::setFilterContains(const QStringList& columns, const QString& tex
     setFilter([indexes, text](const Record& record) {
         for (int c : indexes) {
             const QVariant& v = record.valueAt(c);
-            if (!value::isNull(v) && value::toText(v).contains(text, Qt::CaseInsensitive))
+            if (!value::isNull(v) && value::containsText(value::toText(v), text))
                 return true;
         }
         return false;

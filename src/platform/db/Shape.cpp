@@ -77,7 +77,7 @@ RelateKey relateKey(const std::vector<QVariant>& row, const std::vector<int>& co
                 key.text += QLatin1Char('b') + QString::fromLatin1(v.toByteArray().toHex());
                 break;
             default:
-                key.text += QLatin1Char('t') + v.toString().toCaseFolded();
+                key.text += QLatin1Char('t') + value::textKey(v.toString());
                 break;
             }
         }

@@ -29,7 +29,7 @@ namespace db {
 class ShapeQuery {
 public:
     // A child row belongs to a parent row when each childColumn equals its parentColumn
-    // (numbers numerically, text without regard to case; a number never relates to text and
+    // (numbers numerically, text as the book compares it; a number never relates to text and
     // a null relates to nothing).
     struct Relation {
         QString parentColumn;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace db {
@@ -231,15 +232,65 @@ QVariant normalized(const QVariant& v)
     }
 }
 
+namespace {
+
+// A UTF-16 unit in the book's order: A-Z as a-z (the only letters NOCASE folds), and the
+// halves of a character beyond the first plane after every character within it, so that
+// units compare as the code points of the book's UTF-8 text do.
+inline char32_t bookUnit(char16_t u)
+{
+    if (u >= u'A' && u <= u'Z')
+        return char32_t(u) + (u'a' - u'A');
+    if (u >= 0xD800 && u <= 0xDFFF)
+        return char32_t(u) + 0x10000;
+    return u;
+}
+
+} // namespace
+
+int compareText(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (x[i] == y[i])
+            continue;
+        const char32_t ux = bookUnit(x[i]);
+        const char32_t uy = bookUnit(y[i]);
+        if (ux != uy)
+            return ux < uy ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool startsWithText(QStringView text, QStringView prefix)
+{
+    return text.size() >= prefix.size() && compareText(text.first(prefix.size()), prefix) == 0;
+}
+
+bool containsText(QStringView text, QStringView part)
+{
+    return textKey(text).contains(textKey(part));
+}
+
+QString textKey(QStringView text)
+{
+    QString key = text.toString();
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
 int compare(const QVariant& a, const QVariant& b)
 {
     // Fast paths for the common pairs: sorting a large snapshot compares millions of them.
     const int ta = a.metaType().id();
     if (ta == b.metaType().id()) {
         if (ta == QMetaType::QString) {
-            const int c = QString::compare(*static_cast<const QString*>(a.constData()),
-                                           *static_cast<const QString*>(b.constData()), Qt::CaseInsensitive);
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+            return compareText(*static_cast<const QString*>(a.constData()),
+                               *static_cast<const QString*>(b.constData()));
         }
         if (ta == QMetaType::LongLong) {
             const qlonglong x = *static_cast<const qlonglong*>(a.constData());
@@ -257,8 +308,7 @@ int compare(const QVariant& a, const QVariant& b)
     case 1:
         return compareNumbers(numberOf(a), numberOf(b));
     case 2: {
-        const int c = QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        return compareText(a.toString(), b.toString());
     }
     default: {
         const int c = a.toByteArray().compare(b.toByteArray());

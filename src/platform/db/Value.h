@@ -58,8 +58,22 @@ bool isNull(const QVariant& v);
 // floats double, Money its raw count, dates ISO text. Text and blobs stay as they are.
 QVariant normalized(const QVariant& v);
 
+// Text as the book compares its codes and names (their columns' NOCASE): the letters A-Z
+// equal a-z, no other character folds, and text orders by code point. Every comparison of
+// text in memory (sorting, finding, grouping, relating, searching) goes through these, so it
+// agrees with the book's ORDER BY, =, GROUP BY and LIKE.
+int compareText(QStringView a, QStringView b);
+inline bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && compareText(a, b) == 0;
+}
+bool startsWithText(QStringView text, QStringView prefix);
+bool containsText(QStringView text, QStringView part);
+// The text with A-Z lowered: two texts are the same to the book when their keys are equal.
+QString textKey(QStringView text);
+
 // Orders two values as SQLite orders storage classes: nulls first, then numbers (compared
-// numerically), then text (without regard to case), then blobs.
+// numerically), then text (compareText), then blobs.
 int compare(const QVariant& a, const QVariant& b);
 // Equality for finding and relating rows: as compare(), except that null equals nothing (as
 // in SQL) and text that reads as a number equals that number, so a code typed in a box finds

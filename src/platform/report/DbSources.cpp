@@ -56,17 +56,17 @@ std::shared_ptr<const DataSource> ShapeSource::chapter(int row, QStringView name
 }
 
 SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& count, Query parents,
-                                           QString chapterName, Query children, const QString& relate)
+                                           QString chapterName, Query children, const QString& parentNo)
     : conn_(conn), parentsQuery_(std::move(parents)), chapterName_(std::move(chapterName)),
-      childrenQuery_(std::move(children)), relate_(relate)
+      childrenQuery_(std::move(children)), parentNo_(parentNo)
 {
     count_ = int(db::value::toInteger(conn.scalar(count.sql, count.params)));
     parents_ = std::make_unique<db::RowReader>(conn, parentsQuery_.sql, parentsQuery_.params);
     parentColumns_ = db::Columns(parents_->columns());
-    parentKey_ = parentColumns_.require(relate);
+    parentKey_ = parentColumns_.require(parentNo);
     children_ = std::make_unique<db::RowReader>(conn, childrenQuery_.sql, childrenQuery_.params);
     childColumns_ = children_->columns();
-    childKey_ = db::Columns(childColumns_).require(relate);
+    childKey_ = db::Columns(childColumns_).require(parentNo);
 }
 
 SteppedChapterSource::~SteppedChapterSource() = default;
@@ -74,6 +74,15 @@ SteppedChapterSource::~SteppedChapterSource() = default;
 int SteppedChapterSource::columnIndex(QStringView name) const
 {
     return parentColumns_.indexOf(name);
+}
+
+qint64 SteppedChapterSource::numberOf(const std::vector<QVariant>& row, int column) const
+{
+    const QVariant& v = row[std::size_t(column)];
+    if (v.metaType().id() != QMetaType::LongLong)
+        throw db::Error(QStringLiteral("A row of the report has no group number (%1), so it cannot be placed.")
+                            .arg(parentNo_));
+    return v.toLongLong();
 }
 
 bool SteppedChapterSource::readParentsTo(int row) const
@@ -86,6 +95,11 @@ bool SteppedChapterSource::readParentsTo(int row) const
             parents_.reset();
             return false;
         }
+        if (numberOf(values, parentKey_) != qint64(parentRows_.size()) + 1)
+            throw db::Error(QStringLiteral("The report's group %1 came out of its order (%2 was expected), so it "
+                                           "cannot be printed.")
+                                .arg(numberOf(values, parentKey_))
+                                .arg(parentRows_.size() + 1));
         parentRows_.push_back(values);
     }
     return true;
@@ -113,15 +127,23 @@ std::shared_ptr<const DataSource> SteppedChapterSource::chapter(int row, QString
     std::shared_ptr<MemorySource> rows;
     for (int parent = chapterOf_ + 1; parent <= row; ++parent) {
         rows = std::make_shared<MemorySource>(childColumns_);
-        const QVariant& key = parentRows_[parent][parentKey_];
+        const qint64 number = parent + 1;
         while (hasPending_ || (children_ && children_->next(pending_))) {
             hasPending_ = true;
-            const int order = db::value::compare(pending_[childKey_], key);
-            if (order > 0)
+            const qint64 of = numberOf(pending_, childKey_);
+            if (of < number)
+                throw db::Error(QStringLiteral("A line of the report's group %1 came after that group was laid out, "
+                                               "out of its order, so the report cannot be printed.")
+                                    .arg(of));
+            if (of > count_)
+                throw db::Error(QStringLiteral("A line of the report belongs to group %1, past its last group (%2), "
+                                               "so the report cannot be printed.")
+                                    .arg(of)
+                                    .arg(count_));
+            if (of > number)
                 break; // a later parent's
             hasPending_ = false;
-            if (order == 0)
-                rows->addRow(QVariantList(pending_.begin(), pending_.end()));
+            rows->addRow(QVariantList(pending_.begin(), pending_.end()));
         }
     }
     chapterOf_ = row;

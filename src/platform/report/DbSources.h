@@ -27,13 +27,15 @@ private:
 
 // Parent rows with one chapter, for reports too long to read whole before their first page:
 // the parents and the chapter's rows are each read a step at a time from one statement, as
-// the layout comes to them. The chapter's statement is ordered as the parents' by the
-// relating column (text as the database orders it without regard to case), so each parent's
-// rows follow those of the one before it and are grouped as they come; a row of no parent
-// listed is passed over. Only the open parent's chapter is held, besides the parents read
-// so far (one short row each). Asking for an earlier parent's chapter reads the chapter's
-// statement again from its start. The connection must outlive the source; a failing read
-// throws db::Error from the call that needed the rows.
+// the layout comes to them. The queries relate the rows, never this source: each parent row
+// carries its number (column `parentNo`: 1, 2, ... in the parents' order) and each chapter
+// row the number of its parent, by which the chapter's statement is ordered, so that a
+// parent's rows follow those of the one before it. A chapter row numbered before a parent
+// already passed, past the last parent or not at all, or a parent out of its number, throws
+// db::Error: no row is ever passed over. Only the open parent's chapter is held, besides the
+// parents read so far (one short row each). Asking for an earlier parent's chapter reads the
+// chapter's statement again from its start. The connection must outlive the source; a
+// failing read throws db::Error from the call that needed the rows.
 class SteppedChapterSource final : public DataSource {
 public:
     struct Query {
@@ -42,7 +44,7 @@ public:
     };
     // `count` gives the number of parent rows, as one value.
     SteppedChapterSource(db::Connection& conn, const Query& count, Query parents, QString chapterName,
-                         Query children, const QString& relate);
+                         Query children, const QString& parentNo);
     ~SteppedChapterSource() override;
 
     int rowCount() const override { return count_; }
@@ -53,12 +55,14 @@ public:
 
 private:
     bool readParentsTo(int row) const;
+    // The parent number a row carries in column `column`.
+    qint64 numberOf(const std::vector<QVariant>& row, int column) const;
 
     db::Connection& conn_;
     Query parentsQuery_;
     QString chapterName_;
     Query childrenQuery_;
-    QString relate_;
+    QString parentNo_;
     int count_ = 0;
     db::Columns parentColumns_;
     int parentKey_ = -1;

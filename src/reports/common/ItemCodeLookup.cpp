@@ -16,7 +16,7 @@ std::optional<QString> itemNameOf(const db::Recordset& items, const QString& cod
         return std::nullopt;
     db::Recordset cursor = items.clone();
     const bool found = cursor.find(
-        [&code](const db::Record& r) { return r.text("ItemCode").compare(code, Qt::CaseInsensitive) == 0; },
+        [&code](const db::Record& r) { return db::value::sameText(r.text("ItemCode"), code); },
         db::Recordset::FindFrom::First);
     if (!found)
         return std::nullopt;

@@ -22,12 +22,12 @@ QVariantList rowValues(const db::Recordset& rs)
     return values;
 }
 
-// Codes relate as text without regard to case; a null relates to nothing.
+// Codes relate as the book compares them; a null relates to nothing.
 std::optional<QString> relationKey(const QVariant& v)
 {
     if (db::value::isNull(v))
         return std::nullopt;
-    return db::value::toText(v).toCaseFolded();
+    return db::value::textKey(db::value::toText(v));
 }
 
 } // namespace

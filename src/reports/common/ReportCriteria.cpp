@@ -149,7 +149,7 @@ std::optional<QString> listTextValue(const QComboBox* list)
     if (text.isEmpty())
         return std::nullopt;
     for (int i = 0; i < list->count(); ++i)
-        if (list->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+        if (db::value::sameText(list->itemText(i), text))
             return list->itemText(i);
     return std::nullopt;
 }

@@ -36,6 +36,14 @@ QString itemCondition(const MultiBinRequest& r, db::Params& params)
     return where;
 }
 
+// The chosen items numbered in code order as the book orders codes: ItemCode, ItemNo (1 for
+// the first). The print relates each line to its item's card by this number.
+QString numberedItems(const MultiBinRequest& r, db::Params& params)
+{
+    return QStringLiteral("SELECT ItemCode, ROW_NUMBER() OVER (ORDER BY ItemCode) AS ItemNo FROM StockLevel3 WHERE ")
+        + itemCondition(r, params);
+}
+
 } // namespace
 
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove)
@@ -72,9 +80,13 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
         + QStringLiteral("StockFlow.ItemCode IN ") + stale;
     // One pass over the counted lines in the stores' order, read from the documents' index
     // alone, kept in that order: each line's running quantity, an item's last line last.
+    // Its item codes compare as the book's do, so that one item's lines under two spellings
+    // keep one last line.
     conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.BinRunning"));
-    conn.execute(QStringLiteral("CREATE TEMP TABLE BinRunning AS SELECT StockFlow.FlowId AS FlowId, "
-                                "StockFlow.ItemCode AS ItemCode, ")
+    conn.execute(QStringLiteral("CREATE TEMP TABLE BinRunning (FlowId INTEGER NOT NULL, "
+                                "ItemCode TEXT NOT NULL COLLATE NOCASE, Running REAL NOT NULL)"));
+    conn.execute(QStringLiteral("INSERT INTO temp.BinRunning (FlowId, ItemCode, Running) "
+                                "SELECT StockFlow.FlowId, StockFlow.ItemCode, ")
                      + QLatin1String(shell::StockBalanceSum)
                      + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, "
                                       "StockFlow.FlowId ROWS UNBOUNDED PRECEDING) AS Running ")
@@ -120,11 +132,14 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
 
 // The chapter's lines are reached item by item in code order (the items' key, then each
 // item's lines by its index), so that the first item's lines come before the last item's are
-// read: CROSS JOIN keeps that order of the loops.
+// read: CROSS JOIN keeps that order of the loops. Each line carries its item's number, looked
+// up once per line among the chosen items numbered as the items' rows are.
 ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
 {
     ReportQuery q;
-    q.sql = QStringLiteral("SELECT Transactions.TranNo, Transactions.TranDate, %1 AS TranRefShort, Transactions.Text1, "
+    q.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (") + numberedItems(r, q.params)
+        + QStringLiteral(") SELECT (SELECT Chosen.ItemNo FROM Chosen WHERE Chosen.ItemCode = StockLevel3.ItemCode) AS ItemNo, "
+                         "Transactions.TranNo, Transactions.TranDate, %1 AS TranRefShort, Transactions.Text1, "
                            "StockFlow.ItemCode, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
                            "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, %2 AS Balance, "
                            "StockLocation.LocationName FROM StockLevel3 "
@@ -136,7 +151,7 @@ ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
                 .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("Transactions")),
                      shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)))
         + r.invMove.sql(QStringLiteral("Transactions"));
-    q.params = {r.fyid};
+    q.params << r.fyid;
     if (r.period) {
         q.sql += QStringLiteral(" AND Transactions.TranDate >= ? AND Transactions.TranDate <= ?");
         q.params << iso(r.from) << iso(r.to);
@@ -162,8 +177,8 @@ ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
     const QString opening = QStringLiteral("(SELECT IFNULL(") + QLatin1String(shell::StockBalanceSum)
         + QStringLiteral(", 0) ")
         + shell::countedStockLines(r.invMove, ofItem + QStringLiteral(" AND Transactions.TranDate < ?")) + QLatin1Char(')');
-    q.sql = QStringLiteral("SELECT ItemCode, ItemName, InvName, OpBalance, IFNULL(LastBalance, OpBalance) AS ClBalance "
-                           "FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
+    q.sql = QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY ItemCode) AS ItemNo, ItemCode, ItemName, InvName, OpBalance, "
+                           "IFNULL(LastBalance, OpBalance) AS ClBalance FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
                            "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, ")
         + opening + QStringLiteral(" AS OpBalance, (SELECT ")
         + shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)) + QLatin1Char(' ')

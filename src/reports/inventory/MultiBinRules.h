@@ -38,11 +38,12 @@ struct MultiBinRequest {
 };
 
 // The print data, read a step at a time (report::SteppedChapterSource), each statement in
-// item code order: the count of the chosen items; one row per chosen item by code: ItemCode,
-// ItemName, InvName (code, three blanks, name), OpBalance (counted lines before `from`, 0
-// without any), ClBalance (the stored running quantity of the item's last counted line in the
-// period by date and FlowId, else OpBalance); and the items' counted lines in the period
-// whose location exists, by item, date and FlowId (TranNo, TranDate, TranRefShort, Text1,
+// item code order: the count of the chosen items; one row per chosen item by code: ItemNo
+// (1, 2, ... in that order), ItemCode, ItemName, InvName (code, three blanks, name),
+// OpBalance (counted lines before `from`, 0 without any), ClBalance (the stored running
+// quantity of the item's last counted line in the period by date and FlowId, else
+// OpBalance); and the items' counted lines in the period whose location exists, by item,
+// date and FlowId (ItemNo, their item's, then TranNo, TranDate, TranRefShort, Text1,
 // ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, Balance,
 // LocationName), the chapter ChildCmd of their item's row.
 ReportQuery multiBinCountQuery(const MultiBinRequest& request);

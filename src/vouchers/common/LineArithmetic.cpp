@@ -1,6 +1,7 @@
 #include "vouchers/common/LineArithmetic.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
 
@@ -197,8 +198,7 @@ bool findItemCode(db::Recordset& items, const QString& typed)
     return items.find(
         [&](const db::Record& r) {
             const QString itemCode = r.text("ItemCode");
-            return prefix ? itemCode.startsWith(code, Qt::CaseInsensitive)
-                          : itemCode.compare(code, Qt::CaseInsensitive) == 0;
+            return prefix ? db::value::startsWithText(itemCode, code) : db::value::sameText(itemCode, code);
         },
         db::Recordset::FindFrom::First);
 }

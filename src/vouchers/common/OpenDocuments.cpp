@@ -1,5 +1,6 @@
 #include "vouchers/common/OpenDocuments.h"
 
+#include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
 
 namespace vouchers {
@@ -46,7 +47,7 @@ const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, Agin
         if (typed.isEmpty())
             return nullptr;
         for (const AgingBalance& d : docs)
-            if (d.vendorInvNo.compare(typed, Qt::CaseInsensitive) == 0)
+            if (db::value::sameText(d.vendorInvNo, typed))
                 return &d;
     }
     const std::optional<qint64> number = typedSerial(typed);

@@ -204,6 +204,44 @@ TEST_F(RecordsetTest, SortIsStableWithNullsFirstNumbersNumericallyAndTextWithout
     EXPECT_THROW(rs.setSort(QStringLiteral("Nope")), db::Error);
 }
 
+// Text in memory compares as the book's NOCASE columns do, pair for pair: A-Z fold and
+// nothing else does, and text beyond the first plane orders by code point. Sorting, finding
+// and searching a recordset follow it.
+TEST_F(RecordsetTest, TextComparesAsTheBooksNocaseColumnsDo)
+{
+    const QStringList texts{QStringLiteral("SOAP01"), QStringLiteral("soap01"), QStringLiteral("\u00c91"),
+                            QStringLiteral("\u00e90"), QStringLiteral("\u00e91"), QStringLiteral("_A"),
+                            QStringLiteral("Za"), QStringLiteral("\U0001F600"), QStringLiteral("\uFF21"),
+                            QStringLiteral("ab"), QStringLiteral("AB_"), QStringLiteral("\u0130"), QStringLiteral("")};
+    for (const QString& a : texts)
+        for (const QString& b : texts) {
+            const int book = conn.scalar(QStringLiteral("SELECT CASE WHEN ?1 = ?2 COLLATE NOCASE THEN 0 WHEN ?1 < ?2 "
+                                                        "COLLATE NOCASE THEN -1 ELSE 1 END"),
+                                         {a, b})
+                                 .toInt();
+            EXPECT_EQ(db::value::compareText(a, b), book) << a.toStdString() << " " << b.toStdString();
+            EXPECT_EQ(db::value::compare(a, b), book) << a.toStdString() << " " << b.toStdString();
+            EXPECT_EQ(db::value::sameText(a, b), book == 0);
+            EXPECT_EQ(db::value::textKey(a) == db::value::textKey(b), book == 0);
+        }
+    EXPECT_TRUE(db::value::startsWithText(QStringLiteral("Soap01"), QStringLiteral("sOAP")));
+    EXPECT_FALSE(db::value::startsWithText(QStringLiteral("\u00c91"), QStringLiteral("\u00e9")));
+    EXPECT_TRUE(db::value::containsText(QStringLiteral("Bar SOAP"), QStringLiteral("soap")));
+    EXPECT_FALSE(db::value::containsText(QStringLiteral("\u00c9t\u00e9"), QStringLiteral("\u00e9t")));
+
+    addItem(QStringLiteral("\u00e90"), QStringLiteral("small"), QString(), 1, 1);
+    addItem(QStringLiteral("\u00c91"), QStringLiteral("capital"), QString(), 1, 1);
+    Recordset rs = Recordset::open(conn, QStringLiteral("SELECT * FROM Items ORDER BY ItemID"));
+    rs.setSort(QStringLiteral("Code"));
+    Recordset byBook = Recordset::open(conn, QStringLiteral("SELECT * FROM Items ORDER BY Code, ItemID"));
+    EXPECT_EQ(codes(rs), codes(byBook));
+    EXPECT_FALSE(rs.find("Code", QStringLiteral("\u00e91"), Recordset::FindFrom::First));
+    ASSERT_TRUE(rs.find("Code", QStringLiteral("\u00c91"), Recordset::FindFrom::First));
+    EXPECT_EQ(rs.text("Name"), QStringLiteral("capital"));
+    rs.setFilterContains({QStringLiteral("Code")}, QStringLiteral("\u00c9"));
+    EXPECT_EQ(codes(rs), QStringList{QStringLiteral("\u00c91")});
+}
+
 TEST_F(RecordsetTest, ImmediateAddReadsBackTheKeyAndDefaults)
 {
     Recordset rs = items();

@@ -170,7 +170,9 @@ TEST_F(DbSourcesTest, FlatGroupsAgreeWithGroupByInTheDatabase)
 namespace {
 
 // Items and their lines, the lines' codes in other letter cases, one line of an item not
-// listed, one item without lines.
+// listed, one item without lines; two items whose codes differ in an accented capital, which
+// the book (folding A-Z alone) orders "É1" before "é0". The queries number the items in
+// their order and give each line its item's number.
 class SteppedSourceTest : public DbSourcesTest {
 protected:
     void SetUp() override
@@ -179,17 +181,29 @@ protected:
         conn.executeScript(
             "CREATE TABLE Item (Code TEXT PRIMARY KEY COLLATE NOCASE, Name TEXT);"
             "CREATE TABLE Line (Id INTEGER PRIMARY KEY, Code TEXT COLLATE NOCASE, Qty INTEGER);"
-            "INSERT INTO Item VALUES ('AB_1', 'Widget'), ('ABX1', 'Other'), ('B2', 'Empty'), ('c3', 'Last');"
+            "INSERT INTO Item VALUES ('AB_1', 'Widget'), ('ABX1', 'Other'), ('B2', 'Empty'), ('c3', 'Last'),"
+            " ('\u00c91', 'Capital'), ('\u00e90', 'Small');"
             "INSERT INTO Line VALUES (1, 'ab_1', 5), (2, 'C3', 7), (3, 'AB_1', 6), (4, 'ABX1', 1),"
-            " (5, 'AA0', 99), (6, 'c3', 8), (7, 'Z9', 50);");
+            " (5, 'AA0', 99), (6, 'c3', 8), (7, 'Z9', 50), (8, '\u00e90', 4), (9, '\u00c91', 3);");
     }
 
-    std::shared_ptr<SteppedChapterSource> source(const QString& where = "1")
+    static QString numbered(const QString& where)
+    {
+        return "SELECT Code, ROW_NUMBER() OVER (ORDER BY Code) AS No FROM Item WHERE " + where;
+    }
+
+    std::shared_ptr<SteppedChapterSource> source(const QString& where = "1", const QString& lineOrder = "i.No, Line.Id")
     {
         return std::make_shared<SteppedChapterSource>(
             conn, SteppedChapterSource::Query{"SELECT COUNT(*) FROM Item WHERE " + where, {}},
-            SteppedChapterSource::Query{"SELECT Code, Name FROM Item WHERE " + where + " ORDER BY Code", {}},
-            "Lines", SteppedChapterSource::Query{"SELECT Code, Id, Qty FROM Line ORDER BY Code, Id", {}}, "Code");
+            SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name FROM Item JOIN (" + numbered(where)
+                                            + ") i ON i.Code = Item.Code ORDER BY i.No",
+                                        {}},
+            "Lines",
+            SteppedChapterSource::Query{"SELECT i.No, Line.Code, Id, Qty FROM Line JOIN (" + numbered(where)
+                                            + ") i ON i.Code = Line.Code ORDER BY " + lineOrder,
+                                        {}},
+            "No");
     }
 
     static QStringList ids(const std::shared_ptr<const DataSource>& lines)
@@ -204,23 +218,78 @@ protected:
 TEST_F(SteppedSourceTest, EachItemGetsItsOwnLinesInOrderWhicheverWayItIsAsked)
 {
     const auto data = source();
-    ASSERT_EQ(data->rowCount(), 4);
+    ASSERT_EQ(data->rowCount(), 6);
     EXPECT_TRUE(data->readsInOrder());
     EXPECT_EQ(data->value(3, data->columnIndex(u"NAME")).toString(), "Last");
+    EXPECT_EQ(data->value(4, data->columnIndex(u"name")).toString(), "Capital");
     EXPECT_EQ(data->chapter(0, u"other"), nullptr);
-    // In order; the line of no listed item (AA0, Z9) belongs to none.
-    const QList<QStringList> expected{{"1", "3"}, {"4"}, {}, {"2", "6"}};
-    for (int i = 0; i < 4; ++i)
+    // In order; the line of no listed item (AA0, Z9) belongs to none. Each accented item has
+    // its own line, as the book relates them.
+    const QList<QStringList> expected{{"1", "3"}, {"4"}, {}, {"2", "6"}, {"9"}, {"8"}};
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ(ids(data->chapter(i, u"LINES")), expected[i]) << i;
     // The same item again, then back to an earlier one, then on.
     EXPECT_EQ(ids(data->chapter(3, u"lines")), expected[3]);
     EXPECT_EQ(ids(data->chapter(1, u"lines")), expected[1]);
-    EXPECT_EQ(ids(data->chapter(3, u"lines")), expected[3]);
+    EXPECT_EQ(ids(data->chapter(5, u"lines")), expected[5]);
     // Skipping items on the way.
     const auto fresh = source();
     EXPECT_EQ(ids(fresh->chapter(3, u"lines")), expected[3]);
-    EXPECT_EQ(fresh->chapter(2, u"lines")->columnIndex(u"qty"), 2); // no lines, but its columns
-    EXPECT_EQ(fresh->chapter(4, u"lines"), nullptr);
+    EXPECT_EQ(fresh->chapter(2, u"lines")->columnIndex(u"qty"), 3); // no lines, but its columns
+    EXPECT_EQ(fresh->chapter(6, u"lines"), nullptr);
+}
+
+// A line that comes out of its item's order, past the last item or without a number stops the
+// print with the reason; it is never passed over.
+TEST_F(SteppedSourceTest, ALineOutOfItsItemsOrderIsAnError)
+{
+    struct Case {
+        const char* lineOrder;
+        int chapter; // the chapter whose read meets the fault
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Line.Id", 3, "A line of the report's group 1 came after that group was laid out, out of its order, so "
+                       "the report cannot be printed."},
+        {"i.No DESC", 5, "A line of the report's group 5 came after that group was laid out, out of its order, so "
+                         "the report cannot be printed."},
+    };
+    for (const Case& c : cases) {
+        const auto data = source("1", c.lineOrder);
+        for (int i = 0; i < c.chapter; ++i)
+            data->chapter(i, u"lines");
+        try {
+            data->chapter(c.chapter, u"lines");
+            ADD_FAILURE() << c.lineOrder;
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.reason)) << c.lineOrder;
+        }
+    }
+    // Numbered past the last item, or not numbered at all.
+    const auto past = std::make_shared<SteppedChapterSource>(
+        conn, SteppedChapterSource::Query{"SELECT 1", {}}, SteppedChapterSource::Query{"SELECT 1 AS No", {}}, "lines",
+        SteppedChapterSource::Query{"SELECT 1 AS No, 1 AS Id UNION ALL SELECT 2, 2 ORDER BY No", {}}, "No");
+    EXPECT_THROW(
+        {
+            try {
+                past->chapter(0, u"lines");
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.message(), "A line of the report belongs to group 2, past its last group (1), so the "
+                                       "report cannot be printed.");
+                throw;
+            }
+        },
+        db::Error);
+    const auto unnumbered = std::make_shared<SteppedChapterSource>(
+        conn, SteppedChapterSource::Query{"SELECT 1", {}}, SteppedChapterSource::Query{"SELECT 1 AS No", {}}, "lines",
+        SteppedChapterSource::Query{"SELECT NULL AS No", {}}, "No");
+    EXPECT_THROW(unnumbered->chapter(0, u"lines"), db::Error);
+    // A parent out of its number.
+    const auto parents = std::make_shared<SteppedChapterSource>(
+        conn, SteppedChapterSource::Query{"SELECT 2", {}},
+        SteppedChapterSource::Query{"SELECT 2 AS No UNION ALL SELECT 1 ORDER BY No DESC", {}}, "lines",
+        SteppedChapterSource::Query{"SELECT 1 AS No WHERE 0", {}}, "No");
+    EXPECT_THROW(parents->value(0, 0), db::Error);
 }
 
 TEST_F(SteppedSourceTest, PrintsAsTheSameDataReadWholeAsAShape)
@@ -240,24 +309,27 @@ TEST_F(SteppedSourceTest, PrintsAsTheSameDataReadWholeAsAShape)
     l.reportFooter.controls.clear();
 
     db::ShapeQuery lines("SELECT Code, Id, Qty FROM Line ORDER BY Code, Id");
-    db::ShapeQuery items("SELECT Code, Name FROM Item WHERE Code <> 'ABX1' ORDER BY Code");
+    db::ShapeQuery items("SELECT Code, Name FROM Item WHERE Code <> 'ABX1' AND Code < 'C9' ORDER BY Code");
     items.append("lines", lines, {{"Code", "Code"}});
     const ShapeSource whole(db::Shape::open(conn, items));
     const Document expected = render(l, &whole);
     ASSERT_GE(expected.pageCount(), 2);
-    EXPECT_EQ(render(l, source("Code <> 'ABX1'").get()).text(), expected.text());
+    EXPECT_EQ(render(l, source("Code <> 'ABX1' AND Code < 'C9'").get()).text(), expected.text());
     EXPECT_TRUE(expected.pageText(0).contains("Widget\n1 | 5\n3 | 6\n11\nEmpty\n0\n")) << qPrintable(expected.pageText(0));
     EXPECT_TRUE(expected.pageText(1).contains("Last\n2 | 7\n6 | 8")) << qPrintable(expected.pageText(1));
 }
 
 TEST_F(SteppedSourceTest, AFailingStatementThrowsFromTheReadThatNeedsIt)
 {
-    EXPECT_THROW(SteppedChapterSource(conn, {"SELECT COUNT(*) FROM Item", {}}, {"SELECT Code FROM Nowhere", {}}, "lines",
-                                      {"SELECT Code FROM Line", {}}, "Code"),
+    EXPECT_THROW(SteppedChapterSource(conn, {"SELECT COUNT(*) FROM Item", {}}, {"SELECT 1 AS No FROM Nowhere", {}},
+                                      "lines", {"SELECT 1 AS No FROM Line", {}}, "No"),
                  db::Error);
-    // The relating column must be on both sides.
+    // The parent's number must be on both sides.
     EXPECT_THROW(SteppedChapterSource(conn, {"SELECT COUNT(*) FROM Item", {}}, {"SELECT Name FROM Item", {}}, "lines",
-                                      {"SELECT Code FROM Line", {}}, "Code"),
+                                      {"SELECT 1 AS No FROM Line", {}}, "No"),
+                 db::Error);
+    EXPECT_THROW(SteppedChapterSource(conn, {"SELECT COUNT(*) FROM Item", {}}, {"SELECT 1 AS No FROM Item", {}}, "lines",
+                                      {"SELECT Code FROM Line", {}}, "No"),
                  db::Error);
 }
 

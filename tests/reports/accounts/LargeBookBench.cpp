@@ -456,7 +456,9 @@ int main(int argc, char** argv)
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
     }
     // The many bin cards of every item over the period: from the print command to the first
-    // page painted in the preview, beside plain SQL reading the first item's lines; then the
+    // page painted in the preview, beside plain SQL reading the first page's lines (the first
+    // card's: its lines are sorted by date within the item, so all of them come before its
+    // first); then the
     // rest laid out (as the preview does between events) until the page count is known,
     // beside plain SQL reading every item's lines.
     {
@@ -489,12 +491,8 @@ int main(int argc, char** argv)
         service.setModalHandler({});
         const reports::ReportQuery lines = reports::multiBinLinesQuery(bins.request());
         const double plainFirst = best([&] {
-            QVariant item;
             conn.forEachRow(lines.sql, lines.params, [&](const std::vector<QVariant>& row) {
-                if (item.isValid() && db::value::compare(item, row[4]) != 0)
-                    return false;
-                item = row[4];
-                return true;
+                return row[0].toLongLong() == 1; // the first item's lines
             });
         });
         std::printf("(%d pages)\n", pages);

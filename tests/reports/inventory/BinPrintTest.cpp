@@ -555,6 +555,89 @@ TEST_F(BinPrintTest, PrintsTheChosenItemsFromTheStoredQuantities)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
+// Item codes compare as the book compares them (A-Z folded, nothing else): "É1" and "é0" are
+// two items, printed in the book's order, each card with its own line.
+TEST_F(BinPrintTest, ItemsWhoseCodesDifferInAnAccentedCapitalEachPrintTheirOwnLines)
+{
+    const QString capital = db.addItem(QStringLiteral("\u00c91"), QStringLiteral("Capital"), 1, amount("1.00"), amount("1.00"));
+    const QString small = db.addItem(QStringLiteral("\u00e90"), QStringLiteral("Small"), 1, amount("1.00"), amount("1.00"));
+    const qint64 add = document(45, QDate(2026, 8, 1));
+    db.addStockIn(add, capital, 3, amount("1.00"));
+    db.addStockIn(add, small, 4, amount("1.00"));
+    parent->InvTimer.fireNow();
+
+    reports::PrintBins dialog(*parent);
+    dialog.Timer1.fireNow();
+    dialog.LedgerOpt[2]->click();
+    dialog.CodeFrom->setText(capital);
+    dialog.CodeTo->setText(small);
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(previews[0].text(), QStringLiteral("--- page 1 ---\n"
+                                                 "Tarvo Traders\n"
+                                                 "\u00c91   Capital\n"
+                                                 "Ledger For The Period Ended On  December 12, 2026\n"
+                                                 "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                 "01-08-26 | AI 1 | 3.00 | 3.00 | Crtns\n"
+                                                 "Totals | 3.00 | 0.00 | 3.00\n"
+                                                 "\u00e90   Small\n"
+                                                 "Ledger For The Period Ended On  December 12, 2026\n"
+                                                 "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                 "01-08-26 | AI 1 | 4.00 | 4.00 | Crtns\n"
+                                                 "Totals | 4.00 | 0.00 | 4.00\n"
+                                                 "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+}
+
+// One item's lines under two spellings of its code (as the posting service, opening stock
+// and older books accept them) are one item to the store and to the print.
+TEST_F(BinPrintTest, OneItemsLinesUnderTwoSpellingsStoreAndPrintAsOne)
+{
+    const QString soap = db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap"), 1, amount("1.00"), amount("1.00"));
+    const auto spelled = [this](qint64 line, const char* code) {
+        db.conn().execute(QStringLiteral("UPDATE StockFlow SET ItemCode = ? WHERE FlowId = ?"),
+                          {QString::fromLatin1(code), line});
+    };
+    db.addStockIn(document(45, QDate(2026, 8, 1)), soap, 10, amount("1.00"));
+    spelled(db.addStockOut(document(32, QDate(2026, 8, 2), QStringLiteral("Customer")), soap, 4, amount("2.00")), "soap01");
+    spelled(db.addStockIn(document(45, QDate(2026, 8, 3)), soap, 1, amount("1.00")), "Soap01");
+    parent->InvTimer.fireNow();
+    // Stored whole, as after an upgrade, and again after a back-dated line makes the item stale.
+    for (const bool backDated : {false, true}) {
+        if (backDated)
+            spelled(db.addStockOut(document(32, QDate(2026, 7, 15), QStringLiteral("Customer")), soap, 2, amount("2.00")),
+                    "sOAP01");
+        else
+            forgetStoredQuantities();
+        reports::PrintBins dialog(*parent);
+        dialog.Timer1.fireNow();
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT group_concat(ItemCode || ' ' || Running, ', ') FROM ItemRunning")).toString(),
+                  backDated ? QStringLiteral("Soap01 5.0") : QStringLiteral("Soap01 7.0"));
+    }
+    EXPECT_EQ(stored(), (QStringList{"SOAP01=8", "soap01=4", "Soap01=5", "sOAP01=-2"}));
+
+    reports::PrintBins dialog(*parent);
+    dialog.Timer1.fireNow();
+    dialog.LedgerOpt[2]->click();
+    dialog.CodeFrom->setText(QStringLiteral("soap01"));
+    dialog.CodeTo->setText(soap);
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(previews[0].text(), QStringLiteral("--- page 1 ---\n"
+                                                 "Tarvo Traders\n"
+                                                 "SOAP01   Soap\n"
+                                                 "Ledger For The Period Ended On  December 12, 2026\n"
+                                                 "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                 "15-07-26 | SI 4 | Customer | 2.00 | (2.00) | Crtns\n"
+                                                 "01-08-26 | AI 1 | 10.00 | 8.00 | Crtns\n"
+                                                 "02-08-26 | SI 2 | Customer | 4.00 | 4.00 | Crtns\n"
+                                                 "03-08-26 | AI 3 | 1.00 | 5.00 | Crtns\n"
+                                                 "Totals | 11.00 | 6.00 | 5.00\n"
+                                                 "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+}
+
 TEST_F(BinPrintTest, OpenedFromTheMenuAndTheLedgersButton)
 {
     writeWorkedExample();
