@@ -3,6 +3,7 @@
 #include "inventory/ItemSearch.h"
 #include "inventory/RecordsetGrid.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
@@ -25,6 +26,7 @@ SearchItem::SearchItem(shell::Parent& parent, QWidget* owner)
     setUpReadOnlyGrid(ItemGrid);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ItemGrid);
+    ui::keepColumnsFitted(ItemGrid);
     resize(980, 480);
     Form_Load();
     ui::tabOrderFromScreen(this);
@@ -56,8 +58,8 @@ void SearchItem::Form_Load()
               {QStringLiteral("Selling Price"), QStringLiteral("SellingPrice"), GridColumn::Amount, amount},
               {QStringLiteral("Balance"), QStringLiteral("SumOfBal"), GridColumn::Quantity, amount},
               {QStringLiteral("Unit"), QStringLiteral("Unit")}});
-    ItemGrid->resizeColumnsToContents();
-    ItemGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The columns hold their codes and figures; the names give way to the dialog's width.
+    ui::fitColumns(ItemGrid);
 }
 
 } // namespace inventory

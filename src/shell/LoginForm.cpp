@@ -123,6 +123,8 @@ LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget
     connect(UserCombo, &QComboBox::currentIndexChanged, this, [this] { UserCombo_Change(); });
     connect(FYear, &QComboBox::currentIndexChanged, this, [this] { FYear_Change(); });
     ui::tabOrderFromScreen(this);
+    // Shown before the registry and the dialog service exist.
+    ui::listsTakeFormWidth(this);
 }
 
 LoginForm::~LoginForm()

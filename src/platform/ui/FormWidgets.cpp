@@ -1,6 +1,8 @@
 #include "platform/ui/FormWidgets.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFont>
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 namespace ui {
 
@@ -141,7 +145,79 @@ private:
     bool m_atStart = false;
 };
 
+// Keeps the open list of a list box as wide as its longest entry (the box itself has the
+// form's width). Measured once after a change of entries, not once for each entry added.
+class PopupWidth : public QObject {
+public:
+    explicit PopupWidth(QComboBox* list) : QObject(list), m_list(list)
+    {
+        setObjectName(QStringLiteral("PopupWidth"));
+        const QAbstractItemModel* model = list->model();
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, signal, this, &PopupWidth::refit);
+        connect(model, &QAbstractItemModel::modelReset, this, &PopupWidth::refit);
+        connect(model, &QAbstractItemModel::dataChanged, this, &PopupWidth::refit);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &PopupWidth::refit);
+        fit();
+    }
+
+private:
+    void refit()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(this, [this] { fit(); }, Qt::QueuedConnection);
+    }
+
+    void fit()
+    {
+        m_pending = false;
+        QAbstractItemView* view = m_list->view();
+        const QFontMetrics metrics = view->fontMetrics();
+        int widest = 0;
+        for (int i = 0; i < m_list->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(m_list->itemText(i)));
+        // The frame, the entry's margins and the room of a vertical scroll bar.
+        const int chrome = 2 * view->frameWidth() + 8 + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        const QScreen* screen = m_list->screen();
+        const int most = screen ? screen->availableGeometry().width() : widest + chrome;
+        view->setMinimumWidth(std::min(widest + chrome, most));
+    }
+
+    QComboBox* m_list;
+    bool m_pending = false;
+};
+
 } // namespace
+
+void listsTakeFormWidth(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QComboBox* list : window->findChildren<QComboBox*>()) {
+        if (list->findChild<QObject*>(QStringLiteral("PopupWidth"), Qt::FindDirectChildrenOnly))
+            continue;
+        // The entries never size the box; a form that gave it no width has it ask for a few
+        // characters, and its layout gives it what the form's design gives.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (list->minimumContentsLength() == 0 && list->minimumWidth() == 0)
+            list->setMinimumContentsLength(ListBoxChars);
+        new PopupWidth(list);
+    }
+}
+
+int roomFor(const QLineEdit* box, const QString& text)
+{
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const QMargins margins = box->textMargins();
+    return box->fontMetrics().horizontalAdvance(text) + 2 * frame + 4 + margins.left() + margins.right();
+}
+
+void keepRoomFor(QLineEdit* box, const QString& widest)
+{
+    box->setMinimumWidth(std::max(box->minimumWidth(), roomFor(box, widest)));
+}
 
 void showTextFromStart(QWidget* window)
 {

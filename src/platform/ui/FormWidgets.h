@@ -32,6 +32,22 @@ void showNumbersWhole(QLineEdit* box);
 // The window registry and ui::showModal do this for every window they open.
 void showTextFromStart(QWidget* window);
 
+// Every list box (combo box) of `window` is as wide as its form makes it, never as its
+// entries: a long location or employee must not widen the window. A list the form gave no
+// width asks for ListBoxChars characters; its open list is as wide as its longest entry (up
+// to the screen's width), so that an entry cut in the box reads whole there. The window
+// registry and ui::showModal do this for every window they open.
+inline constexpr int ListBoxChars = 12;
+void listsTakeFormWidth(QWidget* window);
+
+// A box of a number, a code or a date keeps room for `widest` (its widest value, in its own
+// font) whatever its neighbours hold: a layout short of width squeezes the names beside it,
+// never it.
+void keepRoomFor(QLineEdit* box, const QString& widest);
+// The width a box needs to show `text` whole: the text in its font, its frame, its own margin
+// of 2 px on each side and its text margins.
+int roomFor(const QLineEdit* box, const QString& text);
+
 // A named box that shows a computed amount or total: read-only, right-aligned, no Tab stop,
 // its value shown whole (showNumbersWhole).
 QLineEdit* totalBox(const QString& name, QWidget* parent);

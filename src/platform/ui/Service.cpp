@@ -226,6 +226,7 @@ int showModal(QDialog& dialog)
 {
     const KeyboardBack back;
     showTextFromStart(&dialog);
+    listsTakeFormWidth(&dialog);
     return service().showModal(dialog);
 }
 

@@ -178,6 +178,7 @@ QWidget* WindowRegistry::open(const QString& name)
     if (!form)
         return nullptr;
     showTextFromStart(form);
+    listsTakeFormWidth(form);
     // Both carry WA_DeleteOnClose: the form may close itself, or the user the sub-window.
     form->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = area_.addSubWindow(form);

@@ -13,8 +13,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -82,6 +84,30 @@ QLabel* panelLabel(const QString& name, const QString& text, QWidget* owner)
     return l;
 }
 
+// A label of a name (a category, a party): where the panel has not the room for it, it is
+// cut with an ellipsis after what fits, keeping at least its first ten characters, and never
+// widens the panel.
+class NameLabel : public QLabel {
+public:
+    NameLabel(const QString& name, QWidget* owner) : QLabel(owner) { setObjectName(name); }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QLabel::minimumSizeHint();
+        least.setWidth(std::min(least.width(), fontMetrics().horizontalAdvance(text().left(10) + QChar(0x2026))));
+        return least;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, room.width()), foregroundRole());
+    }
+};
+
 constexpr int HistoryColumns = 6;
 
 } // namespace
@@ -109,13 +135,13 @@ StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* o
                           this);
     PrLbl = panelLabel(QStringLiteral("PrLbl"), {}, this);
     Label10 = panelLabel(QStringLiteral("Label10"), QStringLiteral("Category:"), this);
-    CatLbl = panelLabel(QStringLiteral("CatLbl"), {}, this);
+    CatLbl = new NameLabel(QStringLiteral("CatLbl"), this);
     ItemUnit = panelLabel(QStringLiteral("ItemUnit"), {}, this);
     ItemUnit->hide();
     Label7 = panelLabel(QStringLiteral("Label7"), QStringLiteral("Balance:"), this);
     StockBalance = panelLabel(QStringLiteral("StockBalance"), {}, this);
     Label9 = panelLabel(QStringLiteral("Label9"), QStringLiteral("History:"), this);
-    HisParty = panelLabel(QStringLiteral("HisParty"), {}, this);
+    HisParty = new NameLabel(QStringLiteral("HisParty"), this);
     LastLbl = panelLabel(QStringLiteral("LastLbl"), QStringLiteral("Last Price ") + parent.CurrencySymbol
                                                         + QLatin1Char(':'), this);
     LPLbl = panelLabel(QStringLiteral("LPLbl"), {}, this);

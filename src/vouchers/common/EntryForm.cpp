@@ -22,8 +22,12 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 
@@ -53,6 +57,28 @@ std::optional<qint64> listValue(const QComboBox* list)
     if (i < 0)
         return std::nullopt;
     return list->itemData(i).toLongLong();
+}
+
+
+// A document's lines may widen its grid's columns past the window opened for blank lines: the
+// window widens for them, as far as the client area allows, rather than scroll its lines
+// sideways beside unused room.
+void widenForColumns(QTableView* grid)
+{
+    QWidget* w = grid->parentWidget();
+    while (w && !qobject_cast<QMdiSubWindow*>(w))
+        w = w->parentWidget();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w);
+    if (!sub || !sub->mdiArea() || sub->isMaximized())
+        return;
+    const int short_ = grid->horizontalHeader()->length() - grid->viewport()->width();
+    const int room = sub->mdiArea()->viewport()->width();
+    if (short_ <= 0 || sub->width() >= room)
+        return;
+    const int width = std::min(room, sub->width() + short_);
+    sub->resize(width, sub->height());
+    if (sub->x() + width > room)
+        sub->move(room - width, sub->y());
 }
 
 } // namespace
@@ -213,6 +239,11 @@ void EntryForm::showRecord()
     m_read.reset();
     Lines->setLines(m_loaded->lines, kind().blankRows);
     showHeader(*m_loaded);
+    // Once the columns have been fitted to the lines.
+    QMetaObject::invokeMethod(this, [grid = QPointer<QTableView>(Grid)] {
+        if (grid)
+            widenForColumns(grid);
+    }, Qt::QueuedConnection);
 }
 
 void EntryForm::showHeader(const LoadedDocument& doc)

@@ -206,6 +206,16 @@ void EntryForm::buildForm()
     }
     for (QWidget* w : hidden)
         w->setVisible(false);
+    // The boxes of numbers, codes and dates keep room for their widest values whatever the
+    // names and lists beside them hold: a reference its first 15 characters, as a grid's code.
+    const QString reference(ItemCodeShownChars, QLatin1Char('9'));
+    const QString date = QStringLiteral("99-99-9999");
+    const std::pair<QLineEdit*, QString> measured[] = {
+        {DocNo, QStringLiteral("99999999")}, {IncomeCode, QStringLiteral("99999999")},
+        {PartyCodeTxt, QStringLiteral("99999999")}, {D1, reference}, {D2, reference}, {D1Dt, date}, {D2Dt, date},
+        {Terms, QStringLiteral("9999")}, {PartyBal, QStringLiteral("999,999,999.99 Dr")}};
+    for (const auto& [b, widest] : measured)
+        ui::keepRoomFor(b, widest);
 
     Lines = new LinesModel(this);
     for (int c = 0; c < m_spec.columnCaptions.size(); ++c)
@@ -301,6 +311,8 @@ void EntryForm::buildForm()
         panel->addWidget(new QLabel(shown, frame), r, 0);
         b->setParent(frame);
         b->setAlignment(Qt::AlignRight);
+        // A typed amount keeps room for its seven digits, a total for the largest sum.
+        ui::keepRoomFor(b, b->isReadOnly() ? QStringLiteral("999,999,999.99") : QStringLiteral("9,999,999.99"));
         panel->addWidget(b, r++, 1);
     }
     frame->setVisible(m_spec.totalsPanel);
