@@ -3,13 +3,14 @@
 
 #include "backup/BackupUtility.h"
 #include "backup/OneUtility.h"
+#include "platform/ui/Application.h"
 
-#include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // The program's own application object: its window takes the keyboard as it shows.
+    ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Back-Up Utility"));
     const QString ini = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Back-Up Utility.ini"));
     // Already open (the program's exit question asked again): that one comes to the front.

@@ -5,7 +5,9 @@
 #include "platform/ui/Service.h"
 #include "platform/ui/WindowKeys.h"
 
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <exception>
@@ -16,11 +18,45 @@ namespace {
 
 bool reporting = false;
 
+class WindowActivation : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            // The platform keeps the request until the window is on screen.
+            if (takesKeyboardWhenShown(w))
+                w->activateWindow();
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+bool takesKeyboardWhenShown(const QWidget* window)
+{
+    if (!window->isWindow() || window->testAttribute(Qt::WA_ShowWithoutActivating)
+        || window->testAttribute(Qt::WA_DontShowOnScreen) || (window->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+QObject* installWindowActivation(QCoreApplication& app)
+{
+    auto* filter = new WindowActivation(&app);
+    app.installEventFilter(filter);
+    return filter;
+}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     installWindowKeys(*this);
+    installWindowActivation(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -6,14 +6,29 @@
 // every window stays as it was. Handlers that write still report their own "Cannot Save" or
 // "Cannot Delete" first; this is the net beneath them.
 //
-// It also installs the keys that act alike in every window (ui::installWindowKeys).
+// It also installs the keys that act alike in every window (ui::installWindowKeys), and makes
+// every window the program shows take the keyboard (ui::installWindowActivation).
 
 #include <QApplication>
 #include <QString>
 
 #include <functional>
 
+class QCoreApplication;
+class QObject;
+class QWidget;
+
 namespace ui {
+
+// Every top-level window `app` shows (the login, the main window, a message, a dialog, the
+// back-up utility) asks for the keyboard as it appears; a message or dialog hands it back to
+// the window it covered when it closes (ui::showModal, ui::messageBox). A window manager would
+// give a new window the keyboard; without one (a bare X display) nobody does, and typing goes
+// nowhere until a click. Menus, tool tips and windows shown without activating are left alone.
+// The filter returned is a child of `app`.
+QObject* installWindowActivation(QCoreApplication& app);
+// Whether `window` is one that takes the keyboard when shown.
+bool takesKeyboardWhenShown(const QWidget* window);
 
 class Application : public QApplication {
     Q_OBJECT

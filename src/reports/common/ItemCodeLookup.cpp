@@ -69,6 +69,7 @@ bool ItemCodeLookup::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         m_edited = -1;
         m_list.active = true;
+        m_list.boxEntered(b.code, static_cast<QFocusEvent*>(event)->reason());
         if (m_boxes.size() > 1 && m_target != i) {
             m_target = i;
             m_list.placeUnder(b.code);
@@ -91,7 +92,7 @@ bool ItemCodeLookup::eventFilter(QObject* watched, QEvent* event)
         if (text.isEmpty())
             m_list.hideList();
         else
-            m_list.showList();
+            m_list.showList(b.code);
         requery(text);
         break;
     }

@@ -205,8 +205,9 @@ void LookupList::keepClearOf(QWidget* widget)
         place();
 }
 
-void LookupList::showList()
+void LookupList::showList(QWidget* owner)
 {
+    m_owner = owner;
     tellFailure();
     place();
     list->show();
@@ -219,9 +220,18 @@ void LookupList::showList()
 
 void LookupList::hideList()
 {
+    m_owner = nullptr;
     list->hide();
     if (companion)
         companion->hide();
+}
+
+void LookupList::boxEntered(QWidget* box, Qt::FocusReason reason)
+{
+    const bool givenBack = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    if (givenBack && box == owner())
+        return;
+    hideList();
 }
 
 bool LookupList::pickKey(int key, QLineEdit* code, QLineEdit* name, const QString& column)
@@ -385,7 +395,7 @@ bool AccountLookup::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn:
-        codeFocusIn(i);
+        codeFocusIn(i, static_cast<QFocusEvent*>(event)->reason());
         break;
     case QEvent::FocusOut:
         codeFocusOut(i);
@@ -401,11 +411,12 @@ bool AccountLookup::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void AccountLookup::codeFocusIn(int index)
+void AccountLookup::codeFocusIn(int index, Qt::FocusReason reason)
 {
     const AccountBox& b = m_boxes.at(index);
     m_edited = -1;
     m_list.active = true;
+    m_list.boxEntered(b.code, reason);
     if (m_layout == Layout::SharedList) {
         m_list.placeUnder(b.code, b.listWidthTwips);
         m_target = index;
@@ -455,7 +466,7 @@ void AccountLookup::codeKeyUp(int index)
     const AccountBox& b = m_boxes.at(index);
     const QString text = b.code->text();
     if (!text.isEmpty())
-        m_list.showList();
+        m_list.showList(b.code);
     else
         m_list.hideList();
     m_list.requery(accountLookupQuery(b.level1Ids, text));
@@ -646,7 +657,7 @@ void GridColumnLookup::showUnder(const QRect& cellInViewport)
     if (!m_grid)
         return;
     m_list.placeUnder(m_grid->viewport(), cellInViewport);
-    m_list.showList();
+    m_list.showList(m_grid);
 }
 
 void GridColumnLookup::showAbove(const QRect& cellInViewport)
@@ -654,7 +665,7 @@ void GridColumnLookup::showAbove(const QRect& cellInViewport)
     if (!m_grid)
         return;
     m_list.placeAbove(m_grid->viewport(), cellInViewport);
-    m_list.showList();
+    m_list.showList(m_grid);
 }
 
 bool GridColumnLookup::enterList()
@@ -710,7 +721,7 @@ bool GridColumnLookup::eventFilter(QObject* watched, QEvent* event)
         // and the arrows, leave the list as it is.
         m_edited = false;
         if (!m_list.isShown())
-            m_list.showList();
+            m_list.showList(m_grid);
         requery(m_editor->text());
     }
     return false;

@@ -90,10 +90,19 @@ public:
     // whenever it is shown: the list ends above it, or goes above its box when too little
     // room is left there, and the companion moves up beside it.
     void keepClearOf(QWidget* widget);
-    // Shows the list (and its companion) at the place last asked for.
-    void showList();
+    // Shows the list (and its companion) at the place last asked for, as `owner`'s: the box
+    // (or the grid) whose typing opened it.
+    void showList(QWidget* owner);
     void hideList();
     bool isShown() const;
+    // The box the shown list belongs to; null while it is hidden.
+    QWidget* owner() const { return isShown() ? m_owner.data() : nullptr; }
+    // A box the list serves got the focus. The list closes, whichever box opened it, so that
+    // a list opened under one box never stands under another (where Esc, which empties a code
+    // box, would take a code the user kept); a key that changes the box's text opens it
+    // again. Only the focus given back to the owner by a pop-up or by its window coming back
+    // leaves the list shown.
+    void boxEntered(QWidget* box, Qt::FocusReason reason);
 
     // The steps of a code box served by the list, alike for every code-and-name lookup.
     // A key in the list: Enter or Tab takes the highlighted row's `column` into `code` and
@@ -131,6 +140,7 @@ private:
 
     QWidget& m_host;
     Anchor m_anchor;
+    QPointer<QWidget> m_owner;
     QList<QPointer<QWidget>> m_keepClear;
     db::Connection& m_conn;
     ui::RecordsetModel* m_model = nullptr;
@@ -180,7 +190,7 @@ protected:
 
 private:
     int boxOf(QObject* watched) const;
-    void codeFocusIn(int index);
+    void codeFocusIn(int index, Qt::FocusReason reason);
     void codeFocusOut(int index);
     bool codeKeyDown(int index, int key);
     void codeKeyUp(int index);

@@ -114,6 +114,54 @@ TEST_F(CashBankTest, ChosenAccountsShowNamesBalancesEmployeeAndOpenDocuments)
     EXPECT_EQ(p->openDocs()[0].vendorInvNo, QStringLiteral("B-7"));
 }
 
+// The party typed, then the cash or bank account (its list opens under it as the code is
+// typed), then back into the party's box by Tab or a click: the account's list is gone, so
+// nothing there offers to be dismissed with Esc, and the party, its name and its balance stay.
+TEST_F(CashBankTest, BackInTheFilledPartyBoxTheAccountsListIsClosed)
+{
+    const qint64 opening = db.addDocument(11, 1, QDate(2026, 7, 1));
+    db.addDebit(opening, customer, money("2400"));
+    db.addCredit(opening, vendor, money("800"));
+    parent->show();
+    fixtures::activateWindow(parent.get());
+    struct Case {
+        bool receipt;
+        const char* back;
+    };
+    for (const Case c : {Case{true, "Tab"}, Case{true, "click"}, Case{false, "Tab"}, Case{false, "click"}}) {
+        SCOPED_TRACE(std::string(c.receipt ? "receipts, " : "payments, ") + c.back);
+        CashBankForm* f = openForm(c.receipt);
+        ASSERT_NE(f, nullptr);
+        vouchers::LookupList& list = f->AccCodeList->lookup();
+        const QString party = QString::number(c.receipt ? customer : vendor);
+        const QString name = c.receipt ? QStringLiteral("Ali Traders") : QStringLiteral("Karachi Mills");
+        const QString balance = c.receipt ? QStringLiteral("2400.00 Dr") : QStringLiteral("800.00 Cr");
+        type(f->PartyCode, party);
+        type(f->BankCode, QString::number(bank));
+        ASSERT_TRUE(list.isShown());
+        ASSERT_EQ(list.owner(), f->BankCode);
+        if (std::string(c.back) == "Tab")
+            QTest::keyClick(f->BankCode, Qt::Key_Tab);
+        else
+            QTest::mouseClick(f->PartyCode, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(QApplication::focusWidget(), f->PartyCode);
+        EXPECT_FALSE(list.isShown());
+        EXPECT_EQ(list.owner(), nullptr);
+        // Nothing pressed, then Tab on: the party stays as typed.
+        list.hideTimer.fireNow();
+        EXPECT_FALSE(list.isShown());
+        QTest::keyClick(f->PartyCode, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f->ChqNo);
+        EXPECT_EQ(f->PartyCode->text(), party);
+        EXPECT_EQ(f->PartyAcc->text(), name);
+        EXPECT_EQ(f->PartyBal->text(), balance);
+        EXPECT_EQ(f->BankAcc->text(), QStringLiteral("Habib Bank"));
+        fixtures::agreeToDiscard(svc, f);
+        f->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(CashBankTest, CashBankBalanceIsHiddenWithoutRight242)
 {
     const int clerk = db.addUser(QStringLiteral("Clerk"));

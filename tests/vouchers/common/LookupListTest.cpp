@@ -281,6 +281,85 @@ TEST_F(AccountLookupTest, TheSharedListFollowsTheBoxThatGetsTheFocus)
     EXPECT_EQ(f.PartyCodeTxt->text(), QString::number(ali));
 }
 
+// The list opened for one box is that box's: however the focus goes into a box (the other
+// box or the same one), the list is closed there, so the Esc that would dismiss it never meets
+// a code the user kept; typing in the box opens it again as that box's.
+TEST_F(AccountLookupTest, AListSharedByTwoBoxesClosesWhenTheFocusGoesIntoABox)
+{
+    HostForm& f = *form;
+    vouchers::LookupList& l = f.lookup->lookup();
+    // Tab goes from the income box back to the customer's, as a form's chain may run.
+    QWidget::setTabOrder(f.IncomeCode, f.PartyCodeTxt);
+    const QString customer = QString::number(bano);
+    const auto press = [](Qt::Key k, Qt::KeyboardModifiers mods) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::sendKeyEvent(QTest::Press, w, k, QString(), mods);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        QTest::sendKeyEvent(QTest::Release, now, k, QString(), mods);
+    };
+    struct Move {
+        const char* name;
+        QLineEdit* typedIn;                 // the box the list opens for
+        std::function<void()> move;         // takes the focus away from it
+        QWidget* lands;                     // where the focus is then
+    };
+    const Move moves[] = {
+        {"Tab to the other box", f.IncomeCode, [&] { press(Qt::Key_Tab, Qt::NoModifier); }, f.PartyCodeTxt},
+        {"Shift+Tab to the other box", f.PartyCodeTxt, [&] { press(Qt::Key_Backtab, Qt::ShiftModifier); },
+         f.IncomeCode},
+        {"a click on the other box", f.IncomeCode,
+         [&] { QTest::mouseClick(f.PartyCodeTxt, Qt::LeftButton, {}, QPoint(5, 5)); }, f.PartyCodeTxt},
+        {"Enter to the name", f.IncomeCode, [&] { press(Qt::Key_Return, Qt::NoModifier); }, f.IncomeAcc},
+        {"Tab on and Shift+Tab back into the same box", f.PartyCodeTxt,
+         [&] {
+             press(Qt::Key_Tab, Qt::NoModifier);
+             ASSERT_TRUE(l.isShown()); // away from the boxes: the hide timer has not ticked yet
+             press(Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         f.PartyCodeTxt},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        f.PartyCodeTxt->setText(customer);
+        f.IncomeCode->setText(QStringLiteral("40001001"));
+        focus(f.Desc);
+        focus(m.typedIn); // its text selected, so the key types over it
+        type(QStringLiteral("1"));
+        ASSERT_TRUE(l.isShown());
+        ASSERT_EQ(l.owner(), m.typedIn);
+        m.move();
+        ASSERT_EQ(QApplication::focusWidget(), m.lands);
+        EXPECT_FALSE(l.isShown());
+        EXPECT_EQ(l.owner(), nullptr);
+    }
+
+    // Back in the customer's box after the income account was typed: nothing pressed, or Tab
+    // on, keeps the customer, the name and the balance.
+    f.PartyCodeTxt->setText(customer);
+    focus(f.IncomeCode);
+    type(QStringLiteral("4000100"));
+    ASSERT_EQ(l.owner(), f.IncomeCode);
+    QTest::mouseClick(f.PartyCodeTxt, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(l.isShown());
+    l.hideTimer.fireNow();
+    EXPECT_FALSE(l.isShown());
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(f.PartyCodeTxt->text(), customer);
+    EXPECT_EQ(f.PartyNameTxt->text(), "Bano's Store");
+    EXPECT_EQ(f.PartyBal->text(), "1250.00 Dr");
+    // Typing there opens the customers' list as that box's.
+    focus(f.PartyCodeTxt);
+    type(QStringLiteral("Ali"));
+    EXPECT_EQ(l.owner(), f.PartyCodeTxt);
+    EXPECT_EQ(HostForm::rows(f.partyList()), QStringList{"12001002  Ali 120% Traders"});
+    // Esc in a code box empties it, as always.
+    key(Qt::Key_Escape);
+    EXPECT_EQ(f.PartyCodeTxt->text(), "");
+    EXPECT_FALSE(l.isShown());
+}
+
 TEST_F(AccountLookupTest, MousePicksAndADoubleClickOnAnEmptyListClearsTheBox)
 {
     HostForm& f = *form;

@@ -1,0 +1,204 @@
+// The keyboard on an X display with no window manager (run by bare-x-display.sh, Qt's xcb
+// platform): every window the program shows takes the keyboard itself. The keys are real X
+// key events sent by xdotool to whatever window holds the X input focus; nothing is clicked.
+#include "fixtures/TestDatabase.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScriptedService.h"
+#include "platform/ui/Service.h"
+#include "shell/LoginForm.h"
+#include "shell/Navigation.h"
+#include "shell/Parent.h"
+#include "shell/ShellWindows.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Generous: a loaded machine may take long to map a window or start xdotool.
+constexpr int WaitMs = 60000;
+
+// Runs xdotool to its end and gives what it printed.
+QString xdotool(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), arguments);
+    if (!p.waitForFinished(WaitMs) || p.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The X window holding the input focus (0 for none, the root or the pointer's).
+WId focusedXWindow()
+{
+    return xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}).toULongLong();
+}
+
+bool hasKeyboard(QWidget* window)
+{
+    return window && window->isVisible() && focusedXWindow() == window->winId();
+}
+
+// Sends keys to the display without waiting: a key that opens a modal box returns only when
+// the box has closed, so the test's waits go on while the keys are delivered.
+void sendKeys(const QStringList& arguments)
+{
+    QProcess::startDetached(QStringLiteral("xdotool"), arguments);
+}
+void typeText(const QString& text)
+{
+    sendKeys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+void pressKey(const QString& key)
+{
+    sendKeys({QStringLiteral("key"), key});
+}
+
+// Answers the message boxes that open while it runs with Enter typed at the display, once
+// the box holds the keyboard. A box that never gets it is closed after the time allowed, so
+// the test ends; it is then counted as not having had the keyboard.
+class EnterOnMessages : public QObject {
+public:
+    EnterOnMessages()
+    {
+        m_poll.setInterval(50);
+        connect(&m_poll, &QTimer::timeout, this, [this] { look(); });
+        m_poll.start();
+    }
+
+    QStringList answered;     // the texts of the boxes answered by Enter
+    QStringList neverFocused; // the texts of the boxes closed for want of the keyboard
+
+private:
+    void look()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            m_box = nullptr;
+            return;
+        }
+        if (box != m_box) {
+            m_box = box;
+            m_pressed = false;
+            m_since.start();
+        }
+        if (m_pressed)
+            return;
+        if (hasKeyboard(box)) {
+            m_pressed = true;
+            answered << box->text();
+            pressKey(QStringLiteral("Return"));
+        } else if (m_since.elapsed() > WaitMs) {
+            neverFocused << box->text();
+            box->reject();
+        }
+    }
+
+    QTimer m_poll;
+    QPointer<QMessageBox> m_box;
+    bool m_pressed = false;
+    QElapsedTimer m_since;
+};
+
+class BareDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "run through tests/fixtures/bare-x-display.sh, which starts the X server";
+        ASSERT_FALSE(xdotool({QStringLiteral("version")}).isEmpty()) << "xdotool does not run";
+        m_oldFolder = QDir::currentPath();
+        QDir::setCurrent(db.folder());
+        db.conn().execute(QStringLiteral("UPDATE Users SET Password = 'Secret' WHERE UserID = 1"));
+    }
+    void TearDown() override
+    {
+        // Whatever is still open goes without a question.
+        ui::ScriptedService quiet;
+        ui::ScopedService use(quiet);
+        quiet.setSafeAnswers(true);
+        if (login)
+            delete login->mainWindow();
+        login.reset();
+        QDir::setCurrent(m_oldFolder);
+    }
+
+    fixtures::TestDatabase db;
+    std::unique_ptr<shell::LoginForm> login;
+
+private:
+    QString m_oldFolder;
+};
+
+TEST_F(BareDisplayTest, TheKeyboardReachesEachWindowTheProgramShowsWithoutAClick)
+{
+    ASSERT_NE(qobject_cast<ui::Application*>(QCoreApplication::instance()), nullptr);
+    EnterOnMessages messages;
+    login = std::make_unique<shell::LoginForm>(db.path(), [this] {
+        auto main = std::make_unique<shell::Parent>(db.path());
+        shell::registerShellWindows(*main);
+        return main;
+    });
+    login->Form_Load();
+    login->show();
+
+    // The login window, as it appears.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(login.get()); }, WaitMs))
+        << "the login window never took the keyboard";
+    ASSERT_TRUE(login->PWD->hasFocus());
+    typeText(QStringLiteral("wrong"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->PWD->text() == QStringLiteral("wrong"); }, WaitMs))
+        << "typed at the login window: \"" << login->PWD->text().toStdString() << "\"";
+
+    // A message at login, answered by Enter; then the login window has the keyboard again.
+    pressKey(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.answered.isEmpty() || !messages.neverFocused.isEmpty(); },
+                                2 * WaitMs));
+    EXPECT_EQ(messages.answered, QStringList{"The password provided is incorrect! Please try again!"});
+    EXPECT_TRUE(messages.neverFocused.isEmpty()) << messages.neverFocused.join(u'\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && hasKeyboard(login.get()); },
+                                WaitMs))
+        << "the login window did not get the keyboard back after the message";
+    typeText(QStringLiteral("Secret"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->PWD->text() == QStringLiteral("Secret"); }, WaitMs))
+        << "typed after the message: \"" << login->PWD->text().toStdString() << "\"";
+
+    // Enter logs in: the main window, the dashboard inside it, takes the keyboard.
+    pressKey(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->mainWindow() && login->mainWindow()->isVisible(); }, WaitMs));
+    shell::Parent* main = login->mainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main); }, WaitMs))
+        << "the main window never took the keyboard after the login";
+    auto* nav = qobject_cast<shell::Navigation*>(main->windows().find(QStringLiteral("Navigation")));
+    ASSERT_NE(nav, nullptr);
+    nav->SearchBox->setFocus();
+    typeText(QStringLiteral("rice"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->SearchBox->text() == QStringLiteral("rice"); }, WaitMs))
+        << "typed into the dashboard: \"" << nav->SearchBox->text().toStdString() << "\"";
+
+    // A message over the form, answered by Enter: the form's box takes the typing again.
+    messages.answered.clear();
+    QTimer::singleShot(0, [] { ui::messageBox(QStringLiteral("Nothing to show."), QStringLiteral("Search")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.answered.isEmpty() || !messages.neverFocused.isEmpty(); },
+                                2 * WaitMs));
+    EXPECT_EQ(messages.answered, QStringList{"Nothing to show."});
+    EXPECT_TRUE(messages.neverFocused.isEmpty()) << messages.neverFocused.join(u'\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && hasKeyboard(main); }, WaitMs))
+        << "the main window did not get the keyboard back after the message";
+    typeText(QStringLiteral(" bran"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->SearchBox->text() == QStringLiteral("rice bran"); }, WaitMs))
+        << "typed after the message: \"" << nav->SearchBox->text().toStdString() << "\"";
+}
+
+} // namespace
