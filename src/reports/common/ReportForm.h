@@ -146,8 +146,9 @@ bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& g
 // first page of `query` at once and reads the following pages as they are shown; the totals
 // come from `totals` by SQL (one row, its values in ten-thousandths, one per box in order),
 // never from the rows read. The count, the totals and every page are read from the grid's
-// snapshot of the book taken here (ReportGrid::takeSnapshot). A failing statement is shown titled `caption`; the grid stays
-// empty and the recordset closed. Returns whether the query ran.
+// snapshot of the book taken here (ReportGrid::takeSnapshot). A failing statement is shown
+// titled `caption`; the grid stays empty and the recordset closed. Returns whether the query
+// ran.
 bool ReportGridPages(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const PagedQuery& query,
                      const ReportQuery& totals, const std::vector<QLineEdit*>& totalBoxes, const QString& totalFormat,
                      const QString& caption);
