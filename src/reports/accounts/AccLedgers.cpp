@@ -228,13 +228,15 @@ bool AccLedgers::ReportGridQuery()
     std::shared_ptr<PageReader> reader;
     bool ran = true;
     try {
-        // The figures by SQL; the lines a page at a time as the grid shows them.
+        // The figures by SQL; the lines a page at a time as the grid shows them; both from the
+        // book as it stands now, whatever is saved while the window shows it.
         const LedgerRequest r = request();
-        run = ledgerFigures(m_parent.KLVXconn, r);
-        reader = ledgerReader(m_parent.KLVXconn, r, run.broughtForward, run.debits - run.credits);
+        db::Connection& book = m_grid->takeSnapshot(m_parent.KLVXconn);
+        run = ledgerFigures(book, r);
+        reader = ledgerReader(book, r, run.broughtForward, run.debits - run.credits);
         m_lines.setRecordset(reader->first(ReportGrid::PageRows));
     } catch (const std::exception& e) {
-        m_lines.setRecordset(db::Recordset());
+        m_grid->unbind();
         ran = false;
         run = LedgerRun();
         reader.reset();

@@ -215,6 +215,21 @@ void ReportGrid::unbind()
     m_model->setPages({});
     m_data.setRecordset(db::Recordset());
     m_model->reset();
+    // Nothing reads the snapshot any more: its read transaction ends, so the book's WAL can
+    // be emptied again.
+    m_snapshot.reset();
+}
+
+db::Connection& ReportGrid::takeSnapshot(const db::Connection& book)
+{
+    unbind();
+    m_snapshot = std::make_unique<db::ReadSnapshot>(book);
+    return m_snapshot->conn();
+}
+
+db::Connection* ReportGrid::snapshot() const
+{
+    return m_snapshot ? &m_snapshot->conn() : nullptr;
 }
 
 void ReportGrid::bind(std::shared_ptr<PageReader> pages)
@@ -318,21 +333,23 @@ bool ReportGridPages(shell::Parent& parent, db::DataControl& data, ReportGrid& g
                      const ReportQuery& totals, const std::vector<QLineEdit*>& totalBoxes, const QString& totalFormat,
                      const QString& caption)
 {
-    grid.unbind();
     std::vector<text::Money> sums(totalBoxes.size());
-    auto reader = std::make_shared<PageReader>(parent.KLVXconn, query);
+    std::shared_ptr<PageReader> reader;
     bool ran = true;
     try {
-        parent.KLVXconn.forEachRow(totals.sql, totals.params, [&](const std::vector<QVariant>& r) {
+        // The totals, the count and every page from one book: the one of this moment.
+        db::Connection& book = grid.takeSnapshot(parent.KLVXconn);
+        reader = std::make_shared<PageReader>(book, query);
+        book.forEachRow(totals.sql, totals.params, [&](const std::vector<QVariant>& r) {
             for (size_t i = 0; i < sums.size() && i < r.size(); ++i)
                 sums[i] = db::value::toMoney(r[i]);
             return false;
         });
         data.setRecordset(reader->first(ReportGrid::PageRows));
     } catch (const std::exception& e) {
-        data.setRecordset(db::Recordset());
-        std::fill(sums.begin(), sums.end(), text::Money());
         reader.reset();
+        grid.unbind();
+        std::fill(sums.begin(), sums.end(), text::Money());
         ran = false;
         ui::messageBox(db::failureText(QStringLiteral("The report could not be read."), e), caption, ui::Icon::Critical);
     }

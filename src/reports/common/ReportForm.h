@@ -5,6 +5,7 @@
 // to its document's entry window. Every report window uses these; none copies them.
 
 #include "platform/db/DataControl.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/ui/RecordsetModel.h"
 #include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
@@ -81,6 +82,14 @@ public:
     // shows the recordset, the same line current. False when they could not be read (the
     // failure is shown; the grid stays as it was).
     bool fetchAll();
+    // The book of a Display, for a report read a page at a time: a read snapshot of `book`
+    // taken now (the one held before ends), held until the grid is unbound (Display runs again
+    // or the window closes). The Display's count and figures, every page the grid reads and
+    // every line fetchAll reads come from it, so the window shows one book whatever is saved
+    // meanwhile. Throws db::Error when the book cannot be read.
+    db::Connection& takeSnapshot(const db::Connection& book);
+    // The snapshot's connection while the grid holds one; null otherwise.
+    db::Connection* snapshot() const;
     // The rows a page of a long report holds: more than a screen shows.
     static constexpr int PageRows = 200;
     // A single click on a line activates it (lineActivated) and a double-click does nothing
@@ -113,6 +122,8 @@ private:
     };
     std::vector<TotalsLabel> m_totalsLabels;
     bool m_clickActivates = false;
+    // Declared before the pages read from it, so that it ends after them.
+    std::unique_ptr<db::ReadSnapshot> m_snapshot;
     std::shared_ptr<PageReader> m_pages;
     // The page the data control holds; -1 none.
     int m_dataPage = -1;
@@ -134,8 +145,10 @@ bool ReportGridQuery(shell::Parent& parent, db::DataControl& data, ReportGrid& g
 // ReportGridQuery for the long reports (the day book, the registers): the grid shows the
 // first page of `query` at once and reads the following pages as they are shown; the totals
 // come from `totals` by SQL (one row, its values in ten-thousandths, one per box in order),
-// never from the rows read. A failing statement is shown titled `caption`; the grid stays
-// empty and the recordset closed. Returns whether the query ran.
+// never from the rows read. The count, the totals and every page are read from the grid's
+// snapshot of the book taken here (ReportGrid::takeSnapshot). A failing statement is shown
+// titled `caption`; the grid stays empty and the recordset closed. Returns whether the query
+// ran.
 bool ReportGridPages(shell::Parent& parent, db::DataControl& data, ReportGrid& grid, const PagedQuery& query,
                      const ReportQuery& totals, const std::vector<QLineEdit*>& totalBoxes, const QString& totalFormat,
                      const QString& caption);

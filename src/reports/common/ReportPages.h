@@ -3,8 +3,9 @@
 // goes: the lines are counted first, and a page is found by the sort keys of a page next to
 // it (keyset paging, forwards or backwards) with a LIMIT, the last page by the order reversed,
 // any other by the keys that start each page (read once, keys only). No statement stays open
-// between pages, so a write from another window neither waits for the grid nor breaks it.
-// Printouts and workbooks read the same statement whole.
+// between pages, so a write from another window neither waits for the grid nor breaks it; a
+// report window reads over its grid's read snapshot (ReportGrid::takeSnapshot), so that every
+// page is of the book at its Display. Printouts and workbooks read the same statement whole.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"

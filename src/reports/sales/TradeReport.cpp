@@ -540,10 +540,11 @@ void TradeReport::PrintBttn_Click()
     report::printReport(
         m_parent.DetailRepRst,
         [&] {
-            auto data = report::ShapeSource::of(db::Shape::open(m_parent.KLVXconn, query));
-            // The grid shows what is printed.
+            // The grid shows what is printed: Display runs again, and a register read a page at
+            // a time is printed from the book its grid now shows.
             ReportGridQuery();
-            return data;
+            db::Connection* shown = m_grid->snapshot();
+            return report::ShapeSource::of(db::Shape::open(shown ? *shown : m_parent.KLVXconn, query));
         },
         std::move(layout), header, report::Release::CloseMember, this);
 }

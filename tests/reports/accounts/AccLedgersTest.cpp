@@ -3,6 +3,7 @@
 // the export, and the stored running balances of LedgerBalanceRefresh.
 
 #include "AccountBookFixture.h"
+#include "SaveJournal.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/text/Format.h"
 #include "reports/accounts/AccLedgers.h"
@@ -18,6 +19,8 @@
 #include <QTableView>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -50,6 +53,23 @@ protected:
         return QStringList{form->OBLbl1->text(), form->OBLbl2->text(), form->OBLbl3->text(), form->TotalDr->text(),
                            form->TotalCr->text(), form->Balance->text(), form->Status->text()}
             .join(u'|');
+    }
+
+    // The year's book and 450 journal lines on Cash over two months from 1 October, several on
+    // one date, debits and credits, each described "Line n".
+    void writeLongCashLedger()
+    {
+        writeYearBook();
+        db.conn().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+            "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
+            "SELECT 1000 + i, 100 + i, date('2026-10-01', '+' || (i / 4) || ' days'), 41, 1, 0 FROM n"));
+        db.conn().execute(QStringLiteral(
+            "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 449) "
+            "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+            "SELECT 1001 + j / 3, ?, 'Cash', 'Line ' || j, CASE WHEN j % 3 <> 1 THEN (j % 17 + 1) * 10000 END, "
+            "CASE WHEN j % 3 = 1 THEN (j % 23 + 1) * 25000 END FROM n"),
+            {Cash});
     }
 
     static void show(reports::AccLedgers* form, qint64 code, const QDate& from = {}, const QDate& to = {})
@@ -534,18 +554,7 @@ TEST_F(AccLedgersTest, PagesReadInAnyOrderGiveTheWholeLedgersLinesAndBalances)
 // every line whatever the grid has read.
 TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
 {
-    writeYearBook();
-    // 450 journal lines on Cash over two months, several on one date, debits and credits.
-    db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
-        "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
-        "SELECT 1000 + i, 100 + i, date('2026-10-01', '+' || (i / 4) || ' days'), 41, 1, 0 FROM n"));
-    db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 449) "
-        "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
-        "SELECT 1001 + j / 3, ?, 'Cash', 'Line ' || j, CASE WHEN j % 3 <> 1 THEN (j % 17 + 1) * 10000 END, "
-        "CASE WHEN j % 3 = 1 THEN (j % 23 + 1) * 25000 END FROM n"),
-        {Cash});
+    writeLongCashLedger();
     const int lines = 450 + 1; // and the receipt's line of 15-09-26 in the period
     const QString expected = QStringLiteral(
         "SELECT group_concat(printf('%.2f', ABS(R) / 10000.0) || '|' || CASE WHEN R < 0 THEN 'Credit' ELSE 'Debit' END, "
@@ -594,6 +603,126 @@ TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
     EXPECT_EQ(sheet.value(QStringLiteral("H%1").arg(lastRow + 2)), last.section(u'|', 1));
     EXPECT_FALSE(sheet.has(QStringLiteral("A%1").arg(lastRow + 1)));
     EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// The ledger shows the book of its Display. A journal of 555.00 on Cash, dated inside the
+// period and saved from another window while the ledger is open, is not held up by it, and
+// moves none of the ledger's lines, running balances, count or totals, whatever page is read
+// after it (Ctrl+End, Page Up, every line from the last and from the first). The next Display
+// shows it. Closing the window ends its read, so that the WAL can be emptied whole.
+TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
+{
+    writeLongCashLedger();
+    const QDate from(2026, 9, 1);
+    const QDate to(2027, 6, 30);
+    // Every line of Cash in the period with its plain running sum: "desc|debit|credit|balance|side".
+    const auto plainLedger = [&] {
+        QStringList out;
+        db.conn().forEachRow(
+            QStringLiteral(
+                "SELECT IFNULL(\"Desc\", '') || '|' || CASE WHEN Debit IS NULL THEN '' ELSE printf('%.2f', Debit / 10000.0) "
+                "END || '|' || CASE WHEN Credit IS NULL THEN '' ELSE printf('%.2f', Credit / 10000.0) END || '|' || printf('%.2f', ABS(R) / 10000.0) || '|' "
+                "|| CASE WHEN R < 0 THEN 'Credit' ELSE 'Debit' END FROM (SELECT s.\"Desc\", s.Debit, s.Credit, "
+                "SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) "
+                "+ IFNULL((SELECT SUM(IFNULL(b.Debit, 0) - IFNULL(b.Credit, 0)) FROM SubTransactions b JOIN "
+                "Transactions bt ON bt.TranNo = b.TranNo WHERE b.AccCode = ?1 AND bt.fyid = 1 AND bt.Cancel = 0 "
+                "AND bt.TranDate < ?2), 0) AS R FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                "WHERE s.AccCode = ?1 AND t.fyid = 1 AND t.Cancel = 0 AND t.TranDate >= ?2 AND t.TranDate <= ?3 "
+                "AND (s.Debit <> 0 OR s.Credit <> 0) ORDER BY t.TranDate, t.TranNo, s.Serial)"),
+            {Cash, from.toString(Qt::ISODate), to.toString(Qt::ISODate)}, [&](const std::vector<QVariant>& r) {
+                out << r[0].toString();
+                return true;
+            });
+        return out;
+    };
+    const auto gridLines = [](reports::AccLedgers* form) {
+        QStringList out;
+        for (const QString& row : shown(form))
+            out << row.section(u'|', 3, 7);
+        return out;
+    };
+    const QStringList atDisplay = plainLedger();
+    ASSERT_EQ(atDisplay.size(), 451);
+
+    reports::AccLedgers* form = ledger();
+    parent->show();
+    form->show();
+    QApplication::processEvents();
+    show(form, Cash, from, to);
+    QApplication::processEvents();
+    const QString footerAtDisplay = footer(form);
+    const auto periodSum = [&](const char* column) {
+        return text::formatNumber(
+            Money::fromRaw(db.conn()
+                               .scalar(QStringLiteral("SELECT SUM(s.%1) FROM SubTransactions s JOIN Transactions t ON "
+                                                      "t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.fyid = 1 AND "
+                                                      "t.TranDate >= '2026-09-01'")
+                                           .arg(QLatin1String(column)),
+                                       {Cash})
+                               .toLongLong()),
+            u"0.00");
+    };
+    EXPECT_EQ(footerAtDisplay, QStringLiteral("Balance Brought Forward  |1000.00|Debit|%1|%2|%3")
+                                   .arg(periodSum("Debit"), periodSum("Credit"), atDisplay.last().section(u'|', 3, 4)));
+
+    // Saved from another window through the main connection, which would fail at once rather
+    // than wait for the window's read.
+    parent->KLVXconn.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    qint64 journal = 0;
+    EXPECT_NO_THROW(journal = saveJournal(parent->KLVXconn, 900, QDate(2026, 10, 10), Cash, Capital,
+                                          amount("555"), QStringLiteral("Saved meanwhile")));
+    ASSERT_NE(journal, 0);
+    const QStringList afterSave = plainLedger();
+    ASSERT_EQ(afterSave.size(), 452);
+
+    // Ctrl+End, then Page Up: the lines and balances of the book at Display.
+    form->LedgerGrid->setFocus();
+    QTest::keyClick(form->LedgerGrid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(form->LedgerGrid->model()->rowCount(), 451);
+    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), 450);
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("General Journal No. 250"));
+    QTest::keyClick(form->LedgerGrid, Qt::Key_PageUp);
+    const int up = form->LedgerGrid->currentIndex().row();
+    ASSERT_LT(up, 450);
+    EXPECT_EQ(shown(form).at(up).section(u'|', 3, 7), atDisplay.at(up));
+    EXPECT_EQ(gridLines(form), atDisplay);
+    EXPECT_EQ(footer(form), footerAtDisplay);
+    QTest::keyClick(form->LedgerGrid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), 0);
+    EXPECT_EQ(gridLines(form), atDisplay);
+
+    // The window holds its read until it closes or Display runs again.
+    db.conn().execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const auto checkpoint = [&] {
+        const db::ResultSet rs = db.conn().select(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return QStringLiteral("%1 %2 %3").arg(rs.rows[0][0].toInt()).arg(rs.rows[0][1].toInt()).arg(rs.rows[0][2].toInt());
+    };
+    EXPECT_TRUE(checkpoint().startsWith(QStringLiteral("1 ")));
+
+    // Display again: the book with the journal, its line in its place and the totals 555.00 up.
+    show(form, Cash, from, to);
+    QApplication::processEvents();
+    EXPECT_EQ(gridLines(form), afterSave);
+    const QStringList saved = afterSave.filter(QRegularExpression(QStringLiteral("^Saved meanwhile\\|")));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first().section(u'|', 0, 2), QStringLiteral("Saved meanwhile|555.00|"));
+    const auto money = [](const QString& shownAmount) { return *Money::parse(shownAmount); };
+    EXPECT_EQ(money(form->TotalDr->text()), money(footerAtDisplay.section(u'|', 3, 3)) + amount("555"));
+    EXPECT_EQ(form->TotalCr->text(), footerAtDisplay.section(u'|', 4, 4));
+    // The closing balance with its side, debit positive.
+    const auto closing = [&](const QString& balance, const QString& side) {
+        const Money m = money(balance);
+        return side == QLatin1String("Credit") ? Money() - m : m;
+    };
+    EXPECT_EQ(closing(form->Balance->text(), form->Status->text()),
+              closing(footerAtDisplay.section(u'|', 5, 5), footerAtDisplay.section(u'|', 6, 6)) + amount("555"));
+    EXPECT_EQ(form->Balance->text() + u'|' + form->Status->text(), afterSave.last().section(u'|', 3, 4));
+
+    // Closed, the window reads nothing any more: the WAL is emptied whole.
+    ASSERT_TRUE(parent->windows().close(QString::fromLatin1(reports::AccLedgersWindow)));
+    EXPECT_EQ(checkpoint(), QStringLiteral("0 0 0"));
+    EXPECT_EQ(QFileInfo(db.path() + QStringLiteral("-wal")).size(), 0);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // grid, the totals, the current line's labels, the drill-down and the keyboard.
 
 #include "DayBookFixture.h"
+#include "SaveJournal.h"
 
 #include "fixtures/TabWalk.h"
 #include "platform/text/Clock.h"
@@ -337,6 +338,89 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
     EXPECT_EQ(form->GJQry().count(), lines);
     const QString printed = previews.back().text();
     EXPECT_EQ(printed.count(QStringLiteral(" | Account | ")), lines);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+}
+
+// The day book shows the book of its Display. A journal of two lines saved from another window
+// while it is open, dated in the middle of the period, neither shows among its lines nor pushes
+// any out, nor changes its count or totals, whatever page is read after it (Ctrl+End, Page Up,
+// every line from the last and from the first). The next Display shows both lines in their
+// place and totals 555.00 up.
+TEST_F(DayBookTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
+{
+    // 200 documents, one in ten cancelled, of three lines each, each line described "L n".
+    db.conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
+        "SELECT 5000 + i, i, date('2026-11-01', '+' || (i % 40) || ' days'), 41, 1, i % 10 = 0 FROM n"));
+    db.conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 599) "
+        "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+        "SELECT 5001 + j / 3, CASE j % 3 WHEN 2 THEN 10001001 ELSE 50001004 END, 'Account', 'L ' || j, "
+        "CASE WHEN j % 3 < 2 THEN (j / 3 % 7 + 1) * 10000 END, CASE WHEN j % 3 = 2 THEN (j / 3 % 7 + 1) * 20000 END "
+        "FROM n"));
+    const QDate from(2026, 11, 1);
+    const QDate to(2026, 12, 15);
+    // The day book's lines as the book holds them: "desc | debit | credit | cancel".
+    const auto bookLines = [&] {
+        const reports::ReportQuery whole = reports::dayBookQuery(1, from, to);
+        const auto cell = [](const QVariant& v) {
+            return v.isNull() ? QString() : text::formatNumber(Money::fromRaw(v.toLongLong()), u"0.00");
+        };
+        QStringList out;
+        db::Recordset rs = db::Recordset::open(db.conn(), whole.sql, whole.params);
+        for (bool on = rs.first(); on; on = rs.next())
+            out << QStringList{rs.text("Desc"), cell(rs.value("Debit")), cell(rs.value("Credit")),
+                               rs.value("Cancel").toInt() ? QStringLiteral("Cancelled") : QString()}
+                       .join(QStringLiteral(" | "));
+        return out;
+    };
+    const auto gridLines = [](const QTableView* grid) {
+        QStringList out;
+        for (const QString& row : gridText(grid).split(u'\n'))
+            out << row.section(QStringLiteral(" | "), 4, 7);
+        return out;
+    };
+    const QStringList atDisplay = bookLines();
+    ASSERT_EQ(atDisplay.size(), 600);
+
+    reports::DailyJournal* form = openDayBook();
+    ASSERT_NE(form, nullptr);
+    setPeriod(form, from, to);
+    form->ViewBttn->click();
+    QApplication::processEvents();
+    const QString totalDr = form->TotalDr->text();
+    const QString totalCr = form->TotalCr->text();
+
+    parent->KLVXconn.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    EXPECT_NO_THROW(saveJournal(parent->KLVXconn, 900, QDate(2026, 11, 20), 50001004, 10001001, amount("555"),
+                                QStringLiteral("Saved meanwhile")));
+    const QStringList afterSave = bookLines();
+    ASSERT_EQ(afterSave.size(), 602);
+
+    QTableView* grid = form->GJGrid;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->model()->rowCount(), 600);
+    EXPECT_EQ(grid->currentIndex().row(), 599);
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    const int up = grid->currentIndex().row();
+    ASSERT_LT(up, 599);
+    EXPECT_EQ(gridLines(grid).at(up), atDisplay.at(up));
+    EXPECT_EQ(gridLines(grid), atDisplay);
+    EXPECT_EQ(form->TotalDr->text(), totalDr);
+    EXPECT_EQ(form->TotalCr->text(), totalCr);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(gridLines(grid), atDisplay);
+
+    form->ViewBttn->click();
+    QApplication::processEvents();
+    EXPECT_EQ(gridLines(grid), afterSave);
+    EXPECT_EQ(afterSave.filter(QStringLiteral("Saved meanwhile")),
+              QStringList({QStringLiteral("Saved meanwhile | 555.00 |  | "), QStringLiteral("Saved meanwhile |  | 555.00 | ")}));
+    EXPECT_EQ(*Money::parse(form->TotalDr->text()), *Money::parse(totalDr) + amount("555"));
+    EXPECT_EQ(*Money::parse(form->TotalCr->text()), *Money::parse(totalCr) + amount("555"));
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 

@@ -247,6 +247,31 @@ void seenIds(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_int64(context, sqlite3_value_int64(args[0]));
 }
 
+// seen() on every connection opened while a test watches: the grid reads its pages on a
+// connection of its own, opened at each Display.
+std::set<qint64>* watchedIds = nullptr;
+
+int addSeen(sqlite3* conn, const char**, const sqlite3_api_routines*)
+{
+    return sqlite3_create_function(conn, "seen", 1, SQLITE_UTF8, watchedIds, seenIds, nullptr, nullptr);
+}
+
+class SeenOnEveryConnection {
+public:
+    explicit SeenOnEveryConnection(std::set<qint64>& seen)
+    {
+        watchedIds = &seen;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&addSeen));
+    }
+    ~SeenOnEveryConnection()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&addSeen));
+        watchedIds = nullptr;
+    }
+    SeenOnEveryConnection(const SeenOnEveryConnection&) = delete;
+    SeenOnEveryConnection& operator=(const SeenOnEveryConnection&) = delete;
+};
+
 std::set<qint64> idRange(qint64 first, qint64 last)
 {
     std::set<qint64> out;
@@ -326,9 +351,7 @@ protected:
 TEST_F(PagedGrid, HasEveryLineAtOnceAndReadsOnlyThePagesItShows)
 {
     std::set<qint64> seen;
-    ASSERT_EQ(sqlite3_create_function(parent->KLVXconn.handle(), "seen", 1, SQLITE_UTF8, &seen, seenIds, nullptr,
-                                      nullptr),
-              SQLITE_OK);
+    const SeenOnEveryConnection watch(seen);
     const reports::PagedQuery q{QStringLiteral("SELECT id, seen(id) AS s, d, a FROM PageLines WHERE id > ?"),
                                 {0},
                                 {{QStringLiteral("id")}}};
@@ -471,11 +494,80 @@ TEST_F(PagedGrid, EveryLineIsReadForAPrintout)
     EXPECT_EQ(svc.messages().size(), 0);
 }
 
+// The grid shows the book of its Display: lines another window saves, changes or removes
+// meanwhile change neither its lines, their amounts and order, its count nor its totals,
+// wherever it goes and in a printout's read; those saves wait for nothing. The next Display
+// shows the new book.
+TEST_F(PagedGrid, ShowsTheBookOfItsDisplayWhileAnotherWindowSaves)
+{
+    const reports::PagedQuery q{QStringLiteral("SELECT id, d, a FROM PageLines"),
+                                {},
+                                {{QStringLiteral("d")}, {QStringLiteral("id")}}};
+    // "id a" of every line in the report's order.
+    const auto book = [&] {
+        const reports::ReportQuery whole = reports::wholeQuery(q);
+        QStringList out;
+        db.conn().forEachRow(whole.sql, whole.params, [&](const std::vector<QVariant>& r) {
+            out << r[0].toString() + u' ' + r[2].toString();
+            return true;
+        });
+        return out;
+    };
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < grid->view()->model()->rowCount(); ++r)
+            out << cell(r) + u' ' + cell(r, 2);
+        return out;
+    };
+    const QStringList atDisplay = book();
+    ASSERT_TRUE(display(q));
+    const QString totalAtDisplay = total->text();
+
+    // Saved through the main connection, which fails at once rather than wait for a lock.
+    db::Connection& main = parent->KLVXconn;
+    main.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    EXPECT_NO_THROW({
+        db::Transaction save(main);
+        main.execute(QStringLiteral("DELETE FROM PageLines WHERE id % 10 = 3"));
+        main.execute(QStringLiteral("INSERT INTO PageLines (id, d, a) VALUES (2001, '2026-12-01', 70000), "
+                                    "(2002, '2026-12-02', 10000)"));
+        main.execute(QStringLiteral("UPDATE PageLines SET a = IFNULL(a, 0) + 10000"));
+        save.commit();
+    });
+    const QStringList afterSave = book();
+    ASSERT_EQ(afterSave.size(), Lines - 104 + 2);
+
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(current.text(), atDisplay.last().section(u' ', 0, 0));
+    key(Qt::Key_PageUp);
+    const int up = grid->view()->currentIndex().row();
+    EXPECT_EQ(current.text(), atDisplay.at(up).section(u' ', 0, 0));
+    QStringList fromTheLast;
+    for (int r = Lines - 1; r >= 0; --r)
+        fromTheLast.prepend(cell(r) + u' ' + cell(r, 2));
+    EXPECT_EQ(fromTheLast, atDisplay);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(shown(), atDisplay);
+    EXPECT_EQ(total->text(), totalAtDisplay);
+    ASSERT_TRUE(grid->fetchAll());
+    EXPECT_EQ(shown(), atDisplay);
+
+    ASSERT_TRUE(display(q));
+    EXPECT_EQ(shown(), afterSave);
+    const qint64 sum = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
+    EXPECT_EQ(total->text(), text::formatNumber(text::Money::fromRaw(sum), u"0"));
+    EXPECT_NE(total->text(), totalAtDisplay);
+    EXPECT_EQ(svc.messages().size(), 0);
+}
+
 TEST_F(PagedGrid, AFailingPageIsShownAndTheLinesReadStay)
 {
-    const reports::PagedQuery q{QStringLiteral("SELECT id, d, a FROM PageLines"), {}, {{QStringLiteral("id")}}};
+    // The lines past the first thousand cannot be read (abs() of the least integer overflows).
+    const reports::PagedQuery q{QStringLiteral("SELECT id, d, a, CASE WHEN id > 1000 THEN "
+                                               "abs(id * 0 - 9223372036854775807 - 1) END AS x FROM PageLines"),
+                                {},
+                                {{QStringLiteral("id")}}};
     ASSERT_TRUE(display(q));
-    db.conn().execute(QStringLiteral("DROP TABLE PageLines"));
     svc.clearRecords();
     key(Qt::Key_End, Qt::ControlModifier);
     ASSERT_EQ(svc.messages().size(), 1);

@@ -1,0 +1,38 @@
+#include "platform/db/ReadSnapshot.h"
+
+#include "platform/db/Log.h"
+
+namespace db {
+
+namespace {
+
+QString openedPath(const Connection& book)
+{
+    if (!book.isOpen())
+        throw Error(QStringLiteral("database is not open"));
+    return book.path();
+}
+
+} // namespace
+
+ReadSnapshot::ReadSnapshot(const Connection& book) : m_conn(openedPath(book), Connection::OpenMode::ReadOnly)
+{
+    // A deferred transaction takes its snapshot at its first read, so read at once: the
+    // moment is now, not whenever the first page is asked for.
+    m_conn.executeScript(QStringLiteral("BEGIN"));
+    m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    try {
+        if (m_conn.inTransaction())
+            m_conn.executeScript(QStringLiteral("ROLLBACK"));
+    } catch (const std::exception& e) {
+        // Closing the connection ends it all the same.
+        qCWarning(dbLog).noquote() << "A read snapshot could not be ended before closing:" << e.what();
+    }
+    m_conn.close();
+}
+
+} // namespace db
