@@ -443,15 +443,15 @@ TEST_F(BinPrintTest, APrintBeforeTheStoreRanStoresFirst)
         EXPECT_FALSE(dialog.Timer1.isArmed());
         if (c.failing) {
             ASSERT_EQ(svc.messages().size(), 1);
-            EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The bin card balances could not be brought up to date. "
-                                                             "The disk is full: free some space on it, then try again.\n\nReason: database or disk is full"));
+            EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The bin card balances could not be brought up to date.\n\n"
+                                                             "Reason: database or disk is full"));
             db.conn().execute(QStringLiteral("DROP TRIGGER full"));
         } else {
             EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
         }
         ASSERT_EQ(previews.size(), 1u);
         const QStringList lines = previews[0].text().split(u'\n');
-        EXPECT_EQ(lines.value(6), QString::fromLatin1(c.openingLine)) << previews[0].text().toStdString();
+        EXPECT_EQ(lines.value(5), QString::fromLatin1(c.openingLine)) << previews[0].text().toStdString();
     }
 }
 
