@@ -49,6 +49,14 @@ bool DeferredTimer::fireNow()
     return true;
 }
 
+bool DeferredTimer::settle()
+{
+    if (running_)
+        return false;
+    fireNow();
+    return true;
+}
+
 void DeferredTimer::onTimeout()
 {
     if (armed_ && !running_)

@@ -40,6 +40,13 @@ public:
     static void holdCountdowns(bool hold);
     static bool countdownsHeld();
 
+    // Called first by every action that reads what the work brings up to date (Print, Display,
+    // Export): pending work runs now, so a press that comes before the countdown's end never
+    // reads what the work has yet to write. Returns whether the action may go on: false only
+    // while the work itself is running, when a press can come only from within it (the event
+    // loop of a message box it shows); the action then does nothing.
+    bool settle();
+
 signals:
     // After each run of the work.
     void ran();

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QHeaderView>
 #include <QLabel>
@@ -223,14 +224,12 @@ public:
     void add(const std::vector<UnderColumn>& boxes)
     {
         for (const UnderColumn& u : boxes) {
-            m_boxes.push_back(u);
             // The caption goes with a box that stands away from its column.
             auto* caption = new QLabel(m_row);
             caption->setObjectName(u.box->objectName() + QStringLiteral("Caption"));
             caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             caption->hide();
-            m_captions.push_back(caption);
-            m_fonts.push_back(u.box->font());
+            m_boxes.push_back({u.box, u.column, u.top, u.height, caption, u.box->font()});
             u.box->setProperty(UnderGrid, QVariant::fromValue<QObject*>(m_grid.data()));
             u.box->setProperty(UnderColumnNo, u.column);
             u.box->setProperty(UnderCaption, QVariant::fromValue<QObject*>(caption));
@@ -252,8 +251,33 @@ public:
         place();
     }
 
+    // Places the boxes once the current change is in: a fit of many columns (a resize of each)
+    // places them once. Posted to the keeper, so nothing runs once the row is gone.
     void place()
     {
+        if (m_due)
+            return;
+        m_due = true;
+        QMetaObject::invokeMethod(this, [this] { m_due = false; placeNow(); }, Qt::QueuedConnection);
+    }
+
+private:
+    // A box deleted meanwhile drops out, its caption with it.
+    void dropDeleted()
+    {
+        for (auto it = m_boxes.begin(); it != m_boxes.end();) {
+            if (it->box) {
+                ++it;
+                continue;
+            }
+            delete it->caption.data();
+            it = m_boxes.erase(it);
+        }
+    }
+
+    void placeNow()
+    {
+        dropDeleted();
         if (!m_grid || !m_row)
             return;
         const QHeaderView* header = m_grid->horizontalHeader();
@@ -268,11 +292,11 @@ public:
         std::vector<bool> shown;
         std::vector<int> captionRoom;
         for (size_t i = 0; i < count; ++i) {
-            const UnderColumn& u = m_boxes[i];
+            const Kept& u = m_boxes[i];
             under.emplace_back(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
                                u.height > 0 ? u.height : m_line - u.top);
             shown.push_back(!u.box->isHidden());
-            QLabel* caption = m_captions[i];
+            QLabel* caption = u.caption;
             const QString text = model ? model->headerData(u.column, Qt::Horizontal).toString().simplified() : QString();
             if (caption->text() != text)
                 caption->setText(text);
@@ -299,6 +323,8 @@ public:
         // The boxes of a full line that stand away from their columns go below the row, the
         // first full line's on a line of their own under the row's last.
         const int shift = m_fullLines.empty() ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
+        // The row's layout gives it the height asked for; the resize that follows is no cause
+        // to place again (see eventFilter).
         m_row->setFixedHeight(m_line + shift);
         if (shift > 0) {
             // On a full line the boxes whose columns are in view stand under them; the others
@@ -325,7 +351,7 @@ public:
         }
         for (size_t i = 0; i < count; ++i) {
             m_boxes[i].box->setGeometry(places[i]);
-            QLabel* caption = m_captions[i];
+            QLabel* caption = m_boxes[i].caption;
             if (away[i] && shown[i]) {
                 caption->setGeometry(places[i].left() - captionRoom[i], places[i].top(), captionRoom[i] - CaptionGap,
                                      places[i].height());
@@ -339,6 +365,7 @@ public:
                 placed();
     }
 
+public:
     // The width each column must have for the figures under it, in the boxes' own fonts (a
     // box that draws a wide figure smaller has the column widened instead, where the grid
     // keeps its columns fitted).
@@ -348,18 +375,18 @@ public:
             return;
         std::vector<std::pair<int, int>> needs; // column, width
         for (size_t i = 0; i < m_boxes.size(); ++i) {
-            const auto* edit = qobject_cast<const QLineEdit*>(m_boxes[i].box);
+            const auto* edit = qobject_cast<const QLineEdit*>(m_boxes[i].box.data());
             if (!edit || edit->isHidden())
                 continue;
             const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
             const QMargins margins = edit->textMargins();
             // The box keeps 2 px on each side inside its frame.
-            const int need = QFontMetrics(m_fonts[i]).horizontalAdvance(edit->text()) + 2 * frame + 4 + margins.left()
+            const int need = QFontMetrics(m_boxes[i].font).horizontalAdvance(edit->text()) + 2 * frame + 4 + margins.left()
                 + margins.right();
             needs.emplace_back(m_boxes[i].column, need);
         }
         bool changed = false;
-        for (const UnderColumn& u : m_boxes) {
+        for (const Kept& u : m_boxes) {
             int need = 0;
             for (const auto& [column, width] : needs)
                 if (column == u.column)
@@ -378,9 +405,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const bool ownBox = std::any_of(m_boxes.begin(), m_boxes.end(), [watched](const UnderColumn& u) { return u.box == watched; });
+        const bool ownBox = std::any_of(m_boxes.begin(), m_boxes.end(), [watched](const Kept& u) { return u.box == watched; });
         switch (event->type()) {
         case QEvent::Resize:
+            // The row taking the height the placing asked for changes no place either.
+            if (watched == m_row && static_cast<QResizeEvent*>(event)->size().width()
+                                        == static_cast<QResizeEvent*>(event)->oldSize().width())
+                break;
+            [[fallthrough]];
         case QEvent::Move:
         case QEvent::LayoutRequest:
             // A box moves where it is placed: that is no cause to place again.
@@ -409,11 +441,21 @@ private:
     std::set<int> m_fullLines;
     QSize m_widths; // the cells' width and the columns' when the lines were decided
 
+    // A box kept under its column. Held by guarded pointers: a box the form deletes while its
+    // row is shown drops out at the next placing.
+    struct Kept {
+        QPointer<QWidget> box;
+        int column = 0;
+        int top = 0;
+        int height = 0;
+        QPointer<QLabel> caption;
+        QFont font;
+    };
+
     QPointer<QTableView> m_grid;
     QPointer<QWidget> m_row;
-    std::vector<UnderColumn> m_boxes;
-    std::vector<QLabel*> m_captions;
-    std::vector<QFont> m_fonts;
+    std::vector<Kept> m_boxes;
+    bool m_due = false; // a placing is posted
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_placed;
 };
 

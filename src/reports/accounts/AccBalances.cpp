@@ -347,6 +347,10 @@ void AccBalances::buttonsEnabled(bool on)
 
 void AccBalances::startWork()
 {
+    // The posting values the stock at the costs the opening's refresh stores: a press before it
+    // has run runs it first.
+    if (!m_parent.CostTimer.settle())
+        return;
     buttonsEnabled(false);
     m_lookup->lookup().list->hide();
     try {

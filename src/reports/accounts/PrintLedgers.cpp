@@ -112,8 +112,14 @@ MultiLedgerRequest PrintLedgers::request() const
 
 void PrintLedgers::PrintBttn_Click()
 {
+    // A press before the opening's refresh has run brings the balances up to date first; a
+    // refresh that fails for this press has said why already.
+    const bool refreshing = Timer1.isArmed();
+    if (!Timer1.settle())
+        return;
     if (!m_balancesCurrent) {
-        ui::messageBox(QString::fromLatin1(StaleBalancesMessage), windowTitle(), ui::Icon::Critical);
+        if (!refreshing)
+            ui::messageBox(QString::fromLatin1(StaleBalancesMessage), windowTitle(), ui::Icon::Critical);
         return;
     }
     if (!check())

@@ -114,13 +114,6 @@ ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> c
     m_view->viewport()->installEventFilter(this);
 }
 
-ReportGrid::~ReportGrid()
-{
-    // The totals row goes first: its boxes are placed (and the labels beside them) as it is
-    // hidden, while this grid's members still stand.
-    delete m_totals;
-}
-
 QLineEdit* ReportGrid::addTotal(const QString& name, int column)
 {
     auto* edit = new QLineEdit(m_totals);

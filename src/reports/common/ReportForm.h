@@ -53,7 +53,6 @@ class ReportGrid : public QWidget {
     Q_OBJECT
 public:
     ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> columns, QWidget* parent = nullptr);
-    ~ReportGrid() override;
 
     QTableView* view() const { return m_view; }
     // The container of the total boxes (`LedgerTotals` in the day book).

@@ -390,14 +390,19 @@ bool InventoryBalances::ReportGridQuery()
     return ran;
 }
 
+// Each action values stock at the costs the opening's refresh stores: a press before it has run
+// runs it first.
+
 void InventoryBalances::ViewBttn_Click()
 {
+    if (!m_parent.CostTimer.settle())
+        return;
     ReportViewBttn([this] { return criteriaCheck(); }, [this] { return ReportGridQuery(); });
 }
 
 void InventoryBalances::PrintBttn_Click(int index)
 {
-    if (!criteriaCheck(Wording::Print))
+    if (!m_parent.CostTimer.settle() || !criteriaCheck(Wording::Print))
         return;
     const BalanceRequest r = request();
     const bool grouped = r.items != BalanceRequest::Items::Range;
@@ -423,6 +428,8 @@ void InventoryBalances::PrintBttn_Click(int index)
 
 void InventoryBalances::ExcelBttn_Click()
 {
+    if (!m_parent.CostTimer.settle())
+        return;
     const auto spec = [this] {
         ExportSpec s;
         s.title = Caption;

@@ -317,14 +317,19 @@ bool ItemSaleProfit::ReportGridQuery()
     return true;
 }
 
+// Both actions read the costs the opening's refresh stores: a press before it has run runs it
+// first.
+
 void ItemSaleProfit::ViewBttn_Click()
 {
+    if (!m_parent.CostTimer.settle())
+        return;
     ReportViewBttn([this] { return criteriaCheck(false); }, [this] { return ReportGridQuery(); });
 }
 
 void ItemSaleProfit::PrintBttn_Click()
 {
-    if (!criteriaCheck(true))
+    if (!m_parent.CostTimer.settle() || !criteriaCheck(true))
         return;
     const ProfitRequest r = request();
     const ItemProfitsCaptions captions{

@@ -153,7 +153,8 @@ MultiBinRequest PrintBins::request() const
 
 void PrintBins::PrintBttn_Click()
 {
-    if (!check())
+    // A press before the opening's store has run stores the quantities first.
+    if (!Timer1.settle() || !check())
         return;
     const MultiBinRequest r = request();
     report::printReport(

@@ -5,6 +5,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kInterval = 20;
@@ -93,6 +95,35 @@ TEST_F(DeferredTimerTest, ArmingDuringTheWorkGivesOneMoreRun)
     QTest::qWait(kWellAfter);
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(timer.isArmed());
+}
+
+// An action that reads what the work writes settles the timer first: pending work runs before
+// it, once; with nothing pending the action goes on without a run.
+TEST_F(DeferredTimerTest, SettleRunsPendingWorkBeforeTheActionGoesOn)
+{
+    timer.arm();
+    EXPECT_TRUE(timer.settle());
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(timer.isArmed());
+    EXPECT_TRUE(timer.settle());
+    EXPECT_EQ(runs, 1);
+}
+
+// An action asked for from within the work (a message box's event loop) does not go on, and
+// does not run the work inside itself.
+TEST_F(DeferredTimerTest, SettleWhileTheWorkRunsHoldsTheAction)
+{
+    std::vector<bool> settled;
+    timer.setWork([this, &settled] {
+        ++runs;
+        timer.arm();
+        settled.push_back(timer.settle());
+        timer.disarm();
+    });
+    timer.arm();
+    EXPECT_TRUE(timer.settle());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(settled, std::vector<bool>{false});
 }
 
 TEST_F(DeferredTimerTest, ArmingDoesNotRestartTheCountdown)

@@ -417,8 +417,51 @@ TEST(GridColumnsTest, BoxesStayUnderTheirColumns)
     EXPECT_EQ(third->geometry(), QRect(leftOf(2), 2, 150, 20));
 
     grid->setColumnWidth(0, 200);
+    QApplication::processEvents();
     EXPECT_EQ(first->width(), 200);
     EXPECT_EQ(third->x(), leftOf(2));
+}
+
+// A box the form deletes while its row is shown drops out, its caption with it; the others are
+// placed as before, once for a run of column changes (a fit of every column).
+TEST(GridColumnsTest, ADeletedBoxDropsOutAndOneRunOfChangesPlacesOnce)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    QStandardItemModel model(3, 4);
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    for (int c = 0; c < 4; ++c)
+        grid->setColumnWidth(c, 150);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(24);
+    auto* first = new QLineEdit(row);
+    auto* second = new QLineEdit(row);
+    second->setObjectName(QStringLiteral("Second"));
+    auto* fourth = new QLineEdit(row);
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    ui::keepUnderColumns(grid, row, {{first, 0}, {second, 1}, {fourth, 3}});
+    int placings = 0;
+    ui::whenUnderColumnsPlaced(row, &form, [&placings] { ++placings; });
+    form.resize(900, 300);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_NE(row->findChild<QLabel*>(QStringLiteral("SecondCaption")), nullptr);
+
+    delete second;
+    placings = 0;
+    for (int c = 0; c < 4; ++c)
+        grid->setColumnWidth(c, 120 + 10 * c);
+    QApplication::processEvents();
+
+    const auto leftOf = [&](int column) {
+        return row->mapFrom(&form, grid->viewport()->mapTo(&form, QPoint(grid->columnViewportPosition(column), 0))).x();
+    };
+    EXPECT_EQ(first->geometry(), QRect(leftOf(0), 0, 120, 24));
+    EXPECT_EQ(fourth->geometry(), QRect(leftOf(3), 0, 150, 24));
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("SecondCaption")), nullptr);
+    EXPECT_EQ(placings, 1);
 }
 
 // A shown form of a six-column grid `width` px wide (columns of 120 px, cells from its left
@@ -712,6 +755,8 @@ TEST(GridColumnsTest, AColumnWidensForTheTotalUnderIt)
     ASSERT_LT(before, need);
 
     total->setText(sum);
+    // The fit, then the placing it causes.
+    QApplication::processEvents();
     QApplication::processEvents();
 
     EXPECT_EQ(grid->columnWidth(1), need);

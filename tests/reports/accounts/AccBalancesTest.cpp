@@ -115,6 +115,21 @@ TEST_F(AccBalancesTest, WorkedExampleInTwoAndSixColumns)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
+// Display pressed as the window opens, before the cost refresh's countdown has run out: the
+// refresh runs first and the closing stock is posted at the cost it stored (ten at 30, not
+// the stale 99).
+TEST_F(AccBalancesTest, DisplayBeforeTheCostRefreshRanRefreshesFirst)
+{
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationType = 1, ValuationCost2 = 99 WHERE ItemName = 'Tea'"));
+    reports::AccBalances* f = form();
+    ASSERT_TRUE(parent->CostTimer.isArmed());
+    f->BalDt[1]->setDate(QDate(2027, 6, 30));
+    display(f);
+    EXPECT_FALSE(parent->CostTimer.isArmed());
+    EXPECT_EQ(rows(f->DetailGrid2).value(2), QStringLiteral("13001001|Closing Inventory|300.00|"));
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+}
+
 TEST_F(AccBalancesTest, ScopesNarrowBothLists)
 {
     reports::AccBalances* f = form();

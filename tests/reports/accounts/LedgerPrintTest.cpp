@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -114,6 +115,51 @@ TEST_F(LedgerPrintTest, MultiLedgerWhoseRefreshFailsSaysWhyAndPrintsNothing)
     again.Timer1.fireNow();
     EXPECT_TRUE(svc.messages().empty());
     EXPECT_TRUE(again.PrintBttn->isEnabled());
+}
+
+// Print pressed as the dialog shows, before its refresh's countdown has run out: the refresh
+// runs first and the print follows with the balances it stored; a refresh that fails says why,
+// once, and nothing prints.
+TEST_F(LedgerPrintTest, MultiLedgerPrintedBeforeItsRefreshRanRefreshesFirst)
+{
+    const struct {
+        const char* name;
+        bool failing;
+    } cases[] = {{"a sound book", false}, {"a full disk", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = 1, Status = 'Stale'"));
+        if (c.failing)
+            db.conn().execute(QStringLiteral("CREATE TRIGGER NoBalance BEFORE UPDATE OF Balance ON SubTransactions "
+                                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        previews.clear();
+        svc.clearRecords();
+        reports::PrintLedgers dialog(*parent);
+        dialog.show();
+        ASSERT_TRUE(dialog.Timer1.isArmed());
+        QTest::keyClick(dialog.PrintBttn, Qt::Key_Space);
+        EXPECT_FALSE(dialog.Timer1.isArmed());
+        if (!c.failing) {
+            EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
+            ASSERT_EQ(previews.size(), 1u);
+            const QStringList lines = previews[0].text().split(u'\n');
+            const qsizetype at = lines.indexOf(QStringLiteral("12001002 | Ahmed Stores"));
+            ASSERT_GE(at, 0) << previews[0].text().toStdString();
+            EXPECT_EQ(lines.mid(at + 3, 3), (QStringList{QStringLiteral("10-08-26 | SI 1 | Sale | 320.00 | 320.00 | Debit"),
+                                                        QStringLiteral("15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit"),
+                                                        QStringLiteral("Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit")}));
+            EXPECT_FALSE(previews[0].text().contains(QStringLiteral("Stale")));
+        } else {
+            ASSERT_EQ(svc.messages().size(), 1);
+            EXPECT_EQ(svc.lastMessage().text,
+                      QStringLiteral("The account balances could not be brought up to date, so the ledgers cannot be "
+                                     "printed. Close this window and open it again to retry.\n\n"
+                                     "Reason: database or disk is full"));
+            EXPECT_TRUE(previews.empty());
+            EXPECT_FALSE(dialog.PrintBttn->isEnabled());
+            db.conn().execute(QStringLiteral("DROP TRIGGER NoBalance"));
+        }
+    }
 }
 
 TEST_F(LedgerPrintTest, MultiLedgerRefreshesThenPrintsTheChosenAccounts)

@@ -415,6 +415,46 @@ TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
     EXPECT_TRUE(previews[0].text().contains(QStringLiteral("30-06-26 | OE 1 | 40.00 | 7.50 | Crtns"))) << previews[0].text().toStdString();
 }
 
+// Print pressed as the dialog shows, before its store's countdown has run out: the store runs
+// first and the cards print the quantities it stored; a store that fails says why, once, and
+// the cards print what was stored before.
+TEST_F(BinPrintTest, APrintBeforeTheStoreRanStoresFirst)
+{
+    writeWorkedExample();
+    const struct {
+        const char* name;
+        bool failing;
+        const char* openingLine;
+    } cases[] = {{"a sound book", false, "30-06-26 | OE 1 | 40.00 | 40.00 | Crtns"},
+                 {"a full disk", true, "30-06-26 | OE 1 | 40.00 | 7.50 | Crtns"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().executeScript(QStringLiteral("UPDATE StockRunning SET Running = 7.5; DELETE FROM ItemStale; "
+                                               "INSERT INTO ItemStale (fyid, ItemCode) SELECT DISTINCT 1, ItemCode FROM StockFlow;"));
+        if (c.failing)
+            db.conn().execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON StockRunning "
+                                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+        previews.clear();
+        svc.clearRecords();
+        reports::PrintBins dialog(*parent);
+        dialog.show();
+        ASSERT_TRUE(dialog.Timer1.isArmed());
+        QTest::keyClick(dialog.PrintBttn, Qt::Key_Space);
+        EXPECT_FALSE(dialog.Timer1.isArmed());
+        if (c.failing) {
+            ASSERT_EQ(svc.messages().size(), 1);
+            EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The bin card balances could not be brought up to date.\n\n"
+                                                             "Reason: database or disk is full"));
+            db.conn().execute(QStringLiteral("DROP TRIGGER full"));
+        } else {
+            EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
+        }
+        ASSERT_EQ(previews.size(), 1u);
+        const QStringList lines = previews[0].text().split(u'\n');
+        EXPECT_EQ(lines.value(5), QString::fromLatin1(c.openingLine)) << previews[0].text().toStdString();
+    }
+}
+
 TEST_F(BinPrintTest, RefusalsInOrder)
 {
     writeWorkedExample();

@@ -76,6 +76,39 @@ TEST_F(InventoryBalancesTest, AFailedCostRefreshIsSaidOnceByTheWindowThatNeededI
     }
 }
 
+// View or Print pressed as the window opens, before the cost refresh's countdown has run out:
+// the refresh runs first and the stock is valued at the costs it stored (the other item's 7
+// received at 3.00, not the stale 9.99).
+TEST_F(InventoryBalancesTest, AnActionBeforeTheCostRefreshRanRefreshesFirst)
+{
+    writeWorkedExample();
+    const struct {
+        const char* name;
+        std::function<void(reports::InventoryBalances*)> press;
+        size_t printed;
+    } cases[] = {
+        {"View", [](reports::InventoryBalances* f) { f->ViewBttn->click(); }, 0},
+        {"Print", [](reports::InventoryBalances* f) { f->PrintBttn[0]->click(); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationType = 1, ValuationCost2 = 9.99 WHERE ItemCode = ?"),
+                          {otherItem});
+        previews.clear();
+        svc.clearRecords();
+        reports::InventoryBalances* form = balances();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(parent->CostTimer.isArmed());
+        c.press(form);
+        EXPECT_FALSE(parent->CostTimer.isArmed());
+        EXPECT_EQ(shown(form).value(1), QStringLiteral("ABX1|Other|0.00|7.00|0.00|7.00|Crtns|3.00|21.00"));
+        EXPECT_EQ(form->InvValLbl->text(), QStringLiteral("1083.50"));
+        EXPECT_EQ(previews.size(), c.printed);
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        form->close();
+    }
+}
+
 TEST_F(InventoryBalancesTest, WorkedExampleAndEachCriterion)
 {
     writeWorkedExample();

@@ -226,7 +226,7 @@ TEST_F(ItemSaleProfitTest, CountsNetSalesOfTheYearAndEachCriterionNarrowsThem)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
-TEST_F(ItemSaleProfitTest, CostsAtTheCostStoredWhenRunAfterTheRefresh)
+TEST_F(ItemSaleProfitTest, CostsAtTheCostTheRefreshStoresEvenWhenPressedBeforeIt)
 {
     writeWorkedExample();
     // A weighted item whose stored cost is stale: the refresh that opening starts recomputes
@@ -235,13 +235,12 @@ TEST_F(ItemSaleProfitTest, CostsAtTheCostStoredWhenRunAfterTheRefresh)
                       {otherItem});
     db.addStockOut(sale(32, QDate(2026, 11, 1)), otherItem, 2, amount("5.00"));
     ItemSaleProfit* form = profit();
+    // Pressed before the refresh's countdown has run out: the refresh runs first.
+    ASSERT_TRUE(parent->CostTimer.isArmed());
     form->ViewBttn->click();
-    EXPECT_EQ(shown(form).last(), QStringLiteral("ABX1|Other|2.00|Crtns|9.99|19.98|10.00|(9.98)"));
-    EXPECT_EQ(totals(form), QStringLiteral("707.48|1110.00|402.52"));
-
-    parent->CostTimer.fireNow();
-    form->ViewBttn->click();
+    EXPECT_FALSE(parent->CostTimer.isArmed());
     EXPECT_EQ(shown(form).last(), QStringLiteral("ABX1|Other|2.00|Crtns|3.00|6.00|10.00|4.00"));
+    EXPECT_EQ(totals(form), QStringLiteral("693.50|1110.00|416.50"));
 
     // A new cost changes the cost and profit of the same sales.
     db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = 13.25 WHERE ItemCode = ?"), {item});
