@@ -31,7 +31,7 @@ class PrintLedgers : public QDialog, public ManyLedgersPanel {
 public:
     explicit PrintLedgers(shell::Parent& parent, QWidget* owner = nullptr);
 
-    ui::DeferredTimer Timer1; // 200 ms after opening: LedgerBalanceRefresh
+    ui::DeferredTimer Timer1; // 200 ms after opening, or first thing on a Print: LedgerBalanceRefresh
 
     report::DataMember MultiLedgersQry;
 

@@ -28,7 +28,7 @@ class PrintBins : public QDialog, public ManyLedgersPanel {
 public:
     explicit PrintBins(shell::Parent& parent, QWidget* owner = nullptr);
 
-    ui::DeferredTimer Timer1; // 200 ms after opening: the running quantities are stored
+    ui::DeferredTimer Timer1; // 200 ms after opening, or first thing on a Print: the running quantities are stored
 
     // The print data, borrowed by the layout and closed when its preview closes.
     report::DataMember MultiBinQry;
