@@ -230,9 +230,10 @@ public:
             caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             caption->hide();
             m_boxes.push_back({u.box, u.column, u.top, u.height, caption, u.box->font()});
-            u.box->setProperty(UnderGrid, QVariant::fromValue<QObject*>(m_grid.data()));
+            // Guarded: a grid or caption deleted before the box reads as none, never as freed memory.
+            u.box->setProperty(UnderGrid, QVariant::fromValue(QPointer<QObject>(m_grid.data())));
             u.box->setProperty(UnderColumnNo, u.column);
-            u.box->setProperty(UnderCaption, QVariant::fromValue<QObject*>(caption));
+            u.box->setProperty(UnderCaption, QVariant::fromValue(QPointer<QObject>(caption)));
             u.box->installEventFilter(this);
             if (auto* edit = qobject_cast<QLineEdit*>(u.box))
                 connect(edit, &QLineEdit::textChanged, this, &UnderColumns::holdFigures);
@@ -600,11 +601,11 @@ std::vector<bool> keepInView(std::vector<QRect>& places, const std::vector<bool>
 UnderColumnOf underColumnOf(const QWidget* box)
 {
     UnderColumnOf of;
-    of.grid = qobject_cast<const QTableView*>(box->property(UnderGrid).value<QObject*>());
+    of.grid = qobject_cast<const QTableView*>(box->property(UnderGrid).value<QPointer<QObject>>().data());
     if (!of.grid)
         return {};
     of.column = box->property(UnderColumnNo).toInt();
-    of.caption = qobject_cast<const QWidget*>(box->property(UnderCaption).value<QObject*>());
+    of.caption = qobject_cast<const QWidget*>(box->property(UnderCaption).value<QPointer<QObject>>().data());
     return of;
 }
 

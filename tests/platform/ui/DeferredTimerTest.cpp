@@ -128,11 +128,13 @@ TEST_F(DeferredTimerTest, SettleWhileTheWorkRunsHoldsTheAction)
 
 TEST_F(DeferredTimerTest, ArmingDoesNotRestartTheCountdown)
 {
-    ui::DeferredTimer slow(60000, [this] { ++runs; });
+    // A coarse timer's deadline may stray by 5% of its interval, far less than the time let
+    // pass here.
+    ui::DeferredTimer slow(1000, [this] { ++runs; });
     slow.arm();
-    QThread::msleep(20); // time passes and no event runs, so it cannot fire meanwhile
+    QThread::msleep(300); // time passes and no event runs, so it cannot fire meanwhile
     const int before = slow.remainingMs();
-    ASSERT_LT(before, 60000);
+    ASSERT_LT(before, 1000);
     slow.arm();
     // A restart would have set the countdown back to the whole interval.
     EXPECT_LE(slow.remainingMs(), before);

@@ -5,6 +5,7 @@
 #include "fixtures/TestDatabase.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/ui/ScriptedService.h"
+#include "reports/accounts/AccBalances.h"
 #include "reports/accounts/AccountReportWindows.h"
 #include "reports/inventory/InventoryReportWindows.h"
 #include "reports/sales/TradeReportWindows.h"
@@ -122,9 +123,10 @@ TEST_F(ExportWidthsTest, EveryWorkbookSetsTheWidthsOfItsLayout)
         svc.clearRecords();
         c.prepare(w);
         w->findChild<QPushButton*>(QStringLiteral("ExcelBttn"))->click();
-        // The trial balance writes its workbook after its grids fill, a moment later.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !svc.filesOpened().isEmpty(); }, 5000))
-            << svc.lastMessage().text.toStdString();
+        // The trial balance writes its workbook after its grids fill, on its timer's tick.
+        if (auto* balances = qobject_cast<reports::AccBalances*>(w))
+            ASSERT_TRUE(balances->Timer1.fireNow());
+        ASSERT_FALSE(svc.filesOpened().isEmpty()) << svc.lastMessage().text.toStdString();
         const QString path = svc.filesOpened().constFirst();
 
         const fixtures::SheetReader sheet(path);

@@ -219,7 +219,8 @@ TEST_F(ReportTotals, TheFitCheckNamesATotalUnderAnotherColumnWithoutItsCaption)
     show(650);
     ASSERT_EQ(underOwnColumn(), (std::vector<bool>{true, true, false}));
     ASSERT_EQ(faults(), QStringList());
-    captionOf(totals[2])->hide();
+    // A caption hidden by hand is shown again at the next placing; one gone stays gone.
+    delete captionOf(totals[2]);
     EXPECT_EQ(faults(),
               QStringList{QStringLiteral("Report: T5: the total of \"Balance Amount\" stands under \"Reference\" without its caption")});
 }

@@ -4,6 +4,7 @@
 // challan that keeps an order's reference through later saves.
 
 #include "OrderFixture.h"
+#include "fixtures/WindowFit.h"
 
 #include <QDialog>
 
@@ -67,7 +68,8 @@ TEST_F(DeliveryChallanForm, SaveStoresTheChallanWithoutLedgerAtTheChosenLocation
     ASSERT_TRUE(typeCell(f, 8, BonusCol, QStringLiteral("1")));
     EXPECT_EQ(f->TCtn->text(), "7.5000");
     EXPECT_EQ(f->TBonus->text(), "1.2667");
-    // "Total (Crtns)" is summed under its own column.
+    // "Total (Crtns)" is summed under its own column, once the placing queued by the typing ran.
+    fixtures::settle();
     EXPECT_TRUE(f->TQty->isVisible());
     EXPECT_EQ(f->TQty->text(), "8.77");
     const QPoint under = f->Grid->viewport()->mapTo(f, QPoint(f->Grid->columnViewportPosition(QuantityCol), 0));
