@@ -33,8 +33,6 @@ TEST(AccountKeyboardTest, EveryWindowWalksByKeyboard)
     fixtures::addWideBook(db);
     fixtures::KeyboardRun run(db, svc, [](shell::Parent& p) { accounts::registerAccountWindows(p); });
     run.walkEveryWindow({QStringLiteral("FindBttn")});
-    // Windows whose walk is still to come: with a bank account type in the book, the bank
-    // accounts' form is not walked round by Tab yet.
-    const QStringList pending = {QStringLiteral("ModifyBanks")};
-    EXPECT_EQ(run.faultText(pending), "");
+    EXPECT_EQ(run.faultText(), "");
 }
+
