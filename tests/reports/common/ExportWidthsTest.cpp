@@ -124,8 +124,9 @@ TEST_F(ExportWidthsTest, EveryWorkbookSetsTheWidthsOfItsLayout)
         c.prepare(w);
         w->findChild<QPushButton*>(QStringLiteral("ExcelBttn"))->click();
         // The trial balance writes its workbook after its grids fill, on its timer's tick.
-        if (auto* balances = qobject_cast<reports::AccBalances*>(w))
+        if (auto* balances = qobject_cast<reports::AccBalances*>(w)) {
             ASSERT_TRUE(balances->Timer1.fireNow());
+        }
         ASSERT_FALSE(svc.filesOpened().isEmpty()) << svc.lastMessage().text.toStdString();
         const QString path = svc.filesOpened().constFirst();
 
