@@ -330,16 +330,21 @@ void createMissingBookIndexes(db::Connection& conn)
     }
 }
 
-// The ledger lines' copy of their document's date came with version 4, and with it the
-// ledger's index, which replaced the index on the account alone. Filled here while the
-// triggers that keep it are dropped, so that each line is written once.
+// The lines' copy of their document's date: the ledger lines' came with version 4, and with
+// it the ledger's index, which replaced the index on the account alone; the stock lines' with
+// version 5 (the bin cards' index is made with the book's other missing indexes, after this).
+// Filled here while the triggers that keep it are dropped, so that each line is written once.
 void addLineDates(db::Connection& conn)
 {
-    if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('SubTransactions') WHERE name = 'LineDate'")).isNull())
-        conn.execute(QStringLiteral("ALTER TABLE SubTransactions ADD COLUMN LineDate TEXT"));
     conn.execute(QStringLiteral("DROP INDEX IF EXISTS SubTransactions_AccCode"));
-    conn.execute(QStringLiteral("UPDATE SubTransactions SET LineDate = t.TranDate FROM Transactions t "
-                                "WHERE t.TranNo = SubTransactions.TranNo AND SubTransactions.LineDate IS NOT t.TranDate"));
+    for (const char* table : {"SubTransactions", "StockFlow"}) {
+        const QString name = QLatin1String(table);
+        if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = 'LineDate'").arg(name)).isNull())
+            conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN LineDate TEXT").arg(name));
+        conn.execute(QStringLiteral("UPDATE %1 SET LineDate = t.TranDate FROM Transactions t "
+                                    "WHERE t.TranNo = %1.TranNo AND %1.LineDate IS NOT t.TranDate")
+                         .arg(name));
+    }
 }
 
 } // namespace

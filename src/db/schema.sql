@@ -131,11 +131,15 @@ CREATE TABLE StockFlow (
     PackPcs         REAL DEFAULT 0,
     Packing         TEXT DEFAULT '',
     LocationID      INTEGER NOT NULL DEFAULT 0,
-    Balance         REAL
+    Balance         REAL,
+    LineDate        TEXT            -- the document's TranDate, kept by triggers as SubTransactions'
 );
 -- A document's lines with what stock balances and costs read, so summing them skips the table.
 CREATE INDEX StockFlow_TranNo ON StockFlow (TranNo, ItemCode, StockIn, StockOut, ItemValue);
 CREATE INDEX StockFlow_ItemCode ON StockFlow (ItemCode, LocationID);
+-- An item's lines in the bin card's order (date, then FlowId, the rowid every index ends
+-- with): the cards are read from here as they print, without sorting an item's lines.
+CREATE INDEX StockFlow_ItemDate ON StockFlow (ItemCode, LineDate);
 
 -- Receivables: rows that open a customer invoice or settle part of it.
 CREATE TABLE AgingDr (
@@ -754,9 +758,9 @@ BEGIN
         LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
 END;
 
--- A ledger line carries its document's date (LineDate), for the ledger's index: set as the
--- line is written or moved to another document, and on every line when the document's date
--- changes, whatever wrote it.
+-- A ledger or stock line carries its document's date (LineDate), for the ledger's and the bin
+-- cards' indexes: set as the line is written or moved to another document, and on every line
+-- when the document's date changes, whatever wrote it.
 CREATE TRIGGER IF NOT EXISTS SubTransactions_DateIn AFTER INSERT ON SubTransactions
 WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
 BEGIN
@@ -769,10 +773,23 @@ BEGIN
     UPDATE SubTransactions SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
     WHERE Serial = new.Serial;
 END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_DateIn AFTER INSERT ON StockFlow
+WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+BEGIN
+    UPDATE StockFlow SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+    WHERE FlowId = new.FlowId;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_DateChange AFTER UPDATE OF TranNo, LineDate ON StockFlow
+WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+BEGIN
+    UPDATE StockFlow SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+    WHERE FlowId = new.FlowId;
+END;
 CREATE TRIGGER IF NOT EXISTS Transactions_DateLines AFTER UPDATE OF TranDate ON Transactions
 WHEN old.TranDate IS NOT new.TranDate
 BEGIN
     UPDATE SubTransactions SET LineDate = new.TranDate WHERE TranNo = new.TranNo;
+    UPDATE StockFlow SET LineDate = new.TranDate WHERE TranNo = new.TranNo;
 END;
 
 -- Accounts and items whose stored running balances (SubTransactions.Balance and Status,

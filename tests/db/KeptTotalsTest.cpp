@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using fixtures::TestDatabase;
 using text::Money;
 
@@ -426,6 +428,13 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "DROP TRIGGER Transactions_DayBookMove; PRAGMA user_version = 3;",
          false},
         {"version 3: the running quantities kept in StockFlow under one filter a year", VersionThreeScript, false},
+        {"version 4: a book without the stock lines' dates and the bin cards' index",
+         "DROP TRIGGER StockFlow_DateIn; DROP TRIGGER StockFlow_DateChange; DROP TRIGGER Transactions_DateLines; "
+         "CREATE TRIGGER Transactions_DateLines AFTER UPDATE OF TranDate ON Transactions "
+         "WHEN old.TranDate IS NOT new.TranDate BEGIN "
+         "UPDATE SubTransactions SET LineDate = new.TranDate WHERE TranNo = new.TranNo; END; "
+         "DROP INDEX StockFlow_ItemDate; ALTER TABLE StockFlow DROP COLUMN LineDate; PRAGMA user_version = 4;",
+         false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "
          "PRAGMA user_version = 3;",
@@ -460,16 +469,19 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM ItemRunningFilter) + "
                                              "(SELECT COUNT(*) FROM ItemRunning)")).toInt(), 0);
         EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
-        // Every line carries its document's date, those written under the other version too.
+        // Every ledger and stock line carries its document's date, those written under the
+        // other version too.
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(LineDate, ' ') FROM (SELECT LineDate "
                                              "FROM SubTransactions WHERE AccCode = ? ORDER BY Serial)"),
                               {acc})
                       .toString(),
                   QStringLiteral("2026-08-03 2026-09-01"));
-        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions s JOIN Transactions t "
-                                             "ON t.TranNo = s.TranNo WHERE s.LineDate IS NOT t.TranDate"))
-                      .toInt(),
-                  0);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT group_concat(LineDate, ' ') FROM (SELECT LineDate "
+                                             "FROM StockFlow WHERE ItemCode = ? ORDER BY FlowId)"),
+                              {item})
+                      .toString(),
+                  QStringLiteral("2026-08-03 2026-09-01"));
+        EXPECT_EQ(fixtures::compareRunningBalances(conn).lineDates, 0);
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Debit || ' ' || Lines FROM AccMonths WHERE AccCode = ? "
                                              "AND Month = '2026-09'"),
                               {acc})
@@ -482,7 +494,9 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, ItemCode, StockOut, LocationID) VALUES (?, ?, 1, 1)"),
                      {third, item});
         conn.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {first});
+        conn.execute(QStringLiteral("UPDATE Transactions SET TranDate = '2026-09-02' WHERE TranNo = ?"), {third});
         EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
+        EXPECT_EQ(fixtures::compareRunningBalances(conn).lineDates, 0);
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE Month = '2026-08'")).toInt(), 0);
         // Once only.
         EXPECT_FALSE(appdb::ensureKeptTotals(conn));
@@ -621,9 +635,10 @@ TEST(KeptTotalsVersions, SqlIsComparedWithoutItsLayout)
     }
 }
 
-// The ledger's index reads a line's date from the line: it follows its document's date
-// whatever writes the line or the document, and a date written on the line itself gives way.
-TEST_F(KeptTotalsBook, LedgerLinesCarryTheirDocumentsDate)
+// The ledger's and the bin cards' indexes read a line's date from the line: a ledger or stock
+// line follows its document's date whatever writes the line or the document, and a date
+// written on the line itself gives way.
+TEST_F(KeptTotalsBook, LinesCarryTheirDocumentsDate)
 {
     db::Connection& c = t.conn();
     const auto docOn = [&](const char* date) {
@@ -632,45 +647,70 @@ TEST_F(KeptTotalsBook, LedgerLinesCarryTheirDocumentsDate)
     };
     const qint64 july15 = docOn("2026-07-15");
     const qint64 aug1 = docOn("2026-08-01");
-    const qint64 debit15 = c.scalar(QStringLiteral("SELECT Serial FROM SubTransactions WHERE TranNo = ? AND AccCode = ?"),
-                                    {july15, acc})
-                               .toLongLong();
-    const qint64 credit15 =
-        c.scalar(QStringLiteral("SELECT Serial FROM SubTransactions WHERE TranNo = ? AND AccCode = 40001001"), {july15})
-            .toLongLong();
+    t.addStockIn(july15, item, 1, m("3"));
+    struct Lines {
+        const char* table;
+        const char* key;
+        QString added; // a line of document ? written with another date
+        qint64 first = 0; // two lines of the 15 July document
+        qint64 second = 0;
+    };
+    Lines kinds[] = {
+        {"SubTransactions", "Serial",
+         QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, Debit, LineDate) VALUES (?, %1, 10000, '2000-01-01')")
+             .arg(acc)},
+        {"StockFlow", "FlowId",
+         QStringLiteral("INSERT INTO StockFlow (TranNo, ItemCode, StockOut, LocationID, LineDate) "
+                        "VALUES (?, 'SOAP01', 1, 1, '2000-01-01')")},
+    };
+    for (Lines& k : kinds) {
+        const auto keys =
+            c.select(QStringLiteral("SELECT %1 FROM %2 WHERE TranNo = ? ORDER BY %1").arg(k.key, k.table), {july15}).rows;
+        ASSERT_EQ(keys.size(), 2u) << k.table;
+        k.first = keys[0][0].toLongLong();
+        k.second = keys[1][0].toLongLong();
+    }
     struct Step {
         const char* what;
-        QString sql;
-        db::Params params;
-        qint64 serial;    // the line looked at after the step
-        QVariant date;    // its date
+        std::function<QString(const Lines&)> sql; // on the lines' table, %1, keyed by %2
+        std::function<db::Params(const Lines&)> params;
+        std::function<qint64(const Lines&)> line; // the line looked at after the step; 0: the last written
+        QVariant date;                             // its date
     };
+    const auto onLines = [](const char* sql) {
+        return [sql](const Lines& k) { return QString::fromLatin1(sql).arg(k.table, k.key); };
+    };
+    const auto onDocuments = [](const char* sql) { return [sql](const Lines&) { return QString::fromLatin1(sql); }; };
+    const auto first = [](const Lines& k) { return k.first; };
+    const auto second = [](const Lines& k) { return k.second; };
     const Step steps[] = {
-        {"written with the document", QStringLiteral("SELECT 1"), {}, debit15, QStringLiteral("2026-07-15")},
-        {"the document's date changed", QStringLiteral("UPDATE Transactions SET TranDate = '2026-09-05' WHERE TranNo = ?"),
-         {july15}, credit15, QStringLiteral("2026-09-05")},
-        {"the line moved to another document", QStringLiteral("UPDATE SubTransactions SET TranNo = ? WHERE Serial = ?"),
-         {aug1, debit15}, debit15, QStringLiteral("2026-08-01")},
-        {"another date written on the line", QStringLiteral("UPDATE SubTransactions SET LineDate = '1999-01-01' WHERE Serial = ?"),
-         {credit15}, credit15, QStringLiteral("2026-09-05")},
-        {"the document's date removed", QStringLiteral("UPDATE Transactions SET TranDate = NULL WHERE TranNo = ?"),
-         {july15}, credit15, QVariant()},
-        {"a line written with another date",
-         QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, Debit, LineDate) VALUES (?, ?, 10000, '2000-01-01')"),
-         {aug1, acc}, 0, QStringLiteral("2026-08-01")},
+        {"written with the document", onDocuments("SELECT 1"), [](const Lines&) { return db::Params{}; }, first,
+         QStringLiteral("2026-07-15")},
+        {"the document's date changed", onDocuments("UPDATE Transactions SET TranDate = '2026-09-05' WHERE TranNo = ?"),
+         [&](const Lines&) { return db::Params{july15}; }, second, QStringLiteral("2026-09-05")},
+        {"the line moved to another document", onLines("UPDATE %1 SET TranNo = ? WHERE %2 = ?"),
+         [&](const Lines& k) { return db::Params{aug1, k.first}; }, first, QStringLiteral("2026-08-01")},
+        {"another date written on the line", onLines("UPDATE %1 SET LineDate = '1999-01-01' WHERE %2 = ?"),
+         [](const Lines& k) { return db::Params{k.second}; }, second, QStringLiteral("2026-09-05")},
+        {"the document's date removed", onDocuments("UPDATE Transactions SET TranDate = NULL WHERE TranNo = ?"),
+         [&](const Lines&) { return db::Params{july15}; }, second, QVariant()},
+        {"a line written with another date", [](const Lines& k) { return k.added; },
+         [&](const Lines&) { return db::Params{aug1}; }, [](const Lines&) { return qint64(0); },
+         QStringLiteral("2026-08-01")},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        c.execute(step.sql, step.params);
-        const qint64 serial =
-            step.serial != 0 ? step.serial : c.scalar(QStringLiteral("SELECT MAX(Serial) FROM SubTransactions")).toLongLong();
-        const QVariant date = c.scalar(QStringLiteral("SELECT LineDate FROM SubTransactions WHERE Serial = ?"), {serial});
-        EXPECT_EQ(date.isNull(), step.date.isNull());
-        EXPECT_EQ(date.toString(), step.date.toString());
-        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions s JOIN Transactions t "
-                                          "ON t.TranNo = s.TranNo WHERE s.LineDate IS NOT t.TranDate"))
-                      .toInt(),
-                  0);
+        for (const Lines& k : kinds) {
+            SCOPED_TRACE(std::string(step.what) + " (" + k.table + ")");
+            c.execute(step.sql(k), step.params(k));
+            qint64 line = step.line(k);
+            if (line == 0)
+                line = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(k.key, k.table)).toLongLong();
+            const QVariant date =
+                c.scalar(QStringLiteral("SELECT LineDate FROM %1 WHERE %2 = ?").arg(k.table, k.key), {line});
+            EXPECT_EQ(date.isNull(), step.date.isNull());
+            EXPECT_EQ(date.toString(), step.date.toString());
+            EXPECT_EQ(fixtures::compareRunningBalances(c).lineDates, 0);
+        }
     }
 }
 

@@ -230,7 +230,8 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
         const fixtures::RunningDifference r = fixtures::compareRunningBalances(conn);
         ASSERT_FALSE(r.any()) << "after step " << step << " (" << names[op] << "): stored balances of "
                               << r.accountLines << " ledger lines and " << r.itemLines << " stock lines, and "
-                              << r.accountLasts << " accounts' and " << r.itemLasts << " items' last lines differ";
+                              << r.accountLasts << " accounts' and " << r.itemLasts << " items' last lines, and "
+                              << r.lineDates << " lines' dates differ";
     }
     for (int op = 0; op < 11; ++op)
         EXPECT_GT(done[op] - refused[op], 0) << names[op] << " never succeeded";

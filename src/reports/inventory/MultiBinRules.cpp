@@ -131,9 +131,10 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
 }
 
 // The chapter's lines are reached item by item in code order (the items' key, then each
-// item's lines by its index), so that the first item's lines come before the last item's are
-// read: CROSS JOIN keeps that order of the loops. Each line carries its item's number, looked
-// up once per line among the chosen items numbered as the items' rows are.
+// item's lines by date and FlowId from StockFlow_ItemDate), so that they stream in the print's
+// order, unsorted: the first page waits only for its own lines. CROSS JOIN keeps that order of
+// the loops. Each line carries its item's number, looked up once per line among the chosen
+// items numbered as the items' rows are.
 ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
 {
     ReportQuery q;
@@ -153,37 +154,37 @@ ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
         + r.invMove.sql(QStringLiteral("Transactions"));
     q.params << r.fyid;
     if (r.period) {
-        q.sql += QStringLiteral(" AND Transactions.TranDate >= ? AND Transactions.TranDate <= ?");
+        q.sql += QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
         q.params << iso(r.from) << iso(r.to);
     }
     q.sql += QStringLiteral(" AND ") + itemCondition(r, q.params)
-        + QStringLiteral(" ORDER BY StockLevel3.ItemCode, Transactions.TranDate, StockFlow.FlowId");
+        + QStringLiteral(" ORDER BY StockLevel3.ItemCode, StockFlow.LineDate, StockFlow.FlowId");
     return q;
 }
 
 ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
 {
-    // Each item's own lines, by the item's index, as its row is read: the brought-forward
+    // Each item's own lines, by the items' date index, as its row is read: the brought-forward
     // quantity counts every counted line before the first day; the closing one is the stored
-    // quantity of the last line printed (none: brought forward).
+    // quantity of the last line printed (none: brought forward), the first found backwards.
     const QString ofItem = QStringLiteral("StockFlow.ItemCode = StockLevel3.ItemCode");
     ReportQuery q;
     q.params = {r.fyid, iso(r.from), r.fyid};
     QString closing = ofItem;
     if (r.period) {
-        closing += QStringLiteral(" AND Transactions.TranDate >= ? AND Transactions.TranDate <= ?");
+        closing += QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
         q.params << iso(r.from) << iso(r.to);
     }
     const QString opening = QStringLiteral("(SELECT IFNULL(") + QLatin1String(shell::StockBalanceSum)
         + QStringLiteral(", 0) ")
-        + shell::countedStockLines(r.invMove, ofItem + QStringLiteral(" AND Transactions.TranDate < ?")) + QLatin1Char(')');
+        + shell::countedStockLines(r.invMove, ofItem + QStringLiteral(" AND StockFlow.LineDate < ?")) + QLatin1Char(')');
     q.sql = QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY ItemCode) AS ItemNo, ItemCode, ItemName, InvName, OpBalance, "
                            "IFNULL(LastBalance, OpBalance) AS ClBalance FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
                            "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, ")
         + opening + QStringLiteral(" AS OpBalance, (SELECT ")
         + shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)) + QLatin1Char(' ')
         + shell::countedStockLines(r.invMove, closing)
-        + QStringLiteral(" ORDER BY Transactions.TranDate DESC, StockFlow.FlowId DESC LIMIT 1) AS LastBalance "
+        + QStringLiteral(" ORDER BY StockFlow.LineDate DESC, StockFlow.FlowId DESC LIMIT 1) AS LastBalance "
                          "FROM StockLevel3 WHERE ")
         + itemCondition(r, q.params) + QStringLiteral(") ORDER BY ItemCode");
     return q;

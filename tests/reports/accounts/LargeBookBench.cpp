@@ -38,12 +38,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -170,10 +172,12 @@ void addStock(db::Connection& conn)
         "INSERT INTO StockLevel3 (ItemCode, ItemName, ValuationCost2, ReorderLevel, ValuationType, CatID, SubCatID) "
         "SELECT printf('B%04d', i), 'Bench item ' || i, 1.25 + i % 7, (i % 5) * 200000, 1, 'GEN', 'GEN01' FROM s"));
     conn.execute(QStringLiteral(
-        "INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt, ItemValue, LocationID) "
+        "INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt, ItemValue, LocationID, "
+        "LineDate) "
         "SELECT t.TranNo, k.j, CASE WHEN (t.TranNo * 4 + k.j) % 40 = 0 THEN 'B0001' "
         "ELSE printf('B%04d', 1 + (t.TranNo * 4 + k.j) % 1000) END, "
-        "CASE WHEN k.j < 2 THEN 3 END, CASE WHEN k.j >= 2 THEN 1 END, 'Crtns', 10000, 30000, 30000, 1 + k.j % 2 "
+        "CASE WHEN k.j < 2 THEN 3 END, CASE WHEN k.j >= 2 THEN 1 END, 'Crtns', 10000, 30000, 30000, 1 + k.j % 2, "
+        "t.TranDate "
         "FROM Transactions t CROSS JOIN (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) k"));
     t.commit();
     conn.execute(QStringLiteral("ANALYZE"));
@@ -456,11 +460,10 @@ int main(int argc, char** argv)
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
     }
     // The many bin cards of every item over the period: from the print command to the first
-    // page painted in the preview, beside plain SQL reading the first page's lines (the first
-    // card's: its lines are sorted by date within the item, so all of them come before its
-    // first); then the
-    // rest laid out (as the preview does between events) until the page count is known,
-    // beside plain SQL reading every item's lines.
+    // page painted in the preview, beside plain SQL reading the first page's lines in the same
+    // order from the same index (the first item's, by date and FlowId, as many as the page
+    // prints); then the rest laid out (as the preview does between events) until the page
+    // count is known, beside plain SQL reading every item's lines.
     {
         reports::PrintBins bins(parent);
         bins.Timer1.fireNow();
@@ -470,6 +473,7 @@ int main(int argc, char** argv)
         double first = 0;
         double counted = 0;
         int pages = 0;
+        int firstPageLines = 0;
         QElapsedTimer t;
         service.setModalHandler([&](QDialog& dialog) {
             auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
@@ -478,6 +482,11 @@ int main(int argc, char** argv)
             preview->show();
             preview->grab(); // the first page painted
             first = ms(t);
+            report::Document shown;
+            shown.pages = {preview->shownPage(0)};
+            static const QRegularExpression printedLine(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d \\| "));
+            for (const QString& line : shown.pageText(0).split(u'\n'))
+                firstPageLines += line.contains(printedLine);
             QElapsedTimer rest;
             rest.start();
             while (!preview->pageCount())
@@ -490,12 +499,20 @@ int main(int argc, char** argv)
         bins.PrintBttn->click();
         service.setModalHandler({});
         const reports::ReportQuery lines = reports::multiBinLinesQuery(bins.request());
-        const double plainFirst = best([&] {
-            conn.forEachRow(lines.sql, lines.params, [&](const std::vector<QVariant>& row) {
-                return row[0].toLongLong() == 1; // the first item's lines
-            });
-        });
-        std::printf("(%d pages)\n", pages);
+        const QString firstPageSql = QStringLiteral(
+            "SELECT f.FlowId, f.LineDate, t.TranNo, t.TranType, f.StockIn, f.StockOut, f.Unit FROM StockFlow f "
+            "CROSS JOIN Transactions t ON t.TranNo = f.TranNo WHERE f.ItemCode = (SELECT MIN(ItemCode) FROM StockLevel3 "
+            "WHERE CatID <> 'Service') AND f.LineDate >= ? AND f.LineDate <= ? AND t.fyid = ? AND t.Cancel = 0 "
+            "ORDER BY f.ItemCode, f.LineDate, f.FlowId LIMIT ?");
+        const double plainFirst = stepAll(conn, firstPageSql, {fromText, toText, book.fyid, firstPageLines});
+        std::printf("(%d pages, %d lines on the first)\n", pages, firstPageLines);
+        for (const auto& [what, sql, params] :
+             {std::tuple{"bin cards' lines", lines.sql, lines.params},
+              std::tuple{"first page's lines, plain", firstPageSql, db::Params{fromText, toText, book.fyid, firstPageLines}}}) {
+            std::printf("%s:\n", what);
+            for (const auto& r : conn.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params).rows)
+                std::printf("  %s\n", qPrintable(r.back().toString()));
+        }
         row("many bin cards, print command to the first page painted", first, plainFirst, 1000);
         info("many bin cards, every page laid out for the page count", counted, stepAll(conn, lines.sql, lines.params));
     }

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -593,6 +594,32 @@ TEST_F(BinPrintTest, PrintsTheChosenItemsFromTheStoredQuantities)
         EXPECT_EQ(headings, c.items) << previews[0].text().toStdString();
     }
     EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// The cards stream in their printed order: each item's lines, and its last line in the
+// period, are read from the index on item and date, so that no statement sorts before its
+// first row and the first page waits only for its own lines.
+TEST_F(BinPrintTest, TheCardsAreReadInPrintOrderWithoutASort)
+{
+    writeWorkedExample();
+    for (const bool period : {false, true}) {
+        reports::MultiBinRequest r;
+        r.fyid = 1;
+        r.period = period;
+        r.from = QDate(2026, 9, 1);
+        r.to = QDate(2026, 9, 30);
+        const std::pair<const char*, reports::ReportQuery> queries[] = {{"items", reports::multiBinItemsQuery(r)},
+                                                                        {"lines", reports::multiBinLinesQuery(r)}};
+        for (const auto& [what, q] : queries) {
+            SCOPED_TRACE(std::string(what) + (period ? " of a period" : " of the year"));
+            QStringList plan;
+            for (const auto& row : db.conn().select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
+                plan << row.back().toString();
+            EXPECT_FALSE(plan.join(u'\n').contains(QStringLiteral("TEMP B-TREE"))) << plan.join(u'\n').toStdString();
+            EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("USING INDEX StockFlow_ItemDate (ItemCode=?")))
+                << plan.join(u'\n').toStdString();
+        }
+    }
 }
 
 // Item codes compare as the book compares them (A-Z folded, nothing else): "É1" and "é0" are
