@@ -55,8 +55,36 @@ std::shared_ptr<const DataSource> ShapeSource::chapter(int row, QStringView name
     return std::make_shared<ShapeSource>(rows_.chapter(name));
 }
 
+// A chapter read as its rows are asked for, from its source's open chapter.
+class SteppedChapterSource::Chapter final : public DataSource {
+public:
+    Chapter(const SteppedChapterSource& owner, std::shared_ptr<MemorySource> rows, int count)
+        : owner_(owner), rows_(std::move(rows)), count_(count)
+    {
+    }
+    int rowCount() const override { return count_; }
+    int columnIndex(QStringView name) const override { return rows_->columnIndex(name); }
+    QVariant value(int row, int column) const override
+    {
+        if (row < 0 || row >= count_)
+            return {};
+        // A chapter no longer open was read whole before the next was opened.
+        while (row >= rows_->rowCount() && owner_.open_ == rows_ && owner_.readNext()) {
+        }
+        return rows_->value(row, column);
+    }
+    std::shared_ptr<const DataSource> chapter(int, QStringView) const override { return nullptr; }
+    bool readsInOrder() const override { return true; }
+
+private:
+    const SteppedChapterSource& owner_;
+    std::shared_ptr<MemorySource> rows_;
+    int count_;
+};
+
 SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& count, Query parents,
-                                           QString chapterName, Query children, const QString& parentNo)
+                                           QString chapterName, Query children, const QString& parentNo,
+                                           const QString& chapterCount)
     : conn_(conn), parentsQuery_(std::move(parents)), chapterName_(std::move(chapterName)),
       childrenQuery_(std::move(children)), parentNo_(parentNo)
 {
@@ -64,6 +92,8 @@ SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& co
     parents_ = std::make_unique<db::RowReader>(conn, parentsQuery_.sql, parentsQuery_.params);
     parentColumns_ = db::Columns(parents_->columns());
     parentKey_ = parentColumns_.require(parentNo);
+    if (!chapterCount.isEmpty())
+        countKey_ = parentColumns_.require(chapterCount);
     children_ = std::make_unique<db::RowReader>(conn, childrenQuery_.sql, childrenQuery_.params);
     childColumns_ = children_->columns();
     childKey_ = db::Columns(childColumns_).require(parentNo);
@@ -112,42 +142,80 @@ QVariant SteppedChapterSource::value(int row, int column) const
     return parentRows_[row][column];
 }
 
+void SteppedChapterSource::finishOpen() const
+{
+    while (readNext()) {
+    }
+}
+
+void SteppedChapterSource::openChapter(int parent) const
+{
+    finishOpen();
+    open_ = std::make_shared<MemorySource>(childColumns_);
+    openDone_ = false;
+    chapterOf_ = parent;
+}
+
+bool SteppedChapterSource::readNext() const
+{
+    if (openDone_)
+        return false;
+    const qint64 number = chapterOf_ + 1;
+    while (hasPending_ || (children_ && children_->next(pending_))) {
+        hasPending_ = true;
+        const qint64 of = numberOf(pending_, childKey_);
+        if (of < number)
+            throw db::Error(QStringLiteral("A line of the report's group %1 came after that group was laid out, "
+                                           "out of its order, so the report cannot be printed.")
+                                .arg(of));
+        if (of > count_)
+            throw db::Error(QStringLiteral("A line of the report belongs to group %1, past its last group (%2), "
+                                           "so the report cannot be printed.")
+                                .arg(of)
+                                .arg(count_));
+        if (of > number)
+            break; // a later parent's
+        hasPending_ = false;
+        open_->addRow(QVariantList(pending_.begin(), pending_.end()));
+        return true;
+    }
+    openDone_ = true;
+    if (countKey_ >= 0) {
+        const qint64 counted = numberOf(parentRows_[std::size_t(chapterOf_)], countKey_);
+        if (counted != open_->rowCount())
+            throw db::Error(QStringLiteral("The report's group %1 has %2 lines where %3 were counted, so it cannot "
+                                           "be printed.")
+                                .arg(number)
+                                .arg(open_->rowCount())
+                                .arg(counted));
+    }
+    return false;
+}
+
 std::shared_ptr<const DataSource> SteppedChapterSource::chapter(int row, QStringView name) const
 {
     if (name.compare(chapterName_, Qt::CaseInsensitive) != 0 || !readParentsTo(row))
         return nullptr;
-    if (row == chapterOf_)
+    if (row == chapterOf_ && chapter_)
         return chapter_;
-    if (row < chapterOf_) { // back to an earlier parent: the statement again from its start
+    if (row <= chapterOf_) { // back to an earlier parent: the statement again from its start
+        finishOpen(); // a handle to the open chapter stays whole
         children_ = std::make_unique<db::RowReader>(conn_, childrenQuery_.sql, childrenQuery_.params);
         hasPending_ = false;
         chapterOf_ = -1;
+        open_.reset();
+        openDone_ = true;
     }
     chapter_.reset(); // the chapter before is let go before the next is read
-    std::shared_ptr<MemorySource> rows;
-    for (int parent = chapterOf_ + 1; parent <= row; ++parent) {
-        rows = std::make_shared<MemorySource>(childColumns_);
-        const qint64 number = parent + 1;
-        while (hasPending_ || (children_ && children_->next(pending_))) {
-            hasPending_ = true;
-            const qint64 of = numberOf(pending_, childKey_);
-            if (of < number)
-                throw db::Error(QStringLiteral("A line of the report's group %1 came after that group was laid out, "
-                                               "out of its order, so the report cannot be printed.")
-                                    .arg(of));
-            if (of > count_)
-                throw db::Error(QStringLiteral("A line of the report belongs to group %1, past its last group (%2), "
-                                               "so the report cannot be printed.")
-                                    .arg(of)
-                                    .arg(count_));
-            if (of > number)
-                break; // a later parent's
-            hasPending_ = false;
-            rows->addRow(QVariantList(pending_.begin(), pending_.end()));
-        }
+    // The parents passed over have their rows read (and checked) too.
+    for (int parent = chapterOf_ + 1; parent <= row; ++parent)
+        openChapter(parent);
+    if (countKey_ < 0) {
+        finishOpen();
+        chapter_ = open_;
+    } else {
+        chapter_ = std::make_shared<Chapter>(*this, open_, int(numberOf(parentRows_[std::size_t(row)], countKey_)));
     }
-    chapterOf_ = row;
-    chapter_ = rows;
     return chapter_;
 }
 

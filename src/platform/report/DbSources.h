@@ -36,6 +36,10 @@ private:
 // parents read so far (one short row each). Asking for an earlier parent's chapter reads the
 // chapter's statement again from its start. The connection must outlive the source; a
 // failing read throws db::Error from the call that needed the rows.
+// Where each parent row carries the number of its chapter's rows (column `chapterCount`), a
+// chapter is read as its rows are asked for, so that a long chapter's first page waits only
+// for its own rows; a chapter left for the next is read to its end first, and one whose rows
+// are more or fewer than its parent counted throws db::Error.
 class SteppedChapterSource final : public DataSource {
 public:
     struct Query {
@@ -44,7 +48,7 @@ public:
     };
     // `count` gives the number of parent rows, as one value.
     SteppedChapterSource(db::Connection& conn, const Query& count, Query parents, QString chapterName,
-                         Query children, const QString& parentNo);
+                         Query children, const QString& parentNo, const QString& chapterCount = {});
     ~SteppedChapterSource() override;
 
     int rowCount() const override { return count_; }
@@ -54,7 +58,14 @@ public:
     bool readsInOrder() const override { return true; }
 
 private:
+    class Chapter;
     bool readParentsTo(int row) const;
+    // Opens the chapter of parent `parent` (0-based) after the one open before is read whole.
+    void openChapter(int parent) const;
+    // Reads the open chapter's next row into it; false once its rows are done.
+    bool readNext() const;
+    // Reads the rest of the open chapter.
+    void finishOpen() const;
     // The parent number a row carries in column `column`.
     qint64 numberOf(const std::vector<QVariant>& row, int column) const;
 
@@ -75,6 +86,9 @@ private:
     mutable bool hasPending_ = false;
     mutable int chapterOf_ = -1; // the parent whose chapter was read last
     mutable std::shared_ptr<const DataSource> chapter_;
+    int countKey_ = -1; // the parents' column counting their chapter's rows; -1: none
+    mutable std::shared_ptr<MemorySource> open_; // the rows read so far of chapter `chapterOf_`
+    mutable bool openDone_ = true;
 };
 
 } // namespace report

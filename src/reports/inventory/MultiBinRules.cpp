@@ -130,6 +130,25 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
     return written;
 }
 
+// The lines a bin card prints of the item in StockLevel3's row (the FROM after StockLevel3
+// and the WHERE), one text for the lines themselves and for their count on the item's row,
+// so that the two never disagree.
+static QString printedLines(const MultiBinRequest& r, db::Params& params)
+{
+    QString sql = QStringLiteral("StockFlow CROSS JOIN Transactions ON Transactions.TranNo = StockFlow.TranNo "
+                                 "INNER JOIN TranType ON TranType.TranType = Transactions.TranType "
+                                 "INNER JOIN StockLocation ON StockLocation.LocationID = StockFlow.LocationID "
+                                 "WHERE StockFlow.ItemCode = StockLevel3.ItemCode AND Transactions.FYID = ? "
+                                 "AND Transactions.Cancel = 0")
+        + r.invMove.sql(QStringLiteral("Transactions"));
+    params << r.fyid;
+    if (r.period) {
+        sql += QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
+        params << iso(r.from) << iso(r.to);
+    }
+    return sql;
+}
+
 // The chapter's lines are reached item by item in code order (the items' key, then each
 // item's lines by date and FlowId from StockFlow_ItemDate), so that they stream in the print's
 // order, unsorted: the first page waits only for its own lines. CROSS JOIN keeps that order of
@@ -143,20 +162,11 @@ ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
                          "Transactions.TranNo, Transactions.TranDate, %1 AS TranRefShort, Transactions.Text1, "
                            "StockFlow.ItemCode, StockFlow.StockIn, StockFlow.StockOut, StockFlow.Unit, StockFlow.Rate, "
                            "StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue, %2 AS Balance, "
-                           "StockLocation.LocationName FROM StockLevel3 "
-                           "CROSS JOIN StockFlow ON StockFlow.ItemCode = StockLevel3.ItemCode "
-                           "CROSS JOIN Transactions ON Transactions.TranNo = StockFlow.TranNo "
-                           "INNER JOIN TranType ON TranType.TranType = Transactions.TranType "
-                           "INNER JOIN StockLocation ON StockLocation.LocationID = StockFlow.LocationID "
-                           "WHERE Transactions.FYID = ? AND Transactions.Cancel = 0")
+                           "StockLocation.LocationName FROM StockLevel3 CROSS JOIN ")
                 .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("Transactions")),
-                     shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)))
-        + r.invMove.sql(QStringLiteral("Transactions"));
-    q.params << r.fyid;
-    if (r.period) {
-        q.sql += QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
-        q.params << iso(r.from) << iso(r.to);
-    }
+                     shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)));
+    // Each part apart, so that the parameters follow the text's order.
+    q.sql += printedLines(r, q.params);
     q.sql += QStringLiteral(" AND ") + itemCondition(r, q.params)
         + QStringLiteral(" ORDER BY StockLevel3.ItemCode, StockFlow.LineDate, StockFlow.FlowId");
     return q;
@@ -179,14 +189,17 @@ ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
         + QStringLiteral(", 0) ")
         + shell::countedStockLines(r.invMove, ofItem + QStringLiteral(" AND StockFlow.LineDate < ?")) + QLatin1Char(')');
     q.sql = QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY ItemCode) AS ItemNo, ItemCode, ItemName, InvName, OpBalance, "
-                           "IFNULL(LastBalance, OpBalance) AS ClBalance FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
+                           "IFNULL(LastBalance, OpBalance) AS ClBalance, LineCount FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
                            "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, ")
         + opening + QStringLiteral(" AS OpBalance, (SELECT ")
         + shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)) + QLatin1Char(' ')
         + shell::countedStockLines(r.invMove, closing)
-        + QStringLiteral(" ORDER BY StockFlow.LineDate DESC, StockFlow.FlowId DESC LIMIT 1) AS LastBalance "
-                         "FROM StockLevel3 WHERE ")
-        + itemCondition(r, q.params) + QStringLiteral(") ORDER BY ItemCode");
+        + QStringLiteral(" ORDER BY StockFlow.LineDate DESC, StockFlow.FlowId DESC LIMIT 1) AS LastBalance, "
+                         "(SELECT COUNT(*) FROM ");
+    // Each part apart, so that the parameters follow the text's order.
+    q.sql += printedLines(r, q.params);
+    q.sql += QStringLiteral(") AS LineCount FROM StockLevel3 WHERE ") + itemCondition(r, q.params)
+        + QStringLiteral(") ORDER BY ItemCode");
     return q;
 }
 

@@ -192,18 +192,25 @@ protected:
         return "SELECT Code, ROW_NUMBER() OVER (ORDER BY Code) AS No FROM Item WHERE " + where;
     }
 
-    std::shared_ptr<SteppedChapterSource> source(const QString& where = "1", const QString& lineOrder = "i.No, Line.Id")
+    // With `counted`, each item carries the number of its lines so worked out (N its true
+    // count), and its chapter is read as its lines are asked for.
+    std::shared_ptr<SteppedChapterSource> source(const QString& where = "1", const QString& lineOrder = "i.No, Line.Id",
+                                                 const QString& counted = {})
     {
+        const QString count = counted.isEmpty()
+            ? QString()
+            : ", (SELECT " + QString(counted).replace("N", "COUNT(*)")
+                + " FROM Line WHERE Line.Code = Item.Code) AS Counted";
         return std::make_shared<SteppedChapterSource>(
             conn, SteppedChapterSource::Query{"SELECT COUNT(*) FROM Item WHERE " + where, {}},
-            SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name FROM Item JOIN (" + numbered(where)
+            SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name" + count + " FROM Item JOIN (" + numbered(where)
                                             + ") i ON i.Code = Item.Code ORDER BY i.No",
                                         {}},
             "Lines",
             SteppedChapterSource::Query{"SELECT i.No, Line.Code, Id, Qty FROM Line JOIN (" + numbered(where)
                                             + ") i ON i.Code = Line.Code ORDER BY " + lineOrder,
                                         {}},
-            "No");
+            "No", counted.isEmpty() ? QString() : QStringLiteral("Counted"));
     }
 
     static QStringList ids(const std::shared_ptr<const DataSource>& lines)
@@ -217,26 +224,68 @@ protected:
 
 TEST_F(SteppedSourceTest, EachItemGetsItsOwnLinesInOrderWhicheverWayItIsAsked)
 {
-    const auto data = source();
-    ASSERT_EQ(data->rowCount(), 6);
-    EXPECT_TRUE(data->readsInOrder());
-    EXPECT_EQ(data->value(3, data->columnIndex(u"NAME")).toString(), "Last");
-    EXPECT_EQ(data->value(4, data->columnIndex(u"name")).toString(), "Capital");
-    EXPECT_EQ(data->chapter(0, u"other"), nullptr);
-    // In order; the line of no listed item (AA0, Z9) belongs to none. Each accented item has
-    // its own line, as the book relates them.
-    const QList<QStringList> expected{{"1", "3"}, {"4"}, {}, {"2", "6"}, {"9"}, {"8"}};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(ids(data->chapter(i, u"LINES")), expected[i]) << i;
-    // The same item again, then back to an earlier one, then on.
-    EXPECT_EQ(ids(data->chapter(3, u"lines")), expected[3]);
-    EXPECT_EQ(ids(data->chapter(1, u"lines")), expected[1]);
-    EXPECT_EQ(ids(data->chapter(5, u"lines")), expected[5]);
-    // Skipping items on the way.
-    const auto fresh = source();
-    EXPECT_EQ(ids(fresh->chapter(3, u"lines")), expected[3]);
-    EXPECT_EQ(fresh->chapter(2, u"lines")->columnIndex(u"qty"), 3); // no lines, but its columns
-    EXPECT_EQ(fresh->chapter(6, u"lines"), nullptr);
+    for (const QString& counted : {QString(), QStringLiteral("N")}) {
+        SCOPED_TRACE(counted.toStdString());
+        const auto data = source("1", "i.No, Line.Id", counted);
+        ASSERT_EQ(data->rowCount(), 6);
+        EXPECT_TRUE(data->readsInOrder());
+        EXPECT_EQ(data->value(3, data->columnIndex(u"NAME")).toString(), "Last");
+        EXPECT_EQ(data->value(4, data->columnIndex(u"name")).toString(), "Capital");
+        EXPECT_EQ(data->chapter(0, u"other"), nullptr);
+        // In order; the line of no listed item (AA0, Z9) belongs to none. Each accented item has
+        // its own line, as the book relates them.
+        const QList<QStringList> expected{{"1", "3"}, {"4"}, {}, {"2", "6"}, {"9"}, {"8"}};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(ids(data->chapter(i, u"LINES")), expected[i]) << i;
+        // The same item again, then back to an earlier one, then on.
+        EXPECT_EQ(ids(data->chapter(3, u"lines")), expected[3]);
+        EXPECT_EQ(ids(data->chapter(1, u"lines")), expected[1]);
+        EXPECT_EQ(ids(data->chapter(5, u"lines")), expected[5]);
+        // Skipping items on the way.
+        const auto fresh = source("1", "i.No, Line.Id", counted);
+        EXPECT_EQ(ids(fresh->chapter(3, u"lines")), expected[3]);
+        EXPECT_EQ(fresh->chapter(2, u"lines")->columnIndex(u"qty"), 3); // no lines, but its columns
+        EXPECT_EQ(fresh->chapter(6, u"lines"), nullptr);
+    }
+}
+
+// Where the items count their lines, a chapter is read as its lines are asked for: its first
+// line comes before the rest is read, one left unread is read whole as the next opens, and a
+// count its lines do not meet stops the print when that shows.
+TEST_F(SteppedSourceTest, ACountedChapterIsReadAsItsLinesAreAskedFor)
+{
+    const auto unread = source("1", "i.No, Line.Id", "N");
+    const auto first = unread->chapter(0, u"lines");
+    ASSERT_NE(unread->chapter(1, u"lines"), nullptr);
+    EXPECT_EQ(ids(first), (QStringList{"1", "3"}));
+
+    struct Case {
+        const char* counted;
+        int rows;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"N + 1", 3, "The report's group 1 has 2 lines where 3 were counted, so it cannot be printed."},
+        {"N - 1", 1, "The report's group 1 has 2 lines where 1 were counted, so it cannot be printed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counted);
+        const auto data = source("1", "i.No, Line.Id", QString::fromLatin1(c.counted));
+        const auto lines = data->chapter(0, u"lines");
+        ASSERT_EQ(lines->rowCount(), c.rows);
+        // The first line is there before the chapter's end is read.
+        EXPECT_EQ(lines->value(0, lines->columnIndex(u"id")).toString(), "1");
+        try {
+            // Past the lines there are (too many counted), or on to the next item (too few).
+            if (c.rows > 2)
+                lines->value(2, 0);
+            else
+                data->chapter(1, u"lines");
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.reason));
+        }
+    }
 }
 
 // A line that comes out of its item's order, past the last item or without a number stops the
