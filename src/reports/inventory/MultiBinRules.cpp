@@ -188,8 +188,13 @@ ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
     const QString opening = QStringLiteral("(SELECT IFNULL(") + QLatin1String(shell::StockBalanceSum)
         + QStringLiteral(", 0) ")
         + shell::countedStockLines(r.invMove, ofItem + QStringLiteral(" AND StockFlow.LineDate < ?")) + QLatin1Char(')');
-    q.sql = QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY ItemCode) AS ItemNo, ItemCode, ItemName, InvName, OpBalance, "
-                           "IFNULL(LastBalance, OpBalance) AS ClBalance, LineCount FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
+    // The items are numbered apart (codes only): a window function over these rows would work
+    // out every item's sums before the first row came.
+    db::Params numbering;
+    q.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (") + numberedItems(r, numbering)
+        + QStringLiteral(") SELECT (SELECT Chosen.ItemNo FROM Chosen WHERE Chosen.ItemCode = Item.ItemCode) AS ItemNo, "
+                         "ItemCode, ItemName, InvName, OpBalance, "
+                         "IFNULL(LastBalance, OpBalance) AS ClBalance, LineCount FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
                            "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, ")
         + opening + QStringLiteral(" AS OpBalance, (SELECT ")
         + shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)) + QLatin1Char(' ')
@@ -199,7 +204,8 @@ ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
     // Each part apart, so that the parameters follow the text's order.
     q.sql += printedLines(r, q.params);
     q.sql += QStringLiteral(") AS LineCount FROM StockLevel3 WHERE ") + itemCondition(r, q.params)
-        + QStringLiteral(") ORDER BY ItemCode");
+        + QStringLiteral(") AS Item ORDER BY ItemCode");
+    q.params = numbering + q.params;
     return q;
 }
 
