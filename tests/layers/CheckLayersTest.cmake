@@ -8,6 +8,9 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT CHECKER OR NOT WORK)
   message(FATAL_ERROR "CHECKER and WORK must be set")
 endif()
+# Trees of this run's own, so that two runs of the suite in one build folder never meet.
+string(RANDOM LENGTH 12 run)
+set(WORK "${WORK}/${run}")
 
 # A tree that keeps the layers: a, b, c, c/d in that order; the app and the tests may use
 # anything, a commented include or library name is no use.
@@ -85,6 +88,7 @@ check_case("two uses in one file" src/b/CMakeLists.txt "tarvo_library(tarvo_b2 S
            "src/b/CMakeLists.txt links tarvo_c (c comes after b)"
            "src/b/CMakeLists.txt links tarvo_c_d (c/d comes after b)")
 
+file(REMOVE_RECURSE "${WORK}")
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} failure(s)")
 endif()
