@@ -358,6 +358,8 @@ RowReader::~RowReader()
 
 bool RowReader::next(std::vector<QVariant>& row)
 {
+    if (m_failure)
+        throw *m_failure;
     if (!m_stmt)
         return false;
     const int rc = sqlite3_step(m_stmt);
@@ -372,8 +374,10 @@ bool RowReader::next(std::vector<QVariant>& row)
     const QString failure = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_conn.handle()));
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
-    if (rc != SQLITE_DONE)
-        throw Error(failure, rc);
+    if (rc != SQLITE_DONE) {
+        m_failure.emplace(failure, rc);
+        throw *m_failure;
+    }
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -164,13 +165,15 @@ public:
 
     const QStringList& columns() const { return m_columns; }
     // The next row into `row` (one value per column); false once every row has been read.
-    // Throws db::Error when a step fails.
+    // Throws db::Error when a step fails, and the same again on every later call: a failed
+    // read is never taken for its end.
     bool next(std::vector<QVariant>& row);
 
 private:
     Connection& m_conn;
     sqlite3_stmt* m_stmt = nullptr; // finalized at the end
     QStringList m_columns;
+    std::optional<Error> m_failure;
 };
 
 // Unit of work: begins on construction, rolls back in the destructor unless commit() ran.

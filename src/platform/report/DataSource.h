@@ -17,6 +17,9 @@ class DataSource {
 public:
     virtual ~DataSource() = default;
     virtual int rowCount() const = 0;
+    // Whether row `row` is there. A source read a step at a time reads only up to that row,
+    // where rowCount() reads to its end.
+    virtual bool hasRow(int row) const { return row >= 0 && row < rowCount(); }
     // Column index by name without regard to case; -1 when there is none.
     virtual int columnIndex(QStringView name) const = 0;
     virtual QVariant value(int row, int column) const = 0;

@@ -58,33 +58,42 @@ std::shared_ptr<const DataSource> ShapeSource::chapter(int row, QStringView name
 // A chapter read as its rows are asked for, from its source's open chapter.
 class SteppedChapterSource::Chapter final : public DataSource {
 public:
-    Chapter(const SteppedChapterSource& owner, std::shared_ptr<MemorySource> rows, int count)
-        : owner_(owner), rows_(std::move(rows)), count_(count)
+    Chapter(const SteppedChapterSource& owner, std::shared_ptr<MemorySource> rows)
+        : owner_(owner), rows_(std::move(rows))
     {
     }
-    int rowCount() const override { return count_; }
+    int rowCount() const override
+    {
+        while (readOn()) {
+        }
+        return rows_->rowCount();
+    }
+    bool hasRow(int row) const override
+    {
+        if (row < 0)
+            return false;
+        while (row >= rows_->rowCount() && readOn()) {
+        }
+        return row < rows_->rowCount();
+    }
     int columnIndex(QStringView name) const override { return rows_->columnIndex(name); }
     QVariant value(int row, int column) const override
     {
-        if (row < 0 || row >= count_)
-            return {};
-        // A chapter no longer open was read whole before the next was opened.
-        while (row >= rows_->rowCount() && owner_.open_ == rows_ && owner_.readNext()) {
-        }
-        return rows_->value(row, column);
+        return hasRow(row) ? rows_->value(row, column) : QVariant();
     }
     std::shared_ptr<const DataSource> chapter(int, QStringView) const override { return nullptr; }
     bool readsInOrder() const override { return true; }
 
 private:
+    // A chapter no longer open was read whole before the next was opened.
+    bool readOn() const { return owner_.open_ == rows_ && owner_.readNext(); }
+
     const SteppedChapterSource& owner_;
     std::shared_ptr<MemorySource> rows_;
-    int count_;
 };
 
 SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& count, Query parents,
-                                           QString chapterName, Query children, const QString& parentNo,
-                                           const QString& chapterCount)
+                                           QString chapterName, Query children, const QString& parentNo)
     : conn_(conn), parentsQuery_(std::move(parents)), chapterName_(std::move(chapterName)),
       childrenQuery_(std::move(children)), parentNo_(parentNo)
 {
@@ -92,8 +101,6 @@ SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& co
     parents_ = std::make_unique<db::RowReader>(conn, parentsQuery_.sql, parentsQuery_.params);
     parentColumns_ = db::Columns(parents_->columns());
     parentKey_ = parentColumns_.require(parentNo);
-    if (!chapterCount.isEmpty())
-        countKey_ = parentColumns_.require(chapterCount);
     children_ = std::make_unique<db::RowReader>(conn, childrenQuery_.sql, childrenQuery_.params);
     childColumns_ = children_->columns();
     childKey_ = db::Columns(childColumns_).require(parentNo);
@@ -180,15 +187,6 @@ bool SteppedChapterSource::readNext() const
         return true;
     }
     openDone_ = true;
-    if (countKey_ >= 0) {
-        const qint64 counted = numberOf(parentRows_[std::size_t(chapterOf_)], countKey_);
-        if (counted != open_->rowCount())
-            throw db::Error(QStringLiteral("The report's group %1 has %2 lines where %3 were counted, so it cannot "
-                                           "be printed.")
-                                .arg(number)
-                                .arg(open_->rowCount())
-                                .arg(counted));
-    }
     return false;
 }
 
@@ -210,12 +208,7 @@ std::shared_ptr<const DataSource> SteppedChapterSource::chapter(int row, QString
     // The parents passed over have their rows read (and checked) too.
     for (int parent = chapterOf_ + 1; parent <= row; ++parent)
         openChapter(parent);
-    if (countKey_ < 0) {
-        finishOpen();
-        chapter_ = open_;
-    } else {
-        chapter_ = std::make_shared<Chapter>(*this, open_, int(numberOf(parentRows_[std::size_t(row)], countKey_)));
-    }
+    chapter_ = std::make_shared<Chapter>(*this, open_);
     return chapter_;
 }
 

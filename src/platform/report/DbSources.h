@@ -36,10 +36,9 @@ private:
 // parents read so far (one short row each). Asking for an earlier parent's chapter reads the
 // chapter's statement again from its start. The connection must outlive the source; a
 // failing read throws db::Error from the call that needed the rows.
-// Where each parent row carries the number of its chapter's rows (column `chapterCount`), a
-// chapter is read as its rows are asked for, so that a long chapter's first page waits only
-// for its own rows; a chapter left for the next is read to its end first, and one whose rows
-// are more or fewer than its parent counted throws db::Error.
+// A chapter is read as its rows are asked for (DataSource::hasRow), so that a long chapter's
+// first page waits only for its own rows; its rowCount() reads it to its end, and a chapter
+// left for the next is read to its end first.
 class SteppedChapterSource final : public DataSource {
 public:
     struct Query {
@@ -48,7 +47,7 @@ public:
     };
     // `count` gives the number of parent rows, as one value.
     SteppedChapterSource(db::Connection& conn, const Query& count, Query parents, QString chapterName,
-                         Query children, const QString& parentNo, const QString& chapterCount = {});
+                         Query children, const QString& parentNo);
     ~SteppedChapterSource() override;
 
     int rowCount() const override { return count_; }
@@ -86,7 +85,6 @@ private:
     mutable bool hasPending_ = false;
     mutable int chapterOf_ = -1; // the parent whose chapter was read last
     mutable std::shared_ptr<const DataSource> chapter_;
-    int countKey_ = -1; // the parents' column counting their chapter's rows; -1: none
     mutable std::shared_ptr<MemorySource> open_; // the rows read so far of chapter `chapterOf_`
     mutable bool openDone_ = true;
 };

@@ -236,13 +236,21 @@ struct RowRef {
 };
 
 // The detail rows below one group (or below the report): `level` is the first group level
-// inside, and [begin, end) the rows of `source` it iterates.
+// inside, and [begin, end) the rows of `source` it iterates; an end of ToTheEnd is the
+// source's last row, found as the rows are read (a chapter's rows are not counted first).
+constexpr int ToTheEnd = -1;
+
 struct Scope {
     int level = 0;
     const DataSource* source = nullptr;
     int begin = 0;
     int end = 0;
 };
+
+bool within(const DataSource* source, int row, int end)
+{
+    return end == ToTheEnd ? source->hasRow(row) : row < end;
+}
 
 class Paginator {
 public:
@@ -296,7 +304,7 @@ public:
             return false;
         Frame& f = walk_.back();
         if (f.level == layout_.groups.size()) {
-            if (f.row >= f.end) {
+            if (!within(f.source, f.row, f.end)) {
                 walk_.pop_back();
                 return true;
             }
@@ -315,7 +323,7 @@ public:
             f.row = g.chapter.isEmpty() ? f.inner.end : f.row + 1;
             return true;
         }
-        if (f.row >= f.end) {
+        if (!within(f.source, f.row, f.end)) {
             walk_.pop_back();
             return true;
         }
@@ -325,12 +333,12 @@ public:
         context_.append(RowRef{source, r});
         if (!g.chapter.isEmpty()) {
             f.child = source->chapter(r, g.chapter);
-            f.inner = Scope{level + 1, f.child.get(), 0, f.child ? f.child->rowCount() : 0};
+            f.inner = Scope{level + 1, f.child.get(), 0, f.child ? ToTheEnd : 0};
         } else {
             int e = r + 1;
             // Keys compare as the database compares them: text without regard to case, numbers
             // by value, text never equal to a number, nulls together.
-            while (e < f.end && std::all_of(f.keys.begin(), f.keys.end(), [&](int k) {
+            while (within(source, e, f.end) && std::all_of(f.keys.begin(), f.keys.end(), [&](int k) {
                        return db::value::compare(source->value(r, k), source->value(e, k)) == 0;
                    }))
                 ++e;
@@ -439,7 +447,7 @@ private:
         if (!s.source)
             return;
         if (s.level == layout_.groups.size()) {
-            for (int r = s.begin; r < s.end; ++r)
+            for (int r = s.begin; within(s.source, r, s.end); ++r)
                 f(s.source, r);
             return;
         }
@@ -448,10 +456,10 @@ private:
             forEachDetailRow(Scope{s.level + 1, s.source, s.begin, s.end}, f);
             return;
         }
-        for (int r = s.begin; r < s.end; ++r) {
+        for (int r = s.begin; within(s.source, r, s.end); ++r) {
             const auto child = s.source->chapter(r, g.chapter);
             if (child)
-                forEachDetailRow(Scope{s.level + 1, child.get(), 0, child->rowCount()}, f);
+                forEachDetailRow(Scope{s.level + 1, child.get(), 0, ToTheEnd}, f);
         }
     }
 

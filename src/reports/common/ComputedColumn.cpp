@@ -22,7 +22,10 @@ public:
         }
     }
 
+    // Its rows are the inner source's, read as that one reads them.
     int rowCount() const override { return m_inner->rowCount(); }
+    bool hasRow(int row) const override { return m_inner->hasRow(row); }
+    bool readsInOrder() const override { return m_inner->readsInOrder(); }
     int columnIndex(QStringView name) const override { return m_inner->columnIndex(name); }
 
     QVariant value(int row, int column) const override

@@ -131,8 +131,7 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
 }
 
 // The lines a bin card prints of the item in StockLevel3's row (the FROM after StockLevel3
-// and the WHERE), one text for the lines themselves and for their count on the item's row,
-// so that the two never disagree.
+// and the WHERE).
 static QString printedLines(const MultiBinRequest& r, db::Params& params)
 {
     QString sql = QStringLiteral("StockFlow CROSS JOIN Transactions ON Transactions.TranNo = StockFlow.TranNo "
@@ -174,37 +173,37 @@ ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
 
 ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
 {
-    // Each item's own lines, by the items' date index, as its row is read: the brought-forward
-    // quantity counts every counted line before the first day; the closing one is the stored
-    // quantity of the last line printed (none: brought forward), the first found backwards.
+    // Each item's row is worked out from a few of its lines, found backwards by the items'
+    // date index, never from all of them: the brought-forward quantity is the stored running
+    // quantity of the last counted line before the first day (the sum of those lines where
+    // none is stored; 0 without any), the closing one that of the last line printed (none:
+    // brought forward).
     const QString ofItem = QStringLiteral("StockFlow.ItemCode = StockLevel3.ItemCode");
+    const QString running = shell::storedRunningQuantity(r.invMove, QString::number(r.fyid));
+    const QString last = QStringLiteral(" ORDER BY StockFlow.LineDate DESC, StockFlow.FlowId DESC LIMIT 1)");
+    const QString before = ofItem + QStringLiteral(" AND StockFlow.LineDate < ?");
     ReportQuery q;
-    q.params = {r.fyid, iso(r.from), r.fyid};
+    q.params = {r.fyid, iso(r.from), r.fyid, iso(r.from), r.fyid};
     QString closing = ofItem;
     if (r.period) {
         closing += QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
         q.params << iso(r.from) << iso(r.to);
     }
-    const QString opening = QStringLiteral("(SELECT IFNULL(") + QLatin1String(shell::StockBalanceSum)
-        + QStringLiteral(", 0) ")
-        + shell::countedStockLines(r.invMove, ofItem + QStringLiteral(" AND StockFlow.LineDate < ?")) + QLatin1Char(')');
+    const QString opening = QStringLiteral("COALESCE((SELECT ") + running + QLatin1Char(' ')
+        + shell::countedStockLines(r.invMove, before) + last + QStringLiteral(", (SELECT IFNULL(")
+        + QLatin1String(shell::StockBalanceSum) + QStringLiteral(", 0) ") + shell::countedStockLines(r.invMove, before)
+        + QStringLiteral("))");
     // The items are numbered apart (codes only): a window function over these rows would work
-    // out every item's sums before the first row came.
+    // out every item's quantities before the first row came.
     db::Params numbering;
     q.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (") + numberedItems(r, numbering)
         + QStringLiteral(") SELECT (SELECT Chosen.ItemNo FROM Chosen WHERE Chosen.ItemCode = Item.ItemCode) AS ItemNo, "
                          "ItemCode, ItemName, InvName, OpBalance, "
-                         "IFNULL(LastBalance, OpBalance) AS ClBalance, LineCount FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
+                         "IFNULL(LastBalance, OpBalance) AS ClBalance FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
                            "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, ")
-        + opening + QStringLiteral(" AS OpBalance, (SELECT ")
-        + shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)) + QLatin1Char(' ')
-        + shell::countedStockLines(r.invMove, closing)
-        + QStringLiteral(" ORDER BY StockFlow.LineDate DESC, StockFlow.FlowId DESC LIMIT 1) AS LastBalance, "
-                         "(SELECT COUNT(*) FROM ");
-    // Each part apart, so that the parameters follow the text's order.
-    q.sql += printedLines(r, q.params);
-    q.sql += QStringLiteral(") AS LineCount FROM StockLevel3 WHERE ") + itemCondition(r, q.params)
-        + QStringLiteral(") AS Item ORDER BY ItemCode");
+        + opening + QStringLiteral(" AS OpBalance, (SELECT ") + running + QLatin1Char(' ')
+        + shell::countedStockLines(r.invMove, closing) + last + QStringLiteral(" AS LastBalance FROM StockLevel3 WHERE ")
+        + itemCondition(r, q.params) + QStringLiteral(") AS Item ORDER BY ItemCode");
     q.params = numbering + q.params;
     return q;
 }

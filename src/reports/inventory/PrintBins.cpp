@@ -43,8 +43,7 @@ std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, c
     return std::make_shared<report::SteppedChapterSource>(
         conn, report::SteppedChapterSource::Query{count.sql, count.params},
         report::SteppedChapterSource::Query{items.sql, items.params}, QStringLiteral("ChildCmd"),
-        report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemNo"),
-        QStringLiteral("LineCount"));
+        report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemNo"));
 }
 
 PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Timer1(200), m_parent(parent)

@@ -159,6 +159,29 @@ TEST_F(ConnectionTest, ASecondStatementInOneCallIsRefusedNotSkipped)
     EXPECT_EQ(count(QStringLiteral("Docs")), 1);
 }
 
+// A read a step at a time gives its rows up to a failing one; the failure stays, so that a
+// reader asking again never takes it for the end of the rows.
+TEST_F(ConnectionTest, AStepReadThatFailedFailsAgainNeverEnds)
+{
+    db::RowReader reader(conn, QStringLiteral("SELECT 1 AS N UNION ALL SELECT abs(-9223372036854775807 - 1)"));
+    EXPECT_EQ(reader.columns(), QStringList{QStringLiteral("N")});
+    std::vector<QVariant> row;
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.at(0).toLongLong(), 1);
+    for (int i = 0; i < 2; ++i) {
+        try {
+            reader.next(row);
+            ADD_FAILURE() << "read " << i << " ended without its failure";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("integer overflow"));
+        }
+    }
+    db::RowReader done(conn, QStringLiteral("SELECT 1"));
+    ASSERT_TRUE(done.next(row));
+    EXPECT_FALSE(done.next(row));
+    EXPECT_FALSE(done.next(row));
+}
+
 TEST_F(ConnectionTest, MoneySummedInSqlIsExact)
 {
     conn.execute(QStringLiteral("INSERT INTO Docs (TranNo, DocNo) VALUES (1, 1)"));

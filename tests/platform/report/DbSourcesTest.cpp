@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -192,25 +194,18 @@ protected:
         return "SELECT Code, ROW_NUMBER() OVER (ORDER BY Code) AS No FROM Item WHERE " + where;
     }
 
-    // With `counted`, each item carries the number of its lines so worked out (N its true
-    // count), and its chapter is read as its lines are asked for.
-    std::shared_ptr<SteppedChapterSource> source(const QString& where = "1", const QString& lineOrder = "i.No, Line.Id",
-                                                 const QString& counted = {})
+    std::shared_ptr<SteppedChapterSource> source(const QString& where = "1", const QString& lineOrder = "i.No, Line.Id")
     {
-        const QString count = counted.isEmpty()
-            ? QString()
-            : ", (SELECT " + QString(counted).replace("N", "COUNT(*)")
-                + " FROM Line WHERE Line.Code = Item.Code) AS Counted";
         return std::make_shared<SteppedChapterSource>(
             conn, SteppedChapterSource::Query{"SELECT COUNT(*) FROM Item WHERE " + where, {}},
-            SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name" + count + " FROM Item JOIN (" + numbered(where)
+            SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name FROM Item JOIN (" + numbered(where)
                                             + ") i ON i.Code = Item.Code ORDER BY i.No",
                                         {}},
             "Lines",
             SteppedChapterSource::Query{"SELECT i.No, Line.Code, Id, Qty FROM Line JOIN (" + numbered(where)
                                             + ") i ON i.Code = Line.Code ORDER BY " + lineOrder,
                                         {}},
-            "No", counted.isEmpty() ? QString() : QStringLiteral("Counted"));
+            "No");
     }
 
     static QStringList ids(const std::shared_ptr<const DataSource>& lines)
@@ -224,9 +219,8 @@ protected:
 
 TEST_F(SteppedSourceTest, EachItemGetsItsOwnLinesInOrderWhicheverWayItIsAsked)
 {
-    for (const QString& counted : {QString(), QStringLiteral("N")}) {
-        SCOPED_TRACE(counted.toStdString());
-        const auto data = source("1", "i.No, Line.Id", counted);
+    {
+        const auto data = source();
         ASSERT_EQ(data->rowCount(), 6);
         EXPECT_TRUE(data->readsInOrder());
         EXPECT_EQ(data->value(3, data->columnIndex(u"NAME")).toString(), "Last");
@@ -242,49 +236,97 @@ TEST_F(SteppedSourceTest, EachItemGetsItsOwnLinesInOrderWhicheverWayItIsAsked)
         EXPECT_EQ(ids(data->chapter(1, u"lines")), expected[1]);
         EXPECT_EQ(ids(data->chapter(5, u"lines")), expected[5]);
         // Skipping items on the way.
-        const auto fresh = source("1", "i.No, Line.Id", counted);
+        const auto fresh = source();
         EXPECT_EQ(ids(fresh->chapter(3, u"lines")), expected[3]);
         EXPECT_EQ(fresh->chapter(2, u"lines")->columnIndex(u"qty"), 3); // no lines, but its columns
         EXPECT_EQ(fresh->chapter(6, u"lines"), nullptr);
     }
 }
 
-// Where the items count their lines, a chapter is read as its lines are asked for: its first
-// line comes before the rest is read, one left unread is read whole as the next opens, and a
-// count its lines do not meet stops the print when that shows.
-TEST_F(SteppedSourceTest, ACountedChapterIsReadAsItsLinesAreAskedFor)
+// A chapter is read as its lines are asked for: whether a line is there reads up to that line
+// alone; its count, or the next chapter, reads it to its end. A line that cannot be read
+// (here an overflow in its statement) shows only when the read reaches it.
+TEST_F(SteppedSourceTest, AChapterIsReadAsItsLinesAreAskedFor)
 {
-    const auto unread = source("1", "i.No, Line.Id", "N");
-    const auto first = unread->chapter(0, u"lines");
-    ASSERT_NE(unread->chapter(1, u"lines"), nullptr);
-    EXPECT_EQ(ids(first), (QStringList{"1", "3"}));
-
-    struct Case {
-        const char* counted;
-        int rows;
-        const char* reason;
+    const auto failingAt = [&](int id) {
+        return std::make_shared<SteppedChapterSource>(
+            conn, SteppedChapterSource::Query{"SELECT 2", {}},
+            SteppedChapterSource::Query{"SELECT 1 AS No UNION ALL SELECT 2", {}}, "lines",
+            // Unsorted (by rowid), so that a line is worked out only when it is stepped to.
+            SteppedChapterSource::Query{QString("SELECT 1 AS No, Id, %1 FROM Line WHERE Code = 'AB_1' UNION ALL "
+                                                "SELECT 2, Id, %1 FROM Line WHERE Code = 'C3'")
+                                            .arg(QString("CASE WHEN Id = %1 THEN abs(-9223372036854775807 - 1) END")
+                                                     .arg(id)),
+                                        {}},
+            "No");
     };
-    const Case cases[] = {
-        {"N + 1", 3, "The report's group 1 has 2 lines where 3 were counted, so it cannot be printed."},
-        {"N - 1", 1, "The report's group 1 has 2 lines where 1 were counted, so it cannot be printed."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.counted);
-        const auto data = source("1", "i.No, Line.Id", QString::fromLatin1(c.counted));
+    const QString overflow = "integer overflow";
+    // Item 1's lines are 1 and 3, item 2's 2 and 6; line 3 cannot be read.
+    {
+        const auto data = failingAt(3);
         const auto lines = data->chapter(0, u"lines");
-        ASSERT_EQ(lines->rowCount(), c.rows);
-        // The first line is there before the chapter's end is read.
+        EXPECT_TRUE(lines->hasRow(0));
         EXPECT_EQ(lines->value(0, lines->columnIndex(u"id")).toString(), "1");
-        try {
-            // Past the lines there are (too many counted), or on to the next item (too few).
-            if (c.rows > 2)
-                lines->value(2, 0);
-            else
-                data->chapter(1, u"lines");
-            ADD_FAILURE() << "no error";
-        } catch (const db::Error& e) {
-            EXPECT_EQ(e.message(), QString::fromLatin1(c.reason));
+        EXPECT_FALSE(lines->hasRow(-1));
+        for (const auto& reach : std::initializer_list<std::function<void()>>{
+                 [&] { lines->hasRow(1); }, [&] { lines->rowCount(); }, [&] { data->chapter(1, u"lines"); }}) {
+            try {
+                reach();
+                ADD_FAILURE() << "no error";
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.message(), overflow);
+            }
         }
+    }
+    // A chapter left unread is read whole as the next opens, and still answers after.
+    {
+        const auto data = failingAt(0);
+        const auto first = data->chapter(0, u"lines");
+        const auto second = data->chapter(1, u"lines");
+        EXPECT_EQ(ids(first), (QStringList{"1", "3"}));
+        EXPECT_FALSE(first->hasRow(2));
+        EXPECT_TRUE(second->hasRow(1));
+        EXPECT_EQ(ids(second), (QStringList{"2", "6"}));
+    }
+}
+
+// The first page of a card longer than a page is laid out from its own lines: a line that
+// cannot be read on the third page shows only when the layout comes to it.
+TEST_F(SteppedSourceTest, AnItemsFirstPageWaitsOnlyForItsOwnLines)
+{
+    conn.executeScript("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                       "INSERT INTO Line SELECT i, 'AB_1', i FROM n;");
+    Layout l = sample::groupedStatement();
+    l.groups.clear();
+    Group& item = l.addGroup("Section6", "Section7");
+    item.chapter = "lines";
+    item.header.height = 300;
+    item.header.add(Control::field("Text1", {144, 0, 3000, 300}, "Name"));
+    item.footer.height = 300;
+    item.footer.add(Control::sum("Function1", {4000, 0, 2000, 300}, "Qty", "0"));
+    l.detail.controls.clear();
+    l.detail.height = 1000;
+    l.detail.add(Control::field("Text2", {144, 0, 1000, 300}, "Id"));
+    l.reportFooter.controls.clear();
+    const auto data = std::make_shared<SteppedChapterSource>(
+        conn, SteppedChapterSource::Query{"SELECT 1", {}}, SteppedChapterSource::Query{"SELECT 1 AS No, 'Widget' AS Name", {}},
+        "lines",
+        SteppedChapterSource::Query{"SELECT 1 AS No, Id, CASE WHEN Id = 45 THEN abs(-9223372036854775807 - 1) ELSE Qty "
+                                    "END AS Qty FROM Line WHERE Code = 'AB_1' ORDER BY Id",
+                                    {}},
+        "No");
+    Pagination pages(l, data.get());
+    ASSERT_TRUE(pages.layOutTo(0));
+    Document shown;
+    shown.pages = {pages.page(0)};
+    const QString first = shown.pageText(0);
+    EXPECT_TRUE(first.contains("Widget\n1\n3\n10\n11\n")) << qPrintable(first);
+    EXPECT_FALSE(first.contains("\n44\n")) << qPrintable(first);
+    try {
+        pages.layOutTo(10);
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "integer overflow");
     }
 }
 
@@ -308,7 +350,7 @@ TEST_F(SteppedSourceTest, ALineOutOfItsItemsOrderIsAnError)
         for (int i = 0; i < c.chapter; ++i)
             data->chapter(i, u"lines");
         try {
-            data->chapter(c.chapter, u"lines");
+            data->chapter(c.chapter, u"lines")->rowCount();
             ADD_FAILURE() << c.lineOrder;
         } catch (const db::Error& e) {
             EXPECT_EQ(e.message(), QString::fromLatin1(c.reason)) << c.lineOrder;
@@ -321,7 +363,7 @@ TEST_F(SteppedSourceTest, ALineOutOfItsItemsOrderIsAnError)
     EXPECT_THROW(
         {
             try {
-                past->chapter(0, u"lines");
+                past->chapter(0, u"lines")->rowCount();
             } catch (const db::Error& e) {
                 EXPECT_EQ(e.message(), "A line of the report belongs to group 2, past its last group (1), so the "
                                        "report cannot be printed.");
@@ -332,7 +374,7 @@ TEST_F(SteppedSourceTest, ALineOutOfItsItemsOrderIsAnError)
     const auto unnumbered = std::make_shared<SteppedChapterSource>(
         conn, SteppedChapterSource::Query{"SELECT 1", {}}, SteppedChapterSource::Query{"SELECT 1 AS No", {}}, "lines",
         SteppedChapterSource::Query{"SELECT NULL AS No", {}}, "No");
-    EXPECT_THROW(unnumbered->chapter(0, u"lines"), db::Error);
+    EXPECT_THROW(unnumbered->chapter(0, u"lines")->hasRow(0), db::Error);
     // A parent out of its number.
     const auto parents = std::make_shared<SteppedChapterSource>(
         conn, SteppedChapterSource::Query{"SELECT 2", {}},

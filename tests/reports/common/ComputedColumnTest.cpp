@@ -1,8 +1,12 @@
 // A computed column of a layout's data: worked out on the level the path names only, from
 // that row's own columns; other levels, columns and chapters read through unchanged.
 
+#include "platform/db/Connection.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/DbSources.h"
 #include "reports/common/ComputedColumn.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,30 @@ TEST(ComputedColumnTest, RefusesALevelWithoutTheColumn)
     const auto data = reports::withComputedColumn(catalogue(), {"level2"}, "Missing", product);
     EXPECT_THROW(data->chapter(0, u"level2"), std::invalid_argument);
     EXPECT_THROW(reports::withComputedColumn(nullptr, {}, "Value", product), std::invalid_argument);
+}
+
+// Rows read a step at a time stay so through a computed column: a chapter's first row is there
+// without reading the row after it, which here cannot be read.
+TEST(ComputedColumnTest, RowsReadAStepAtATimeAreReadSoThroughIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    db::Connection conn(dir.filePath("book.db"), db::Connection::OpenMode::OpenOrCreate);
+    const auto stepped = std::make_shared<report::SteppedChapterSource>(
+        conn, report::SteppedChapterSource::Query{"SELECT 1", {}},
+        report::SteppedChapterSource::Query{"SELECT 1 AS No", {}}, "lines",
+        report::SteppedChapterSource::Query{
+            "SELECT 1 AS No, 2 AS Qty, 3 AS Price, 0 AS Value UNION ALL SELECT 1, abs(-9223372036854775807 - 1), 1, 0",
+            {}},
+        "No");
+    const auto data = reports::withComputedColumn(stepped, {"lines"}, "Value", product);
+    EXPECT_TRUE(data->readsInOrder());
+    const auto lines = data->chapter(0, u"lines");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->readsInOrder());
+    ASSERT_TRUE(lines->hasRow(0));
+    EXPECT_EQ(lines->value(0, lines->columnIndex(u"Value")).toInt(), 6);
+    EXPECT_THROW(lines->hasRow(1), db::Error);
 }
 
 } // namespace

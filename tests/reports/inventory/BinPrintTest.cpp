@@ -596,6 +596,39 @@ TEST_F(BinPrintTest, PrintsTheChosenItemsFromTheStoredQuantities)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
+// The quantity brought forward is the stored quantity of the last line before the first day
+// that counts: a cancelled sale on the day before is passed over (even with a quantity left
+// stored against it), and where nothing is stored (the store failed) the lines before are
+// summed.
+TEST_F(BinPrintTest, TheQuantityBroughtForwardIsTheLastCountedLinesBeforeTheFirstDay)
+{
+    writeWorkedExample();
+    const qint64 cancelled =
+        db.addStockOut(document(32, QDate(2026, 8, 31), QStringLiteral("Customer"), 1, true), item, 30, amount("20.00"));
+    for (const bool storedLost : {false, true}) {
+        SCOPED_TRACE(storedLost ? "nothing stored" : "stored");
+        reports::PrintBins dialog(*parent);
+        dialog.Timer1.fireNow();
+        if (storedLost)
+            forgetStoredQuantities();
+        else
+            db.conn().execute(QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) "
+                                             "SELECT SetId, ?, 999 FROM ItemRunningFilter"),
+                              {cancelled});
+        dialog.PeriodOpt->setChecked(true);
+        dialog.LedgerDt[0]->setDate(QDate(2026, 9, 1));
+        dialog.LedgerDt[1]->setDate(QDate(2026, 9, 30));
+        previews.clear();
+        dialog.PrintBttn->click();
+        ASSERT_EQ(previews.size(), 1u);
+        const QStringList lines = previews[0].pageText(0).split(u'\n');
+        EXPECT_EQ(lines.value(4), QStringLiteral("Balance Brought Forward ... | 140.00")) << previews[0].text().toStdString();
+        EXPECT_EQ(lines.value(5), storedLost ? QStringLiteral("01-09-26 | SI 3 | Customer | 60.00 | Crtns")
+                                             : QStringLiteral("01-09-26 | SI 3 | Customer | 60.00 | 80.00 | Crtns"))
+            << previews[0].text().toStdString();
+    }
+}
+
 // The cards stream in their printed order: each item's lines, and its last line in the
 // period, are read from the index on item and date, so that no statement sorts before its
 // first row and the first page waits only for its own lines.
