@@ -208,6 +208,25 @@ protected:
             "No");
     }
 
+    // A card per item (its name, its lines' ids, their quantity's sum), each line `lineHeight`
+    // twips tall.
+    static Layout itemCards(int lineHeight)
+    {
+        Layout l = sample::groupedStatement();
+        l.groups.clear();
+        Group& item = l.addGroup("Section6", "Section7");
+        item.chapter = "lines";
+        item.header.height = 300;
+        item.header.add(Control::field("Text1", {144, 0, 3000, 300}, "Name"));
+        item.footer.height = 300;
+        item.footer.add(Control::sum("Function1", {4000, 0, 2000, 300}, "Qty", "0"));
+        l.detail.controls.clear();
+        l.detail.height = lineHeight;
+        l.detail.add(Control::field("Text2", {144, 0, 1000, 300}, "Id"));
+        l.reportFooter.controls.clear();
+        return l;
+    }
+
     static QStringList ids(const std::shared_ptr<const DataSource>& lines)
     {
         QStringList out;
@@ -296,18 +315,7 @@ TEST_F(SteppedSourceTest, AnItemsFirstPageWaitsOnlyForItsOwnLines)
 {
     conn.executeScript("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
                        "INSERT INTO Line SELECT i, 'AB_1', i FROM n;");
-    Layout l = sample::groupedStatement();
-    l.groups.clear();
-    Group& item = l.addGroup("Section6", "Section7");
-    item.chapter = "lines";
-    item.header.height = 300;
-    item.header.add(Control::field("Text1", {144, 0, 3000, 300}, "Name"));
-    item.footer.height = 300;
-    item.footer.add(Control::sum("Function1", {4000, 0, 2000, 300}, "Qty", "0"));
-    l.detail.controls.clear();
-    l.detail.height = 1000;
-    l.detail.add(Control::field("Text2", {144, 0, 1000, 300}, "Id"));
-    l.reportFooter.controls.clear();
+    const Layout l = itemCards(1000);
     const auto data = std::make_shared<SteppedChapterSource>(
         conn, SteppedChapterSource::Query{"SELECT 1", {}}, SteppedChapterSource::Query{"SELECT 1 AS No, 'Widget' AS Name", {}},
         "lines",
@@ -385,19 +393,8 @@ TEST_F(SteppedSourceTest, ALineOutOfItsItemsOrderIsAnError)
 
 TEST_F(SteppedSourceTest, PrintsAsTheSameDataReadWholeAsAShape)
 {
-    Layout l = sample::groupedStatement();
-    l.groups.clear();
-    Group& item = l.addGroup("Section6", "Section7");
-    item.chapter = "lines";
-    item.header.height = 300;
-    item.header.add(Control::field("Text1", {144, 0, 3000, 300}, "Name"));
-    item.footer.height = 300;
-    item.footer.add(Control::sum("Function1", {4000, 0, 2000, 300}, "Qty", "0"));
-    l.detail.controls.clear();
-    l.detail.height = 3000; // a few lines a page
-    l.detail.add(Control::field("Text2", {144, 0, 1000, 300}, "Id"));
+    Layout l = itemCards(3000); // a few lines a page
     l.detail.add(Control::field("Text3", {4000, 0, 2000, 300}, "Qty"));
-    l.reportFooter.controls.clear();
 
     db::ShapeQuery lines("SELECT Code, Id, Qty FROM Line ORDER BY Code, Id");
     db::ShapeQuery items("SELECT Code, Name FROM Item WHERE Code <> 'ABX1' AND Code < 'C9' ORDER BY Code");
