@@ -140,8 +140,9 @@ TEST(LayoutFitTest, FindsTextsTooSmallToRead)
 }
 
 // A label's or a text field's text must print whole over its runs, in order, broken only
-// between words or after a code's separator; a text cut short, or a code or a unit broken in
-// the middle of a piece, is a fault naming the layout, the page and the text.
+// between words or after a code's separator; a text cut short, or a code, a unit or any other
+// one-word value (a status) broken in the middle of a piece, is a fault naming the layout, the
+// page and the text.
 TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
 {
     Layout l;
@@ -154,6 +155,7 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
     l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 3000, 255}, QStringLiteral("Remarks")));
     l.detail.add(Control::moneyField(QStringLiteral("Amount"), {3000, 0, 1500, 255}, QStringLiteral("Amount"), Amount));
     l.detail.add(Control::field(QStringLiteral("Unit"), {4500, 0, 500, 255}, QStringLiteral("Unit")));
+    l.detail.add(Control::field(QStringLiteral("Status"), {5000, 0, 500, 255}, QStringLiteral("Status")));
     const QString name = fixtures::longText(30); // what a text column holds
     ASSERT_EQ(name, QStringLiteral("Wasim Brothers Wholesale Trade"));
 
@@ -190,6 +192,10 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
           {0, "Rows/Unit", "WW"}, {0, "Rows/Unit", "WW"}, {0, "Rows/Unit", "W"}},
          "Letterhead, page 1: \"WWWWW\" breaks in the middle of a word: \"WW\" / \"WW\"\n"
          "Letterhead, page 1: \"WWWWW\" breaks in the middle of a word: \"WWWW\" / \"W\""},
+        {"a status broken inside its one word",
+         {{0, "Head/CoName", "Northwind Distribution and Wholesale"}, {0, "Head/InvNo", "VINV-2026-0012345678"},
+          {0, "Rows/Status", "Cre"}, {0, "Rows/Status", "dit"}},
+         "Letterhead, page 1: \"Credit\" breaks in the middle of a word: \"Cre\" / \"dit\""},
         {"a text that is not the control's",
          {{0, "Head/CoName", "Northwind"}, {0, "Head/CoName", "Distributors"}, {0, "Head/InvNo", "VINV-2026-0012345678"}},
          "Letterhead, page 1: \"Northwind Distribution and Wholesale\" is cut after \"Northwind\"\n"
