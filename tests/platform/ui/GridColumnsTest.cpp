@@ -390,77 +390,80 @@ TEST(GridColumnsTest, AKeptGridWidensForACodeThatComesLater)
     EXPECT_EQ(grid.columnWidth(0), wide);
 }
 
+// A form of a four-column grid (columns of 150 px) over a strip of boxes, shown once the boxes
+// are kept under their columns.
+struct BoxesUnderGrid {
+    BoxesUnderGrid()
+    {
+        auto* layout = new QVBoxLayout(&form);
+        grid = new QTableView(&form);
+        grid->setModel(&model);
+        for (int c = 0; c < 4; ++c)
+            grid->setColumnWidth(c, 150);
+        row = new QWidget(&form);
+        row->setFixedHeight(24);
+        layout->addWidget(grid);
+        layout->addWidget(row);
+    }
+    void show()
+    {
+        form.resize(900, 300);
+        form.show();
+        QApplication::processEvents();
+    }
+    // The strip's x of the column's left edge.
+    int leftOf(int column) const
+    {
+        return row->mapFrom(&form, grid->viewport()->mapTo(&form, QPoint(grid->columnViewportPosition(column), 0))).x();
+    }
+
+    QWidget form;
+    QStandardItemModel model{3, 4};
+    QTableView* grid = nullptr;
+    QWidget* row = nullptr;
+};
+
 TEST(GridColumnsTest, BoxesStayUnderTheirColumns)
 {
-    QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    QStandardItemModel model(3, 4);
-    auto* grid = new QTableView(&form);
-    grid->setModel(&model);
-    for (int c = 0; c < 4; ++c)
-        grid->setColumnWidth(c, 150);
-    auto* row = new QWidget(&form);
-    row->setFixedHeight(24);
-    auto* first = new QLineEdit(row);
-    auto* third = new QLineEdit(row);
-    layout->addWidget(grid);
-    layout->addWidget(row);
-    ui::keepUnderColumns(grid, row, {{first, 0}, {third, 2, 2, 20}});
-    form.resize(900, 300);
-    form.show();
-    QApplication::processEvents();
+    BoxesUnderGrid f;
+    auto* first = new QLineEdit(f.row);
+    auto* third = new QLineEdit(f.row);
+    ui::keepUnderColumns(f.grid, f.row, {{first, 0}, {third, 2, 2, 20}});
+    f.show();
 
-    const auto leftOf = [&](int column) {
-        return row->mapFrom(&form, grid->viewport()->mapTo(&form, QPoint(grid->columnViewportPosition(column), 0))).x();
-    };
-    EXPECT_EQ(first->geometry(), QRect(leftOf(0), 0, 150, 24));
-    EXPECT_EQ(third->geometry(), QRect(leftOf(2), 2, 150, 20));
+    EXPECT_EQ(first->geometry(), QRect(f.leftOf(0), 0, 150, 24));
+    EXPECT_EQ(third->geometry(), QRect(f.leftOf(2), 2, 150, 20));
 
-    grid->setColumnWidth(0, 200);
+    f.grid->setColumnWidth(0, 200);
     QApplication::processEvents();
     EXPECT_EQ(first->width(), 200);
-    EXPECT_EQ(third->x(), leftOf(2));
+    EXPECT_EQ(third->x(), f.leftOf(2));
 }
 
 // A box the form deletes while its row is shown drops out, its caption with it; the others are
 // placed as before, once for a run of column changes (a fit of every column).
 TEST(GridColumnsTest, ADeletedBoxDropsOutAndOneRunOfChangesPlacesOnce)
 {
-    QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    QStandardItemModel model(3, 4);
-    auto* grid = new QTableView(&form);
-    grid->setModel(&model);
-    for (int c = 0; c < 4; ++c)
-        grid->setColumnWidth(c, 150);
-    auto* row = new QWidget(&form);
-    row->setFixedHeight(24);
-    auto* first = new QLineEdit(row);
-    auto* second = new QLineEdit(row);
+    BoxesUnderGrid f;
+    auto* first = new QLineEdit(f.row);
+    auto* second = new QLineEdit(f.row);
     second->setObjectName(QStringLiteral("Second"));
-    auto* fourth = new QLineEdit(row);
-    layout->addWidget(grid);
-    layout->addWidget(row);
-    ui::keepUnderColumns(grid, row, {{first, 0}, {second, 1}, {fourth, 3}});
+    auto* fourth = new QLineEdit(f.row);
+    ui::keepUnderColumns(f.grid, f.row, {{first, 0}, {second, 1}, {fourth, 3}});
     int placings = 0;
-    ui::whenUnderColumnsPlaced(row, &form, [&placings] { ++placings; });
-    form.resize(900, 300);
-    form.show();
-    QApplication::processEvents();
-    ASSERT_NE(row->findChild<QLabel*>(QStringLiteral("SecondCaption")), nullptr);
+    ui::whenUnderColumnsPlaced(f.row, &f.form, [&placings] { ++placings; });
+    f.show();
+    ASSERT_NE(f.row->findChild<QLabel*>(QStringLiteral("SecondCaption")), nullptr);
 
     delete second;
     placings = 0;
     for (int c = 0; c < 4; ++c)
-        grid->setColumnWidth(c, 120 + 10 * c);
+        f.grid->setColumnWidth(c, 120 + 10 * c);
     QApplication::processEvents();
 
-    const auto leftOf = [&](int column) {
-        return row->mapFrom(&form, grid->viewport()->mapTo(&form, QPoint(grid->columnViewportPosition(column), 0))).x();
-    };
-    EXPECT_EQ(first->geometry(), QRect(leftOf(0), 0, 120, 24));
-    EXPECT_EQ(fourth->geometry(), QRect(leftOf(3), 0, 150, 24));
-    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("SecondCaption")), nullptr);
+    EXPECT_EQ(first->geometry(), QRect(f.leftOf(0), 0, 120, 24));
+    EXPECT_EQ(fourth->geometry(), QRect(f.leftOf(3), 0, 150, 24));
+    EXPECT_EQ(f.row->findChild<QLabel*>(QStringLiteral("SecondCaption")), nullptr);
     EXPECT_EQ(placings, 1);
 }
 
