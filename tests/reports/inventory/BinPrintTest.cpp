@@ -33,6 +33,22 @@ protected:
             parent->openWindow(QString::fromLatin1(reports::InventoryLedgersWindow)));
     }
 
+    // The cards of the items from `from` to `to`, the whole year, printed through the dialog;
+    // no message on the way.
+    QString printedRange(const QString& from, const QString& to)
+    {
+        previews.clear();
+        svc.clearRecords();
+        reports::PrintBins dialog(*parent);
+        dialog.Timer1.fireNow();
+        dialog.LedgerOpt[2]->click();
+        dialog.CodeFrom->setText(from);
+        dialog.CodeTo->setText(to);
+        dialog.PrintBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        return previews.size() == 1 ? previews[0].text() : QStringLiteral("%1 previews").arg(previews.size());
+    }
+
     // Each line's stored running quantity under the filter of `invMove` in the line's year, by
     // FlowId; "null" where none is stored.
     QStringList stored(const appdb::CountedKinds& invMove = {})
@@ -666,15 +682,7 @@ TEST_F(BinPrintTest, ItemsWhoseCodesDifferInAnAccentedCapitalEachPrintTheirOwnLi
     db.addStockIn(add, small, 4, amount("1.00"));
     parent->InvTimer.fireNow();
 
-    reports::PrintBins dialog(*parent);
-    dialog.Timer1.fireNow();
-    dialog.LedgerOpt[2]->click();
-    dialog.CodeFrom->setText(capital);
-    dialog.CodeTo->setText(small);
-    dialog.PrintBttn->click();
-    ASSERT_EQ(previews.size(), 1u);
-    EXPECT_TRUE(svc.messages().isEmpty());
-    EXPECT_EQ(previews[0].text(), QStringLiteral("--- page 1 ---\n"
+    EXPECT_EQ(printedRange(capital, small), QStringLiteral("--- page 1 ---\n"
                                                  "Tarvo Traders\n"
                                                  "\u00c91   Capital\n"
                                                  "Ledger For The Period Ended On  December 12, 2026\n"
@@ -717,15 +725,7 @@ TEST_F(BinPrintTest, OneItemsLinesUnderTwoSpellingsStoreAndPrintAsOne)
     }
     EXPECT_EQ(stored(), (QStringList{"SOAP01=8", "soap01=4", "Soap01=5", "sOAP01=-2"}));
 
-    reports::PrintBins dialog(*parent);
-    dialog.Timer1.fireNow();
-    dialog.LedgerOpt[2]->click();
-    dialog.CodeFrom->setText(QStringLiteral("soap01"));
-    dialog.CodeTo->setText(soap);
-    dialog.PrintBttn->click();
-    ASSERT_EQ(previews.size(), 1u);
-    EXPECT_TRUE(svc.messages().isEmpty());
-    EXPECT_EQ(previews[0].text(), QStringLiteral("--- page 1 ---\n"
+    EXPECT_EQ(printedRange(QStringLiteral("soap01"), soap), QStringLiteral("--- page 1 ---\n"
                                                  "Tarvo Traders\n"
                                                  "SOAP01   Soap\n"
                                                  "Ledger For The Period Ended On  December 12, 2026\n"
