@@ -225,10 +225,9 @@ void Connection::open(const QString& path, OpenMode mode)
     if (mode == OpenMode::ReadOnly)
         return;
     try {
-        // A page cache of up to 64 MB (the default is 2 MB): a year's lines of a large book are
-        // read and written without going to the file for every page.
         executeScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
-                                     "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;"));
+                                     "PRAGMA synchronous=NORMAL; ")
+                      + QLatin1String(LargePageCache));
     } catch (...) {
         close(); // an open that failed leaves no half-set connection behind
         throw;

@@ -84,6 +84,12 @@ struct ResultSet {
     std::vector<std::vector<QVariant>> rows;
 };
 
+// The page cache of a connection that reads a year's lines of a large book (a connection
+// opened for writing, a report's read snapshot): up to 64 MB, where SQLite's default is 2 MB,
+// so that they are read and written without going to the file for every page. The statement
+// that sets it on a connection.
+inline constexpr const char* LargePageCache = "PRAGMA cache_size=-65536";
+
 class Connection {
 public:
     enum class OpenMode {

@@ -17,6 +17,9 @@ QString openedPath(const Connection& book)
 
 ReadSnapshot::ReadSnapshot(const Connection& book) : m_conn(openedPath(book), Connection::OpenMode::ReadOnly)
 {
+    // A report read through the snapshot may reach across a year's lines (the cache is the
+    // connection's own; nothing is written).
+    m_conn.executeScript(QLatin1String(LargePageCache));
     // A deferred transaction takes its snapshot at its first read, so read at once: the
     // moment is now, not whenever the first page is asked for.
     m_conn.executeScript(QStringLiteral("BEGIN"));

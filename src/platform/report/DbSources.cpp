@@ -106,6 +106,15 @@ SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& co
     childKey_ = db::Columns(childColumns_).require(parentNo);
 }
 
+SteppedChapterSource::SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count,
+                                           Query parents, QString chapterName, Query children,
+                                           const QString& parentNo)
+    : SteppedChapterSource(snapshot->conn(), count, std::move(parents), std::move(chapterName), std::move(children),
+                           parentNo)
+{
+    snapshot_ = std::move(snapshot);
+}
+
 SteppedChapterSource::~SteppedChapterSource() = default;
 
 int SteppedChapterSource::columnIndex(QStringView name) const

@@ -3,6 +3,7 @@
 // their chapters (hierarchical data).
 
 #include "platform/db/Connection.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ShapeSource.h"
@@ -48,6 +49,11 @@ public:
     // `count` gives the number of parent rows, as one value.
     SteppedChapterSource(db::Connection& conn, const Query& count, Query parents, QString chapterName,
                          Query children, const QString& parentNo);
+    // Reads every statement from `snapshot`, held as long as the source: the count, the parents
+    // and their chapters are of one book, the one of the snapshot's moment, whatever is saved
+    // while the report is laid out (a preview does that between events).
+    SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, Query parents,
+                         QString chapterName, Query children, const QString& parentNo);
     ~SteppedChapterSource() override;
 
     int rowCount() const override { return count_; }
@@ -68,6 +74,8 @@ private:
     // The parent number a row carries in column `column`.
     qint64 numberOf(const std::vector<QVariant>& row, int column) const;
 
+    // Declared first, so that it ends after the statements read from it.
+    std::unique_ptr<db::ReadSnapshot> snapshot_;
     db::Connection& conn_;
     Query parentsQuery_;
     QString chapterName_;

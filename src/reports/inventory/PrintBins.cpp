@@ -40,8 +40,9 @@ std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, c
     const ReportQuery count = multiBinCountQuery(r);
     const ReportQuery items = multiBinItemsQuery(r);
     const ReportQuery lines = multiBinLinesQuery(r);
+    // Laid out as the preview shows it, while other windows may save: read from one moment.
     return std::make_shared<report::SteppedChapterSource>(
-        conn, report::SteppedChapterSource::Query{count.sql, count.params},
+        std::make_unique<db::ReadSnapshot>(conn), report::SteppedChapterSource::Query{count.sql, count.params},
         report::SteppedChapterSource::Query{items.sql, items.params}, QStringLiteral("ChildCmd"),
         report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemNo"));
 }

@@ -391,6 +391,28 @@ TEST_F(SteppedSourceTest, ALineOutOfItsItemsOrderIsAnError)
     EXPECT_THROW(parents->value(0, 0), db::Error);
 }
 
+// Read from a snapshot of its own, the source shows the book of its making: items and lines
+// saved after it, through the connection it was made from, are on none of its chapters.
+TEST_F(SteppedSourceTest, FromASnapshotItReadsTheBookOfItsMaking)
+{
+    const auto data = std::make_shared<SteppedChapterSource>(
+        std::make_unique<db::ReadSnapshot>(conn), SteppedChapterSource::Query{"SELECT COUNT(*) FROM Item", {}},
+        SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name FROM Item JOIN (" + numbered("1")
+                                        + ") i ON i.Code = Item.Code ORDER BY i.No",
+                                    {}},
+        "lines",
+        SteppedChapterSource::Query{"SELECT i.No, Line.Code, Id, Qty FROM Line JOIN (" + numbered("1")
+                                        + ") i ON i.Code = Line.Code ORDER BY i.No, Line.Id",
+                                    {}},
+        "No");
+    EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
+    conn.executeScript("INSERT INTO Item VALUES ('AAA', 'First');"
+                       "INSERT INTO Line VALUES (20, 'c3', 1), (21, 'AAA', 1);");
+    EXPECT_EQ(data->rowCount(), 6);
+    EXPECT_EQ(ids(data->chapter(3, u"lines")), (QStringList{"2", "6"}));
+    EXPECT_EQ(data->value(5, data->columnIndex(u"name")).toString(), "Small");
+}
+
 TEST_F(SteppedSourceTest, PrintsAsTheSameDataReadWholeAsAShape)
 {
     Layout l = itemCards(3000); // a few lines a page

@@ -612,6 +612,50 @@ TEST_F(BinPrintTest, PrintsTheChosenItemsFromTheStoredQuantities)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
+// The cards print the book as it stood at Print: a line another window saves through the
+// program's connection while the preview lays out the first page is on no page of it; the
+// next Print shows it.
+TEST_F(BinPrintTest, TheCardsPrintTheBookOfTheirPrintWhateverIsSavedMeanwhile)
+{
+    writeWorkedExample();
+    reports::PrintBins dialog(*parent);
+    dialog.Timer1.fireNow();
+    dialog.NewPageOpt->setChecked(true);
+    const QString otherCard = QStringLiteral("Tarvo Traders\n"
+                                             "ABX1   Other\n"
+                                             "Ledger For The Period Ended On  December 12, 2026\n"
+                                             "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                             "01-08-26 | AI 6 | 7.00 | 7.00 | Crtns\n"
+                                             "%1"
+                                             "Totals | %2 | 0.00 | %3\n"
+                                             "Date 12-12-2026 | Page  2  of  2 | Printed By: Admin");
+    report::Document printed;
+    bool saved = false;
+    svc.setModalHandler([&](QDialog& shown) {
+        auto* preview = dynamic_cast<report::PreviewDialog*>(&shown);
+        if (!preview)
+            return int(QDialog::Rejected);
+        // The first page is laid out; the other item's card is still to be read.
+        if (!std::exchange(saved, true))
+            parent->KLVXconn.execute(
+                QStringLiteral("INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, Crtn, StockIn, Unit, "
+                               "PackPcs, LocationID) SELECT TranNo, Serial + 1, ItemCode, ItemName, 2, 2, Unit, "
+                               "PackPcs, LocationID FROM StockFlow WHERE ItemCode = ?"),
+                {otherItem});
+        printed = preview->document();
+        return int(QDialog::Accepted);
+    });
+    dialog.PrintBttn->click();
+    ASSERT_EQ(printed.pageCount(), 2) << printed.text().toStdString();
+    EXPECT_EQ(printed.pageText(1), otherCard.arg(QString(), "7.00", "7.00"));
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+
+    dialog.Timer1.arm();
+    dialog.PrintBttn->click();
+    ASSERT_EQ(printed.pageCount(), 2) << printed.text().toStdString();
+    EXPECT_EQ(printed.pageText(1), otherCard.arg("01-08-26 | AI 6 | 2.00 | 9.00 | Crtns\n", "9.00", "9.00"));
+}
+
 // The quantity brought forward is the stored quantity of the last line before the first day
 // that counts: a cancelled sale on the day before is passed over (even with a quantity left
 // stored against it), and where nothing is stored (the store failed) the lines before are
