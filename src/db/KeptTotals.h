@@ -17,11 +17,11 @@ inline constexpr double QuantityScale = 1000000.0;
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 5;
+inline constexpr int KeptVersion = 6;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "ad3cd7eb3100899de8f3b39d4643fb4c8ef05890";
+inline constexpr const char* KeptSchemaHash = "6220af4adad21ce1916b3af7b0279ca4af6e6850";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).

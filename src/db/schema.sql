@@ -934,11 +934,17 @@ BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
     DELETE FROM StockRunning WHERE SetId IN (SELECT SetId FROM ItemRunningFilter) AND FlowId = old.FlowId;
 END;
+-- A stock line that leaves its year (moved to another year's document, or with its document)
+-- loses its stored quantities there at once: a store finds the lines that no longer count in
+-- its year by their present item, and the line may have changed item since it left.
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleChange
 AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut ON StockFlow
 BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;
+    DELETE FROM StockRunning WHERE FlowId = old.FlowId AND SetId IN (SELECT k.SetId FROM Transactions t
+        JOIN ItemRunningFilter k ON k.fyid = t.fyid WHERE t.TranNo = old.TranNo
+        AND t.fyid IS NOT (SELECT fyid FROM Transactions WHERE TranNo = new.TranNo));
 END;
 CREATE TRIGGER IF NOT EXISTS Transactions_StaleOut BEFORE DELETE ON Transactions
 BEGIN
@@ -953,4 +959,7 @@ BEGIN
     INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT new.fyid, AccCode FROM SubTransactions WHERE TranNo = new.TranNo;
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT old.fyid, ItemCode FROM StockFlow WHERE TranNo = old.TranNo;
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT new.fyid, ItemCode FROM StockFlow WHERE TranNo = new.TranNo;
+    DELETE FROM StockRunning WHERE old.fyid IS NOT new.fyid
+        AND SetId IN (SELECT SetId FROM ItemRunningFilter WHERE fyid = old.fyid)
+        AND FlowId IN (SELECT FlowId FROM StockFlow WHERE TranNo = new.TranNo);
 END;

@@ -435,6 +435,21 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "UPDATE SubTransactions SET LineDate = new.TranDate WHERE TranNo = new.TranNo; END; "
          "DROP INDEX StockFlow_ItemDate; ALTER TABLE StockFlow DROP COLUMN LineDate; PRAGMA user_version = 4;",
          false},
+        {"version 5: a stock line that left its year kept its quantities there",
+         "DROP TRIGGER StockFlow_StaleChange; CREATE TRIGGER StockFlow_StaleChange "
+         "AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut ON StockFlow BEGIN "
+         "INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo; "
+         "INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo; "
+         "END; DROP TRIGGER Transactions_StaleMove; CREATE TRIGGER Transactions_StaleMove "
+         "AFTER UPDATE OF TranDate, fyid, Cancel, TranType ON Transactions "
+         "WHEN old.TranDate IS NOT new.TranDate OR old.fyid IS NOT new.fyid OR old.Cancel IS NOT new.Cancel "
+         "OR old.TranType IS NOT new.TranType BEGIN "
+         "INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT old.fyid, AccCode FROM SubTransactions WHERE TranNo = old.TranNo; "
+         "INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT new.fyid, AccCode FROM SubTransactions WHERE TranNo = new.TranNo; "
+         "INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT old.fyid, ItemCode FROM StockFlow WHERE TranNo = old.TranNo; "
+         "INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT new.fyid, ItemCode FROM StockFlow WHERE TranNo = new.TranNo; "
+         "END; PRAGMA user_version = 5;",
+         false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "
          "PRAGMA user_version = 3;",
@@ -467,7 +482,7 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         EXPECT_EQ(schemaOf(conn), newBook);
         // The items' stored quantities of any other version are gone, to be written whole.
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM ItemRunningFilter) + "
-                                             "(SELECT COUNT(*) FROM ItemRunning)")).toInt(), 0);
+                                             "(SELECT COUNT(*) FROM ItemRunning) + (SELECT COUNT(*) FROM StockRunning)")).toInt(), 0);
         EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
         // Every ledger and stock line carries its document's date, those written under the
         // other version too.

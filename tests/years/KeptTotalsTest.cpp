@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace vouchers;
@@ -242,6 +243,125 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccRunning WHERE fyid = 1")).toLongLong(), 0);
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemRunning r JOIN ItemRunningFilter k "
                                          "ON k.SetId = r.SetId WHERE k.fyid = 1")).toLongLong(), 0);
+}
+
+// A kept stock line that leaves its year under another item leaves no stored quantity in the
+// year it left, whichever way it goes: re-saved through the posting service (the header first,
+// then the line), one SQL update of its document and item, or the header and the line moved
+// one after the other in either order. The stores then write each year's counted lines alone.
+TEST_F(KeptTotalsRandomTest, AStockLineMovedToTheOtherYearUnderAnotherItemKeepsNoQuantityThere)
+{
+    const appdb::CountedKinds every;
+    const QString soap = items[0];
+    const QString tea = items[1];
+    // Every stored quantity as "year:item=quantity", by year and line.
+    const QString storedQuantities = QStringLiteral(
+        "SELECT group_concat(Name, ' ') FROM (SELECT k.fyid || ':' || f.ItemCode || '=' || r.Running AS Name "
+        "FROM StockRunning r JOIN ItemRunningFilter k ON k.SetId = r.SetId JOIN StockFlow f ON f.FlowId = r.FlowId "
+        "ORDER BY k.fyid, r.FlowId)");
+    // A sale of 2.5 of `item` on `date` in year `fyid`, re-saving `tranNo` with its line `flowId`.
+    const auto sale = [](int fyid, const QDate& date, const QString& item, qint64 flowId) {
+        PostedDocument d;
+        DocumentHeader& h = d.header;
+        h.docNo = 1;
+        h.tranDate = h.dueDate = date;
+        h.tranType = saleInvoiceKind().tranType;
+        h.partyCode = DefaultSalesAccount;
+        h.partyCode2 = 10001001;
+        h.locationFrom = h.locationTo = 1;
+        h.fyid = fyid;
+        h.user = 1;
+        h.time = QDateTime(date, QTime(9, 0));
+        const text::Money value = text::Money::units(30);
+        StockLine l;
+        l.flowId = flowId;
+        l.itemCode = item;
+        l.itemName = item;
+        l.quantity = l.crtn = 2.5;
+        l.unit = QStringLiteral("Crtns");
+        l.rate = text::Money::units(12);
+        l.itemValue = l.grossAmt = value;
+        d.lines = {l};
+        h.trAmount = h.balance = value;
+        d.ledger = {{10001001, QStringLiteral("Cash"), QStringLiteral("Sale"), true, value},
+                    {DefaultSalesAccount, QStringLiteral("Sales"), QStringLiteral("Sale"), false, value}};
+        return d;
+    };
+    struct Case {
+        const char* what;
+        // Moves the sale `tranNo`, whose one line is `flowId`, into year 2's document `target`
+        // (dated 2027-09-01) or year 2 itself, under tea.
+        std::function<void(qint64 tranNo, qint64 flowId, qint64 target)> move;
+    };
+    const Case cases[] = {
+        {"re-saved through the posting service",
+         [&](qint64 tranNo, qint64 flowId, qint64) {
+             postDocument(db.conn(), saleInvoiceKind(), sale(2, QDate(2027, 9, 1), tea, flowId), tranNo);
+         }},
+        {"one SQL update of the line's document and item",
+         [&](qint64, qint64 flowId, qint64 target) {
+             db.conn().execute(QStringLiteral("UPDATE StockFlow SET TranNo = ?, ItemCode = ? WHERE FlowId = ?"),
+                               {target, tea, flowId});
+         }},
+        {"the header moved first, then the line",
+         [&](qint64 tranNo, qint64 flowId, qint64) {
+             db.conn().execute(QStringLiteral("UPDATE Transactions SET fyid = 2, TranDate = '2027-09-01' WHERE TranNo = ?"),
+                               {tranNo});
+             db.conn().execute(QStringLiteral("UPDATE StockFlow SET ItemCode = ? WHERE FlowId = ?"), {tea, flowId});
+         }},
+        {"the line first, then the header",
+         [&](qint64 tranNo, qint64 flowId, qint64) {
+             db.conn().execute(QStringLiteral("UPDATE StockFlow SET ItemCode = ? WHERE FlowId = ?"), {tea, flowId});
+             db.conn().execute(QStringLiteral("UPDATE Transactions SET fyid = 2, TranDate = '2027-09-01' WHERE TranNo = ?"),
+                               {tranNo});
+         }},
+    };
+    db::Connection& conn = db.conn();
+    openNextYear(every);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction tx(conn);
+        fixtures::Document in;
+        in.tranType = 22;
+        in.date = QDate(2026, 8, 1);
+        const qint64 first = db.addDocument(in);
+        db.addStockIn(first, soap, 10, text::Money::units(12));
+        db.addStockIn(first, tea, 6, text::Money::units(12));
+        in.date = QDate(2027, 8, 1);
+        in.fyid = 2;
+        db.addStockIn(db.addDocument(in), tea, 4, text::Money::units(12));
+        fixtures::Document later;
+        later.tranType = saleInvoiceKind().tranType;
+        later.docNo = 2;
+        later.date = QDate(2027, 9, 1);
+        later.fyid = 2;
+        const qint64 target = db.addDocument(later);
+        const qint64 tranNo = postDocument(conn, saleInvoiceKind(), sale(1, QDate(2026, 9, 1), soap, 0));
+        const qint64 flowId = conn.scalar(QStringLiteral("SELECT FlowId FROM StockFlow WHERE TranNo = ?"), {tranNo}).toLongLong();
+        // Written in date order: every line carried its quantity on.
+        ASSERT_EQ(conn.scalar(storedQuantities).toString(), QStringLiteral("1:SOAP01=10.0 1:TEA01=6.0 1:SOAP01=7.5 2:TEA01=4.0"));
+
+        c.move(tranNo, flowId, target);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT t.fyid || ' ' || f.ItemCode FROM StockFlow f "
+                                             "JOIN Transactions t ON t.TranNo = f.TranNo WHERE f.FlowId = ?"),
+                              {flowId})
+                      .toString(),
+                  QStringLiteral("2 TEA01"));
+        EXPECT_EQ(conn.scalar(storedQuantities).toString(), QStringLiteral("1:SOAP01=10.0 1:TEA01=6.0 2:TEA01=4.0"));
+        const fixtures::RunningDifference moved = fixtures::compareRunningBalances(conn);
+        EXPECT_FALSE(moved.any()) << moved.itemLines << " stock lines, " << moved.itemLasts << " last lines";
+
+        // Year 1's store writes nothing new; year 2's the moved line, after the 4 taken in.
+        EXPECT_EQ(reports::BinBalanceRefresh(conn, 1, every), 0);
+        EXPECT_EQ(reports::BinBalanceRefresh(conn, 2, every), 1);
+        EXPECT_EQ(conn.scalar(storedQuantities).toString(), QStringLiteral("1:SOAP01=10.0 1:TEA01=6.0 2:TEA01=4.0 2:TEA01=1.5"));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM ItemStale) + (SELECT COUNT(*) FROM ItemFilterStale)"))
+                      .toInt(),
+                  0);
+        const fixtures::RunningDifference stored = fixtures::compareRunningBalances(conn);
+        EXPECT_FALSE(stored.any()) << stored.itemLines << " stock lines, " << stored.itemLasts << " last lines";
+        tx.rollback();
+    }
 }
 
 // Every row of the kept tables and of the lines, as text in a fixed order.
