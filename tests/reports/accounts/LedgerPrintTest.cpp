@@ -3,6 +3,7 @@
 // lines, the period's brought-forward line and a page per account).
 
 #include "AccountBookFixture.h"
+#include "fixtures/PrintRefusal.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/PrintLedgers.h"
 
@@ -26,6 +27,20 @@ protected:
     {
         AccountBookTest::SetUp();
         writeYearBook();
+    }
+
+    // The customer's whole-year ledger as the book holds it.
+    const QStringList CustomerLines{QStringLiteral("10-08-26 | SI 1 | Sale | 320.00 | 320.00 | Debit"),
+                                    QStringLiteral("15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit"),
+                                    QStringLiteral("Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit")};
+
+    // The customer's lines and totals in a print of many ledgers: the three lines that begin
+    // three below its heading.
+    static QStringList customerLines(const report::Document& printed)
+    {
+        const QStringList lines = printed.text().split(u'\n');
+        const qsizetype at = lines.indexOf(QStringLiteral("12001002 | Ahmed Stores"));
+        return at < 0 ? QStringList() : lines.mid(at + 3, 3);
     }
 };
 
@@ -111,34 +126,10 @@ TEST_F(LedgerPrintTest, MultiLedgerWhoseRefreshFailsSaysWhyAndRefusesEveryPrint)
     EXPECT_FALSE(dialog.LFrame->isHidden());
     EXPECT_FALSE(dialog.Timer1.isArmed());
 
-    // Every press, whatever the criteria, and also once the fault is gone: the stale balances
-    // are still the ones stored.
-    const struct {
-        const char* name;
-        std::function<void()> press;
-    } presses[] = {
-        {"a click on all accounts", [&] { dialog.PrintBttn->click(); }},
-        {"Space on a range", [&] {
-             dialog.LedgerOpt[2]->click();
-             dialog.CodeFrom->setText(QString::number(customer));
-             dialog.CodeTo->setText(QString::number(customer));
-             QTest::keyClick(dialog.PrintBttn, Qt::Key_Space);
-         }},
-        {"a click once the disk has room", [&] {
-             db.conn().execute(QStringLiteral("DROP TRIGGER NoBalance"));
-             dialog.PrintBttn->click();
-         }},
-    };
-    for (const auto& p : presses) {
-        SCOPED_TRACE(p.name);
-        svc.clearRecords();
-        p.press();
-        ASSERT_EQ(svc.messages().size(), 1);
-        EXPECT_EQ(svc.lastMessage().text, refusal);
-        EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Print Accounts Ledgers"));
-        EXPECT_TRUE(previews.empty());
-        EXPECT_FALSE(dialog.MultiLedgersQry.isOpen());
-    }
+    fixtures::expectEveryPrintRefused(dialog, svc, previews, refusal, QStringLiteral("Print Accounts Ledgers"),
+                                      QString::number(customer),
+                                      [&] { db.conn().execute(QStringLiteral("DROP TRIGGER NoBalance")); });
+    EXPECT_FALSE(dialog.MultiLedgersQry.isOpen());
 
     // Opened again: the refresh runs, and the ledgers print what the book holds.
     reports::PrintLedgers again(*parent);
@@ -150,13 +141,7 @@ TEST_F(LedgerPrintTest, MultiLedgerWhoseRefreshFailsSaysWhyAndRefusesEveryPrint)
     again.CodeTo->setText(QString::number(customer));
     again.PrintBttn->click();
     ASSERT_EQ(previews.size(), 1u);
-    const QStringList lines = previews[0].text().split(u'\n');
-    const qsizetype at = lines.indexOf(QStringLiteral("12001002 | Ahmed Stores"));
-    ASSERT_GE(at, 0) << previews[0].text().toStdString();
-    EXPECT_EQ(lines.mid(at + 3, 3), (QStringList{QStringLiteral("10-08-26 | SI 1 | Sale | 320.00 | 320.00 | Debit"),
-                                                QStringLiteral("15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit"),
-                                                QStringLiteral("Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit")}))
-        << previews[0].text().toStdString();
+    EXPECT_EQ(customerLines(previews[0]), CustomerLines) << previews[0].text().toStdString();
 }
 
 // Print pressed as the dialog shows, before its refresh's countdown has run out: the refresh
@@ -187,22 +172,15 @@ TEST_F(LedgerPrintTest, MultiLedgerPrintedBeforeItsRefreshRanRefreshesFirst)
         if (!c.failing) {
             EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
             ASSERT_EQ(previews.size(), 1u);
-            const QStringList lines = previews[0].text().split(u'\n');
-            const qsizetype at = lines.indexOf(QStringLiteral("12001002 | Ahmed Stores"));
-            ASSERT_GE(at, 0) << previews[0].text().toStdString();
-            EXPECT_EQ(lines.mid(at + 3, 3), (QStringList{QStringLiteral("10-08-26 | SI 1 | Sale | 320.00 | 320.00 | Debit"),
-                                                        QStringLiteral("15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit"),
-                                                        QStringLiteral("Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit")}));
+            EXPECT_EQ(customerLines(previews[0]), CustomerLines) << previews[0].text().toStdString();
             EXPECT_FALSE(previews[0].text().contains(QStringLiteral("Stale")));
         } else {
+            // The press that ran the refresh has said why, once; the next one is refused alike.
             ASSERT_EQ(svc.messages().size(), 1);
             EXPECT_EQ(svc.lastMessage().text, refusal);
             EXPECT_TRUE(previews.empty());
-            svc.clearRecords();
-            QTest::keyClick(dialog.PrintBttn, Qt::Key_Space);
-            ASSERT_EQ(svc.messages().size(), 1);
-            EXPECT_EQ(svc.lastMessage().text, refusal);
-            EXPECT_TRUE(previews.empty());
+            fixtures::expectPrintRefused([&] { QTest::keyClick(dialog.PrintBttn, Qt::Key_Space); }, svc, previews,
+                                         refusal, QStringLiteral("Print Accounts Ledgers"));
             db.conn().execute(QStringLiteral("DROP TRIGGER NoBalance"));
         }
     }

@@ -9,6 +9,7 @@
 #include "reports/inventory/MultiBinRules.h"
 #include "reports/inventory/PrintBins.h"
 #include "shell/StockBalance.h"
+#include "fixtures/PrintRefusal.h"
 #include "fixtures/TabWalk.h"
 
 #include <QCheckBox>
@@ -423,34 +424,9 @@ TEST_F(BinPrintTest, AFailingStoreChangesNothingAndRefusesEveryPrint)
     EXPECT_FALSE(dialog.Timer1.isArmed());
     EXPECT_FALSE(dialog.Timer1.fireNow());
 
-    // Every press, whatever the criteria, and also once the fault is gone: the stale
-    // quantities are still the ones stored.
-    const struct {
-        const char* name;
-        std::function<void()> press;
-    } presses[] = {
-        {"a click on all items", [&] { dialog.PrintBttn->click(); }},
-        {"Space on a range", [&] {
-             dialog.LedgerOpt[2]->click();
-             dialog.CodeFrom->setText(item);
-             dialog.CodeTo->setText(item);
-             QTest::keyClick(dialog.PrintBttn, Qt::Key_Space);
-         }},
-        {"a click once the disk has room", [&] {
-             db.conn().execute(QStringLiteral("DROP TRIGGER full"));
-             dialog.PrintBttn->click();
-         }},
-    };
-    for (const auto& p : presses) {
-        SCOPED_TRACE(p.name);
-        svc.clearRecords();
-        p.press();
-        ASSERT_EQ(svc.messages().size(), 1);
-        EXPECT_EQ(svc.lastMessage().text, refusal);
-        EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Print Inventory Ledgers"));
-        EXPECT_TRUE(previews.empty());
-        EXPECT_FALSE(dialog.MultiBinQry.isOpen());
-    }
+    fixtures::expectEveryPrintRefused(dialog, svc, previews, refusal, QStringLiteral("Print Inventory Ledgers"), item,
+                                      [&] { db.conn().execute(QStringLiteral("DROP TRIGGER full")); });
+    EXPECT_FALSE(dialog.MultiBinQry.isOpen());
 
     // Opened again: the store runs, and the cards print what the book holds. A print query
     // that fails is shown and nothing is previewed; the dialog prints once the fault is gone.
@@ -501,14 +477,12 @@ TEST_F(BinPrintTest, APrintBeforeTheStoreRanStoresFirst)
         QTest::keyClick(dialog.PrintBttn, Qt::Key_Space);
         EXPECT_FALSE(dialog.Timer1.isArmed());
         if (c.failing) {
+            // The press that ran the store has said why, once; the next one is refused alike.
             ASSERT_EQ(svc.messages().size(), 1);
             EXPECT_EQ(svc.lastMessage().text, refusal);
             EXPECT_TRUE(previews.empty());
-            svc.clearRecords();
-            QTest::keyClick(dialog.PrintBttn, Qt::Key_Space);
-            ASSERT_EQ(svc.messages().size(), 1);
-            EXPECT_EQ(svc.lastMessage().text, refusal);
-            EXPECT_TRUE(previews.empty());
+            fixtures::expectPrintRefused([&] { QTest::keyClick(dialog.PrintBttn, Qt::Key_Space); }, svc, previews,
+                                         refusal, QStringLiteral("Print Inventory Ledgers"));
             db.conn().execute(QStringLiteral("DROP TRIGGER full"));
         } else {
             EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
