@@ -122,6 +122,23 @@ public:
     std::optional<db::Connection> holder;
 };
 
+// A print dialog's store of running balances meets its failure as the dialog opens; a Print
+// then is refused with the very message the store showed. Gives that message.
+template<class PrintDialog>
+ui::ShownMessage storeFailureAndRefusal(PrintDialog& dialog)
+{
+    ui::ScriptedService& svc = static_cast<ui::ScriptedService&>(ui::service());
+    dialog.Timer1.fireNow();
+    EXPECT_EQ(svc.messages().size(), 1);
+    const ui::ShownMessage shown = svc.lastMessage();
+    svc.clearRecords();
+    dialog.PrintBttn->click();
+    EXPECT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, shown.text);
+    EXPECT_EQ(svc.lastMessage().title, shown.title);
+    return shown;
+}
+
 TEST(FailureMessages, EverySituationIsSaidWithItsWayOutWhereverItHappens)
 {
     ui::ScriptedService svc;
@@ -135,9 +152,7 @@ TEST(FailureMessages, EverySituationIsSaidWithItsWayOutWhereverItHappens)
         ui::ScriptedService& svc = static_cast<ui::ScriptedService&>(ui::service());
         svc.clearRecords();
         reports::PrintLedgers dialog(parent);
-        dialog.Timer1.fireNow();
-        EXPECT_FALSE(dialog.PrintBttn->isEnabled());
-        return svc.lastMessage();
+        return storeFailureAndRefusal(dialog);
     };
     const Place bins = [](FailingBook& book, Situation s) {
         shell::Parent& parent = book.login();
@@ -145,8 +160,7 @@ TEST(FailureMessages, EverySituationIsSaidWithItsWayOutWhereverItHappens)
         ui::ScriptedService& svc = static_cast<ui::ScriptedService&>(ui::service());
         svc.clearRecords();
         reports::PrintBins dialog(parent);
-        dialog.Timer1.fireNow();
-        return svc.lastMessage();
+        return storeFailureAndRefusal(dialog);
     };
     const Place dashboard = [](FailingBook& book, Situation s) {
         // Damaged before the login: the dashboard's first figures meet it.
@@ -163,8 +177,10 @@ TEST(FailureMessages, EverySituationIsSaidWithItsWayOutWhereverItHappens)
         return svc.lastMessage();
     };
 
-    const QString ledgerSentence = QString::fromLatin1(reports::StaleBalancesMessage);
-    const QString binSentence = QStringLiteral("The bin card balances could not be brought up to date.");
+    const QString ledgerSentence = QStringLiteral("The account balances could not be brought up to date, so the ledgers "
+                                                  "cannot be printed. Close this window and open it again to retry.");
+    const QString binSentence = QStringLiteral("The bin card balances could not be brought up to date, so the bin cards "
+                                               "cannot be printed. Close this window and open it again to retry.");
     const struct {
         const char* place;
         Place work;

@@ -5,7 +5,6 @@
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
-#include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "reports/accounts/BalanceRules.h"
 #include "reports/accounts/LedgerLayouts.h"
@@ -25,12 +24,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace reports {
 
 PrintLedgers::PrintLedgers(shell::Parent& parent, QWidget* owner)
-    : QDialog(owner), Timer1(200), m_parent(parent)
+    : QDialog(owner), m_parent(parent)
 {
     setObjectName(QStringLiteral("PrintLedgers"));
     setWindowTitle(QStringLiteral("Print Accounts Ledgers"));
@@ -38,7 +35,9 @@ PrintLedgers::PrintLedgers(shell::Parent& parent, QWidget* owner)
                        {QStringLiteral("All Accounts"), QStringLiteral("Main Account Type"), QStringLiteral("Range")},
                        QStringLiteral("Sub Type"),
                        8,
-                       false});
+                       false,
+                       QStringLiteral("account balances"),
+                       QStringLiteral("ledgers")});
     MainList->setMinimumWidth(300);
 
     fillCriteriaList(parent.KLVXconn, {MainList, mainTypeListQuery(), {}});
@@ -54,24 +53,8 @@ PrintLedgers::PrintLedgers(shell::Parent& parent, QWidget* owner)
     connect(MainList, &QComboBox::currentTextChanged, this,
             [this] { CategoryListCascade(m_parent.KLVXconn, MainList, SubList); });
     connect(PrintBttn, &QPushButton::clicked, this, &PrintLedgers::PrintBttn_Click);
-    Timer1.setWork([this] { refresh(); });
-    Timer1.arm();
+    storeFirst([this] { LedgerBalanceRefresh(m_parent.KLVXconn, m_parent.FYID); });
     ui::tabOrderFromScreen(this);
-}
-
-void PrintLedgers::refresh()
-{
-    try {
-        LedgerBalanceRefresh(m_parent.KLVXconn, m_parent.FYID);
-        m_balancesCurrent = true;
-    } catch (const std::exception& e) {
-        // Nothing was stored; printed ledgers would show stale balances, so none are printed
-        // until a later opening brings them up to date.
-        m_balancesCurrent = false;
-        ui::messageBox(db::failureText(QString::fromLatin1(StaleBalancesMessage), e), windowTitle(), ui::Icon::Critical);
-    }
-    showCriteria();
-    PrintBttn->setEnabled(m_balancesCurrent);
 }
 
 bool PrintLedgers::check()
@@ -112,17 +95,8 @@ MultiLedgerRequest PrintLedgers::request() const
 
 void PrintLedgers::PrintBttn_Click()
 {
-    // A press before the opening's refresh has run brings the balances up to date first; a
-    // refresh that fails for this press has said why already.
-    const bool refreshing = Timer1.isArmed();
-    if (!Timer1.settle())
-        return;
-    if (!m_balancesCurrent) {
-        if (!refreshing)
-            ui::messageBox(QString::fromLatin1(StaleBalancesMessage), windowTitle(), ui::Icon::Critical);
-        return;
-    }
-    if (!check())
+    // A press before the opening's refresh has run brings the balances up to date first.
+    if (!storedForPrint() || !check())
         return;
     const MultiLedgerRequest r = request();
     report::printReport(

@@ -1,8 +1,10 @@
 #include "reports/common/ManyLedgersPanel.h"
 
+#include "platform/db/Connection.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/Service.h"
 #include "reports/common/ReportCriteria.h"
 
 #include <QButtonGroup>
@@ -18,10 +20,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace reports {
 
 void ManyLedgersPanel::buildPanel(QDialog& dialog, const ManyLedgersText& text)
 {
+    m_dialog = &dialog;
+    m_balances = text.balances;
+    m_printed = text.printed;
     auto* box = new QVBoxLayout(&dialog);
     Label1 = reportHeading(text.title, &dialog, 1.4);
     box->addWidget(Label1);
@@ -113,6 +120,44 @@ void ManyLedgersPanel::LedgerOpt_Click()
     SubList->setEnabled(main && SubTypeOpt->isChecked());
     for (QLineEdit* e : {CodeFrom, AccFrom, CodeTo, AccTo})
         e->setEnabled(range);
+}
+
+void ManyLedgersPanel::storeFirst(std::function<void()> store)
+{
+    m_store = std::move(store);
+    Timer1.setWork([this] { runStore(); });
+    Timer1.arm();
+}
+
+void ManyLedgersPanel::runStore()
+{
+    // Once per opening, also when the store fails and a message box runs its own event loop.
+    Timer1.disarm();
+    try {
+        m_store();
+        m_storeFailure.clear();
+    } catch (const std::exception& e) {
+        // Nothing was stored: the balances on hand are stale.
+        m_storeFailure = db::failureText(
+            QStringLiteral("The %1 could not be brought up to date, so the %2 cannot be printed. Close this window "
+                           "and open it again to retry.")
+                .arg(m_balances, m_printed),
+            e);
+        ui::messageBox(m_storeFailure, m_dialog->windowTitle(), ui::Icon::Critical);
+    }
+    showCriteria();
+}
+
+bool ManyLedgersPanel::storedForPrint()
+{
+    const bool storing = Timer1.isArmed();
+    if (!Timer1.settle())
+        return false;
+    if (m_storeFailure.isEmpty())
+        return true;
+    if (!storing)
+        ui::messageBox(m_storeFailure, m_dialog->windowTitle(), ui::Icon::Critical);
+    return false;
 }
 
 void ManyLedgersPanel::showCriteria()

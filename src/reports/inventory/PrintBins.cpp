@@ -6,7 +6,6 @@
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
-#include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "reports/common/ItemCodeLookup.h"
 #include "reports/common/ReportCriteria.h"
@@ -47,7 +46,7 @@ std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, c
         report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemNo"));
 }
 
-PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Timer1(200), m_parent(parent)
+PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_parent(parent)
 {
     setObjectName(QStringLiteral("PrintBins"));
     setWindowTitle(Caption);
@@ -55,7 +54,9 @@ PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Ti
                        {QStringLiteral("All Inventory Items"), QStringLiteral("Inventory Category"), QStringLiteral("Range")},
                        QStringLiteral("Sub Category"),
                        25,
-                       true});
+                       true,
+                       QStringLiteral("bin card balances"),
+                       QStringLiteral("bin cards")});
     LFrame->setObjectName(QStringLiteral("LFrame"));
     SubTypeOpt->setObjectName(QStringLiteral("SubTypeOpt"));
     AccFrom->setObjectName(QStringLiteral("AccFrom"));
@@ -88,25 +89,10 @@ PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), Ti
     connect(MainList, &QComboBox::currentTextChanged, this,
             [this] { ItemCategoryListCascade(m_parent.KLVXconn, MainList, SubList); });
     connect(PrintBttn, &QPushButton::clicked, this, &PrintBins::PrintBttn_Click);
-    Timer1.setWork([this] { Timer1_Timer(); });
-    Timer1.arm();
+    storeFirst([this] { BinBalanceRefresh(m_parent.KLVXconn, m_parent.FYID, m_parent.InvMove); });
     ui::tabOrderFromScreen(this);
     // Room under the range's last code box for the item list.
     setMinimumSize(760, 480);
-}
-
-void PrintBins::Timer1_Timer()
-{
-    // Once per opening, also when the store fails and a message box runs its own event loop.
-    Timer1.disarm();
-    try {
-        BinBalanceRefresh(m_parent.KLVXconn, m_parent.FYID, m_parent.InvMove);
-    } catch (const std::exception& e) {
-        // Nothing was stored; the printed cards would show stale quantities, so say so.
-        ui::messageBox(db::failureText(QStringLiteral("The bin card balances could not be brought up to date."), e),
-                       Caption, ui::Icon::Critical);
-    }
-    showCriteria();
 }
 
 bool PrintBins::check()
@@ -155,7 +141,7 @@ MultiBinRequest PrintBins::request() const
 void PrintBins::PrintBttn_Click()
 {
     // A press before the opening's store has run stores the quantities first.
-    if (!Timer1.settle() || !check())
+    if (!storedForPrint() || !check())
         return;
     const MultiBinRequest r = request();
     report::printReport(

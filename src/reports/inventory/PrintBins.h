@@ -2,10 +2,10 @@
 // "Print Inventory Ledgers": prints the bin cards of all items, a category, a sub category or
 // a range of codes, one after another. Each time it opens it first stores every counted
 // line's running quantity of the year (BinBalanceRefresh), showing its wait notice meanwhile;
-// the criteria appear once that is done, also when it failed (the failure is shown).
+// the criteria appear once that is done, also when it failed (the failure is shown, and Print
+// is refused: see ManyLedgersPanel).
 
 #include "platform/report/HandOver.h"
-#include "platform/ui/DeferredTimer.h"
 #include "reports/common/ManyLedgersPanel.h"
 #include "reports/inventory/MultiBinRules.h"
 
@@ -29,8 +29,6 @@ class PrintBins : public QDialog, public ManyLedgersPanel {
 public:
     explicit PrintBins(shell::Parent& parent, QWidget* owner = nullptr);
 
-    ui::DeferredTimer Timer1; // 200 ms after opening, or first thing on a Print: the running quantities are stored
-
     // The print data, borrowed by the layout and closed when its preview closes.
     report::DataMember MultiBinQry;
 
@@ -38,7 +36,6 @@ public:
     MultiBinRequest request() const;
 
 public slots:
-    void Timer1_Timer();
     void PrintBttn_Click();
 
 private:

@@ -507,8 +507,14 @@ QLineEdit* TradeReport::total(const QString& name) const
 
 void TradeReport::PrintBttn_Click()
 {
-    if (!criteriaCheck(true))
-        return;
+    // The grid shows what is printed: Display runs again first, and a Display that fails (it
+    // has said why) leaves nothing to print.
+    ReportPrintBttn([this] { return criteriaCheck(true); }, [this] { return ReportGridQuery(); },
+                    [this] { showLayout(); });
+}
+
+void TradeReport::showLayout()
+{
     m_parent.SaleOrPurchase = m_side.saleOrPurchase;
     const TradeFilter f = filter();
     const TradeSideSpec& side = m_side;
@@ -540,9 +546,7 @@ void TradeReport::PrintBttn_Click()
     report::printReport(
         m_parent.DetailRepRst,
         [&] {
-            // The grid shows what is printed: Display runs again, and a register read a page at
-            // a time is printed from the book its grid now shows.
-            ReportGridQuery();
+            // A register read a page at a time is printed from the book its grid shows.
             db::Connection* shown = m_grid->snapshot();
             return report::ShapeSource::of(db::Shape::open(shown ? *shown : m_parent.KLVXconn, query));
         },

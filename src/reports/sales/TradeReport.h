@@ -107,6 +107,7 @@ private:
     TradeFilter filter(bool withCategories = true) const;
     bool criteriaCheck(bool print) const;
     void ReportTotals();
+    void showLayout();
     QString periodText() const;
 
     shell::Parent& m_parent;

@@ -3,6 +3,7 @@
 // lines, the period's brought-forward line and a page per account).
 
 #include "AccountBookFixture.h"
+#include "fixtures/PrintRefusal.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/PrintLedgers.h"
 
@@ -16,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class LedgerPrintTest : public AccountBookTest {
@@ -24,6 +27,20 @@ protected:
     {
         AccountBookTest::SetUp();
         writeYearBook();
+    }
+
+    // The customer's whole-year ledger as the book holds it.
+    const QStringList CustomerLines{QStringLiteral("10-08-26 | SI 1 | Sale | 320.00 | 320.00 | Debit"),
+                                    QStringLiteral("15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit"),
+                                    QStringLiteral("Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit")};
+
+    // The customer's lines and totals in a print of many ledgers: the three lines that begin
+    // three below its heading.
+    static QStringList customerLines(const report::Document& printed)
+    {
+        const QStringList lines = printed.text().split(u'\n');
+        const qsizetype at = lines.indexOf(QStringLiteral("12001002 | Ahmed Stores"));
+        return at < 0 ? QStringList() : lines.mid(at + 3, 3);
     }
 };
 
@@ -88,40 +105,53 @@ TEST_F(LedgerPrintTest, MultiLedgerKeepsAResavedDocumentInItsPlace)
                                            QStringLiteral("Totals  Rs. | 3150.00 | 3150.00 | 120.00 | Debit")}));
 }
 
-TEST_F(LedgerPrintTest, MultiLedgerWhoseRefreshFailsSaysWhyAndPrintsNothing)
+// A refresh that fails leaves the balances stored before, which the book no longer holds: it
+// says why, and every Print of this opening is refused with the same reason, never printing
+// them. Opened again once the fault is gone, the dialog refreshes and prints the book's figures.
+TEST_F(LedgerPrintTest, MultiLedgerWhoseRefreshFailsSaysWhyAndRefusesEveryPrint)
 {
-    forgetStoredBalances();
+    db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Balance = 1, Status = 'Stale'"));
     // A trigger that refuses every write of a stored balance stands for a full disk.
     db.conn().execute(QStringLiteral("CREATE TRIGGER NoBalance BEFORE UPDATE OF Balance ON SubTransactions "
                                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    const QString refusal = QStringLiteral("The account balances could not be brought up to date, so the ledgers cannot "
+                                           "be printed. Close this window and open it again to retry.\n\n"
+                                           "Reason: database or disk is full");
     reports::PrintLedgers dialog(*parent);
+    dialog.show();
     dialog.Timer1.fireNow();
     ASSERT_EQ(svc.messages().size(), 1);
-    EXPECT_EQ(svc.lastMessage().text,
-              QStringLiteral("The account balances could not be brought up to date, so the ledgers cannot be printed. "
-                             "Close this window and open it again to retry.\n\nReason: database or disk is full"));
-    EXPECT_FALSE(dialog.PrintBttn->isEnabled());
-    svc.clearRecords();
-    dialog.PrintBttn_Click();
-    EXPECT_EQ(svc.lastMessage().text,
-              QStringLiteral("The account balances could not be brought up to date, so the ledgers cannot be printed. "
-                             "Close this window and open it again to retry."));
-    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(svc.lastMessage().text, refusal);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Print Accounts Ledgers"));
+    EXPECT_FALSE(dialog.LFrame->isHidden());
+    EXPECT_FALSE(dialog.Timer1.isArmed());
 
-    // The next opening retries, and prints once the balances are stored.
-    db.conn().execute(QStringLiteral("DROP TRIGGER NoBalance"));
+    fixtures::expectEveryPrintRefused(dialog, svc, previews, refusal, QStringLiteral("Print Accounts Ledgers"),
+                                      QString::number(customer),
+                                      [&] { db.conn().execute(QStringLiteral("DROP TRIGGER NoBalance")); });
+    EXPECT_FALSE(dialog.MultiLedgersQry.isOpen());
+
+    // Opened again: the refresh runs, and the ledgers print what the book holds.
     reports::PrintLedgers again(*parent);
     svc.clearRecords();
     again.Timer1.fireNow();
-    EXPECT_TRUE(svc.messages().empty());
-    EXPECT_TRUE(again.PrintBttn->isEnabled());
+    EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
+    again.LedgerOpt[2]->click();
+    again.CodeFrom->setText(QString::number(customer));
+    again.CodeTo->setText(QString::number(customer));
+    again.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(customerLines(previews[0]), CustomerLines) << previews[0].text().toStdString();
 }
 
 // Print pressed as the dialog shows, before its refresh's countdown has run out: the refresh
 // runs first and the print follows with the balances it stored; a refresh that fails says why,
-// once, and nothing prints.
+// once, and nothing prints; the next press is refused with the same reason.
 TEST_F(LedgerPrintTest, MultiLedgerPrintedBeforeItsRefreshRanRefreshesFirst)
 {
+    const QString refusal = QStringLiteral("The account balances could not be brought up to date, so the ledgers cannot "
+                                           "be printed. Close this window and open it again to retry.\n\n"
+                                           "Reason: database or disk is full");
     const struct {
         const char* name;
         bool failing;
@@ -142,21 +172,15 @@ TEST_F(LedgerPrintTest, MultiLedgerPrintedBeforeItsRefreshRanRefreshesFirst)
         if (!c.failing) {
             EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
             ASSERT_EQ(previews.size(), 1u);
-            const QStringList lines = previews[0].text().split(u'\n');
-            const qsizetype at = lines.indexOf(QStringLiteral("12001002 | Ahmed Stores"));
-            ASSERT_GE(at, 0) << previews[0].text().toStdString();
-            EXPECT_EQ(lines.mid(at + 3, 3), (QStringList{QStringLiteral("10-08-26 | SI 1 | Sale | 320.00 | 320.00 | Debit"),
-                                                        QStringLiteral("15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit"),
-                                                        QStringLiteral("Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit")}));
+            EXPECT_EQ(customerLines(previews[0]), CustomerLines) << previews[0].text().toStdString();
             EXPECT_FALSE(previews[0].text().contains(QStringLiteral("Stale")));
         } else {
+            // The press that ran the refresh has said why, once; the next one is refused alike.
             ASSERT_EQ(svc.messages().size(), 1);
-            EXPECT_EQ(svc.lastMessage().text,
-                      QStringLiteral("The account balances could not be brought up to date, so the ledgers cannot be "
-                                     "printed. Close this window and open it again to retry.\n\n"
-                                     "Reason: database or disk is full"));
+            EXPECT_EQ(svc.lastMessage().text, refusal);
             EXPECT_TRUE(previews.empty());
-            EXPECT_FALSE(dialog.PrintBttn->isEnabled());
+            fixtures::expectPrintRefused([&] { QTest::keyClick(dialog.PrintBttn, Qt::Key_Space); }, svc, previews,
+                                         refusal, QStringLiteral("Print Accounts Ledgers"));
             db.conn().execute(QStringLiteral("DROP TRIGGER NoBalance"));
         }
     }

@@ -9,6 +9,7 @@
 #include "reports/inventory/MultiBinRules.h"
 #include "reports/inventory/PrintBins.h"
 #include "shell/StockBalance.h"
+#include "fixtures/PrintRefusal.h"
 #include "fixtures/TabWalk.h"
 
 #include <QCheckBox>
@@ -392,7 +393,10 @@ TEST_F(BinPrintTest, AYearsFirstLoginNamesItsWrittenItemsStale)
     EXPECT_TRUE(db.conn().scalar(QStringLiteral("SELECT Kinds FROM ItemRunningFilter WHERE fyid = 1")).isNull());
 }
 
-TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
+// A store that fails leaves the quantities stored before, which the book no longer holds: it
+// says why, and every Print of this opening is refused with the same reason, never printing
+// them. Opened again once the fault is gone, the dialog stores and prints the book's figures.
+TEST_F(BinPrintTest, AFailingStoreChangesNothingAndRefusesEveryPrint)
 {
     writeWorkedExample();
     db.conn().executeScript(QStringLiteral("UPDATE StockRunning SET Running = 7.5; "
@@ -400,11 +404,16 @@ TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
     db.conn().execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON StockRunning WHEN NEW.FlowId = "
                                      "(SELECT FlowId FROM StockFlow WHERE ItemCode = 'ABX1') "
                                      "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    const QString refusal = QStringLiteral("The bin card balances could not be brought up to date, so the bin cards "
+                                           "cannot be printed. Close this window and open it again to retry.\n\n"
+                                           "Reason: database or disk is full");
     reports::PrintBins dialog(*parent);
+    dialog.show();
     dialog.Timer1.fireNow();
     ASSERT_EQ(svc.messages().size(), 1);
-    EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("database or disk is full"))) << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(svc.lastMessage().text, refusal);
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Print Inventory Ledgers"));
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
     EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) || ' ' || SUM(Running = 7.5) FROM StockRunning")).toString(),
               QStringLiteral("7 7"));
     EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT group_concat(ItemCode, ' ') FROM ItemStale")).toString(),
@@ -415,35 +424,44 @@ TEST_F(BinPrintTest, AFailingStoreChangesNothingAndIsShown)
     EXPECT_FALSE(dialog.Timer1.isArmed());
     EXPECT_FALSE(dialog.Timer1.fireNow());
 
-    // A print query that fails is shown and nothing is previewed; the dialog prints once the
-    // fault is gone.
-    db.conn().execute(QStringLiteral("ALTER TABLE StockLocation RENAME TO StockLocationGone"));
+    fixtures::expectEveryPrintRefused(dialog, svc, previews, refusal, QStringLiteral("Print Inventory Ledgers"), item,
+                                      [&] { db.conn().execute(QStringLiteral("DROP TRIGGER full")); });
+    EXPECT_FALSE(dialog.MultiBinQry.isOpen());
+
+    // Opened again: the store runs, and the cards print what the book holds. A print query
+    // that fails is shown and nothing is previewed; the dialog prints once the fault is gone.
+    reports::PrintBins again(*parent);
     svc.clearRecords();
-    dialog.PrintBttn->click();
+    again.Timer1.fireNow();
+    EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
+    db.conn().execute(QStringLiteral("ALTER TABLE StockLocation RENAME TO StockLocationGone"));
+    again.PrintBttn->click();
     EXPECT_TRUE(previews.empty());
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_TRUE(svc.lastMessage().text.contains(QStringLiteral("StockLocation"))) << svc.lastMessage().text.toStdString();
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Inventory Ledgers"));
-    EXPECT_FALSE(dialog.MultiBinQry.isOpen());
+    EXPECT_FALSE(again.MultiBinQry.isOpen());
     db.conn().execute(QStringLiteral("ALTER TABLE StockLocationGone RENAME TO StockLocation"));
-    dialog.PrintBttn->click();
+    again.PrintBttn->click();
     ASSERT_EQ(previews.size(), 1u);
-    // The stale quantities print as stored, since the store failed and said so.
-    EXPECT_TRUE(previews[0].text().contains(QStringLiteral("30-06-26 | OE 1 | 40.00 | 7.50 | Crtns"))) << previews[0].text().toStdString();
+    EXPECT_EQ(previews[0].text().split(u'\n').value(5), QStringLiteral("30-06-26 | OE 1 | 40.00 | 40.00 | Crtns"))
+        << previews[0].text().toStdString();
 }
 
 // Print pressed as the dialog shows, before its store's countdown has run out: the store runs
 // first and the cards print the quantities it stored; a store that fails says why, once, and
-// the cards print what was stored before.
+// nothing prints; the next press is refused with the same reason.
 TEST_F(BinPrintTest, APrintBeforeTheStoreRanStoresFirst)
 {
     writeWorkedExample();
+    const QString refusal = QStringLiteral("The bin card balances could not be brought up to date, so the bin cards "
+                                           "cannot be printed. Close this window and open it again to retry.\n\n"
+                                           "Reason: database or disk is full");
     const struct {
         const char* name;
         bool failing;
-        const char* openingLine;
-    } cases[] = {{"a sound book", false, "30-06-26 | OE 1 | 40.00 | 40.00 | Crtns"},
-                 {"a full disk", true, "30-06-26 | OE 1 | 40.00 | 7.50 | Crtns"}};
+        const char* openingLine; // of the printed cards; none when nothing prints
+    } cases[] = {{"a sound book", false, "30-06-26 | OE 1 | 40.00 | 40.00 | Crtns"}, {"a full disk", true, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         db.conn().executeScript(QStringLiteral("UPDATE StockRunning SET Running = 7.5; DELETE FROM ItemStale; "
@@ -459,16 +477,19 @@ TEST_F(BinPrintTest, APrintBeforeTheStoreRanStoresFirst)
         QTest::keyClick(dialog.PrintBttn, Qt::Key_Space);
         EXPECT_FALSE(dialog.Timer1.isArmed());
         if (c.failing) {
+            // The press that ran the store has said why, once; the next one is refused alike.
             ASSERT_EQ(svc.messages().size(), 1);
-            EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The bin card balances could not be brought up to date.\n\n"
-                                                             "Reason: database or disk is full"));
+            EXPECT_EQ(svc.lastMessage().text, refusal);
+            EXPECT_TRUE(previews.empty());
+            fixtures::expectPrintRefused([&] { QTest::keyClick(dialog.PrintBttn, Qt::Key_Space); }, svc, previews,
+                                         refusal, QStringLiteral("Print Inventory Ledgers"));
             db.conn().execute(QStringLiteral("DROP TRIGGER full"));
         } else {
             EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
+            ASSERT_EQ(previews.size(), 1u);
+            EXPECT_EQ(previews[0].text().split(u'\n').value(5), QString::fromLatin1(c.openingLine))
+                << previews[0].text().toStdString();
         }
-        ASSERT_EQ(previews.size(), 1u);
-        const QStringList lines = previews[0].text().split(u'\n');
-        EXPECT_EQ(lines.value(5), QString::fromLatin1(c.openingLine)) << previews[0].text().toStdString();
     }
 }
 

@@ -15,9 +15,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -456,6 +459,53 @@ TEST_F(TradeLinesTest, ALongRegisterTotalsEveryLineFromItsFirstPage)
     EXPECT_EQ(sheet.at(QStringLiteral("E%1").arg(4 + lines)).value, QStringLiteral("-2"));
     EXPECT_EQ(sheet.at(QStringLiteral("J%1").arg(6 + lines)).value,
               QString::number(double(sums[2].raw()) / 10000.0, 'g', 15));
+}
+
+// Print and Excel run Display again first; a Display that fails has said why, and leaves
+// nothing to print or write: no second message, nothing read from the book outside it. Once
+// the fault is gone, Print prints the book's figures.
+TEST_F(TradeLinesTest, AFailedDisplayLeavesNothingToPrintOrWrite)
+{
+    writeSaleLines();
+    const struct {
+        const char* window;
+        const char* printedLine; // a line of the print once Display succeeds
+    } cases[] = {
+        {reports::SaleReportWindow, "SI 1 | 01-12-26 | Ahmed Stores | 10.00 | 1.00 | 2,400.00 | 100.00 | 50.00 | 2,450.00"},
+        {reports::SaleReportRegisterWindow, "1 | 01-12-26 | Ahmed Stores | Tea | 10.00 | 1.00 | 250.00 | 2,400"},
+        {reports::SaleReportPartyWindow, "Ahmed Stores | 1 | 2,500.00 | 100.00 | 50.00 | 2,450.00"},
+        {reports::SaleReportItemWindow, "TEA | Tea | 8.00 | 96.00 | 1.00 | 0.00 | 2,000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto* f = open<TradeReport>(c.window);
+        ASSERT_NE(f, nullptr);
+        f->exportPath = db.folder() + QStringLiteral("/failed.xlsx");
+        db.conn().execute(QStringLiteral("ALTER TABLE Employees RENAME TO EmployeesAway"));
+        const std::function<void()> presses[] = {[f] { f->PrintBttn->click(); }, [f] { f->ExcelBttn->click(); },
+                                                 [f] { QTest::keyClick(f->PrintBttn, Qt::Key_Space); }};
+        for (const auto& press : presses) {
+            previews.clear();
+            svc.clearRecords();
+            press();
+            ASSERT_EQ(svc.messages().size(), 1);
+            EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The report could not be read.\n\nReason: no such table: Employees"));
+            EXPECT_EQ(svc.lastMessage().title, f->windowTitle());
+            EXPECT_TRUE(previews.empty());
+            EXPECT_FALSE(parent->DetailRepRst.isOpen());
+            EXPECT_FALSE(QFile::exists(f->exportPath));
+            EXPECT_EQ(f->DetailGrid->model()->rowCount(), 0);
+        }
+        db.conn().execute(QStringLiteral("ALTER TABLE EmployeesAway RENAME TO Employees"));
+        previews.clear();
+        svc.clearRecords();
+        f->PrintBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        ASSERT_EQ(previews.size(), 1u);
+        EXPECT_TRUE(previews[0].text().split(u'\n').contains(QString::fromLatin1(c.printedLine)))
+            << previews[0].text().toStdString();
+        f->close();
+    }
 }
 
 TEST_F(TradeLinesTest, PartySummaryGroupsByTheWrittenNameAndPrintsEachKind)
