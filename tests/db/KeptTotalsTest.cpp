@@ -462,7 +462,7 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         t.conn().close();
 
         db::Connection conn(path);
-        EXPECT_EQ(appdb::ensureKeptTotals(conn), c.made);
+        EXPECT_EQ(appdb::ensureKeptTotals(conn).madeTotals, c.made);
         EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
         EXPECT_EQ(schemaOf(conn), newBook);
         // The items' stored quantities of any other version are gone, to be written whole.
@@ -499,7 +499,7 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         EXPECT_EQ(fixtures::compareRunningBalances(conn).lineDates, 0);
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE Month = '2026-08'")).toInt(), 0);
         // Once only.
-        EXPECT_FALSE(appdb::ensureKeptTotals(conn));
+        EXPECT_FALSE(appdb::ensureKeptTotals(conn).any());
     }
 }
 
@@ -554,7 +554,7 @@ TEST_F(KeptTotalsBook, ABookOfThisVersionWhoseKeptObjectsAreNotThisVersionsIsBro
     EXPECT_EQ(dayBook(), QStringLiteral("14045000 14045000 20"));
     // Once: the next opening writes nothing; this version's triggers keep what is written next.
     const qint64 changes = c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
-    EXPECT_FALSE(appdb::ensureKeptTotals(c));
+    EXPECT_FALSE(appdb::ensureKeptTotals(c).any());
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
     t.addDebit(october, acc, m("5"));
     t.addCredit(october, 40001001, m("5"));
@@ -576,7 +576,7 @@ TEST_F(KeptTotalsBook, AKeptObjectLaidOutOtherwiseIsNotMadeAgain)
     ASSERT_NE(laidOut, sql);
     c.executeScript(QStringLiteral("DROP TRIGGER AccMonths_Out; %1;").arg(laidOut));
     const qint64 changes = c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
-    EXPECT_FALSE(appdb::ensureKeptTotals(c));
+    EXPECT_FALSE(appdb::ensureKeptTotals(c).any());
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'AccMonths_Out'")).toString(), laidOut);
 }
