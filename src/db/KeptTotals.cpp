@@ -250,37 +250,31 @@ const KeptSchema& keptSchema()
     return schema;
 }
 
-// How a book's objects differ from this version's: "type name" of each.
-struct Differences {
-    QStringList missing; // this version makes it; the book has none
-    QStringList altered; // the book has it with other SQL
-    QStringList extra;   // a kept object the book has that this version does not make
-    bool inKept = false; // any of them is of the kept totals
-    bool any() const { return !missing.isEmpty() || !altered.isEmpty() || !extra.isEmpty(); }
-};
-
-void compareObjects(const std::map<QString, QString>& ours, const std::map<QString, QString>& names,
-                    const std::map<QString, QString>& found, const BookObjects& book, Differences& d)
+// Adds to `mends` the objects of `ours` (this version's) that the book lacks or holds with
+// other SQL, by "type name".
+void compareObjects(const std::map<QString, QString>& ours, const std::map<QString, QString>& found,
+                    const BookObjects& book, KeptMends& mends)
 {
     for (const auto& [key, sql] : ours) {
         const auto it = found.find(key);
         if (it == found.end())
-            d.missing << names.at(key);
+            mends.missing << keptSchema().names.at(key);
         else if (it->second != sql)
-            d.altered << book.names.at(key);
+            mends.altered << book.names.at(key);
     }
 }
 
-Differences differences(const BookObjects& book, const KeptSchema& schema)
+// Adds to `mends` how the book's objects differ from this version's; true when the kept
+// totals' objects do.
+bool compareWithSchema(const BookObjects& book, const KeptSchema& schema, KeptMends& mends)
 {
-    Differences d;
-    compareObjects(schema.objects, schema.names, book.kept, book, d);
+    compareObjects(schema.objects, book.kept, book, mends);
     for (const auto& [key, sql] : book.kept)
         if (schema.objects.count(key) == 0)
-            d.extra << book.names.at(key);
-    d.inKept = d.any();
-    compareObjects(schema.bookIndexes, schema.names, book.indexes, book, d);
-    return d;
+            mends.removed << book.names.at(key);
+    const bool kept = !mends.missing.isEmpty() || !mends.altered.isEmpty() || !mends.removed.isEmpty();
+    compareObjects(schema.bookIndexes, book.indexes, book, mends);
+    return kept;
 }
 
 QString monthOf(const QDate& d)
@@ -457,18 +451,15 @@ KeptMends bringUp(db::Connection& conn, bool always)
     // another program may have dropped or changed any of them.
     const KeptSchema& schema = keptSchema();
     const BookObjects book = objectsOf(conn, schema);
-    const Differences differ = differences(book, schema);
-    if (version == KeptVersion && !differ.any() && !always)
-        return {};
     KeptMends mends;
+    const bool keptDiffer = compareWithSchema(book, schema, mends);
+    if (version == KeptVersion && !mends.any() && !always)
+        return {};
     mends.fromVersion = version;
-    mends.missing = differ.missing;
-    mends.altered = differ.altered;
-    mends.removed = differ.extra;
     mends.madeTotals =
         book.kept.count(QStringLiteral("table acctotals")) == 0 || book.kept.count(QStringLiteral("table itemtotals")) == 0;
     db::Transaction tx(conn);
-    if (version != KeptVersion || differ.inKept || always) {
+    if (version != KeptVersion || keptDiffer || always) {
         // How far the totals were off, before they are made again: those of the tables that are
         // this version's (a book of an older version is brought up whole, not mended).
         if (version == KeptVersion)

@@ -581,6 +581,56 @@ TEST_F(KeptTotalsBook, AKeptObjectLaidOutOtherwiseIsNotMadeAgain)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'AccMonths_Out'")).toString(), laidOut);
 }
 
+// An index of the book's own part that is dropped or made otherwise is found on opening and
+// made again as this version makes it, and the opening says so; the lines, the totals and the
+// stored balances are not written for it. An index the program does not make is left alone.
+TEST(KeptTotalsVersions, ABookIndexDroppedOrChangedIsMadeAgainOnOpening)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        QStringList missing;
+        QStringList altered;
+    };
+    const Case cases[] = {
+        {"the bin cards' index dropped", "DROP INDEX StockFlow_ItemDate;", {QStringLiteral("index StockFlow_ItemDate")}, {}},
+        {"the day book's index made on every line",
+         "DROP INDEX SubTransactions_NoAmount; CREATE INDEX SubTransactions_NoAmount ON SubTransactions (TranNo);",
+         {},
+         {QStringLiteral("index SubTransactions_NoAmount")}},
+        {"an index of the user's own", "CREATE INDEX Employees_Remarks ON Employees (Remarks);", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t;
+        const QString item = t.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap"), 12, Money(), Money());
+        const qint64 doc = t.addDocument(32, 1, {2026, 8, 3});
+        t.addDebit(doc, 40001001, m("12"));
+        t.addCredit(doc, 50001006, m("12"));
+        t.addStockOut(doc, item, 1, m("3"));
+        const QStringList whole = schemaOf(t.conn());
+        t.conn().executeScript(QString::fromLatin1(c.script));
+        const QStringList asLeft = schemaOf(t.conn());
+        ASSERT_NE(asLeft, whole);
+        const QStringList stale = staleOf(t.conn());
+        const QString path = t.path();
+        t.conn().close();
+
+        db::Connection conn(path);
+        const qint64 changes = conn.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+        const appdb::KeptMends mends = appdb::ensureKeptTotals(conn);
+        EXPECT_EQ(mends.missing, c.missing);
+        EXPECT_EQ(mends.altered, c.altered);
+        EXPECT_EQ(mends.removed, QStringList());
+        EXPECT_EQ(mends.any(), !c.missing.isEmpty() || !c.altered.isEmpty());
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
+        EXPECT_EQ(staleOf(conn), stale);
+        // This version's schema; the user's index stays beside it.
+        EXPECT_EQ(schemaOf(conn), mends.any() ? whole : asLeft);
+        EXPECT_FALSE(appdb::ensureKeptTotals(conn).any());
+    }
+}
+
 // A book of a newer version is not brought down to this one: refused, nothing written.
 TEST_F(KeptTotalsBook, ABookOfANewerVersionIsNotBroughtDown)
 {
