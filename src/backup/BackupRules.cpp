@@ -219,6 +219,35 @@ void copyDatabase(Handle& src, const QString& target, const Progress& progress, 
     }
 }
 
+// Reads the copy at `copyPath` as SQLite reads it, with whatever its log or journal beside it
+// holds, and writes that into `staging`. SQLite writes into the files it opens (it replays a log
+// into the file and may delete it), so the copy's files are taken into `source` first and read
+// there: the user's copy is never written. Every check is made on what SQLite reads there.
+void stageCopy(const QString& copyPath, const QString& source, const QString& staging)
+{
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        const QString from = copyPath + QLatin1String(suffix);
+        if (*suffix && !QFileInfo::exists(from))
+            continue;
+        if (!QFile::copy(from, source + QLatin1String(suffix)))
+            throw Failure(QStringLiteral("The copy cannot be read."));
+    }
+    try {
+        Handle src(source, false);
+        const Check check = checkOpen(src);
+        if (!check.sound())
+            throw Failure(QStringLiteral("The copy cannot be restored. ") + check.problems.join(QLatin1Char(' ')));
+        if (src.run("PRAGMA user_version").value(0).toInt() > appdb::KeptVersion)
+            throw Failure(NewerCopy);
+        src.run("BEGIN");
+        src.run("SELECT count(*) FROM sqlite_master");
+        copyDatabase(src, staging, {}, -1);
+        src.run("COMMIT");
+    } catch (const SqliteError& e) {
+        throw Failure(QStringLiteral("The copy cannot be restored. ") + plainWords(e));
+    }
+}
+
 // Opens the database so that no other connection can use it until the handle is closed.
 // The program keeps its connection open for the whole run, so this fails while it runs.
 std::unique_ptr<Handle> lockExclusively(const QString& path)
@@ -238,15 +267,19 @@ std::unique_ptr<Handle> lockExclusively(const QString& path)
 }
 
 // Keeps the bytes of the locked database as they are, damage and all, as `target`.
+// The bytes are copied only once the log holds nothing: every write is then in the file itself.
 void keepFile(Handle& live, const QString& databasePath, const QString& target)
 {
-    live.run("PRAGMA wal_checkpoint(TRUNCATE)");
+    const QString notKept = QStringLiteral("The current database could not be kept in %1.")
+                                .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+    const QStringList busy = live.run("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (busy.value(0) != QLatin1String("0") || QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0)
+        throw Failure(notKept);
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
     if (!QFile::copy(databasePath, temp)) {
         QFile::remove(temp);
-        throw Failure(QStringLiteral("The current database could not be kept in %1.")
-                          .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath())));
+        throw Failure(notKept);
     }
     try {
         renameOver(temp, target);
@@ -269,6 +302,34 @@ void makeFolder(const QString& folder)
     // copy fails on it in the database's words.
     if (!QDir().mkpath(folder) || !db::folderTakesFiles(folder))
         throw Failure(db::folderFailureText(QString(), QDir::toNativeSeparators(folder)));
+}
+
+// What bringing the book's kept part up to this version put right, in plain words.
+QStringList mendsInWords(const appdb::KeptMends& mends)
+{
+    if (mends.fromVersion < appdb::KeptVersion)
+        return {QStringLiteral("The database was written by an older version of the program; it was brought up to "
+                               "this version.")};
+    QStringList words;
+    const auto parts = [&words](const QStringList& names, const char* sentence) {
+        if (!names.isEmpty())
+            words << QString::fromLatin1(sentence).arg(names.join(QStringLiteral(", ")));
+    };
+    parts(mends.missing, "These parts of the database were missing and were made again: %1.");
+    parts(mends.altered, "These parts of the database had been changed and were made again as this version makes "
+                         "them: %1.");
+    parts(mends.removed, "These parts of the database are not this version's and were removed: %1.");
+    if (mends.totals.any())
+        words << QStringLiteral("The kept balances disagreed with the ledger and stock lines (%1 account and %2 item "
+                                "totals); they were made again from the lines.")
+                     .arg(mends.totals.accountRows)
+                     .arg(mends.totals.itemRows);
+    if (mends.ledgerDates != 0 || mends.stockDates != 0)
+        words << QStringLiteral("The dates kept on the lines disagreed with their documents' (%1 ledger and %2 stock "
+                                "lines); they were set from the documents.")
+                     .arg(mends.ledgerDates)
+                     .arg(mends.stockDates);
+    return words;
 }
 
 Copy copyAt(const QString& path, CopyKind kind, const QDateTime& at)
@@ -406,18 +467,16 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
         throw Failure(QStringLiteral("The copy %1 was not found.").arg(QDir::toNativeSeparators(copyPath)));
     if (!QDir().mkpath(QFileInfo(databasePath).absolutePath()))
         throw Failure(db::folderFailureText(QString(), QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath())));
-    // The copy is checked where it will be put in place, so the bytes checked are the bytes used.
     const QString staging = databasePath + QStringLiteral(".restoring");
-    removeFiles(staging);
-    if (!QFile::copy(copyPath, staging)) {
+    const QString source = databasePath + QStringLiteral(".restore-source");
+    const auto clear = [&] {
         removeFiles(staging);
-        throw Failure(QStringLiteral("The copy cannot be read."));
-    }
+        removeFiles(source);
+    };
+    clear();
     try {
-        const Check check = checkFile(staging);
-        if (!check.sound())
-            throw Failure(QStringLiteral("The copy cannot be restored. ") + check.problems.join(QLatin1Char(' ')));
-        refuseNewerVersion(staging, NewerCopy);
+        stageCopy(copyPath, source, staging);
+        removeFiles(source);
         Copy kept;
         std::unique_ptr<Handle> live;
         if (QFileInfo::exists(databasePath)) {
@@ -431,10 +490,10 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
         renameOver(staging, databasePath);
         return kept;
     } catch (const SqliteError& e) {
-        removeFiles(staging);
+        clear();
         throw Failure(QStringLiteral("The copy could not be restored. ") + plainWords(e));
     } catch (...) {
-        removeFiles(staging);
+        clear();
         throw;
     }
 }
@@ -483,17 +542,12 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
                               + QStringLiteral(" Restore a back-up copy."));
             }
         }
-        // The kept totals are made again from the lines; any row that disagreed is a problem
-        // the check of the file cannot see.
+        // The kept totals, their triggers and the lines' kept dates are made again from the
+        // lines, and the book's indexes as this version makes them: what was not right is a
+        // problem the check of the file cannot see.
         try {
             db::Connection rebuilt(staging);
-            const bool made = appdb::ensureKeptTotals(rebuilt);
-            const appdb::TotalsDifference off = made ? appdb::TotalsDifference{} : appdb::rebuildKeptTotals(rebuilt);
-            if (off.any())
-                result.problems << QStringLiteral("The kept balances disagreed with the ledger and stock lines "
-                                                  "(%1 account and %2 item totals); they were made again from the lines.")
-                                       .arg(off.accountRows)
-                                       .arg(off.itemRows);
+            result.problems << mendsInWords(appdb::remakeKeptPart(rebuilt));
         } catch (const db::Error& e) {
             throw Failure(QStringLiteral("The database could not be rebuilt. ") + e.message()
                           + QStringLiteral(" Restore a back-up copy."));

@@ -244,7 +244,7 @@ void BackupUtility::CompactBttn_Click()
         } else {
             report = QStringLiteral("The check found these problems:\n") + result.problems.join(QLatin1Char('\n'))
                      + QStringLiteral("\nThe database was rebuilt and passes the check now (%1, was %2).\n"
-                                      "The damaged database is kept as %3.")
+                                      "The database as it was before the repair is kept as %3.")
                            .arg(sizeText(result.sizeAfter), sizeText(result.sizeBefore), native(result.keptAs));
         }
         StatusLbl->setText(report);

@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
 #include <map>
+#include <tuple>
 
 namespace appdb {
 
@@ -69,6 +71,34 @@ qint64 differingKeys(db::Connection& conn, const QString& fresh, const char* kep
         .toLongLong();
 }
 
+// Each kept table of sums, with the fresh sum it must equal.
+struct KeptSum {
+    const char* table; // case-folded
+    const char* fresh;
+    const char* kept;
+    int columns;
+    int keys;
+    bool items;
+};
+const KeptSum KeptSums[] = {
+    {"acctotals", FreshAccountTotals, KeptAccountTotals, 7, 4, false},
+    {"accmonths", FreshAccountMonths, KeptAccountMonths, 6, 3, false},
+    {"daybooktotals", FreshDayBookTotals, KeptDayBookTotals, 7, 4, false},
+    {"itemtotals", FreshItemTotals, KeptItemTotals, 11, 5, true},
+};
+
+// The rows of the kept tables `compared` names that differ from a fresh sum of the lines.
+TotalsDifference compareSums(db::Connection& conn, const std::function<bool(const QString&)>& compared)
+{
+    TotalsDifference d;
+    for (const KeptSum& sum : KeptSums) {
+        if (!compared(QLatin1String(sum.table)))
+            continue;
+        const qint64 rows = differingKeys(conn, fresh(sum.fresh), sum.kept, sum.columns, sum.keys);
+        (sum.items ? d.itemRows : d.accountRows) += rows;
+    }
+    return d;
+}
 
 // Refills the totals from the lines: every year's, or the one year `fyid` names. AccMonths is
 // written here, not through AccTotals' triggers, so that it is right with or without them.
@@ -140,6 +170,11 @@ struct KeptSchema {
     QSet<QString> bookTriggers; // of the triggers the book's own part makes
     // "type name" (the name case-folded): the object's SQL without its layout.
     std::map<QString, QString> objects;
+    // The same for the indexes of the book's own part.
+    std::map<QString, QString> bookIndexes;
+    // "type name" of both: the statement that makes the object, and its name as written.
+    std::map<QString, QString> statements;
+    std::map<QString, QString> names;
 
     // Whether an object of a book (a row of sqlite_master) belongs to the kept totals, this
     // version's or another's: a kept table, any trigger the book's part does not make, any
@@ -157,17 +192,37 @@ struct KeptSchema {
     }
 };
 
-// The kept objects of the book open on `conn`, read from sqlite_master at once.
-std::map<QString, QString> keptObjectsOf(db::Connection& conn, const KeptSchema& schema)
+// The tables, triggers and indexes of a book, read from sqlite_master at once: those of the kept
+// totals, and the other indexes (the book's own part's, and any the user made).
+struct BookObjects {
+    std::map<QString, QString> kept;    // "type name" (case-folded): the SQL without its layout
+    std::map<QString, QString> indexes; // the same for the other indexes
+    std::map<QString, QString> names;   // "type name": the name as the book has it
+    std::map<QString, QString> statements; // "type name": the SQL as the book has it
+};
+
+QString objectKey(const QString& type, const QString& name)
 {
-    std::map<QString, QString> objects;
+    return type + QLatin1Char(' ') + name.toCaseFolded();
+}
+
+BookObjects objectsOf(db::Connection& conn, const KeptSchema& schema)
+{
+    BookObjects objects;
     const auto rows =
         conn.select(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
     for (const auto& r : rows.rows) {
         const QString type = r[0].toString();
         const QString name = r[1].toString();
+        const QString key = objectKey(type, name);
         if (schema.owns(type, name, r[2].toString()))
-            objects[type + QLatin1Char(' ') + name.toCaseFolded()] = sqlWithoutLayout(r[3].toString());
+            objects.kept[key] = sqlWithoutLayout(r[3].toString());
+        else if (type == QLatin1String("index"))
+            objects.indexes[key] = sqlWithoutLayout(r[3].toString());
+        else
+            continue;
+        objects.names[key] = type + QLatin1Char(' ') + name;
+        objects.statements[key] = r[3].toString();
     }
     return objects;
 }
@@ -185,10 +240,41 @@ const KeptSchema& keptSchema()
         s.bookTriggers = createdIn(script.left(script.size() - kept.size()), "TRIGGER");
         db::Connection made(QStringLiteral(":memory:"), db::Connection::OpenMode::OpenOrCreate);
         made.executeScript(script);
-        s.objects = keptObjectsOf(made, s);
+        BookObjects objects = objectsOf(made, s);
+        s.objects = std::move(objects.kept);
+        s.bookIndexes = std::move(objects.indexes);
+        s.statements = std::move(objects.statements);
+        s.names = std::move(objects.names);
         return s;
     }();
     return schema;
+}
+
+// Adds to `mends` the objects of `ours` (this version's) that the book lacks or holds with
+// other SQL, by "type name".
+void compareObjects(const std::map<QString, QString>& ours, const std::map<QString, QString>& found,
+                    const BookObjects& book, KeptMends& mends)
+{
+    for (const auto& [key, sql] : ours) {
+        const auto it = found.find(key);
+        if (it == found.end())
+            mends.missing << keptSchema().names.at(key);
+        else if (it->second != sql)
+            mends.altered << book.names.at(key);
+    }
+}
+
+// Adds to `mends` how the book's objects differ from this version's; true when the kept
+// totals' objects do.
+bool compareWithSchema(const BookObjects& book, const KeptSchema& schema, KeptMends& mends)
+{
+    compareObjects(schema.objects, book.kept, book, mends);
+    for (const auto& [key, sql] : book.kept)
+        if (schema.objects.count(key) == 0)
+            mends.removed << book.names.at(key);
+    const bool kept = !mends.missing.isEmpty() || !mends.altered.isEmpty() || !mends.removed.isEmpty();
+    compareObjects(schema.bookIndexes, book.indexes, book, mends);
+    return kept;
 }
 
 QString monthOf(const QDate& d)
@@ -308,7 +394,7 @@ void dropOtherVersionsObjects(db::Connection& conn)
         if (!schema.owns(type, name, r[2].toString()))
             continue;
         if (type == QLatin1String("table")) {
-            const auto ours = schema.objects.find(type + QLatin1Char(' ') + name.toCaseFolded());
+            const auto ours = schema.objects.find(objectKey(type, name));
             if (ours != schema.objects.end() && ours->second == sqlWithoutLayout(r[3].toString()))
                 continue;
         }
@@ -316,17 +402,18 @@ void dropOtherVersionsObjects(db::Connection& conn)
     }
 }
 
-// The indexes of the book's own part of the schema that an older version did not make
-// (the day book's index of lines without an amount came with version 3).
-void createMissingBookIndexes(db::Connection& conn)
+// The indexes of the book's own part of the schema that the book lacks or holds otherwise (an
+// older version did not make the day book's index of lines without an amount, say), made as
+// this version makes them.
+void remakeBookIndexes(db::Connection& conn, const BookObjects& book, const KeptSchema& schema)
 {
-    const QString schema = QString::fromUtf8(schemaScript());
-    const QString code = withoutComments(schema.left(schema.size() - keptScript().size()));
-    static const QRegularExpression re(QStringLiteral("\\bCREATE\\s+(UNIQUE\\s+)?INDEX\\s+\"?(\\w+)\"?([^;]*);"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    for (auto it = re.globalMatch(code); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        conn.execute(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3").arg(m.captured(1), m.captured(2), m.captured(3)));
+    for (const auto& [key, sql] : schema.bookIndexes) {
+        const auto found = book.indexes.find(key);
+        if (found != book.indexes.end() && found->second == sql)
+            continue;
+        if (found != book.indexes.end())
+            conn.execute(QStringLiteral("DROP INDEX \"%1\"").arg(key.mid(key.indexOf(QLatin1Char(' ')) + 1)));
+        conn.execute(schema.statements.at(key));
     }
 }
 
@@ -334,17 +421,78 @@ void createMissingBookIndexes(db::Connection& conn)
 // it the ledger's index, which replaced the index on the account alone; the stock lines' with
 // version 5 (the bin cards' index is made with the book's other missing indexes, after this).
 // Filled here while the triggers that keep it are dropped, so that each line is written once.
-void addLineDates(db::Connection& conn)
+// Returns the ledger and the stock lines whose date was not their document's.
+std::pair<qint64, qint64> addLineDates(db::Connection& conn)
 {
     conn.execute(QStringLiteral("DROP INDEX IF EXISTS SubTransactions_AccCode"));
+    qint64 set[2] = {0, 0};
+    int i = 0;
     for (const char* table : {"SubTransactions", "StockFlow"}) {
         const QString name = QLatin1String(table);
         if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = 'LineDate'").arg(name)).isNull())
             conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN LineDate TEXT").arg(name));
-        conn.execute(QStringLiteral("UPDATE %1 SET LineDate = t.TranDate FROM Transactions t "
-                                    "WHERE t.TranNo = %1.TranNo AND %1.LineDate IS NOT t.TranDate")
-                         .arg(name));
+        set[i++] = conn.execute(QStringLiteral("UPDATE %1 SET LineDate = t.TranDate FROM Transactions t "
+                                               "WHERE t.TranNo = %1.TranNo AND %1.LineDate IS NOT t.TranDate")
+                                    .arg(name));
     }
+    return {set[0], set[1]};
+}
+
+// Brings the book's kept part up to this version, when it is not (or `always`, for a repair),
+// and says what it put right.
+KeptMends bringUp(db::Connection& conn, bool always)
+{
+    // A newer version's kept tables and triggers are not this version's to bring down.
+    const int version = conn.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+    if (version > KeptVersion)
+        throw OpenRefused(NewerVersionMessage);
+    // The objects are compared with this version's, not trusted by the version number: a book
+    // written between a change of them and the raise of the number carries this number, and
+    // another program may have dropped or changed any of them.
+    const KeptSchema& schema = keptSchema();
+    const BookObjects book = objectsOf(conn, schema);
+    KeptMends mends;
+    const bool keptDiffer = compareWithSchema(book, schema, mends);
+    if (version == KeptVersion && !mends.any() && !always)
+        return {};
+    mends.fromVersion = version;
+    mends.madeTotals =
+        book.kept.count(QStringLiteral("table acctotals")) == 0 || book.kept.count(QStringLiteral("table itemtotals")) == 0;
+    db::Transaction tx(conn);
+    if (version != KeptVersion || keptDiffer || always) {
+        // How far the totals were off, before they are made again: those of the tables that are
+        // this version's (a book of an older version is brought up whole, not mended).
+        if (version == KeptVersion)
+            mends.totals = compareSums(conn, [&](const QString& table) {
+                const QString key = objectKey(QStringLiteral("table"), table);
+                const auto found = book.kept.find(key);
+                return found != book.kept.end() && found->second == schema.objects.at(key);
+            });
+        // A trigger kept from another version may sum otherwise than this one: every trigger and
+        // index of the totals is made again from this version's schema, and the totals with them.
+        dropOtherVersionsObjects(conn);
+        dropKeptTriggers(conn);
+        // The stored running quantities are kept per filter with the kinds it counts, beside the
+        // lines (an older version kept them in StockFlow.Balance under one filter a year): what
+        // another version kept of them is dropped, and each year's next store writes them whole.
+        for (const char* table : {"ItemRunningFilter", "ItemFilterStale", "ItemRunning", "StockRunning"})
+            conn.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+        std::tie(mends.ledgerDates, mends.stockDates) = addLineDates(conn);
+        createKeptTriggers(conn);
+        fill(conn);
+        if (mends.madeTotals)
+            conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, "
+                                        "f.ItemCode FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
+        // Every account's stored running balances are taken as stale once: a book stored before
+        // also holds those written when the lines of a day went by Serial alone, not by document,
+        // and has no last lines to carry balances on from.
+        conn.execute(QStringLiteral("INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT DISTINCT t.fyid, s.AccCode "
+                                    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo"));
+    }
+    remakeBookIndexes(conn, book, schema);
+    stampKeptVersion(conn);
+    tx.commit();
+    return mends;
 }
 
 } // namespace
@@ -424,45 +572,20 @@ bool writtenByNewerVersion(db::Connection& conn)
     return conn.scalar(QStringLiteral("PRAGMA user_version")).toInt() > KeptVersion;
 }
 
-bool ensureKeptTotals(db::Connection& conn)
+KeptMends ensureKeptTotals(db::Connection& conn)
 {
-    // A newer version's kept tables and triggers are not this version's to bring down.
-    const int version = conn.scalar(QStringLiteral("PRAGMA user_version")).toInt();
-    if (version > KeptVersion)
-        throw OpenRefused(NewerVersionMessage);
-    // The kept objects are compared with this version's, not trusted by the version number:
-    // a book written between a change of them and the raise of the number carries this number.
-    const KeptSchema& schema = keptSchema();
-    const std::map<QString, QString> found = keptObjectsOf(conn, schema);
-    const bool haveTotals =
-        found.count(QStringLiteral("table acctotals")) != 0 && found.count(QStringLiteral("table itemtotals")) != 0;
-    if (version == KeptVersion && found == schema.objects)
-        return false;
-    db::Transaction tx(conn);
-    // A trigger kept from another version may sum otherwise than this one: every trigger and
-    // index of the totals is made again from this version's schema, and the totals with them.
-    dropOtherVersionsObjects(conn);
-    dropKeptTriggers(conn);
-    // The stored running quantities are kept per filter with the kinds it counts, beside the
-    // lines (an older version kept them in StockFlow.Balance under one filter a year): what
-    // another version kept of them is dropped, and each year's next store writes them whole.
-    for (const char* table : {"ItemRunningFilter", "ItemFilterStale", "ItemRunning", "StockRunning"})
-        conn.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
-    addLineDates(conn);
-    createKeptTriggers(conn);
-    createMissingBookIndexes(conn);
-    fill(conn);
-    if (!haveTotals)
-        conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT DISTINCT t.fyid, f.ItemCode "
-                                    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo"));
-    // Every account's stored running balances are taken as stale once: a book stored before
-    // also holds those written when the lines of a day went by Serial alone, not by document,
-    // and has no last lines to carry balances on from.
-    conn.execute(QStringLiteral("INSERT OR IGNORE INTO AccStale (fyid, AccCode) SELECT DISTINCT t.fyid, s.AccCode "
-                                "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo"));
-    stampKeptVersion(conn);
-    tx.commit();
-    return !haveTotals;
+    return bringUp(conn, false);
+}
+
+KeptMends remakeKeptPart(db::Connection& conn)
+{
+    return bringUp(conn, true);
+}
+
+bool KeptMends::any() const
+{
+    return fromVersion != KeptVersion || madeTotals || !missing.isEmpty() || !altered.isEmpty() || !removed.isEmpty()
+        || totals.any() || ledgerDates != 0 || stockDates != 0;
 }
 
 void stampKeptVersion(db::Connection& conn)
@@ -472,12 +595,7 @@ void stampKeptVersion(db::Connection& conn)
 
 TotalsDifference compareKeptTotals(db::Connection& conn)
 {
-    TotalsDifference d;
-    d.accountRows = differingKeys(conn, fresh(FreshAccountTotals), KeptAccountTotals, 7, 4)
-        + differingKeys(conn, fresh(FreshAccountMonths), KeptAccountMonths, 6, 3)
-        + differingKeys(conn, fresh(FreshDayBookTotals), KeptDayBookTotals, 7, 4);
-    d.itemRows = differingKeys(conn, fresh(FreshItemTotals), KeptItemTotals, 11, 5);
-    return d;
+    return compareSums(conn, [](const QString&) { return true; });
 }
 
 TotalsDifference rebuildKeptTotals(db::Connection& conn)

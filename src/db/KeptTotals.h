@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace appdb {
 
@@ -34,18 +35,44 @@ QString sqlWithoutLayout(const QString& sql);
 // PRAGMA user_version is above KeptVersion). Reads only.
 bool writtenByNewerVersion(db::Connection& conn);
 
+// Rows of the totals that differed from a fresh sum of the lines (missing, extra or wrong).
+struct TotalsDifference {
+    qint64 accountRows = 0;
+    qint64 itemRows = 0;
+    bool any() const { return accountRows != 0 || itemRows != 0; }
+};
+
+// What bringing a book's kept part up to this version put right.
+struct KeptMends {
+    int fromVersion = KeptVersion; // the book's version before: an older one is brought up whole
+    bool madeTotals = false;       // the totals' tables were missing and were made
+    // This version's tables, triggers and indexes ("index StockFlow_ItemDate") the book lacked
+    // or held with other SQL, made again; kept objects it held that this version does not make.
+    QStringList missing;
+    QStringList altered;
+    QStringList removed;
+    TotalsDifference totals; // rows of the totals that disagreed with the lines (a book of this version)
+    qint64 ledgerDates = 0;  // ledger lines whose LineDate was not their document's date
+    qint64 stockDates = 0;   // the same for stock lines
+    bool any() const;
+};
+
 // Brings a book of an older version (PRAGMA user_version; 0 for a book made without the
-// totals), or one whose kept tables, triggers or indexes differ from this version's by name
-// or SQL, to this version, in one transaction: drops every trigger and index the totals own
-// (any trigger the schema does not make before the totals' part, any index of the totals'
-// tables or named in their part) and every kept table whose SQL is not this version's, and
-// makes them again from this version's schema, with any table missing; fills the totals from
-// the lines, marks every account's stored running balances stale and drops the items' stored
-// running quantities with their filters (so the next store writes every item). Does nothing
-// on a book whose version and kept objects are this version's: that costs one read of
-// sqlite_master. Throws appdb::OpenRefused, writing nothing, on a book of a newer version.
-// True when it made the totals' tables.
-bool ensureKeptTotals(db::Connection& conn);
+// totals), or one whose tables, triggers or indexes of the kept totals, or whose indexes of its
+// own part, differ from this version's by name or SQL, to this version, in one transaction:
+// drops every trigger and index the totals own (any trigger the schema does not make before the
+// totals' part, any index of the totals' tables or named in their part) and every kept table
+// whose SQL is not this version's, and makes them again from this version's schema, with any
+// table missing; sets every line's LineDate to its document's date; fills the totals from the
+// lines, marks every account's stored running balances stale and drops the items' stored
+// running quantities with their filters (so the next store writes every item). An index of
+// the book's own part that is missing or held otherwise is made again. Does nothing on a book
+// whose version and objects are this version's: that costs one read of sqlite_master. Throws
+// appdb::OpenRefused, writing nothing, on a book of a newer version. Says what it put right.
+KeptMends ensureKeptTotals(db::Connection& conn);
+// A repair: the same, done on a book of this version too, however its objects stand, so that
+// every kept table and column is made again from the lines.
+KeptMends remakeKeptPart(db::Connection& conn);
 
 // The triggers and indexes of the totals' part of the schema. Dropped inside the caller's
 // transaction by a bulk write that makes the totals it skips once at its end;
@@ -60,12 +87,6 @@ void refillYearTotals(db::Connection& conn, int fyid);
 // Marks a book as of the current version (a new book is made so).
 void stampKeptVersion(db::Connection& conn);
 
-// Rows of the totals that differed from a fresh sum of the lines (missing, extra or wrong).
-struct TotalsDifference {
-    qint64 accountRows = 0;
-    qint64 itemRows = 0;
-    bool any() const { return accountRows != 0 || itemRows != 0; }
-};
 // Compares the totals with a fresh sum over the lines; changes nothing.
 TotalsDifference compareKeptTotals(db::Connection& conn);
 // Refills the totals from the lines in one transaction and says how far they were off.

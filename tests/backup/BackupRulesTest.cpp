@@ -3,12 +3,14 @@
 #include "BackupTestSupport.h"
 
 #include "backup/BackupRules.h"
+#include "db/KeptTotals.h"
 #include "platform/text/Clock.h"
 
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
+#include <map>
 #include <chrono>
 #include <thread>
 
@@ -142,19 +144,9 @@ TEST_F(BackupRules, RestorePutsTheCopyInPlaceAndKeepsTheDatabaseItReplaced)
 TEST_F(BackupRules, RestoreAfterTheProgramDiedKeepsWhatItsJournalHeldAndLeavesNoJournalBehind)
 {
     const backup::Copy copy = backup::backUp(database, folder, Noon);
-    book.conn().execute(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
-    book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('Only in the journal')"));
-    // The program dies: its files stay on disk as they are, the last row in the journal only.
-    const QString wal = database + QStringLiteral("-wal");
-    const QByteArray file = bytesOf(database);
-    const QByteArray journal = bytesOf(wal);
-    ASSERT_GT(journal.size(), 0);
     book.conn().close();
-    for (const auto& [path, bytes] : {std::pair{database, file}, std::pair{wal, journal}}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
+    // The program dies: its files stay on disk as they are, the last row in the journal only.
+    leaveInLogOnly(database, QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('Only in the journal')"));
 
     const backup::Copy kept = backup::restore(database, copy.path, folder, Noon.addSecs(60));
 
@@ -163,6 +155,52 @@ TEST_F(BackupRules, RestoreAfterTheProgramDiedKeepsWhatItsJournalHeldAndLeavesNo
     EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
     EXPECT_TRUE(backup::checkFile(database).sound());
     EXPECT_EQ(valueIn(database, journalRow).toInt(), 0);
+}
+
+// A copy whose newest write sits in the log beside it: what SQLite reads of the copy, the log
+// included, is what is restored, and the copy's files are left as they were.
+TEST_F(BackupRules, RestoreTakesTheRowsTheCopysLogHolds)
+{
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    book.conn().close();
+    leaveInLogOnly(copy.path, QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('Only in the log')"));
+    const QString logRow = QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'Only in the log'");
+    const QString fileAlone = QDir(book.folder()).filePath(QStringLiteral("alone.db"));
+    ASSERT_TRUE(QFile::copy(copy.path, fileAlone));
+    ASSERT_EQ(valueIn(fileAlone, logRow).toInt(), 0);
+    const QByteArray copyBytes = bytesOf(copy.path);
+    const QByteArray logBytes = bytesOf(copy.path + QStringLiteral("-wal"));
+
+    backup::restore(database, copy.path, folder, Noon.addSecs(60));
+
+    EXPECT_EQ(valueIn(database, logRow).toInt(), 1);
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+    EXPECT_TRUE(bytesOf(copy.path) == copyBytes);
+    EXPECT_TRUE(bytesOf(copy.path + QStringLiteral("-wal")) == logBytes);
+}
+
+// A copy stamped by a newer version in its log alone is refused as one stamped in its file.
+TEST_F(BackupRules, RestoreRefusesACopyWhoseLogStampsItNewer)
+{
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    book.conn().close();
+    leaveInLogOnly(copy.path, QStringLiteral("PRAGMA user_version = %1").arg(appdb::KeptVersion + 1));
+    const QByteArray before = bytesOf(database);
+    const QByteArray copyBytes = bytesOf(copy.path);
+    const QByteArray logBytes = bytesOf(copy.path + QStringLiteral("-wal"));
+    const QStringList copies = filesIn(folder);
+
+    EXPECT_EQ(failureOf([&] { backup::restore(database, copy.path, folder, Noon.addSecs(60)); }),
+              QStringLiteral("The copy cannot be restored. It was written by a newer version of the program, which "
+                             "this version cannot open. Restore it with the newer version's Back-Up Utility, or "
+                             "choose a copy made by this version."));
+
+    EXPECT_TRUE(bytesOf(database) == before);
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+    EXPECT_TRUE(bytesOf(copy.path) == copyBytes);
+    EXPECT_TRUE(bytesOf(copy.path + QStringLiteral("-wal")) == logBytes);
+    EXPECT_EQ(filesIn(folder), copies);
 }
 
 struct Damage {
@@ -256,25 +294,105 @@ TEST_F(BackupRules, CompactionShrinksAFileWithDeletedRowsAndKeepsEveryRow)
     EXPECT_EQ(filesIn(folder), QStringList());
 }
 
-TEST_F(BackupRules, CompactionRebuildsTheKeptTotalsAndSaysWhenTheyWereOff)
+// What the book keeps beside its lines (its totals, their triggers, the lines' dates, the
+// indexes of this version) is compared and made again by a repair, which says what it mended
+// and keeps the book as it was, whether the difference shows in its objects or only in its rows.
+struct KeptDamage {
+    const char* what;
+    const char* damage; // run on the book with its first document
+    bool second;        // a second document is written after the damage
+    const char* remade; // triggers made again as they were after that, by name
+    QStringList problems;
+};
+
+class MendedBook : public BackupRules, public ::testing::WithParamInterface<KeptDamage> {};
+
+TEST_P(MendedBook, IsReportedMendedAndKeptAsItWas)
 {
-    const qint64 tranNo = book.addDocument(32, 1, QDate(2026, 12, 1));
-    book.addDebit(tranNo, 10001001, text::Money::fromRaw(1250000));
-    book.addCredit(tranNo, 40001001, text::Money::fromRaw(1250000));
-    book.conn().execute(QStringLiteral("UPDATE AccTotals SET Debit = 1 WHERE AccCode = 10001001"));
+    const KeptDamage& c = GetParam();
+    const qint64 acc = book.addAccount(12001, QStringLiteral("Retail Mart"));
+    const QString item = book.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap"), 12, {}, {});
+    const qint64 first = book.addDocument(32, 1, {2026, 8, 3});
+    book.addDebit(first, acc, text::Money::fromRaw(1205000));
+    book.addCredit(first, 40001001, text::Money::fromRaw(1205000));
+    book.addStockOut(first, item, 2.5, text::Money::fromRaw(482000));
+    std::map<QString, QString> triggers;
+    for (const auto& r : book.conn().select(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'")).rows)
+        triggers[r[0].toString()] = r[1].toString();
+    book.conn().executeScript(QString::fromLatin1(c.damage));
+    if (c.second) {
+        const qint64 second = book.addDocument(32, 2, {2026, 10, 5});
+        book.addDebit(second, acc, text::Money::fromRaw(250000));
+        book.addCredit(second, 40001001, text::Money::fromRaw(250000));
+        book.addStockIn(second, item, 4, text::Money::fromRaw(75000));
+    }
+    for (const QString& name : QString::fromLatin1(c.remade).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        book.conn().execute(triggers.at(name));
     book.conn().close();
+    const QByteArray damaged = bytesOf(database);
 
     const backup::Compaction result = backup::compact(database, folder, Noon);
 
-    // The account's row of the sale's kind, and its row of the month over every kind that
-    // follows it.
-    EXPECT_EQ(result.problems, QStringList{QStringLiteral("The kept balances disagreed with the ledger and stock lines "
-                                                          "(2 account and 0 item totals); they were made again from "
-                                                          "the lines.")});
-    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT Debit FROM AccTotals WHERE AccCode = 10001001")).toLongLong(),
-              1250000);
+    EXPECT_EQ(result.problems, c.problems);
+    EXPECT_EQ(result.keptAs, QDir(folder).filePath(QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db")));
+    EXPECT_TRUE(bytesOf(result.keptAs) == damaged);
     EXPECT_TRUE(backup::checkFile(database).sound());
+    // Whole again: nothing left for an opening to mend, and the fixture checks the totals and
+    // the lines' dates as it closes.
+    book.conn().open(database);
+    EXPECT_FALSE(appdb::ensureKeptTotals(book.conn()).any());
+    EXPECT_EQ(book.conn().scalar(QStringLiteral("SELECT SUM(Debit) FROM AccTotals WHERE AccCode = ?"), {acc}).toLongLong(),
+              c.second ? 1455000 : 1205000);
 }
+
+const QString TotalsOff = QStringLiteral(
+    "The kept balances disagreed with the ledger and stock lines (%1 account and %2 item totals); they were made "
+    "again from the lines.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MendedBook,
+    ::testing::Values(
+        // The account's row of the sale's kind, and its row of the month over every kind.
+        KeptDamage{"a total written over", "UPDATE AccTotals SET Debit = 1 WHERE AccCode = 40001001", false, "",
+                   {TotalsOff.arg(2).arg(0)}},
+        KeptDamage{"a trigger's body replaced, a line summed by it",
+                   "DROP TRIGGER SubTransactions_TotalsIn; CREATE TRIGGER SubTransactions_TotalsIn AFTER INSERT ON "
+                   "SubTransactions BEGIN INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines) "
+                   "SELECT new.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType, 2 * IFNULL(new.Debit, 0), "
+                   "IFNULL(new.Credit, 0), 1 FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0 ON CONFLICT "
+                   "DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit, Lines = Lines + 1; END;",
+                   true, "",
+                   {QStringLiteral("These parts of the database had been changed and were made again as this version "
+                                   "makes them: trigger SubTransactions_TotalsIn."),
+                    TotalsOff.arg(2).arg(0)}},
+        KeptDamage{"lines written while the totals' triggers were missing, the triggers made again",
+                   "DROP TRIGGER SubTransactions_TotalsIn; DROP TRIGGER StockFlow_TotalsIn;", true,
+                   "SubTransactions_TotalsIn StockFlow_TotalsIn", {TotalsOff.arg(4).arg(1)}},
+        KeptDamage{"a trigger still missing",
+                   "DROP TRIGGER StockFlow_TotalsIn;", true, "",
+                   {QStringLiteral("These parts of the database were missing and were made again: trigger "
+                                   "StockFlow_TotalsIn."),
+                    TotalsOff.arg(0).arg(1)}},
+        KeptDamage{"the day book's totals dropped", "DROP TABLE DayBookTotals;", false, "",
+                   {QStringLiteral("These parts of the database were missing and were made again: table "
+                                   "DayBookTotals, trigger DayBookTotals_Empty.")}},
+        KeptDamage{"lines written while the date triggers were missing, the triggers made again",
+                   "DROP TRIGGER SubTransactions_DateIn; DROP TRIGGER StockFlow_DateIn;", true,
+                   "SubTransactions_DateIn StockFlow_DateIn",
+                   {QStringLiteral("The dates kept on the lines disagreed with their documents' (2 ledger and 1 stock "
+                                   "lines); they were set from the documents.")}},
+        KeptDamage{"the bin cards' index dropped", "DROP INDEX StockFlow_ItemDate;", false, "",
+                   {QStringLiteral("These parts of the database were missing and were made again: index "
+                                   "StockFlow_ItemDate.")}},
+        KeptDamage{"the ledger's index made on the account alone",
+                   "DROP INDEX SubTransactions_AccDate; CREATE INDEX SubTransactions_AccDate ON SubTransactions (AccCode);",
+                   false, "",
+                   {QStringLiteral("These parts of the database had been changed and were made again as this version "
+                                   "makes them: index SubTransactions_AccDate.")}},
+        KeptDamage{"a trigger no version makes",
+                   "CREATE TRIGGER StockFlow_Stray AFTER INSERT ON StockFlow BEGIN SELECT 1; END;", false, "",
+                   {QStringLiteral("These parts of the database are not this version's and were removed: trigger "
+                                   "StockFlow_Stray.")}}));
 
 struct Breakage {
     const char* what;

@@ -29,6 +29,29 @@ inline void overwrite(const QString& path, qint64 offset, int count, char fill =
     ASSERT_EQ(f.write(QByteArray(count, fill)), count);
 }
 
+// Writes `sql` into the book at `path` and leaves it in the log beside the file only, as a
+// program that dies, or a copy taken of a book in use, leaves it: the file and its log as they
+// were on disk before the connection closed (a close would checkpoint the log into the file).
+inline void leaveInLogOnly(const QString& path, const QString& sql)
+{
+    const QString wal = path + QStringLiteral("-wal");
+    QByteArray file;
+    QByteArray log;
+    {
+        db::Connection conn(path);
+        conn.execute(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        conn.execute(sql);
+        file = bytesOf(path);
+        log = bytesOf(wal);
+    }
+    ASSERT_GT(log.size(), 0);
+    for (const auto& [where, bytes] : {std::pair{path, file}, std::pair{wal, log}}) {
+        QFile f(where);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+}
+
 // One value read from the database at `path` by a connection of its own.
 inline QVariant valueIn(const QString& path, const QString& sql)
 {

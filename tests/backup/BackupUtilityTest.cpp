@@ -236,7 +236,7 @@ TEST_F(BackupWindow, CompactAndRepairNamesTheProblemsAndWhereTheDamagedFileIsKep
               QStringLiteral("The check found these problems:\n"
                              "An index does not match its table.\n"
                              "The database was rebuilt and passes the check now (%1, was %2).\n"
-                             "The damaged database is kept as %3.")
+                             "The database as it was before the repair is kept as %3.")
                   .arg(backup::sizeText(QFileInfo(database).size()), backup::sizeText(before), kept));
     EXPECT_TRUE(backup::checkFile(database).sound());
     ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
@@ -295,7 +295,8 @@ TEST_F(BackupWindow, CompactAndRepairRefusesADatabaseOfANewerVersion)
 }
 
 // A book written between a change of the kept tables and the raise of their version number
-// (this version's number, no day book's totals) is compacted, its kept tables made again.
+// (this version's number, no day book's totals) is compacted, its kept tables made again, and
+// the repair says so and keeps the book as it was.
 TEST_F(BackupWindow, CompactAndRepairMakesAgainTheKeptTablesABookOfThisVersionLacks)
 {
     const qint64 doc = book.addDocument(32, 1, {2026, 8, 3});
@@ -306,13 +307,25 @@ TEST_F(BackupWindow, CompactAndRepairMakesAgainTheKeptTablesABookOfThisVersionLa
         "DROP TRIGGER SubTransactions_DayBookChange; DROP TRIGGER Transactions_DayBookOut; "
         "DROP TRIGGER Transactions_DayBookMove;"));
     book.conn().close();
+    const qint64 before = QFileInfo(database).size();
 
     window.CompactBttn->click();
 
+    const QString kept = QDir(folder).filePath(QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db"));
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
-    EXPECT_TRUE(svc.lastMessage().text.startsWith(QStringLiteral("The database passed its check. It was compacted from ")))
-        << svc.lastMessage().text.toStdString();
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The check found these problems:\n"
+                             "These parts of the database were missing and were made again: table DayBookTotals, "
+                             "trigger DayBookTotals_Empty, trigger SubTransactions_DayBookChange, trigger "
+                             "SubTransactions_DayBookIn, trigger SubTransactions_DayBookOut, trigger "
+                             "Transactions_DayBookMove, trigger Transactions_DayBookOut.\n"
+                             "The database was rebuilt and passes the check now (%1, was %2).\n"
+                             "The database as it was before the repair is kept as %3.")
+                  .arg(backup::sizeText(QFileInfo(database).size()), backup::sizeText(before), kept));
+    EXPECT_EQ(window.StatusLbl->text(), svc.lastMessage().text);
+    ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0).at(2), QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db"));
     EXPECT_EQ(valueIn(database, QStringLiteral("SELECT Debit || ' ' || Credit || ' ' || Lines FROM DayBookTotals "
                                                "WHERE TranType = 32")).toString(),
               QStringLiteral("1200000 1200000 2"));

@@ -477,7 +477,7 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         t.conn().close();
 
         db::Connection conn(path);
-        EXPECT_EQ(appdb::ensureKeptTotals(conn), c.made);
+        EXPECT_EQ(appdb::ensureKeptTotals(conn).madeTotals, c.made);
         EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
         EXPECT_EQ(schemaOf(conn), newBook);
         // The items' stored quantities of any other version are gone, to be written whole.
@@ -514,7 +514,7 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         EXPECT_EQ(fixtures::compareRunningBalances(conn).lineDates, 0);
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE Month = '2026-08'")).toInt(), 0);
         // Once only.
-        EXPECT_FALSE(appdb::ensureKeptTotals(conn));
+        EXPECT_FALSE(appdb::ensureKeptTotals(conn).any());
     }
 }
 
@@ -569,7 +569,7 @@ TEST_F(KeptTotalsBook, ABookOfThisVersionWhoseKeptObjectsAreNotThisVersionsIsBro
     EXPECT_EQ(dayBook(), QStringLiteral("14045000 14045000 20"));
     // Once: the next opening writes nothing; this version's triggers keep what is written next.
     const qint64 changes = c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
-    EXPECT_FALSE(appdb::ensureKeptTotals(c));
+    EXPECT_FALSE(appdb::ensureKeptTotals(c).any());
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
     t.addDebit(october, acc, m("5"));
     t.addCredit(october, 40001001, m("5"));
@@ -591,9 +591,59 @@ TEST_F(KeptTotalsBook, AKeptObjectLaidOutOtherwiseIsNotMadeAgain)
     ASSERT_NE(laidOut, sql);
     c.executeScript(QStringLiteral("DROP TRIGGER AccMonths_Out; %1;").arg(laidOut));
     const qint64 changes = c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
-    EXPECT_FALSE(appdb::ensureKeptTotals(c));
+    EXPECT_FALSE(appdb::ensureKeptTotals(c).any());
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'AccMonths_Out'")).toString(), laidOut);
+}
+
+// An index of the book's own part that is dropped or made otherwise is found on opening and
+// made again as this version makes it, and the opening says so; the lines, the totals and the
+// stored balances are not written for it. An index the program does not make is left alone.
+TEST(KeptTotalsVersions, ABookIndexDroppedOrChangedIsMadeAgainOnOpening)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        QStringList missing;
+        QStringList altered;
+    };
+    const Case cases[] = {
+        {"the bin cards' index dropped", "DROP INDEX StockFlow_ItemDate;", {QStringLiteral("index StockFlow_ItemDate")}, {}},
+        {"the day book's index made on every line",
+         "DROP INDEX SubTransactions_NoAmount; CREATE INDEX SubTransactions_NoAmount ON SubTransactions (TranNo);",
+         {},
+         {QStringLiteral("index SubTransactions_NoAmount")}},
+        {"an index of the user's own", "CREATE INDEX Employees_Remarks ON Employees (Remarks);", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t;
+        const QString item = t.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap"), 12, Money(), Money());
+        const qint64 doc = t.addDocument(32, 1, {2026, 8, 3});
+        t.addDebit(doc, 40001001, m("12"));
+        t.addCredit(doc, 50001006, m("12"));
+        t.addStockOut(doc, item, 1, m("3"));
+        const QStringList whole = schemaOf(t.conn());
+        t.conn().executeScript(QString::fromLatin1(c.script));
+        const QStringList asLeft = schemaOf(t.conn());
+        ASSERT_NE(asLeft, whole);
+        const QStringList stale = staleOf(t.conn());
+        const QString path = t.path();
+        t.conn().close();
+
+        db::Connection conn(path);
+        const qint64 changes = conn.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+        const appdb::KeptMends mends = appdb::ensureKeptTotals(conn);
+        EXPECT_EQ(mends.missing, c.missing);
+        EXPECT_EQ(mends.altered, c.altered);
+        EXPECT_EQ(mends.removed, QStringList());
+        EXPECT_EQ(mends.any(), !c.missing.isEmpty() || !c.altered.isEmpty());
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), changes);
+        EXPECT_EQ(staleOf(conn), stale);
+        // This version's schema; the user's index stays beside it.
+        EXPECT_EQ(schemaOf(conn), mends.any() ? whole : asLeft);
+        EXPECT_FALSE(appdb::ensureKeptTotals(conn).any());
+    }
 }
 
 // A book of a newer version is not brought down to this one: refused, nothing written.
