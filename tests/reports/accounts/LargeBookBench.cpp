@@ -530,6 +530,16 @@ int main(int argc, char** argv)
             for (const auto& r : conn.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params).rows)
                 std::printf("  %s\n", qPrintable(r.back().toString()));
         }
+        // The print data alone: its snapshot taken, the first card's row and as many lines as
+        // the first page prints.
+        const double dataFirst = best([&] {
+            const auto source = reports::multiBinSource(conn, bins.request());
+            source->value(0, 0);
+            source->chapter(0, u"ChildCmd")->hasRow(firstPageLines - 1);
+        });
+        info(period ? "many bin cards, a period, the print data to the first page's lines"
+                    : "many bin cards, whole year, the print data to the first page's lines",
+             dataFirst, plainFirst);
         row(period ? "many bin cards, a period, print command to the first page"
                    : "many bin cards, whole year, print command to the first page",
             first, plainFirst, 1000, 3);

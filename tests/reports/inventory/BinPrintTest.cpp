@@ -151,9 +151,9 @@ TEST_F(BinPrintTest, LedgerCardFormatsLargeAndNegativeBalancesAndRepeatsTheOpeni
         EXPECT_TRUE(doc.pageText(p).contains(QStringLiteral("\nBalance Brought Forward | 1,234.50\n"))) << p;
     // 1234.5 - 40 x 31.5 = -25.5: a space and brackets, the sums grouped with a minus sign.
     EXPECT_TRUE(doc.text().contains(QStringLiteral("\nTotals | 0.00 | 1,260.00 | (25.50)\n"))) << doc.text().toStdString();
-    // The long name takes a second line rather than being cut; the unit beside it stays whole.
-    EXPECT_TRUE(doc.text().contains(QStringLiteral("\n01-08-26 | SI 2 | A party whose name is far too | 31.50 | 1203.00 | "
-                                                   "Crtns\nlong for its column on the card\n")))
+    // The long name takes more lines rather than being cut; the unit beside it stays whole.
+    EXPECT_TRUE(doc.text().contains(QStringLiteral("\n01-08-26 | SI 2 | A party whose name is far | 31.50 | 1203.00 | "
+                                                   "Crtns\ntoo long for its column on the\ncard\n")))
         << doc.text().toStdString();
     EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
 }
