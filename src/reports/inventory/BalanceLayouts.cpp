@@ -53,7 +53,8 @@ struct Column {
 // The columns, left to right, each as wide as its widest value needs: a quantity column its
 // sums, which add many items' quantities, and the balance columns sums of balances, down to
 // 7 pt in the footers. The code column takes the longest code (25 characters) whole, the
-// unit column the widest unit; the name takes what is left and wraps.
+// unit column the widest unit, its heading and values starting together a gap (6 pt) after
+// the figures before it; the name takes what is left and wraps.
 std::vector<Column> columnsOf(bool values)
 {
     struct Cell {
@@ -73,7 +74,7 @@ std::vector<Column> columnsOf(bool values)
         {"Qty In", "Label4", "QtyIn", quantity, Align::Right, true},
         {"Qty Out", "Label5", "QtyOut", quantity, Align::Right, true},
         {"Closing Balance", "Label6", "ClBal", balance, Align::Right, true},
-        {"Unit", "Label9", "Unit", 760, Align::Center, false},
+        {"Unit", "Label9", "Unit", 880, Align::Left, false},
     };
     if (values) {
         cells.push_back({"Cost", "CLbl", "ValuationCost2", 1200, Align::Right, false});
@@ -84,11 +85,16 @@ std::vector<Column> columnsOf(bool values)
         fixed += c.width;
     const int band = values ? WideWidth : NarrowWidth;
     std::vector<Column> columns;
+    constexpr int Gap = 120;
     int left = 0;
+    Align before = Align::Left;
     for (const Cell& c : cells) {
         const int width = c.width > 0 ? c.width : band - fixed;
-        columns.push_back({c.heading, c.headingName, c.field, left, width, c.align, c.summed});
+        // A text read from its start keeps off the figures that end where its cell begins.
+        const int lead = before == Align::Right && c.align == Align::Left ? Gap : 0;
+        columns.push_back({c.heading, c.headingName, c.field, left + lead, width - lead, c.align, c.summed});
         left += width;
+        before = c.align;
     }
     return columns;
 }

@@ -11,9 +11,14 @@ using report::Control;
 using report::FontSpec;
 
 constexpr int Width = 10080;
-// The unit column holds the widest unit (five characters, "WWWWW") whole at 9 pt with the gap a
-// centred text keeps at both sides; the party's name, which wraps, gives it the room.
-constexpr int UnitWidth = 960;
+// The quantities end a gap (6 pt) before the unit column, whose heading and values start
+// together at its left and hold the widest unit (five characters, "WWWWW") whole at 9 pt; the
+// party's name, which wraps, gives them the room.
+constexpr int QtyInLeft = 4674;
+constexpr int QtyOutLeft = 6114;
+constexpr int BalanceLeft = 7554;
+constexpr int UnitLeft = 9114;
+constexpr int UnitWidth = 966;
 const QColor Shade(224, 224, 224);
 const QColor Rule(128, 128, 128);
 const QString Quantity = QStringLiteral("0.00;(0.00)");
@@ -93,15 +98,15 @@ report::Layout stockBinRptLayout()
     heading(l.pageHeader, QStringLiteral("Label1"), {0, 0, 936, 285}, QStringLiteral("Date"), Align::Center);
     heading(l.pageHeader, QStringLiteral("Label2"), {936, 0, 1368, 285}, QStringLiteral("Tran. No."), Align::Center);
     // Over the names it heads.
-    heading(l.pageHeader, QStringLiteral("Label3"), {2304, 0, 2490, 285}, QStringLiteral("Party Name"), Align::Left);
-    heading(l.pageHeader, QStringLiteral("Label6"), {4794, 0, 1446, 285}, QStringLiteral("Qty In"), Align::Right);
-    heading(l.pageHeader, QStringLiteral("Label7"), {6234, 0, 1446, 285}, QStringLiteral("Qty Out"), Align::Right);
-    heading(l.pageHeader, QStringLiteral("Label8"), {7674, 0, 1440, 285}, QStringLiteral("Balance"), Align::Right);
-    heading(l.pageHeader, QStringLiteral("Label9"), {9114, 0, UnitWidth, 285}, QStringLiteral("Unit"), Align::Center);
+    heading(l.pageHeader, QStringLiteral("Label3"), {2304, 0, 2370, 285}, QStringLiteral("Party Name"), Align::Left);
+    heading(l.pageHeader, QStringLiteral("Label6"), {QtyInLeft, 0, 1446, 285}, QStringLiteral("Qty In"), Align::Right);
+    heading(l.pageHeader, QStringLiteral("Label7"), {QtyOutLeft, 0, 1446, 285}, QStringLiteral("Qty Out"), Align::Right);
+    heading(l.pageHeader, QStringLiteral("Label8"), {BalanceLeft, 0, 1440, 285}, QStringLiteral("Balance"), Align::Right);
+    heading(l.pageHeader, QStringLiteral("Label9"), {UnitLeft, 0, UnitWidth, 285}, QStringLiteral("Unit"), Align::Left);
     l.pageHeader.add(Control::label(QStringLiteral("Bal1"), {2304, 288, 3936, 285}, QString()))
         .withFont(arial(9, false, true))
         .aligned(Align::Right);
-    l.pageHeader.add(Control::label(QStringLiteral("Bal2"), {7674, 288, 1440, 285}, QString()))
+    l.pageHeader.add(Control::label(QStringLiteral("Bal2"), {BalanceLeft, 288, 1440, 285}, QString()))
         .withFont(arial(9, false, true))
         .aligned(Align::Right);
 
@@ -112,14 +117,14 @@ report::Layout stockBinRptLayout()
         .aligned(Align::Center);
     l.detail.add(Control::field(QStringLiteral("Text2"), {936, 0, 1368, 285}, QStringLiteral("tranrefshort")))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text3"), {2304, 0, 2490, 285}, QStringLiteral("text1"))).growing();
-    l.detail.add(Control::field(QStringLiteral("Text4"), {4794, 0, 1446, 285}, QStringLiteral("stockin"), Quantity))
+    l.detail.add(Control::field(QStringLiteral("Text3"), {2304, 0, 2370, 285}, QStringLiteral("text1"))).growing();
+    l.detail.add(Control::field(QStringLiteral("Text4"), {QtyInLeft, 0, 1446, 285}, QStringLiteral("stockin"), Quantity))
         .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text5"), {6234, 0, 1446, 285}, QStringLiteral("stockout"), Quantity))
+    l.detail.add(Control::field(QStringLiteral("Text5"), {QtyOutLeft, 0, 1446, 285}, QStringLiteral("stockout"), Quantity))
         .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text6"), {7674, 0, 1440, 285}, QStringLiteral("balance"), Quantity))
+    l.detail.add(Control::field(QStringLiteral("Text6"), {BalanceLeft, 0, 1440, 285}, QStringLiteral("balance"), Quantity))
         .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text7"), {9114, 0, UnitWidth, 285}, QStringLiteral("unit"))).aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text7"), {UnitLeft, 0, UnitWidth, 285}, QStringLiteral("unit")));
 
     pageFooter(l.pageFooter, 384, false);
 
@@ -130,11 +135,11 @@ report::Layout stockBinRptLayout()
     l.reportFooter.add(Control::label(QStringLiteral("Label10"), {3066, 144, 1575, 285}, QStringLiteral("Totals")))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
-    l.reportFooter.add(Control::sum(QStringLiteral("Function1"), {4794, 144, 1437, 285}, QStringLiteral("stockin"), Sum))
+    l.reportFooter.add(Control::sum(QStringLiteral("Function1"), {QtyInLeft, 144, 1437, 285}, QStringLiteral("stockin"), Sum))
         .withFont(bold);
-    l.reportFooter.add(Control::sum(QStringLiteral("Function2"), {6234, 144, 1443, 285}, QStringLiteral("stockout"), Sum))
+    l.reportFooter.add(Control::sum(QStringLiteral("Function2"), {QtyOutLeft, 144, 1443, 285}, QStringLiteral("stockout"), Sum))
         .withFont(bold);
-    l.reportFooter.add(Control::label(QStringLiteral("Total1"), {7674, 144, 1440, 285}, QString()))
+    l.reportFooter.add(Control::label(QStringLiteral("Total1"), {BalanceLeft, 144, 1440, 285}, QString()))
         .withFont(bold)
         .aligned(Align::Right);
     return l;
@@ -189,14 +194,14 @@ report::Layout stockBinRptMultiLayout(bool period, bool newPage)
     heading(head, QStringLiteral("Label1"), {0, 720, 864, 288}, QStringLiteral("Date"), Align::Center);
     heading(head, QStringLiteral("Label2"), {864, 720, 1368, 285}, QStringLiteral("Tran. No."), Align::Center);
     heading(head, QStringLiteral("Label3"), {2232, 720, 2016, 285}, QStringLiteral("Party Name"), Align::Left);
-    heading(head, QStringLiteral("Label6"), {4794, 720, 1440, 288}, QStringLiteral("Qty In"), Align::Right);
-    heading(head, QStringLiteral("Label7"), {6234, 720, 1440, 288}, QStringLiteral("Qty Out"), Align::Right);
-    heading(head, QStringLiteral("Label8"), {7674, 720, 1440, 285}, QStringLiteral("Balance"), Align::Right);
-    heading(head, QStringLiteral("Label9"), {9114, 720, UnitWidth, 285}, QStringLiteral("Unit"), Align::Center);
+    heading(head, QStringLiteral("Label6"), {QtyInLeft, 720, 1440, 288}, QStringLiteral("Qty In"), Align::Right);
+    heading(head, QStringLiteral("Label7"), {QtyOutLeft, 720, 1440, 288}, QStringLiteral("Qty Out"), Align::Right);
+    heading(head, QStringLiteral("Label8"), {BalanceLeft, 720, 1440, 285}, QStringLiteral("Balance"), Align::Right);
+    heading(head, QStringLiteral("Label9"), {UnitLeft, 720, UnitWidth, 285}, QStringLiteral("Unit"), Align::Left);
     Control& bbf1 = head.add(Control::label(QStringLiteral("BBF1"), {2160, 1008, 2445, 288},
                                             QStringLiteral("Balance Brought Forward ...")));
     bbf1.withFont(arial(9, false, true));
-    Control& bbf2 = head.add(Control::field(QStringLiteral("BBF2"), {7674, 1008, 1455, 285}, QStringLiteral("OpBalance"), Grouped));
+    Control& bbf2 = head.add(Control::field(QStringLiteral("BBF2"), {BalanceLeft, 1008, 1440, 285}, QStringLiteral("OpBalance"), Grouped));
     bbf2.withFont(arial(9)).aligned(Align::Right);
     bbf1.visible = period;
     bbf2.visible = period;
@@ -208,9 +213,9 @@ report::Layout stockBinRptMultiLayout(bool period, bool newPage)
     foot.add(Control::label(QStringLiteral("Label10"), {3354, 144, 1290, 285}, QStringLiteral("Totals")))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
-    foot.add(Control::sum(QStringLiteral("Function1"), {4794, 144, 1440, 285}, QStringLiteral("StockIn"), Sum)).withFont(bold);
-    foot.add(Control::sum(QStringLiteral("Function2"), {6234, 144, 1440, 285}, QStringLiteral("StockOut"), Sum)).withFont(bold);
-    foot.add(Control::field(QStringLiteral("Text9"), {7674, 144, 1440, 285}, QStringLiteral("ClBalance"), Grouped))
+    foot.add(Control::sum(QStringLiteral("Function1"), {QtyInLeft, 144, 1440, 285}, QStringLiteral("StockIn"), Sum)).withFont(bold);
+    foot.add(Control::sum(QStringLiteral("Function2"), {QtyOutLeft, 144, 1440, 285}, QStringLiteral("StockOut"), Sum)).withFont(bold);
+    foot.add(Control::field(QStringLiteral("Text9"), {BalanceLeft, 144, 1440, 285}, QStringLiteral("ClBalance"), Grouped))
         .withFont(bold)
         .aligned(Align::Right);
 
@@ -221,14 +226,14 @@ report::Layout stockBinRptMultiLayout(bool period, bool newPage)
         .aligned(Align::Center);
     l.detail.add(Control::field(QStringLiteral("Text2"), {864, 0, 1368, 285}, QStringLiteral("TranRefShort")))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text3"), {2232, 0, 2562, 285}, QStringLiteral("Text1")));
-    l.detail.add(Control::field(QStringLiteral("Text4"), {4794, 0, 1440, 285}, QStringLiteral("StockIn"), Grouped))
+    l.detail.add(Control::field(QStringLiteral("Text3"), {2232, 0, 2442, 285}, QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("Text4"), {QtyInLeft, 0, 1440, 285}, QStringLiteral("StockIn"), Grouped))
         .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text5"), {6234, 0, 1452, 285}, QStringLiteral("StockOut"), Grouped))
+    l.detail.add(Control::field(QStringLiteral("Text5"), {QtyOutLeft, 0, 1452, 285}, QStringLiteral("StockOut"), Grouped))
         .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text6"), {7674, 0, 1455, 285}, QStringLiteral("Balance"), Grouped))
+    l.detail.add(Control::field(QStringLiteral("Text6"), {BalanceLeft, 0, 1440, 285}, QStringLiteral("Balance"), Grouped))
         .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text7"), {9114, 0, UnitWidth, 285}, QStringLiteral("Unit"))).aligned(Align::Center);
+    l.detail.add(Control::field(QStringLiteral("Text7"), {UnitLeft, 0, UnitWidth, 285}, QStringLiteral("Unit")));
 
     pageFooter(l.pageFooter, 391, true);
     return l;

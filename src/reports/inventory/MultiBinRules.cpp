@@ -4,6 +4,8 @@
 #include "reports/common/ReportRules.h"
 #include "shell/StockBalance.h"
 
+#include <optional>
+
 namespace reports {
 
 namespace {
@@ -130,6 +132,47 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
     return written;
 }
 
+std::pair<QDate, QDate> yearDocumentDates(db::Connection& conn, int fyid)
+{
+    // Each kind's first and last date, and whether it has an undated document, are a few
+    // steps in the index on year, cancel mark, kind and date (undated ones sort first): the
+    // year's documents are never read.
+    const QString ofKind = QStringLiteral("FROM Transactions t WHERE t.fyid = ?1 AND t.Cancel = 0 AND t.TranType = k.TranType");
+    const auto row = conn.select(QStringLiteral("SELECT MIN((SELECT MIN(t.TranDate) %1)), MAX((SELECT MAX(t.TranDate) %1)), "
+                                                "MAX(EXISTS (SELECT 1 %1 AND t.TranDate IS NULL)) FROM TranType k")
+                                     .arg(ofKind),
+                                 {fyid});
+    if (row.rows.empty() || db::value::toInteger(row.rows[0][2]) != 0)
+        return {};
+    return {QDate::fromString(row.rows[0][0].toString(), Qt::ISODate),
+            QDate::fromString(row.rows[0][1].toString(), Qt::ISODate)};
+}
+
+namespace {
+
+// The dates the printed lines lie between: the period's, or the whole year's first and last
+// (its lines read as a period's, by item and date); none for a year with an undated document.
+std::optional<std::pair<QDate, QDate>> printedDates(const MultiBinRequest& r)
+{
+    if (r.period)
+        return std::pair{r.from, r.to};
+    if (r.yearFirst.isValid() && r.yearLast.isValid())
+        return std::pair{r.yearFirst, r.yearLast};
+    return std::nullopt;
+}
+
+// The condition on StockFlow.LineDate of the printed lines, its values appended to `params`.
+QString printedDatesCondition(const MultiBinRequest& r, db::Params& params)
+{
+    const auto dates = printedDates(r);
+    if (!dates)
+        return {};
+    params << iso(dates->first) << iso(dates->second);
+    return QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
+}
+
+} // namespace
+
 // The lines a bin card prints of the item in StockLevel3's row (the FROM after StockLevel3
 // and the WHERE).
 static QString printedLines(const MultiBinRequest& r, db::Params& params)
@@ -141,11 +184,7 @@ static QString printedLines(const MultiBinRequest& r, db::Params& params)
                                  "AND Transactions.Cancel = 0")
         + r.invMove.sql(QStringLiteral("Transactions"));
     params << r.fyid;
-    if (r.period) {
-        sql += QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
-        params << iso(r.from) << iso(r.to);
-    }
-    return sql;
+    return sql + printedDatesCondition(r, params);
 }
 
 // The chapter's lines are reached item by item in code order (the items' key, then each
@@ -184,11 +223,7 @@ ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
     const QString before = ofItem + QStringLiteral(" AND StockFlow.LineDate < ?");
     ReportQuery q;
     q.params = {r.fyid, iso(r.from), r.fyid, iso(r.from), r.fyid};
-    QString closing = ofItem;
-    if (r.period) {
-        closing += QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
-        q.params << iso(r.from) << iso(r.to);
-    }
+    const QString closing = ofItem + printedDatesCondition(r, q.params);
     const QString opening = QStringLiteral("COALESCE((SELECT ") + running + QLatin1Char(' ')
         + shell::countedStockLines(r.invMove, before) + last + QStringLiteral(", (SELECT IFNULL(")
         + QLatin1String(shell::StockBalanceSum) + QStringLiteral(", 0) ") + shell::countedStockLines(r.invMove, before)

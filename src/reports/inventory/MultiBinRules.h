@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+#include <utility>
+
 namespace reports {
 
 // BinBalanceRefresh: stores in StockRunning under the year's filter for `invMove` (made when
@@ -32,10 +34,20 @@ struct MultiBinRequest {
     bool period = false; // lines inside from..to; else the whole year
     QDate from;          // the brought-forward quantity counts lines before it, with or without a period
     QDate to;
+    // Without a period, the first and last dates of the year's documents (yearDocumentDates):
+    // the whole year is read as the period between them is. Left invalid, or where a document
+    // of the year has no date, its lines are read without a range of dates.
+    QDate yearFirst;
+    QDate yearLast;
     Items items = Items::All;
     QString code;   // the category or sub-category id, or the range's first item code
     QString codeTo; // the range's last item code (both ends included, compared as text)
 };
+
+// The first and last dates of year `fyid`'s documents that are not cancelled, each kind's read
+// from the documents' index on year, kind and date; both invalid when the year has no such
+// document, or one without a date. Throws db::Error when the book cannot be read.
+std::pair<QDate, QDate> yearDocumentDates(db::Connection& conn, int fyid);
 
 // The print data, read a step at a time (report::SteppedChapterSource), each statement in
 // item code order: the count of the chosen items; one row per chosen item by code: ItemNo

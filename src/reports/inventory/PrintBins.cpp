@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <tuple>
 
 namespace reports {
 
@@ -34,14 +35,19 @@ const QString Caption = QStringLiteral("Print Inventory Ledgers");
 
 } // namespace
 
-std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, const MultiBinRequest& r)
+std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, const MultiBinRequest& request)
 {
+    // Laid out as the preview shows it, while other windows may save: read from one moment,
+    // the whole year's dates too.
+    auto snapshot = std::make_unique<db::ReadSnapshot>(conn);
+    MultiBinRequest r = request;
+    if (!r.period)
+        std::tie(r.yearFirst, r.yearLast) = yearDocumentDates(snapshot->conn(), r.fyid);
     const ReportQuery count = multiBinCountQuery(r);
     const ReportQuery items = multiBinItemsQuery(r);
     const ReportQuery lines = multiBinLinesQuery(r);
-    // Laid out as the preview shows it, while other windows may save: read from one moment.
     return std::make_shared<report::SteppedChapterSource>(
-        std::make_unique<db::ReadSnapshot>(conn), report::SteppedChapterSource::Query{count.sql, count.params},
+        std::move(snapshot), report::SteppedChapterSource::Query{count.sql, count.params},
         report::SteppedChapterSource::Query{items.sql, items.params}, QStringLiteral("ChildCmd"),
         report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemNo"));
 }

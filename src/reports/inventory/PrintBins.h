@@ -21,7 +21,8 @@ class ItemCodeLookup;
 
 // The many bin cards' print data: the chosen items and their lines (chapter ChildCmd), read a
 // step at a time as the preview lays out its pages, all from a read snapshot of `conn`'s book
-// taken now (db::ReadSnapshot). Throws db::Error when the book cannot be read.
+// taken now (db::ReadSnapshot), the whole year between the dates its documents have then
+// (yearDocumentDates). Throws db::Error when the book cannot be read.
 std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, const MultiBinRequest& request);
 
 class PrintBins : public QDialog, public ManyLedgersPanel {

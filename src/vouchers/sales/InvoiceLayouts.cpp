@@ -407,7 +407,7 @@ report::Layout a5PortraitLayout()
     constexpr int Rate = 1000;
     constexpr int Amount = 1140;
     const QVector<Column> columns = sideBySide({
-        {"S.No", "Label2", "Text1", "serial", 432, "", Align::Center, false},
+        {"S.No", "Label2", "Text1", "serial", 432, "", Align::Left, false},
         {"Particulars", "Label13", "Text18", "itemname", 6918 - 432 - 2 * QuantityWidth - Rate - Amount, "", Align::Left,
          false},
         {"Quantity", "Label4", "Text29", "Crtn", QuantityWidth, GroupedNumber, Align::Right, false, "TC", QuantityWidth},
@@ -497,7 +497,7 @@ void addRollColumns(Section& headings, int headingTop, Section& detail, int widt
     heading("Lbl1", amount, "Amount", Align::Right);
 
     detail.height = 2 * RollLineRow;
-    detail.add(Control::field(QStringLiteral("Text1"), serial, QStringLiteral("serial"))).aligned(Align::Center);
+    detail.add(Control::field(QStringLiteral("Text1"), serial, QStringLiteral("serial")));
     detail.add(Control::field(QStringLiteral("Text18"), name, QStringLiteral("itemname"))).growing();
     detail.add(Control::field(QStringLiteral("Text29"), qty, QStringLiteral("stockout"), QStringLiteral("0;(0)")))
         .aligned(Align::Right);

@@ -67,12 +67,12 @@ inline void addColumns(report::Section& headings, int headingTop, report::Sectio
                        report::Section* sums, int sumTop, const QVector<Column>& columns, const report::FontSpec& sumFont)
 {
     for (const Column& c : columns) {
-        const report::Align headingAlign = c.format[0] ? report::Align::Right : report::Align::Left;
+        // The heading stands over its values as they stand: a serial centred over centred numbers.
         headings.add(report::Control::label(QString::fromLatin1(c.headingName), {c.headingLeft, headingTop, c.headingWidth, 285},
                                     QString::fromLatin1(c.heading)))
             .withFont(HeadingFont)
             .filled(LightGrey)
-            .aligned(headingAlign);
+            .aligned(c.align);
         const QString field = QString::fromLatin1(c.field);
         const QString format = QString::fromLatin1(c.format);
         report::Control box = c.money ? report::Control::moneyField(QString::fromLatin1(c.boxName), {c.boxLeft, 0, c.boxWidth, detailHeight},

@@ -101,7 +101,7 @@ report::Layout stockVoucherLayout(int tranType)
         Align align;
         bool number;
     } columns[] = {
-        {"Serial", 0, 720, add ? Align::Left : Align::Center, "Serial", 0, 720, Align::Center, false},
+        {"Serial", 0, 720, Align::Center, "Serial", 0, 720, Align::Center, false},
         {"Particulars", 864, transfer ? 2895 : 2886, Align::Left, "ItemName", 864, add ? 4176 : 4752, Align::Left,
          false},
         {"Quantity", qtyLeft, qtyWidth, Align::Right, "Crtn", qtyLeft, qtyWidth, Align::Right, true},

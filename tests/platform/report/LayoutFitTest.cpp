@@ -336,4 +336,77 @@ TEST(LayoutFitTest, WidestDataFillsEachColumnWithTheWidestValueItTakes)
     EXPECT_TRUE(invoice.startsWith(reference)) << invoice.toStdString();
 }
 
+// A column's values stand under its heading as the heading is aligned, a unit from its start
+// whatever its alignment; headings are the labels of one row over the fields, so that a title
+// alone on its row heads nothing. The first case is the bin card's unit as it printed: centred
+// in its cell under a centred heading, the widest unit starting 12.5 pt before "Unit", 2 pt
+// after the balance's digits.
+TEST(LayoutFitTest, FindsValuesThatDoNotStandUnderTheirHeading)
+{
+    const FontSpec heading{QStringLiteral("Arial"), 9, true, true};
+    struct Cell {
+        QRect rect;
+        Align align;
+    };
+    struct Case {
+        const char* what;
+        const char* column;
+        const char* format;
+        Cell heading, field;
+        bool titleRow; // the heading alone on its row
+        QString faults;
+    } cases[] = {
+        {"a unit centred under a centred heading", "Unit", "", {{9114, 0, 960, 285}, Align::Center},
+         {{9114, 0, 960, 285}, Align::Center}, false,
+         "Card: the values of Unit (\"WWWWW\") start at 503.46 pt, their heading \"Unit\" at 515.95 pt"},
+        {"a unit and its heading starting together", "Unit", "", {{9114, 0, 966, 285}, Align::Left},
+         {{9114, 0, 966, 285}, Align::Left}, false, {}},
+        {"a right-aligned amount ending 0.75 pt past its heading", "Amount", "#,##0.00", {{7200, 0, 1440, 285}, Align::Right},
+         {{7200, 0, 1455, 285}, Align::Right}, false, {}},
+        {"a right-aligned amount ending 2 pt short of its heading", "Amount", "#,##0.00",
+         {{7200, 0, 1440, 285}, Align::Right}, {{7200, 0, 1400, 285}, Align::Right}, false,
+         "Card: the values of Amount (\"-9,999,999,999.99\") end at 475.00 pt, their heading \"Amount\" at 477.00 pt"},
+        {"an amount centred under a right-aligned heading", "Amount", "#,##0.00", {{7200, 0, 1440, 285}, Align::Right},
+         {{7200, 0, 1440, 285}, Align::Center}, false,
+         "Card: the values of Amount (\"-9,999,999,999.99\") end at 475.50 pt, their heading \"Amount\" at 477.00 pt"},
+        {"a name starting 3 pt after its heading", "Name", "", {{7200, 0, 2000, 285}, Align::Left},
+         {{7260, 0, 2000, 285}, Align::Left}, false,
+         "Card: the values of Name (\"Wasim Brothers\") start at 408.00 pt, their heading \"Name\" at 405.00 pt"},
+        {"a date centred under a centred heading", "Date", "dd-MM-yy", {{7200, 0, 864, 285}, Align::Center},
+         {{7200, 0, 864, 285}, Align::Center}, false, {}},
+        {"a date off its centred heading's centre", "Date", "dd-MM-yy", {{7200, 0, 864, 285}, Align::Center},
+         {{7200, 0, 1000, 285}, Align::Center}, false,
+         "Card: the values of Date (\"28-12-26\") centre at 430.00 pt, their heading \"Date\" at 426.60 pt"},
+        {"a title alone on its row over a name", "Name", "", {{7200, 0, 2000, 285}, Align::Center},
+         {{7260, 0, 2000, 285}, Align::Left}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l;
+        l.name = QStringLiteral("Card");
+        l.page.leftMargin = l.page.rightMargin = 900;
+        l.font = FontSpec{QStringLiteral("Arial"), 9};
+        l.pageHeader.name = QStringLiteral("Head");
+        l.pageHeader.height = 600;
+        // Another column's heading on the row, over a balance ending where the cell begins.
+        l.pageHeader.add(Control::label(QStringLiteral("BalanceHead"), {5760, c.titleRow ? 300 : 0, 1440, 285},
+                                        QStringLiteral("Balance")))
+            .withFont(heading)
+            .aligned(Align::Right);
+        l.pageHeader.add(Control::label(QStringLiteral("Heading"), c.heading.rect, QString::fromLatin1(c.column)))
+            .withFont(heading)
+            .aligned(c.heading.align);
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.add(Control::field(QStringLiteral("Balance"), {5760, 0, 1440, 285}, QStringLiteral("Balance"),
+                                    QStringLiteral("0.00")))
+            .aligned(Align::Right);
+        l.detail.add(Control::field(QStringLiteral("Value"), c.field.rect, QString::fromLatin1(c.column),
+                                    QString::fromLatin1(c.format),
+                                    QLatin1String(c.column) == QLatin1String("Date") ? ValueKind::Date : ValueKind::Auto))
+            .aligned(c.field.align);
+        const auto data = fixtures::widestData(l, 60);
+        EXPECT_EQ(fixtures::headingAlignFaults(l, render(l, data.get())), c.faults);
+    }
+}
+
 } // namespace

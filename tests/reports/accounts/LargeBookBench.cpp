@@ -80,12 +80,17 @@ int runInventoryBalances(db::Connection& conn, int fyid, const QDate& from, cons
 
 namespace {
 
-void row(const char* what, double program, double plain, double goal)
+// A row of the table of goals: the program's time within `goal` ms and, with a `maxRatio`,
+// within that many times the plain SQL of the same run.
+void row(const char* what, double program, double plain, double goal, double maxRatio = 0)
 {
-    const bool held = program <= goal;
+    const bool held = program <= goal && (maxRatio <= 0 || program <= maxRatio * plain);
     if (!held)
         ++failures;
-    if (plain > 0)
+    if (maxRatio > 0)
+        std::printf("| %-58s | %9.1f | %9.1f | %6.2f | <= %5.0f and %.0fx | %s |\n", what, program, plain,
+                    program / plain, goal, maxRatio, held ? "held" : "MISSED");
+    else if (plain > 0)
         std::printf("| %-58s | %9.1f | %9.1f | %6.2f | <= %5.0f | %s |\n", what, program, plain, program / plain, goal,
                     held ? "held" : "MISSED");
     else
@@ -459,15 +464,16 @@ int main(int argc, char** argv)
         reports::BinBalanceRefresh(conn, book.fyid, invMove);
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
     }
-    // The many bin cards of every item over the period: from the print command to the first
-    // page painted in the preview, beside plain SQL reading the first page's lines in the same
-    // order from the same index (the first item's, by date and FlowId, as many as the page
-    // prints); then the rest laid out (as the preview does between events) until the page
-    // count is known, beside plain SQL reading every item's lines.
-    {
+    // The many bin cards of every item, the whole year (as the dialog opens) and over the
+    // period: from the print command to the first page painted in the preview, beside plain
+    // SQL reading the first page's lines in the same order from the same index (the first
+    // item's, by date and FlowId, as many as the page prints); then the rest laid out (as the
+    // preview does between events) until the page count is known, beside plain SQL reading
+    // every item's lines.
+    for (const bool period : {false, true}) {
         reports::PrintBins bins(parent);
         bins.Timer1.fireNow();
-        bins.PeriodOpt->setChecked(true);
+        bins.PeriodOpt->setChecked(period);
         bins.LedgerDt[0]->setDate(from);
         bins.LedgerDt[1]->setDate(to);
         double first = 0;
@@ -498,23 +504,48 @@ int main(int argc, char** argv)
         t.start();
         bins.PrintBttn->click();
         service.setModalHandler({});
-        const reports::ReportQuery lines = reports::multiBinLinesQuery(bins.request());
+        // The statements as the print made them, the whole year between its documents' dates.
+        reports::MultiBinRequest request = bins.request();
+        if (!period)
+            std::tie(request.yearFirst, request.yearLast) = reports::yearDocumentDates(conn, book.fyid);
+        const reports::ReportQuery lines = reports::multiBinLinesQuery(request);
+        const reports::ReportQuery items = reports::multiBinItemsQuery(request);
         const QString firstPageSql = QStringLiteral(
             "SELECT f.FlowId, f.LineDate, t.TranNo, t.TranType, f.StockIn, f.StockOut, f.Unit FROM StockFlow f "
             "CROSS JOIN Transactions t ON t.TranNo = f.TranNo WHERE f.ItemCode = (SELECT MIN(ItemCode) FROM StockLevel3 "
-            "WHERE CatID <> 'Service') AND f.LineDate >= ? AND f.LineDate <= ? AND t.fyid = ? AND t.Cancel = 0 "
-            "ORDER BY f.ItemCode, f.LineDate, f.FlowId LIMIT ?");
-        const double plainFirst = stepAll(conn, firstPageSql, {fromText, toText, book.fyid, firstPageLines});
-        std::printf("(%d pages, %d lines on the first)\n", pages, firstPageLines);
+            "WHERE CatID <> 'Service') AND t.fyid = ? AND t.Cancel = 0 %1"
+            "ORDER BY f.ItemCode, f.LineDate, f.FlowId LIMIT ?")
+            .arg(period ? QStringLiteral("AND f.LineDate >= ? AND f.LineDate <= ? ") : QString());
+        db::Params firstPageParams{book.fyid};
+        if (period)
+            firstPageParams << fromText << toText;
+        firstPageParams << firstPageLines;
+        const double plainFirst = stepAll(conn, firstPageSql, firstPageParams);
+        std::printf("(%s: %d pages, %d lines on the first)\n", period ? "a period" : "the whole year", pages,
+                    firstPageLines);
         for (const auto& [what, sql, params] :
-             {std::tuple{"bin cards' lines", lines.sql, lines.params},
-              std::tuple{"first page's lines, plain", firstPageSql, db::Params{fromText, toText, book.fyid, firstPageLines}}}) {
+             {std::tuple{"bin cards' items", items.sql, items.params}, std::tuple{"bin cards' lines", lines.sql, lines.params},
+              std::tuple{"first page's lines, plain", firstPageSql, firstPageParams}}) {
             std::printf("%s:\n", what);
             for (const auto& r : conn.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params).rows)
                 std::printf("  %s\n", qPrintable(r.back().toString()));
         }
-        row("many bin cards, print command to the first page painted", first, plainFirst, 1000);
-        info("many bin cards, every page laid out for the page count", counted, stepAll(conn, lines.sql, lines.params));
+        // The print data alone: its snapshot taken, the first card's row and as many lines as
+        // the first page prints.
+        const double dataFirst = best([&] {
+            const auto source = reports::multiBinSource(conn, bins.request());
+            source->value(0, 0);
+            source->chapter(0, u"ChildCmd")->hasRow(firstPageLines - 1);
+        });
+        info(period ? "many bin cards, a period, the print data to the first page's lines"
+                    : "many bin cards, whole year, the print data to the first page's lines",
+             dataFirst, plainFirst);
+        row(period ? "many bin cards, a period, print command to the first page"
+                   : "many bin cards, whole year, print command to the first page",
+            first, plainFirst, 1000, 3);
+        info(period ? "many bin cards, a period, every page laid out for the count"
+                    : "many bin cards, whole year, every page laid out for the count",
+             counted, stepAll(conn, lines.sql, lines.params));
     }
     // A changed stock-movement setting: the next store writes every counted line of the year
     // under the new setting, beside the lines; switching back finds the old setting's kept and

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -151,9 +152,9 @@ TEST_F(BinPrintTest, LedgerCardFormatsLargeAndNegativeBalancesAndRepeatsTheOpeni
         EXPECT_TRUE(doc.pageText(p).contains(QStringLiteral("\nBalance Brought Forward | 1,234.50\n"))) << p;
     // 1234.5 - 40 x 31.5 = -25.5: a space and brackets, the sums grouped with a minus sign.
     EXPECT_TRUE(doc.text().contains(QStringLiteral("\nTotals | 0.00 | 1,260.00 | (25.50)\n"))) << doc.text().toStdString();
-    // The long name takes a second line rather than being cut; the unit beside it stays whole.
-    EXPECT_TRUE(doc.text().contains(QStringLiteral("\n01-08-26 | SI 2 | A party whose name is far too | 31.50 | 1203.00 | "
-                                                   "Crtns\nlong for its column on the card\n")))
+    // The long name takes more lines rather than being cut; the unit beside it stays whole.
+    EXPECT_TRUE(doc.text().contains(QStringLiteral("\n01-08-26 | SI 2 | A party whose name is far | 31.50 | 1203.00 | "
+                                                   "Crtns\ntoo long for its column on the\ncard\n")))
         << doc.text().toStdString();
     EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
 }
@@ -710,18 +711,39 @@ TEST_F(BinPrintTest, TheQuantityBroughtForwardIsTheLastCountedLinesBeforeTheFirs
     }
 }
 
-// The cards stream in their printed order: each item's lines, and its last line in the
-// period, are read from the index on item and date, so that no statement sorts before its
-// first row and the first page waits only for its own lines.
+// The planner's statistics of a large book, as ANALYZE writes them (a thousand items, a million
+// stock lines, a quarter of a million documents over two years), for the plans it makes there.
+void useLargeBookStatistics(db::Connection& conn)
+{
+    conn.executeScript(QStringLiteral(
+        "ANALYZE; DELETE FROM sqlite_stat1 WHERE tbl IN ('StockLevel3', 'StockFlow', 'Transactions'); "
+        "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES "
+        "('StockLevel3', 'sqlite_autoindex_StockLevel3_1', '1000 1'), ('StockLevel3', 'StockLevel3_Name', '1000 1'), "
+        "('StockLevel3', 'StockLevel3_Category', '1000 1000'), ('StockLevel3', 'StockLevel3_SubCategory', '1000 1000'), "
+        "('StockFlow', 'StockFlow_ItemDate', '1000000 1000 2'), ('StockFlow', 'StockFlow_ItemCode', '1000000 1000 1000'), "
+        "('StockFlow', 'StockFlow_TranNo', '1000000 4 1 1 1 1'), "
+        "('Transactions', 'Transactions_Counted', '250000 125000 125000 6250 18'), "
+        "('Transactions', 'Transactions_Date', '250000 342'), "
+        "('Transactions', 'Transactions_KindNumber', '250000 125000 6250 6250'); "
+        "ANALYZE sqlite_schema;"));
+}
+
+// The cards stream in their printed order, the whole year as a period between its documents'
+// first and last dates: each item's lines, and its last line, are read from the index on item
+// and date within a range of dates, so that no statement sorts, or reads the documents to
+// filter them, before its first row: the first page waits only for its own lines. Planned as
+// on a large book.
 TEST_F(BinPrintTest, TheCardsAreReadInPrintOrderWithoutASort)
 {
     writeWorkedExample();
+    useLargeBookStatistics(db.conn());
     for (const bool period : {false, true}) {
         reports::MultiBinRequest r;
         r.fyid = 1;
         r.period = period;
         r.from = QDate(2026, 9, 1);
         r.to = QDate(2026, 9, 30);
+        std::tie(r.yearFirst, r.yearLast) = reports::yearDocumentDates(db.conn(), 1);
         const std::pair<const char*, reports::ReportQuery> queries[] = {{"items", reports::multiBinItemsQuery(r)},
                                                                         {"lines", reports::multiBinLinesQuery(r)}};
         for (const auto& [what, q] : queries) {
@@ -729,11 +751,57 @@ TEST_F(BinPrintTest, TheCardsAreReadInPrintOrderWithoutASort)
             QStringList plan;
             for (const auto& row : db.conn().select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
                 plan << row.back().toString();
-            EXPECT_FALSE(plan.join(u'\n').contains(QStringLiteral("TEMP B-TREE"))) << plan.join(u'\n').toStdString();
-            EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("USING INDEX StockFlow_ItemDate (ItemCode=?")))
-                << plan.join(u'\n').toStdString();
+            const QString text = plan.join(u'\n');
+            EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX StockFlow_ItemDate (ItemCode=? AND LineDate>? AND LineDate<?)")))
+                << text.toStdString();
+            for (const char* never : {"TEMP B-TREE", "BLOOM FILTER", "SCAN Transactions"})
+                EXPECT_FALSE(text.contains(QLatin1String(never))) << never << "\n" << text.toStdString();
         }
     }
+}
+
+// The whole year's range is its documents' first and last dates, whatever their kind, also
+// outside the year's span, the cancelled ones left out; with an undated document there is none, and its lines still print
+// on the whole year's cards, first.
+TEST_F(BinPrintTest, TheWholeYearIsTheRangeOfItsDocumentsDates)
+{
+    writeWorkedExample();
+    using Dates = std::pair<QDate, QDate>;
+    // The year's opening and closing entries are the day before it and its last day.
+    const Dates worked{QDate(2026, 6, 30), QDate(2027, 6, 30)};
+    struct Case {
+        const char* what;
+        std::function<void()> add;
+        Dates dates;
+    };
+    const Case cases[] = {
+        {"the worked example", [] {}, worked},
+        {"a cancelled sale after the last", [&] { document(32, QDate(2027, 1, 5), {}, 1, true); }, worked},
+        {"a document of the next year", [&] { document(32, QDate(2027, 8, 1), {}, 2); }, worked},
+        {"a transfer of the year dated after its end", [&] { document(43, QDate(2027, 7, 3)); },
+         {QDate(2026, 6, 30), QDate(2027, 7, 3)}},
+        {"an undated document",
+         [&] {
+             const qint64 undated = document(45, QDate(2026, 8, 2));
+             db.addStockIn(undated, otherItem, 3, amount("3.00"));
+             db.conn().execute(QStringLiteral("UPDATE Transactions SET TranDate = NULL WHERE TranNo = ?"), {undated});
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.add();
+        EXPECT_EQ(reports::yearDocumentDates(db.conn(), 1), c.dates);
+    }
+    EXPECT_EQ(printedRange(otherItem, otherItem), QStringLiteral("--- page 1 ---\n"
+                                                                 "Tarvo Traders\n"
+                                                                 "ABX1   Other\n"
+                                                                 "Ledger For The Period Ended On  December 12, 2026\n"
+                                                                 "Date | Tran. No. | Party Name | Qty In | Qty Out | Balance | Unit\n"
+                                                                 "AI 10 | 3.00 | 3.00 | Crtns\n"
+                                                                 "01-08-26 | AI 6 | 7.00 | 10.00 | Crtns\n"
+                                                                 "Totals | 10.00 | 0.00 | 10.00\n"
+                                                                 "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
 }
 
 // Item codes compare as the book compares them (A-Z folded, nothing else): "É1" and "é0" are
