@@ -93,6 +93,7 @@ QString settledRefusal(const QString& settled, AgingLedger ledger, SettledChange
     case SettledChange::Cancel: verb = QStringLiteral("cancelled"); break;
     case SettledChange::OtherParty: verb = QStringLiteral("given to another party"); break;
     case SettledChange::OtherYear: verb = QStringLiteral("moved to another year"); break;
+    case SettledChange::Renumber: verb = QStringLiteral("given a number and date already in use"); break;
     }
     QStringList names;
     for (const Settlement& s : settlements)

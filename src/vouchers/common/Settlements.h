@@ -53,8 +53,9 @@ struct Settlement {
 // aging table's index by party, serial and date.
 std::vector<Settlement> settlementsOf(db::Connection& conn, const SettledIdentity& settled);
 
-// How a settled invoice or bill was about to change.
-enum class SettledChange { Delete, Cancel, OtherParty, OtherYear };
+// How a settled invoice or bill was about to change. Renumber: onto a number and date that
+// another invoice or bill, or other settlements, already hold (its settlements cannot follow).
+enum class SettledChange { Delete, Cancel, OtherParty, OtherYear, Renumber };
 
 // "Sale Invoice No. 5": the kind's name as the book names it, then the serial.
 QString documentCaption(int tranType, qint64 docNo);
