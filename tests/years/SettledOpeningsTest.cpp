@@ -53,10 +53,10 @@ protected:
         vendor = db.addAccount(21001, QStringLiteral("Hill Mills"));
         years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
                                  QDateTime(db.today(), QTime(9, 0)));
-        sale(23, QDate(2026, 5, 10), Money::units(105000));
-        sale(24, QDate(2026, 6, 12), Money::units(109500));
-        bill(23, QStringLiteral("B-23"), QDate(2026, 5, 11), Money::units(70000));
-        bill(24, QStringLiteral("B-24"), QDate(2026, 6, 13), Money::units(30000));
+        invoice(true, 23, {}, QDate(2026, 5, 10), Money::units(105000));
+        invoice(true, 24, {}, QDate(2026, 6, 12), Money::units(109500));
+        invoice(false, 23, QStringLiteral("B-23"), QDate(2026, 5, 11), Money::units(70000));
+        invoice(false, 24, QStringLiteral("B-24"), QDate(2026, 6, 13), Money::units(30000));
         parent->AccTimer.arm();
         parent->AccTimer.fireNow();
 
@@ -79,48 +79,31 @@ protected:
         svc.clearRecords();
     }
 
-    void sale(qint64 number, const QDate& date, Money amount)
+    // A sale invoice of City Stores or a bill of Hill Mills (`vendorNumber`) in 2025-26.
+    void invoice(bool customers, qint64 number, const QString& vendorNumber, const QDate& date, Money amount)
     {
         fixtures::Document d;
-        d.tranType = 32;
+        d.tranType = customers ? 32 : 22;
         d.docNo = number;
         d.date = date;
-        d.partyCode = customer;
+        d.partyCode = customers ? customer : vendor;
         d.fyid = 2;
         const qint64 tranNo = db.addDocument(d);
-        db.addDebit(tranNo, customer, amount);
-        db.addCredit(tranNo, 40001001, amount);
+        db.addDebit(tranNo, customers ? customer : 60001001, amount);
+        db.addCredit(tranNo, customers ? 40001001 : vendor, amount);
         fixtures::AgingRow r;
         r.tranNo = tranNo;
         r.docNo = number;
         r.tranDate = date;
-        r.partyCode = customer;
-        r.tranType = 32;
-        r.trAmount = amount;
-        r.fyid = 2;
-        db.addAgingDr(r);
-    }
-    void bill(qint64 number, const QString& vendorNumber, const QDate& date, Money amount)
-    {
-        fixtures::Document d;
-        d.tranType = 22;
-        d.docNo = number;
-        d.date = date;
-        d.partyCode = vendor;
-        d.fyid = 2;
-        const qint64 tranNo = db.addDocument(d);
-        db.addDebit(tranNo, 60001001, amount);
-        db.addCredit(tranNo, vendor, amount);
-        fixtures::AgingRow r;
-        r.tranNo = tranNo;
-        r.docNo = number;
-        r.tranDate = date;
-        r.partyCode = vendor;
-        r.tranType = 22;
+        r.partyCode = d.partyCode;
+        r.tranType = d.tranType;
         r.trAmount = amount;
         r.fyid = 2;
         r.vendorInvNo = vendorNumber;
-        db.addAgingCr(r);
+        if (customers)
+            db.addAgingDr(r);
+        else
+            db.addAgingCr(r);
     }
 
     // A receipt (or vendor payment), or with only returns a sale (purchase) return, numbered
