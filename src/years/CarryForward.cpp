@@ -60,17 +60,18 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
                  vendorMatch, order),
         {sourceFyid});
     const int opening = int(appdb::YearEntryKind::Opening);
-    const QString sameInvoice = payables ? QStringLiteral(" AND VendorInvNo IS ?") : QString();
+    // An opening bill saved in its dialog is numbered 1: it is told by its vendor invoice
+    // number and date, so a bill carried again under its own number finds it too.
+    const QString sameDocNo = payables ? QStringLiteral("DocNo IN (?, 1) AND VendorInvNo IS ?") : QStringLiteral("DocNo = ?");
     for (const auto& r : open.rows) {
-        db::Params key{openingTranNo, r.at(0), r.at(1), r.at(2), targetFyid};
+        db::Params added{r.at(3), openingTranNo, r.at(0)};
         if (payables)
-            key << r.at(4);
-        db::Params added{r.at(3)};
-        added << key;
-        if (conn.execute(QStringLiteral("UPDATE %1 SET TrAmount = TrAmount + ? WHERE Serial = (SELECT MIN(Serial) "
-                                        "FROM %1 WHERE TranNo = ? AND DocNo = ? AND TranDate = ? AND PartyCode = ? "
-                                        "AND FYID = ?%2 AND TranType = %3)")
-                             .arg(table, sameInvoice, QString::number(opening)),
+            added << r.at(4);
+        added << r.at(1) << r.at(2) << targetFyid << r.at(0);
+        if (conn.execute(QStringLiteral("UPDATE %1 SET TrAmount = TrAmount + ? WHERE Serial = (SELECT Serial FROM %1 "
+                                        "WHERE TranNo = ? AND %2 AND TranDate = ? AND PartyCode = ? AND FYID = ? "
+                                        "AND TranType = %3 ORDER BY DocNo = ? DESC, Serial LIMIT 1)")
+                             .arg(table, sameDocNo, QString::number(opening)),
                          added) > 0)
             continue;
         db::Params row{openingTranNo, r.at(0), r.at(0), r.at(1), r.at(1), r.at(2), r.at(3), targetFyid};

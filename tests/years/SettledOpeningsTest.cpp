@@ -23,7 +23,7 @@ using yearstest::YearsWindowTest;
 namespace {
 
 enum class Side { Customers, Vendors };
-enum class Change { AsIs, Rename, Redate, Amount, RenameOntoAnother, DeleteRow, DeleteOpening, ImportAgain };
+enum class Change { AsIs, Rename, Redate, Amount, RenameOntoAnother, DeleteRow, DeleteOpening, ImportAgain, SavedThenImported };
 
 struct Case {
     const char* name;
@@ -293,6 +293,10 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
     case Change::ImportAgain:
         importBalances();
         break;
+    case Change::SavedThenImported:
+        pendingInvoices(customers, [](years::OpeningInvoicesDialog&) {});
+        importBalances();
+        break;
     }
 
     EXPECT_EQ(svc.unansweredQuestions(), 0);
@@ -380,6 +384,10 @@ const Case Cases[] = {
      {"23||2026-05-10|210000.00|0.00|210000.00", "24||2026-06-12|219000.00|0.00|219000.00"}},
     {"vendor_imported_again_settled", Side::Vendors, true, Change::ImportAgain, "",
      {"23|B-23|2026-05-11|140000.00|70000.00|70000.00", "24|B-24|2026-06-13|60000.00|20000.00|40000.00"}},
+    // An opening bill saved in its dialog is numbered 1; imported again, it is found by its
+    // vendor invoice number and date.
+    {"vendor_saved_then_imported_again_settled", Side::Vendors, true, Change::SavedThenImported, "",
+     {"1|B-23|2026-05-11|140000.00|70000.00|70000.00", "1|B-24|2026-06-13|60000.00|20000.00|40000.00"}},
     {"vendor_imported_again", Side::Vendors, false, Change::ImportAgain, "",
      {"23|B-23|2026-05-11|140000.00|0.00|140000.00", "24|B-24|2026-06-13|60000.00|0.00|60000.00"}},
 };
