@@ -419,9 +419,13 @@ void RecordCycle::DelBttn_Click()
         return;
     try {
         deleteDocument(m_parent.KLVXconn, m_shown->tranNo);
-    } catch (const db::Error& e) {
-        ui::messageBox(db::failureText(documentFailedSentence(m_kind, QStringLiteral("deleted")), e),
-                       QStringLiteral("Cannot Delete"), ui::Icon::Information);
+    } catch (const std::exception& e) {
+        // A refusal of ours (a settled invoice) says all; a failure says what could not be done.
+        // Either way nothing was deleted and the form stays as it was.
+        const auto* refused = dynamic_cast<const PostingRefused*>(&e);
+        ui::messageBox(refused ? refused->reason()
+                               : db::failureText(documentFailedSentence(m_kind, QStringLiteral("deleted")), e),
+                       accounts::CannotDeleteTitle, ui::Icon::Information);
         return;
     }
     // The document is gone: nothing typed into it can be kept.
