@@ -118,9 +118,10 @@ protected:
             f->SaveBttn->click();
             break;
         case Change::OtherParty:
+            // Saved by Ctrl+S from the party box.
             type(f->PartyCodeTxt, QString::number(purchase(s) ? otherVendor : other));
-            f->Desc->setFocus();
-            f->SaveBttn->click();
+            f->PartyCodeTxt->setFocus();
+            QTest::keyClick(f->PartyCodeTxt, Qt::Key_S, Qt::ControlModifier);
             break;
         }
         // The delete's question comes first.
@@ -199,6 +200,10 @@ TEST_P(SettledChangeTest, IsRefusedWhileLiveDocumentsSettleItAndGoesThroughOnceT
     EXPECT_EQ(f->CancelOption->isChecked(), c.change == Change::Cancel);
     EXPECT_EQ(f->PartyCodeTxt->text(), QString::number(c.change != Change::OtherParty ? (bill ? vendor : customer)
                                                                                         : (bill ? otherVendor : other)));
+    if (c.change == Change::OtherParty) { // back where the user pressed Ctrl+S
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->PartyCodeTxt->hasFocus(); }, 5000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 
     // The way out: the settling documents cancelled, the same change is saved as before.
