@@ -314,7 +314,8 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
         EXPECT_FALSE(refusedDialogStayedOpen);
     }
     EXPECT_EQ(agingOf(customers), c.aging);
-    EXPECT_EQ(fixtures::agingLedgerDifferences(db.conn()), QStringList());
+    for (const int fyid : {1, 2})
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn(), fyid), QStringList()) << "year " << fyid;
 }
 
 // The invoices and bills as imported.
