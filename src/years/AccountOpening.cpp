@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
+#include "years/OpeningInvoices.h"
 
 #include <QSet>
 
@@ -86,6 +87,7 @@ void saveAccountOpening(db::Connection& conn, qint64 tranNo, const std::vector<A
 void deleteAccountOpening(db::Connection& conn, qint64 tranNo)
 {
     db::Transaction tx(conn);
+    refuseDeletingSettledOpenings(conn, tranNo);
     conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ?"), {tranNo});
     conn.execute(QStringLiteral("DELETE FROM AgingDr WHERE TranNo = ?"), {tranNo});
     conn.execute(QStringLiteral("DELETE FROM AgingCr WHERE TranNo = ?"), {tranNo});

@@ -38,7 +38,8 @@ std::vector<AccountOpeningLine> readAccountOpening(db::Connection& conn, qint64 
 void saveAccountOpening(db::Connection& conn, qint64 tranNo, const std::vector<AccountOpeningLine>& lines);
 
 // Deletes the entry's lines and its opening invoices and bills (AgingDr, AgingCr), in one
-// transaction; the entry's header stays.
+// transaction; the entry's header stays. While documents not cancelled settle one of its
+// invoices or bills, nothing is deleted: vouchers::PostingRefused names them.
 void deleteAccountOpening(db::Connection& conn, qint64 tranNo);
 
 struct OpeningTotals {

@@ -34,31 +34,57 @@ QDate yearEnd(db::Connection& conn, int fyid)
 
 // Open invoices (receivables) or bills (payables) of a year, each once: its rows of live
 // documents grouped by its keys, open when the amounts exceed the settlements, and kept when
-// the year holds a row of an invoicing kind for it.
+// the year holds a row of an invoicing kind for it. An invoice the opening entry holds already
+// under the same number, date and party (an import made before) takes the amount on its row:
+// two rows of one invoice would each show the invoice's whole balance in the aging.
 int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int targetFyid, qint64 openingTranNo)
 {
     const QString table = payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr");
     const QString kinds =
         appdb::kindList(appdb::invoicingKinds(payables ? appdb::KindSide::Purchase : appdb::KindSide::Sale));
-    const QString vendorKey = payables ? QStringLiteral("VendorInvNo, ") : QString();
+    const QString vendorKey = payables ? QStringLiteral("x.VendorInvNo, ") : QString();
     const QString vendorMatch = payables ? QStringLiteral(" AND a.VendorInvNo IS g.VendorInvNo") : QString();
     const QString order = payables ? QStringLiteral("g.TranDate, g.VendorInvNo") : QStringLiteral("g.TranDate, g.DocNo");
-    const QString sql = QStringLiteral(
-        "INSERT INTO %1 (TranNo, DocNo, DocNo2, %2TranDate, TranDate2, PartyCode, TranType, TrAmount, \"Return\", "
-        "Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment, FYID) "
-        "SELECT ?, g.DocNo, g.DocNo, %3g.TranDate, g.TranDate, g.PartyCode, %8, g.BalAmt, 0, 0, 0, 0, 0, 0, 0, ? "
-        "FROM (SELECT x.DocNo, %4x.TranDate, x.PartyCode, x.FYID, SUM(x.TrAmount) - SUM(x.TotPayment) AS BalAmt "
-        "      FROM Transactions INNER JOIN %1 AS x ON Transactions.TranNo = x.TranNo "
-        "      WHERE Transactions.Cancel = 0 AND x.FYID = ? "
-        "      GROUP BY x.DocNo, %4x.TranDate, x.PartyCode, x.FYID) AS g "
-        "WHERE g.BalAmt > 0 AND EXISTS (SELECT 1 FROM Transactions AS t INNER JOIN %1 AS a ON t.TranNo = a.TranNo "
-        "  WHERE t.Cancel = 0 AND a.TranType IN (%5) AND a.FYID = g.FYID AND a.DocNo = g.DocNo "
-        "  AND a.TranDate = g.TranDate AND a.PartyCode = g.PartyCode%6) "
-        "ORDER BY %7")
-        .arg(table, vendorKey, payables ? QStringLiteral("g.VendorInvNo, ") : QString(),
-             payables ? QStringLiteral("x.VendorInvNo, ") : QString(), kinds, vendorMatch, order,
-             QString::number(int(appdb::YearEntryKind::Opening)));
-    return conn.execute(sql, {openingTranNo, targetFyid, sourceFyid});
+    const db::ResultSet open = conn.select(
+        QStringLiteral(
+            "SELECT g.DocNo, g.TranDate, g.PartyCode, g.BalAmt, %1 "
+            "FROM (SELECT x.DocNo, %2x.TranDate, x.PartyCode, x.FYID, SUM(x.TrAmount) - SUM(x.TotPayment) AS BalAmt "
+            "      FROM Transactions INNER JOIN %3 AS x ON Transactions.TranNo = x.TranNo "
+            "      WHERE Transactions.Cancel = 0 AND x.FYID = ? "
+            "      GROUP BY x.DocNo, %2x.TranDate, x.PartyCode, x.FYID) AS g "
+            "WHERE g.BalAmt > 0 AND EXISTS (SELECT 1 FROM Transactions AS t INNER JOIN %3 AS a ON t.TranNo = a.TranNo "
+            "  WHERE t.Cancel = 0 AND a.TranType IN (%4) AND a.FYID = g.FYID AND a.DocNo = g.DocNo "
+            "  AND a.TranDate = g.TranDate AND a.PartyCode = g.PartyCode%5) "
+            "ORDER BY %6")
+            .arg(payables ? QStringLiteral("g.VendorInvNo") : QStringLiteral("NULL"), vendorKey, table, kinds,
+                 vendorMatch, order),
+        {sourceFyid});
+    const int opening = int(appdb::YearEntryKind::Opening);
+    // An opening bill saved in its dialog is numbered 1: it is told by its vendor invoice
+    // number and date, so a bill carried again under its own number finds it too.
+    const QString sameDocNo = payables ? QStringLiteral("DocNo IN (?, 1) AND VendorInvNo IS ?") : QStringLiteral("DocNo = ?");
+    for (const auto& r : open.rows) {
+        db::Params added{r.at(3), openingTranNo, r.at(0)};
+        if (payables)
+            added << r.at(4);
+        added << r.at(1) << r.at(2) << targetFyid << r.at(0);
+        if (conn.execute(QStringLiteral("UPDATE %1 SET TrAmount = TrAmount + ? WHERE Serial = (SELECT Serial FROM %1 "
+                                        "WHERE TranNo = ? AND %2 AND TranDate = ? AND PartyCode = ? AND FYID = ? "
+                                        "AND TranType = %3 ORDER BY DocNo = ? DESC, Serial LIMIT 1)")
+                             .arg(table, sameDocNo, QString::number(opening)),
+                         added) > 0)
+            continue;
+        db::Params row{openingTranNo, r.at(0), r.at(0), r.at(1), r.at(1), r.at(2), r.at(3), targetFyid};
+        if (payables)
+            row << r.at(4);
+        conn.execute(QStringLiteral("INSERT INTO %1 (TranNo, DocNo, DocNo2, TranDate, TranDate2, PartyCode, TrAmount, "
+                                    "FYID%2, TranType, \"Return\", Payment, WHTaxRt, WHTax, AdvAdj, Discount, "
+                                    "TotPayment) VALUES (?, ?, ?, ?, ?, ?, ?, ?%3, %4, 0, 0, 0, 0, 0, 0, 0)")
+                         .arg(table, payables ? QStringLiteral(", VendorInvNo") : QString(),
+                              payables ? QStringLiteral(", ?") : QString(), QString::number(opening)),
+                     row);
+    }
+    return int(open.rows.size());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Carrying another year's balances into the logged-in year's opening entry: the accounts'
 // balances with the year's profit and its open invoices and bills, or the stock of every item
-// at every location. Both only append; a second import doubles the lines.
+// at every location. Both only add; a second import doubles the lines and the amounts.
 
 #include "db/DocumentKinds.h"
 #include <QString>
@@ -22,8 +22,8 @@ bool ensureProfitAndLossAccount(db::Connection& conn);
 
 struct CarryCounts {
     int lines = 0;       // ledger or item lines appended
-    int receivables = 0; // AgingDr rows appended
-    int payables = 0;    // AgingCr rows appended
+    int receivables = 0; // open invoices carried (AgingDr)
+    int payables = 0;    // open bills carried (AgingCr)
 };
 
 // In one transaction: posts the closing stock of year `sourceFyid` at its last day (stored
@@ -31,7 +31,8 @@ struct CarryCounts {
 // `targetFyid` one line per balance-sheet account of the source year (its balance on the debit
 // when zero or more, else on the credit; 13001001 goes onto 50001001 "Opening Inventory"), the
 // line 32001001 with the source year's profit as a credit (empty without income-statement
-// lines), and one opening aging row per open invoice and bill with its open balance. Throws
+// lines), and one opening aging row per open invoice and bill with its open balance (added to
+// the entry's row of the same invoice, number, date and party, when it holds one). Throws
 // (rolling everything back) when a year or its closing entry is missing or a statement fails.
 CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targetFyid, qint64 openingTranNo,
                                  const appdb::CountedKinds& invMove);

@@ -246,8 +246,9 @@ void OpeningBalancesAcc::DelBttn_Click()
     try {
         deleteAccountOpening(m_parent.KLVXconn, m_tranNo);
     } catch (const std::exception& e) {
+        // A refusal (documents settle an opening invoice) says all on its own.
         ui::messageBox(db::failureText(QStringLiteral("The opening balances could not be deleted."), e),
-                       QStringLiteral("Delete Confirmation"), ui::Icon::Information);
+                       QStringLiteral("Cannot Delete"), ui::Icon::Information);
         return;
     }
     // The grid shows what is stored now, so a later Save cannot bring the lines back.

@@ -4,9 +4,15 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
+#include "vouchers/common/AgingBalance.h"
+#include "vouchers/common/Posting.h"
+#include "vouchers/common/Settlements.h"
 
 #include <QSet>
 #include <QStringList>
+
+#include <algorithm>
+#include <map>
 
 namespace years {
 
@@ -20,6 +26,76 @@ QString tableOf(OpeningSide side)
 bool filled(const OpeningInvoice& r)
 {
     return !r.number.isEmpty() && r.date.isValid();
+}
+
+using vouchers::AgingLedger;
+using vouchers::SettledIdentity;
+
+AgingLedger ledgerOf(OpeningSide side)
+{
+    return side == OpeningSide::Payables ? AgingLedger::Payables : AgingLedger::Receivables;
+}
+
+bool sameIdentity(const SettledIdentity& a, const SettledIdentity& b)
+{
+    return a.docNo == b.docNo && a.tranDate == b.tranDate && a.partyCode == b.partyCode && a.fyid == b.fyid &&
+           a.vendorInvNo.isNull() == b.vendorInvNo.isNull() && a.vendorInvNo.toString() == b.vendorInvNo.toString();
+}
+
+// The rows of the aging table that name `k`, written by documents other than its opening
+// entry: `originating` the invoices and bills themselves (of any year-document but the
+// entry), else the receipts, payments and returns that settle it. Cancelled documents'
+// rows count unless `liveOnly`.
+QString namingRows(const SettledIdentity& k, bool originating, bool liveOnly, db::Params& params)
+{
+    const bool payables = k.ledger == AgingLedger::Payables;
+    const std::vector<int> own = vouchers::originatingKinds(k.ledger);
+    params = {k.partyCode, k.docNo, k.tranDate, k.fyid};
+    if (payables)
+        params << k.vendorInvNo;
+    params << own.at(0) << own.at(1) << own.at(2) << k.tranNo;
+    return QStringLiteral("SELECT a.Serial FROM ") + (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
+           QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
+                          "WHERE a.PartyCode = ? AND a.DocNo = ? AND a.TranDate IS ? AND a.FYID = ?") +
+           (payables ? QStringLiteral(" AND a.VendorInvNo IS ?") : QString()) +
+           (originating ? QStringLiteral(" AND a.TranType IN (?, ?, ?)") : QStringLiteral(" AND a.TranType NOT IN (?, ?, ?)")) +
+           QStringLiteral(" AND a.TranNo <> ?") + (liveOnly ? QStringLiteral(" AND t.Cancel = 0") : QString());
+}
+
+bool anyNaming(db::Connection& conn, const SettledIdentity& k, bool originating, bool liveOnly)
+{
+    db::Params params;
+    const QString sql = namingRows(k, originating, liveOnly, params) + QStringLiteral(" LIMIT 1");
+    return !conn.select(sql, params).rows.empty();
+}
+
+std::vector<qint64> settlementRows(db::Connection& conn, const SettledIdentity& k)
+{
+    db::Params params;
+    const QString sql = namingRows(k, false, false, params);
+    std::vector<qint64> out;
+    for (const auto& r : conn.select(sql, params).rows)
+        out.push_back(db::value::toInteger(r.at(0)));
+    return out;
+}
+
+// "Opening Invoice No. 23", "Opening Bill No. B-23" (a bill without a vendor invoice number
+// by its serial).
+QString openingCaption(const SettledIdentity& k)
+{
+    if (k.ledger == AgingLedger::Payables) {
+        const QString number = k.vendorInvNo.toString();
+        return QStringLiteral("Opening Bill No. ") + (number.isEmpty() ? QString::number(k.docNo) : number);
+    }
+    return QStringLiteral("Opening Invoice No. ") + QString::number(k.docNo);
+}
+
+// Refuses `change` to the opening invoice `k` when documents not cancelled settle it.
+void refuseWhenSettled(db::Connection& conn, const SettledIdentity& k, vouchers::SettledChange change)
+{
+    const std::vector<vouchers::Settlement> settlements = vouchers::settlementsOf(conn, k);
+    if (!settlements.empty())
+        throw vouchers::PostingRefused(vouchers::settledRefusal(openingCaption(k), k.ledger, change, settlements));
 }
 
 } // namespace
@@ -68,25 +144,81 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
 {
     const bool payables = side == OpeningSide::Payables;
     const QString table = tableOf(side);
+    const auto identity = [&](qint64 docNo, const QDate& date, const QVariant& invNo, int year) {
+        SettledIdentity k;
+        k.ledger = ledgerOf(side);
+        k.tranNo = tranNo;
+        k.docNo = docNo;
+        k.tranDate = date;
+        k.partyCode = line.accCode;
+        k.fyid = year;
+        k.vendorInvNo = payables ? invNo : QVariant();
+        return k;
+    };
+    const auto docNoOf = [payables](const OpeningInvoice& r) {
+        return payables ? qint64(1) : qint64(text::numericValue(r.number).value_or(0));
+    };
     db::Transaction tx(conn);
+    // The party's stored rows with the number and date that settlements name them by.
+    std::map<qint64, SettledIdentity> before;
+    const QString number = payables ? QStringLiteral("VendorInvNo") : QStringLiteral("NULL");
+    for (const auto& r : conn.select(QStringLiteral("SELECT Serial, DocNo, TranDate, %1, FYID FROM %2 "
+                                                    "WHERE TranNo = ? AND PartyCode = ?").arg(number, table),
+                                     {tranNo, line.accCode})
+                             .rows)
+        before.emplace(db::value::toInteger(r[0]),
+                       identity(db::value::toInteger(r[1]), db::value::toDate(r[2]),
+                                db::value::isNull(r[3]) ? QVariant() : QVariant(r[3].toString()),
+                                int(db::value::toInteger(r[4]))));
+    // What they will be: each written row's identity, a kept row's by its serial.
     QSet<qint64> kept;
-    for (const OpeningInvoice& r : rows)
-        if (filled(r) && r.serial != 0)
+    std::vector<std::pair<qint64, SettledIdentity>> after;
+    for (const OpeningInvoice& r : rows) {
+        if (!filled(r))
+            continue;
+        const bool keeps = r.serial != 0 && before.count(r.serial) && !kept.contains(r.serial);
+        if (keeps)
             kept.insert(r.serial);
-    for (const auto& stored : conn.select(QStringLiteral("SELECT Serial FROM %1 WHERE TranNo = ? AND PartyCode = ?")
-                                              .arg(table),
-                                          {tranNo, line.accCode}).rows) {
-        const qint64 serial = db::value::toInteger(stored[0]);
+        after.push_back({keeps ? r.serial : 0, identity(docNoOf(r), r.date, r.number, fyid)});
+    }
+    // The written rows that will have `k`; `unchangedOnly`: those that have it already.
+    const auto holders = [&](const SettledIdentity& k, bool unchangedOnly) {
+        return std::count_if(after.begin(), after.end(), [&](const auto& a) {
+            return sameIdentity(a.second, k) && (!unchangedOnly || (a.first != 0 && sameIdentity(before.at(a.first), k)));
+        });
+    };
+
+    // Before anything is written: a stored row that leaves its number and date, when no
+    // invoice that had them keeps them, takes the rows settling it to its new ones, where no
+    // other invoice and no settlement is; else, while documents not cancelled settle it, the
+    // save is refused.
+    std::vector<std::pair<std::vector<qint64>, SettledIdentity>> carried;
+    for (const auto& [serial, from] : before) {
+        if (holders(from, true) > 0 || anyNaming(conn, from, true, true))
+            continue;
+        const auto to = std::find_if(after.begin(), after.end(), [serial](const auto& a) { return a.first == serial; });
+        if (to == after.end()) {
+            refuseWhenSettled(conn, from, vouchers::SettledChange::Delete);
+            continue;
+        }
+        const SettledIdentity& target = to->second;
+        if (holders(target, false) == 1 && !anyNaming(conn, target, true, false) &&
+            !anyNaming(conn, target, false, false))
+            carried.push_back({settlementRows(conn, from), target});
+        else
+            refuseWhenSettled(conn, from, vouchers::SettledChange::Renumber);
+    }
+    for (const auto& [serial, from] : before)
         if (!kept.contains(serial))
             conn.execute(QStringLiteral("DELETE FROM %1 WHERE Serial = ?").arg(table), {serial});
-    }
+
     SavedOpeningInvoices saved;
     for (const OpeningInvoice& r : rows) {
         if (!filled(r))
             continue;
         const text::Money amount = r.amount.value_or(text::Money());
         saved.total += amount;
-        const QVariant docNo = payables ? QVariant(1) : QVariant(qint64(text::numericValue(r.number).value_or(0)));
+        const QVariant docNo = docNoOf(r);
         db::Params values{tranNo, docNo, docNo, r.date, r.date, line.accCode, QVariant::fromValue(amount), fyid};
         QStringList columns{QStringLiteral("TranNo"), QStringLiteral("DocNo"), QStringLiteral("DocNo2"),
                             QStringLiteral("TranDate"), QStringLiteral("TranDate2"), QStringLiteral("PartyCode"),
@@ -117,6 +249,14 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
                          values);
         }
     }
+    // The settlement rows were picked before any was moved, so two invoices that trade
+    // numbers each keep their own.
+    for (const auto& [serials, target] : carried)
+        for (qint64 serial : serials)
+            conn.execute(QStringLiteral("UPDATE %1 SET DocNo = ?, TranDate = ?%2 WHERE Serial = ?")
+                             .arg(table, payables ? QStringLiteral(", VendorInvNo = ?") : QString()),
+                         payables ? db::Params{target.docNo, target.tranDate, target.vendorInvNo, serial}
+                                  : db::Params{target.docNo, target.tranDate, serial});
     // The party's own opening line carries the total, so no aging row is stored without it.
     const QString side2 = payables ? QStringLiteral("Credit") : QStringLiteral("Debit");
     const int updated = line.serial == 0
@@ -133,6 +273,14 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
     }
     tx.commit();
     return saved;
+}
+
+void refuseDeletingSettledOpenings(db::Connection& conn, qint64 tranNo)
+{
+    for (const AgingLedger ledger : {AgingLedger::Receivables, AgingLedger::Payables})
+        for (const SettledIdentity& k : vouchers::settledIdentities(conn, ledger, tranNo))
+            if (!anyNaming(conn, k, true, true))
+                refuseWhenSettled(conn, k, vouchers::SettledChange::Delete);
 }
 
 } // namespace years

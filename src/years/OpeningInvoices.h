@@ -56,8 +56,19 @@ struct SavedOpeningInvoices {
 // settlements 0; receivables DocNo = DocNo2 = the typed number, payables DocNo = DocNo2 = 1),
 // and the total of their amounts is written on the party's opening line (Debit for
 // receivables, Credit for payables; a negative total stays negative on the same side); a line
-// not stored yet is added with "Balance Brought Forward". Throws on failure, writing nothing.
+// not stored yet is added with "Balance Brought Forward".
+// Receipts, payments and returns name an opening invoice by its number, date, party and year:
+// a stored row under a new number or date takes the rows that settle it along. A row that
+// documents not cancelled settle is refused (vouchers::PostingRefused, naming them) when it
+// would be deleted, or renamed onto an invoice the party already has, unless another invoice
+// of the year keeps its old number and date. A new amount is taken whatever is settled.
+// Throws on failure or refusal, writing nothing.
 SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side, qint64 tranNo, int fyid,
                                          const PartyLine& line, const std::vector<OpeningInvoice>& rows);
+
+// Throws vouchers::PostingRefused, naming the settling documents, when an opening invoice or
+// bill of entry `tranNo` is settled by documents not cancelled and no other invoice of the
+// year keeps its number and date: the entry's rows cannot all be deleted then.
+void refuseDeletingSettledOpenings(db::Connection& conn, qint64 tranNo);
 
 } // namespace years

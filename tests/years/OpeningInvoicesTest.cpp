@@ -195,4 +195,57 @@ TEST_F(OpeningInvoicesTest, CancelStoresNothingAndManyRowsGetNoBlanks)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE TranNo = ?"), {opening}), 0);
 }
 
+// Receipt 7 settles invoice 23 in part. Each row of the table is one save of the customer's
+// rows; afterwards the receipt's row names the invoice it settles.
+TEST_F(OpeningInvoicesTest, SettlementsFollowTheirInvoiceAcrossOneSave)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QDate>> stored; // the rows before the save
+        std::vector<std::pair<QString, QDate>> saved;  // the same rows as saved (an empty number: deleted)
+        QString settles;                               // what the receipt's row names afterwards
+    };
+    const QDate may(2026, 5, 10);
+    const QDate june(2026, 6, 12);
+    const Case cases[] = {
+        // Two invoices trade numbers: the receipt stays with the one it paid, now 24.
+        {"numbers traded", {{"23", may}, {"24", may}}, {{"24", may}, {"23", may}}, "24 2026-05-10"},
+        // A second row keeps 23 of 10 May: the settlements stay with it when the first goes.
+        {"the same invoice twice, one deleted", {{"23", may}, {"23", may}}, {{"", may}, {"23", may}}, "23 2026-05-10"},
+        {"the same invoice twice, one renamed", {{"23", may}, {"23", may}}, {{"230", may}, {"23", may}}, "23 2026-05-10"},
+        // A new row typed with the old number and date is another invoice: the settlements
+        // follow the stored row to its new date.
+        {"re-dated, a new row under its old date", {{"23", may}}, {{"23", june}, {"23", may}}, "23 2026-06-12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM AgingDr"));
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType = 38"));
+        for (const auto& [number, date] : c.stored)
+            db.addAgingDr(opening, customer, 11, number.toLongLong(), date, Money::units(100));
+        fixtures::AgingRow paid;
+        paid.tranNo = db.addDocument(38, 7, QDate(2026, 8, 1));
+        paid.docNo = 23;
+        paid.tranDate = may;
+        paid.partyCode = customer;
+        paid.tranType = 38;
+        paid.totPayment = Money::units(40);
+        db.addAgingDr(paid);
+
+        auto rows = years::readOpeningInvoices(db.conn(), OpeningSide::Receivables, opening, customer);
+        ASSERT_EQ(rows.size(), c.stored.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i].number = c.saved[i].first;
+            rows[i].date = c.saved[i].second;
+        }
+        for (std::size_t i = rows.size(); i < c.saved.size(); ++i)
+            rows.push_back({0, c.saved[i].first, c.saved[i].second, Money::units(100)});
+        years::saveOpeningInvoices(db.conn(), OpeningSide::Receivables, opening, 1,
+                                   {0, customer, QStringLiteral("City Stores")}, rows);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DocNo || ' ' || TranDate FROM AgingDr WHERE TranNo = ?"),
+                         {paid.tranNo}).toString(),
+                  c.settles);
+    }
+}
+
 } // namespace

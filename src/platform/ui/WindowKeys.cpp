@@ -123,7 +123,10 @@ QShortcut* clickShortcut(QWidget& form, const QKeySequence& keys, QAbstractButto
         if (leave)
             target->setFocus(Qt::OtherFocusReason); // the box's own leaving runs here
         target->click();
-        if (leave && box && target && target->hasFocus() && box->isVisible() && box->isEnabled())
+        // The button still holds the window's focus (a message shown meanwhile may have left the
+        // window inactive for now): the box takes it back.
+        if (leave && box && target && target->window()->focusWidget() == target && box->isVisible() &&
+            box->isEnabled())
             box->setFocus(Qt::OtherFocusReason);
     });
     return shortcut;

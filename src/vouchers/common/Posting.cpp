@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "vouchers/common/AgingBalance.h"
+#include "vouchers/common/Settlements.h"
 
 #include <QSet>
 #include <QStringList>
@@ -158,8 +159,8 @@ struct AgingKey {
 // When an invoice or bill rewrites its own row under another serial, date or vendor invoice
 // number (a converted bill saved again takes its vendor invoice number), the receipts,
 // payments and returns that settle it follow it, so that it does not reopen while they stand
-// orphaned. Not when another document's own row still holds the old identity, nor when the
-// party or the year changes: those settlements stay where their ledger lines are.
+// orphaned. Not when another document's own row still holds the old identity. A change of
+// party or year under live settlements was refused before; cancelled ones stay where they are.
 void carrySettlements(db::Connection& conn, const QString& table, bool payables, const QString& ownKinds,
                       qint64 tranNo, const AgingKey& from, const AgingKey& to)
 {
@@ -302,6 +303,41 @@ void refuseTakenSerial(db::Connection& conn, int tranType, const DocumentHeader&
         throw PostingRefused(message);
 }
 
+// A change that would leave live settlements naming an invoice or bill that is no more (or is
+// another party's, or another year's) is refused, naming them, before anything is written.
+void refuseIfSettled(db::Connection& conn, int tranType, const SettledIdentity& settled, SettledChange change)
+{
+    const std::vector<Settlement> by = settlementsOf(conn, settled);
+    if (!by.empty())
+        throw PostingRefused(settledRefusal(documentCaption(tranType, settled.docNo), settled.ledger, change, by));
+}
+
+// On an edit, the invoice's or bill's own row as saved against the one this save writes:
+// cancelled (no row), under another party or in another year. Serial, date and vendor
+// invoice number may change: writeAging carries the settlements along.
+void refuseUnsettlingSave(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo)
+{
+    if (editTranNo == 0 || kind.aging == AgingLedger::None)
+        return;
+    const std::vector<SettledIdentity> before = settledIdentities(conn, kind.aging, editTranNo);
+    if (before.empty())
+        return;
+    const std::vector<int> own = originatingKinds(kind.aging);
+    std::vector<const AgingLine*> after;
+    if (!doc.header.cancel || kind.agingWhenCancelled)
+        for (const AgingLine& a : doc.aging)
+            if (std::find(own.begin(), own.end(), a.tranType) != own.end())
+                after.push_back(&a);
+    for (const SettledIdentity& b : before) {
+        if (after.empty())
+            refuseIfSettled(conn, kind.tranType, b, doc.header.cancel ? SettledChange::Cancel : SettledChange::Delete);
+        else if (after.size() == 1 && after.front()->partyCode != b.partyCode)
+            refuseIfSettled(conn, kind.tranType, b, SettledChange::OtherParty);
+        else if (after.size() == 1 && after.front()->fyid != b.fyid)
+            refuseIfSettled(conn, kind.tranType, b, SettledChange::OtherYear);
+    }
+}
+
 QVariant optionalMoney(const std::optional<Money>& m)
 {
     return m ? money(*m) : QVariant();
@@ -326,6 +362,7 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
 
     db::Transaction work(conn);
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
+    refuseUnsettlingSave(conn, kind, doc, editTranNo);
     const qint64 tranNo = writeHeader(conn, doc.header, editTranNo);
     writeLines(conn, kind, doc, tranNo);
     writeLedger(conn, doc.ledger, tranNo);
@@ -393,7 +430,17 @@ qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qin
 
 void deleteDocument(db::Connection& conn, qint64 tranNo)
 {
+    db::Transaction work(conn);
+    const db::ResultSet head =
+        conn.select(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {tranNo});
+    if (!head.rows.empty()) {
+        const int tranType = head.rows.front().at(0).toInt();
+        for (AgingLedger ledger : {AgingLedger::Receivables, AgingLedger::Payables})
+            for (const SettledIdentity& settled : settledIdentities(conn, ledger, tranNo))
+                refuseIfSettled(conn, tranType, settled, SettledChange::Delete);
+    }
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
+    work.commit();
 }
 
 } // namespace vouchers

@@ -104,8 +104,8 @@ struct PostedDocument {
     std::vector<AgingLine> aging;
 };
 
-// A document the service will not write (unbalanced ledger lines, a vanished document on
-// an edit). The text is shown after "Cannot Save".
+// A document the service will not write or delete (unbalanced ledger lines, a vanished
+// document on an edit, an invoice or bill that live settlements name). The text is shown after "Cannot Save".
 class PostingRefused : public std::runtime_error {
 public:
     explicit PostingRefused(const QString& reason) : std::runtime_error(reason.toStdString()) {}
@@ -113,7 +113,9 @@ public:
 };
 
 // Writes `doc` of `kind`: a new document when `editTranNo` is 0, else rewrites that one.
-// Returns its TranNo. With a `duplicateSerialMessage`, a serial that another document of the
+// Returns its TranNo. An edit that would cancel an invoice or bill which documents not
+// cancelled settle, or give it to another party or year, is refused naming them (changes of
+// serial, date or vendor invoice number carry the settlements along). With a `duplicateSerialMessage`, a serial that another document of the
 // kind holds in the year is refused with it, checked inside the same transaction as the write
 // (taken for writing from its start, so no other writer can take the serial in between).
 // Throws PostingRefused or db::Error; either way nothing is written.
@@ -143,14 +145,18 @@ struct LedgerVoucher {
 };
 
 // Writes `voucher` in one db::Transaction: a new one when `editTranNo` is 0, else that one.
-// Returns its TranNo. With a `duplicateSerialMessage`, a serial that another voucher of its
+// Returns its TranNo. An edit that would cancel an invoice or bill which documents not
+// cancelled settle, or give it to another party or year, is refused naming them (changes of
+// serial, date or vendor invoice number carry the settlements along). With a `duplicateSerialMessage`, a serial that another voucher of its
 // kind holds in the year is refused with it, checked inside the transaction. Throws
 // PostingRefused (debits and credits of all lines differ, the serial is taken, or the voucher
 // is gone) or db::Error; either way nothing is written.
 qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qint64 editTranNo = 0,
                          const QString& duplicateSerialMessage = {});
 
-// Deletes a document; its lines, ledger lines and aging rows go with it (cascade).
+// Deletes a document; its lines, ledger lines and aging rows go with it (cascade). An invoice
+// or bill that documents not cancelled settle is refused (PostingRefused naming them), nothing
+// deleted.
 void deleteDocument(db::Connection& conn, qint64 tranNo);
 
 // The debits and credits of a set of ledger lines.

@@ -14,6 +14,7 @@
 #include "vouchers/common/Posting.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -228,6 +229,8 @@ bool RecordCycle::ValidateRecord()
 
 bool RecordCycle::SaveRecord()
 {
+    // Where the user was, before the buttons switched off below push the focus elsewhere.
+    const QPointer<QWidget> before = QApplication::focusWidget();
     setRecordButtonsEnabled(false);
     m_parts.grid->setEnabled(false);
     qint64 tranNo = 0;
@@ -239,7 +242,6 @@ bool RecordCycle::SaveRecord()
         const auto* refused = dynamic_cast<const PostingRefused*>(&e);
         const QString reason =
             refused ? refused->reason() : db::failureText(documentFailedSentence(m_kind, QStringLiteral("saved")), e);
-        QWidget* before = QApplication::focusWidget();
         ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
         m_parts.grid->setEnabled(true);
         setRecordButtonsEnabled(true);
@@ -419,9 +421,13 @@ void RecordCycle::DelBttn_Click()
         return;
     try {
         deleteDocument(m_parent.KLVXconn, m_shown->tranNo);
-    } catch (const db::Error& e) {
-        ui::messageBox(db::failureText(documentFailedSentence(m_kind, QStringLiteral("deleted")), e),
-                       QStringLiteral("Cannot Delete"), ui::Icon::Information);
+    } catch (const std::exception& e) {
+        // A refusal of ours (a settled invoice) says all; a failure says what could not be done.
+        // Either way nothing was deleted and the form stays as it was.
+        const auto* refused = dynamic_cast<const PostingRefused*>(&e);
+        ui::messageBox(refused ? refused->reason()
+                               : db::failureText(documentFailedSentence(m_kind, QStringLiteral("deleted")), e),
+                       accounts::CannotDeleteTitle, ui::Icon::Information);
         return;
     }
     // The document is gone: nothing typed into it can be kept.

@@ -162,6 +162,17 @@ TEST_F(WindowKeysTest, AShortcutLeavesTheBoxBeingTypedInBeforeItsButtonChecks)
     EXPECT_TRUE(invoice->hasFocus());
     QObject::disconnect(moveOn);
 
+    // A check that shows a message leaves the window inactive until the message is gone: the
+    // box is the one the window gives the focus back to.
+    QWidget message;
+    auto shown = QObject::connect(save, &QPushButton::clicked, [&] { activate(message); });
+    number->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(number, Qt::Key_S, Qt::ControlModifier);
+    QObject::disconnect(shown);
+    message.hide();
+    activate(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return number->hasFocus(); }, 5000));
+
     // A grid's open cell stays the grid's: its save step commits it.
     grid->setFocus(Qt::TabFocusReason);
     grid->setCurrentCell(0, 0);
@@ -169,14 +180,14 @@ TEST_F(WindowKeysTest, AShortcutLeavesTheBoxBeingTypedInBeforeItsButtonChecks)
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && grid->isAncestorOf(editor));
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.size(), 4);
     EXPECT_EQ(QApplication::focusWidget(), editor);
 
     // A disabled button checks nothing, as a click could not press it.
     save->setEnabled(false);
     number->setFocus(Qt::TabFocusReason);
     QTest::keyClick(number, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.size(), 4);
 }
 
 // Whether `view` paints a cell in the desktop's highlight colour.

@@ -298,6 +298,8 @@ TEST_F(InvoiceRulesTest, ATypedDiscountAmountSurvivesReadingBack)
     EXPECT_EQ(again->cell[ItemValueCol], "930.00");
 }
 
+// A re-keyed invoice carries the receipt that settles it; deleting it is refused while the
+// receipt stands, and once the receipt is cancelled the invoice goes and the receipt's row stays.
 TEST_F(InvoiceRulesTest, DeletingOrRekeyingKeepsOtherDocumentsSettlements)
 {
     const qint64 tranNo = post(workedInvoice());
@@ -313,8 +315,18 @@ TEST_F(InvoiceRulesTest, DeletingOrRekeyingKeepsOtherDocumentsSettlements)
     InvoiceEntry e = workedInvoice();
     e.docNo = QStringLiteral("5");
     post(e, tranNo);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?", {receipt}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ? AND DocNo = 5", {receipt}), 1);
+    try {
+        deleteDocument(db.conn(), tranNo);
+        ADD_FAILURE() << "a settled invoice was deleted";
+    } catch (const PostingRefused& r) {
+        EXPECT_EQ(r.reason(), "Sale Invoice No. 5 cannot be deleted: Customer Receipt No. 1 settles it. Delete it or "
+                              "take this invoice out of it first.");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TranNo = ?", {tranNo}), 1);
+    db.setCancelled(receipt, true);
     deleteDocument(db.conn(), tranNo);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TranNo = ?", {tranNo}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?", {receipt}), 1);
 }
 

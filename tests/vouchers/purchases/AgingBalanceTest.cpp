@@ -227,8 +227,10 @@ TEST_F(SettlementPosting, ASettlementTakesTheVendorInvoiceNumberItsBillStores)
     EXPECT_EQ(balanceOf(older), m(4000));
 }
 
-// A bill rewritten under another identity carries the settlements that named it, unless its
-// party changes, it is cancelled, or another bill still holds the identity they name.
+// A bill rewritten under another identity carries the settlements that named it, unless
+// another bill still holds the identity they name. Under a live debit note it is neither
+// cancelled nor given to another party: refused, nothing written; once the note is cancelled
+// it may be.
 TEST_F(SettlementPosting, ABillRewrittenUnderAnotherIdentityCarriesItsSettlements)
 {
     const QDate later(2026, 12, 13);
@@ -238,18 +240,29 @@ TEST_F(SettlementPosting, ABillRewrittenUnderAnotherIdentityCarriesItsSettlement
         QDate date;
         qint64 party;
         bool cancel;
-        bool twin; // another bill of the same identity stands
+        bool twin;          // another bill of the same identity stands
+        bool noteCancelled; // the debit note is cancelled before the change
         const char* settlement;
         int billBalance;
+        const char* refusal; // %1 the bill's serial, %2 the note's
     } cases[] = {
-        {"its vendor invoice number given", QStringLiteral("K-1"), QDate(2026, 12, 12), v, false, false,
-         "'K-1' %1 2026-12-12 21001002", 4000},
-        {"its date changed", QString(), later, v, false, false, "'' %1 2026-12-13 21001002", 4000},
-        {"its party changed", QStringLiteral("K-1"), QDate(2026, 12, 12), w, false, false,
-         "'' %1 2026-12-12 21001002", 5000},
-        {"cancelled", QStringLiteral("K-1"), QDate(2026, 12, 12), v, true, false, "'' %1 2026-12-12 21001002", -1},
-        {"a twin keeps the old identity", QStringLiteral("K-1"), QDate(2026, 12, 12), v, false, true,
-         "'' %1 2026-12-12 21001002", 5000},
+        {"its vendor invoice number given", QStringLiteral("K-1"), QDate(2026, 12, 12), v, false, false, false,
+         "'K-1' %1 2026-12-12 21001002", 4000, ""},
+        {"its date changed", QString(), later, v, false, false, false, "'' %1 2026-12-13 21001002", 4000, ""},
+        {"its party changed", QStringLiteral("K-1"), QDate(2026, 12, 12), w, false, false, false,
+         "'' %1 2026-12-12 21001002", 4000,
+         "Purchase Bill No. %1 cannot be given to another party: Purchase Return No. %2 settles it. Delete it or take "
+         "this bill out of it first."},
+        {"cancelled", QStringLiteral("K-1"), QDate(2026, 12, 12), v, true, false, false, "'' %1 2026-12-12 21001002",
+         4000,
+         "Purchase Bill No. %1 cannot be cancelled: Purchase Return No. %2 settles it. Delete it or take this bill "
+         "out of it first."},
+        {"its party changed under a cancelled note", QString(), QDate(2026, 12, 12), w, false, false, true,
+         "'' %1 2026-12-12 21001002", 5000, ""},
+        {"cancelled under a cancelled note", QString(), QDate(2026, 12, 12), v, true, false, true,
+         "'' %1 2026-12-12 21001002", -1, ""},
+        {"a twin keeps the old identity", QStringLiteral("K-1"), QDate(2026, 12, 12), v, false, true, false,
+         "'' %1 2026-12-12 21001002", 5000, ""},
     };
     qint64 serial = 40;
     for (const auto& c : cases) {
@@ -259,7 +272,17 @@ TEST_F(SettlementPosting, ABillRewrittenUnderAnotherIdentityCarriesItsSettlement
             bill(serial, QString(), dec, v);
         const qint64 note = debitNote(serial, QString(), dec, v, m(1000));
         ASSERT_EQ(balanceOf(b), m(c.twin ? 9000 : 4000)) << c.name; // twins of one identity are one group
-        bill(serial, c.invNo, c.date, c.party, b, c.cancel);
+        if (c.noteCancelled)
+            db.setCancelled(note, true);
+        const QString noteNo = db.conn().select(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"),
+                                                {note}).rows.at(0).at(0).toString();
+        QString refused;
+        try {
+            bill(serial, c.invNo, c.date, c.party, b, c.cancel);
+        } catch (const vouchers::PostingRefused& r) {
+            refused = r.reason();
+        }
+        EXPECT_EQ(refused, QString::fromLatin1(c.refusal).arg(serial).arg(noteNo)) << c.name;
         EXPECT_EQ(stored(note), QString::fromLatin1(c.settlement).arg(serial)) << c.name;
         EXPECT_EQ(balanceOf(b), m(c.billBalance)) << c.name;
     }

@@ -1,0 +1,327 @@
+// An invoice or bill that receipts, payments or returns settle, changed through its own window.
+// Deleting it, cancelling it or giving it to another party is refused with the message that
+// names the settling documents, nothing written and the window as it was; once they are
+// cancelled the same change goes through. A change that keeps the party carries them along.
+// After every step each party's open aging balance equals its ledger balance.
+
+#include "SettlementFixture.h"
+
+#include "fixtures/AgingAgreement.h"
+#include "vouchers/common/RecordCycle.h"
+
+namespace {
+
+using namespace vouchers;
+
+enum class Settled { SaleInvoice, TypedBill, ConvertedBill };
+enum class By { Receipt, CreditNote, Payment, DebitNote };
+enum class Change { Delete, Cancel, OtherParty };
+
+class SettledChangeFixture : public ConvertedSettlement {
+protected:
+    void SetUp() override
+    {
+        ConvertedSettlement::SetUp();
+        if (HasFatalFailure())
+            return;
+        otherVendor = db.addAccount(21001, QStringLiteral("Lahore Mills"));
+        // The fixture's invoice 12 and bill 7 post to their parties as a saved one does.
+        db.addDebit(invoice, customer, money("2400"));
+        db.addCredit(invoice, DefaultSalesAccount, money("2400"));
+        db.addDebit(bill, DefaultPurchasesAccount, money("5000"));
+        db.addCredit(bill, vendor, money("5000"));
+        parent->AccTimer.arm();
+        parent->AccTimer.fireNow();
+        ASSERT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+
+    static bool purchase(Settled s) { return s != Settled::SaleInvoice; }
+
+    // Two cartons of ALPHA and one of BETA (5,000.00) for the customer or the vendor, saved in
+    // the sale invoice or bill window (vendor invoice number K-9), or converted from an order.
+    qint64 make(Settled s)
+    {
+        if (s == Settled::ConvertedBill)
+            return convert(Source::PurchaseOrder);
+        EntryForm* f = s == Settled::SaleInvoice ? openEntry("SalMod", 55, SaleInvoiceWindow)
+                                                 : openEntry("PurchMod", 35, PurchaseBillWindow);
+        EXPECT_TRUE(f);
+        if (!f)
+            return 0;
+        type(f->PartyCodeTxt, QString::number(purchase(s) ? vendor : customer));
+        if (purchase(s))
+            type(f->D1, QStringLiteral("K-9"));
+        EXPECT_TRUE(typeLine(f, 0, ItemCodeCol, QStringLiteral("alpha")));
+        EXPECT_TRUE(typeLine(f, 0, CrtnCol, QStringLiteral("2")));
+        EXPECT_TRUE(typeLine(f, 1, ItemCodeCol, QStringLiteral("beta")));
+        EXPECT_TRUE(typeLine(f, 1, CrtnCol, QStringLiteral("1")));
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        return lastOf(purchase(s) ? 22 : 32);
+    }
+
+    // 400.00 received or paid against the document (named as the grid names it), or one carton
+    // of BETA (2,000.00) returned against it; the settling document's TranNo.
+    qint64 settle(By by, const QString& serial, const QString& gridNumber)
+    {
+        svc.clearRecords();
+        if (by == By::Receipt || by == By::Payment) {
+            const bool receipt = by == By::Receipt;
+            CashBankForm* f = openSettlement(receipt);
+            EXPECT_TRUE(f);
+            if (!f)
+                return 0;
+            EXPECT_TRUE(typeCell(f, 0, AgingDocNoCol, gridNumber));
+            EXPECT_TRUE(typeCell(f, 0, AgingTotalCol, QStringLiteral("400")));
+            QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            return lastOf(receipt ? 38 : 28);
+        }
+        const bool debitNote = by == By::DebitNote;
+        EntryForm* note = debitNote ? openEntry("PurchMod", 40, PurchaseReturnWindow)
+                                    : openEntry("SalMod", 60, SaleReturnWindow);
+        EXPECT_TRUE(note);
+        if (!note)
+            return 0;
+        type(note->PartyCodeTxt, QString::number(debitNote ? vendor : customer));
+        type(debitNote ? note->D2 : note->D1, serial);
+        note->Desc->setFocus();
+        EXPECT_TRUE(typeLine(note, 0, ItemCodeCol, QStringLiteral("beta")));
+        EXPECT_TRUE(typeLine(note, 0, CrtnCol, QStringLiteral("1")));
+        note->Desc->setFocus();
+        note->SaveBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        return lastOf(debitNote ? 25 : 35);
+    }
+
+    // The document in its own window, as a report line or its find form hands it over.
+    EntryForm* show(Settled s, qint64 tranNo)
+    {
+        return qobject_cast<EntryForm*>(
+            handOverDocument(*parent, QString::fromLatin1(purchase(s) ? PurchaseBillWindow : SaleInvoiceWindow), tranNo));
+    }
+
+    // The change made in the window: Delete answered Yes, Cancel ticked, or the other party
+    // typed in; then saved. The message shown, "" when none.
+    QString apply(EntryForm* f, Settled s, Change change)
+    {
+        svc.clearRecords();
+        switch (change) {
+        case Change::Delete:
+            svc.queueAnswer(ui::Button::Yes);
+            f->DelBttn->click();
+            break;
+        case Change::Cancel:
+            if (!f->CancelOption->isChecked())
+                f->CancelOption->click();
+            f->SaveBttn->click();
+            break;
+        case Change::OtherParty:
+            // Saved by Ctrl+S from the party box.
+            type(f->PartyCodeTxt, QString::number(purchase(s) ? otherVendor : other));
+            f->PartyCodeTxt->setFocus();
+            QTest::keyClick(f->PartyCodeTxt, Qt::Key_S, Qt::ControlModifier);
+            break;
+        }
+        // The delete's question comes first.
+        const auto shown = svc.messages();
+        for (const ui::ShownMessage& m : shown)
+            if (m.title != QStringLiteral("Delete Confirmation"))
+                return m.title + QStringLiteral(": ") + m.text;
+        return {};
+    }
+
+    // The stored header of `tranNo`: serial, party, cancelled; "gone" when deleted.
+    QString header(qint64 tranNo)
+    {
+        const auto rs = db.conn().select(
+            QStringLiteral("SELECT DocNo, partycode2, Cancel FROM Transactions WHERE TranNo = ?"), {tranNo});
+        if (rs.rows.empty())
+            return QStringLiteral("gone");
+        return rs.rows[0].at(0).toString() + QLatin1Char('|') + rs.rows[0].at(1).toString() + QLatin1Char('|') +
+               rs.rows[0].at(2).toString();
+    }
+
+    // Rows of every table a save or delete writes.
+    qint64 rowsOfBook()
+    {
+        return count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Transactions) + (SELECT COUNT(*) FROM SubTransactions) "
+                                    "+ (SELECT COUNT(*) FROM AgingDr) + (SELECT COUNT(*) FROM AgingCr) + "
+                                    "(SELECT COUNT(*) FROM StockFlow)"));
+    }
+
+    qint64 otherVendor = 0;
+};
+
+struct ChangeCase {
+    const char* name;
+    Settled settled;
+    std::vector<By> by;
+    Change change;
+    const char* refusal;
+    const char* openAfterRefusal; // the document's sums while the settlements stand
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettledChangeTest : public SettledChangeFixture, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(SettledChangeTest, IsRefusedWhileLiveDocumentsSettleItAndGoesThroughOnceTheyAreCancelled)
+{
+    const ChangeCase& c = GetParam();
+    const qint64 made = make(c.settled);
+    ASSERT_NE(made, 0);
+    const bool bill = purchase(c.settled);
+    const QString serial = header(made).section(QLatin1Char('|'), 0, 0);
+    const QString gridNumber = c.settled == Settled::TypedBill ? QStringLiteral("K-9") : serial;
+    std::vector<qint64> settlers;
+    for (By by : c.by)
+        settlers.push_back(settle(by, serial, gridNumber));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    const QString stored = header(made);
+    const AgingLedger ledger = bill ? AgingLedger::Payables : AgingLedger::Receivables;
+
+    EntryForm* f = show(c.settled, made);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->TranNo->text(), QString::number(made));
+    const qint64 rows = rowsOfBook();
+    EXPECT_EQ(apply(f, c.settled, c.change), QString::fromLatin1(c.refusal));
+    // Nothing written; the window still shows the document with the change typed in.
+    EXPECT_EQ(header(made), stored);
+    EXPECT_EQ(rowsOfBook(), rows);
+    EXPECT_EQ(balanceOf(ledger, made), QString::fromLatin1(c.openAfterRefusal));
+    EXPECT_EQ(f->TranNo->text(), QString::number(made));
+    EXPECT_EQ(f->DocNo->text(), serial);
+    EXPECT_EQ(f->CancelOption->isChecked(), c.change == Change::Cancel);
+    EXPECT_EQ(f->PartyCodeTxt->text(), QString::number(c.change != Change::OtherParty ? (bill ? vendor : customer)
+                                                                                        : (bill ? otherVendor : other)));
+    if (c.change == Change::OtherParty) { // back where the user pressed Ctrl+S
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->PartyCodeTxt->hasFocus(); }, 5000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+
+    // The way out: the settling documents cancelled, the same change is saved as before.
+    for (qint64 s : settlers)
+        db.setCancelled(s, true);
+    EXPECT_EQ(apply(f, c.settled, c.change), QString());
+    const QString party = QString::number(bill ? vendor : customer);
+    const QString after = c.change == Change::Delete   ? QStringLiteral("gone")
+                          : c.change == Change::Cancel ? serial + QLatin1Char('|') + party + QStringLiteral("|1")
+                                                       : serial + QLatin1Char('|') +
+                                                             QString::number(bill ? otherVendor : other) +
+                                                             QStringLiteral("|0");
+    EXPECT_EQ(header(made), after);
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+const ChangeCase changeCases[] = {
+    {"SaleInvoiceDeletedUnderAReceipt", Settled::SaleInvoice, {By::Receipt}, Change::Delete,
+     "Cannot Delete: Sale Invoice No. 13 cannot be deleted: Customer Receipt No. 1 settles it. Delete it or take this "
+     "invoice out of it first.",
+     "13||5000.00|400.00|4600.00"},
+    {"SaleInvoiceCancelledUnderAReceiptAndACreditNote", Settled::SaleInvoice, {By::Receipt, By::CreditNote},
+     Change::Cancel,
+     "Cannot Save: Sale Invoice No. 13 cannot be cancelled: Customer Receipt No. 1 and Sale Return No. 1 settle it. "
+     "Delete those or take this invoice out of them first.",
+     "13||5000.00|2400.00|2600.00"},
+    {"SaleInvoiceToAnotherCustomerUnderACreditNote", Settled::SaleInvoice, {By::CreditNote}, Change::OtherParty,
+     "Cannot Save: Sale Invoice No. 13 cannot be given to another party: Sale Return No. 1 settles it. Delete it or "
+     "take this invoice out of it first.",
+     "13||5000.00|2000.00|3000.00"},
+    {"TypedBillDeletedUnderADebitNote", Settled::TypedBill, {By::DebitNote}, Change::Delete,
+     "Cannot Delete: Purchase Bill No. 8 cannot be deleted: Purchase Return No. 1 settles it. Delete it or take this "
+     "bill out of it first.",
+     "8|K-9|5000.00|2000.00|3000.00"},
+    {"TypedBillCancelledUnderAPayment", Settled::TypedBill, {By::Payment}, Change::Cancel,
+     "Cannot Save: Purchase Bill No. 8 cannot be cancelled: Vendor Payment No. 1 settles it. Delete it or take this "
+     "bill out of it first.",
+     "8|K-9|5000.00|400.00|4600.00"},
+    {"TypedBillToAnotherVendorUnderAPaymentAndADebitNote", Settled::TypedBill, {By::Payment, By::DebitNote},
+     Change::OtherParty,
+     "Cannot Save: Purchase Bill No. 8 cannot be given to another party: Vendor Payment No. 1 and Purchase Return No. "
+     "1 settle it. Delete those or take this bill out of them first.",
+     "8|K-9|5000.00|2400.00|2600.00"},
+    {"ConvertedBillDeletedUnderAPaymentAndADebitNote", Settled::ConvertedBill, {By::Payment, By::DebitNote},
+     Change::Delete,
+     "Cannot Delete: Purchase Bill No. 8 cannot be deleted: Vendor Payment No. 1 and Purchase Return No. 1 settle it. "
+     "Delete those or take this bill out of them first.",
+     "8||5000.00|2400.00|2600.00"},
+    {"ConvertedBillCancelledUnderADebitNote", Settled::ConvertedBill, {By::DebitNote}, Change::Cancel,
+     "Cannot Save: Purchase Bill No. 8 cannot be cancelled: Purchase Return No. 1 settles it. Delete it or take this "
+     "bill out of it first.",
+     "8||5000.00|2000.00|3000.00"},
+    {"ConvertedBillToAnotherVendorUnderAPayment", Settled::ConvertedBill, {By::Payment}, Change::OtherParty,
+     "Cannot Save: Purchase Bill No. 8 cannot be given to another party: Vendor Payment No. 1 settles it. Delete it "
+     "or take this bill out of it first.",
+     "8||5000.00|400.00|4600.00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, SettledChangeTest, ::testing::ValuesIn(changeCases),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// A change that keeps the party (serial, vendor invoice number) carries the settlements along.
+TEST_F(SettledChangeFixture, AChangeKeepingThePartyCarriesItsSettlements)
+{
+    const struct {
+        const char* name;
+        Settled settled;
+        By by;
+        const char* grid;
+        const char* settlement; // the settling row after the change
+        const char* sums;
+    } cases[] = {
+        {"sale invoice given serial 20", Settled::SaleInvoice, By::Receipt, "13",
+         "20|-|2026-12-12|%1|0.00|400.00|400.00", "20||5000.00|400.00|4600.00"},
+        {"typed bill given serial 20 and invoice K-10", Settled::TypedBill, By::DebitNote, "K-9",
+         "20|K-10|2026-12-12|%1|2000.00|0.00|2000.00", "20|K-10|5000.00|2000.00|3000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 made = make(c.settled);
+        ASSERT_NE(made, 0);
+        const bool bill = purchase(c.settled);
+        settle(c.by, header(made).section(QLatin1Char('|'), 0, 0), QString::fromLatin1(c.grid));
+        EntryForm* f = show(c.settled, made);
+        ASSERT_TRUE(f);
+        svc.clearRecords();
+        type(f->DocNo, QStringLiteral("20"));
+        if (bill)
+            type(f->D1, QStringLiteral("K-10"));
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(settlements(bill, c.by == By::Receipt ? 38 : 25),
+                  QStringList{QString::fromLatin1(c.settlement).arg(bill ? vendor : customer)});
+        EXPECT_EQ(balanceOf(bill ? AgingLedger::Payables : AgingLedger::Receivables, made),
+                  QString::fromLatin1(c.sums));
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+}
+
+// The refused delete keeps the invoice and its serial: the next invoice for the customer on
+// the same day takes the next serial and owes its whole amount.
+TEST_F(SettledChangeFixture, ARefusedDeleteLeavesTheSerialTaken)
+{
+    const qint64 made = make(Settled::SaleInvoice);
+    ASSERT_NE(made, 0);
+    settle(By::Receipt, QStringLiteral("13"), QStringLiteral("13"));
+    EntryForm* f = show(Settled::SaleInvoice, made);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(apply(f, Settled::SaleInvoice, Change::Delete).startsWith(QStringLiteral("Cannot Delete: ")));
+    svc.clearRecords();
+    f->AddBttn->click();
+    EXPECT_EQ(f->DocNo->text(), QStringLiteral("14"));
+    const qint64 next = make(Settled::SaleInvoice);
+    EXPECT_NE(next, made);
+    EXPECT_EQ(balanceOf(AgingLedger::Receivables, next), QStringLiteral("14||5000.00|0.00|5000.00"));
+    EXPECT_EQ(balanceOf(AgingLedger::Receivables, made), QStringLiteral("13||5000.00|400.00|4600.00"));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+} // namespace

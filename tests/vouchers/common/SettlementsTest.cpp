@@ -1,0 +1,173 @@
+// The documents that settle an invoice or bill, read by the identity its row stores, and the
+// one refusal that names them.
+
+#include "fixtures/TestDatabase.h"
+#include "platform/db/Connection.h"
+#include "vouchers/common/Settlements.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using text::Money;
+using vouchers::AgingLedger;
+using vouchers::Settlement;
+using vouchers::SettledChange;
+using vouchers::SettledIdentity;
+
+class SettlementsTest : public ::testing::Test {
+protected:
+    static constexpr qint64 C = 12001002, D = 12001003;
+    static constexpr qint64 V = 21001002;
+    const QDate aug{2026, 8, 1}, sep{2026, 9, 1};
+
+    // A document of `kind` and serial `docNo` writing one row that names (docNo, date, party).
+    qint64 settle(AgingLedger ledger, int kind, qint64 ownDocNo, qint64 docNo, const QDate& date, qint64 party,
+                  const QString& invNo = {}, bool cancelled = false, int fyid = 1)
+    {
+        fixtures::Document d;
+        d.tranType = kind;
+        d.docNo = ownDocNo;
+        d.date = sep;
+        d.cancelled = cancelled;
+        d.fyid = fyid;
+        fixtures::AgingRow r;
+        r.tranNo = db.addDocument(d);
+        r.docNo = docNo;
+        r.tranDate = date;
+        r.docNo2 = ownDocNo;
+        r.tranDate2 = sep;
+        r.partyCode = party;
+        r.tranType = kind;
+        r.payment = r.totPayment = Money::units(100);
+        r.vendorInvNo = invNo;
+        r.fyid = fyid;
+        ledger == AgingLedger::Payables ? db.addAgingCr(r) : db.addAgingDr(r);
+        return r.tranNo;
+    }
+    QStringList named(const SettledIdentity& id)
+    {
+        QStringList out;
+        for (const Settlement& s : vouchers::settlementsOf(db.conn(), id))
+            out << QStringLiteral("%1 %2 #%3").arg(s.tranType).arg(s.docNo).arg(s.tranNo);
+        return out;
+    }
+
+    fixtures::TestDatabase db;
+};
+
+TEST_F(SettlementsTest, ReceivablesAreTheLiveRowsNamingTheWholeIdentityButTheInvoiceItself)
+{
+    const auto R = AgingLedger::Receivables;
+    const qint64 invoice = db.addDocument(32, 5, aug);
+    db.addAgingDr(invoice, C, 32, 5, aug, Money::units(1000), Money::units(50)); // paid with it: its own row
+    const qint64 receipt = settle(R, 38, 3, 5, aug, C);
+    const qint64 ret = settle(R, 35, 2, 5, aug, C);
+    settle(R, 38, 4, 5, aug, C, {}, true);         // cancelled
+    settle(R, 38, 6, 5, sep, C);                   // another date
+    settle(R, 38, 7, 5, aug, D);                   // another customer
+    settle(R, 38, 8, 6, aug, C);                   // another serial
+    settle(R, 38, 9, 5, aug, C, {}, false, 2);     // another year
+    settle(R, 31, 5, 5, aug, C);                   // a twin sales tax invoice is no settlement
+    settle(R, 11, 1, 5, aug, C);                   // nor an opening row of the same identity
+    const qint64 second = db.addDocument(38, 10, sep); // two rows of one receipt: named once
+    for (int i = 0; i < 2; ++i) {
+        fixtures::AgingRow r;
+        r.tranNo = second;
+        r.docNo = 5;
+        r.tranDate = aug;
+        r.partyCode = C;
+        r.tranType = 38;
+        db.addAgingDr(r);
+    }
+    db.conn().execute(QStringLiteral("INSERT INTO AgingCr (TranNo, DocNo, TranDate, PartyCode, TranType, FYID) "
+                                     "VALUES (?, 5, '2026-08-01', ?, 28, 1)"),
+                      {db.addDocument(28, 11, sep), C}); // the other ledger
+
+    const std::vector<SettledIdentity> ids = vouchers::settledIdentities(db.conn(), R, invoice);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0].docNo, 5);
+    EXPECT_EQ(ids[0].tranDate, aug);
+    EXPECT_EQ(ids[0].partyCode, C);
+    EXPECT_EQ(ids[0].fyid, 1);
+    EXPECT_EQ(named(ids[0]), QStringList({QStringLiteral("38 3 #%1").arg(receipt), QStringLiteral("35 2 #%1").arg(ret),
+                                          QStringLiteral("38 10 #%1").arg(second)}));
+    EXPECT_TRUE(vouchers::settledIdentities(db.conn(), AgingLedger::Payables, invoice).empty());
+}
+
+// The vendor invoice number is part of the identity as stored: a converted bill's '' and an
+// older book's null are two numbers.
+TEST_F(SettlementsTest, PayablesMatchTheVendorInvoiceNumberAsStored)
+{
+    const auto P = AgingLedger::Payables;
+    const QVariant null;
+    const struct {
+        const char* name;
+        QVariant bill;       // the bill's own row
+        QVariant settlement; // the payment's row
+        bool named;
+    } cases[] = {
+        {"a typed number", QStringLiteral("K-1"), QStringLiteral("K-1"), true},
+        {"another number", QStringLiteral("K-1"), QStringLiteral("K-2"), false},
+        {"a converted bill's empty number", QString(""), QString(""), true},
+        {"an older book's null on both", null, null, true},
+        {"null is not the empty number", null, QString(""), false},
+    };
+    qint64 serial = 20;
+    for (const auto& c : cases) {
+        ++serial;
+        const qint64 bill = db.addDocument(22, serial, aug);
+        const qint64 own = db.addAgingCr(bill, V, 22, serial, QString(), aug, Money::units(900));
+        const qint64 payment = settle(P, 28, 40 + serial, serial, aug, V);
+        db.conn().execute(QStringLiteral("UPDATE AgingCr SET VendorInvNo = ? WHERE Serial = ?"), {c.bill, own});
+        db.conn().execute(QStringLiteral("UPDATE AgingCr SET VendorInvNo = ? WHERE TranNo = ?"), {c.settlement, payment});
+        const auto ids = vouchers::settledIdentities(db.conn(), P, bill);
+        ASSERT_EQ(ids.size(), 1u) << c.name;
+        EXPECT_EQ(ids[0].vendorInvNo.isNull(), c.bill.isNull()) << c.name;
+        EXPECT_EQ(named(ids[0]),
+                  c.named ? QStringList({QStringLiteral("28 %1 #%2").arg(40 + serial).arg(payment)}) : QStringList())
+            << c.name;
+    }
+}
+
+TEST_F(SettlementsTest, AnOpeningEntryGivesOneIdentityPerOpeningInvoice)
+{
+    const auto R = AgingLedger::Receivables;
+    const qint64 opening = db.addDocument(11, 1, QDate(2026, 7, 1));
+    db.addAgingDr(opening, C, 11, 101, QDate(2025, 6, 1), Money::units(300));
+    db.addAgingDr(opening, D, 11, 102, QDate(2025, 6, 2), Money::units(400));
+    const qint64 receipt = settle(R, 38, 3, 102, QDate(2025, 6, 2), D);
+    const auto ids = vouchers::settledIdentities(db.conn(), R, opening);
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_TRUE(named(ids[0]).isEmpty());
+    EXPECT_EQ(named(ids[1]), QStringList({QStringLiteral("38 3 #%1").arg(receipt)}));
+}
+
+TEST(SettledRefusal, NamesTheSettlingDocumentsAndTheWayOut)
+{
+    const Settlement receipt{7, 38, 3}, ret{8, 35, 2}, journal{9, 41, 12}, payment{10, 28, 4}, note{11, 25, 6};
+    const struct {
+        QString settled;
+        AgingLedger ledger;
+        SettledChange change;
+        std::vector<Settlement> by;
+        const char* text;
+    } cases[] = {
+        {vouchers::documentCaption(32, 5), AgingLedger::Receivables, SettledChange::Delete, {receipt, ret},
+         "Sale Invoice No. 5 cannot be deleted: Customer Receipt No. 3 and Sale Return No. 2 settle it. Delete "
+         "those or take this invoice out of them first."},
+        {vouchers::documentCaption(32, 5), AgingLedger::Receivables, SettledChange::Cancel, {receipt},
+         "Sale Invoice No. 5 cannot be cancelled: Customer Receipt No. 3 settles it. Delete it or take this invoice "
+         "out of it first."},
+        {vouchers::documentCaption(22, 3), AgingLedger::Payables, SettledChange::OtherParty, {payment, note, journal},
+         "Purchase Bill No. 3 cannot be given to another party: Vendor Payment No. 4, Purchase Return No. 6 and "
+         "General Journal No. 12 settle it. Delete those or take this bill out of them first."},
+        {QStringLiteral("Opening Bill No. 101"), AgingLedger::Payables, SettledChange::OtherYear, {payment},
+         "Opening Bill No. 101 cannot be moved to another year: Vendor Payment No. 4 settles it. Delete it or take "
+         "this bill out of it first."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vouchers::settledRefusal(c.settled, c.ledger, c.change, c.by), QString::fromLatin1(c.text));
+}
+
+} // namespace
