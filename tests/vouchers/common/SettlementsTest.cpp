@@ -21,7 +21,7 @@ protected:
     static constexpr qint64 V = 21001002;
     const QDate aug{2026, 8, 1}, sep{2026, 9, 1};
 
-    // A document of `kind` and serial `docNo` writing one row that names (docNo, date, party).
+    // A document of `kind`, serial `ownDocNo`, writing one row that names (docNo, date, party).
     qint64 settle(AgingLedger ledger, int kind, qint64 ownDocNo, qint64 docNo, const QDate& date, qint64 party,
                   const QString& invNo = {}, bool cancelled = false, int fyid = 1)
     {
