@@ -713,7 +713,7 @@ TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
     EXPECT_EQ(shown(form).at(up).section(u'|', 3, 7), atDisplay.at(up));
     EXPECT_EQ(gridLines(form), atDisplay);
     EXPECT_EQ(footer(form), footerAtDisplay);
-    QTRY_COMPARE(checkpoint(), QStringLiteral("0 0 0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checkpoint() == QStringLiteral("0 0 0"); }, 5000)) << checkpoint().toStdString();
     QTest::keyClick(form->LedgerGrid, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(form->LedgerGrid->currentIndex().row(), 0);
     EXPECT_EQ(gridLines(form), atDisplay);

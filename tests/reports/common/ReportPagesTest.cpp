@@ -617,7 +617,7 @@ TEST_F(PagedGrid, HoldingEveryLineItLetsItsSnapshotGoAndStillShowsItsDisplay)
                 grid->view()->setCurrentIndex(grid->view()->model()->index(page * reports::ReportGrid::PageRows, 0));
             }
         }
-        QTRY_VERIFY(grid->snapshot() == nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->snapshot() == nullptr; }, 5000));
         EXPECT_EQ(data.recordset().count(), c.upTo);
 
         // The book changes beside it: the save waits for nothing and the WAL is emptied whole.
