@@ -609,16 +609,26 @@ TEST_F(PagedGrid, HoldingEveryLineItLetsItsSnapshotGoAndStillShowsItsDisplay)
                                              QStringLiteral("0"), QStringLiteral("Lines")));
         EXPECT_NE(grid->snapshot(), nullptr);
         const QString totalAtDisplay = total->text();
+        int top = 0;
         if (c.visitPages) {
             QApplication::processEvents();
             EXPECT_NE(grid->snapshot(), nullptr); // five pages not read yet
+            // The scroll bar over every page, the first line staying current.
+            QScrollBar* bar = grid->view()->verticalScrollBar();
             for (int page = 1; page * reports::ReportGrid::PageRows < Lines; ++page) {
                 EXPECT_NE(grid->snapshot(), nullptr) << page;
-                grid->view()->setCurrentIndex(grid->view()->model()->index(page * reports::ReportGrid::PageRows, 0));
+                top = page * reports::ReportGrid::PageRows;
+                bar->setValue(top);
+                QApplication::processEvents();
             }
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return grid->snapshot() == nullptr; }, 5000));
         EXPECT_EQ(data.recordset().count(), c.upTo);
+        // Where the view stood, on the line that was current.
+        QApplication::processEvents();
+        EXPECT_EQ(grid->view()->rowAt(0), top);
+        EXPECT_EQ(grid->view()->currentIndex().row(), 0);
+        EXPECT_EQ(current.text(), atDisplay.first().section(u' ', 0, 0));
 
         // The book changes beside it: the save waits for nothing and the WAL is emptied whole.
         db::Connection& main = parent->KLVXconn;
