@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace db {
@@ -220,18 +222,58 @@ void Connection::open(const QString& path, OpenMode mode)
     }
     m_db = db;
     m_path = path;
+    m_wal = false;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
     if (mode == OpenMode::ReadOnly)
         return;
     try {
-        executeScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
-                                     "PRAGMA synchronous=NORMAL; ")
-                      + QLatin1String(LargePageCache));
+        executeScript(QStringLiteral("PRAGMA foreign_keys=ON; ") + QLatin1String(LargePageCache));
+        // SQLite answers with the mode it now runs in, which is not WAL where it cannot be.
+        const QString journal = scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString();
+        m_wal = journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        if (!m_wal) {
+            qCWarning(dbLog).noquote() << "SQLite did not grant the WAL journal on" << path << "(it runs in" << journal
+                                       << "mode): report windows read their lines whole, so that saves never wait.";
+            // Without a WAL, NORMAL could lose a commit to a power cut.
+            executeScript(QStringLiteral("PRAGMA synchronous=FULL"));
+            return;
+        }
+        executeScript(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=%1").arg(WalBytes));
+        const int pageSize = scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        m_walFrames = std::max(1, WalBytes / std::max(pageSize, 512));
+        sqlite3_wal_hook(m_db, &Connection::walCommitted, this);
     } catch (...) {
         close(); // an open that failed leaves no half-set connection behind
         throw;
     }
+}
+
+int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
+{
+    // A failed checkpoint changes nothing that was committed; the next commit tries again.
+    const int threshold = static_cast<const Connection*>(self)->m_walFrames;
+    if (frames < threshold)
+        return SQLITE_OK;
+    int logged = 0;
+    int copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK)
+        return SQLITE_OK;
+    // A WAL that grew while a reader held its moment, now copied whole into the book, is
+    // emptied at once (the journal size limit would cut it only at the commit after the next
+    // save), unless a reader still stands in it: that is not waited for.
+    if (copied < logged || logged <= 2 * threshold)
+        return SQLITE_OK;
+    int wait = 0;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        wait = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db, wait);
+    return SQLITE_OK;
 }
 
 void Connection::close()

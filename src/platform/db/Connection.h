@@ -90,6 +90,11 @@ struct ResultSet {
 // that sets it on a connection.
 inline constexpr const char* LargePageCache = "PRAGMA cache_size=-65536";
 
+// How much of the book's WAL a connection that writes lets gather before it copies it into
+// the book, and the size the file is cut back to once copied: saves beside a window that reads
+// the book leave it no larger than this, unless the window holds its read meanwhile.
+inline constexpr int WalBytes = 2 * 1024 * 1024;
+
 class Connection {
 public:
     enum class OpenMode {
@@ -107,12 +112,20 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens the file with foreign keys on, WAL journal, synchronous NORMAL, a 64 MB page
-    // cache and a busy timeout (ReadOnly: the busy timeout only). Throws db::Error when the file cannot be
-    // opened.
+    // cache and a busy timeout (ReadOnly: the busy timeout only). The WAL is checkpointed
+    // once it holds WalBytes and cut back to that size; one that grew past twice that while a
+    // reader held it is emptied at the first commit after every frame is copied. Where SQLite
+    // does not grant WAL (a file system that cannot share memory between connections), the
+    // book keeps its rollback journal with synchronous FULL. Throws db::Error when the file
+    // cannot be opened.
     void open(const QString& path, OpenMode mode = OpenMode::OpenExisting);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
+    // Whether SQLite granted the WAL journal open() asked for: a reader then never keeps a
+    // save waiting. Without it a connection that holds a read transaction blocks every save of
+    // the book until it ends. False for a connection opened ReadOnly, which asks for none.
+    bool walGranted() const { return m_wal; }
 
     // Runs one statement; returns the number of rows it changed. Every call takes exactly one
     // statement (a trailing ";" is fine): text after it throws rather than being skipped.
@@ -151,9 +164,14 @@ private:
     // and tells the listeners.
     void endGuards(int level);
     void notify(const std::function<void(TransactionListener&)>& tell);
+    // After each commit in WAL mode, in place of SQLite's own checkpoint (see open()).
+    static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    bool m_wal = false;
+    // The frames of WalBytes at the book's page size.
+    int m_walFrames = 0;
     std::vector<Transaction*> m_guards; // open guards, outermost first
     std::vector<std::weak_ptr<TransactionListener>> m_listeners;
 };

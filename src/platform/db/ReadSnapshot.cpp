@@ -15,7 +15,8 @@ QString openedPath(const Connection& book)
 
 } // namespace
 
-ReadSnapshot::ReadSnapshot(const Connection& book) : m_conn(openedPath(book), Connection::OpenMode::ReadOnly)
+ReadSnapshot::ReadSnapshot(const Connection& book)
+    : m_conn(openedPath(book), Connection::OpenMode::ReadOnly), m_blocksSaves(!book.walGranted())
 {
     // A report read through the snapshot may reach across a year's lines (the cache is the
     // connection's own; nothing is written).
@@ -28,6 +29,13 @@ ReadSnapshot::ReadSnapshot(const Connection& book) : m_conn(openedPath(book), Co
 
 ReadSnapshot::~ReadSnapshot()
 {
+    release();
+}
+
+void ReadSnapshot::release()
+{
+    if (!m_conn.isOpen())
+        return;
     try {
         if (m_conn.inTransaction())
             m_conn.executeScript(QStringLiteral("ROLLBACK"));

@@ -1,10 +1,11 @@
 #pragma once
 // The book as it stood at one moment, for a window that goes on reading it after it was
 // opened (a report read a page at a time): a read-only connection of its own on the book's
-// file, opened as every read aside is, holding one read transaction from its making to its
-// end. The book is in WAL mode, so saves elsewhere go on meanwhile and are not seen here; the
-// WAL cannot be emptied past that moment while a snapshot holds it, so a snapshot lives no
-// longer than the window that shows it.
+// file, opened as every read aside is, holding one read transaction from its making until it
+// is let go. In WAL mode saves elsewhere go on meanwhile and are not seen here, but the WAL
+// cannot be emptied past that moment while a snapshot holds it; without WAL (blocksSaves) a
+// held snapshot keeps every save waiting. So a snapshot is let go as soon as its reader holds
+// all it shows, and lives no longer than the window that shows it.
 
 #include "platform/db/Connection.h"
 
@@ -22,11 +23,19 @@ public:
     ReadSnapshot(const ReadSnapshot&) = delete;
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 
-    // Reads the book as it stood; never writes (the connection is read-only).
+    // Reads the book as it stood; never writes (the connection is read-only). Once let go, a
+    // read through it throws db::Error ("database is not open"): it never reads another book.
     Connection& conn() { return m_conn; }
+    // Whether holding it keeps the book's saves waiting: the book was not granted WAL.
+    bool blocksSaves() const { return m_blocksSaves; }
+    // Ends the read and closes the connection, so that the book's saves and its WAL are free
+    // of it; the object stays, for what still names its connection.
+    void release();
+    bool held() const { return m_conn.isOpen(); }
 
 private:
     Connection m_conn;
+    bool m_blocksSaves = false;
 };
 
 } // namespace db

@@ -113,6 +113,25 @@ SteppedChapterSource::SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> sna
                            parentNo)
 {
     snapshot_ = std::move(snapshot);
+    if (snapshot_->blocksSaves()) {
+        readWhole();
+        snapshot_->release();
+    }
+}
+
+void SteppedChapterSource::readWhole()
+{
+    readParentsTo(count_ - 1);
+    for (int parent = 0; parent < count_; ++parent) {
+        openChapter(parent);
+        finishOpen();
+        whole_.push_back(open_);
+    }
+    parents_.reset();
+    children_.reset();
+    chapter_.reset();
+    open_.reset();
+    readWhole_ = true;
 }
 
 SteppedChapterSource::~SteppedChapterSource() = default;
@@ -203,6 +222,8 @@ std::shared_ptr<const DataSource> SteppedChapterSource::chapter(int row, QString
 {
     if (name.compare(chapterName_, Qt::CaseInsensitive) != 0 || !readParentsTo(row))
         return nullptr;
+    if (readWhole_)
+        return row < int(whole_.size()) ? whole_[std::size_t(row)] : nullptr;
     if (row == chapterOf_ && chapter_)
         return chapter_;
     if (row <= chapterOf_) { // back to an earlier parent: the statement again from its start

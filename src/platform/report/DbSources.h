@@ -51,7 +51,9 @@ public:
                          Query children, const QString& parentNo);
     // Reads every statement from `snapshot`, held as long as the source: the count, the parents
     // and their chapters are of one book, the one of the snapshot's moment, whatever is saved
-    // while the report is laid out (a preview does that between events).
+    // while the report is laid out (a preview does that between events). Where holding it would
+    // keep saves waiting (db::ReadSnapshot::blocksSaves), every row is read here instead and the
+    // snapshot let go at once.
     SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, Query parents,
                          QString chapterName, Query children, const QString& parentNo);
     ~SteppedChapterSource() override;
@@ -73,6 +75,8 @@ private:
     void finishOpen() const;
     // The parent number a row carries in column `column`.
     qint64 numberOf(const std::vector<QVariant>& row, int column) const;
+    // Reads every parent and every chapter into whole_ and ends the statements.
+    void readWhole();
 
     // Declared first, so that it ends after the statements read from it.
     std::unique_ptr<db::ReadSnapshot> snapshot_;
@@ -95,6 +99,9 @@ private:
     mutable std::shared_ptr<const DataSource> chapter_;
     mutable std::shared_ptr<MemorySource> open_; // the rows read so far of chapter `chapterOf_`
     mutable bool openDone_ = true;
+    // Every parent's chapter, once read whole; empty while read a step at a time.
+    std::vector<std::shared_ptr<const DataSource>> whole_;
+    bool readWhole_ = false;
 };
 
 } // namespace report

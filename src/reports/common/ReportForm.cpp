@@ -222,7 +222,31 @@ db::Connection& ReportGrid::takeSnapshot(const db::Connection& book)
 
 db::Connection* ReportGrid::snapshot() const
 {
-    return m_snapshot ? &m_snapshot->conn() : nullptr;
+    return m_snapshot && m_snapshot->held() ? &m_snapshot->conn() : nullptr;
+}
+
+int ReportGrid::firstRows() const
+{
+    return m_snapshot && m_snapshot->blocksSaves() ? 0 : PageRows;
+}
+
+void ReportGrid::letGo(bool atOnce)
+{
+    if (!m_snapshot || m_pages)
+        return;
+    if (atOnce || m_snapshot->blocksSaves()) {
+        m_snapshot->release();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Still every line held (a Display since may have taken another snapshot, which then
+            // holds every line too).
+            if (m_snapshot && !m_pages)
+                m_snapshot->release();
+        },
+        Qt::QueuedConnection);
 }
 
 void ReportGrid::bind(std::shared_ptr<PageReader> pages)
@@ -230,15 +254,40 @@ void ReportGrid::bind(std::shared_ptr<PageReader> pages)
     m_pages = std::move(pages);
     // The data control holds the first page already.
     m_dataPage = m_pages && m_data.recordset().isOpen() ? 0 : -1;
+    if (m_pages && m_dataPage == 0 && m_pages->everyPageRead()) {
+        // That page is every line: the recordset shows them.
+        m_pages.reset();
+        m_dataPage = -1;
+    }
     m_model->setPages(m_pages);
     bind();
+    if (!m_pages) {
+        letGo(false);
+        return;
+    }
+    // The grid reads pages as it paints; once it has read them all, it holds every line.
+    m_pages->whenEveryPageRead([this, reader = std::weak_ptr<PageReader>(m_pages)] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, reader] {
+                if (!m_pages || reader.lock() != m_pages)
+                    return;
+                try {
+                    showWhole(m_pages->recordset(m_pages->all()));
+                    letGo(true);
+                } catch (const std::exception& e) {
+                    // The pages go on being read from the snapshot, which stays.
+                    qCWarning(reportKitLog).noquote() << "The report's lines could not be read whole:" << e.what();
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool ReportGrid::fetchAll()
 {
     if (!m_pages)
         return true;
-    const int current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : 0;
     db::Recordset rs;
     try {
         rs = m_pages->recordset(m_pages->all());
@@ -247,17 +296,28 @@ bool ReportGrid::fetchAll()
                        ui::Icon::Critical);
         return false;
     }
+    showWhole(std::move(rs));
+    letGo(false);
+    return true;
+}
+
+void ReportGrid::showWhole(db::Recordset rows)
+{
+    const int current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : 0;
+    const int top = m_view->verticalScrollBar()->value();
+    const int left = m_view->horizontalScrollBar()->value();
     m_pages.reset();
     m_dataPage = -1;
     m_model->setPages({});
-    m_data.setRecordset(std::move(rs));
+    m_data.setRecordset(std::move(rows));
     m_model->reset();
     if (m_model->rowCount() > 0) {
         const QModelIndex at = m_model->index(std::min(current, m_model->rowCount() - 1), 0);
         m_view->setCurrentIndex(at);
         showLine(at.row());
     }
-    return true;
+    m_view->verticalScrollBar()->setValue(top);
+    m_view->horizontalScrollBar()->setValue(left);
 }
 
 void ReportGrid::showLine(int row)
@@ -338,7 +398,7 @@ bool ReportGridPages(shell::Parent& parent, db::DataControl& data, ReportGrid& g
                 sums[i] = db::value::toMoney(r[i]);
             return false;
         });
-        data.setRecordset(reader->first(ReportGrid::PageRows));
+        data.setRecordset(reader->first(grid.firstRows()));
     } catch (const std::exception& e) {
         reader.reset();
         grid.unbind();

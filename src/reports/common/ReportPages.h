@@ -5,7 +5,8 @@
 // any other by the keys that start each page (read once, keys only). No statement stays open
 // between pages, so a write from another window neither waits for the grid nor breaks it; a
 // report window reads over its grid's read snapshot (ReportGrid::takeSnapshot), so that every
-// page is of the book at its Display. Printouts and workbooks read the same statement whole.
+// page is of the book at its Display, until it holds every line. Printouts and workbooks read
+// the same statement whole.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -81,6 +82,10 @@ public:
 
     // Every line in order (a printout, a workbook), the hook run from the first.
     std::vector<std::vector<QVariant>> all();
+    // Whether every page has been read at least once since first().
+    bool everyPageRead() const { return m_unread == 0; }
+    // Called once, as the last page not read before is read (while the grid is painted, say).
+    void whenEveryPageRead(std::function<void()> then) { m_everyPageRead = std::move(then); }
     // A read-only recordset of `rows` of this statement (a page, or every line); run again it
     // reads the whole statement.
     db::Recordset recordset(std::vector<std::vector<QVariant>> rows) const;
@@ -114,6 +119,11 @@ private:
     std::optional<std::vector<std::vector<QVariant>>> m_firstPage;
     // The page after which the hook stands (it goes on from there); -1 none.
     int m_hookAfter = -1;
+    // The pages read so far, by number, and how many are not.
+    std::vector<bool> m_read;
+    int m_unread = 0;
+    std::function<void()> m_everyPageRead;
+    void markRead(int page);
 };
 
 } // namespace reports

@@ -1,7 +1,11 @@
 // A read snapshot reads the book as its owner had committed it when it was made: neither a
 // write committed after it nor one still open shows in it, nothing can be written through
-// it, the writer never waits for it, and once it ends the WAL can be emptied whole.
+// it, the writer never waits for it, and once it ends the WAL can be emptied whole. The WAL of
+// a book saved to beside a held snapshot grows, and is emptied at the first commit after the
+// snapshot is let go; without one it stays within its limit. A book refused WAL says so, and
+// its snapshots say that holding them keeps saves waiting.
 
+#include "fixtures/NoSharedMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ReadSnapshot.h"
 
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -60,6 +65,91 @@ TEST(ReadSnapshot, ReadsTheBookAsItWasCommittedWhenItWasMade)
     } catch (const db::Error& e) {
         EXPECT_STREQ(e.what(), "database is not open");
     }
+}
+
+// The size of the book's WAL file; 0 when there is none.
+qint64 walSize(const db::Connection& book)
+{
+    return QFileInfo(book.path() + QStringLiteral("-wal")).size();
+}
+
+// A commit of about 20 KB, as a save of a document writes.
+void save(db::Connection& book)
+{
+    book.execute(QStringLiteral("INSERT INTO T (x, pad) VALUES (1, randomblob(20000))"));
+}
+
+TEST(ReadSnapshot, TheWalStaysWithinItsLimitAndWhatGrewBesideAHeldSnapshotIsEmptiedWhenItIsLetGo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    db::Connection book(dir.filePath(QStringLiteral("book.db")), db::Connection::OpenMode::OpenOrCreate);
+    ASSERT_TRUE(book.walGranted());
+    EXPECT_EQ(book.scalar(QStringLiteral("PRAGMA journal_size_limit")).toLongLong(), db::WalBytes);
+    EXPECT_EQ(book.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 1); // NORMAL
+    book.execute(QStringLiteral("CREATE TABLE T (x INTEGER, pad BLOB)"));
+
+    // 300 commits with nothing holding the book: never more than the limit and a commit.
+    qint64 largest = 0;
+    for (int i = 0; i < 300; ++i) {
+        save(book);
+        largest = std::max(largest, walSize(book));
+    }
+    EXPECT_LT(largest, db::WalBytes + 200 * 1024);
+    EXPECT_GT(largest, db::WalBytes / 2); // it was used, not emptied at every commit
+
+    // 300 beside a held snapshot: it grows with every one of them, and the snapshot still reads
+    // its moment.
+    auto held = std::make_unique<db::ReadSnapshot>(book);
+    EXPECT_FALSE(held->blocksSaves());
+    for (int i = 0; i < 300; ++i)
+        save(book);
+    EXPECT_GT(walSize(book), 4 * 1024 * 1024);
+    EXPECT_EQ(held->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 300);
+
+    // Let go (the object stays), the next commit empties it; the snapshot reads no other book.
+    held->release();
+    EXPECT_FALSE(held->held());
+    save(book);
+    EXPECT_EQ(walSize(book), 0);
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 601);
+    try {
+        held->conn().scalar(QStringLiteral("SELECT COUNT(*) FROM T"));
+        ADD_FAILURE() << "a snapshot let go read the book";
+    } catch (const db::Error& e) {
+        EXPECT_STREQ(e.what(), "database is not open");
+    }
+
+    // Emptying it waited for no one and left the book's own wait for locks as it was.
+    EXPECT_EQ(book.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+}
+
+TEST(ReadSnapshot, ABookRefusedWalSaysSoAndAHeldSnapshotWouldKeepItsSavesWaiting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fixtures::NoSharedMemory noSharedMemory;
+    db::Connection book(dir.filePath(QStringLiteral("book.db")), db::Connection::OpenMode::OpenOrCreate);
+    EXPECT_FALSE(book.walGranted());
+    EXPECT_EQ(book.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(book.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+    book.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    book.execute(QStringLiteral("CREATE TABLE T (x INTEGER, pad BLOB)"));
+    save(book);
+
+    db::ReadSnapshot snapshot(book);
+    EXPECT_TRUE(snapshot.blocksSaves());
+    try {
+        save(book);
+        ADD_FAILURE() << "a save went on beside a held read without WAL";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.situation(), db::Error::Situation::Busy) << e.what();
+    }
+    EXPECT_EQ(snapshot.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+    snapshot.release();
+    EXPECT_NO_THROW(save(book));
+    EXPECT_EQ(book.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+    EXPECT_FALSE(QFileInfo::exists(book.path() + QStringLiteral("-wal")));
 }
 
 } // namespace

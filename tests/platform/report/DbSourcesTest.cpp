@@ -2,6 +2,8 @@
 
 #include "SampleLayouts.h"
 
+#include "fixtures/NoSharedMemory.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Shape.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -392,25 +395,42 @@ TEST_F(SteppedSourceTest, ALineOutOfItsItemsOrderIsAnError)
 }
 
 // Read from a snapshot of its own, the source shows the book of its making: items and lines
-// saved after it, through the connection it was made from, are on none of its chapters.
+// saved after it, through the connection it was made from, are on none of its chapters, in
+// any order they are asked for. Where the book is refused WAL the source reads every row as
+// it is made and holds no read: the save goes on at once.
 TEST_F(SteppedSourceTest, FromASnapshotItReadsTheBookOfItsMaking)
 {
-    const auto data = std::make_shared<SteppedChapterSource>(
-        std::make_unique<db::ReadSnapshot>(conn), SteppedChapterSource::Query{"SELECT COUNT(*) FROM Item", {}},
-        SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name FROM Item JOIN (" + numbered("1")
-                                        + ") i ON i.Code = Item.Code ORDER BY i.No",
-                                    {}},
-        "lines",
-        SteppedChapterSource::Query{"SELECT i.No, Line.Code, Id, Qty FROM Line JOIN (" + numbered("1")
-                                        + ") i ON i.Code = Line.Code ORDER BY i.No, Line.Id",
-                                    {}},
-        "No");
-    EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
-    conn.executeScript("INSERT INTO Item VALUES ('AAA', 'First');"
-                       "INSERT INTO Line VALUES (20, 'c3', 1), (21, 'AAA', 1);");
-    EXPECT_EQ(data->rowCount(), 6);
-    EXPECT_EQ(ids(data->chapter(3, u"lines")), (QStringList{"2", "6"}));
-    EXPECT_EQ(data->value(5, data->columnIndex(u"name")).toString(), "Small");
+    for (const bool wal : {true, false}) {
+        SCOPED_TRACE(wal ? "WAL" : "no WAL");
+        std::optional<fixtures::NoSharedMemory> noSharedMemory;
+        if (!wal) {
+            noSharedMemory.emplace();
+            fixtures::NoSharedMemory::reopen(conn);
+        }
+        ASSERT_EQ(conn.walGranted(), wal);
+        conn.execute("PRAGMA busy_timeout = 0");
+        const auto data = std::make_shared<SteppedChapterSource>(
+            std::make_unique<db::ReadSnapshot>(conn), SteppedChapterSource::Query{"SELECT COUNT(*) FROM Item", {}},
+            SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name FROM Item JOIN (" + numbered("1")
+                                            + ") i ON i.Code = Item.Code ORDER BY i.No",
+                                        {}},
+            "lines",
+            SteppedChapterSource::Query{"SELECT i.No, Line.Code, Id, Qty FROM Line JOIN (" + numbered("1")
+                                            + ") i ON i.Code = Line.Code ORDER BY i.No, Line.Id",
+                                        {}},
+            "No");
+        EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
+        EXPECT_NO_THROW(conn.executeScript("INSERT INTO Item VALUES ('AAA', 'First');"
+                                           "INSERT INTO Line VALUES (20, 'c3', 1), (21, 'AAA', 1);"));
+        EXPECT_EQ(data->rowCount(), 6);
+        EXPECT_EQ(ids(data->chapter(3, u"lines")), (QStringList{"2", "6"}));
+        EXPECT_EQ(ids(data->chapter(1, u"lines")), (QStringList{"4"}));
+        EXPECT_EQ(ids(data->chapter(2, u"lines")), QStringList());
+        EXPECT_EQ(data->chapter(2, u"lines")->columnIndex(u"qty"), 3);
+        EXPECT_EQ(data->value(5, data->columnIndex(u"name")).toString(), "Small");
+        EXPECT_EQ(data->chapter(6, u"lines"), nullptr);
+        conn.executeScript("DELETE FROM Line WHERE Id >= 20; DELETE FROM Item WHERE Code = 'AAA';");
+    }
 }
 
 TEST_F(SteppedSourceTest, PrintsAsTheSameDataReadWholeAsAShape)

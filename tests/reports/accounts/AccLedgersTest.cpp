@@ -4,6 +4,7 @@
 
 #include "AccountBookFixture.h"
 #include "SaveJournal.h"
+#include "fixtures/NoSharedMemory.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/text/Format.h"
 #include "reports/accounts/AccLedgers.h"
@@ -70,6 +71,57 @@ protected:
             "SELECT 1001 + j / 3, ?, 'Cash', 'Line ' || j, CASE WHEN j % 3 <> 1 THEN (j % 17 + 1) * 10000 END, "
             "CASE WHEN j % 3 = 1 THEN (j % 23 + 1) * 25000 END FROM n"),
             {Cash});
+    }
+
+    // Every line of Cash from `from` to `to` with its plain running sum:
+    // "desc|debit|credit|balance|side".
+    QStringList plainLedger(const QDate& from, const QDate& to)
+    {
+        QStringList out;
+        db.conn().forEachRow(
+            QStringLiteral(
+                "SELECT IFNULL(\"Desc\", '') || '|' || CASE WHEN Debit IS NULL THEN '' ELSE printf('%.2f', Debit / 10000.0) "
+                "END || '|' || CASE WHEN Credit IS NULL THEN '' ELSE printf('%.2f', Credit / 10000.0) END || '|' || printf('%.2f', ABS(R) / 10000.0) || '|' "
+                "|| CASE WHEN R < 0 THEN 'Credit' ELSE 'Debit' END FROM (SELECT s.\"Desc\", s.Debit, s.Credit, "
+                "SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) "
+                "+ IFNULL((SELECT SUM(IFNULL(b.Debit, 0) - IFNULL(b.Credit, 0)) FROM SubTransactions b JOIN "
+                "Transactions bt ON bt.TranNo = b.TranNo WHERE b.AccCode = ?1 AND bt.fyid = 1 AND bt.Cancel = 0 "
+                "AND bt.TranDate < ?2), 0) AS R FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                "WHERE s.AccCode = ?1 AND t.fyid = 1 AND t.Cancel = 0 AND t.TranDate >= ?2 AND t.TranDate <= ?3 "
+                "AND (s.Debit <> 0 OR s.Credit <> 0) ORDER BY t.TranDate, t.TranNo, s.Serial)"),
+            {Cash, from.toString(Qt::ISODate), to.toString(Qt::ISODate)}, [&](const std::vector<QVariant>& r) {
+                out << r[0].toString();
+                return true;
+            });
+        return out;
+    }
+
+    // The footer of Cash's ledger from 1 September 2026 by plain sums, closing as `lines` (of
+    // plainLedger) close.
+    QString plainFooter(const QStringList& lines)
+    {
+        const auto sum = [&](const char* column) {
+            return text::formatNumber(
+                Money::fromRaw(db.conn()
+                                   .scalar(QStringLiteral("SELECT SUM(s.%1) FROM SubTransactions s JOIN Transactions t "
+                                                          "ON t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.fyid = 1 "
+                                                          "AND t.TranDate >= '2026-09-01'")
+                                               .arg(QLatin1String(column)),
+                                           {Cash})
+                                   .toLongLong()),
+                u"0.00");
+        };
+        return QStringLiteral("Balance Brought Forward  |1000.00|Debit|%1|%2|%3")
+            .arg(sum("Debit"), sum("Credit"), lines.last().section(u'|', 3, 4));
+    }
+
+    // The grid's lines as plainLedger gives them.
+    static QStringList gridLines(reports::AccLedgers* form)
+    {
+        QStringList out;
+        for (const QString& row : shown(form))
+            out << row.section(u'|', 3, 7);
+        return out;
     }
 
     static void show(reports::AccLedgers* form, qint64 code, const QDate& from = {}, const QDate& to = {})
@@ -608,40 +660,15 @@ TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
 // The ledger shows the book of its Display. A journal of 555.00 on Cash, dated inside the
 // period and saved from another window while the ledger is open, is not held up by it, and
 // moves none of the ledger's lines, running balances, count or totals, whatever page is read
-// after it (Ctrl+End, Page Up, every line from the last and from the first). The next Display
-// shows it. Closing the window ends its read, so that the WAL can be emptied whole.
+// after it (Ctrl+End, Page Up, every line from the last and from the first). The window holds
+// its read while a page is still unread, and lets it go once it holds every line, so that the
+// WAL can be emptied whole; it shows the same lines after. The next Display shows the journal.
 TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
 {
     writeLongCashLedger();
     const QDate from(2026, 9, 1);
     const QDate to(2027, 6, 30);
-    // Every line of Cash in the period with its plain running sum: "desc|debit|credit|balance|side".
-    const auto plainLedger = [&] {
-        QStringList out;
-        db.conn().forEachRow(
-            QStringLiteral(
-                "SELECT IFNULL(\"Desc\", '') || '|' || CASE WHEN Debit IS NULL THEN '' ELSE printf('%.2f', Debit / 10000.0) "
-                "END || '|' || CASE WHEN Credit IS NULL THEN '' ELSE printf('%.2f', Credit / 10000.0) END || '|' || printf('%.2f', ABS(R) / 10000.0) || '|' "
-                "|| CASE WHEN R < 0 THEN 'Credit' ELSE 'Debit' END FROM (SELECT s.\"Desc\", s.Debit, s.Credit, "
-                "SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) "
-                "+ IFNULL((SELECT SUM(IFNULL(b.Debit, 0) - IFNULL(b.Credit, 0)) FROM SubTransactions b JOIN "
-                "Transactions bt ON bt.TranNo = b.TranNo WHERE b.AccCode = ?1 AND bt.fyid = 1 AND bt.Cancel = 0 "
-                "AND bt.TranDate < ?2), 0) AS R FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
-                "WHERE s.AccCode = ?1 AND t.fyid = 1 AND t.Cancel = 0 AND t.TranDate >= ?2 AND t.TranDate <= ?3 "
-                "AND (s.Debit <> 0 OR s.Credit <> 0) ORDER BY t.TranDate, t.TranNo, s.Serial)"),
-            {Cash, from.toString(Qt::ISODate), to.toString(Qt::ISODate)}, [&](const std::vector<QVariant>& r) {
-                out << r[0].toString();
-                return true;
-            });
-        return out;
-    };
-    const auto gridLines = [](reports::AccLedgers* form) {
-        QStringList out;
-        for (const QString& row : shown(form))
-            out << row.section(u'|', 3, 7);
-        return out;
-    };
-    const QStringList atDisplay = plainLedger();
+    const QStringList atDisplay = plainLedger(from, to);
     ASSERT_EQ(atDisplay.size(), 451);
 
     reports::AccLedgers* form = ledger();
@@ -651,19 +678,7 @@ TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
     show(form, Cash, from, to);
     QApplication::processEvents();
     const QString footerAtDisplay = footer(form);
-    const auto periodSum = [&](const char* column) {
-        return text::formatNumber(
-            Money::fromRaw(db.conn()
-                               .scalar(QStringLiteral("SELECT SUM(s.%1) FROM SubTransactions s JOIN Transactions t ON "
-                                                      "t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.fyid = 1 AND "
-                                                      "t.TranDate >= '2026-09-01'")
-                                           .arg(QLatin1String(column)),
-                                       {Cash})
-                               .toLongLong()),
-            u"0.00");
-    };
-    EXPECT_EQ(footerAtDisplay, QStringLiteral("Balance Brought Forward  |1000.00|Debit|%1|%2|%3")
-                                   .arg(periodSum("Debit"), periodSum("Credit"), atDisplay.last().section(u'|', 3, 4)));
+    EXPECT_EQ(footerAtDisplay, plainFooter(atDisplay));
 
     // Saved from another window through the main connection, which would fail at once rather
     // than wait for the window's read.
@@ -672,7 +687,7 @@ TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
     EXPECT_NO_THROW(journal = saveJournal(parent->KLVXconn, 900, QDate(2026, 10, 10), Cash, Capital,
                                           amount("555"), QStringLiteral("Saved meanwhile")));
     ASSERT_NE(journal, 0);
-    const QStringList afterSave = plainLedger();
+    const QStringList afterSave = plainLedger(from, to);
     ASSERT_EQ(afterSave.size(), 452);
 
     // Ctrl+End, then Page Up: the lines and balances of the book at Display.
@@ -684,20 +699,25 @@ TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
     QTest::keyClick(form->LedgerGrid, Qt::Key_PageUp);
     const int up = form->LedgerGrid->currentIndex().row();
     ASSERT_LT(up, 450);
-    EXPECT_EQ(shown(form).at(up).section(u'|', 3, 7), atDisplay.at(up));
-    EXPECT_EQ(gridLines(form), atDisplay);
-    EXPECT_EQ(footer(form), footerAtDisplay);
-    QTest::keyClick(form->LedgerGrid, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), 0);
-    EXPECT_EQ(gridLines(form), atDisplay);
 
-    // The window holds its read until it closes or Display runs again.
+    // The middle page is still unread: the window holds its read.
     db.conn().execute(QStringLiteral("PRAGMA busy_timeout = 0"));
     const auto checkpoint = [&] {
         const db::ResultSet rs = db.conn().select(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         return QStringLiteral("%1 %2 %3").arg(rs.rows[0][0].toInt()).arg(rs.rows[0][1].toInt()).arg(rs.rows[0][2].toInt());
     };
+    QApplication::processEvents();
     EXPECT_TRUE(checkpoint().startsWith(QStringLiteral("1 ")));
+
+    // Every line read, it holds them all and lets the read go.
+    EXPECT_EQ(shown(form).at(up).section(u'|', 3, 7), atDisplay.at(up));
+    EXPECT_EQ(gridLines(form), atDisplay);
+    EXPECT_EQ(footer(form), footerAtDisplay);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checkpoint() == QStringLiteral("0 0 0"); }, 5000)) << checkpoint().toStdString();
+    QTest::keyClick(form->LedgerGrid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), 0);
+    EXPECT_EQ(gridLines(form), atDisplay);
+    EXPECT_EQ(footer(form), footerAtDisplay);
 
     // Display again: the book with the journal, its line in its place and the totals 555.00 up.
     show(form, Cash, from, to);
@@ -722,6 +742,86 @@ TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
     ASSERT_TRUE(parent->windows().close(QString::fromLatin1(reports::AccLedgersWindow)));
     EXPECT_EQ(checkpoint(), QStringLiteral("0 0 0"));
     EXPECT_EQ(QFileInfo(db.path() + QStringLiteral("-wal")).size(), 0);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+}
+
+// 300 two-line journals saved through the posting service beside an open ledger of a few
+// hundred lines, every one of which it has read: the ledger holds its lines, not a read of the
+// book, and the WAL never reaches 4 MB. The ledger shows the lines and figures of its Display
+// throughout.
+TEST_F(AccLedgersTest, ThreeHundredSavesBesideALedgerItHasReadKeepTheWalSmall)
+{
+    writeLongCashLedger();
+    const QDate from(2026, 9, 1);
+    const QDate to(2027, 6, 30);
+    const QStringList atDisplay = plainLedger(from, to);
+    ASSERT_EQ(atDisplay.size(), 451);
+    reports::AccLedgers* form = ledger();
+    form->show();
+    show(form, Cash, from, to);
+    EXPECT_EQ(gridLines(form), atDisplay);
+    const QString footerAtDisplay = footer(form);
+    EXPECT_EQ(footerAtDisplay, plainFooter(atDisplay));
+    QApplication::processEvents();
+
+    const QString wal = db.path() + QStringLiteral("-wal");
+    qint64 largest = 0;
+    for (int i = 0; i < 300; ++i) {
+        saveJournal(parent->KLVXconn, 2000 + i, QDate(2026, 10, 10 + i % 20), Cash, Capital, amount("12.50"),
+                    QStringLiteral("Saved beside"));
+        largest = std::max(largest, QFileInfo(wal).size());
+    }
+    EXPECT_LT(largest, 4 * 1024 * 1024);
+    EXPECT_EQ(plainLedger(from, to).size(), 451 + 300);
+    EXPECT_EQ(gridLines(form), atDisplay);
+    EXPECT_EQ(footer(form), footerAtDisplay);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+}
+
+// A book SQLite refuses WAL (a file system that cannot share memory): the ledger reads every
+// line at its Display and holds no read, so a journal saved from another window meanwhile goes
+// through at once, where a held read would keep it waiting; the ledger shows the lines,
+// balances and totals of its Display wherever it goes, and the next Display the journal.
+class AccLedgersWithoutWalTest : public AccLedgersTest {
+protected:
+    void SetUp() override
+    {
+        fixtures::NoSharedMemory::reopen(db.conn());
+        AccLedgersTest::SetUp();
+    }
+    fixtures::NoSharedMemory noSharedMemory;
+};
+
+TEST_F(AccLedgersWithoutWalTest, ASaveGoesThroughAtOnceBesideAnOpenLedger)
+{
+    ASSERT_FALSE(parent->KLVXconn.walGranted());
+    writeLongCashLedger();
+    const QDate from(2026, 9, 1);
+    const QDate to(2027, 6, 30);
+    const QStringList atDisplay = plainLedger(from, to);
+    ASSERT_EQ(atDisplay.size(), 451);
+    reports::AccLedgers* form = ledger();
+    form->show();
+    show(form, Cash, from, to);
+    const QString footerAtDisplay = footer(form);
+    EXPECT_EQ(footerAtDisplay, plainFooter(atDisplay));
+
+    parent->KLVXconn.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    EXPECT_NO_THROW(saveJournal(parent->KLVXconn, 900, QDate(2026, 10, 10), Cash, Capital, amount("555"),
+                                QStringLiteral("Saved meanwhile")));
+    const QStringList afterSave = plainLedger(from, to);
+    ASSERT_EQ(afterSave.size(), 452);
+
+    form->LedgerGrid->setFocus();
+    QTest::keyClick(form->LedgerGrid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), 450);
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("General Journal No. 250"));
+    EXPECT_EQ(gridLines(form), atDisplay);
+    EXPECT_EQ(footer(form), footerAtDisplay);
+
+    show(form, Cash, from, to);
+    EXPECT_EQ(gridLines(form), afterSave);
+    EXPECT_EQ(footer(form), plainFooter(afterSave));
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "vouchers/common/EntryForm.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -421,6 +422,52 @@ TEST_F(DayBookTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
               QStringList({QStringLiteral("Saved meanwhile | 555.00 |  | "), QStringLiteral("Saved meanwhile |  | 555.00 | ")}));
     EXPECT_EQ(*Money::parse(form->TotalDr->text()), *Money::parse(totalDr) + amount("555"));
     EXPECT_EQ(*Money::parse(form->TotalCr->text()), *Money::parse(totalCr) + amount("555"));
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+}
+
+// A day book of many pages shown at its first page holds its read while it is open: 300 two-
+// line journals saved beside it through the posting service grow the WAL past 4 MB, and the
+// day book keeps the totals of its Display. Once the window closes, the next save brings the
+// WAL back under 4 MB.
+TEST_F(DayBookTest, TheWalGrownBesideAnOpenDayBookShrinksAtTheFirstSaveAfterItCloses)
+{
+    db.conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+        "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
+        "SELECT 5000 + i, i, date('2026-12-01', '+' || (i % 28) || ' days'), 41, 1, 0 FROM n"));
+    db.conn().execute(QStringLiteral(
+        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 2999) "
+        "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+        "SELECT 5001 + j / 3, CASE j % 3 WHEN 2 THEN 10001001 ELSE 50001004 END, 'Account', 'Line ' || j, "
+        "CASE WHEN j % 3 < 2 THEN (j / 3 % 7 + 1) * 10000 END, CASE WHEN j % 3 = 2 THEN (j / 3 % 7 + 1) * 20000 END "
+        "FROM n"));
+    const QDate from(2026, 12, 1);
+    const QDate to(2026, 12, 31);
+    reports::DailyJournal* form = openDayBook();
+    ASSERT_NE(form, nullptr);
+    setPeriod(form, from, to);
+    form->ViewBttn->click();
+    QApplication::processEvents();
+    ASSERT_EQ(form->GJGrid->model()->rowCount(), 3000);
+    EXPECT_EQ(form->GJQry().count(), reports::ReportGrid::PageRows);
+    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("7994.00"));
+    EXPECT_EQ(form->TotalCr->text(), QStringLiteral("7994.00"));
+
+    const QString wal = db.path() + QStringLiteral("-wal");
+    const auto save = [&](int i) {
+        saveJournal(parent->KLVXconn, 3000 + i, QDate(2026, 12, 1 + i % 28), 50001004, 10001001, amount("12.50"),
+                    QStringLiteral("Saved beside"));
+    };
+    for (int i = 0; i < 300; ++i)
+        save(i);
+    QApplication::processEvents();
+    EXPECT_GT(QFileInfo(wal).size(), 4 * 1024 * 1024);
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), 3000);
+    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("7994.00"));
+
+    ASSERT_TRUE(parent->windows().close(QString::fromLatin1(reports::DailyJournalWindow)));
+    save(300);
+    EXPECT_LT(QFileInfo(wal).size(), 4 * 1024 * 1024);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 

@@ -6,6 +6,7 @@
 // the last), follows its current line with the bound boxes, and reads every line for a
 // printout.
 
+#include "fixtures/NoSharedMemory.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Value.h"
@@ -17,6 +18,7 @@
 #include "shell/Parent.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -284,11 +286,16 @@ class PagedGrid : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        makeLines(db.conn(), Lines);
+        SetUpWindows();
+    }
+    // The main window on the book and the grid over the data control.
+    void SetUpWindows()
+    {
         parent = std::make_unique<shell::Parent>(db.path());
         parent->KLVXUser = 1;
         parent->FYID = 1;
         parent->MDIForm_Load();
-        makeLines(db.conn(), Lines);
         grid = std::make_unique<reports::ReportGrid>(
             data, std::vector<ui::RecordsetColumn>{{QStringLiteral("Line"), QStringLiteral("id"), {}},
                                                    {QStringLiteral("Date"), QStringLiteral("d"), {}},
@@ -557,6 +564,152 @@ TEST_F(PagedGrid, ShowsTheBookOfItsDisplayWhileAnotherWindowSaves)
     const qint64 sum = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
     EXPECT_EQ(total->text(), text::formatNumber(text::Money::fromRaw(sum), u"0"));
     EXPECT_NE(total->text(), totalAtDisplay);
+    EXPECT_EQ(svc.messages().size(), 0);
+}
+
+// A grid that holds every line of its Display (a report of one page, or a long one whose
+// every page has been read) lets its snapshot go as the event loop next runs, not before: what
+// runs on from the Display may still read it. Let go, it shows, moves over and hands a
+// printout the lines, count and totals of its Display, reading nothing more, while the book
+// changes and its WAL is emptied whole.
+TEST_F(PagedGrid, HoldingEveryLineItLetsItsSnapshotGoAndStillShowsItsDisplay)
+{
+    struct Case {
+        const char* name;
+        int upTo;        // the lines of the report: id <= upTo
+        bool visitPages; // every page made current in turn after the Display
+    };
+    for (const Case& c : {Case{"one page", 150, false}, Case{"every page visited", Lines, true}}) {
+        SCOPED_TRACE(c.name);
+        std::set<qint64> seen;
+        const SeenOnEveryConnection watch(seen);
+        const reports::PagedQuery q{QStringLiteral("SELECT id, seen(id) AS s, d, a FROM PageLines WHERE id <= ?"),
+                                    {c.upTo},
+                                    {{QStringLiteral("d")}, {QStringLiteral("id")}}};
+        // "id a" of every line in the report's order, by plain SQL.
+        const auto book = [&] {
+            QStringList out;
+            db.conn().forEachRow(QStringLiteral("SELECT id, a FROM PageLines WHERE id <= ? ORDER BY d, id"), {c.upTo},
+                                 [&](const std::vector<QVariant>& r) {
+                                     out << r[0].toString() + u' ' + r[1].toString();
+                                     return true;
+                                 });
+            return out;
+        };
+        const auto shown = [&] {
+            QStringList out;
+            for (int r = 0; r < grid->view()->model()->rowCount(); ++r)
+                out << cell(r) + u' ' + cell(r, 2);
+            return out;
+        };
+        const QStringList atDisplay = book();
+        ASSERT_EQ(atDisplay.size(), c.upTo);
+        ASSERT_TRUE(reports::ReportGridPages(*parent, data, *grid, q,
+                                             reports::linesTotalsQuery(q, {QStringLiteral("a")}), {total},
+                                             QStringLiteral("0"), QStringLiteral("Lines")));
+        EXPECT_NE(grid->snapshot(), nullptr);
+        const QString totalAtDisplay = total->text();
+        int top = 0;
+        if (c.visitPages) {
+            QApplication::processEvents();
+            EXPECT_NE(grid->snapshot(), nullptr); // five pages not read yet
+            // The scroll bar over every page, the first line staying current.
+            QScrollBar* bar = grid->view()->verticalScrollBar();
+            for (int page = 1; page * reports::ReportGrid::PageRows < Lines; ++page) {
+                EXPECT_NE(grid->snapshot(), nullptr) << page;
+                top = page * reports::ReportGrid::PageRows;
+                bar->setValue(top);
+                QApplication::processEvents();
+            }
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->snapshot() == nullptr; }, 5000));
+        EXPECT_EQ(data.recordset().count(), c.upTo);
+        // Where the view stood, on the line that was current.
+        QApplication::processEvents();
+        EXPECT_EQ(grid->view()->rowAt(0), top);
+        EXPECT_EQ(grid->view()->currentIndex().row(), 0);
+        EXPECT_EQ(current.text(), atDisplay.first().section(u' ', 0, 0));
+
+        // The book changes beside it: the save waits for nothing and the WAL is emptied whole.
+        db::Connection& main = parent->KLVXconn;
+        main.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+        EXPECT_NO_THROW({
+            db::Transaction save(main);
+            main.execute(QStringLiteral("DELETE FROM PageLines WHERE id % 10 = 3"));
+            main.execute(QStringLiteral("UPDATE PageLines SET a = IFNULL(a, 0) + 10000"));
+            save.commit();
+        });
+        const db::ResultSet checkpoint = main.select(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        EXPECT_EQ(checkpoint.rows.at(0).at(0).toInt(), 0);
+        EXPECT_EQ(QFileInfo(db.path() + QStringLiteral("-wal")).size(), 0);
+        ASSERT_NE(book(), atDisplay);
+
+        seen.clear();
+        key(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(current.text(), atDisplay.last().section(u' ', 0, 0));
+        key(Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(current.text(), atDisplay.first().section(u' ', 0, 0));
+        EXPECT_EQ(shown(), atDisplay);
+        EXPECT_EQ(total->text(), totalAtDisplay);
+        ASSERT_TRUE(grid->fetchAll());
+        db::Recordset printed = data.recordset().clone();
+        QStringList printedLines;
+        for (bool on = printed.first(); on; on = printed.next())
+            printedLines << printed.text("id") + u' ' + printed.text("a");
+        EXPECT_EQ(printedLines, atDisplay);
+        EXPECT_TRUE(seen.empty());
+
+        // Put back for the next case.
+        db.conn().execute(QStringLiteral("DELETE FROM PageLines"));
+        db.conn().execute(QStringLiteral("DROP TABLE PageLines"));
+        makeLines(db.conn(), Lines);
+    }
+    EXPECT_EQ(svc.messages().size(), 0);
+}
+
+// A book refused WAL: a held read would keep every save waiting, so the Display reads every
+// line at once and lets its snapshot go before it returns. The grid shows the lines, count and
+// totals of its Display while a save goes on at once beside it.
+TEST_F(PagedGrid, WithoutWalTheDisplayReadsEveryLineAndHoldsNoRead)
+{
+    grid.reset();
+    parent.reset();
+    const fixtures::NoSharedMemory noSharedMemory;
+    fixtures::NoSharedMemory::reopen(db.conn());
+    PagedGrid::SetUpWindows();
+    ASSERT_FALSE(parent->KLVXconn.walGranted());
+
+    const reports::PagedQuery q{QStringLiteral("SELECT id, d, a FROM PageLines"),
+                                {},
+                                {{QStringLiteral("d")}, {QStringLiteral("id")}}};
+    // "id a" of every line in the report's order, by plain SQL.
+    QStringList atDisplay;
+    db.conn().forEachRow(QStringLiteral("SELECT id, a FROM PageLines ORDER BY d, id"), {},
+                         [&](const std::vector<QVariant>& r) {
+                             atDisplay << r[0].toString() + u' ' + r[1].toString();
+                             return true;
+                         });
+    const qint64 sum = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
+    ASSERT_TRUE(reports::ReportGridPages(*parent, data, *grid, q, reports::linesTotalsQuery(q, {QStringLiteral("a")}),
+                                         {total}, QStringLiteral("0"), QStringLiteral("Lines")));
+    EXPECT_EQ(grid->snapshot(), nullptr);
+    EXPECT_EQ(data.recordset().count(), Lines);
+
+    db::Connection& main = parent->KLVXconn;
+    main.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    EXPECT_NO_THROW(main.execute(QStringLiteral("UPDATE PageLines SET a = IFNULL(a, 0) + 10000")));
+    EXPECT_NO_THROW(main.execute(QStringLiteral("DELETE FROM PageLines WHERE id > 1000")));
+
+    EXPECT_EQ(grid->view()->model()->rowCount(), Lines);
+    EXPECT_EQ(total->text(), QString::number(sum / 10000));
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(current.text(), atDisplay.last().section(u' ', 0, 0));
+    QStringList shown;
+    for (int r = 0; r < Lines; ++r)
+        shown << cell(r) + u' ' + cell(r, 2);
+    EXPECT_EQ(shown, atDisplay);
+    ASSERT_TRUE(grid->fetchAll());
+    EXPECT_EQ(data.recordset().count(), Lines);
     EXPECT_EQ(svc.messages().size(), 0);
 }
 
