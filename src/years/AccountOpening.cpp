@@ -49,6 +49,23 @@ std::vector<AccountOpeningLine> readAccountOpening(db::Connection& conn, qint64 
 
 void saveAccountOpening(db::Connection& conn, qint64 tranNo, const std::vector<AccountOpeningLine>& lines)
 {
+    db::Transaction tx(conn);
+    // A party's opening invoices and bills make up its line's amount: when no line of the
+    // party stays, they go with it, or the save is refused while documents settle them.
+    QSet<qint64> staying;
+    for (const AccountOpeningLine& l : lines)
+        if (l.accCode != 0)
+            staying.insert(l.accCode);
+    std::vector<qint64> gone;
+    for (const auto& r : conn.select(QStringLiteral("SELECT PartyCode FROM AgingDr WHERE TranNo = ? "
+                                                    "UNION SELECT PartyCode FROM AgingCr WHERE TranNo = ?"),
+                                     {tranNo, tranNo})
+                             .rows)
+        if (!staying.contains(db::value::toInteger(r.at(0))))
+            gone.push_back(db::value::toInteger(r.at(0)));
+    if (!gone.empty())
+        deleteOpeningInvoices(conn, tranNo, gone);
+
     db::Recordset rs = db::Recordset::open(
         conn, QStringLiteral("SELECT * FROM SubTransactions WHERE TranNo = ? ORDER BY Serial"), {tranNo},
         db::EditTarget{QStringLiteral("SubTransactions"), {QStringLiteral("Serial")}}, db::WriteMode::Batch);
@@ -82,15 +99,14 @@ void saveAccountOpening(db::Connection& conn, qint64 tranNo, const std::vector<A
         rs.update();
     }
     rs.updateBatch();
+    tx.commit();
 }
 
 void deleteAccountOpening(db::Connection& conn, qint64 tranNo)
 {
     db::Transaction tx(conn);
-    refuseDeletingSettledOpenings(conn, tranNo);
+    deleteOpeningInvoices(conn, tranNo);
     conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ?"), {tranNo});
-    conn.execute(QStringLiteral("DELETE FROM AgingDr WHERE TranNo = ?"), {tranNo});
-    conn.execute(QStringLiteral("DELETE FROM AgingCr WHERE TranNo = ?"), {tranNo});
     tx.commit();
 }
 

@@ -34,12 +34,14 @@ std::vector<AccountOpeningLine> readAccountOpening(db::Connection& conn, qint64 
 // Writes the grid's lines in one batch: a line without an account is not stored (a stored one
 // is deleted, as is a stored line no longer in the grid); every other line is written on
 // `tranNo` with the description "Balance Brought Forward" and its amounts as they are (a line
-// may have neither; unequal totals are stored). The entry's header is not touched.
+// may have neither; unequal totals are stored). The entry's header is not touched. A party
+// left without any line loses its opening invoices and bills with it (deleteOpeningInvoices:
+// refused, nothing written, while documents not cancelled settle one). One transaction.
 void saveAccountOpening(db::Connection& conn, qint64 tranNo, const std::vector<AccountOpeningLine>& lines);
 
 // Deletes the entry's lines and its opening invoices and bills (AgingDr, AgingCr), in one
-// transaction; the entry's header stays. While documents not cancelled settle one of its
-// invoices or bills, nothing is deleted: vouchers::PostingRefused names them.
+// transaction; the entry's header stays. While documents not cancelled settle some of its
+// invoices or bills, nothing is deleted: vouchers::PostingRefused names each of them.
 void deleteAccountOpening(db::Connection& conn, qint64 tranNo);
 
 struct OpeningTotals {

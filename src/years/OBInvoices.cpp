@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace years {
@@ -146,8 +147,8 @@ OpeningInvoicesDialog::OpeningInvoicesDialog(shell::Parent& parent, OpeningSide 
 
     // Loading: the party's stored rows first, then blank lines up to 100.
     PartyTxt->setText(m_host.party.accName);
-    const std::vector<OpeningInvoice> stored =
-        readOpeningInvoices(m_parent.KLVXconn, side, m_host.tranNo, m_host.party.accCode);
+    m_stored = readOpeningInvoices(m_parent.KLVXconn, side, m_host.tranNo, m_host.party.accCode);
+    const std::vector<OpeningInvoice>& stored = m_stored;
     const QSignalBlocker block(InvoicesGrid);
     InvoicesGrid->setRowCount(std::max<int>(GridRows, int(stored.size())));
     for (int row = 0; row < InvoicesGrid->rowCount(); ++row)
@@ -192,7 +193,7 @@ bool OpeningInvoicesDialog::guardCell(int row, int column)
     return allowed;
 }
 
-std::vector<OpeningInvoice> OpeningInvoicesDialog::rows() const
+std::vector<OpeningInvoice> OpeningInvoicesDialog::rows(std::vector<int>* gridRows) const
 {
     std::vector<OpeningInvoice> out;
     for (int row = 0; row < InvoicesGrid->rowCount(); ++row) {
@@ -207,8 +208,11 @@ std::vector<OpeningInvoice> OpeningInvoicesDialog::rows() const
         r.date = invoiceDate(text(1)).value_or(QDate());
         if (!text(2).isEmpty())
             r.amount = text::numericAmount(text(2));
-        if (r.serial != 0 || !r.number.isEmpty() || !text(1).isEmpty() || !text(2).isEmpty())
+        if (r.serial != 0 || !r.number.isEmpty() || !text(1).isEmpty() || !text(2).isEmpty()) {
             out.push_back(r);
+            if (gridRows)
+                gridRows->push_back(row);
+        }
     }
     return out;
 }
@@ -222,9 +226,32 @@ void OpeningInvoicesDialog::TotalValue()
     Tot->setText(text::formatNumber(total, u"0.00; (0.00)"));
 }
 
+// Two rows of one invoice are refused before the save, with the focus on the row typed or
+// changed into the other: the later one unless only the earlier was changed.
+bool OpeningInvoicesDialog::refuseRepeatedInvoice()
+{
+    std::vector<int> gridRows;
+    const std::vector<OpeningInvoice> typed = rows(&gridRows);
+    const auto repeated = repeatedInvoice(m_side, typed);
+    if (!repeated)
+        return false;
+    const auto asStored = [this](const OpeningInvoice& r) {
+        return r.serial != 0 && std::any_of(m_stored.begin(), m_stored.end(), [&r](const OpeningInvoice& s) {
+                   return s.serial == r.serial && s.number == r.number && s.date == r.date;
+               });
+    };
+    const std::size_t shown = asStored(typed[repeated->second]) && !asStored(typed[repeated->first])
+        ? repeated->first
+        : repeated->second;
+    ui::messageBox(repeatedInvoiceMessage(typed[shown]), QStringLiteral("Cannot Save"), ui::Icon::Information);
+    InvoicesGrid->setCurrentCell(gridRows[shown], 0);
+    InvoicesGrid->setFocus();
+    return true;
+}
+
 void OpeningInvoicesDialog::SaveBttn_Click()
 {
-    if (!ui::CellRefusals::readyToSave(this))
+    if (!ui::CellRefusals::readyToSave(this) || refuseRepeatedInvoice())
         return;
     SavedOpeningInvoices saved;
     try {

@@ -64,11 +64,14 @@ public slots:
 
 private:
     bool guardCell(int row, int column);
-    std::vector<OpeningInvoice> rows() const;
+    // The rows to save; `gridRows` gets each one's row in the grid.
+    std::vector<OpeningInvoice> rows(std::vector<int>* gridRows = nullptr) const;
+    bool refuseRepeatedInvoice();
 
     shell::Parent& m_parent;
     OpeningSide m_side;
     Host m_host;
+    std::vector<OpeningInvoice> m_stored; // as loaded
 };
 
 // The two dialogs by their names.

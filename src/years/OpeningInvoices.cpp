@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
+#include "platform/text/Format.h"
 #include "vouchers/common/AgingBalance.h"
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/Settlements.h"
@@ -28,6 +29,23 @@ bool filled(const OpeningInvoice& r)
     return !r.number.isEmpty() && r.date.isValid();
 }
 
+// The stored DocNo: the typed number of an invoice, 1 for every bill.
+qint64 docNoOf(OpeningSide side, const OpeningInvoice& r)
+{
+    return side == OpeningSide::Payables ? qint64(1) : qint64(text::numericValue(r.number).value_or(0));
+}
+
+// A supplier's number as the book's NOCASE column compares it: ASCII letters of either case
+// alike, every other character as it is.
+QString nocase(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return out;
+}
+
 using vouchers::AgingLedger;
 using vouchers::SettledIdentity;
 
@@ -39,7 +57,8 @@ AgingLedger ledgerOf(OpeningSide side)
 bool sameIdentity(const SettledIdentity& a, const SettledIdentity& b)
 {
     return a.docNo == b.docNo && a.tranDate == b.tranDate && a.partyCode == b.partyCode && a.fyid == b.fyid &&
-           a.vendorInvNo.isNull() == b.vendorInvNo.isNull() && a.vendorInvNo.toString() == b.vendorInvNo.toString();
+           a.vendorInvNo.isNull() == b.vendorInvNo.isNull() &&
+           nocase(a.vendorInvNo.toString()) == nocase(b.vendorInvNo.toString());
 }
 
 // The rows of the aging table that name `k`, written by documents other than its opening
@@ -90,12 +109,19 @@ QString openingCaption(const SettledIdentity& k)
     return QStringLiteral("Opening Invoice No. ") + QString::number(k.docNo);
 }
 
-// Refuses `change` to the opening invoice `k` when documents not cancelled settle it.
-void refuseWhenSettled(db::Connection& conn, const SettledIdentity& k, vouchers::SettledChange change)
+// Why `change` to the opening invoice `k` is refused: documents not cancelled settle it.
+// Empty when none does.
+QString settledRefusalOf(db::Connection& conn, const SettledIdentity& k, vouchers::SettledChange change)
 {
     const std::vector<vouchers::Settlement> settlements = vouchers::settlementsOf(conn, k);
-    if (!settlements.empty())
-        throw vouchers::PostingRefused(vouchers::settledRefusal(openingCaption(k), k.ledger, change, settlements));
+    return settlements.empty() ? QString()
+                               : vouchers::settledRefusal(openingCaption(k), k.ledger, change, settlements);
+}
+
+void refuseWhenSettled(db::Connection& conn, const SettledIdentity& k, vouchers::SettledChange change)
+{
+    if (const QString refusal = settledRefusalOf(conn, k, change); !refusal.isEmpty())
+        throw vouchers::PostingRefused(refusal);
 }
 
 } // namespace
@@ -139,6 +165,27 @@ bool validInvoiceAmount(const QString& text)
     return v && *v <= text::Money::units(99999999);
 }
 
+std::optional<RepeatedInvoice> repeatedInvoice(OpeningSide side, const std::vector<OpeningInvoice>& rows)
+{
+    std::map<std::pair<QString, QDate>, std::size_t> seen;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OpeningInvoice& r = rows[i];
+        if (!filled(r))
+            continue;
+        const QString number = side == OpeningSide::Payables ? nocase(r.number) : QString::number(docNoOf(side, r));
+        const auto [earlier, added] = seen.emplace(std::pair{number, r.date}, i);
+        if (!added)
+            return RepeatedInvoice{earlier->second, i};
+    }
+    return std::nullopt;
+}
+
+QString repeatedInvoiceMessage(const OpeningInvoice& row)
+{
+    return QStringLiteral("Invoice No. %1 of %2 is entered twice. Give each invoice its own number or date.")
+        .arg(row.number, text::formatDate(row.date, u"dd-MM-yyyy"));
+}
+
 SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side, qint64 tranNo, int fyid,
                                          const PartyLine& line, const std::vector<OpeningInvoice>& rows)
 {
@@ -155,9 +202,8 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
         k.vendorInvNo = payables ? invNo : QVariant();
         return k;
     };
-    const auto docNoOf = [payables](const OpeningInvoice& r) {
-        return payables ? qint64(1) : qint64(text::numericValue(r.number).value_or(0));
-    };
+    if (const auto repeated = repeatedInvoice(side, rows))
+        throw vouchers::PostingRefused(repeatedInvoiceMessage(rows.at(repeated->second)));
     db::Transaction tx(conn);
     // The party's stored rows with the number and date that settlements name them by.
     std::map<qint64, SettledIdentity> before;
@@ -179,7 +225,7 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
         const bool keeps = r.serial != 0 && before.count(r.serial) && !kept.contains(r.serial);
         if (keeps)
             kept.insert(r.serial);
-        after.push_back({keeps ? r.serial : 0, identity(docNoOf(r), r.date, r.number, fyid)});
+        after.push_back({keeps ? r.serial : 0, identity(docNoOf(side, r), r.date, r.number, fyid)});
     }
     // The written rows that will have `k`; `unchangedOnly`: those that have it already.
     const auto holders = [&](const SettledIdentity& k, bool unchangedOnly) {
@@ -218,7 +264,7 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
             continue;
         const text::Money amount = r.amount.value_or(text::Money());
         saved.total += amount;
-        const QVariant docNo = docNoOf(r);
+        const QVariant docNo = docNoOf(side, r);
         db::Params values{tranNo, docNo, docNo, r.date, r.date, line.accCode, QVariant::fromValue(amount), fyid};
         QStringList columns{QStringLiteral("TranNo"), QStringLiteral("DocNo"), QStringLiteral("DocNo2"),
                             QStringLiteral("TranDate"), QStringLiteral("TranDate2"), QStringLiteral("PartyCode"),
@@ -275,12 +321,29 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
     return saved;
 }
 
-void refuseDeletingSettledOpenings(db::Connection& conn, qint64 tranNo)
+void deleteOpeningInvoices(db::Connection& conn, qint64 tranNo, const std::optional<std::vector<qint64>>& parties)
 {
+    const auto included = [&parties](qint64 party) {
+        return !parties || std::find(parties->begin(), parties->end(), party) != parties->end();
+    };
+    QStringList refusals;
     for (const AgingLedger ledger : {AgingLedger::Receivables, AgingLedger::Payables})
         for (const SettledIdentity& k : vouchers::settledIdentities(conn, ledger, tranNo))
-            if (!anyNaming(conn, k, true, true))
-                refuseWhenSettled(conn, k, vouchers::SettledChange::Delete);
+            if (included(k.partyCode) && !anyNaming(conn, k, true, true))
+                refusals << settledRefusalOf(conn, k, vouchers::SettledChange::Delete);
+    refusals.removeAll(QString());
+    refusals.removeDuplicates(); // an invoice stored twice is named once
+    if (!refusals.isEmpty())
+        throw vouchers::PostingRefused(refusals.join(QLatin1Char('\n')));
+    for (const OpeningSide side : {OpeningSide::Receivables, OpeningSide::Payables}) {
+        const QString table = tableOf(side);
+        if (!parties) {
+            conn.execute(QStringLiteral("DELETE FROM %1 WHERE TranNo = ?").arg(table), {tranNo});
+            continue;
+        }
+        for (const qint64 party : *parties)
+            conn.execute(QStringLiteral("DELETE FROM %1 WHERE TranNo = ? AND PartyCode = ?").arg(table), {tranNo, party});
+    }
 }
 
 } // namespace years

@@ -39,6 +39,18 @@ bool validInvoiceNumber(OpeningSide side, const QString& text);
 std::optional<QDate> invoiceDate(const QString& text);
 bool validInvoiceAmount(const QString& text);
 
+// Two filled rows (a number and a date) that name one invoice of the party: the same number
+// (receivables: as a number; payables: the supplier's number, ASCII letters of either case
+// alike, as the book compares them) and the same date. Their aging rows would each show the
+// invoice's whole balance. The first such pair, by index in `rows`.
+struct RepeatedInvoice {
+    std::size_t first = 0;
+    std::size_t second = 0;
+};
+std::optional<RepeatedInvoice> repeatedInvoice(OpeningSide side, const std::vector<OpeningInvoice>& rows);
+// "Invoice No. 24 of 01-07-2026 is entered twice. Give each invoice its own number or date."
+QString repeatedInvoiceMessage(const OpeningInvoice& row);
+
 // The party's opening line in the account grid: a stored line (its Serial) or a new one.
 struct PartyLine {
     qint64 serial = 0;
@@ -62,13 +74,16 @@ struct SavedOpeningInvoices {
 // documents not cancelled settle is refused (vouchers::PostingRefused, naming them) when it
 // would be deleted, or renamed onto an invoice the party already has, unless another invoice
 // of the year keeps its old number and date. A new amount is taken whatever is settled.
+// Rows that repeat an invoice (repeatedInvoice) are refused with repeatedInvoiceMessage.
 // Throws on failure or refusal, writing nothing.
 SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side, qint64 tranNo, int fyid,
                                          const PartyLine& line, const std::vector<OpeningInvoice>& rows);
 
-// Throws vouchers::PostingRefused, naming the settling documents, when an opening invoice or
-// bill of entry `tranNo` is settled by documents not cancelled and no other invoice of the
-// year keeps its number and date: the entry's rows cannot all be deleted then.
-void refuseDeletingSettledOpenings(db::Connection& conn, qint64 tranNo);
+// Deletes the opening invoices and bills of entry `tranNo`: all of them, or those of
+// `parties` only. Refused (vouchers::PostingRefused, nothing deleted) while documents not
+// cancelled settle one of them that no other invoice of the year keeps the number and date
+// of; the message names every such invoice or bill with its settling documents, one a line.
+// Meant inside the caller's transaction.
+void deleteOpeningInvoices(db::Connection& conn, qint64 tranNo, const std::optional<std::vector<qint64>>& parties = {});
 
 } // namespace years

@@ -2,6 +2,7 @@
 
 #include "YearsWindowFixture.h"
 
+#include "vouchers/common/Posting.h"
 #include "years/OBInvoices.h"
 #include "years/OpeningInvoices.h"
 
@@ -197,6 +198,39 @@ TEST_F(OpeningInvoicesTest, CancelStoresNothingAndManyRowsGetNoBlanks)
 
 // Receipt 7 settles invoice 23 in part. Each row of the table is one save of the customer's
 // rows; afterwards the receipt's row names the invoice it settles.
+// One invoice on two rows is refused before anything is written, by the save itself too:
+// invoice numbers compared as numbers, a supplier's number in either case of its letters.
+TEST_F(OpeningInvoicesTest, OneInvoiceOnTwoRowsIsRefused)
+{
+    struct Case {
+        OpeningSide side;
+        QString first;
+        QString second;
+        const char* message;
+    };
+    const Case cases[] = {
+        {OpeningSide::Receivables, "7", "07",
+         "Invoice No. 07 of 10-05-2026 is entered twice. Give each invoice its own number or date."},
+        {OpeningSide::Payables, "Ab-7", "aB-7",
+         "Invoice No. aB-7 of 10-05-2026 is entered twice. Give each invoice its own number or date."},
+    };
+    const QString stored = QStringLiteral("SELECT (SELECT COUNT(*) FROM AgingDr) + (SELECT COUNT(*) FROM AgingCr) + "
+                                          "(SELECT COUNT(*) FROM SubTransactions)");
+    const int before = count(stored);
+    for (const Case& c : cases) {
+        const std::vector<OpeningInvoice> rows = {{0, c.first, QDate(2026, 5, 10), Money::units(5)},
+                                                  {0, QStringLiteral("8"), QDate(2026, 5, 10), Money::units(6)},
+                                                  {0, c.second, QDate(2026, 5, 10), Money::units(7)}};
+        try {
+            years::saveOpeningInvoices(db.conn(), c.side, opening, 1, {0, customer, QStringLiteral("City Stores")}, rows);
+            ADD_FAILURE() << c.message;
+        } catch (const vouchers::PostingRefused& e) {
+            EXPECT_EQ(e.reason(), QString::fromUtf8(c.message));
+        }
+    }
+    EXPECT_EQ(count(stored), before);
+}
+
 TEST_F(OpeningInvoicesTest, SettlementsFollowTheirInvoiceAcrossOneSave)
 {
     struct Case {

@@ -1,6 +1,6 @@
 // Opening invoices and bills that documents of the year settle, changed through the accounts
-// opening balances window: a new number, date or amount; the row deleted; the opening balances
-// deleted; the balances imported again. Settlements name an invoice by its number, date,
+// opening balances window: a new number, date or amount; one invoice on two rows; the row
+// deleted; the party's line deleted; the opening balances deleted; the balances imported again. Settlements name an invoice by its number, date,
 // party and year, so each change either takes them along or is refused, naming them; after
 // every case each party's aging agrees with its ledger in both years.
 
@@ -23,7 +23,21 @@ using yearstest::YearsWindowTest;
 namespace {
 
 enum class Side { Customers, Vendors };
-enum class Change { AsIs, Rename, Redate, Amount, RenameOntoAnother, DeleteRow, DeleteOpening, ImportAgain, SavedThenImported };
+enum class Change {
+    AsIs,
+    Rename,
+    Redate,
+    Amount,
+    RenameOntoAnother,
+    TypedTwice,
+    RenameOntoMoved,
+    DeleteRow,
+    DeleteLine,
+    DeleteOpening,
+    ImportAgain,
+    SavedThenImported,
+    SavedThenRelettered
+};
 
 struct Case {
     const char* name;
@@ -32,6 +46,7 @@ struct Case {
     Change change;
     const char* message; // the refusal shown; empty when the change is taken
     QStringList aging;   // the side's invoices afterwards: "serial|vendor no.|date|amount|settled|balance"
+    int focusedRow = -1; // the dialog's row with the focus after its refusal; -1: not looked at
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -193,6 +208,7 @@ protected:
             QTest::mouseClick(dialog.SaveBttn, Qt::LeftButton);
             if (dialog.isVisible()) {
                 refusedDialogStayedOpen = true;
+                focusedRow = dialog.focusWidget() == dialog.InvoicesGrid ? dialog.InvoicesGrid->currentRow() : -1;
                 QTest::mouseClick(dialog.CancelBttn, Qt::LeftButton);
             }
             return dialog.result();
@@ -243,6 +259,7 @@ protected:
     qint64 customer = 0;
     qint64 vendor = 0;
     bool refusedDialogStayedOpen = false;
+    int focusedRow = -1;
 };
 
 TEST_P(SettledOpenings, ChangedThroughTheWindow)
@@ -277,6 +294,20 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
             EXPECT_TRUE(typeCell(d, 0, 1, customers ? QStringLiteral("12-06-2026") : QStringLiteral("13-06-2026")));
         });
         break;
+    case Change::TypedTwice: // the second invoice again, on a new row; a supplier's number in other letters
+        pendingInvoices(customers, [&](years::OpeningInvoicesDialog& d) {
+            EXPECT_TRUE(typeCell(d, 2, 0, customers ? QStringLiteral("24") : QStringLiteral("b-24")));
+            EXPECT_TRUE(typeCell(d, 2, 1, customers ? QStringLiteral("12-06-2026") : QStringLiteral("13-06-2026")));
+            EXPECT_TRUE(typeCell(d, 2, 2, QStringLiteral("1000")));
+        });
+        break;
+    case Change::RenameOntoMoved: // onto the second invoice's number and date, the second renamed 25
+        pendingInvoices(customers, [&](years::OpeningInvoicesDialog& d) {
+            EXPECT_TRUE(typeCell(d, 0, 0, customers ? QStringLiteral("24") : QStringLiteral("B-24")));
+            EXPECT_TRUE(typeCell(d, 0, 1, customers ? QStringLiteral("12-06-2026") : QStringLiteral("13-06-2026")));
+            EXPECT_TRUE(typeCell(d, 1, 0, customers ? QStringLiteral("25") : QStringLiteral("B-25")));
+        });
+        break;
     case Change::DeleteRow:
         pendingInvoices(customers, [&](years::OpeningInvoicesDialog& d) {
             ASSERT_EQ(d.InvoicesGrid->item(0, 0)->text(), first);
@@ -286,12 +317,31 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
             EXPECT_EQ(d.InvoicesGrid->item(0, 0)->text(), customers ? QStringLiteral("24") : QStringLiteral("B-24"));
         });
         break;
+    case Change::DeleteLine: {
+        const QString code = QString::number(customers ? customer : vendor);
+        int row = 0;
+        while (row < form->Lines->Lines->rowCount() && form->Lines->Lines->line(row).code != code)
+            ++row;
+        ASSERT_LT(row, form->Lines->Lines->rowCount());
+        form->Grid->setFocus();
+        form->Grid->setCurrentIndex(form->Lines->Lines->index(row, 0));
+        QTest::keyClick(form->Grid, Qt::Key_Delete);
+        EXPECT_NE(form->Lines->Lines->line(row).code, code);
+        QTest::mouseClick(form->SaveBttn, Qt::LeftButton);
+        break;
+    }
     case Change::DeleteOpening:
         svc.queueAnswer(ui::Button::Yes);
         QTest::mouseClick(form->DelBttn, Qt::LeftButton);
         break;
     case Change::ImportAgain:
         importBalances();
+        break;
+    case Change::SavedThenRelettered: // the same supplier's number in other letters
+        pendingInvoices(customers, [](years::OpeningInvoicesDialog&) {});
+        pendingInvoices(customers, [&](years::OpeningInvoicesDialog& d) {
+            EXPECT_TRUE(typeCell(d, 0, 0, QStringLiteral("b-23")));
+        });
         break;
     case Change::SavedThenImported:
         pendingInvoices(customers, [](years::OpeningInvoicesDialog&) {});
@@ -302,11 +352,15 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
     EXPECT_EQ(svc.unansweredQuestions(), 0);
     const bool refused = *c.message != '\0';
     const bool deletingOpening = c.change == Change::DeleteOpening;
+    const bool inDialog = !deletingOpening && c.change != Change::DeleteLine;
     const ui::ShownMessage shown = svc.lastMessage();
     if (refused) {
         EXPECT_EQ(shown.text, QString::fromUtf8(c.message));
         EXPECT_EQ(shown.title, deletingOpening ? QStringLiteral("Cannot Delete") : QStringLiteral("Cannot Save"));
-        EXPECT_EQ(refusedDialogStayedOpen, !deletingOpening);
+        EXPECT_EQ(refusedDialogStayedOpen, inDialog);
+        if (c.focusedRow >= 0) {
+            EXPECT_EQ(focusedRow, c.focusedRow);
+        }
         EXPECT_EQ(openingEntry(), entryBefore); // nothing written
     } else {
         EXPECT_NE(shown.title, QStringLiteral("Cannot Save")) << shown.text.toStdString();
@@ -330,6 +384,16 @@ const char* const InvoiceDeleted = "Opening Invoice No. 23 cannot be deleted: Cu
                                    "No. 2 settle it. Delete those or take this invoice out of them first.";
 const char* const BillDeleted = "Opening Bill No. B-23 cannot be deleted: Vendor Payment No. 3 and Purchase Return "
                                 "No. 2 settle it. Delete those or take this bill out of them first.";
+// Every settled one of the party's, or of the entry's, each with what settles it.
+const char* const BothInvoicesDeleted =
+    "Opening Invoice No. 23 cannot be deleted: Customer Receipt No. 3 and Sale Return No. 2 settle it. Delete those or "
+    "take this invoice out of them first.\nOpening Invoice No. 24 cannot be deleted: Customer Receipt No. 3 settles it. "
+    "Delete it or take this invoice out of it first.";
+const char* const BothBillsDeleted =
+    "Opening Bill No. B-23 cannot be deleted: Vendor Payment No. 3 and Purchase Return No. 2 settle it. Delete those or "
+    "take this bill out of them first.\nOpening Bill No. B-24 cannot be deleted: Vendor Payment No. 3 settles it. "
+    "Delete it or take this bill out of it first.";
+const char* const InvoiceTwice = "Invoice No. 24 of 12-06-2026 is entered twice. Give each invoice its own number or date.";
 
 const Case Cases[] = {
     // Saved as it stands: an opening bill is numbered 1, and its payments follow it.
@@ -358,25 +422,44 @@ const Case Cases[] = {
      {"23||2026-05-10|100000.00|105000.00|-5000.00", SettledInvoices[1]}},
     {"vendor_amount_below_settled", Side::Vendors, true, Change::Amount, "",
      {"1|B-23|2026-05-11|60000.00|70000.00|-10000.00", "1|B-24|2026-06-13|30000.00|20000.00|10000.00"}},
-    // Onto the number and date of the party's other invoice the settlements cannot follow.
-    {"customer_renamed_onto_another_settled", Side::Customers, true, Change::RenameOntoAnother,
+    // One invoice on two rows, renamed onto the other or typed again, is refused whatever
+    // settles it; the focus goes to the row that was changed or typed.
+    {"customer_renamed_onto_another_settled", Side::Customers, true, Change::RenameOntoAnother, InvoiceTwice,
+     SettledInvoices, 0},
+    {"customer_renamed_onto_another", Side::Customers, false, Change::RenameOntoAnother, InvoiceTwice, Invoices, 0},
+    {"vendor_renamed_onto_another_settled", Side::Vendors, true, Change::RenameOntoAnother,
+     "Invoice No. B-24 of 13-06-2026 is entered twice. Give each invoice its own number or date.", SettledBills, 0},
+    {"vendor_renamed_onto_another", Side::Vendors, false, Change::RenameOntoAnother,
+     "Invoice No. B-24 of 13-06-2026 is entered twice. Give each invoice its own number or date.", Bills, 0},
+    {"customer_typed_twice", Side::Customers, false, Change::TypedTwice, InvoiceTwice, Invoices, 2},
+    {"vendor_typed_twice_in_other_letters", Side::Vendors, true, Change::TypedTwice,
+     "Invoice No. b-24 of 13-06-2026 is entered twice. Give each invoice its own number or date.", SettledBills, 2},
+    // Onto a number and date that settlements name, moving on with their invoice: refused,
+    // the settlements not following there. A carried bill is named by its own serial, not
+    // the dialog's 1, so its settlements leave no name behind, and both follow.
+    {"customer_renamed_onto_a_moved_one_settled", Side::Customers, true, Change::RenameOntoMoved,
      "Opening Invoice No. 23 cannot be given a number and date already in use: Customer Receipt No. 3 and Sale "
      "Return No. 2 settle it. Delete those or take this invoice out of them first.",
      SettledInvoices},
-    {"vendor_renamed_onto_another_settled", Side::Vendors, true, Change::RenameOntoAnother,
-     "Opening Bill No. B-23 cannot be given a number and date already in use: Vendor Payment No. 3 and Purchase "
-     "Return No. 2 settle it. Delete those or take this bill out of them first.",
-     SettledBills},
+    {"customer_renamed_onto_a_moved_one", Side::Customers, false, Change::RenameOntoMoved, "",
+     {"24||2026-06-12|105000.00|0.00|105000.00", "25||2026-06-12|109500.00|0.00|109500.00"}},
+    {"vendor_renamed_onto_a_moved_one_settled", Side::Vendors, true, Change::RenameOntoMoved, "",
+     {"1|B-24|2026-06-13|70000.00|70000.00|0.00", "1|B-25|2026-06-13|30000.00|20000.00|10000.00"}},
     // Deleting the row.
     {"customer_row_deleted_settled", Side::Customers, true, Change::DeleteRow, InvoiceDeleted, SettledInvoices},
     {"customer_row_deleted", Side::Customers, false, Change::DeleteRow, "", {Invoices[1]}},
     {"vendor_row_deleted_settled", Side::Vendors, true, Change::DeleteRow, BillDeleted, SettledBills},
     {"vendor_row_deleted", Side::Vendors, false, Change::DeleteRow, "", {"1|B-24|2026-06-13|30000.00|0.00|30000.00"}},
+    // Deleting the party's line in the grid takes its invoices along.
+    {"customer_line_deleted_settled", Side::Customers, true, Change::DeleteLine, BothInvoicesDeleted, SettledInvoices},
+    {"customer_line_deleted", Side::Customers, false, Change::DeleteLine, "", {}},
+    {"vendor_line_deleted_settled", Side::Vendors, true, Change::DeleteLine, BothBillsDeleted, SettledBills},
+    {"vendor_line_deleted", Side::Vendors, false, Change::DeleteLine, "", {}},
     // Deleting the opening balances.
-    {"customer_opening_deleted_settled", Side::Customers, true, Change::DeleteOpening, InvoiceDeleted,
+    {"customer_opening_deleted_settled", Side::Customers, true, Change::DeleteOpening, BothInvoicesDeleted,
      SettledInvoices},
     {"customer_opening_deleted", Side::Customers, false, Change::DeleteOpening, "", {}},
-    {"vendor_opening_deleted_settled", Side::Vendors, true, Change::DeleteOpening, BillDeleted, SettledBills},
+    {"vendor_opening_deleted_settled", Side::Vendors, true, Change::DeleteOpening, BothBillsDeleted, SettledBills},
     {"vendor_opening_deleted", Side::Vendors, false, Change::DeleteOpening, "", {}},
     // Importing again adds the carried balances onto the same invoices, once each.
     {"customer_imported_again_settled", Side::Customers, true, Change::ImportAgain, "",
@@ -389,6 +472,10 @@ const Case Cases[] = {
     // vendor invoice number and date.
     {"vendor_saved_then_imported_again_settled", Side::Vendors, true, Change::SavedThenImported, "",
      {"1|B-23|2026-05-11|140000.00|70000.00|70000.00", "1|B-24|2026-06-13|60000.00|20000.00|40000.00"}},
+    // The book takes a supplier's number in other letters for the same: the payments stay
+    // with the bill.
+    {"vendor_saved_then_relettered_settled", Side::Vendors, true, Change::SavedThenRelettered, "",
+     {"1|b-23|2026-05-11|70000.00|70000.00|0.00", "1|B-24|2026-06-13|30000.00|20000.00|10000.00"}},
     {"vendor_imported_again", Side::Vendors, false, Change::ImportAgain, "",
      {"23|B-23|2026-05-11|140000.00|0.00|140000.00", "24|B-24|2026-06-13|60000.00|0.00|60000.00"}},
 };
