@@ -8,6 +8,7 @@
 #include "platform/text/Words.h"
 #include "vouchers/common/DocumentTotals.h"
 #include "vouchers/common/OpenDocuments.h"
+#include "vouchers/common/Settlements.h"
 
 #include <cstdint>
 #include <limits>
@@ -416,7 +417,36 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
             return v;
         }
     }
+    // Out of cancellation its rows settle again: each must still name an invoice or bill of
+    // the party. One deleted, cancelled or given to another party meanwhile would leave the
+    // amount settling nothing, the aging apart from the ledger.
+    if (saved && saved->cancelled && !e.cancel) {
+        for (int i = 0; i < int(e.rows.size()); ++i) {
+            const SettlementRow& r = e.rows[std::size_t(i)];
+            if (!r.named)
+                continue;
+            SettledIdentity settled;
+            settled.ledger = kind.kind->aging;
+            settled.docNo = kind.receipt ? r.docNo.toLongLong() : r.billDocNo;
+            settled.tranDate = r.tranDate;
+            settled.partyCode = e.partyCode.toLongLong();
+            settled.fyid = session.fyid;
+            if (!settledStands(conn, settled)) {
+                RecPayValidation v = refuse(goneSettledText(kind, r.docNo));
+                v.focusRow = i;
+                return v;
+            }
+        }
+    }
     return {};
+}
+
+QString goneSettledText(const CashBankKind& kind, const QString& docNo)
+{
+    const QString noun = kind.receipt ? QStringLiteral("receipt") : QStringLiteral("payment");
+    return kind.belongsPrefix + docNo + QStringLiteral(" that this ") + noun +
+           QStringLiteral(" settles has been deleted, cancelled or given to another party. Take it out of this ") +
+           noun + QStringLiteral(" or leave the ") + noun + QStringLiteral(" cancelled.");
 }
 
 QString unnamedRowText(const CashBankKind& kind, int row)

@@ -51,6 +51,20 @@ std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger
     return out;
 }
 
+bool settledStands(db::Connection& conn, const SettledIdentity& settled)
+{
+    const std::vector<int> own = originatingKinds(settled.ledger);
+    if (own.empty())
+        return false;
+    return !conn.select(QStringLiteral("SELECT 1 FROM ") + agingTable(settled.ledger) +
+                            QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
+                                           "WHERE a.PartyCode = ? AND a.DocNo = ? AND a.TranDate IS ? AND a.FYID = ? "
+                                           "AND a.TranType IN (?, ?, ?) AND t.Cancel = 0 LIMIT 1"),
+                        {settled.partyCode, settled.docNo, dateOrNull(settled.tranDate), settled.fyid, own.at(0),
+                         own.at(1), own.at(2)})
+                .rows.empty();
+}
+
 std::vector<Settlement> settlementsOf(db::Connection& conn, const SettledIdentity& settled)
 {
     const std::vector<int> own = originatingKinds(settled.ledger);

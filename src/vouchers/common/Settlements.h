@@ -39,6 +39,12 @@ struct SettledIdentity {
 // an opening entry), by row serial.
 std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger ledger, qint64 tranNo);
 
+// Whether an invoice or bill that is not cancelled (or an opening one) holds `settled`'s
+// serial, date, party and year, so that a settlement row naming it settles something. The
+// vendor invoice number is not compared: a payment's row takes the bill's own as it is
+// written.
+bool settledStands(db::Connection& conn, const SettledIdentity& settled);
+
 // A document settling an invoice or bill.
 struct Settlement {
     qint64 tranNo = 0;

@@ -9,6 +9,8 @@
 #include "fixtures/AgingAgreement.h"
 #include "vouchers/common/RecordCycle.h"
 
+#include <optional>
+
 namespace {
 
 using namespace vouchers;
@@ -323,5 +325,146 @@ TEST_F(SettledChangeFixture, ARefusedDeleteLeavesTheSerialTaken)
     EXPECT_EQ(balanceOf(AgingLedger::Receivables, made), QStringLiteral("13||5000.00|400.00|4600.00"));
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 }
+
+// A receipt or payment cancelled in its window and brought back: retrieved, Cancel unticked by
+// keyboard and saved. Its settlement rows count again and the document it settles refuses a
+// delete again. When that document was deleted, cancelled or given to another party while the
+// receipt or payment stood cancelled, the untick is refused (nothing written, the line
+// focused); deleting the line lets it through.
+struct UncancelCase {
+    const char* name;
+    Settled settled;
+    std::optional<Change> meanwhile; // done to the settled document while the settler is cancelled
+    const char* refusal;             // of the untick; "" when it goes through
+    const char* settlement;          // the settler's row once it is live again; "" for none
+    const char* sums;                // the settled document's own aging row then
+};
+
+void PrintTo(const UncancelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UncancelTest : public SettledChangeFixture, public ::testing::WithParamInterface<UncancelCase> {
+protected:
+    qint64 cancelled(qint64 tranNo)
+    {
+        return count(QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {tranNo});
+    }
+
+    // Cancel unticked (or ticked) by keyboard on the shown document, saved by Ctrl+S; the
+    // message shown, "" when none.
+    QString toggleAndSave(CashBankForm* f)
+    {
+        svc.clearRecords();
+        f->CancelOption->setFocus();
+        QTest::keyClick(f->CancelOption, Qt::Key_Space);
+        QTest::keyClick(f->CancelOption, Qt::Key_S, Qt::ControlModifier);
+        return svc.messages().isEmpty() ? QString() : lastMessage();
+    }
+};
+
+TEST_P(UncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItSettledIsGone)
+{
+    const UncancelCase& c = GetParam();
+    const bool bill = purchase(c.settled);
+    const qint64 made = make(c.settled);
+    ASSERT_NE(made, 0);
+    const QString serial = header(made).section(QLatin1Char('|'), 0, 0);
+    const QString gridNumber = c.settled == Settled::TypedBill ? QStringLiteral("K-9") : serial;
+    const qint64 settler = settle(bill ? By::Payment : By::Receipt, serial, gridNumber);
+    ASSERT_NE(settler, 0);
+    const int settlerType = bill ? 28 : 38;
+    const QStringList live = settlements(bill, settlerType);
+    ASSERT_EQ(live.size(), 1);
+    const AgingLedger ledger = bill ? AgingLedger::Payables : AgingLedger::Receivables;
+
+    auto* f = qobject_cast<CashBankForm*>(
+        handOverDocument(*parent, QString::fromLatin1(bill ? "BankPayments" : "BankReceipts"), settler));
+    ASSERT_TRUE(f);
+    fixtures::activateWindow(f);
+    ASSERT_EQ(toggleAndSave(f), QString());
+    ASSERT_EQ(cancelled(settler), 1);
+    // Cancelled, it keeps its row but settles nothing.
+    EXPECT_EQ(settlements(bill, settlerType), live);
+    EXPECT_EQ(balanceOf(ledger, made).section(QLatin1Char('|'), 3), QStringLiteral("0.00|5000.00"));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    if (c.meanwhile) {
+        EntryForm* doc = show(c.settled, made);
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(apply(doc, c.settled, *c.meanwhile), QString());
+    }
+
+    // Retrieved: ticked, its party and line shown.
+    fixtures::activateWindow(f);
+    f->RetBttn->click();
+    ASSERT_EQ(f->TranNo->text(), QString::number(settler));
+    EXPECT_TRUE(f->CancelOption->isChecked());
+    EXPECT_EQ(f->PartyAcc->text(), bill ? QStringLiteral("Karachi Mills") : QStringLiteral("Ali Traders"));
+    EXPECT_EQ(cell(f, 0, AgingDocNoCol), gridNumber);
+    const qint64 rows = rowsOfBook();
+    const QString refusal = toggleAndSave(f);
+    EXPECT_EQ(refusal, QString::fromLatin1(c.refusal));
+    if (!refusal.isEmpty()) {
+        // Nothing written; the line that settles nothing has the focus.
+        EXPECT_EQ(cancelled(settler), 1);
+        EXPECT_EQ(rowsOfBook(), rows);
+        EXPECT_FALSE(f->CancelOption->isChecked());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Grid->hasFocus(); }, 5000));
+        EXPECT_EQ(f->Grid->currentIndex().row(), 0);
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+        // The way out: the line deleted, the untick goes through.
+        svc.clearRecords();
+        QTest::keyClick(f->Grid, Qt::Key_Delete);
+        EXPECT_EQ(cell(f, 0, AgingDocNoCol), QString());
+        QTest::keyClick(f->Grid, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    }
+    EXPECT_EQ(cancelled(settler), 0);
+    EXPECT_EQ(settlements(bill, settlerType),
+              *c.settlement ? QStringList{QString::fromLatin1(c.settlement).arg(bill ? vendor : customer)} : QStringList());
+    EXPECT_EQ(balanceOf(ledger, made), QString::fromLatin1(c.sums));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+
+    if (!c.meanwhile) {
+        // Settled again, the document refuses its delete again.
+        EntryForm* doc = show(c.settled, made);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(apply(doc, c.settled, Change::Delete),
+                  bill ? QStringLiteral("Cannot Delete: Purchase Bill No. 8 cannot be deleted: Vendor Payment No. 1 "
+                                        "settles it. Delete it or take this bill out of it first.")
+                       : QStringLiteral("Cannot Delete: Sale Invoice No. 13 cannot be deleted: Customer Receipt No. 1 "
+                                        "settles it. Delete it or take this invoice out of it first."));
+        EXPECT_EQ(header(made).section(QLatin1Char('|'), 0, 0), serial);
+    }
+}
+
+const UncancelCase uncancelCases[] = {
+    {"ReceiptOnASaleInvoice", Settled::SaleInvoice, std::nullopt, "", "13|-|2026-12-12|%1|0.00|400.00|400.00",
+     "13||5000.00|400.00|4600.00"},
+    {"PaymentOnATypedBill", Settled::TypedBill, std::nullopt, "", "8|K-9|2026-12-12|%1|0.00|400.00|400.00",
+     "8|K-9|5000.00|400.00|4600.00"},
+    {"PaymentOnAConvertedBill", Settled::ConvertedBill, std::nullopt, "", "8||2026-12-12|%1|0.00|400.00|400.00",
+     "8||5000.00|400.00|4600.00"},
+    {"ReceiptWhoseInvoiceWasDeleted", Settled::SaleInvoice, Change::Delete,
+     "Cannot Save: Sale Invoice No. 13 that this receipt settles has been deleted, cancelled or given to another "
+     "party. Take it out of this receipt or leave the receipt cancelled.",
+     "", "no row"},
+    {"ReceiptWhoseInvoiceWentToAnotherCustomer", Settled::SaleInvoice, Change::OtherParty,
+     "Cannot Save: Sale Invoice No. 13 that this receipt settles has been deleted, cancelled or given to another "
+     "party. Take it out of this receipt or leave the receipt cancelled.",
+     "", "13||5000.00|0.00|5000.00"},
+    {"PaymentWhoseTypedBillWasCancelled", Settled::TypedBill, Change::Cancel,
+     "Cannot Save: Purchase Invoice No. K-9 that this payment settles has been deleted, cancelled or given to "
+     "another party. Take it out of this payment or leave the payment cancelled.",
+     "", "no row"},
+    {"PaymentWhoseConvertedBillWentToAnotherVendor", Settled::ConvertedBill, Change::OtherParty,
+     "Cannot Save: Purchase Invoice No. 8 that this payment settles has been deleted, cancelled or given to another "
+     "party. Take it out of this payment or leave the payment cancelled.",
+     "", "8|8|5000.00|0.00|5000.00"}, // saved in its window, the bill takes its serial as invoice number
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, UncancelTest, ::testing::ValuesIn(uncancelCases),
+                         [](const ::testing::TestParamInfo<UncancelCase>& info) { return std::string(info.param.name); });
 
 } // namespace

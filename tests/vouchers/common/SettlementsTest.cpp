@@ -143,6 +143,50 @@ TEST_F(SettlementsTest, AnOpeningEntryGivesOneIdentityPerOpeningInvoice)
     EXPECT_EQ(named(ids[1]), QStringList({QStringLiteral("38 3 #%1").arg(receipt)}));
 }
 
+// What a settlement row names stands while an invoice or bill that is not cancelled, or an
+// opening one, holds its serial, date, party and year; another settlement's row is none.
+TEST_F(SettlementsTest, ASettledIdentityStandsOnALiveInvoiceBillOrOpeningRow)
+{
+    const auto R = AgingLedger::Receivables;
+    const auto P = AgingLedger::Payables;
+    const qint64 invoice = db.addDocument(32, 5, aug);
+    db.addAgingDr(invoice, C, 32, 5, aug, Money::units(1000));
+    const qint64 opening = db.addDocument(11, 1, QDate(2026, 7, 1));
+    db.addAgingDr(opening, C, 11, 101, QDate(2025, 6, 1), Money::units(300));
+    settle(R, 32, 7, 7, aug, C, {}, true); // a cancelled invoice that kept a row
+    settle(R, 38, 3, 8, aug, C);           // only a receipt names 8
+    const qint64 bill = db.addDocument(22, 9, aug);
+    db.addAgingCr(bill, V, 22, 9, QStringLiteral("K-9"), aug, Money::units(900));
+    const struct {
+        const char* name;
+        AgingLedger ledger;
+        qint64 docNo;
+        QDate date;
+        qint64 party;
+        int fyid;
+        bool stands;
+    } cases[] = {
+        {"the invoice", R, 5, aug, C, 1, true},
+        {"the invoice on another date", R, 5, sep, C, 1, false},
+        {"the invoice of another customer", R, 5, aug, D, 1, false},
+        {"the invoice in another year", R, 5, aug, C, 2, false},
+        {"an opening invoice", R, 101, QDate(2025, 6, 1), C, 1, true},
+        {"a cancelled invoice", R, 7, aug, C, 1, false},
+        {"a number only a receipt names", R, 8, aug, C, 1, false},
+        {"the bill, whatever number the payment gave", P, 9, aug, V, 1, true},
+        {"the bill in the receivables", R, 9, aug, V, 1, false},
+    };
+    for (const auto& c : cases) {
+        SettledIdentity id;
+        id.ledger = c.ledger;
+        id.docNo = c.docNo;
+        id.tranDate = c.date;
+        id.partyCode = c.party;
+        id.fyid = c.fyid;
+        EXPECT_EQ(vouchers::settledStands(db.conn(), id), c.stands) << c.name;
+    }
+}
+
 TEST(SettledRefusal, NamesTheSettlingDocumentsAndTheWayOut)
 {
     const Settlement receipt{7, 38, 3}, ret{8, 35, 2}, journal{9, 41, 12}, payment{10, 28, 4}, note{11, 25, 6};
