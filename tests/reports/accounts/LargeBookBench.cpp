@@ -16,9 +16,13 @@
 #include "reports/accounts/DailyJournal.h"
 #include "reports/accounts/DayBookRules.h"
 #include "reports/common/ReportForm.h"
+#include "reports/common/ReportRules.h"
 #include "reports/accounts/LedgerRules.h"
+#include "reports/inventory/BinLayouts.h"
 #include "reports/inventory/MultiBinRules.h"
 #include "reports/inventory/PrintBins.h"
+#include "platform/report/DataSource.h"
+#include "platform/report/HandOver.h"
 #include "platform/report/PreviewDialog.h"
 #include "shell/DashboardRules.h"
 #include "shell/Navigation.h"
@@ -162,6 +166,14 @@ double lastPagePlain(db::Connection& conn, const reports::PagedQuery& q)
         conn.forEachRow(QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT ?").arg(q.sql, reversed.join(u',')), params,
                         [](const std::vector<QVariant>&) { return true; });
     });
+}
+
+// The text of a preview's first page, as shown.
+QString firstPageText(report::PreviewDialog& preview)
+{
+    report::Document shown;
+    shown.pages = {preview.shownPage(0)};
+    return shown.pageText(0);
 }
 
 // Four stock lines on every document over 1,000 items at two locations, one item on every
@@ -465,21 +477,25 @@ int main(int argc, char** argv)
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
     }
     // The many bin cards of every item, the whole year (as the dialog opens) and over the
-    // period: from the print command to the first page painted in the preview, beside plain
-    // SQL reading the first page's lines in the same order from the same index (the first
-    // item's, by date and FlowId, as many as the page prints); then the rest laid out (as the
-    // preview does between events) until the page count is known, beside plain SQL reading
-    // every item's lines.
+    // period: from the print command to the first page painted in the preview, beside the least
+    // any program does for that page, in the same run and each side best of five fresh runs:
+    // plain SQL reading the first item's row and the first page's lines on a read-only
+    // connection opened for it (as the print opens its snapshot), by item and date range from
+    // the same index, plus the report engine laying out and painting the same page in a
+    // preview from those rows held in memory. The goal's plain figure is the sum of the two.
+    // Then the rest laid out (as the preview does between events) until the page count is
+    // known, beside plain SQL reading every item's lines.
     for (const bool period : {false, true}) {
+        constexpr int Runs = 5;
         reports::PrintBins bins(parent);
         bins.Timer1.fireNow();
         bins.PeriodOpt->setChecked(period);
         bins.LedgerDt[0]->setDate(from);
         bins.LedgerDt[1]->setDate(to);
-        double first = 0;
+        double first = 1e18;
         double counted = 0;
         int pages = 0;
-        int firstPageLines = 0;
+        QString printedPage;
         QElapsedTimer t;
         service.setModalHandler([&](QDialog& dialog) {
             auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
@@ -487,12 +503,10 @@ int main(int argc, char** argv)
                 return int(QDialog::Rejected);
             preview->show();
             preview->grab(); // the first page painted
-            first = ms(t);
-            report::Document shown;
-            shown.pages = {preview->shownPage(0)};
-            static const QRegularExpression printedLine(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d \\| "));
-            for (const QString& line : shown.pageText(0).split(u'\n'))
-                firstPageLines += line.contains(printedLine);
+            first = std::min(first, ms(t));
+            if (!printedPage.isEmpty())
+                return int(QDialog::Accepted);
+            printedPage = firstPageText(*preview);
             QElapsedTimer rest;
             rest.start();
             while (!preview->pageCount())
@@ -501,51 +515,140 @@ int main(int argc, char** argv)
             pages = *preview->pageCount();
             return int(QDialog::Accepted);
         });
-        t.start();
-        bins.PrintBttn->click();
+        for (int run = 0; run < Runs; ++run) {
+            t.start();
+            bins.PrintBttn->click();
+        }
         service.setModalHandler({});
+        if (printedPage.isEmpty()) {
+            std::printf("the bin cards' print showed no preview\n");
+            ++failures;
+            continue;
+        }
+        static const QRegularExpression printedLine(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d \\| "));
+        int firstPageLines = 0;
+        for (const QString& line : printedPage.split(u'\n'))
+            firstPageLines += line.contains(printedLine);
         // The statements as the print made them, the whole year between its documents' dates.
         reports::MultiBinRequest request = bins.request();
         if (!period)
             std::tie(request.yearFirst, request.yearLast) = reports::yearDocumentDates(conn, book.fyid);
         const reports::ReportQuery lines = reports::multiBinLinesQuery(request);
         const reports::ReportQuery items = reports::multiBinItemsQuery(request);
+        // Plain SQL: the first item with its brought-forward and closing quantities (the
+        // stored running quantities of its last counted lines before the first day and in the
+        // dates printed), then as many of its lines as the first page prints, with what they
+        // print, in the print's order.
+        const QVariant runningSet = conn.scalar(
+            QStringLiteral("SELECT SetId FROM ItemRunningFilter WHERE fyid = ? AND IFNULL(Kinds, '*') = ?"),
+            {book.fyid, shell::runningFilterKey(invMove)});
+        const QString countedKinds = invMove.sql(QStringLiteral("t"));
+        const QString lastRunning = QStringLiteral(
+            "(SELECT r.Running FROM StockFlow f CROSS JOIN Transactions t ON t.TranNo = f.TranNo "
+            "JOIN StockRunning r ON r.SetId = ?1 AND r.FlowId = f.FlowId WHERE f.ItemCode = i.ItemCode "
+            "AND t.fyid = ?2 AND t.Cancel = 0%1 AND %2 ORDER BY f.LineDate DESC, f.FlowId DESC LIMIT 1)");
+        const QString itemSql =
+            QStringLiteral("SELECT i.ItemCode, i.ItemName, %1, %2 FROM StockLevel3 i WHERE i.CatID <> 'Service' "
+                           "ORDER BY i.ItemCode LIMIT 1")
+                .arg(lastRunning.arg(countedKinds, QStringLiteral("f.LineDate < ?3")),
+                     lastRunning.arg(countedKinds, QStringLiteral("f.LineDate >= ?4 AND f.LineDate <= ?5")));
+        const QDate firstDay = period ? from : request.yearFirst;
+        const QDate lastDay = period ? to : request.yearLast;
+        const db::Params itemParams{runningSet, book.fyid, fromText, firstDay.toString(Qt::ISODate),
+                                    lastDay.toString(Qt::ISODate)};
         const QString firstPageSql = QStringLiteral(
-            "SELECT f.FlowId, f.LineDate, t.TranNo, t.TranType, f.StockIn, f.StockOut, f.Unit FROM StockFlow f "
-            "CROSS JOIN Transactions t ON t.TranNo = f.TranNo WHERE f.ItemCode = (SELECT MIN(ItemCode) FROM StockLevel3 "
-            "WHERE CatID <> 'Service') AND t.fyid = ? AND t.Cancel = 0 %1"
-            "ORDER BY f.ItemCode, f.LineDate, f.FlowId LIMIT ?")
-            .arg(period ? QStringLiteral("AND f.LineDate >= ? AND f.LineDate <= ? ") : QString());
-        db::Params firstPageParams{book.fyid};
-        if (period)
-            firstPageParams << fromText << toText;
-        firstPageParams << firstPageLines;
-        const double plainFirst = stepAll(conn, firstPageSql, firstPageParams);
-        std::printf("(%s: %d pages, %d lines on the first)\n", period ? "a period" : "the whole year", pages,
-                    firstPageLines);
+            "SELECT f.FlowId, t.TranNo, t.TranDate, IFNULL(k.short, '') || ' ' || IFNULL(t.DocNo, ''), t.Text1, "
+            "f.StockIn, f.StockOut, f.Unit, f.Rate, f.GrossAmt, f.DiscRate, f.DiscAmt, f.ItemValue, r.Running, "
+            "l.LocationName FROM StockFlow f CROSS JOIN Transactions t ON t.TranNo = f.TranNo "
+            "JOIN TranType k ON k.TranType = t.TranType JOIN StockLocation l ON l.LocationID = f.LocationID "
+            "LEFT JOIN StockRunning r ON r.SetId = ?1 AND r.FlowId = f.FlowId WHERE f.ItemCode = ?2 "
+            "AND f.LineDate >= ?3 AND f.LineDate <= ?4 AND t.fyid = ?5 AND t.Cancel = 0%1 "
+            "ORDER BY f.LineDate, f.FlowId LIMIT ?6")
+                                         .arg(countedKinds);
+        const auto firstPageParams = [&](const QVariant& item) {
+            return db::Params{runningSet, item, itemParams[3], itemParams[4], book.fyid, firstPageLines};
+        };
+        const double plainFirst = best(
+            [&] {
+                db::Connection readOnly(path, db::Connection::OpenMode::ReadOnly);
+                const auto item = readOnly.select(itemSql, itemParams);
+                readOnly.forEachRow(firstPageSql, firstPageParams(item.rows.at(0).at(0)),
+                                    [](const std::vector<QVariant>&) { return true; });
+            },
+            Runs);
+        std::printf("(%s: %d pages, %d lines on the first; the print command's plain figure is its two baseline "
+                    "rows summed)\n",
+                    period ? "a period" : "the whole year", pages, firstPageLines);
+        const QString firstItem = conn.select(itemSql, itemParams).rows.at(0).at(0).toString();
         for (const auto& [what, sql, params] :
              {std::tuple{"bin cards' items", items.sql, items.params}, std::tuple{"bin cards' lines", lines.sql, lines.params},
-              std::tuple{"first page's lines, plain", firstPageSql, firstPageParams}}) {
+              std::tuple{"first item, plain", itemSql, itemParams},
+              std::tuple{"first page's lines, plain", firstPageSql, firstPageParams(firstItem)}}) {
             std::printf("%s:\n", what);
             for (const auto& r : conn.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params).rows)
                 std::printf("  %s\n", qPrintable(r.back().toString()));
         }
+        // The engine alone: the same layout over the first item's row and its lines copied
+        // into memory from the print's own data, one line past the first page so that the page
+        // ends where the print's does.
+        report::Layout layout = reports::stockBinRptMultiLayout(period, bins.NewPageOpt->isChecked());
+        report::initReportHeader(layout, reports::stockBinRptMultiCaptions(
+                                             parent.BizName, parent.UName, reports::ledgerPeriodLine(period, from, to, today)));
+        const QStringList itemColumns{QStringLiteral("ItemNo"),   QStringLiteral("ItemCode"),  QStringLiteral("ItemName"),
+                                      QStringLiteral("InvName"),  QStringLiteral("OpBalance"), QStringLiteral("ClBalance")};
+        const QStringList lineColumns{
+            QStringLiteral("ItemNo"),   QStringLiteral("TranNo"),   QStringLiteral("TranDate"),  QStringLiteral("TranRefShort"),
+            QStringLiteral("Text1"),    QStringLiteral("ItemCode"), QStringLiteral("StockIn"),   QStringLiteral("StockOut"),
+            QStringLiteral("Unit"),     QStringLiteral("Rate"),     QStringLiteral("GrossAmt"),  QStringLiteral("DiscRate"),
+            QStringLiteral("DiscAmt"),  QStringLiteral("ItemValue"), QStringLiteral("Balance"), QStringLiteral("LocationName")};
+        const auto copyRow = [](const report::DataSource& from, int row, const QStringList& columns) {
+            QVariantList values;
+            for (const QString& c : columns)
+                values << from.value(row, from.columnIndex(c));
+            return values;
+        };
+        report::MemorySource inMemory(itemColumns);
+        {
+            const auto source = reports::multiBinSource(conn, bins.request());
+            inMemory.addRow(copyRow(*source, 0, itemColumns));
+            report::MemorySource& copied = inMemory.addChapter(0, QStringLiteral("ChildCmd"), lineColumns);
+            const auto printed = source->chapter(0, u"ChildCmd");
+            for (int line = 0; line <= firstPageLines && printed->hasRow(line); ++line)
+                copied.addRow(copyRow(*printed, line, lineColumns));
+        }
+        const double fromMemory = best(
+            [&] {
+                report::PreviewDialog preview(layout, &inMemory);
+                preview.show();
+                preview.grab();
+            },
+            Runs);
+        {
+            report::PreviewDialog same(layout, &inMemory);
+            if (firstPageText(same) != printedPage) {
+                std::printf("the first page laid out from memory differs from the printed one\n");
+                ++failures;
+            }
+        }
         // The print data alone: its snapshot taken, the first card's row and as many lines as
         // the first page prints.
-        const double dataFirst = best([&] {
-            const auto source = reports::multiBinSource(conn, bins.request());
-            source->value(0, 0);
-            source->chapter(0, u"ChildCmd")->hasRow(firstPageLines - 1);
-        });
-        info(period ? "many bin cards, a period, the print data to the first page's lines"
-                    : "many bin cards, whole year, the print data to the first page's lines",
-             dataFirst, plainFirst);
-        row(period ? "many bin cards, a period, print command to the first page"
-                   : "many bin cards, whole year, print command to the first page",
-            first, plainFirst, 1000, 3);
-        info(period ? "many bin cards, a period, every page laid out for the count"
-                    : "many bin cards, whole year, every page laid out for the count",
-             counted, stepAll(conn, lines.sql, lines.params));
+        const double dataFirst = best(
+            [&] {
+                const auto source = reports::multiBinSource(conn, bins.request());
+                source->value(0, 0);
+                source->chapter(0, u"ChildCmd")->hasRow(firstPageLines - 1);
+            },
+            Runs);
+        const char* const name = period ? "many bin cards, a period" : "many bin cards, whole year";
+        info(qPrintable(QStringLiteral("%1, baseline: plain read, fresh connection").arg(QLatin1String(name))), plainFirst);
+        info(qPrintable(QStringLiteral("%1, baseline: the page laid out from memory").arg(QLatin1String(name))),
+             fromMemory);
+        info(qPrintable(QStringLiteral("%1, the print data to the first page's lines").arg(QLatin1String(name))), dataFirst,
+             plainFirst);
+        row(qPrintable(QStringLiteral("%1, print command to the first page").arg(QLatin1String(name))), first,
+            plainFirst + fromMemory, 1000, 3);
+        info(qPrintable(QStringLiteral("%1, every page laid out for the count").arg(QLatin1String(name))), counted,
+             stepAll(conn, lines.sql, lines.params));
     }
     // A changed stock-movement setting: the next store writes every counted line of the year
     // under the new setting, beside the lines; switching back finds the old setting's kept and
