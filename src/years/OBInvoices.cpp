@@ -263,7 +263,7 @@ void OpeningInvoicesDialog::SaveBttn_Click()
     }
     TotalValue();
     if (m_host.writeBack)
-        m_host.writeBack(saved.total, saved.lineSerial);
+        m_host.writeBack(saved.lineAmount, saved.lineSerial);
     accept();
 }
 

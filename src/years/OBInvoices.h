@@ -43,9 +43,9 @@ public:
     struct Host {
         qint64 tranNo = 0;
         PartyLine party;
-        // The saved total (as an amount, not as the box's text) and the party line's Serial,
-        // for the grid's current row.
-        std::function<void(text::Money total, qint64 lineSerial)> writeBack;
+        // The amount saved on the party's line (as an amount, not as the box's text: the
+        // total less the party's other lines) and the line's Serial, for the grid's current row.
+        std::function<void(text::Money lineAmount, qint64 lineSerial)> writeBack;
     };
     OpeningInvoicesDialog(shell::Parent& parent, OpeningSide side, Host host, QWidget* owner = nullptr);
 

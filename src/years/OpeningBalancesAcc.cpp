@@ -296,16 +296,16 @@ void OpeningBalancesAcc::pendingInvoices(bool payables)
     OpeningInvoicesDialog::Host host;
     host.tranNo = m_tranNo;
     host.party = {line.serial, line.code.toLongLong(), line.name};
-    host.writeBack = [this, row, payables](text::Money total, qint64 lineSerial) {
-        // The dialog stored the total on the party's line: the row now stands for that line,
+    host.writeBack = [this, row, payables](text::Money lineAmount, qint64 lineSerial) {
+        // The dialog stored the amount on the party's line: the row now stands for that line,
         // so the form's next save updates it rather than adding a second one.
         const bool typedBefore = m_watch.changed();
         AccountLine l = Lines->Lines->line(row);
         l.serial = lineSerial;
-        (payables ? l.credit : l.debit) = text::plainNumber(total);
+        (payables ? l.credit : l.debit) = text::plainNumber(lineAmount);
         Lines->Lines->setLine(row, l);
         TotalValue();
-        // The dialog stored the total itself: on lines that held nothing typed, nothing
+        // The dialog stored the amount itself: on lines that held nothing typed, nothing
         // unsaved has come.
         if (!typedBefore)
             m_watch.accept();

@@ -304,17 +304,28 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
                          payables ? db::Params{target.docNo, target.tranDate, target.vendorInvNo, serial}
                                   : db::Params{target.docNo, target.tranDate, serial});
     // The party's own opening line carries the total, so no aging row is stored without it.
+    // Its other lines of the entry (a second import, a line typed twice) carry part of it
+    // already: this line takes what they leave, so together they carry the total exactly.
     const QString side2 = payables ? QStringLiteral("Credit") : QStringLiteral("Debit");
+    saved.lineAmount = saved.total;
+    for (const auto& r : conn.select(QStringLiteral("SELECT Debit, Credit FROM SubTransactions "
+                                                    "WHERE TranNo = ? AND AccCode = ? AND Serial <> ?"),
+                                     {tranNo, line.accCode, line.serial})
+                             .rows) {
+        const text::Money debit = db::value::toMoney(r[0]);
+        const text::Money credit = db::value::toMoney(r[1]);
+        saved.lineAmount -= payables ? credit - debit : debit - credit;
+    }
     const int updated = line.serial == 0
         ? 0
         : conn.execute(QStringLiteral("UPDATE SubTransactions SET %1 = ? WHERE Serial = ? AND TranNo = ?").arg(side2),
-                       {QVariant::fromValue(saved.total), line.serial, tranNo});
+                       {QVariant::fromValue(saved.lineAmount), line.serial, tranNo});
     if (updated == 1) {
         saved.lineSerial = line.serial;
     } else {
         conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", %1) "
                                     "VALUES (?, ?, ?, 'Balance Brought Forward', ?)").arg(side2),
-                     {tranNo, line.accCode, line.accName, QVariant::fromValue(saved.total)});
+                     {tranNo, line.accCode, line.accName, QVariant::fromValue(saved.lineAmount)});
         saved.lineSerial = conn.lastInsertId();
     }
     tx.commit();

@@ -60,15 +60,17 @@ struct PartyLine {
 
 struct SavedOpeningInvoices {
     text::Money total;
-    qint64 lineSerial = 0; // the party's opening line as stored now
+    text::Money lineAmount; // written on the party's line: the total less its other lines
+    qint64 lineSerial = 0;  // the party's opening line as stored now
 };
 
 // In one transaction: the party's stored rows not among `rows` (or left without number or
 // date) are deleted; the others are written as opening aging rows (kind 11, year `fyid`,
 // settlements 0; receivables DocNo = DocNo2 = the typed number, payables DocNo = DocNo2 = 1),
-// and the total of their amounts is written on the party's opening line (Debit for
-// receivables, Credit for payables; a negative total stays negative on the same side); a line
-// not stored yet is added with "Balance Brought Forward".
+// and the total of their amounts, less what the party's other lines of the entry carry (their
+// Debit less Credit for receivables, Credit less Debit for payables), is written on the
+// party's opening line (Debit for receivables, Credit for payables; a negative amount stays
+// negative on the same side); a line not stored yet is added with "Balance Brought Forward".
 // Receipts, payments and returns name an opening invoice by its number, date, party and year:
 // a stored row under a new number or date takes the rows that settle it along. A row that
 // documents not cancelled settle is refused (vouchers::PostingRefused, naming them) when it

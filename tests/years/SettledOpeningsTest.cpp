@@ -7,6 +7,8 @@
 #include "YearsWindowFixture.h"
 
 #include "fixtures/AgingAgreement.h"
+#include "platform/db/Value.h"
+#include "platform/text/AmountInput.h"
 #include "vouchers/common/AccountLineGrid.h"
 #include "vouchers/common/AgingBalance.h"
 #include "years/OBInvoices.h"
@@ -36,7 +38,9 @@ enum class Change {
     DeleteOpening,
     ImportAgain,
     SavedThenImported,
-    SavedThenRelettered
+    SavedThenRelettered,
+    ImportedAgainThenSaved,
+    TypedOnTwoLines
 };
 
 struct Case {
@@ -47,6 +51,8 @@ struct Case {
     const char* message; // the refusal shown; empty when the change is taken
     QStringList aging;   // the side's invoices afterwards: "serial|vendor no.|date|amount|settled|balance"
     int focusedRow = -1; // the dialog's row with the focus after its refusal; -1: not looked at
+    QStringList lines{}; // the party's opening lines afterwards, in the grid and as stored: "debit|credit";
+                         // empty: not looked at
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -191,16 +197,25 @@ protected:
         QTest::mouseClick(form->ImportBal, Qt::LeftButton);
     }
 
-    // The party's pending invoices or bills: `edit` works in the dialog, then Save. A refused
-    // save leaves the dialog open; it is then cancelled.
-    void pendingInvoices(bool customers, const std::function<void(years::OpeningInvoicesDialog&)>& edit)
+    // The grid rows of the party's opening lines.
+    std::vector<int> partyRows(bool customers)
     {
         const QString code = QString::number(customers ? customer : vendor);
-        int row = 0;
-        while (row < form->Lines->Lines->rowCount() && form->Lines->Lines->line(row).code != code)
-            ++row;
-        ASSERT_LT(row, form->Lines->Lines->rowCount());
-        form->Grid->setCurrentIndex(form->Lines->Lines->index(row, 0));
+        std::vector<int> out;
+        for (int row = 0; row < form->Lines->Lines->rowCount(); ++row)
+            if (form->Lines->Lines->line(row).code == code)
+                out.push_back(row);
+        return out;
+    }
+
+    // The party's pending invoices or bills from its `nth` line in the grid: `edit` works in
+    // the dialog, then Save. A refused save leaves the dialog open; it is then cancelled.
+    void pendingInvoices(bool customers, const std::function<void(years::OpeningInvoicesDialog&)>& edit,
+                         std::size_t nth = 0)
+    {
+        const std::vector<int> rows = partyRows(customers);
+        ASSERT_LT(nth, rows.size());
+        form->Grid->setCurrentIndex(form->Lines->Lines->index(rows[nth], 0));
         svc.setModalHandler([&](QDialog& d) {
             auto& dialog = dynamic_cast<years::OpeningInvoicesDialog&>(d);
             dialog.show();
@@ -233,6 +248,33 @@ protected:
             out << QStringList{QString::number(b.docNo), b.vendorInvNo, b.tranDate.toString(Qt::ISODate),
                                b.trAmounts.toPlainString(2), b.settled.toPlainString(2), b.balance.toPlainString(2)}
                        .join(QLatin1Char('|'));
+        return out;
+    }
+
+    // The party's opening lines, "debit|credit": as the grid shows them, and as stored.
+    static QString amountText(const QString& typed)
+    {
+        return typed.isEmpty() ? QString() : text::numericAmount(typed).value_or(Money()).toPlainString(2);
+    }
+    QStringList gridLines(bool customers)
+    {
+        QStringList out;
+        for (const int row : partyRows(customers)) {
+            const vouchers::AccountLine l = form->Lines->Lines->line(row);
+            out << amountText(l.debit) + QLatin1Char('|') + amountText(l.credit);
+        }
+        return out;
+    }
+    QStringList storedLines(bool customers)
+    {
+        QStringList out;
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT Debit, Credit FROM SubTransactions WHERE TranNo = ? "
+                                                        "AND AccCode = ? ORDER BY Serial"),
+                                         {opening, customers ? customer : vendor})
+                                 .rows)
+            out << (db::value::isNull(r[0]) ? QString() : db::value::toMoney(r[0]).toPlainString(2)) + QLatin1Char('|') +
+                       (db::value::isNull(r[1]) ? QString() : db::value::toMoney(r[1]).toPlainString(2));
         return out;
     }
 
@@ -347,6 +389,28 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
         pendingInvoices(customers, [](years::OpeningInvoicesDialog&) {});
         importBalances();
         break;
+    case Change::ImportedAgainThenSaved: // saved as it stands from the first of the party's two lines
+        importBalances();
+        ASSERT_EQ(partyRows(customers).size(), 2u);
+        pendingInvoices(customers, [](years::OpeningInvoicesDialog&) {});
+        QTest::mouseClick(form->SaveBttn, Qt::LeftButton);
+        break;
+    case Change::TypedOnTwoLines: { // a second line of the party, with a debit of 1,000.00, saved
+        QTest::mouseClick(form->SaveBttn, Qt::LeftButton); // brings the blank rows back
+        int blank = 0;
+        while (blank < form->Lines->Lines->rowCount() && !form->Lines->Lines->line(blank).isBlank())
+            ++blank;
+        ASSERT_LT(blank, form->Lines->Lines->rowCount());
+        ASSERT_TRUE(yearstest::typeCell(form->Grid, form->Lines->Lines, blank, vouchers::AccCodeCol,
+                                        QString::number(customers ? customer : vendor)));
+        ASSERT_TRUE(yearstest::typeCell(form->Grid, form->Lines->Lines, blank, vouchers::AccAmountCol,
+                                        QStringLiteral("1000")));
+        QTest::mouseClick(form->SaveBttn, Qt::LeftButton);
+        // Customers: from the typed line; vendors: from the imported one.
+        pendingInvoices(customers, [](years::OpeningInvoicesDialog&) {}, customers ? 1 : 0);
+        QTest::mouseClick(form->SaveBttn, Qt::LeftButton);
+        break;
+    }
     }
 
     EXPECT_EQ(svc.unansweredQuestions(), 0);
@@ -368,6 +432,10 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
         EXPECT_FALSE(refusedDialogStayedOpen);
     }
     EXPECT_EQ(agingOf(customers), c.aging);
+    if (!c.lines.isEmpty()) {
+        EXPECT_EQ(gridLines(customers), c.lines);
+        EXPECT_EQ(storedLines(customers), c.lines);
+    }
     for (const int fyid : {1, 2})
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn(), fyid), QStringList()) << "year " << fyid;
 }
@@ -478,6 +546,20 @@ const Case Cases[] = {
      {"1|b-23|2026-05-11|70000.00|70000.00|0.00", "1|B-24|2026-06-13|30000.00|20000.00|10000.00"}},
     {"vendor_imported_again", Side::Vendors, false, Change::ImportAgain, "",
      {"23|B-23|2026-05-11|140000.00|0.00|140000.00", "24|B-24|2026-06-13|60000.00|0.00|60000.00"}},
+    // A party on two lines of the entry, imported twice or typed again: the line saved from
+    // the dialog takes its invoices' total less what the other line carries, on its side.
+    {"customer_imported_again_then_saved", Side::Customers, false, Change::ImportedAgainThenSaved, "",
+     {"23||2026-05-10|210000.00|0.00|210000.00", "24||2026-06-12|219000.00|0.00|219000.00"}, -1,
+     {"214500.00|", "214500.00|"}},
+    {"vendor_imported_again_then_saved_settled", Side::Vendors, true, Change::ImportedAgainThenSaved, "",
+     {"1|B-23|2026-05-11|140000.00|70000.00|70000.00", "1|B-24|2026-06-13|60000.00|20000.00|40000.00"}, -1,
+     {"|100000.00", "|100000.00"}},
+    {"customer_typed_on_two_lines_settled", Side::Customers, true, Change::TypedOnTwoLines, "", SettledInvoices, -1,
+     {"214500.00|", "0.00|"}},
+    // A debit on a vendor's other line leaves more for the line's credit.
+    {"vendor_typed_on_two_lines", Side::Vendors, false, Change::TypedOnTwoLines, "",
+     {"1|B-23|2026-05-11|70000.00|0.00|70000.00", "1|B-24|2026-06-13|30000.00|0.00|30000.00"}, -1,
+     {"|101000.00", "1000.00|"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, SettledOpenings, ::testing::ValuesIn(Cases),
