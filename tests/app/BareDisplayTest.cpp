@@ -156,7 +156,9 @@ TEST_F(BareDisplayTest, TheKeyboardReachesEachWindowTheProgramShowsWithoutAClick
     // The login window, as it appears.
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(login.get()); }, WaitMs))
         << "the login window never took the keyboard";
-    ASSERT_TRUE(login->PWD->hasFocus());
+    // Qt gives the box its focus only once it has handled the activation that follows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->PWD->hasFocus(); }, WaitMs))
+        << "the login window took the keyboard but its password box never got the focus";
     typeText(QStringLiteral("wrong"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return login->PWD->text() == QStringLiteral("wrong"); }, WaitMs))
         << "typed at the login window: \"" << login->PWD->text().toStdString() << "\"";
