@@ -1,6 +1,7 @@
 // The keyboard on an X display with no window manager (run by bare-x-display.sh, Qt's xcb
 // platform): every window the program shows takes the keyboard itself. The keys are real X
 // key events sent by xdotool to whatever window holds the X input focus; nothing is clicked.
+#include "fixtures/Patience.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedService.h"
@@ -27,7 +28,7 @@
 namespace {
 
 // Generous: a loaded machine may take long to map a window or start xdotool.
-constexpr int WaitMs = 60000;
+constexpr int WaitMs = fixtures::PatienceMs;
 
 // Runs xdotool to its end and gives what it printed.
 QString xdotool(const QStringList& arguments)
