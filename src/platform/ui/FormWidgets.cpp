@@ -145,6 +145,31 @@ private:
     bool m_atStart = false;
 };
 
+// Shows a list box's entry from its start once the focus has left it. Tab into a list with a
+// text part selects its text, which puts the cursor, and so the part shown, at its end; the
+// cursor stays there after Tab has moved on, and on the next document when it keeps the entry.
+// The focus going to the list's own pop-up or to another window (a message) is no leaving.
+// (The list's text part is served through the list: the list hands its focus events on.)
+class ListStartShown : public QObject {
+public:
+    explicit ListStartShown(QComboBox* list) : QObject(list), m_list(list) { list->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_list || event->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QLineEdit* text = m_list->lineEdit();
+        if (text && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            text->setCursorPosition(0);
+        return false;
+    }
+
+private:
+    QComboBox* m_list;
+};
+
 // Keeps the open list of a list box as wide as its longest entry (the box itself has the
 // form's width). Measured once after a change of entries, not once for each entry added.
 class PopupWidth : public QObject {
@@ -204,6 +229,7 @@ void listsTakeFormWidth(QWidget* window)
         if (list->minimumContentsLength() == 0 && list->minimumWidth() == 0)
             list->setMinimumContentsLength(ListBoxChars);
         new PopupWidth(list);
+        new ListStartShown(list);
     }
 }
 

@@ -35,8 +35,9 @@ void showTextFromStart(QWidget* window);
 // Every list box (combo box) of `window` is as wide as its form makes it, never as its
 // entries: a long location or employee must not widen the window. A list the form gave no
 // width asks for ListBoxChars characters; its open list is as wide as its longest entry (up
-// to the screen's width), so that an entry cut in the box reads whole there. The window
-// registry and ui::showModal do this for every window they open.
+// to the screen's width), so that an entry cut in the box reads whole there. A list with a text
+// part shows its entry from its start whenever the focus leaves it, as a filled box does (see
+// showTextFromStart). The window registry and ui::showModal do this for every window they open.
 inline constexpr int ListBoxChars = 12;
 void listsTakeFormWidth(QWidget* window);
 
