@@ -29,15 +29,17 @@ void showNumbersWhole(QLineEdit* box);
 // of its text whenever the program fills it while it is not being edited: a long name reads
 // "Central Traders And Wh", not "ral Traders And Wholesale Dealers Pv". A box the program then
 // gives the focus to (not by a click or Tab) has its cursor at the end again, for typing on.
-// The window registry and ui::showModal do this for every window they open.
+// The text part of a list box (an editable combo box) does all this, and also shows its entry
+// from its start again whenever the focus leaves the list: Tab, which selected its text, left
+// it scrolled to its end. The window registry and ui::showModal do this for every window they
+// open.
 void showTextFromStart(QWidget* window);
 
 // Every list box (combo box) of `window` is as wide as its form makes it, never as its
 // entries: a long location or employee must not widen the window. A list the form gave no
 // width asks for ListBoxChars characters; its open list is as wide as its longest entry (up
-// to the screen's width), so that an entry cut in the box reads whole there. A list with a text
-// part shows its entry from its start whenever the focus leaves it, as a filled box does (see
-// showTextFromStart). The window registry and ui::showModal do this for every window they open.
+// to the screen's width), so that an entry cut in the box reads whole there. The window
+// registry and ui::showModal do this for every window they open.
 inline constexpr int ListBoxChars = 12;
 void listsTakeFormWidth(QWidget* window);
 

@@ -153,11 +153,15 @@ TEST_F(ListWidthTest, ALongEntryShowsItsStartOnceTheFocusLeavesTheList)
         EXPECT_EQ(text->cursorPosition(), leave.cursor) << leave.how;
         form->serial->setFocus(Qt::OtherFocusReason);
     }
-    // Left for real: the first letters are drawn at the box's left.
+    // Left by a real Tab; then given the focus back by the program (a refusal's list), it is
+    // ready to type on at the end, as a filled box is.
     form->employee->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form->employee, Qt::Key_Tab);
     ASSERT_FALSE(form->employee->hasFocus());
     EXPECT_EQ(text->cursorPosition(), 0);
+    form->employee->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(text->cursorPosition(), LongName.size());
+    EXPECT_FALSE(text->hasSelectedText());
 }
 
 TEST(ListWidthDialogTest, ADialogShownModallyKeepsItsWidth)
