@@ -209,7 +209,7 @@ void EntryForm::buildForm()
     // The boxes' columns share the header's width. Where no reference box stands in the
     // references' column (an order without one) it would take nothing, and the employee list
     // there would keep the few characters a list asks for: it shares like the others.
-    if (EmpList->isVisibleTo(this) && !twoLocations && D1->isHidden() && D2->isHidden())
+    if (m_spec.partyDocument && EmpList->isVisibleTo(this) && !twoLocations && D1->isHidden() && D2->isHidden())
         for (int column : {1, 5, 7})
             header->setColumnStretch(column, 1);
     // The boxes of numbers, codes and dates keep room for their widest values whatever the
