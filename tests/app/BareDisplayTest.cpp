@@ -1,6 +1,8 @@
 // The keyboard on an X display with no window manager (run by bare-x-display.sh, Qt's xcb
 // platform): every window the program shows takes the keyboard itself. The keys are real X
 // key events sent by xdotool to whatever window holds the X input focus; nothing is clicked.
+#include "accounts/AccountWindows.h"
+#include "fixtures/Patience.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedService.h"
@@ -9,11 +11,16 @@
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
+#include "vouchers/common/EntryForm.h"
+#include "vouchers/sales/SaleInvoicesSimple.h"
+#include "vouchers/sales/SalesWindows.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -27,7 +34,7 @@
 namespace {
 
 // Generous: a loaded machine may take long to map a window or start xdotool.
-constexpr int WaitMs = 60000;
+constexpr int WaitMs = fixtures::PatienceMs;
 
 // Runs xdotool to its end and gives what it printed.
 QString xdotool(const QStringList& arguments)
@@ -111,6 +118,42 @@ private:
     QElapsedTimer m_since;
 };
 
+// Types Alt+F4 at the modal window named `name` once it holds the keyboard: the window runs
+// its own event loop, so the test's waits only go on when it has closed. A window still open
+// after the time allowed is closed here, so the test ends; it counts as not closed by the key.
+class AltF4OnModal : public QObject {
+public:
+    explicit AltF4OnModal(const QString& name) : m_name(name)
+    {
+        m_poll.setInterval(50);
+        connect(&m_poll, &QTimer::timeout, this, [this] { look(); });
+        m_poll.start();
+    }
+
+    bool pressed = false;
+    bool stayedOpen = false;
+
+private:
+    void look()
+    {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!window || window->objectName() != m_name)
+            return;
+        if (!pressed && hasKeyboard(window)) {
+            pressed = true;
+            m_since.start();
+            pressKey(QStringLiteral("alt+F4"));
+        } else if (pressed && m_since.elapsed() > WaitMs) {
+            stayedOpen = true;
+            window->reject();
+        }
+    }
+
+    QString m_name;
+    QTimer m_poll;
+    QElapsedTimer m_since;
+};
+
 class BareDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -156,7 +199,9 @@ TEST_F(BareDisplayTest, TheKeyboardReachesEachWindowTheProgramShowsWithoutAClick
     // The login window, as it appears.
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(login.get()); }, WaitMs))
         << "the login window never took the keyboard";
-    ASSERT_TRUE(login->PWD->hasFocus());
+    // Qt gives the box its focus only once it has handled the activation that follows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->PWD->hasFocus(); }, WaitMs))
+        << "the login window took the keyboard but its password box never got the focus";
     typeText(QStringLiteral("wrong"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return login->PWD->text() == QStringLiteral("wrong"); }, WaitMs))
         << "typed at the login window: \"" << login->PWD->text().toStdString() << "\"";
@@ -199,6 +244,69 @@ TEST_F(BareDisplayTest, TheKeyboardReachesEachWindowTheProgramShowsWithoutAClick
     typeText(QStringLiteral(" bran"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav->SearchBox->text() == QStringLiteral("rice bran"); }, WaitMs))
         << "typed after the message: \"" << nav->SearchBox->text().toStdString() << "\"";
+}
+
+// Alt+F4 closes the program's windows without a window manager: a master window closes by it
+// and the menu behind it opens by the keyboard after; the main window asks first about a
+// document with typed entries, and No keeps everything open.
+TEST_F(BareDisplayTest, AltF4ClosesAWindowWithoutAWindowManager)
+{
+    EnterOnMessages messages;
+    login = std::make_unique<shell::LoginForm>(db.path(), [this] {
+        auto main = std::make_unique<shell::Parent>(db.path());
+        shell::registerShellWindows(*main);
+        accounts::registerAccountWindows(*main);
+        vouchers::registerSalesWindows(*main);
+        return main;
+    });
+    login->Form_Load();
+    login->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(login.get()) && login->PWD->hasFocus(); }, WaitMs));
+    typeText(QStringLiteral("Secret"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->PWD->text() == QStringLiteral("Secret"); }, WaitMs));
+    pressKey(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->mainWindow() && hasKeyboard(login->mainWindow()); }, WaitMs))
+        << "the main window never took the keyboard after the login";
+    shell::Parent* main = login->mainWindow();
+
+    // Maintain, Customers: the master opens over the main window and Alt+F4 closes it.
+    AltF4OnModal closer(QStringLiteral("ModifyCustomers"));
+    pressKey(QStringLiteral("alt+m"));
+    auto* maintain = main->findChild<QMenu*>(QStringLiteral("Maintain"));
+    ASSERT_NE(maintain, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == maintain; }, WaitMs))
+        << "Alt+M did not open the Maintain menu";
+    sendKeys({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Down"),
+              QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closer.pressed && !QApplication::activeModalWidget(); }, 3 * WaitMs))
+        << "Customers did not open";
+    EXPECT_FALSE(closer.stayedOpen) << "Alt+F4 did not close Customers";
+    EXPECT_TRUE(messages.answered.isEmpty()) << messages.answered.join(u'\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main); }, WaitMs))
+        << "the main window did not get the keyboard back";
+    // The menu behind it opens by the keyboard.
+    pressKey(QStringLiteral("alt+m"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == maintain; }, WaitMs))
+        << "the menu did not open after the master closed";
+    pressKey(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, WaitMs));
+
+    // A sale invoice with a remark written: Alt+F4 asks first, and No (the default, by Enter)
+    // keeps the program and the invoice open.
+    auto* invoice = qobject_cast<vouchers::EntryForm*>(main->windows().open(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
+    ASSERT_NE(invoice, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main) && invoice->PartyCodeTxt->hasFocus(); }, WaitMs));
+    invoice->Desc->setText(QStringLiteral("Sent by van"));
+    ASSERT_TRUE(invoice->entriesChanged());
+    pressKey(QStringLiteral("alt+F4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.answered.isEmpty() || !messages.neverFocused.isEmpty(); },
+                                2 * WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, WaitMs));
+    EXPECT_EQ(messages.answered, QStringList{"Discard the changes?"});
+    EXPECT_TRUE(messages.neverFocused.isEmpty()) << messages.neverFocused.join(u'\n').toStdString();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)), invoice);
+    EXPECT_EQ(invoice->Desc->text(), QStringLiteral("Sent by van"));
 }
 
 } // namespace

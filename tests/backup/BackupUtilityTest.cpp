@@ -1,6 +1,7 @@
 // The back-up utility's window, driven as a user would.
 
 #include "BackupTestSupport.h"
+#include "fixtures/Patience.h"
 
 #include "backup/BackupUtility.h"
 #include "backup/OneUtility.h"
@@ -140,7 +141,7 @@ TEST_F(BackupWindow, ASecondStartBringsTheOpenUtilityToTheFront)
     // A second start for the same folder hands over and ends; the open window comes up.
     backup::OneUtility second(book.folder());
     EXPECT_TRUE(second.handedToOpenOne());
-    ASSERT_TRUE(front.wait(5000));
+    ASSERT_TRUE(front.wait(fixtures::PatienceMs));
     EXPECT_EQ(front.count(), 1);
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(window.isVisible());

@@ -2,6 +2,7 @@
 // the refresh timer, the shortcuts with their rights, the help topics and the notes.
 
 #include "fixtures/LogCapture.h"
+#include "fixtures/Patience.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Navigation.h"
@@ -207,7 +208,7 @@ TEST_F(NavigationTest, ALargeBooksFiguresAreSummedAsideAndEqualThoseReadAtOnce)
         EXPECT_TRUE(nav->figuresPending());
         EXPECT_EQ(figures(*nav), before);
         EXPECT_TRUE(parent->InvListRst.isOpen());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, fixtures::PatienceMs));
         EXPECT_EQ(figures(*nav), atOnce[i]) << dates[i].toString(Qt::ISODate).toStdString();
     }
 
@@ -215,7 +216,7 @@ TEST_F(NavigationTest, ALargeBooksFiguresAreSummedAsideAndEqualThoseReadAtOnce)
     nav->PositionDt->setDate(dates[0]);
     nav->PositionDt->setDate(dates[2]);
     nav->PositionDt->setDate(dates[1]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, fixtures::PatienceMs));
     EXPECT_EQ(figures(*nav), atOnce[1]);
     EXPECT_EQ(nav->dashboardDate(), dates[1]);
     EXPECT_TRUE(svc.messages().isEmpty());
@@ -234,7 +235,7 @@ TEST_F(NavigationTest, FiguresSummedAsideReadWhatIsSavedAndNeverTheWindowsConnec
     parent->KLVXconn.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranType = 35"));
     nav->PrevBttn_Click();
     nav->NextBttn_Click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, fixtures::PatienceMs));
     EXPECT_EQ(figures(*nav), saved);
     EXPECT_EQ(saved[0], QStringLiteral("Rs. 23,000"));
     EXPECT_TRUE(parent->KLVXconn.inTransaction());
@@ -250,14 +251,14 @@ TEST_F(NavigationTest, FiguresThatCannotBeReadAsideShowUnavailableAndTheFirstFai
     db.keptTotalsDamagedOnPurpose();
     db.conn().execute(QStringLiteral("DROP TABLE ItemTotals"));
     ASSERT_TRUE(nav->TodayTimer.fireNow());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, fixtures::PatienceMs));
     EXPECT_EQ(figures(*nav), QStringList(14, QStringLiteral("Unavailable")));
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().text,
               QStringLiteral("The figures of the day could not be read.\n\nReason: no such table: ItemTotals"));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Daily Report"));
     nav->PositionDt->setDate(Day);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, fixtures::PatienceMs));
     EXPECT_EQ(nav->SLbl->text(), QStringLiteral("Unavailable"));
     EXPECT_EQ(svc.messages().size(), 1);
 }

@@ -88,12 +88,19 @@ private:
 
 // Puts the cursor of a box at its start when the program fills it outside editing, so that
 // the box shows the start of its text rather than its tail.
+// The text part of a list box (`list`) has its focus through the list, which hands the focus
+// events on to it directly: they are watched on the list. Tab into a list selects its text,
+// which puts the cursor, and so the part shown, at its end; it goes back to the start when the
+// focus leaves the list (its own pop-up or a message over the window is no leaving), so that a
+// long entry reads from its start after a walk by Tab and on the next document that keeps it.
 class StartShown : public QObject {
 public:
-    explicit StartShown(QLineEdit* box) : QObject(box), m_box(box)
+    StartShown(QLineEdit* box, QComboBox* list) : QObject(box), m_box(box), m_list(list)
     {
         setObjectName(QStringLiteral("StartShown"));
         box->installEventFilter(this);
+        if (list)
+            list->installEventFilter(this);
         // What the user types is theirs: the change it makes and the cursor it moves.
         connect(box, &QLineEdit::textEdited, this, [this] { m_typed = true; });
         connect(box, &QLineEdit::textChanged, this, [this] {
@@ -114,7 +121,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_box && event->type() == QEvent::FocusIn) {
+        if (watched != focusTarget())
+            return false;
+        if (m_list && event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                m_box->setCursorPosition(0);
+                m_atStart = true;
+            }
+        } else if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             // Given the focus by the program: ready to type on at the end, as a filled box
             // always was. A click places the cursor itself and Tab selects the whole text.
@@ -128,11 +143,13 @@ protected:
     }
 
 private:
+    QWidget* focusTarget() const { return m_list ? static_cast<QWidget*>(m_list) : m_box; }
+
     void filled()
     {
         // The box the user is in (also while a dialog covers its window) keeps its cursor
         // unless it is only shown, not typed in.
-        const bool inBox = m_box->hasFocus() || m_box->window()->focusWidget() == m_box;
+        const bool inBox = m_box->hasFocus() || m_box->window()->focusWidget() == focusTarget();
         if (inBox && !m_box->isReadOnly())
             return;
         if (m_box->cursorPosition() != 0)
@@ -141,6 +158,7 @@ private:
     }
 
     QLineEdit* m_box;
+    QComboBox* m_list; // the list whose text part the box is, if any
     bool m_typed = false;
     bool m_atStart = false;
 };
@@ -229,7 +247,8 @@ void showTextFromStart(QWidget* window)
             continue;
         if (box->findChild<QObject*>(QStringLiteral("StartShown"), Qt::FindDirectChildrenOnly))
             continue;
-        new StartShown(box);
+        auto* list = qobject_cast<QComboBox*>(box->parentWidget());
+        new StartShown(box, list && list->lineEdit() == box ? list : nullptr);
     }
 }
 

@@ -18,6 +18,22 @@ bool isEnter(const QKeyEvent& key)
         && !(key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
 }
 
+bool isAltF4(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_F4 && key.modifiers() == Qt::AltModifier;
+}
+
+// The window that Alt+F4 closes when the key reaches `watched`: a window or dialog of the
+// program (not a menu or list that holds the keyboard for a moment; it keeps its own keys).
+QWidget* windowClosedBy(QObject* watched)
+{
+    if (!watched->isWidgetType())
+        return nullptr;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && window->isVisible() ? window : nullptr;
+}
+
 // The push button that has the focus and takes a press, when `watched` is one.
 QPushButton* focusedButton(QObject* watched)
 {
@@ -69,6 +85,8 @@ protected:
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (isAltF4(*key))
+            return closeWindow(watched, event);
         if (!isEnter(*key))
             return false;
         QPushButton* button = focusedButton(watched);
@@ -86,6 +104,20 @@ protected:
     }
 
 private:
+    // A window manager closes the active window on Alt+F4 and never passes the key on; without
+    // one the key reaches the program, which closes the window itself, by the same close a
+    // window manager asks for: the window's own questions ("Discard the changes?") come first.
+    static bool closeWindow(QObject* watched, QEvent* event)
+    {
+        QWidget* window = windowClosedBy(watched);
+        if (!window)
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            window->close();
+        return true;
+    }
+
     // The style draws a button's or check box's focus frame only in a window where the
     // keyboard has moved the focus; the program moves it itself (a window opening in its first
     // control, the focus coming back after a message), so every window shows it from the start.

@@ -7,6 +7,11 @@
 // Space. Enter anywhere else is left alone: in a box or a grid it keeps its own meaning
 // (moving on, the dialog's default button).
 //
+// Alt+F4 closes the window it is pressed in (the main window, a master, a dialog) as the
+// window's close button does, with the window's own questions first: a window manager does
+// this, and on a display without one the program does it itself. A menu or list that is open
+// keeps the key. Ctrl+F4 (a child window) and Esc keep their own meanings.
+//
 // The focus is shown where it is, and only there: an item view without the focus draws its
 // selected cells in the window's quiet shade (Midlight) instead of the highlight (the item
 // views' palette), so that after Enter leaves a grid for Remarks the grid no longer looks

@@ -206,6 +206,12 @@ void EntryForm::buildForm()
     }
     for (QWidget* w : hidden)
         w->setVisible(false);
+    // The boxes' columns share the header's width. Where no reference box stands in the
+    // references' column (an order without one) it would take nothing, and the employee list
+    // there would keep the few characters a list asks for: it shares like the others.
+    if (m_spec.partyDocument && EmpList->isVisibleTo(this) && !twoLocations && D1->isHidden() && D2->isHidden())
+        for (int column : {1, 5, 7})
+            header->setColumnStretch(column, 1);
     // The boxes of numbers, codes and dates keep room for their widest values whatever the
     // names and lists beside them hold: a reference its first 15 characters, as a grid's code.
     const QString reference(ItemCodeShownChars, QLatin1Char('9'));

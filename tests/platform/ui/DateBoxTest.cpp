@@ -1,6 +1,8 @@
 // The date box with real key events on a real window: typed texts, refusals, focus, Up/Down.
 #include "platform/ui/DateBox.h"
 
+#include "fixtures/Patience.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -105,7 +107,7 @@ TEST_P(DateBoxRefusal, KeepsThePreviousDateAndSaysWhyAtTheBox)
     EXPECT_EQ(w.box->toolTip(), QString::fromLatin1(c.reason));
     // The focus went on, and the tip shows once the focus change is over.
     EXPECT_TRUE(w.after->hasFocus());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == QString::fromLatin1(c.reason); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == QString::fromLatin1(c.reason); }, fixtures::PatienceMs))
         << QToolTip::text().toStdString();
     QToolTip::hideText();
     // The next date taken clears the reason.
@@ -295,7 +297,7 @@ TEST(DateBox, FocusByTabShiftTabAndClickSelectsTheWholeDate)
     // A click in the middle of the text.
     QTest::mouseClick(w.text(), Qt::LeftButton, {}, QPoint(w.text()->width() / 2, w.text()->height() / 2));
     ASSERT_TRUE(w.box->hasFocus());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.wholeSelected(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.wholeSelected(); }, fixtures::PatienceMs));
     QTest::keyClicks(w.box, QStringLiteral("15-Jul-2010"));
     QTest::keyClick(w.box, Qt::Key_Return);
     EXPECT_EQ(w.box->date(), QDate(2010, 7, 15));

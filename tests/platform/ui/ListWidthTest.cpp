@@ -1,6 +1,7 @@
 // A list box is as wide as its form makes it, in every window the registry or ui::showModal
 // opens: a long entry neither widens the box nor its window, and shows whole in the open
-// list. A box kept to the room of its widest value keeps it beside a long entry.
+// list. A box kept to the room of its widest value keeps it beside a long entry. A list with a
+// text part shows its entry from its start once the focus has left it.
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/Service.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -116,6 +118,50 @@ TEST_F(ListWidthTest, TheOpenListShowsTheLongestEntryWhole)
     form->employee->removeItem(form->employee->count() - 1);
     settle();
     EXPECT_LT(view->minimumWidth(), need);
+}
+
+// A list with a text part, left by Tab, a click elsewhere or the program, shows its entry from
+// its start; its own pop-up or a message over the window takes the focus without leaving it.
+TEST_F(ListWidthTest, ALongEntryShowsItsStartOnceTheFocusLeavesTheList)
+{
+    const auto [sub, form] = open(QStringLiteral("Long"));
+    ASSERT_NE(form, nullptr);
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    form->employee->setCurrentIndex(1);
+    QLineEdit* text = form->employee->lineEdit();
+    ASSERT_GT(ui::roomFor(text, LongName), 2 * text->width());
+    const struct {
+        const char* how;
+        Qt::FocusReason reason;
+        int cursor; // where the cursor stands after
+    } leaves[] = {
+        {"Tab", Qt::TabFocusReason, 0},
+        {"Shift+Tab", Qt::BacktabFocusReason, 0},
+        {"a click", Qt::MouseFocusReason, 0},
+        {"the program", Qt::OtherFocusReason, 0},
+        {"its own pop-up", Qt::PopupFocusReason, int(LongName.size())},
+        {"a message over the window", Qt::ActiveWindowFocusReason, int(LongName.size())},
+    };
+    for (const auto& leave : leaves) {
+        // Reached by Tab: the whole entry selected, the cursor at its end, as typing wants it.
+        form->employee->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(text->cursorPosition(), LongName.size()) << leave.how;
+        QFocusEvent out(QEvent::FocusOut, leave.reason);
+        QApplication::sendEvent(form->employee, &out);
+        EXPECT_EQ(text->cursorPosition(), leave.cursor) << leave.how;
+        form->serial->setFocus(Qt::OtherFocusReason);
+    }
+    // Left by a real Tab; then given the focus back by the program (a refusal's list), it is
+    // ready to type on at the end, as a filled box is.
+    form->employee->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->employee, Qt::Key_Tab);
+    ASSERT_FALSE(form->employee->hasFocus());
+    EXPECT_EQ(text->cursorPosition(), 0);
+    form->employee->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(text->cursorPosition(), LongName.size());
+    EXPECT_FALSE(text->hasSelectedText());
 }
 
 TEST(ListWidthDialogTest, ADialogShownModallyKeepsItsWidth)

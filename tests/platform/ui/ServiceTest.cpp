@@ -1,6 +1,7 @@
 // The desktop service against real Qt dialogs, driven by a timer while they run modally.
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/Service.h"
+#include "fixtures/Patience.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -137,8 +138,8 @@ TEST(DesktopService, WhenTheBoxClosesTheFocusGoesBackOrToTheControlItIsAbout)
     TwoBoxes w;
     whenModalShows([](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
     ui::messageBox("Cannot Save", "Cannot Save");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
-    EXPECT_TRUE(w.first->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window && w.first->hasFocus(); },
+                                fixtures::PatienceMs));
     EXPECT_FALSE(w.first->hasSelectedText()) << "back where it was, as it was";
     // Typing goes on at once, without a click.
     QTest::keyClicks(QApplication::focusWidget(), "x");
@@ -146,8 +147,8 @@ TEST(DesktopService, WhenTheBoxClosesTheFocusGoesBackOrToTheControlItIsAbout)
 
     whenModalShows([](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
     ui::messageBox("Invalid Party", "Invalid Party", ui::Icon::Information, ui::Buttons::Ok, w.second);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
-    EXPECT_TRUE(w.second->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window && w.second->hasFocus(); },
+                                fixtures::PatienceMs));
     EXPECT_EQ(w.second->selectedText(), "second");
 }
 
@@ -183,8 +184,8 @@ TEST(DesktopService, AModalDialogGivesTheKeyboardBackHoweverItCloses)
         });
         EXPECT_EQ(ui::showModal(dialog), way.result);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
-        EXPECT_TRUE(w.first->hasFocus());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window && w.first->hasFocus(); },
+                                    fixtures::PatienceMs));
         QTest::keyClicks(QApplication::focusWidget(), "x");
         EXPECT_EQ(w.first->text(), "fixrst");
     }
@@ -200,8 +201,8 @@ TEST(DesktopService, AModalDialogThatMovedTheFocusLeavesItWhereItPutIt)
         dialog.accept();
     });
     EXPECT_EQ(ui::showModal(dialog), QDialog::Accepted);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
-    EXPECT_TRUE(w.second->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window && w.second->hasFocus(); },
+                                fixtures::PatienceMs));
 }
 
 TEST(DesktopService, ShowModalRunsTheDialogModallyAndReturnsItsResult)

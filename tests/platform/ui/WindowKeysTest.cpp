@@ -1,12 +1,17 @@
-// Enter on a focused push button presses it, in plain windows and dialogs, with real keys.
+// The keys every window shares, with real key events: Enter on a focused push button presses it
+// in plain windows and dialogs, and Alt+F4 closes the window it is pressed in.
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/WindowKeys.h"
 
+#include "fixtures/Patience.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -188,6 +193,72 @@ TEST_F(WindowKeysTest, AShortcutLeavesTheBoxBeingTypedInBeforeItsButtonChecks)
     number->setFocus(Qt::TabFocusReason);
     QTest::keyClick(number, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(seen.size(), 4);
+}
+
+// A window that asks before it closes, as a document window with typed entries does; No keeps it.
+class AsksOnClose : public QDialog {
+public:
+    bool agree = false;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++asked;
+        if (agree)
+            QDialog::closeEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+TEST_F(WindowKeysTest, AltF4ClosesTheWindowItIsPressedInThroughItsOwnClose)
+{
+    AsksOnClose window;
+    auto* column = new QVBoxLayout(&window);
+    auto* box = new QLineEdit(&window);
+    auto* menuButton = new QPushButton(QStringLiteral("More"), &window);
+    auto* menu = new QMenu(menuButton);
+    menu->addAction(QStringLiteral("Print"));
+    menuButton->setMenu(menu);
+    column->addWidget(box);
+    column->addWidget(menuButton);
+    // Ctrl+F4 and Esc stay the window's own.
+    auto* closeChild = new QAction(&window);
+    closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    window.addAction(closeChild);
+    auto* altF4Action = new QAction(&window);
+    altF4Action->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    window.addAction(altF4Action);
+    QSignalSpy ctrlF4(closeChild, &QAction::triggered);
+    QSignalSpy altF4Shortcut(altF4Action, &QAction::triggered);
+    activate(window);
+    box->setFocus(Qt::OtherFocusReason);
+
+    // The window says No: it stays, the box keeps the keyboard.
+    QTest::keyClick(box, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(window.asked, 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(altF4Shortcut.count(), 0) << "the key is the window's close, before any shortcut";
+    // Ctrl+F4 is not Alt+F4.
+    QTest::keyClick(box, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(ctrlF4.count(), 1);
+    EXPECT_EQ(window.asked, 1);
+    // An open menu keeps its keys: the window is not asked.
+    menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, fixtures::PatienceMs));
+    QTest::keyClick(menu, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(window.asked, 1);
+    menu->hide();
+
+    // The window agrees: it closes, as by its close button.
+    window.agree = true;
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(window.asked, 2);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 
 // Whether `view` paints a cell in the desktop's highlight colour.

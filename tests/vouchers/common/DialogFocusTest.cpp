@@ -3,6 +3,7 @@
 // window is active again, the focus is in the control that had it, and Ctrl+S saves at once.
 // The dialogs are shown for real and take the keyboard while they are open.
 
+#include "fixtures/Patience.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
@@ -125,7 +126,7 @@ TEST_F(DialogFocusTest, EveryFormsDialogGivesTheKeyboardBackAndCtrlSSaves)
         parent->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(parent.get()));
         before->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, 2000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, fixtures::PatienceMs))
             << "active " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
             << " focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none")
             << " visible " << before->isVisible() << " enabled " << before->isEnabled();
@@ -148,8 +149,10 @@ TEST_F(DialogFocusTest, EveryFormsDialogGivesTheKeyboardBackAndCtrlSSaves)
         EXPECT_EQ(svc.modalsShown().size(), 1);
         EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == parent.get(); }, 2000));
-        EXPECT_EQ(QApplication::focusWidget(), before);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::activeWindow() == parent.get() && QApplication::focusWidget() == before; },
+            fixtures::PatienceMs))
+            << "focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         // The form's shortcut works without a click: Ctrl+S tries to save and says why not.
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : parent.get(), Qt::Key_S,
                         Qt::ControlModifier);

@@ -2,6 +2,10 @@
 
 #include "SaleInvoiceFixture.h"
 
+#include "fixtures/TabWalk.h"
+#include "fixtures/WindowFit.h"
+#include "platform/ui/FormWidgets.h"
+
 namespace {
 
 using namespace vouchers;
@@ -80,6 +84,41 @@ TEST_F(SaleInvoiceTest, WorkedExampleTypedSavedAndLoadedBack)
     EXPECT_EQ(cell(f, 0, ItemValueCol), "1596.00");
     EXPECT_TRUE(f->Lines->line(1).isBlank());
     EXPECT_EQ(f->Lines->rowCount(), 200);
+}
+
+// A location and an employee of 60 characters read from their first letter whenever the
+// user is not in their boxes: after Tab has passed through them, and on the next invoice after
+// a save made from the location's box.
+TEST_F(SaleInvoiceTest, LongListEntriesShowTheirStartAfterTabAndOnTheNextInvoice)
+{
+    const QString location = QStringLiteral("Main Store Godown Number 02 Long Name Checking Edge Wide END");
+    const QString employee = QStringLiteral("Office Sales Department Long Name Checking Edge Wide Xyz END");
+    ASSERT_EQ(location.size(), 60);
+    ASSERT_EQ(employee.size(), 60);
+    db.conn().execute(QStringLiteral("UPDATE StockLocation SET LocationName = ? WHERE LocationID = 1"), {location});
+    db.conn().execute(QStringLiteral("UPDATE Employees SET EmpName = ? WHERE EmpID = 2"), {employee});
+    auto* f = openForm();
+    ASSERT_TRUE(f);
+    activate();
+    f->EmpList->setCurrentIndex(f->EmpList->findText(employee));
+    ASSERT_EQ(f->LocationList->currentText(), location);
+    ASSERT_EQ(f->EmpList->currentText(), employee);
+    // Both are far wider than their boxes: there is a start and an end to show.
+    for (QComboBox* list : {f->LocationList, f->EmpList})
+        ASSERT_GT(ui::roomFor(list->lineEdit(), list->currentText()), 2 * list->lineEdit()->width());
+
+    const fixtures::TabWalk walk = fixtures::walkTabChain(f);
+    ASSERT_TRUE(walk.chain.contains(f->LocationList) && walk.chain.contains(f->EmpList)) << walk.order();
+    EXPECT_EQ(fixtures::listsShowingTheirEnd(f, QStringLiteral("after Tab")).join(u'\n').toStdString(), "");
+
+    enterWorkedInvoice(f);
+    f->LocationList->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f->LocationList, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(invoices(), 1);
+    EXPECT_EQ(f->DocNo->text(), "2");
+    EXPECT_EQ(f->LocationList->currentText(), location);
+    EXPECT_EQ(fixtures::listsShowingTheirEnd(f, QStringLiteral("next invoice")).join(u'\n').toStdString(), "");
 }
 
 } // namespace
