@@ -253,7 +253,7 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
     if (const QScreen* shown = screen())
         takeScreen(shown->availableGeometry());
 
-    m_area = new QMdiArea(this);
+    m_area = new ui::ChildWindowArea(this);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_area);

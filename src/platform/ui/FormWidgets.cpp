@@ -88,11 +88,12 @@ private:
 
 // Puts the cursor of a box at its start when the program fills it outside editing, so that
 // the box shows the start of its text rather than its tail.
+// Tab into a box selects its text and typing moves the cursor, both leaving the part shown at
+// the text's end; it goes back to the start when the focus leaves the box (its list's pop-up or
+// a message over the window is no leaving), so that a long text reads from its start after a
+// walk by Tab, after typing and on the next document that keeps it.
 // The text part of a list box (`list`) has its focus through the list, which hands the focus
-// events on to it directly: they are watched on the list. Tab into a list selects its text,
-// which puts the cursor, and so the part shown, at its end; it goes back to the start when the
-// focus leaves the list (its own pop-up or a message over the window is no leaving), so that a
-// long entry reads from its start after a walk by Tab and on the next document that keeps it.
+// events on to it directly: they are watched on the list.
 class StartShown : public QObject {
 public:
     StartShown(QLineEdit* box, QComboBox* list) : QObject(box), m_box(box), m_list(list)
@@ -123,7 +124,7 @@ protected:
     {
         if (watched != focusTarget())
             return false;
-        if (m_list && event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
                 m_box->setCursorPosition(0);

@@ -29,10 +29,10 @@ void showNumbersWhole(QLineEdit* box);
 // of its text whenever the program fills it while it is not being edited: a long name reads
 // "Central Traders And Wh", not "ral Traders And Wholesale Dealers Pv". A box the program then
 // gives the focus to (not by a click or Tab) has its cursor at the end again, for typing on.
-// The text part of a list box (an editable combo box) does all this, and also shows its entry
-// from its start again whenever the focus leaves the list: Tab, which selected its text, left
-// it scrolled to its end. The window registry and ui::showModal do this for every window they
-// open.
+// A box also shows its text from its start again whenever the focus leaves it: Tab, which
+// selected its text, or typing left it scrolled to its end. The text part of a list box (an
+// editable combo box) does all this, the focus leaving the list. The window registry and
+// ui::showModal do this for every window they open.
 void showTextFromStart(QWidget* window);
 
 // Every list box (combo box) of `window` is as wide as its form makes it, never as its

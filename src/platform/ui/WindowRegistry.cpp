@@ -16,6 +16,17 @@
 
 namespace ui {
 
+bool ChildWindowArea::eventFilter(QObject* watched, QEvent* event)
+{
+    // The area watches the keys of the whole program for Ctrl+Tab and finds itself by the
+    // owners of the window the key was typed in, past the window's own edge.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() != window())
+        return QAbstractScrollArea::eventFilter(watched, event);
+    return QMdiArea::eventFilter(watched, event);
+}
+
 WindowRegistry::WindowRegistry(QMdiArea& area)
     : QObject(&area)
     , area_(area)

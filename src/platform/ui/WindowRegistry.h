@@ -6,6 +6,7 @@
 // registered is disabled by the menu (isRegistered()).
 
 #include <QHash>
+#include <QMdiArea>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -15,7 +16,6 @@
 #include <functional>
 
 class QDialog;
-class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
@@ -79,6 +79,18 @@ private:
 
     QMdiArea& area_;
     QHash<QString, Entry> entries_;
+};
+
+// The main window's area of child windows. Ctrl+Tab and Ctrl+Shift+Tab switch its child windows
+// when pressed in the main window only: a dialog over it (modal or not, a message) keeps every
+// key typed into it, as the area would otherwise take the keys of any window whose owner lies
+// inside it.
+class ChildWindowArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Puts the sub-window of a child window's `form` at the top left corner of the main window's

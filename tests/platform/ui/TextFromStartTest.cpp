@@ -28,15 +28,19 @@ public:
     QLineEdit* name = new QLineEdit(this);
     QLineEdit* remarks = new QLineEdit(this);
     QDateEdit* date = new QDateEdit(this);
+    QLineEdit* amount = new QLineEdit(this); // a number box, right-aligned
 
     NameForm()
     {
         name->setReadOnly(true);
         name->setText(LongName); // filled while the form is built
+        amount->setAlignment(Qt::AlignRight);
+        ui::showNumbersWhole(amount);
         auto* column = new QVBoxLayout(this);
         column->addWidget(name);
         column->addWidget(remarks);
         column->addWidget(date);
+        column->addWidget(amount);
         setFixedWidth(160);
     }
 };
@@ -119,6 +123,48 @@ TEST_F(TextFromStartTest, TypingKeepsItsCursorAndFocusByTheProgramTypesOnAtTheEn
     form->remarks->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(form->remarks->selectedText(), QStringLiteral("Goods sent"));
 
+}
+
+// A box left by Tab (which selected its text) or after typing shows its text from its start;
+// given the focus back by the program it types on at the end. A number box keeps its figure
+// whole at its right.
+TEST_F(TextFromStartTest, ABoxLeftShowsItsStartAndANumberBoxItsFigureWhole)
+{
+    auto* form = static_cast<NameForm*>(registry.open(QStringLiteral("Names")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const struct {
+        const char* how;
+        std::function<void()> enter; // leaves the cursor at the text's end
+    } entries[] = {
+        {"reached by Tab", [&] { form->remarks->setText(LongName); form->remarks->setFocus(Qt::TabFocusReason); }},
+        {"typed in", [&] { form->remarks->clear(); form->remarks->setFocus(Qt::MouseFocusReason); QTest::keyClicks(form->remarks, LongName); }},
+    };
+    for (const auto& e : entries) {
+        e.enter();
+        ASSERT_EQ(form->remarks->cursorPosition(), LongName.size()) << e.how;
+        QTest::keyClick(form->remarks, Qt::Key_Tab);
+        ASSERT_FALSE(form->remarks->hasFocus()) << e.how;
+        EXPECT_EQ(form->remarks->cursorPosition(), 0) << e.how;
+        EXPECT_FALSE(form->remarks->hasSelectedText()) << e.how;
+        EXPECT_EQ(form->remarks->text(), LongName) << e.how;
+    }
+    // Given the focus back by the program (a refusal's box): typing goes on at the end.
+    form->remarks->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(form->remarks, QStringLiteral(" Ltd"));
+    EXPECT_EQ(form->remarks->text(), LongName + QStringLiteral(" Ltd"));
+
+    // The number box, walked through by Tab: its figure drawn whole inside its right edge.
+    const QString figure = QStringLiteral("1,234,567.89");
+    form->amount->setText(figure);
+    form->amount->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->amount, Qt::Key_Tab);
+    ASSERT_FALSE(form->amount->hasFocus());
+    form->amount->repaint(); // the box scrolls as it paints
+    const int left = form->amount->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    const int right = left + form->amount->fontMetrics().horizontalAdvance(figure);
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, form->amount->width());
+    EXPECT_GT(left, form->amount->width() / 4); // at the right, not the left
 }
 
 TEST_F(TextFromStartTest, ADialogShownModallyShowsItsBoxesFromTheStart)

@@ -64,7 +64,7 @@ protected:
     }
 
     QMainWindow main;
-    QMdiArea* area = new QMdiArea;
+    QMdiArea* area = new ui::ChildWindowArea;
     ui::WindowRegistry registry{*area};
     ui::ScriptedService svc;
     ui::ScopedService use{svc};
@@ -243,6 +243,49 @@ TEST_F(WindowRegistryTest, AModalWindowReallyBlocksItsOpener)
     EXPECT_EQ(registry.openModal("CompanyInfo"), QDialog::Accepted);
     EXPECT_TRUE(wasModal);
     EXPECT_EQ(registry.find("CompanyInfo"), nullptr);
+}
+
+// Ctrl+Tab switches the child windows from the main window; typed into a dialog over them,
+// modal or not, it is the dialog's and the windows behind stay as they are.
+TEST_F(WindowRegistryTest, CtrlTabTypedIntoADialogLeavesTheChildWindowsBehindAlone)
+{
+    QWidget* invoice = registry.open("SaleInvoicesSimple");
+    QWidget* bill = registry.open("PurchaseBillsSimple");
+    ASSERT_TRUE(invoice && bill);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // Ctrl held, Tab pressed and Ctrl let go, as a user switches windows.
+    const auto ctrlTab = [](QWidget* w, Qt::Key tab) {
+        QTest::keyPress(w, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(w, tab, tab == Qt::Key_Backtab ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        QTest::keyRelease(w, Qt::Key_Control);
+    };
+    ctrlTab(bill, Qt::Key_Tab);
+    ASSERT_EQ(area->activeSubWindow(), registry.subWindow("SaleInvoicesSimple"));
+
+    registry.registerModal("PendingInvoices", [](QWidget* parent) {
+        auto* d = new QDialog(parent);
+        new QLineEdit(d);
+        return d;
+    });
+    ui::ScopedService restore(svc);
+    ui::setService(nullptr); // shown for real, modal over the invoice
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !QTest::qWaitForWindowActive(dialog)) {
+            seen << "no modal dialog";
+            return;
+        }
+        QWidget* box = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        for (Qt::Key tab : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
+            ctrlTab(box, tab);
+            seen << area->activeSubWindow()->widget()->windowTitle();
+        }
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    registry.openModal("PendingInvoices", invoice);
+    EXPECT_EQ(seen.join(", ").toStdString(), "Sale Invoice, Sale Invoice, Sale Invoice");
 }
 
 // A child window opens at the top left corner of the client area, as large as its form asks

@@ -66,7 +66,7 @@ TEST(PurchaseWindowFitTest, TheOrdersEmployeeListTakesItsShareOfTheHeader)
         ASSERT_FALSE(form->EmpList->currentText().isEmpty());
         EXPECT_GE(form->EmpList->width(), form->DocNo->width());
         EXPECT_GE(form->EmpList->width(), form->PartyTel->width());
-        EXPECT_EQ(fixtures::listsShowingTheirEnd(form, QString()).join(u'\n').toStdString(), "");
+        EXPECT_EQ(fixtures::boxesShowingTheirEnd(form, QString()).join(u'\n').toStdString(), "");
         run.parent().windows().close(window);
         fixtures::settle();
     }

@@ -109,7 +109,7 @@ TEST_F(SaleInvoiceTest, LongListEntriesShowTheirStartAfterTabAndOnTheNextInvoice
 
     const fixtures::TabWalk walk = fixtures::walkTabChain(f);
     ASSERT_TRUE(walk.chain.contains(f->LocationList) && walk.chain.contains(f->EmpList)) << walk.order();
-    EXPECT_EQ(fixtures::listsShowingTheirEnd(f, QStringLiteral("after Tab")).join(u'\n').toStdString(), "");
+    EXPECT_EQ(fixtures::boxesShowingTheirEnd(f, QStringLiteral("after Tab")).join(u'\n').toStdString(), "");
 
     enterWorkedInvoice(f);
     f->LocationList->setFocus(Qt::TabFocusReason);
@@ -118,7 +118,7 @@ TEST_F(SaleInvoiceTest, LongListEntriesShowTheirStartAfterTabAndOnTheNextInvoice
     ASSERT_EQ(invoices(), 1);
     EXPECT_EQ(f->DocNo->text(), "2");
     EXPECT_EQ(f->LocationList->currentText(), location);
-    EXPECT_EQ(fixtures::listsShowingTheirEnd(f, QStringLiteral("next invoice")).join(u'\n').toStdString(), "");
+    EXPECT_EQ(fixtures::boxesShowingTheirEnd(f, QStringLiteral("next invoice")).join(u'\n').toStdString(), "");
 }
 
 } // namespace
