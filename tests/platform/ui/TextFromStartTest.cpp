@@ -160,8 +160,11 @@ TEST_F(TextFromStartTest, ABoxLeftShowsItsStartAndANumberBoxItsFigureWhole)
     QTest::keyClick(form->amount, Qt::Key_Tab);
     ASSERT_FALSE(form->amount->hasFocus());
     form->amount->repaint(); // the box scrolls as it paints
-    const int left = form->amount->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
-    const int right = left + form->amount->fontMetrics().horizontalAdvance(figure);
+    // Where the figure is drawn: the caret, less the part of the figure before it.
+    const QFontMetrics metrics = form->amount->fontMetrics();
+    const int left = form->amount->inputMethodQuery(Qt::ImCursorRectangle).toRect().left()
+        - metrics.horizontalAdvance(figure.left(form->amount->cursorPosition()));
+    const int right = left + metrics.horizontalAdvance(figure);
     EXPECT_GE(left, 0);
     EXPECT_LE(right, form->amount->width());
     EXPECT_GT(left, form->amount->width() / 4); // at the right, not the left
