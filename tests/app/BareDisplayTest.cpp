@@ -15,11 +15,14 @@
 #include "vouchers/sales/SaleInvoicesSimple.h"
 #include "vouchers/sales/SalesWindows.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -177,6 +180,30 @@ protected:
         QDir::setCurrent(m_oldFolder);
     }
 
+    // Logs in by the keyboard with the shell's, the accounts' and the sales windows registered;
+    // the main window, once it holds the keyboard.
+    shell::Parent* logIn()
+    {
+        login = std::make_unique<shell::LoginForm>(db.path(), [this] {
+            auto main = std::make_unique<shell::Parent>(db.path());
+            shell::registerShellWindows(*main);
+            accounts::registerAccountWindows(*main);
+            vouchers::registerSalesWindows(*main);
+            return main;
+        });
+        login->Form_Load();
+        login->show();
+        if (!QTest::qWaitFor([&] { return hasKeyboard(login.get()) && login->PWD->hasFocus(); }, WaitMs))
+            return nullptr;
+        typeText(QStringLiteral("Secret"));
+        if (!QTest::qWaitFor([&] { return login->PWD->text() == QStringLiteral("Secret"); }, WaitMs))
+            return nullptr;
+        pressKey(QStringLiteral("Return"));
+        if (!QTest::qWaitFor([&] { return login->mainWindow() && hasKeyboard(login->mainWindow()); }, WaitMs))
+            return nullptr;
+        return login->mainWindow();
+    }
+
     fixtures::TestDatabase db;
     std::unique_ptr<shell::LoginForm> login;
 
@@ -252,22 +279,8 @@ TEST_F(BareDisplayTest, TheKeyboardReachesEachWindowTheProgramShowsWithoutAClick
 TEST_F(BareDisplayTest, AltF4ClosesAWindowWithoutAWindowManager)
 {
     EnterOnMessages messages;
-    login = std::make_unique<shell::LoginForm>(db.path(), [this] {
-        auto main = std::make_unique<shell::Parent>(db.path());
-        shell::registerShellWindows(*main);
-        accounts::registerAccountWindows(*main);
-        vouchers::registerSalesWindows(*main);
-        return main;
-    });
-    login->Form_Load();
-    login->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(login.get()) && login->PWD->hasFocus(); }, WaitMs));
-    typeText(QStringLiteral("Secret"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login->PWD->text() == QStringLiteral("Secret"); }, WaitMs));
-    pressKey(QStringLiteral("Return"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login->mainWindow() && hasKeyboard(login->mainWindow()); }, WaitMs))
-        << "the main window never took the keyboard after the login";
-    shell::Parent* main = login->mainWindow();
+    shell::Parent* main = logIn();
+    ASSERT_NE(main, nullptr) << "the main window never took the keyboard after the login";
 
     // Maintain, Customers: the master opens over the main window and Alt+F4 closes it.
     AltF4OnModal closer(QStringLiteral("ModifyCustomers"));
@@ -307,6 +320,49 @@ TEST_F(BareDisplayTest, AltF4ClosesAWindowWithoutAWindowManager)
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)), invoice);
     EXPECT_EQ(invoice->Desc->text(), QStringLiteral("Sent by van"));
+}
+
+// Ctrl+Tab typed into a dialog over a child window is the dialog's: the child window behind
+// stays the active one. Typed in the main window it switches its child windows.
+TEST_F(BareDisplayTest, CtrlTabInADialogLeavesTheWindowBehindActive)
+{
+    shell::Parent* main = logIn();
+    ASSERT_NE(main, nullptr) << "the main window never took the keyboard after the login";
+    auto* invoice = main->windows().open(QString::fromLatin1(vouchers::SaleInvoiceWindow));
+    ASSERT_NE(invoice, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main) && invoice->isAncestorOf(QApplication::focusWidget()); }, WaitMs));
+    QMdiArea* area = main->mdiArea();
+    ASSERT_GE(area->subWindowList().size(), 2); // the dashboard behind it
+
+    QDialog dialog(invoice);
+    dialog.setObjectName(QStringLiteral("PendingInvoices"));
+    auto* box = new QLineEdit(&dialog);
+    QStringList behind; // the active child window's title after each key, or what went wrong
+    // Runs in the dialog's own event loop, once it is shown.
+    QTimer::singleShot(0, [&] {
+        if (!QTest::qWaitFor([&] { return hasKeyboard(&dialog) && box->hasFocus(); }, WaitMs))
+            behind << QStringLiteral("the dialog never took the keyboard");
+        else
+            for (const QString& key : {QStringLiteral("ctrl+Tab"), QStringLiteral("ctrl+shift+Tab")}) {
+                box->clear();
+                // Sent to its end first (Ctrl let go), so that a key typed after it arrives after it.
+                xdotool({QStringLiteral("key"), key});
+                typeText(QStringLiteral("x"));
+                if (!QTest::qWaitFor([&] { return box->text() == QStringLiteral("x"); }, WaitMs))
+                    behind << QStringLiteral("typing after %1 never arrived").arg(key);
+                else
+                    behind << area->activeSubWindow()->windowTitle();
+            }
+        dialog.reject();
+    });
+    ui::showModal(dialog);
+    const QString invoiceTitle = main->windows().subWindow(QString::fromLatin1(vouchers::SaleInvoiceWindow))->windowTitle();
+    EXPECT_EQ(behind.join(u'|').toStdString(), (QStringList{invoiceTitle, invoiceTitle}).join(u'|').toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && hasKeyboard(main); }, WaitMs));
+
+    pressKey(QStringLiteral("ctrl+Tab"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow()->widget() != invoice; }, WaitMs))
+        << "Ctrl+Tab in the main window did not switch its child windows";
 }
 
 } // namespace
