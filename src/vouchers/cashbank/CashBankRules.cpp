@@ -444,9 +444,7 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
 QString goneSettledText(const CashBankKind& kind, const QString& docNo)
 {
     const QString noun = kind.receipt ? QStringLiteral("receipt") : QStringLiteral("payment");
-    return kind.belongsPrefix + docNo + QStringLiteral(" that this ") + noun +
-           QStringLiteral(" settles has been deleted, cancelled or given to another party. Take it out of this ") +
-           noun + QStringLiteral(" or leave the ") + noun + QStringLiteral(" cancelled.");
+    return goneSettledRefusal(kind.belongsPrefix + docNo, noun, QStringLiteral("Take it out of this ") + noun);
 }
 
 QString unnamedRowText(const CashBankKind& kind, int row)

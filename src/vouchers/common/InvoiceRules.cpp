@@ -6,6 +6,7 @@
 #include "platform/text/Format.h"
 #include "platform/text/Words.h"
 #include "vouchers/common/PanelRules.h"
+#include "vouchers/common/Settlements.h"
 
 #include <cmath>
 
@@ -44,6 +45,20 @@ Money leading(Money shown)
 qint64 codeOf(const QString& text)
 {
     return qint64(std::trunc(text::leadingNumber(text)));
+}
+
+// The invoice or bill a return names and settles: D1 on the sale side, D2 on the purchase
+// side, with its date, for the return's party and year.
+SettledIdentity returnedIdentity(const DocumentKind& kind, const SessionValues& session, const InvoiceEntry& entry)
+{
+    const bool payables = kind.aging == AgingLedger::Payables;
+    SettledIdentity s;
+    s.ledger = kind.aging;
+    s.docNo = wholeNumber(payables ? entry.d2 : entry.d1).value_or(0);
+    s.tranDate = linkedDate(payables ? entry.d2Date : entry.d1Date);
+    s.partyCode = codeOf(entry.partyCode);
+    s.fyid = session.fyid;
+    return s;
 }
 
 // Whole days of the credit days as typed; nullopt when the due date would leave the years
@@ -232,6 +247,22 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
         return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
     if (texts.refuseNegativeNet && entry.totals.netTotal.isNegative())
         return refuse(QStringLiteral("Net total cannot be less than zero."));
+    // Out of cancellation a return settles again: the invoice or bill it names must still
+    // stand for the party. One deleted, cancelled or given to another party meanwhile would
+    // leave the return settling nothing, the aging apart from the ledger. A first save may
+    // name a number that is no invoice; only the way back from cancellation is checked.
+    if (kind.returnsFrom && saved && saved->cancelled && !entry.cancel) {
+        const SettledIdentity settled = returnedIdentity(kind, session, entry);
+        if (!settledStands(conn, settled)) {
+            const bool payables = kind.aging == AgingLedger::Payables;
+            const QString noun = payables ? QStringLiteral("bill") : QStringLiteral("invoice");
+            return refuse(goneSettledRefusal(documentCaption(kind.returnsFrom->tranType, settled.docNo),
+                                             QStringLiteral("return"),
+                                             QStringLiteral("Change the ") + noun +
+                                                 QStringLiteral(" it returns against")),
+                          false, payables ? Field::D2 : Field::D1);
+        }
+    }
 
     // 12. The credit limit, asked about rather than refused.
     if (texts.creditLimit && !entry.totals.balance.isZero() && entry.partyCreditLimit > Money()) {
@@ -328,9 +359,9 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
         // The return settles the invoice or bill it names (D1 on the sale side, D2 on the
         // purchase side): its net total is returned, the cash paid back counts against that,
         // and the balance is what the document's open amount falls by.
-        const bool payables = kind.aging == AgingLedger::Payables;
-        a.docNo = wholeNumber(payables ? entry.d2 : entry.d1).value_or(0);
-        a.tranDate = linkedDate(payables ? entry.d2Date : entry.d1Date);
+        const SettledIdentity returned = returnedIdentity(kind, session, entry);
+        a.docNo = returned.docNo;
+        a.tranDate = returned.tranDate;
         a.docNo2 = serial;
         a.tranDate2 = entry.date;
         a.partyCode = party;
@@ -339,7 +370,7 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
         a.payment = -leading(t.received);
         a.totPayment = t.balance;
         a.fyid = session.fyid;
-        if (payables)
+        if (kind.aging == AgingLedger::Payables)
             a.vendorInvNo = entry.d1;
         doc.aging.push_back(a);
         return doc;

@@ -122,4 +122,11 @@ QString settledRefusal(const QString& settled, AgingLedger ledger, SettledChange
            noun + (one ? QStringLiteral(" out of it first.") : QStringLiteral(" out of them first."));
 }
 
+QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut)
+{
+    return settled + QStringLiteral(" that this ") + settler +
+           QStringLiteral(" settles has been deleted, cancelled or given to another party. ") + wayOut +
+           QStringLiteral(" or leave the ") + settler + QStringLiteral(" cancelled.");
+}
+
 } // namespace vouchers

@@ -74,4 +74,11 @@ QString documentCaption(int tranType, qint64 docNo);
 QString settledRefusal(const QString& settled, AgingLedger ledger, SettledChange change,
                        const std::vector<Settlement>& settlements);
 
+// The refusal of a document brought out of cancellation while an invoice or bill it settles
+// no longer stands (settledStands): `settled` its caption as the document shows it, `settler`
+// the document ("receipt", "return"), `wayOut` the other way out than staying cancelled:
+// "Sale Invoice No. 13 that this receipt settles has been deleted, cancelled or given to
+// another party. Take it out of this receipt or leave the receipt cancelled."
+QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut);
+
 } // namespace vouchers

@@ -153,6 +153,22 @@ protected:
                                     "(SELECT COUNT(*) FROM StockFlow)"));
     }
 
+    qint64 cancelled(qint64 tranNo)
+    {
+        return count(QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {tranNo});
+    }
+
+    // Cancel unticked (or ticked) by keyboard on the shown document, saved by Ctrl+S; the
+    // message shown, "" when none.
+    QString toggleAndSave(QCheckBox* cancel)
+    {
+        svc.clearRecords();
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Space);
+        QTest::keyClick(cancel, Qt::Key_S, Qt::ControlModifier);
+        return svc.messages().isEmpty() ? QString() : lastMessage();
+    }
+
     qint64 otherVendor = 0;
 };
 
@@ -345,24 +361,7 @@ void PrintTo(const UncancelCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class UncancelTest : public SettledChangeFixture, public ::testing::WithParamInterface<UncancelCase> {
-protected:
-    qint64 cancelled(qint64 tranNo)
-    {
-        return count(QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {tranNo});
-    }
-
-    // Cancel unticked (or ticked) by keyboard on the shown document, saved by Ctrl+S; the
-    // message shown, "" when none.
-    QString toggleAndSave(CashBankForm* f)
-    {
-        svc.clearRecords();
-        f->CancelOption->setFocus();
-        QTest::keyClick(f->CancelOption, Qt::Key_Space);
-        QTest::keyClick(f->CancelOption, Qt::Key_S, Qt::ControlModifier);
-        return svc.messages().isEmpty() ? QString() : lastMessage();
-    }
-};
+class UncancelTest : public SettledChangeFixture, public ::testing::WithParamInterface<UncancelCase> {};
 
 TEST_P(UncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItSettledIsGone)
 {
@@ -383,7 +382,7 @@ TEST_P(UncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItSettledIsGone)
         handOverDocument(*parent, QString::fromLatin1(bill ? "BankPayments" : "BankReceipts"), settler));
     ASSERT_TRUE(f);
     fixtures::activateWindow(f);
-    ASSERT_EQ(toggleAndSave(f), QString());
+    ASSERT_EQ(toggleAndSave(f->CancelOption), QString());
     ASSERT_EQ(cancelled(settler), 1);
     // Cancelled, it keeps its row but settles nothing.
     EXPECT_EQ(settlements(bill, settlerType), live);
@@ -403,7 +402,7 @@ TEST_P(UncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItSettledIsGone)
     EXPECT_EQ(f->PartyAcc->text(), bill ? QStringLiteral("Karachi Mills") : QStringLiteral("Ali Traders"));
     EXPECT_EQ(cell(f, 0, AgingDocNoCol), gridNumber);
     const qint64 rows = rowsOfBook();
-    const QString refusal = toggleAndSave(f);
+    const QString refusal = toggleAndSave(f->CancelOption);
     EXPECT_EQ(refusal, QString::fromLatin1(c.refusal));
     if (!refusal.isEmpty()) {
         // Nothing written; the line that settles nothing has the focus.
@@ -466,5 +465,109 @@ const UncancelCase uncancelCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Windows, UncancelTest, ::testing::ValuesIn(uncancelCases),
                          [](const ::testing::TestParamInfo<UncancelCase>& info) { return std::string(info.param.name); });
+
+// A credit or debit note (one carton of BETA, 2,000.00) cancelled in its window and brought
+// back the same way. When the invoice or bill it returns against was deleted or cancelled
+// meanwhile, the untick is refused (nothing written, the box naming that document focused);
+// naming the fixture's invoice 12 or bill 7 ("B-7") instead lets it through.
+struct ReturnUncancelCase {
+    const char* name;
+    Settled settled;
+    std::optional<Change> meanwhile; // done to the returned document while the note is cancelled
+    const char* refusal;             // of the untick; "" when it goes through
+    const char* sums;                // the aging row of the document the live note returns against
+};
+
+void PrintTo(const ReturnUncancelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReturnUncancelTest : public SettledChangeFixture,
+                           public ::testing::WithParamInterface<ReturnUncancelCase> {};
+
+TEST_P(ReturnUncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItReturnsAgainstIsGone)
+{
+    const ReturnUncancelCase& c = GetParam();
+    const bool bill = purchase(c.settled);
+    const qint64 made = make(c.settled);
+    ASSERT_NE(made, 0);
+    const QString serial = header(made).section(QLatin1Char('|'), 0, 0);
+    const qint64 note = settle(bill ? By::DebitNote : By::CreditNote, serial, serial);
+    ASSERT_NE(note, 0);
+    const AgingLedger ledger = bill ? AgingLedger::Payables : AgingLedger::Receivables;
+    const QString window = QString::fromLatin1(bill ? PurchaseReturnWindow : SaleReturnWindow);
+
+    auto* f = qobject_cast<EntryForm*>(handOverDocument(*parent, window, note));
+    ASSERT_TRUE(f);
+    fixtures::activateWindow(f);
+    ASSERT_EQ(toggleAndSave(f->CancelOption), QString());
+    ASSERT_EQ(cancelled(note), 1);
+    EXPECT_EQ(balanceOf(ledger, made).section(QLatin1Char('|'), 3), QStringLiteral("0.00|5000.00"));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    if (c.meanwhile) {
+        EntryForm* doc = show(c.settled, made);
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(apply(doc, c.settled, *c.meanwhile), QString());
+    }
+
+    f = qobject_cast<EntryForm*>(handOverDocument(*parent, window, note));
+    ASSERT_TRUE(f);
+    fixtures::activateWindow(f);
+    ASSERT_EQ(f->TranNo->text(), QString::number(note));
+    EXPECT_TRUE(f->CancelOption->isChecked());
+    QLineEdit* named = bill ? f->D2 : f->D1;
+    EXPECT_EQ(named->text(), serial);
+    const qint64 rows = rowsOfBook();
+    const QString refusal = toggleAndSave(f->CancelOption);
+    EXPECT_EQ(refusal, QString::fromLatin1(c.refusal));
+    qint64 against = made;
+    if (!refusal.isEmpty()) {
+        // Nothing written; the box naming the gone document has the focus.
+        EXPECT_EQ(cancelled(note), 1);
+        EXPECT_EQ(rowsOfBook(), rows);
+        EXPECT_FALSE(f->CancelOption->isChecked());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return named->hasFocus(); }, 5000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+        // The way out: the note returns against the fixture's invoice or bill, whose date the
+        // look-up fills in as the box is left; a debit note is given the vendor's invoice number.
+        svc.clearRecords();
+        type(named, bill ? QStringLiteral("7") : QStringLiteral("12"));
+        f->Desc->setFocus();
+        if (bill) {
+            type(f->D1, QStringLiteral("B-7"));
+            f->Desc->setFocus();
+        }
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        against = bill ? this->bill : invoice;
+    }
+    EXPECT_EQ(cancelled(note), 0);
+    EXPECT_EQ(balanceOf(ledger, against), QString::fromLatin1(c.sums));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+const ReturnUncancelCase returnUncancelCases[] = {
+    {"CreditNoteOnASaleInvoice", Settled::SaleInvoice, std::nullopt, "", "13||5000.00|2000.00|3000.00"},
+    {"DebitNoteOnABill", Settled::TypedBill, std::nullopt, "", "8|K-9|5000.00|2000.00|3000.00"},
+    {"CreditNoteWhoseInvoiceWasDeleted", Settled::SaleInvoice, Change::Delete,
+     "Cannot Save: Sale Invoice No. 13 that this return settles has been deleted, cancelled or given to another "
+     "party. Change the invoice it returns against or leave the return cancelled.",
+     "12||2400.00|2000.00|400.00"},
+    {"DebitNoteWhoseBillWasDeleted", Settled::TypedBill, Change::Delete,
+     "Cannot Save: Purchase Bill No. 8 that this return settles has been deleted, cancelled or given to another "
+     "party. Change the bill it returns against or leave the return cancelled.",
+     "7|B-7|5000.00|2000.00|3000.00"},
+    {"DebitNoteWhoseConvertedBillWasCancelled", Settled::ConvertedBill, Change::Cancel,
+     "Cannot Save: Purchase Bill No. 8 that this return settles has been deleted, cancelled or given to another "
+     "party. Change the bill it returns against or leave the return cancelled.",
+     "7|B-7|5000.00|2000.00|3000.00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReturnUncancelTest, ::testing::ValuesIn(returnUncancelCases),
+                         [](const ::testing::TestParamInfo<ReturnUncancelCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
