@@ -219,6 +219,16 @@ void copyDatabase(Handle& src, const QString& target, const Progress& progress, 
     }
 }
 
+// Copies the database open on `src` from one read snapshot for every step: writes meanwhile
+// neither reach the copy nor restart it, and the writer is not held up.
+void copySnapshot(Handle& src, const QString& target, const Progress& progress, int stepPages)
+{
+    src.run("BEGIN");
+    src.run("SELECT count(*) FROM sqlite_master");
+    copyDatabase(src, target, progress, stepPages);
+    src.run("COMMIT");
+}
+
 // Reads the copy at `copyPath` as SQLite reads it, with whatever its log or journal beside it
 // holds, and writes that into `staging`. SQLite writes into the files it opens (it replays a log
 // into the file and may delete it), so the copy's files are taken into `source` first and read
@@ -239,10 +249,7 @@ void stageCopy(const QString& copyPath, const QString& source, const QString& st
             throw Failure(QStringLiteral("The copy cannot be restored. ") + check.problems.join(QLatin1Char(' ')));
         if (src.run("PRAGMA user_version").value(0).toInt() > appdb::KeptVersion)
             throw Failure(NewerCopy);
-        src.run("BEGIN");
-        src.run("SELECT count(*) FROM sqlite_master");
-        copyDatabase(src, staging, {}, -1);
-        src.run("COMMIT");
+        copySnapshot(src, staging, {}, -1);
     } catch (const SqliteError& e) {
         throw Failure(QStringLiteral("The copy cannot be restored. ") + plainWords(e));
     }
@@ -429,12 +436,7 @@ Copy backUp(const QString& databasePath, const QString& folder, const QDateTime&
     const QString target = QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at));
     try {
         Handle src(databasePath, false);
-        // One read snapshot for every step: the program's writes meanwhile neither reach the
-        // copy nor restart it, and the program is not held up.
-        src.run("BEGIN");
-        src.run("SELECT count(*) FROM sqlite_master");
-        copyDatabase(src, target, progress, stepPages);
-        src.run("COMMIT");
+        copySnapshot(src, target, progress, stepPages);
     } catch (const SqliteError& e) {
         throw Failure(QStringLiteral("The copy could not be made. ") + plainWords(e));
     }
