@@ -250,18 +250,31 @@ const KeptSchema& keptSchema()
     return schema;
 }
 
+// Calls `differs(key, held)` for each object of `ours` (this version's, by "type name") that
+// `found` (the book's) lacks (held false) or holds with other SQL (held true).
+template <class Differs>
+void eachDiffering(const std::map<QString, QString>& ours, const std::map<QString, QString>& found, Differs differs)
+{
+    for (const auto& [key, sql] : ours) {
+        const auto it = found.find(key);
+        if (it == found.end())
+            differs(key, false);
+        else if (it->second != sql)
+            differs(key, true);
+    }
+}
+
 // Adds to `mends` the objects of `ours` (this version's) that the book lacks or holds with
 // other SQL, by "type name".
 void compareObjects(const std::map<QString, QString>& ours, const std::map<QString, QString>& found,
                     const BookObjects& book, KeptMends& mends)
 {
-    for (const auto& [key, sql] : ours) {
-        const auto it = found.find(key);
-        if (it == found.end())
-            mends.missing << keptSchema().names.at(key);
-        else if (it->second != sql)
+    eachDiffering(ours, found, [&](const QString& key, bool held) {
+        if (held)
             mends.altered << book.names.at(key);
-    }
+        else
+            mends.missing << keptSchema().names.at(key);
+    });
 }
 
 // Adds to `mends` how the book's objects differ from this version's; true when the kept
@@ -382,23 +395,24 @@ namespace {
 // trigger and index of the kept totals (made again from this version's schema), and every
 // kept table whose SQL is not this version's. What such a table held is made again from the
 // lines, or named stale, or written whole by the next store.
-void dropOtherVersionsObjects(db::Connection& conn)
+// `book` is what the book held as the bringing up began.
+void dropOtherVersionsObjects(db::Connection& conn, const BookObjects& book, const KeptSchema& schema)
 {
-    const KeptSchema& schema = keptSchema();
-    const auto objects =
-        conn.select(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
-                                   "ORDER BY type = 'table'"));
-    for (const auto& r : objects.rows) {
-        const QString type = r[0].toString();
-        const QString name = r[1].toString();
-        if (!schema.owns(type, name, r[2].toString()))
-            continue;
-        if (type == QLatin1String("table")) {
-            const auto ours = schema.objects.find(objectKey(type, name));
-            if (ours != schema.objects.end() && ours->second == sqlWithoutLayout(r[3].toString()))
+    // The triggers and indexes first; a table dropped takes its own with it.
+    for (const bool tables : {false, true}) {
+        for (const auto& [key, sql] : book.kept) {
+            const QString& typeName = book.names.at(key);
+            const qsizetype space = typeName.indexOf(QLatin1Char(' '));
+            const QString type = typeName.left(space);
+            if ((type == QLatin1String("table")) != tables)
                 continue;
+            if (tables) {
+                const auto ours = schema.objects.find(key);
+                if (ours != schema.objects.end() && ours->second == sql)
+                    continue;
+            }
+            conn.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), typeName.mid(space + 1)));
         }
-        conn.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(type.toUpper(), name));
     }
 }
 
@@ -407,14 +421,11 @@ void dropOtherVersionsObjects(db::Connection& conn)
 // this version makes them.
 void remakeBookIndexes(db::Connection& conn, const BookObjects& book, const KeptSchema& schema)
 {
-    for (const auto& [key, sql] : schema.bookIndexes) {
-        const auto found = book.indexes.find(key);
-        if (found != book.indexes.end() && found->second == sql)
-            continue;
-        if (found != book.indexes.end())
+    eachDiffering(schema.bookIndexes, book.indexes, [&](const QString& key, bool held) {
+        if (held)
             conn.execute(QStringLiteral("DROP INDEX \"%1\"").arg(key.mid(key.indexOf(QLatin1Char(' ')) + 1)));
         conn.execute(schema.statements.at(key));
-    }
+    });
 }
 
 // The lines' copy of their document's date: the ledger lines' came with version 4, and with
@@ -470,7 +481,7 @@ KeptMends bringUp(db::Connection& conn, bool always)
             });
         // A trigger kept from another version may sum otherwise than this one: every trigger and
         // index of the totals is made again from this version's schema, and the totals with them.
-        dropOtherVersionsObjects(conn);
+        dropOtherVersionsObjects(conn, book, schema);
         dropKeptTriggers(conn);
         // The stored running quantities are kept per filter with the kinds it counts, beside the
         // lines (an older version kept them in StockFlow.Balance under one filter a year): what
