@@ -281,12 +281,15 @@ void keepFile(Handle& live, const QString& databasePath, const QString& target)
                                 .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
     const QStringList busy = live.run("PRAGMA wal_checkpoint(TRUNCATE)");
     if (busy.value(0) != QLatin1String("0") || QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0)
-        throw Failure(notKept);
+        throw Failure(notKept + QStringLiteral(" Its latest writes could not be moved from its log into the file; "
+                                               "close every program that uses it and try again."));
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
-    if (!QFile::copy(databasePath, temp)) {
+    QFile source(databasePath);
+    if (!source.copy(temp)) {
+        const QString reason = source.errorString();
         QFile::remove(temp);
-        throw Failure(notKept);
+        throw Failure(notKept + QStringLiteral("\n\nReason: ") + reason);
     }
     try {
         renameOver(temp, target);
