@@ -17,6 +17,7 @@
 
 namespace db {
 class Connection;
+using Params = QVariantList;
 }
 
 namespace vouchers {
@@ -44,6 +45,14 @@ std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger
 // vendor invoice number is not compared: a payment's row takes the bill's own as it is
 // written.
 bool settledStands(db::Connection& conn, const SettledIdentity& settled);
+
+// The aging rows that name `settled` by serial, date, party, year (and on the payables side
+// vendor invoice number), other than its own document's: with `originating`, rows of the
+// invoicing and opening kinds (another document holding the same identity), else the
+// settlements' rows; with `liveOnly`, of documents not cancelled only. Returns the statement's
+// " FROM ... WHERE ..." (the aging row as a, its document as t) and sets `params` to its values.
+// The one place the identity settlements name an invoice by is matched.
+QString rowsNaming(const SettledIdentity& settled, bool originating, bool liveOnly, db::Params& params);
 
 // A document settling an invoice or bill.
 struct Settlement {
