@@ -97,9 +97,7 @@ QString openingCaption(const SettledIdentity& k)
 // Empty when none does.
 QString settledRefusalOf(db::Connection& conn, const SettledIdentity& k, vouchers::SettledChange change)
 {
-    const std::vector<vouchers::Settlement> settlements = vouchers::settlementsOf(conn, k);
-    return settlements.empty() ? QString()
-                               : vouchers::settledRefusal(openingCaption(k), k.ledger, change, settlements);
+    return vouchers::refusalWhileSettled(conn, openingCaption(k), k, change);
 }
 
 void refuseWhenSettled(db::Connection& conn, const SettledIdentity& k, vouchers::SettledChange change)

@@ -129,6 +129,13 @@ QString settledRefusal(const QString& settled, AgingLedger ledger, SettledChange
            noun + (one ? QStringLiteral(" out of it first.") : QStringLiteral(" out of them first."));
 }
 
+QString refusalWhileSettled(db::Connection& conn, const QString& caption, const SettledIdentity& settled,
+                            SettledChange change)
+{
+    const std::vector<Settlement> by = settlementsOf(conn, settled);
+    return by.empty() ? QString() : settledRefusal(caption, settled.ledger, change, by);
+}
+
 QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut)
 {
     return settled + QStringLiteral(" that this ") + settler +

@@ -83,6 +83,11 @@ QString documentCaption(int tranType, qint64 docNo);
 QString settledRefusal(const QString& settled, AgingLedger ledger, SettledChange change,
                        const std::vector<Settlement>& settlements);
 
+// settledRefusal of `change` to `settled`, captioned `caption`, naming the documents not
+// cancelled that settle it (settlementsOf); empty when none does.
+QString refusalWhileSettled(db::Connection& conn, const QString& caption, const SettledIdentity& settled,
+                            SettledChange change);
+
 // The refusal of a document brought out of cancellation while an invoice or bill it settles
 // no longer stands (settledStands): `settled` its caption as the document shows it, `settler`
 // the document ("receipt", "return"), `wayOut` the other way out than staying cancelled:
