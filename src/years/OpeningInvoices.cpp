@@ -61,37 +61,21 @@ bool sameIdentity(const SettledIdentity& a, const SettledIdentity& b)
            nocase(a.vendorInvNo.toString()) == nocase(b.vendorInvNo.toString());
 }
 
-// The rows of the aging table that name `k`, written by documents other than its opening
-// entry: `originating` the invoices and bills themselves (of any year-document but the
-// entry), else the receipts, payments and returns that settle it. Cancelled documents'
-// rows count unless `liveOnly`.
-QString namingRows(const SettledIdentity& k, bool originating, bool liveOnly, db::Params& params)
-{
-    const bool payables = k.ledger == AgingLedger::Payables;
-    const std::vector<int> own = vouchers::originatingKinds(k.ledger);
-    params = {k.partyCode, k.docNo, k.tranDate, k.fyid};
-    if (payables)
-        params << k.vendorInvNo;
-    params << own.at(0) << own.at(1) << own.at(2) << k.tranNo;
-    return QStringLiteral("SELECT a.Serial FROM ") + (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
-           QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
-                          "WHERE a.PartyCode = ? AND a.DocNo = ? AND a.TranDate IS ? AND a.FYID = ?") +
-           (payables ? QStringLiteral(" AND a.VendorInvNo IS ?") : QString()) +
-           (originating ? QStringLiteral(" AND a.TranType IN (?, ?, ?)") : QStringLiteral(" AND a.TranType NOT IN (?, ?, ?)")) +
-           QStringLiteral(" AND a.TranNo <> ?") + (liveOnly ? QStringLiteral(" AND t.Cancel = 0") : QString());
-}
-
+// Whether another document's aging row names `k`: an invoice or bill of the same identity
+// (`originating`) or a settlement of it; cancelled documents' rows count unless `liveOnly`.
 bool anyNaming(db::Connection& conn, const SettledIdentity& k, bool originating, bool liveOnly)
 {
     db::Params params;
-    const QString sql = namingRows(k, originating, liveOnly, params) + QStringLiteral(" LIMIT 1");
+    const QString sql = QStringLiteral("SELECT 1") + vouchers::rowsNaming(k, originating, liveOnly, params) +
+                        QStringLiteral(" LIMIT 1");
     return !conn.select(sql, params).rows.empty();
 }
 
+// The settlement rows naming `k`, cancelled documents' too: they follow it when it is renumbered.
 std::vector<qint64> settlementRows(db::Connection& conn, const SettledIdentity& k)
 {
     db::Params params;
-    const QString sql = namingRows(k, false, false, params);
+    const QString sql = QStringLiteral("SELECT a.Serial") + vouchers::rowsNaming(k, false, false, params);
     std::vector<qint64> out;
     for (const auto& r : conn.select(sql, params).rows)
         out.push_back(db::value::toInteger(r.at(0)));
@@ -113,9 +97,7 @@ QString openingCaption(const SettledIdentity& k)
 // Empty when none does.
 QString settledRefusalOf(db::Connection& conn, const SettledIdentity& k, vouchers::SettledChange change)
 {
-    const std::vector<vouchers::Settlement> settlements = vouchers::settlementsOf(conn, k);
-    return settlements.empty() ? QString()
-                               : vouchers::settledRefusal(openingCaption(k), k.ledger, change, settlements);
+    return vouchers::refusalWhileSettled(conn, openingCaption(k), k, change);
 }
 
 void refuseWhenSettled(db::Connection& conn, const SettledIdentity& k, vouchers::SettledChange change)

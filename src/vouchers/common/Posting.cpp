@@ -307,9 +307,9 @@ void refuseTakenSerial(db::Connection& conn, int tranType, const DocumentHeader&
 // another party's, or another year's) is refused, naming them, before anything is written.
 void refuseIfSettled(db::Connection& conn, int tranType, const SettledIdentity& settled, SettledChange change)
 {
-    const std::vector<Settlement> by = settlementsOf(conn, settled);
-    if (!by.empty())
-        throw PostingRefused(settledRefusal(documentCaption(tranType, settled.docNo), settled.ledger, change, by));
+    if (const QString refusal = refusalWhileSettled(conn, documentCaption(tranType, settled.docNo), settled, change);
+        !refusal.isEmpty())
+        throw PostingRefused(refusal);
 }
 
 // On an edit, the invoice's or bill's own row as saved against the one this save writes:

@@ -238,10 +238,10 @@ bool RecordCycle::SaveRecord()
         tranNo = writeRecord(AddMode || !m_shown ? 0 : m_shown->tranNo);
     } catch (const std::exception& e) {
         // Nothing was written: the form keeps its entries, ready to save again.
-        // A refusal of ours says all; a failure says what could not be done, then why.
+        // A refusal of ours says all; a failure says what could not be done, then why
+        // (failureText tells them apart).
         const auto* refused = dynamic_cast<const PostingRefused*>(&e);
-        const QString reason =
-            refused ? refused->reason() : db::failureText(documentFailedSentence(m_kind, QStringLiteral("saved")), e);
+        const QString reason = db::failureText(documentFailedSentence(m_kind, QStringLiteral("saved")), e);
         ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
         m_parts.grid->setEnabled(true);
         setRecordButtonsEnabled(true);
@@ -422,11 +422,9 @@ void RecordCycle::DelBttn_Click()
     try {
         deleteDocument(m_parent.KLVXconn, m_shown->tranNo);
     } catch (const std::exception& e) {
-        // A refusal of ours (a settled invoice) says all; a failure says what could not be done.
-        // Either way nothing was deleted and the form stays as it was.
-        const auto* refused = dynamic_cast<const PostingRefused*>(&e);
-        ui::messageBox(refused ? refused->reason()
-                               : db::failureText(documentFailedSentence(m_kind, QStringLiteral("deleted")), e),
+        // A refusal of ours (a settled invoice) says all; a failure says what could not be done
+        // (failureText tells them apart). Either way nothing was deleted, the form as it was.
+        ui::messageBox(db::failureText(documentFailedSentence(m_kind, QStringLiteral("deleted")), e),
                        accounts::CannotDeleteTitle, ui::Icon::Information);
         return;
     }

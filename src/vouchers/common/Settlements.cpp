@@ -65,23 +65,30 @@ bool settledStands(db::Connection& conn, const SettledIdentity& settled)
                 .rows.empty();
 }
 
-std::vector<Settlement> settlementsOf(db::Connection& conn, const SettledIdentity& settled)
+QString rowsNaming(const SettledIdentity& settled, bool originating, bool liveOnly, db::Params& params)
 {
-    const std::vector<int> own = originatingKinds(settled.ledger);
-    if (own.empty())
-        return {};
     const bool payables = settled.ledger == AgingLedger::Payables;
-    db::Params params{settled.partyCode, settled.docNo, dateOrNull(settled.tranDate), settled.fyid};
+    const std::vector<int> own = originatingKinds(settled.ledger);
+    params = {settled.partyCode, settled.docNo, dateOrNull(settled.tranDate), settled.fyid};
     if (payables)
         params << settled.vendorInvNo;
     params << own.at(0) << own.at(1) << own.at(2) << settled.tranNo;
+    return QStringLiteral(" FROM ") + agingTable(settled.ledger) +
+           QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
+                          "WHERE a.PartyCode = ? AND a.DocNo = ? AND a.TranDate IS ? AND a.FYID = ?") +
+           (payables ? QStringLiteral(" AND a.VendorInvNo IS ?") : QString()) +
+           (originating ? QStringLiteral(" AND a.TranType IN (?, ?, ?)") : QStringLiteral(" AND a.TranType NOT IN (?, ?, ?)")) +
+           QStringLiteral(" AND a.TranNo <> ?") + (liveOnly ? QStringLiteral(" AND t.Cancel = 0") : QString());
+}
+
+std::vector<Settlement> settlementsOf(db::Connection& conn, const SettledIdentity& settled)
+{
+    if (originatingKinds(settled.ledger).empty())
+        return {};
+    db::Params params;
+    const QString from = rowsNaming(settled, false, true, params);
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT a.TranNo, t.TranType, t.DocNo FROM ") + agingTable(settled.ledger) +
-            QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
-                           "WHERE a.PartyCode = ? AND a.DocNo = ? AND a.TranDate IS ? AND a.FYID = ?") +
-            (payables ? QStringLiteral(" AND a.VendorInvNo IS ?") : QString()) +
-            QStringLiteral(" AND a.TranType NOT IN (?, ?, ?) AND a.TranNo <> ? AND t.Cancel = 0 "
-                           "GROUP BY a.TranNo ORDER BY a.TranNo"),
+        QStringLiteral("SELECT a.TranNo, t.TranType, t.DocNo") + from + QStringLiteral(" GROUP BY a.TranNo ORDER BY a.TranNo"),
         params);
     std::vector<Settlement> out;
     out.reserve(rs.rows.size());
@@ -120,6 +127,13 @@ QString settledRefusal(const QString& settled, AgingLedger ledger, SettledChange
     return settled + QStringLiteral(" cannot be ") + verb + QStringLiteral(": ") + list +
            (one ? QStringLiteral(" settles it. Delete it or take this ") : QStringLiteral(" settle it. Delete those or take this ")) +
            noun + (one ? QStringLiteral(" out of it first.") : QStringLiteral(" out of them first."));
+}
+
+QString refusalWhileSettled(db::Connection& conn, const QString& caption, const SettledIdentity& settled,
+                            SettledChange change)
+{
+    const std::vector<Settlement> by = settlementsOf(conn, settled);
+    return by.empty() ? QString() : settledRefusal(caption, settled.ledger, change, by);
 }
 
 QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut)

@@ -17,6 +17,7 @@
 
 namespace db {
 class Connection;
+using Params = QVariantList;
 }
 
 namespace vouchers {
@@ -44,6 +45,14 @@ std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger
 // vendor invoice number is not compared: a payment's row takes the bill's own as it is
 // written.
 bool settledStands(db::Connection& conn, const SettledIdentity& settled);
+
+// The aging rows that name `settled` by serial, date, party, year (and on the payables side
+// vendor invoice number), other than its own document's: with `originating`, rows of the
+// invoicing and opening kinds (another document holding the same identity), else the
+// settlements' rows; with `liveOnly`, of documents not cancelled only. Returns the statement's
+// " FROM ... WHERE ..." (the aging row as a, its document as t) and sets `params` to its values.
+// The one place the identity settlements name an invoice by is matched.
+QString rowsNaming(const SettledIdentity& settled, bool originating, bool liveOnly, db::Params& params);
 
 // A document settling an invoice or bill.
 struct Settlement {
@@ -73,6 +82,11 @@ QString documentCaption(int tranType, qint64 docNo);
 // it. Delete those or take this invoice out of them first."
 QString settledRefusal(const QString& settled, AgingLedger ledger, SettledChange change,
                        const std::vector<Settlement>& settlements);
+
+// settledRefusal of `change` to `settled`, captioned `caption`, naming the documents not
+// cancelled that settle it (settlementsOf); empty when none does.
+QString refusalWhileSettled(db::Connection& conn, const QString& caption, const SettledIdentity& settled,
+                            SettledChange change);
 
 // The refusal of a document brought out of cancellation while an invoice or bill it settles
 // no longer stands (settledStands): `settled` its caption as the document shows it, `settler`
