@@ -73,6 +73,35 @@ protected:
             {Cash});
     }
 
+    // Cash's long ledger over 1 September 2026 to 30 June 2027 displayed in its window.
+    struct LongLedger {
+        QDate from{2026, 9, 1};
+        QDate to{2027, 6, 30};
+        QStringList atDisplay; // plainLedger's lines at Display
+        reports::AccLedgers* form = nullptr;
+        QString footerAtDisplay; // the footer the window shows, as plain sums give it
+    };
+
+    // The long Cash ledger written and displayed: `onScreen`, in the shown main window with the
+    // events run after showing and after Display; otherwise the window alone, nothing run.
+    void displayLongCashLedger(LongLedger& l, bool onScreen)
+    {
+        writeLongCashLedger();
+        l.atDisplay = plainLedger(l.from, l.to);
+        ASSERT_EQ(l.atDisplay.size(), 451);
+        l.form = ledger();
+        if (onScreen)
+            parent->show();
+        l.form->show();
+        if (onScreen)
+            QApplication::processEvents();
+        show(l.form, Cash, l.from, l.to);
+        if (onScreen)
+            QApplication::processEvents();
+        l.footerAtDisplay = footer(l.form);
+        EXPECT_EQ(l.footerAtDisplay, plainFooter(l.atDisplay));
+    }
+
     // Every line of Cash from `from` to `to` with its plain running sum:
     // "desc|debit|credit|balance|side".
     QStringList plainLedger(const QDate& from, const QDate& to)
@@ -665,20 +694,9 @@ TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
 // WAL can be emptied whole; it shows the same lines after. The next Display shows the journal.
 TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
 {
-    writeLongCashLedger();
-    const QDate from(2026, 9, 1);
-    const QDate to(2027, 6, 30);
-    const QStringList atDisplay = plainLedger(from, to);
-    ASSERT_EQ(atDisplay.size(), 451);
-
-    reports::AccLedgers* form = ledger();
-    parent->show();
-    form->show();
-    QApplication::processEvents();
-    show(form, Cash, from, to);
-    QApplication::processEvents();
-    const QString footerAtDisplay = footer(form);
-    EXPECT_EQ(footerAtDisplay, plainFooter(atDisplay));
+    LongLedger l;
+    ASSERT_NO_FATAL_FAILURE(displayLongCashLedger(l, true));
+    const auto& [from, to, atDisplay, form, footerAtDisplay] = l;
 
     // Saved from another window through the main connection, which would fail at once rather
     // than wait for the window's read.
@@ -751,17 +769,10 @@ TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
 // throughout.
 TEST_F(AccLedgersTest, ThreeHundredSavesBesideALedgerItHasReadKeepTheWalSmall)
 {
-    writeLongCashLedger();
-    const QDate from(2026, 9, 1);
-    const QDate to(2027, 6, 30);
-    const QStringList atDisplay = plainLedger(from, to);
-    ASSERT_EQ(atDisplay.size(), 451);
-    reports::AccLedgers* form = ledger();
-    form->show();
-    show(form, Cash, from, to);
+    LongLedger l;
+    ASSERT_NO_FATAL_FAILURE(displayLongCashLedger(l, false));
+    const auto& [from, to, atDisplay, form, footerAtDisplay] = l;
     EXPECT_EQ(gridLines(form), atDisplay);
-    const QString footerAtDisplay = footer(form);
-    EXPECT_EQ(footerAtDisplay, plainFooter(atDisplay));
     QApplication::processEvents();
 
     const QString wal = db.path() + QStringLiteral("-wal");
@@ -795,16 +806,9 @@ protected:
 TEST_F(AccLedgersWithoutWalTest, ASaveGoesThroughAtOnceBesideAnOpenLedger)
 {
     ASSERT_FALSE(parent->KLVXconn.walGranted());
-    writeLongCashLedger();
-    const QDate from(2026, 9, 1);
-    const QDate to(2027, 6, 30);
-    const QStringList atDisplay = plainLedger(from, to);
-    ASSERT_EQ(atDisplay.size(), 451);
-    reports::AccLedgers* form = ledger();
-    form->show();
-    show(form, Cash, from, to);
-    const QString footerAtDisplay = footer(form);
-    EXPECT_EQ(footerAtDisplay, plainFooter(atDisplay));
+    LongLedger l;
+    ASSERT_NO_FATAL_FAILURE(displayLongCashLedger(l, false));
+    const auto& [from, to, atDisplay, form, footerAtDisplay] = l;
 
     parent->KLVXconn.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
     EXPECT_NO_THROW(saveJournal(parent->KLVXconn, 900, QDate(2026, 10, 10), Cash, Capital, amount("555"),

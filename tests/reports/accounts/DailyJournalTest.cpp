@@ -23,6 +23,26 @@
 
 namespace {
 
+// `documents` journals of three lines from TranNo 5001 and serial 1, dated over `days` days from
+// `first`, every tenth cancelled when `cancelTenth`: two debits on one account and their sum
+// credited to another, line j described `prefix` followed by j.
+void writeThreeLineJournals(db::Connection& conn, int documents, const QDate& first, int days, bool cancelTenth,
+                            const QString& prefix)
+{
+    conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+                                "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
+                                "SELECT 5000 + i, i, date(?2, '+' || (i % ?3) || ' days'), 41, 1, ?4 AND i % 10 = 0 "
+                                "FROM n"),
+                 {documents, first.toString(Qt::ISODate), days, cancelTenth ? 1 : 0});
+    conn.execute(
+        QStringLiteral("WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < ?1 * 3 - 1) "
+                       "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
+                       "SELECT 5001 + j / 3, CASE j % 3 WHEN 2 THEN 10001001 ELSE 50001004 END, 'Account', ?2 || j, "
+                       "CASE WHEN j % 3 < 2 THEN (j / 3 % 7 + 1) * 10000 END, "
+                       "CASE WHEN j % 3 = 2 THEN (j / 3 % 7 + 1) * 20000 END FROM n"),
+        {documents, prefix});
+}
+
 TEST_F(DayBookTest, UsualDayListsEveryLineInOrderWithExactTotals)
 {
     writeUsualDay();
@@ -350,16 +370,7 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
 TEST_F(DayBookTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
 {
     // 200 documents, one in ten cancelled, of three lines each, each line described "L n".
-    db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
-        "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
-        "SELECT 5000 + i, i, date('2026-11-01', '+' || (i % 40) || ' days'), 41, 1, i % 10 = 0 FROM n"));
-    db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 599) "
-        "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
-        "SELECT 5001 + j / 3, CASE j % 3 WHEN 2 THEN 10001001 ELSE 50001004 END, 'Account', 'L ' || j, "
-        "CASE WHEN j % 3 < 2 THEN (j / 3 % 7 + 1) * 10000 END, CASE WHEN j % 3 = 2 THEN (j / 3 % 7 + 1) * 20000 END "
-        "FROM n"));
+    writeThreeLineJournals(db.conn(), 200, QDate(2026, 11, 1), 40, true, QStringLiteral("L "));
     const QDate from(2026, 11, 1);
     const QDate to(2026, 12, 15);
     // The day book's lines as the book holds them: "desc | debit | credit | cancel".
@@ -431,16 +442,7 @@ TEST_F(DayBookTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
 // WAL back under 4 MB.
 TEST_F(DayBookTest, TheWalGrownBesideAnOpenDayBookShrinksAtTheFirstSaveAfterItCloses)
 {
-    db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-        "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
-        "SELECT 5000 + i, i, date('2026-12-01', '+' || (i % 28) || ' days'), 41, 1, 0 FROM n"));
-    db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 2999) "
-        "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
-        "SELECT 5001 + j / 3, CASE j % 3 WHEN 2 THEN 10001001 ELSE 50001004 END, 'Account', 'Line ' || j, "
-        "CASE WHEN j % 3 < 2 THEN (j / 3 % 7 + 1) * 10000 END, CASE WHEN j % 3 = 2 THEN (j / 3 % 7 + 1) * 20000 END "
-        "FROM n"));
+    writeThreeLineJournals(db.conn(), 1000, QDate(2026, 12, 1), 28, false, QStringLiteral("Line "));
     const QDate from(2026, 12, 1);
     const QDate to(2026, 12, 31);
     reports::DailyJournal* form = openDayBook();

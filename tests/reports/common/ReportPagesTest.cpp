@@ -324,6 +324,24 @@ protected:
         const QAbstractItemModel* m = grid->view()->model();
         return m->data(m->index(row, column)).toString();
     }
+    // "id a" of every line the grid holds.
+    QStringList gridLines() const
+    {
+        QStringList out;
+        for (int r = 0; r < grid->view()->model()->rowCount(); ++r)
+            out << cell(r) + u' ' + cell(r, 2);
+        return out;
+    }
+    // "id a" of every line `sql` reads, its amount in column `amount`.
+    QStringList bookLines(const QString& sql, const db::Params& params, int amount)
+    {
+        QStringList out;
+        db.conn().forEachRow(sql, params, [&](const std::vector<QVariant>& r) {
+            out << r[0].toString() + u' ' + r[amount].toString();
+            return true;
+        });
+        return out;
+    }
     // The ids of the lines the grid shows on screen.
     QStringList onScreen() const
     {
@@ -513,18 +531,7 @@ TEST_F(PagedGrid, ShowsTheBookOfItsDisplayWhileAnotherWindowSaves)
     // "id a" of every line in the report's order.
     const auto book = [&] {
         const reports::ReportQuery whole = reports::wholeQuery(q);
-        QStringList out;
-        db.conn().forEachRow(whole.sql, whole.params, [&](const std::vector<QVariant>& r) {
-            out << r[0].toString() + u' ' + r[2].toString();
-            return true;
-        });
-        return out;
-    };
-    const auto shown = [&] {
-        QStringList out;
-        for (int r = 0; r < grid->view()->model()->rowCount(); ++r)
-            out << cell(r) + u' ' + cell(r, 2);
-        return out;
+        return bookLines(whole.sql, whole.params, 2);
     };
     const QStringList atDisplay = book();
     ASSERT_TRUE(display(q));
@@ -554,13 +561,13 @@ TEST_F(PagedGrid, ShowsTheBookOfItsDisplayWhileAnotherWindowSaves)
         fromTheLast.prepend(cell(r) + u' ' + cell(r, 2));
     EXPECT_EQ(fromTheLast, atDisplay);
     key(Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(shown(), atDisplay);
+    EXPECT_EQ(gridLines(), atDisplay);
     EXPECT_EQ(total->text(), totalAtDisplay);
     ASSERT_TRUE(grid->fetchAll());
-    EXPECT_EQ(shown(), atDisplay);
+    EXPECT_EQ(gridLines(), atDisplay);
 
     ASSERT_TRUE(display(q));
-    EXPECT_EQ(shown(), afterSave);
+    EXPECT_EQ(gridLines(), afterSave);
     const qint64 sum = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
     EXPECT_EQ(total->text(), text::formatNumber(text::Money::fromRaw(sum), u"0"));
     EXPECT_NE(total->text(), totalAtDisplay);
@@ -588,19 +595,7 @@ TEST_F(PagedGrid, HoldingEveryLineItLetsItsSnapshotGoAndStillShowsItsDisplay)
                                     {{QStringLiteral("d")}, {QStringLiteral("id")}}};
         // "id a" of every line in the report's order, by plain SQL.
         const auto book = [&] {
-            QStringList out;
-            db.conn().forEachRow(QStringLiteral("SELECT id, a FROM PageLines WHERE id <= ? ORDER BY d, id"), {c.upTo},
-                                 [&](const std::vector<QVariant>& r) {
-                                     out << r[0].toString() + u' ' + r[1].toString();
-                                     return true;
-                                 });
-            return out;
-        };
-        const auto shown = [&] {
-            QStringList out;
-            for (int r = 0; r < grid->view()->model()->rowCount(); ++r)
-                out << cell(r) + u' ' + cell(r, 2);
-            return out;
+            return bookLines(QStringLiteral("SELECT id, a FROM PageLines WHERE id <= ? ORDER BY d, id"), {c.upTo}, 1);
         };
         const QStringList atDisplay = book();
         ASSERT_EQ(atDisplay.size(), c.upTo);
@@ -649,7 +644,7 @@ TEST_F(PagedGrid, HoldingEveryLineItLetsItsSnapshotGoAndStillShowsItsDisplay)
         EXPECT_EQ(current.text(), atDisplay.last().section(u' ', 0, 0));
         key(Qt::Key_Home, Qt::ControlModifier);
         EXPECT_EQ(current.text(), atDisplay.first().section(u' ', 0, 0));
-        EXPECT_EQ(shown(), atDisplay);
+        EXPECT_EQ(gridLines(), atDisplay);
         EXPECT_EQ(total->text(), totalAtDisplay);
         ASSERT_TRUE(grid->fetchAll());
         db::Recordset printed = data.recordset().clone();
@@ -683,12 +678,7 @@ TEST_F(PagedGrid, WithoutWalTheDisplayReadsEveryLineAndHoldsNoRead)
                                 {},
                                 {{QStringLiteral("d")}, {QStringLiteral("id")}}};
     // "id a" of every line in the report's order, by plain SQL.
-    QStringList atDisplay;
-    db.conn().forEachRow(QStringLiteral("SELECT id, a FROM PageLines ORDER BY d, id"), {},
-                         [&](const std::vector<QVariant>& r) {
-                             atDisplay << r[0].toString() + u' ' + r[1].toString();
-                             return true;
-                         });
+    const QStringList atDisplay = bookLines(QStringLiteral("SELECT id, a FROM PageLines ORDER BY d, id"), {}, 1);
     const qint64 sum = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
     ASSERT_TRUE(reports::ReportGridPages(*parent, data, *grid, q, reports::linesTotalsQuery(q, {QStringLiteral("a")}),
                                          {total}, QStringLiteral("0"), QStringLiteral("Lines")));
@@ -704,10 +694,7 @@ TEST_F(PagedGrid, WithoutWalTheDisplayReadsEveryLineAndHoldsNoRead)
     EXPECT_EQ(total->text(), QString::number(sum / 10000));
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(current.text(), atDisplay.last().section(u' ', 0, 0));
-    QStringList shown;
-    for (int r = 0; r < Lines; ++r)
-        shown << cell(r) + u' ' + cell(r, 2);
-    EXPECT_EQ(shown, atDisplay);
+    EXPECT_EQ(gridLines(), atDisplay);
     ASSERT_TRUE(grid->fetchAll());
     EXPECT_EQ(data.recordset().count(), Lines);
     EXPECT_EQ(svc.messages().size(), 0);

@@ -38,6 +38,7 @@ protected:
     }
 
     static bool purchase(Settled s) { return s != Settled::SaleInvoice; }
+    static AgingLedger ledgerOf(Settled s) { return purchase(s) ? AgingLedger::Payables : AgingLedger::Receivables; }
 
     // Two cartons of ALPHA and one of BETA (5,000.00) for the customer or the vendor, saved in
     // the sale invoice or bill window (vendor invoice number K-9), or converted from an order.
@@ -169,6 +170,55 @@ protected:
         return svc.messages().isEmpty() ? QString() : lastMessage();
     }
 
+    QString serialOf(qint64 tranNo) { return header(tranNo).section(QLatin1Char('|'), 0, 0); }
+
+    // `w` takes the focus within a generous bound; otherwise the failure names the box that has it.
+    static ::testing::AssertionResult takesFocus(QWidget* w)
+    {
+        if (QTest::qWaitFor([w] { return w->hasFocus(); }, 5000))
+            return ::testing::AssertionSuccess();
+        QWidget* at = QApplication::focusWidget();
+        return ::testing::AssertionFailure() << "focus on " << (at ? at->objectName().toStdString() : "none");
+    }
+
+    // The settler `tranNo`, shown in `window`, cancelled there by keyboard: it stays stored and
+    // the document `made` it settled owes its whole 5,000.00 again.
+    void cancelSettler(QWidget* window, QCheckBox* cancel, qint64 tranNo, Settled s, qint64 made)
+    {
+        fixtures::activateWindow(window);
+        ASSERT_EQ(toggleAndSave(cancel), QString());
+        ASSERT_EQ(cancelled(tranNo), 1);
+        EXPECT_EQ(balanceOf(ledgerOf(s), made).section(QLatin1Char('|'), 3), QStringLiteral("0.00|5000.00"));
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+
+    // What the case does to the settled document `made` in its window while its settler is cancelled.
+    void changeMeanwhile(Settled s, qint64 made, std::optional<Change> change)
+    {
+        if (!change)
+            return;
+        EntryForm* doc = show(s, made);
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(apply(doc, s, *change), QString());
+    }
+
+    // Cancel unticked on the retrieved settler `tranNo` and saved; the refusal, "" when it goes
+    // through. A refused untick writes nothing, leaves the box unticked and puts the focus on
+    // `naming`, the line or box that names the gone document.
+    QString untick(QCheckBox* cancel, qint64 tranNo, QWidget* naming)
+    {
+        const qint64 rows = rowsOfBook();
+        const QString refusal = toggleAndSave(cancel);
+        if (!refusal.isEmpty()) {
+            EXPECT_EQ(cancelled(tranNo), 1);
+            EXPECT_EQ(rowsOfBook(), rows);
+            EXPECT_FALSE(cancel->isChecked());
+            EXPECT_TRUE(takesFocus(naming));
+            EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+        }
+        return refusal;
+    }
+
     qint64 otherVendor = 0;
 };
 
@@ -194,7 +244,7 @@ TEST_P(SettledChangeTest, IsRefusedWhileLiveDocumentsSettleItAndGoesThroughOnceT
     const qint64 made = make(c.settled);
     ASSERT_NE(made, 0);
     const bool bill = purchase(c.settled);
-    const QString serial = header(made).section(QLatin1Char('|'), 0, 0);
+    const QString serial = serialOf(made);
     const QString gridNumber = c.settled == Settled::TypedBill ? QStringLiteral("K-9") : serial;
     std::vector<qint64> settlers;
     for (By by : c.by)
@@ -202,7 +252,6 @@ TEST_P(SettledChangeTest, IsRefusedWhileLiveDocumentsSettleItAndGoesThroughOnceT
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
     const QString stored = header(made);
-    const AgingLedger ledger = bill ? AgingLedger::Payables : AgingLedger::Receivables;
 
     EntryForm* f = show(c.settled, made);
     ASSERT_TRUE(f);
@@ -212,15 +261,14 @@ TEST_P(SettledChangeTest, IsRefusedWhileLiveDocumentsSettleItAndGoesThroughOnceT
     // Nothing written; the window still shows the document with the change typed in.
     EXPECT_EQ(header(made), stored);
     EXPECT_EQ(rowsOfBook(), rows);
-    EXPECT_EQ(balanceOf(ledger, made), QString::fromLatin1(c.openAfterRefusal));
+    EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.openAfterRefusal));
     EXPECT_EQ(f->TranNo->text(), QString::number(made));
     EXPECT_EQ(f->DocNo->text(), serial);
     EXPECT_EQ(f->CancelOption->isChecked(), c.change == Change::Cancel);
     EXPECT_EQ(f->PartyCodeTxt->text(), QString::number(c.change != Change::OtherParty ? (bill ? vendor : customer)
                                                                                         : (bill ? otherVendor : other)));
     if (c.change == Change::OtherParty) { // back where the user pressed Ctrl+S
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f->PartyCodeTxt->hasFocus(); }, 5000))
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        EXPECT_TRUE(takesFocus(f->PartyCodeTxt));
     }
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 
@@ -304,7 +352,7 @@ TEST_F(SettledChangeFixture, AChangeKeepingThePartyCarriesItsSettlements)
         const qint64 made = make(c.settled);
         ASSERT_NE(made, 0);
         const bool bill = purchase(c.settled);
-        settle(c.by, header(made).section(QLatin1Char('|'), 0, 0), QString::fromLatin1(c.grid));
+        settle(c.by, serialOf(made), QString::fromLatin1(c.grid));
         EntryForm* f = show(c.settled, made);
         ASSERT_TRUE(f);
         svc.clearRecords();
@@ -316,8 +364,7 @@ TEST_F(SettledChangeFixture, AChangeKeepingThePartyCarriesItsSettlements)
         EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
         EXPECT_EQ(settlements(bill, c.by == By::Receipt ? 38 : 25),
                   QStringList{QString::fromLatin1(c.settlement).arg(bill ? vendor : customer)});
-        EXPECT_EQ(balanceOf(bill ? AgingLedger::Payables : AgingLedger::Receivables, made),
-                  QString::fromLatin1(c.sums));
+        EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
     }
 }
@@ -369,30 +416,21 @@ TEST_P(UncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItSettledIsGone)
     const bool bill = purchase(c.settled);
     const qint64 made = make(c.settled);
     ASSERT_NE(made, 0);
-    const QString serial = header(made).section(QLatin1Char('|'), 0, 0);
+    const QString serial = serialOf(made);
     const QString gridNumber = c.settled == Settled::TypedBill ? QStringLiteral("K-9") : serial;
     const qint64 settler = settle(bill ? By::Payment : By::Receipt, serial, gridNumber);
     ASSERT_NE(settler, 0);
     const int settlerType = bill ? 28 : 38;
     const QStringList live = settlements(bill, settlerType);
     ASSERT_EQ(live.size(), 1);
-    const AgingLedger ledger = bill ? AgingLedger::Payables : AgingLedger::Receivables;
 
     auto* f = qobject_cast<CashBankForm*>(
         handOverDocument(*parent, QString::fromLatin1(bill ? "BankPayments" : "BankReceipts"), settler));
     ASSERT_TRUE(f);
-    fixtures::activateWindow(f);
-    ASSERT_EQ(toggleAndSave(f->CancelOption), QString());
-    ASSERT_EQ(cancelled(settler), 1);
+    ASSERT_NO_FATAL_FAILURE(cancelSettler(f, f->CancelOption, settler, c.settled, made));
     // Cancelled, it keeps its row but settles nothing.
     EXPECT_EQ(settlements(bill, settlerType), live);
-    EXPECT_EQ(balanceOf(ledger, made).section(QLatin1Char('|'), 3), QStringLiteral("0.00|5000.00"));
-    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
-    if (c.meanwhile) {
-        EntryForm* doc = show(c.settled, made);
-        ASSERT_TRUE(doc);
-        ASSERT_EQ(apply(doc, c.settled, *c.meanwhile), QString());
-    }
+    ASSERT_NO_FATAL_FAILURE(changeMeanwhile(c.settled, made, c.meanwhile));
 
     // Retrieved: ticked, its party and line shown.
     fixtures::activateWindow(f);
@@ -401,17 +439,11 @@ TEST_P(UncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItSettledIsGone)
     EXPECT_TRUE(f->CancelOption->isChecked());
     EXPECT_EQ(f->PartyAcc->text(), bill ? QStringLiteral("Karachi Mills") : QStringLiteral("Ali Traders"));
     EXPECT_EQ(cell(f, 0, AgingDocNoCol), gridNumber);
-    const qint64 rows = rowsOfBook();
-    const QString refusal = toggleAndSave(f->CancelOption);
+    // Refused, the line that settles nothing has the focus.
+    const QString refusal = untick(f->CancelOption, settler, f->Grid);
     EXPECT_EQ(refusal, QString::fromLatin1(c.refusal));
     if (!refusal.isEmpty()) {
-        // Nothing written; the line that settles nothing has the focus.
-        EXPECT_EQ(cancelled(settler), 1);
-        EXPECT_EQ(rowsOfBook(), rows);
-        EXPECT_FALSE(f->CancelOption->isChecked());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f->Grid->hasFocus(); }, 5000));
         EXPECT_EQ(f->Grid->currentIndex().row(), 0);
-        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
         // The way out: the line deleted, the untick goes through.
         svc.clearRecords();
         QTest::keyClick(f->Grid, Qt::Key_Delete);
@@ -422,7 +454,7 @@ TEST_P(UncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItSettledIsGone)
     EXPECT_EQ(cancelled(settler), 0);
     EXPECT_EQ(settlements(bill, settlerType),
               *c.settlement ? QStringList{QString::fromLatin1(c.settlement).arg(bill ? vendor : customer)} : QStringList());
-    EXPECT_EQ(balanceOf(ledger, made), QString::fromLatin1(c.sums));
+    EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 
     if (!c.meanwhile) {
@@ -434,7 +466,7 @@ TEST_P(UncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItSettledIsGone)
                                         "settles it. Delete it or take this bill out of it first.")
                        : QStringLiteral("Cannot Delete: Sale Invoice No. 13 cannot be deleted: Customer Receipt No. 1 "
                                         "settles it. Delete it or take this invoice out of it first."));
-        EXPECT_EQ(header(made).section(QLatin1Char('|'), 0, 0), serial);
+        EXPECT_EQ(serialOf(made), serial);
     }
 }
 
@@ -492,24 +524,15 @@ TEST_P(ReturnUncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItReturnsAgainstI
     const bool bill = purchase(c.settled);
     const qint64 made = make(c.settled);
     ASSERT_NE(made, 0);
-    const QString serial = header(made).section(QLatin1Char('|'), 0, 0);
+    const QString serial = serialOf(made);
     const qint64 note = settle(bill ? By::DebitNote : By::CreditNote, serial, serial);
     ASSERT_NE(note, 0);
-    const AgingLedger ledger = bill ? AgingLedger::Payables : AgingLedger::Receivables;
     const QString window = QString::fromLatin1(bill ? PurchaseReturnWindow : SaleReturnWindow);
 
     auto* f = qobject_cast<EntryForm*>(handOverDocument(*parent, window, note));
     ASSERT_TRUE(f);
-    fixtures::activateWindow(f);
-    ASSERT_EQ(toggleAndSave(f->CancelOption), QString());
-    ASSERT_EQ(cancelled(note), 1);
-    EXPECT_EQ(balanceOf(ledger, made).section(QLatin1Char('|'), 3), QStringLiteral("0.00|5000.00"));
-    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
-    if (c.meanwhile) {
-        EntryForm* doc = show(c.settled, made);
-        ASSERT_TRUE(doc);
-        ASSERT_EQ(apply(doc, c.settled, *c.meanwhile), QString());
-    }
+    ASSERT_NO_FATAL_FAILURE(cancelSettler(f, f->CancelOption, note, c.settled, made));
+    ASSERT_NO_FATAL_FAILURE(changeMeanwhile(c.settled, made, c.meanwhile));
 
     f = qobject_cast<EntryForm*>(handOverDocument(*parent, window, note));
     ASSERT_TRUE(f);
@@ -518,18 +541,11 @@ TEST_P(ReturnUncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItReturnsAgainstI
     EXPECT_TRUE(f->CancelOption->isChecked());
     QLineEdit* named = bill ? f->D2 : f->D1;
     EXPECT_EQ(named->text(), serial);
-    const qint64 rows = rowsOfBook();
-    const QString refusal = toggleAndSave(f->CancelOption);
+    // Refused, the box naming the gone document has the focus.
+    const QString refusal = untick(f->CancelOption, note, named);
     EXPECT_EQ(refusal, QString::fromLatin1(c.refusal));
     qint64 against = made;
     if (!refusal.isEmpty()) {
-        // Nothing written; the box naming the gone document has the focus.
-        EXPECT_EQ(cancelled(note), 1);
-        EXPECT_EQ(rowsOfBook(), rows);
-        EXPECT_FALSE(f->CancelOption->isChecked());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return named->hasFocus(); }, 5000))
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
-        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
         // The way out: the note returns against the fixture's invoice or bill, whose date the
         // look-up fills in as the box is left; a debit note is given the vendor's invoice number.
         svc.clearRecords();
@@ -544,7 +560,7 @@ TEST_P(ReturnUncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItReturnsAgainstI
         against = bill ? this->bill : invoice;
     }
     EXPECT_EQ(cancelled(note), 0);
-    EXPECT_EQ(balanceOf(ledger, against), QString::fromLatin1(c.sums));
+    EXPECT_EQ(balanceOf(ledgerOf(c.settled), against), QString::fromLatin1(c.sums));
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 }
 
