@@ -36,7 +36,9 @@ QDate yearEnd(db::Connection& conn, int fyid)
 // documents grouped by its keys, open when the amounts exceed the settlements, and kept when
 // the year holds a row of an invoicing kind for it. An invoice the opening entry holds already
 // under the same number, date and party (an import made before) takes the amount on its row:
-// two rows of one invoice would each show the invoice's whole balance in the aging.
+// two rows of one invoice would each show the invoice's whole balance in the aging. The open
+// invoices are gathered once and matched, added and written by whole statements, so a book of
+// thousands of them costs a few index look-ups each rather than a round of statements each.
 int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int targetFyid, qint64 openingTranNo)
 {
     const QString table = payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr");
@@ -45,9 +47,17 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
     const QString vendorKey = payables ? QStringLiteral("x.VendorInvNo, ") : QString();
     const QString vendorMatch = payables ? QStringLiteral(" AND a.VendorInvNo IS g.VendorInvNo") : QString();
     const QString order = payables ? QStringLiteral("g.TranDate, g.VendorInvNo") : QStringLiteral("g.TranDate, g.DocNo");
-    const db::ResultSet open = conn.select(
+    const QString opening = QString::number(int(appdb::YearEntryKind::Opening));
+
+    // The supplier's number compares as the book's column does, in other letters the same.
+    conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.CarriedOpen"));
+    conn.execute(QStringLiteral("CREATE TEMP TABLE CarriedOpen (DocNo INTEGER NOT NULL, VendorInvNo TEXT COLLATE NOCASE, "
+                                "TranDate TEXT, PartyCode INTEGER NOT NULL, BalAmt INTEGER NOT NULL, Target INTEGER)"));
+    // Gathered in the order they are written, so that new rows are numbered as before.
+    const int count = conn.execute(
         QStringLiteral(
-            "SELECT g.DocNo, g.TranDate, g.PartyCode, g.BalAmt, %1 "
+            "INSERT INTO temp.CarriedOpen (DocNo, VendorInvNo, TranDate, PartyCode, BalAmt) "
+            "SELECT g.DocNo, %1, g.TranDate, g.PartyCode, g.BalAmt "
             "FROM (SELECT x.DocNo, %2x.TranDate, x.PartyCode, x.FYID, SUM(x.TrAmount) - SUM(x.TotPayment) AS BalAmt "
             "      FROM Transactions INNER JOIN %3 AS x ON Transactions.TranNo = x.TranNo "
             "      WHERE Transactions.Cancel = 0 AND x.FYID = ? "
@@ -59,32 +69,34 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
             .arg(payables ? QStringLiteral("g.VendorInvNo") : QStringLiteral("NULL"), vendorKey, table, kinds,
                  vendorMatch, order),
         {sourceFyid});
-    const int opening = int(appdb::YearEntryKind::Opening);
-    // An opening bill saved in its dialog is numbered 1: it is told by its vendor invoice
-    // number and date, so a bill carried again under its own number finds it too.
-    const QString sameDocNo = payables ? QStringLiteral("DocNo IN (?, 1) AND VendorInvNo IS ?") : QStringLiteral("DocNo = ?");
-    for (const auto& r : open.rows) {
-        db::Params added{r.at(3), openingTranNo, r.at(0)};
-        if (payables)
-            added << r.at(4);
-        added << r.at(1) << r.at(2) << targetFyid << r.at(0);
-        if (conn.execute(QStringLiteral("UPDATE %1 SET TrAmount = TrAmount + ? WHERE Serial = (SELECT Serial FROM %1 "
-                                        "WHERE TranNo = ? AND %2 AND TranDate = ? AND PartyCode = ? AND FYID = ? "
-                                        "AND TranType = %3 ORDER BY DocNo = ? DESC, Serial LIMIT 1)")
-                             .arg(table, sameDocNo, QString::number(opening)),
-                         added) > 0)
-            continue;
-        db::Params row{openingTranNo, r.at(0), r.at(0), r.at(1), r.at(1), r.at(2), r.at(3), targetFyid};
-        if (payables)
-            row << r.at(4);
-        conn.execute(QStringLiteral("INSERT INTO %1 (TranNo, DocNo, DocNo2, TranDate, TranDate2, PartyCode, TrAmount, "
-                                    "FYID%2, TranType, \"Return\", Payment, WHTaxRt, WHTax, AdvAdj, Discount, "
-                                    "TotPayment) VALUES (?, ?, ?, ?, ?, ?, ?, ?%3, %4, 0, 0, 0, 0, 0, 0, 0)")
-                         .arg(table, payables ? QStringLiteral(", VendorInvNo") : QString(),
-                              payables ? QStringLiteral(", ?") : QString(), QString::number(opening)),
-                     row);
-    }
-    return int(open.rows.size());
+
+    // Each open invoice's row in the opening entry, the first of them. An opening bill saved
+    // in its dialog is numbered 1: it is told by its vendor invoice number and date, so a bill
+    // carried again under its own number finds it too, a row under its own number first.
+    const QString firstRow = QStringLiteral(
+        "(SELECT MIN(a.Serial) FROM %1 AS a WHERE a.PartyCode = CarriedOpen.PartyCode AND a.DocNo = %2%3 "
+        "AND a.TranDate = CarriedOpen.TranDate AND a.TranNo = ?1 AND a.FYID = ?2 AND a.TranType = %4)");
+    const QString vendorSame = payables ? QStringLiteral(" AND a.VendorInvNo IS CarriedOpen.VendorInvNo") : QString();
+    const QString own = firstRow.arg(table, QStringLiteral("CarriedOpen.DocNo"), vendorSame, opening);
+    conn.execute(QStringLiteral("UPDATE temp.CarriedOpen SET Target = %1")
+                     .arg(payables ? QStringLiteral("COALESCE(%1, %2)")
+                                         .arg(own, firstRow.arg(table, QStringLiteral("1"), vendorSame, opening))
+                                   : own),
+                 {openingTranNo, targetFyid});
+    // Two bills may find the one row numbered 1: it takes both.
+    conn.execute(QStringLiteral("UPDATE %1 SET TrAmount = %1.TrAmount + s.Added FROM (SELECT Target, SUM(BalAmt) AS "
+                                "Added FROM temp.CarriedOpen WHERE Target IS NOT NULL GROUP BY Target) AS s "
+                                "WHERE %1.Serial = s.Target")
+                     .arg(table));
+    conn.execute(QStringLiteral("INSERT INTO %1 (TranNo, DocNo, DocNo2, TranDate, TranDate2, PartyCode, TrAmount, "
+                                "FYID%2, TranType, \"Return\", Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment) "
+                                "SELECT ?, DocNo, DocNo, TranDate, TranDate, PartyCode, BalAmt, ?%3, %4, 0, 0, 0, 0, 0, "
+                                "0, 0 FROM temp.CarriedOpen WHERE Target IS NULL ORDER BY rowid")
+                     .arg(table, payables ? QStringLiteral(", VendorInvNo") : QString(),
+                          payables ? QStringLiteral(", VendorInvNo") : QString(), opening),
+                 {openingTranNo, targetFyid});
+    conn.execute(QStringLiteral("DROP TABLE temp.CarriedOpen"));
+    return count;
 }
 
 } // namespace
