@@ -193,6 +193,57 @@ TEST_F(CarryForwardTest, WhatCountsInBalancesAndOpenDocuments)
                                                              "9 9 INV-5 2026-11-01 2026-11-01 21001001 11 350.00 0 2"}));
 }
 
+TEST_F(CarryForwardTest, OpenDocumentsAddOntoTheFirstOfTheirRowsInTheOpeningEntry)
+{
+    // The opening entry holds rows already: a bill's row under its own number wins over one
+    // numbered 1 with its vendor invoice number and date, in whatever letters; a row numbered
+    // 1 serves when none has its own number; of two rows that fit, the first takes it all.
+    const qint64 supplier = 21001001;
+    const auto openingRow = [&](const QString& table, qint64 party, qint64 docNo, const QString& vendorInvNo,
+                                const QDate& date, int amount) {
+        fixtures::AgingRow r;
+        r.tranNo = target;
+        r.docNo = docNo;
+        r.tranDate = date;
+        r.partyCode = party;
+        r.tranType = 11;
+        r.trAmount = Money::units(amount);
+        r.fyid = 2;
+        r.vendorInvNo = vendorInvNo;
+        return table == QLatin1String("AgingCr") ? db.addAgingCr(r) : db.addAgingDr(r);
+    };
+    const QString cr = QStringLiteral("AgingCr");
+    openingRow(cr, supplier, 1, QStringLiteral("INV-5"), QDate(2026, 11, 1), 10);
+    openingRow(cr, supplier, 9, QStringLiteral("inv-5"), QDate(2026, 11, 1), 20);
+    openingRow(cr, supplier, 9, QStringLiteral("INV-5"), QDate(2026, 11, 1), 30);
+    openingRow(cr, supplier, 1, QStringLiteral("INV-6"), QDate(2026, 11, 2), 40);
+    openingRow(cr, supplier, 1, QStringLiteral("INV-6"), QDate(2026, 11, 2), 50);
+    openingRow(cr, supplier, 12, QStringLiteral("INV-6"), QDate(2026, 11, 3), 60); // another date
+    const QString dr = QStringLiteral("AgingDr");
+    openingRow(dr, customer, 1, QString(), QDate(2026, 8, 10), 70);
+    openingRow(dr, customer, 1, QString(), QDate(2026, 8, 10), 80);
+
+    db.addAgingCr(db.addDocument(22, 9, QDate(2026, 11, 1)), supplier, 22, 9, QStringLiteral("INV-5"),
+                  QDate(2026, 11, 1), Money::units(400));
+    db.addAgingCr(db.addDocument(22, 12, QDate(2026, 11, 2)), supplier, 22, 12, QStringLiteral("INV-6"),
+                  QDate(2026, 11, 2), Money::units(200));
+    db.addAgingCr(db.addDocument(22, 13, QDate(2026, 11, 5)), supplier, 22, 13, QStringLiteral("INV-7"),
+                  QDate(2026, 11, 5), Money::units(300));
+
+    const years::CarryCounts c = years::carryAccountBalances(db.conn(), 1, 2, target, Moving);
+    EXPECT_EQ(c.receivables, 1);
+    EXPECT_EQ(c.payables, 3);
+    EXPECT_EQ(aging(dr), (QStringList{"1 1  2026-08-10 2026-08-10 12001002 11 190.00 0 2",
+                                      "1 1  2026-08-10 2026-08-10 12001002 11 80.00 0 2"}));
+    EXPECT_EQ(aging(cr), (QStringList{"1 1 INV-5 2026-11-01 2026-11-01 21001001 11 10.00 0 2",
+                                      "9 9 inv-5 2026-11-01 2026-11-01 21001001 11 420.00 0 2",
+                                      "9 9 INV-5 2026-11-01 2026-11-01 21001001 11 30.00 0 2",
+                                      "1 1 INV-6 2026-11-02 2026-11-02 21001001 11 240.00 0 2",
+                                      "1 1 INV-6 2026-11-02 2026-11-02 21001001 11 50.00 0 2",
+                                      "12 12 INV-6 2026-11-03 2026-11-03 21001001 11 60.00 0 2",
+                                      "13 13 INV-7 2026-11-05 2026-11-05 21001001 11 300.00 0 2"}));
+}
+
 TEST_F(CarryForwardTest, ZeroBalancesEmptyProfitAndAProfitAndLossAccountMadeOnce)
 {
     // Year 3 has one account whose debits and credits are equal.
