@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -366,3 +367,33 @@ TEST_F(BareDisplayTest, CtrlTabInADialogLeavesTheWindowBehindActive)
 }
 
 } // namespace
+
+// Two messages in a row (a delete's question, then its refusal): the second opens before the
+// window the first gave the keyboard back to has it again, and it too hands the keyboard back
+// to that window and its button once it closes.
+TEST_F(BareDisplayTest, TheKeyboardComesBackAfterTwoMessagesInARow)
+{
+    EnterOnMessages messages;
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Two messages"));
+    auto* first = new QLineEdit(&window);
+    auto* remove = new QPushButton(QStringLiteral("Delete"), &window);
+    remove->move(0, 40);
+    QObject::connect(remove, &QPushButton::clicked, &window, [] {
+        ui::messageBox(QStringLiteral("Deleting it."), QStringLiteral("Delete Confirmation"));
+        ui::messageBox(QStringLiteral("It cannot be deleted."), QStringLiteral("Cannot Delete"));
+    });
+    window.resize(300, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(&window) && first->hasFocus(); }, WaitMs));
+    remove->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remove->hasFocus(); }, WaitMs));
+    pressKey(QStringLiteral("space"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.answered.size() + messages.neverFocused.size() >= 2; },
+                                3 * WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, WaitMs));
+    EXPECT_EQ(messages.answered, (QStringList{"Deleting it.", "It cannot be deleted."}));
+    EXPECT_TRUE(messages.neverFocused.isEmpty()) << messages.neverFocused.join(u'\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(&window) && remove->hasFocus(); }, WaitMs))
+        << "the window did not get the keyboard back after the second message";
+}

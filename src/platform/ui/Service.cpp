@@ -77,6 +77,12 @@ public:
         : m_about(about), m_had(about ? about : QApplication::focusWidget()),
           m_window(m_had ? m_had->window() : QApplication::activeWindow())
     {
+        // A second dialog opened straight after one closed (a refusal after its question) finds
+        // no active window yet: the window the first handed back has not had the keyboard again.
+        if (!m_window && s_handedBack && s_handedBack->isVisible()) {
+            m_had = s_handedBack;
+            m_window = s_handedBack->window();
+        }
     }
     KeyboardBack(const KeyboardBack&) = delete;
     KeyboardBack& operator=(const KeyboardBack&) = delete;
@@ -92,6 +98,7 @@ public:
             target = m_had;
         if (!m_window->isActiveWindow())
             m_window->activateWindow();
+        s_handedBack = usable(target) ? target : m_window.data();
         if (!usable(target))
             return;
         // Set anew even where it seems to be still: the window takes the keyboard again only
@@ -114,6 +121,8 @@ private:
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_had;
     QPointer<QWidget> m_window;
+    // The control (or window) the last dialog to close gave the keyboard back to.
+    static inline QPointer<QWidget> s_handedBack;
 };
 
 class DesktopService final : public Service {
