@@ -35,17 +35,6 @@ qint64 docNoOf(OpeningSide side, const OpeningInvoice& r)
     return side == OpeningSide::Payables ? qint64(1) : qint64(text::numericValue(r.number).value_or(0));
 }
 
-// A supplier's number as the book's NOCASE column compares it: ASCII letters of either case
-// alike, every other character as it is.
-QString nocase(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return out;
-}
-
 using vouchers::AgingLedger;
 using vouchers::SettledIdentity;
 
@@ -58,7 +47,7 @@ bool sameIdentity(const SettledIdentity& a, const SettledIdentity& b)
 {
     return a.docNo == b.docNo && a.tranDate == b.tranDate && a.partyCode == b.partyCode && a.fyid == b.fyid &&
            a.vendorInvNo.isNull() == b.vendorInvNo.isNull() &&
-           nocase(a.vendorInvNo.toString()) == nocase(b.vendorInvNo.toString());
+           db::value::textKey(a.vendorInvNo.toString()) == db::value::textKey(b.vendorInvNo.toString());
 }
 
 // Whether another document's aging row names `k`: an invoice or bill of the same identity
@@ -69,17 +58,6 @@ bool anyNaming(db::Connection& conn, const SettledIdentity& k, bool originating,
     const QString sql = QStringLiteral("SELECT 1") + vouchers::rowsNaming(k, originating, liveOnly, params) +
                         QStringLiteral(" LIMIT 1");
     return !conn.select(sql, params).rows.empty();
-}
-
-// The settlement rows naming `k`, cancelled documents' too: they follow it when it is renumbered.
-std::vector<qint64> settlementRows(db::Connection& conn, const SettledIdentity& k)
-{
-    db::Params params;
-    const QString sql = QStringLiteral("SELECT a.Serial") + vouchers::rowsNaming(k, false, false, params);
-    std::vector<qint64> out;
-    for (const auto& r : conn.select(sql, params).rows)
-        out.push_back(db::value::toInteger(r.at(0)));
-    return out;
 }
 
 // "Opening Invoice No. 23", "Opening Bill No. B-23" (a bill without a vendor invoice number
@@ -154,7 +132,7 @@ std::optional<RepeatedInvoice> repeatedInvoice(OpeningSide side, const std::vect
         const OpeningInvoice& r = rows[i];
         if (!filled(r))
             continue;
-        const QString number = side == OpeningSide::Payables ? nocase(r.number) : QString::number(docNoOf(side, r));
+        const QString number = side == OpeningSide::Payables ? db::value::textKey(r.number) : QString::number(docNoOf(side, r));
         const auto [earlier, added] = seen.emplace(std::pair{number, r.date}, i);
         if (!added)
             return RepeatedInvoice{earlier->second, i};
@@ -232,7 +210,7 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
         const SettledIdentity& target = to->second;
         if (holders(target, false) == 1 && !anyNaming(conn, target, true, false) &&
             !anyNaming(conn, target, false, false))
-            carried.push_back({settlementRows(conn, from), target});
+            carried.push_back({vouchers::settlementRows(conn, from), target});
         else
             refuseWhenSettled(conn, from, vouchers::SettledChange::Renumber);
     }
@@ -280,11 +258,7 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
     // The settlement rows were picked before any was moved, so two invoices that trade
     // numbers each keep their own.
     for (const auto& [serials, target] : carried)
-        for (qint64 serial : serials)
-            conn.execute(QStringLiteral("UPDATE %1 SET DocNo = ?, TranDate = ?%2 WHERE Serial = ?")
-                             .arg(table, payables ? QStringLiteral(", VendorInvNo = ?") : QString()),
-                         payables ? db::Params{target.docNo, target.tranDate, target.vendorInvNo, serial}
-                                  : db::Params{target.docNo, target.tranDate, serial});
+        vouchers::carrySettlementRows(conn, ledgerOf(side), serials, target);
     // The party's own opening line carries the total, so no aging row is stored without it.
     // Its other lines of the entry (a second import, a line typed twice) carry part of it
     // already: this line takes what they leave, so together they carry the total exactly.

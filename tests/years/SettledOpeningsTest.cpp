@@ -40,7 +40,9 @@ enum class Change {
     SavedThenImported,
     SavedThenRelettered,
     ImportedAgainThenSaved,
-    TypedOnTwoLines
+    TypedOnTwoLines,
+    RenameOntoADocument,
+    StoredTwiceThenDeleteOpening
 };
 
 struct Case {
@@ -144,6 +146,18 @@ protected:
         d.partyCode = customers ? customer : vendor;
         d.cancelled = cancelled;
         const qint64 tranNo = db.addDocument(d);
+        if (isReturn) { // the header names the first invoice or bill, as the return's window saves it
+            const qint64 named = lines.front().invoice;
+            const QString date = (customers ? (named == 23 ? QDate(2026, 5, 10) : QDate(2026, 6, 12))
+                                            : (named == 23 ? QDate(2026, 5, 11) : QDate(2026, 6, 13)))
+                                     .toString(QStringLiteral("dd-MM-yyyy"));
+            if (customers)
+                db.conn().execute(QStringLiteral("UPDATE Transactions SET D1 = ?, D1Date = ? WHERE TranNo = ?"),
+                                  {QString::number(named), date, tranNo});
+            else
+                db.conn().execute(QStringLiteral("UPDATE Transactions SET D2 = ?, D2Date = ?, D1 = ? WHERE TranNo = ?"),
+                                  {QString::number(named), date, QStringLiteral("B-%1").arg(named), tranNo});
+        }
         const qint64 other = isReturn ? (customers ? 40001001 : 60001001) : 10001001;
         for (const Settled& l : lines) {
             const Money amount = l.paid + l.returned;
@@ -411,11 +425,39 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
         QTest::mouseClick(form->SaveBttn, Qt::LeftButton);
         break;
     }
+    case Change::RenameOntoADocument: { // onto sale invoice 30 of 03-08-2026, saved in the year
+        fixtures::Document d;
+        d.tranType = 32;
+        d.docNo = 30;
+        d.date = QDate(2026, 8, 3);
+        d.partyCode = customer;
+        const qint64 sale = db.addDocument(d);
+        db.addDebit(sale, customer, Money::units(1000));
+        db.addCredit(sale, 40001001, Money::units(1000));
+        db.addAgingDr(sale, customer, 32, 30, d.date, Money::units(1000));
+        pendingInvoices(customers, [&](years::OpeningInvoicesDialog& d) {
+            EXPECT_TRUE(typeCell(d, 0, 0, QStringLiteral("30")));
+            EXPECT_TRUE(typeCell(d, 0, 1, QStringLiteral("03-08-2026")));
+        });
+        break;
+    }
+    case Change::StoredTwiceThenDeleteOpening: // an older book's second row of the first invoice, without amount
+        db.conn().execute(QStringLiteral("INSERT INTO %1 (TranNo, DocNo, DocNo2, TranDate, TranDate2, PartyCode, "
+                                         "TranType, TrAmount, FYID%2) SELECT TranNo, DocNo, DocNo2, TranDate, TranDate2, "
+                                         "PartyCode, TranType, 0, FYID%2 FROM %1 WHERE TranNo = ? AND PartyCode = ? "
+                                         "ORDER BY Serial LIMIT 1")
+                              .arg(customers ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr"),
+                                   customers ? QString() : QStringLiteral(", VendorInvNo")),
+                          {opening, customers ? customer : vendor});
+        svc.queueAnswer(ui::Button::Yes);
+        QTest::mouseClick(form->DelBttn, Qt::LeftButton);
+        break;
     }
 
     EXPECT_EQ(svc.unansweredQuestions(), 0);
     const bool refused = *c.message != '\0';
-    const bool deletingOpening = c.change == Change::DeleteOpening;
+    const bool deletingOpening =
+        c.change == Change::DeleteOpening || c.change == Change::StoredTwiceThenDeleteOpening;
     const bool inDialog = !deletingOpening && c.change != Change::DeleteLine;
     const ui::ShownMessage shown = svc.lastMessage();
     if (refused) {
@@ -425,7 +467,9 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
         if (c.focusedRow >= 0) {
             EXPECT_EQ(focusedRow, c.focusedRow);
         }
-        EXPECT_EQ(openingEntry(), entryBefore); // nothing written
+        if (c.change != Change::StoredTwiceThenDeleteOpening) { // its second row was written by the case
+            EXPECT_EQ(openingEntry(), entryBefore);             // nothing written
+        }
     } else {
         EXPECT_NE(shown.title, QStringLiteral("Cannot Save")) << shown.text.toStdString();
         EXPECT_NE(shown.title, QStringLiteral("Cannot Delete")) << shown.text.toStdString();
@@ -436,8 +480,11 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
         EXPECT_EQ(gridLines(customers), c.lines);
         EXPECT_EQ(storedLines(customers), c.lines);
     }
-    for (const int fyid : {1, 2})
+    for (const int fyid : {1, 2}) {
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn(), fyid), QStringList()) << "year " << fyid;
+        // A return's header names what its row names, so that a later save keeps it settled.
+        EXPECT_EQ(fixtures::returnsNamingApart(db.conn(), fyid), QStringList()) << "year " << fyid;
+    }
 }
 
 // The invoices and bills as imported.
@@ -513,6 +560,16 @@ const Case Cases[] = {
      {"24||2026-06-12|105000.00|0.00|105000.00", "25||2026-06-12|109500.00|0.00|109500.00"}},
     {"vendor_renamed_onto_a_moved_one_settled", Side::Vendors, true, Change::RenameOntoMoved, "",
      {"1|B-24|2026-06-13|70000.00|70000.00|0.00", "1|B-25|2026-06-13|30000.00|20000.00|10000.00"}},
+    // Onto the number and date of a document of the year: its settlements could not follow.
+    {"customer_renamed_onto_a_sale_invoice_settled", Side::Customers, true, Change::RenameOntoADocument,
+     "Opening Invoice No. 23 cannot be given a number and date already in use: Customer Receipt No. 3 and Sale "
+     "Return No. 2 settle it. Delete those or take this invoice out of them first.",
+     {SettledInvoices[0], SettledInvoices[1], "30||2026-08-03|1000.00|0.00|1000.00"}},
+    // One invoice stored twice is named once; each of its rows shows the invoice's whole sums.
+    {"customer_stored_twice_opening_deleted_settled", Side::Customers, true, Change::StoredTwiceThenDeleteOpening,
+     BothInvoicesDeleted, {SettledInvoices[0], SettledInvoices[0], SettledInvoices[1]}},
+    {"vendor_stored_twice_opening_deleted_settled", Side::Vendors, true, Change::StoredTwiceThenDeleteOpening,
+     BothBillsDeleted, {SettledBills[0], SettledBills[0], SettledBills[1]}},
     // Deleting the row.
     {"customer_row_deleted_settled", Side::Customers, true, Change::DeleteRow, InvoiceDeleted, SettledInvoices},
     {"customer_row_deleted", Side::Customers, false, Change::DeleteRow, "", {Invoices[1]}},

@@ -355,6 +355,25 @@ QString paymentMode(const QString& bankCode)
     return text::leadingNumber(bankCode.left(3)) == CashMainType ? QStringLiteral("Cash") : QStringLiteral("Cheque");
 }
 
+namespace {
+
+// The invoice or bill a row names, by the identity its settlement row is written under.
+SettledIdentity settledIdentityOf(const CashBankKind& kind, const SessionValues& session, qint64 party,
+                                  const SettlementRow& r)
+{
+    SettledIdentity s;
+    s.ledger = kind.kind->aging;
+    s.docNo = kind.receipt ? r.docNo.toLongLong() : r.billDocNo;
+    s.tranDate = r.tranDate;
+    s.partyCode = party;
+    s.fyid = session.fyid;
+    if (!kind.receipt)
+        s.vendorInvNo = r.vendorInvNo;
+    return s;
+}
+
+} // namespace
+
 RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, const SessionValues& session,
                                 const RecPayEntry& e, const std::optional<SavedDocument>& saved)
 {
@@ -399,8 +418,7 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
         if (r.named && (r.partyCode ? QString::number(*r.partyCode) : QString()) != e.partyCode)
             other = r.docNo;
     if (other) {
-        RecPayValidation v = refuse(kind.belongsPrefix + *other + QStringLiteral(" does not belong to ") +
-                                    e.partyName + QStringLiteral("."));
+        RecPayValidation v = refuse(notOwnRefusal(kind.belongsPrefix + *other, e.partyName));
         for (int i = 0; i < int(e.rows.size()); ++i)
             if (e.rows[std::size_t(i)].named && e.rows[std::size_t(i)].docNo == *other) {
                 v.focusRow = i;
@@ -419,32 +437,30 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
     }
     // Out of cancellation its rows settle again: each must still name an invoice or bill of
     // the party. One deleted, cancelled or given to another party meanwhile would leave the
-    // amount settling nothing, the aging apart from the ledger.
+    // amount settling nothing, the aging apart from the ledger. The posting judges every row
+    // again by the same rule.
     if (saved && saved->cancelled && !e.cancel) {
+        std::vector<SettledIdentity> named;
+        std::vector<int> at;
         for (int i = 0; i < int(e.rows.size()); ++i) {
             const SettlementRow& r = e.rows[std::size_t(i)];
             if (!r.named)
                 continue;
-            SettledIdentity settled;
-            settled.ledger = kind.kind->aging;
-            settled.docNo = kind.receipt ? r.docNo.toLongLong() : r.billDocNo;
-            settled.tranDate = r.tranDate;
-            settled.partyCode = e.partyCode.toLongLong();
-            settled.fyid = session.fyid;
-            if (!settledStands(conn, settled)) {
-                RecPayValidation v = refuse(goneSettledText(kind, r.docNo));
-                v.focusRow = i;
+            named.push_back(settledIdentityOf(kind, session, e.partyCode.toLongLong(), r));
+            at.push_back(i);
+        }
+        const std::vector<Standing> standings = standingsOf(conn, kind.kind->aging, named);
+        for (std::size_t n = 0; n < named.size(); ++n) {
+            const QString refusal =
+                namingRefusal(*kind.kind, named[n], standings[n], e.partyName, Naming::OutOfCancellation);
+            if (!refusal.isEmpty()) {
+                RecPayValidation v = refuse(refusal);
+                v.focusRow = at[n];
                 return v;
             }
         }
     }
     return {};
-}
-
-QString goneSettledText(const CashBankKind& kind, const QString& docNo)
-{
-    const QString noun = kind.receipt ? QStringLiteral("receipt") : QStringLiteral("payment");
-    return goneSettledRefusal(kind.belongsPrefix + docNo, noun, QStringLiteral("Take it out of this ") + noun);
 }
 
 QString unnamedRowText(const CashBankKind& kind, int row)

@@ -185,7 +185,7 @@ struct RecPayValidation {
 // After the party check, a row that carries an amount but names no document is refused
 // (unnamedRowText), the focus on it. A saved cancelled document saved without the mark is
 // refused on the first row naming an invoice or bill that no longer stands for the party
-// (goneSettledText), the focus on it.
+// (vouchers::namingRefusal), the focus on it.
 RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, const SessionValues& session,
                                 const RecPayEntry& entry, const std::optional<SavedDocument>& saved);
 
@@ -204,11 +204,6 @@ std::optional<LoadedRecPay> readRecPay(db::Connection& conn, const CashBankKind&
 
 // The refusal of row `row` (0 for the first) that carries an amount but names no document.
 QString unnamedRowText(const CashBankKind& kind, int row);
-
-// The refusal of a row naming `docNo` (as the grid shows it) that settles nothing any more:
-// "Sale Invoice No. 13 that this receipt settles has been deleted, cancelled or given to
-// another party. Take it out of this receipt or leave the receipt cancelled."
-QString goneSettledText(const CashBankKind& kind, const QString& docNo);
 
 // The printed note's row of the saved document `tranNo` (RecPay's columns).
 db::ShapeQuery recPayNoteQuery(const CashBankKind& kind, qint64 tranNo, const QString& currencyName);

@@ -247,21 +247,16 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
         return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
     if (texts.refuseNegativeNet && entry.totals.netTotal.isNegative())
         return refuse(QStringLiteral("Net total cannot be less than zero."));
-    // Out of cancellation a return settles again: the invoice or bill it names must still
-    // stand for the party. One deleted, cancelled or given to another party meanwhile would
-    // leave the return settling nothing, the aging apart from the ledger. A first save may
-    // name a number that is no invoice; only the way back from cancellation is checked.
-    if (kind.returnsFrom && saved && saved->cancelled && !entry.cancel) {
-        const SettledIdentity settled = returnedIdentity(kind, session, entry);
-        if (!settledStands(conn, settled)) {
-            const bool payables = kind.aging == AgingLedger::Payables;
-            const QString noun = payables ? QStringLiteral("bill") : QStringLiteral("invoice");
-            return refuse(goneSettledRefusal(documentCaption(kind.returnsFrom->tranType, settled.docNo),
-                                             QStringLiteral("return"),
-                                             QStringLiteral("Change the ") + noun +
-                                                 QStringLiteral(" it returns against")),
-                          false, payables ? Field::D2 : Field::D1);
-        }
+    // A return never names another party's invoice or bill; out of cancellation it settles
+    // again, so what it names must still stand for the party. A number that is no invoice of
+    // the year (an earlier year's) may be named otherwise. The posting judges it again.
+    if (kind.returnsFrom && !entry.cancel) {
+        const SettledIdentity named = returnedIdentity(kind, session, entry);
+        const Naming how = saved && saved->cancelled ? Naming::OutOfCancellation : Naming::Afresh;
+        const QString refusal = namingRefusal(kind, named, standingsOf(conn, kind.aging, {named}).front(),
+                                              entry.partyName, how);
+        if (!refusal.isEmpty())
+            return refuse(refusal, false, kind.aging == AgingLedger::Payables ? Field::D2 : Field::D1);
     }
 
     // 12. The credit limit, asked about rather than refused.

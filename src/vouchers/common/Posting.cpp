@@ -1,6 +1,7 @@
 #include "vouchers/common/Posting.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Value.h"
 #include "vouchers/common/AgingBalance.h"
 #include "vouchers/common/Settlements.h"
 
@@ -156,42 +157,40 @@ struct AgingKey {
     QVariant docNo, invNo, tranDate, party, fyid;
 };
 
+SettledIdentity identityOf(AgingLedger ledger, qint64 tranNo, const AgingKey& k)
+{
+    SettledIdentity s;
+    s.ledger = ledger;
+    s.tranNo = tranNo;
+    s.docNo = db::value::toInteger(k.docNo);
+    s.tranDate = db::value::toDate(k.tranDate);
+    s.partyCode = db::value::toInteger(k.party);
+    s.fyid = int(db::value::toInteger(k.fyid));
+    if (ledger == AgingLedger::Payables)
+        s.vendorInvNo = db::value::isNull(k.invNo) ? QVariant() : QVariant(db::value::toText(k.invNo));
+    return s;
+}
+
 // When an invoice or bill rewrites its own row under another serial, date or vendor invoice
 // number (a converted bill saved again takes its vendor invoice number), the receipts,
 // payments and returns that settle it follow it, so that it does not reopen while they stand
 // orphaned. Not when another document's own row still holds the old identity. A change of
 // party or year under live settlements was refused before; cancelled ones stay where they are.
-void carrySettlements(db::Connection& conn, const QString& table, bool payables, const QString& ownKinds,
-                      qint64 tranNo, const AgingKey& from, const AgingKey& to)
+void carrySettlements(db::Connection& conn, AgingLedger ledger, qint64 tranNo, const AgingKey& from,
+                      const AgingKey& to)
 {
-    if (from.party.toLongLong() != to.party.toLongLong() || from.fyid.toLongLong() != to.fyid.toLongLong())
+    const SettledIdentity was = identityOf(ledger, tranNo, from);
+    const SettledIdentity now = identityOf(ledger, tranNo, to);
+    if (was.partyCode != now.partyCode || was.fyid != now.fyid)
         return;
-    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
-    if (from.docNo.toLongLong() == to.docNo.toLongLong() && text(from.tranDate) == text(to.tranDate) &&
-        (!payables || (from.invNo.isNull() == to.invNo.isNull() && text(from.invNo) == text(to.invNo))))
+    if (was.docNo == now.docNo && was.tranDate == now.tranDate && was.vendorInvNo.isNull() == now.vendorInvNo.isNull() &&
+        was.vendorInvNo.toString() == now.vendorInvNo.toString())
         return;
-    const QString invMatch = payables ? QStringLiteral(" AND VendorInvNo IS ?") : QString();
-    db::Params key{from.docNo, from.tranDate, from.party, from.fyid};
-    if (payables)
-        key << from.invNo;
-    db::Params shared = key;
-    shared << tranNo;
-    if (!conn.select(QStringLiteral("SELECT 1 FROM ") + table +
-                         QStringLiteral(" WHERE DocNo = ? AND TranDate IS ? AND PartyCode = ? AND FYID = ?") +
-                         invMatch + QStringLiteral(" AND TranType IN (") + ownKinds +
-                         QStringLiteral(") AND TranNo <> ? LIMIT 1"),
-                     shared)
+    db::Params params;
+    if (!conn.select(QStringLiteral("SELECT 1") + rowsNaming(was, true, false, params) + QStringLiteral(" LIMIT 1"), params)
              .rows.empty())
         return;
-    db::Params params{to.docNo, to.tranDate};
-    if (payables)
-        params << to.invNo;
-    params << key << tranNo;
-    conn.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET DocNo = ?, TranDate = ?") +
-                     (payables ? QStringLiteral(", VendorInvNo = ?") : QString()) +
-                     QStringLiteral(" WHERE DocNo = ? AND TranDate IS ? AND PartyCode = ? AND FYID = ?") + invMatch +
-                     QStringLiteral(" AND TranType NOT IN (") + ownKinds + QStringLiteral(") AND TranNo <> ?"),
-                 params);
+    carrySettlementRows(conn, ledger, settlementRows(conn, was), now);
 }
 
 void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 tranNo)
@@ -260,7 +259,7 @@ void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocu
         if (!kept.contains(serial))
             conn.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Serial = ?"), {serial});
     if (before.size() == 1 && after.size() == 1)
-        carrySettlements(conn, table, payables, ownKinds, tranNo, before.front(), after.front());
+        carrySettlements(conn, kind.aging, tranNo, before.front(), after.front());
 }
 
 // The Transactions row: added when `editTranNo` is 0 (returns the new TranNo), else
@@ -338,6 +337,57 @@ void refuseUnsettlingSave(db::Connection& conn, const DocumentKind& kind, const 
     }
 }
 
+// What a receipt's, payment's or return's rows name is judged again here, inside the save's
+// transaction taken for writing: its window judged it before, but another copy of the program
+// may have deleted, cancelled or re-partied the invoice since. A row named the same by the
+// document's live save before is kept as it is; all are judged together in one statement.
+void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo)
+{
+    if (kind.aging == AgingLedger::None || (doc.header.cancel && !kind.agingWhenCancelled))
+        return;
+    const std::vector<int> own = originatingKinds(kind.aging);
+    if (std::find(own.begin(), own.end(), kind.tranType) != own.end())
+        return;
+    const bool payables = kind.aging == AgingLedger::Payables;
+    bool outOfCancellation = false;
+    std::vector<SettledIdentity> before;
+    if (editTranNo != 0) {
+        const QVariant cancelled =
+            conn.scalar(QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {editTranNo});
+        outOfCancellation = db::value::toInteger(cancelled) != 0 && !doc.header.cancel;
+        if (!outOfCancellation)
+            for (const auto& r : conn.select(QStringLiteral("SELECT DocNo, TranDate, PartyCode, FYID FROM ") +
+                                                 (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
+                                                 QStringLiteral(" WHERE TranNo = ?"),
+                                             {editTranNo})
+                                     .rows)
+                before.push_back(identityOf(kind.aging, editTranNo, {r.at(0), QVariant(), r.at(1), r.at(2), r.at(3)}));
+    }
+    std::vector<SettledIdentity> named;
+    for (const AgingLine& a : doc.aging) {
+        SettledIdentity n;
+        n.ledger = kind.aging;
+        n.tranNo = editTranNo;
+        n.docNo = a.docNo;
+        n.tranDate = a.tranDate;
+        n.partyCode = a.partyCode;
+        n.fyid = a.fyid;
+        if (payables)
+            n.vendorInvNo = a.vendorInvNo;
+        named.push_back(n);
+    }
+    const std::vector<Standing> standings = standingsOf(conn, kind.aging, named);
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const SettledIdentity& n = named[i];
+        const bool kept = std::any_of(before.begin(), before.end(), [&n](const SettledIdentity& b) {
+            return b.docNo == n.docNo && b.tranDate == n.tranDate && b.partyCode == n.partyCode && b.fyid == n.fyid;
+        });
+        const Naming how = outOfCancellation ? Naming::OutOfCancellation : kept ? Naming::Kept : Naming::Afresh;
+        if (const QString refusal = namingRefusal(kind, n, standings[i], doc.header.texts[0], how); !refusal.isEmpty())
+            throw PostingRefused(refusal);
+    }
+}
+
 QVariant optionalMoney(const std::optional<Money>& m)
 {
     return m ? money(*m) : QVariant();
@@ -363,6 +413,7 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
     db::Transaction work(conn);
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     refuseUnsettlingSave(conn, kind, doc, editTranNo);
+    refuseStrayNaming(conn, kind, doc, editTranNo);
     const qint64 tranNo = writeHeader(conn, doc.header, editTranNo);
     writeLines(conn, kind, doc, tranNo);
     writeLedger(conn, doc.ledger, tranNo);

@@ -115,9 +115,13 @@ public:
 // Writes `doc` of `kind`: a new document when `editTranNo` is 0, else rewrites that one.
 // Returns its TranNo. An edit that would cancel an invoice or bill which documents not
 // cancelled settle, or give it to another party or year, is refused naming them (changes of
-// serial, date or vendor invoice number carry the settlements along). With a `duplicateSerialMessage`, a serial that another document of the
-// kind holds in the year is refused with it, checked inside the same transaction as the write
-// (taken for writing from its start, so no other writer can take the serial in between).
+// serial, date or vendor invoice number carry the settlements along, and what their documents
+// store of it). A receipt's, payment's or return's rows are judged by vouchers::namingRefusal
+// inside the transaction, so that an invoice deleted or given away by another copy of the
+// program since the window's checks is not settled. With a `duplicateSerialMessage`, a serial
+// that another document of the kind holds in the year is refused with it, checked inside the
+// same transaction as the write (taken for writing from its start, so no other writer can take
+// the serial in between).
 // Throws PostingRefused or db::Error; either way nothing is written.
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
                     qint64 editTranNo = 0, const QString& duplicateSerialMessage = {});

@@ -4,8 +4,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "vouchers/common/AgingBalance.h"
+#include "vouchers/common/InvoiceRules.h"
 
 #include <QStringList>
+
+#include <map>
 
 namespace vouchers {
 
@@ -136,11 +139,166 @@ QString refusalWhileSettled(db::Connection& conn, const QString& caption, const 
     return by.empty() ? QString() : settledRefusal(caption, settled.ledger, change, by);
 }
 
-QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut)
+QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut,
+                           bool outOfCancellation)
 {
     return settled + QStringLiteral(" that this ") + settler +
            QStringLiteral(" settles has been deleted, cancelled or given to another party. ") + wayOut +
-           QStringLiteral(" or leave the ") + settler + QStringLiteral(" cancelled.");
+           (outOfCancellation ? QStringLiteral(" or leave the ") + settler + QStringLiteral(" cancelled.")
+                              : QStringLiteral("."));
+}
+
+std::vector<Standing> standingsOf(db::Connection& conn, AgingLedger ledger, const std::vector<SettledIdentity>& named)
+{
+    const std::vector<int> own = originatingKinds(ledger);
+    if (own.empty() || named.empty())
+        return std::vector<Standing>(named.size(), Standing::Nowhere);
+    const QString table = agingTable(ledger);
+    // own: 11 (the year's opening entry, whose rows carry any serial), then the invoicing kinds,
+    // whose rows carry their header's serial.
+    db::Params params{own.at(0), own.at(1), own.at(2)};
+    QStringList values;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const SettledIdentity& n = named[i];
+        const int at = int(params.size()) + 1; // numbered: the kinds' ?1 to ?3 come later in the text
+        values << QStringLiteral("(?%1, ?%2, ?%3, ?%4, ?%5)").arg(at).arg(at + 1).arg(at + 2).arg(at + 3).arg(at + 4);
+        params << qint64(i) << n.docNo << dateOrNull(n.tranDate) << n.partyCode << n.fyid;
+    }
+    const QString live = QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE a.DocNo = n.DocNo "
+                                        "AND a.TranDate IS n.TranDate AND a.FYID = n.FYID AND a.TranType IN (?1, ?2, ?3) "
+                                        "AND t.Cancel = 0");
+    // Another party's: reached through the documents' index by year, kind and serial (the
+    // aging index leads with the party), and through the year's opening entry.
+    const QString other = QStringLiteral(" AND a.PartyCode <> n.PartyCode AND a.TranNo IN (SELECT TranNo FROM "
+                                         "Transactions WHERE fyid = n.FYID AND TranType IN (?2, ?3) AND DocNo = n.DocNo "
+                                         "UNION ALL SELECT TranNo FROM Transactions WHERE fyid = n.FYID AND TranType = ?1)");
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("WITH n(i, DocNo, TranDate, PartyCode, FYID) AS (VALUES ") + values.join(QStringLiteral(", ")) +
+            QStringLiteral(") SELECT n.i, EXISTS (SELECT 1 FROM ") + table + live +
+            QStringLiteral(" AND a.PartyCode = n.PartyCode), EXISTS (SELECT 1 FROM ") + table + live + other +
+            QStringLiteral(") FROM n ORDER BY n.i"),
+        params);
+    std::vector<Standing> out(named.size(), Standing::Nowhere);
+    for (const auto& r : rs.rows) {
+        const auto i = std::size_t(db::value::toInteger(r.at(0)));
+        out.at(i) = db::value::toInteger(r.at(1)) != 0   ? Standing::Own
+                    : db::value::toInteger(r.at(2)) != 0 ? Standing::OtherParty
+                                                         : Standing::Nowhere;
+    }
+    return out;
+}
+
+QString namedCaption(const DocumentKind& settler, const SettledIdentity& named)
+{
+    if (settler.returnsFrom)
+        return documentCaption(settler.returnsFrom->tranType, named.docNo);
+    if (named.ledger == AgingLedger::Payables) {
+        const QString invNo = named.vendorInvNo.toString();
+        return QStringLiteral("Purchase Invoice No. ") + (invNo.isEmpty() ? QString::number(named.docNo) : invNo);
+    }
+    return QStringLiteral("Sale Invoice No. ") + QString::number(named.docNo);
+}
+
+QString notOwnRefusal(const QString& caption, const QString& partyName)
+{
+    return caption + QStringLiteral(" does not belong to ") + partyName + QStringLiteral(".");
+}
+
+QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named, Standing standing,
+                      const QString& partyName, Naming how)
+{
+    if (standing == Standing::Own)
+        return {};
+    const QString caption = namedCaption(settler, named);
+    const bool outOfCancellation = how == Naming::OutOfCancellation;
+    if (settler.returnsFrom) {
+        if (standing == Standing::OtherParty)
+            return notOwnRefusal(caption, partyName);
+        if (!outOfCancellation)
+            return {};
+        const QString noun =
+            named.ledger == AgingLedger::Payables ? QStringLiteral("bill") : QStringLiteral("invoice");
+        return goneSettledRefusal(caption, QStringLiteral("return"),
+                                  QStringLiteral("Change the ") + noun + QStringLiteral(" it returns against"));
+    }
+    // A receipt's or payment's row brought out of cancellation says what may have happened to
+    // its invoice meanwhile; a row kept from a live save is not judged again.
+    if (standing == Standing::OtherParty && !outOfCancellation)
+        return notOwnRefusal(caption, partyName);
+    if (how == Naming::Kept)
+        return {};
+    const QString noun = named.ledger == AgingLedger::Payables ? QStringLiteral("payment") : QStringLiteral("receipt");
+    return goneSettledRefusal(caption, noun, QStringLiteral("Take it out of this ") + noun, outOfCancellation);
+}
+
+std::vector<qint64> settlementRows(db::Connection& conn, const SettledIdentity& from)
+{
+    db::Params params;
+    const QString sql = QStringLiteral("SELECT a.Serial") + rowsNaming(from, false, false, params);
+    std::vector<qint64> out;
+    for (const auto& r : conn.select(sql, params).rows)
+        out.push_back(db::value::toInteger(r.at(0)));
+    return out;
+}
+
+void carrySettlementRows(db::Connection& conn, AgingLedger ledger, const std::vector<qint64>& serials,
+                         const SettledIdentity& to)
+{
+    if (serials.empty() || ledger == AgingLedger::None)
+        return;
+    const bool payables = ledger == AgingLedger::Payables;
+    const QString table = agingTable(ledger);
+    db::Params rows;
+    for (qint64 serial : serials)
+        rows << serial;
+    const QString inRows =
+        QStringLiteral(" IN (") + QStringList(int(serials.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+    const QVariant date = dateOrNull(to.tranDate);
+    // The settling documents, read before their rows move.
+    const QString documents = QStringLiteral("(SELECT TranNo FROM ") + table + QStringLiteral(" WHERE Serial") + inRows +
+                              u')';
+    const appdb::KindSide side = payables ? appdb::KindSide::Purchase : appdb::KindSide::Sale;
+    // A return keeps the identity it names in its header, as its window shows and its note
+    // prints it (a date as a date picker writes it into a text column).
+    const QVariant dateText = to.tranDate.isValid() ? QVariant(to.tranDate.toString(QString::fromLatin1(LinkedDateFormat)))
+                                                    : QVariant(QString());
+    db::Params header{QString::number(to.docNo), dateText};
+    if (payables)
+        header << to.vendorInvNo;
+    header << appdb::kindOf(side, appdb::KindRole::Return);
+    header << rows;
+    conn.execute(QStringLiteral("UPDATE Transactions SET ") +
+                     (payables ? QStringLiteral("D2 = ?, D2Date = ?, D1 = IFNULL(?, D1)") : QStringLiteral("D1 = ?, D1Date = ?")) +
+                     QStringLiteral(" WHERE TranType = ? AND TranNo IN ") + documents,
+                 header);
+
+    db::Params moved{to.docNo, date};
+    if (payables)
+        moved << to.vendorInvNo;
+    moved << rows;
+    conn.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET DocNo = ?, TranDate = ?") +
+                     (payables ? QStringLiteral(", VendorInvNo = ?") : QString()) + QStringLiteral(" WHERE Serial") + inRows,
+                 moved);
+
+    // A receipt or payment lists what it settles ("12, 15, "), each row as its grid shows it: a
+    // payment's bill by its vendor invoice number, else by its serial.
+    const int settling = appdb::kindOf(side, payables ? appdb::KindRole::Payment : appdb::KindRole::Receipt);
+    db::Params listed{settling};
+    listed << rows;
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT a.TranNo, a.DocNo, ") + (payables ? QStringLiteral("a.VendorInvNo") : QStringLiteral("NULL")) +
+            QStringLiteral(" FROM ") + table + QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
+                                                              "WHERE t.TranType = ? AND a.TranNo IN ") +
+            documents + QStringLiteral(" ORDER BY a.TranNo, a.Serial"),
+        listed);
+    std::map<qint64, QString> lists;
+    for (const auto& r : rs.rows) {
+        const QString invNo = db::value::toText(r.at(2));
+        lists[db::value::toInteger(r.at(0))] +=
+            (invNo.isEmpty() ? QString::number(db::value::toInteger(r.at(1))) : invNo) + QStringLiteral(", ");
+    }
+    for (const auto& [tranNo, list] : lists)
+        conn.execute(QStringLiteral("UPDATE Transactions SET text8 = ? WHERE TranNo = ?"), {list, tranNo});
 }
 
 } // namespace vouchers

@@ -88,11 +88,57 @@ QString settledRefusal(const QString& settled, AgingLedger ledger, SettledChange
 QString refusalWhileSettled(db::Connection& conn, const QString& caption, const SettledIdentity& settled,
                             SettledChange change);
 
-// The refusal of a document brought out of cancellation while an invoice or bill it settles
-// no longer stands (settledStands): `settled` its caption as the document shows it, `settler`
-// the document ("receipt", "return"), `wayOut` the other way out than staying cancelled:
-// "Sale Invoice No. 13 that this receipt settles has been deleted, cancelled or given to
-// another party. Take it out of this receipt or leave the receipt cancelled."
-QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut);
+// The refusal of a document whose row names an invoice or bill that no longer stands
+// (settledStands): `settled` its caption as the document shows it, `settler` the document
+// ("receipt", "return"), `wayOut` the way out; brought out of cancellation, staying cancelled
+// is the other one: "Sale Invoice No. 13 that this receipt settles has been deleted, cancelled
+// or given to another party. Take it out of this receipt or leave the receipt cancelled."
+QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut,
+                           bool outOfCancellation = true);
+
+// Where the invoice or bill a settling row names stands in its year, for live documents:
+// for the row's own party, only for another party, or nowhere (a number of no invoice, or an
+// earlier year's).
+enum class Standing { Own, OtherParty, Nowhere };
+
+// The standing of each of `named` (one ledger), in their order. One statement on the aging
+// table's index by party, serial and date, and on the documents' index by year, kind and serial.
+std::vector<Standing> standingsOf(db::Connection& conn, AgingLedger ledger, const std::vector<SettledIdentity>& named);
+
+// How a settling document's row came to name what it names at this save.
+enum class Naming {
+    Kept,              // the live document named the same before
+    Afresh,            // a new document or row, another party, another invoice or bill
+    OutOfCancellation, // the document was saved cancelled and is not now
+};
+
+// The caption of what `settler` (a receipt, a payment, a return) names by `named`, as its
+// window shows it: "Sale Invoice No. 13", "Purchase Invoice No. K-9" (a payment names a bill by
+// its vendor invoice number, else its serial), "Purchase Bill No. 8" (a debit note).
+QString namedCaption(const DocumentKind& settler, const SettledIdentity& named);
+
+// "Sale Invoice No. 3 does not belong to Bilal Store.": `caption` names what a settling
+// document names, `partyName` the document's party.
+QString notOwnRefusal(const QString& caption, const QString& partyName);
+
+// The one rule of what a settling document may name, as its save finds the book. Never an
+// invoice or bill that stands for another party and not for its own: "Sale Invoice No. 3 does
+// not belong to Bilal Store." Nor, for a receipt's or payment's row named afresh or any
+// settling document brought out of cancellation, one that stands nowhere (goneSettledRefusal);
+// a return may name a number that is no invoice of the year (an earlier year's). `standing` is
+// standingsOf `named`; `partyName` the settling document's party. Empty when it may be saved.
+QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named, Standing standing,
+                      const QString& partyName, Naming how);
+
+// The settlement rows naming `from`, cancelled documents' too (not its own rows), by serial.
+std::vector<qint64> settlementRows(db::Connection& conn, const SettledIdentity& from);
+
+// Moves the settlement rows `serials` of `ledger` to name `to` (serial, date and, on the payables
+// side, vendor invoice number), and with them what their documents store of the identity they
+// name, so that a later save of theirs writes the same and their printed notes show it: a credit
+// note's invoice number and date, a debit note's bill serial, date and vendor invoice number, a
+// receipt's or payment's list of what it settles. Meant inside the caller's transaction.
+void carrySettlementRows(db::Connection& conn, AgingLedger ledger, const std::vector<qint64>& serials,
+                         const SettledIdentity& to);
 
 } // namespace vouchers

@@ -369,6 +369,347 @@ TEST_F(SettledChangeFixture, AChangeKeepingThePartyCarriesItsSettlements)
     }
 }
 
+// An invoice or bill re-keyed in its window (serial, date, vendor invoice number) carries its
+// settlements, and with them what the settling documents keep of it: a credit note's invoice
+// number and date, a debit note's bill serial, date and vendor invoice number, a receipt's or
+// payment's list. Saved again unchanged, the settler keeps settling the document as it now
+// stands, and the printed note names it so.
+struct ReKeyCase {
+    const char* name;
+    Settled settled;
+    By by;
+    const char* docNo;   // typed into the document's serial box; "" keeps it
+    QDate date;          // the document's new date; invalid keeps it
+    const char* invNo;   // typed into a bill's vendor invoice number; "" keeps it
+    const char* kept;    // what the settler keeps of it: D1|D1Date|D2|D2Date|text8
+    const char* sums;    // the document's own aging row once the settler is saved again
+    const char* printed; // a line of the printed note naming it; "" for none
+};
+
+void PrintTo(const ReKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReKeyTest : public SettledChangeFixture, public ::testing::WithParamInterface<ReKeyCase> {
+protected:
+    QString kept(qint64 tranNo)
+    {
+        const auto rs = db.conn().select(
+            QStringLiteral("SELECT IFNULL(D1, ''), IFNULL(D1Date, ''), IFNULL(D2, ''), IFNULL(D2Date, ''), "
+                           "IFNULL(text8, '') FROM Transactions WHERE TranNo = ?"),
+            {tranNo});
+        QStringList out;
+        for (const QVariant& v : rs.rows.at(0))
+            out << v.toString();
+        return out.join(QLatin1Char('|'));
+    }
+};
+
+TEST_P(ReKeyTest, TheSettlerKeepsNamingTheDocumentAsItNowStands)
+{
+    const ReKeyCase& c = GetParam();
+    const qint64 made = make(c.settled);
+    ASSERT_NE(made, 0);
+    const QString serial = serialOf(made);
+    const QString gridNumber = c.settled == Settled::TypedBill ? QStringLiteral("K-9") : serial;
+    const qint64 settler = settle(c.by, serial, gridNumber);
+    ASSERT_NE(settler, 0);
+
+    EntryForm* f = show(c.settled, made);
+    ASSERT_TRUE(f);
+    svc.clearRecords();
+    if (*c.docNo)
+        type(f->DocNo, QString::fromLatin1(c.docNo));
+    if (c.date.isValid())
+        f->TrDate->setDate(c.date);
+    if (*c.invNo)
+        type(f->D1, QString::fromLatin1(c.invNo));
+    f->Desc->setFocus();
+    f->SaveBttn->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(kept(settler), QString::fromLatin1(c.kept));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    EXPECT_EQ(fixtures::returnsNamingApart(db.conn()), QStringList());
+
+    // The settler retrieved and saved again as it stands (a note by its Print, which saves it).
+    svc.clearRecords();
+    previews.clear();
+    const bool note = c.by == By::CreditNote || c.by == By::DebitNote;
+    if (note) {
+        auto* n = qobject_cast<EntryForm*>(handOverDocument(
+            *parent, QString::fromLatin1(c.by == By::DebitNote ? PurchaseReturnWindow : SaleReturnWindow), settler));
+        ASSERT_TRUE(n);
+        fixtures::activateWindow(n);
+        n->PrintBill[0]->click();
+        ASSERT_EQ(previews.size(), 1u) << lastMessage().toStdString();
+        EXPECT_TRUE(previews.front().text().contains(QString::fromLatin1(c.printed))) << previews.front().text().toStdString();
+    } else {
+        auto* r = qobject_cast<CashBankForm*>(handOverDocument(
+            *parent, QString::fromLatin1(c.by == By::Payment ? "BankPayments" : "BankReceipts"), settler));
+        ASSERT_TRUE(r);
+        fixtures::activateWindow(r);
+        QTest::keyClick(r->Desc, Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(kept(settler), QString::fromLatin1(c.kept));
+    EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+const ReKeyCase reKeyCases[] = {
+    {"CreditNoteOnASaleInvoiceGivenSerial20", Settled::SaleInvoice, By::CreditNote, "20", {}, "",
+     "20|12-12-2026|||", "20||5000.00|2000.00|3000.00", "Sale Invoice No. | 20"},
+    {"CreditNoteOnASaleInvoiceGivenAnEarlierDate", Settled::SaleInvoice, By::CreditNote, "", QDate(2026, 12, 5), "",
+     "13|05-12-2026|||", "13||5000.00|2000.00|3000.00", "Sale Invoice Date | 05-12-2026"},
+    {"DebitNoteOnATypedBillGivenSerial20AndInvoiceK10", Settled::TypedBill, By::DebitNote, "20", {}, "K-10",
+     "K-10||20|12-12-2026|", "20|K-10|5000.00|2000.00|3000.00", "Vendor Invoice No. | K-10"},
+    {"DebitNoteOnAConvertedBillGivenItsVendorInvoiceNumber", Settled::ConvertedBill, By::DebitNote, "", {}, "V-77",
+     "V-77|12-12-2026|8|12-12-2026|", "8|V-77|5000.00|2000.00|3000.00", "Vendor Invoice No. | V-77"},
+    {"ReceiptOnASaleInvoiceGivenSerial20", Settled::SaleInvoice, By::Receipt, "20", {}, "", "||||20, ",
+     "20||5000.00|400.00|4600.00", ""},
+    {"PaymentOnATypedBillGivenInvoiceK10", Settled::TypedBill, By::Payment, "", {}, "K-10", "||||K-10, ",
+     "8|K-10|5000.00|400.00|4600.00", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReKeyTest, ::testing::ValuesIn(reKeyCases),
+                         [](const ::testing::TestParamInfo<ReKeyCase>& info) { return std::string(info.param.name); });
+
+// A credit or debit note names an invoice or bill of its own party: typed against another
+// party's, or given another party afterwards, its save is refused with the receipts' words,
+// nothing written and the focus on the box naming it. A number that is no invoice or bill of
+// the year, or a cancelled note, is saved as before.
+struct ForeignCase {
+    const char* name;
+    Settled settled;
+    bool givenAfterwards; // saved for the document's own party first, then given the other one
+    const char* named;    // typed into the box naming the document; "" for its serial
+    bool cancelled;       // the note is saved cancelled
+    const char* refusal;  // "" when saved
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ForeignNoteTest : public SettledChangeFixture, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignNoteTest, IsRefusedUnlessItNamesNoDocumentOfAnotherParty)
+{
+    const ForeignCase& c = GetParam();
+    const bool bill = purchase(c.settled);
+    const qint64 made = make(c.settled);
+    ASSERT_NE(made, 0);
+    const QString named = *c.named ? QString::fromLatin1(c.named) : serialOf(made);
+    const qint64 foreign = bill ? otherVendor : other;
+    EntryForm* note = nullptr;
+    if (c.givenAfterwards) {
+        const qint64 saved = settle(bill ? By::DebitNote : By::CreditNote, named, named);
+        ASSERT_NE(saved, 0);
+        note = qobject_cast<EntryForm*>(handOverDocument(
+            *parent, QString::fromLatin1(bill ? PurchaseReturnWindow : SaleReturnWindow), saved));
+    } else {
+        note = bill ? openEntry("PurchMod", 40, PurchaseReturnWindow) : openEntry("SalMod", 60, SaleReturnWindow);
+    }
+    ASSERT_TRUE(note);
+    fixtures::activateWindow(note);
+    type(note->PartyCodeTxt, QString::number(foreign));
+    QLineEdit* box = bill ? note->D2 : note->D1;
+    if (!c.givenAfterwards) {
+        type(box, named);
+        note->Desc->setFocus();
+        ASSERT_TRUE(typeLine(note, 0, ItemCodeCol, QStringLiteral("beta")));
+        ASSERT_TRUE(typeLine(note, 0, CrtnCol, QStringLiteral("1")));
+    }
+    if (c.cancelled)
+        note->CancelOption->click();
+    const qint64 rows = rowsOfBook();
+    svc.clearRecords();
+    note->Desc->setFocus();
+    QTest::keyClick(note->Desc, Qt::Key_S, Qt::ControlModifier);
+    const QString shown = svc.messages().isEmpty() ? QString() : lastMessage();
+    EXPECT_EQ(shown, QString::fromLatin1(c.refusal));
+    if (*c.refusal) {
+        EXPECT_EQ(rowsOfBook(), rows);
+        EXPECT_TRUE(takesFocus(box));
+    } else {
+        EXPECT_EQ(count(QStringLiteral("SELECT partycode2 FROM Transactions WHERE TranNo = ?"),
+                        {lastOf(bill ? 25 : 35)}),
+                  foreign);
+    }
+    // A note against a number of no invoice of the year (an earlier year's) settles nothing here:
+    // its party's aging stands apart from its ledger by the note, as before.
+    if (*c.named == '\0') {
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+}
+
+const ForeignCase foreignCases[] = {
+    {"CreditNoteTypedAgainstAnotherCustomersInvoice", Settled::SaleInvoice, false, "", false,
+     "Cannot Save: Sale Invoice No. 13 does not belong to Bano Stores."},
+    {"DebitNoteTypedAgainstAnotherVendorsBill", Settled::TypedBill, false, "", false,
+     "Cannot Save: Purchase Bill No. 8 does not belong to Lahore Mills."},
+    {"CreditNoteGivenAnotherCustomer", Settled::SaleInvoice, true, "", false,
+     "Cannot Save: Sale Invoice No. 13 does not belong to Bano Stores."},
+    {"DebitNoteOnAConvertedBillGivenAnotherVendor", Settled::ConvertedBill, true, "", false,
+     "Cannot Save: Purchase Bill No. 8 does not belong to Lahore Mills."},
+    {"CreditNoteAgainstANumberOfNoInvoice", Settled::SaleInvoice, false, "99", false, ""},
+    {"CancelledCreditNoteAgainstAnotherCustomersInvoice", Settled::SaleInvoice, false, "", true, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ForeignNoteTest, ::testing::ValuesIn(foreignCases),
+                         [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
+
+// Two copies of the program on one book. Copy A's window checks a receipt, payment or return,
+// copy B then deletes, cancels or re-parties the invoice or bill it names (nothing live settles
+// it yet, so B may), and A posts: the posting judges the rows again inside its transaction and
+// refuses with the window's words, writing nothing.
+struct TwoCopiesCase {
+    const char* name;
+    By by;
+    bool outOfCancellation; // A brings a cancelled document back
+    const char* copyB;      // what copy B does to the fixture's invoice 12 or bill 7
+    const char* refusal;
+};
+
+void PrintTo(const TwoCopiesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TwoCopiesTest : public SettledChangeFixture, public ::testing::WithParamInterface<TwoCopiesCase> {
+protected:
+    SessionValues session() const
+    {
+        SessionValues s;
+        s.fyid = 1;
+        s.fyStart = QDate(2026, 7, 1);
+        s.fyEnd = QDate(2027, 6, 30);
+        s.user = 1;
+        s.currencySymbol = QStringLiteral("Rs.");
+        s.sLocation = 1;
+        return s;
+    }
+
+    // 400.00 against invoice 12 or bill 7 (B-7).
+    RecPayEntry recPay(bool receipt, bool cancel) const
+    {
+        RecPayEntry e;
+        e.docNo = QStringLiteral("1");
+        e.date = QDate(2026, 12, 12);
+        e.partyCode = QString::number(receipt ? customer : vendor);
+        e.partyName = receipt ? QStringLiteral("Ali Traders") : QStringLiteral("Karachi Mills");
+        e.bankCode = QString::number(bank);
+        e.bankName = QStringLiteral("Habib Bank");
+        e.empId = 0;
+        e.cancel = cancel;
+        SettlementRow r;
+        r.named = true;
+        r.docNo = receipt ? QStringLiteral("12") : QStringLiteral("B-7");
+        r.billDocNo = receipt ? 0 : 7;
+        r.vendorInvNo = receipt ? QString() : QStringLiteral("B-7");
+        r.tranDate = receipt ? QDate(2026, 8, 3) : QDate(2026, 9, 1);
+        r.partyCode = receipt ? customer : vendor;
+        r.payment = r.totPayment = *text::Money::parse(QStringLiteral("400"));
+        e.rows = {r};
+        return e;
+    }
+
+    // A credit note for the customer against invoice 12, without lines.
+    InvoiceEntry creditNote(bool cancel) const
+    {
+        InvoiceEntry e;
+        e.docNo = QStringLiteral("1");
+        e.date = QDate(2026, 12, 12);
+        e.terms = QStringLiteral("0");
+        e.d1 = QStringLiteral("12");
+        e.d1Date = QStringLiteral("03-08-2026");
+        e.accountCode = QString::number(DefaultSalesAccount);
+        e.accountName = QStringLiteral("Sales");
+        e.partyCode = QString::number(customer);
+        e.partyName = QStringLiteral("Ali Traders");
+        e.locationId = 1;
+        e.empId = 0;
+        e.cancel = cancel;
+        return e;
+    }
+};
+
+TEST_P(TwoCopiesTest, ThePostingRefusesWhatTheOtherCopyChangedSinceTheWindowsCheck)
+{
+    const TwoCopiesCase& c = GetParam();
+    db::Connection& a = db.conn();
+    db::Connection b(db.path());
+    const bool note = c.by == By::CreditNote;
+    const bool receipt = c.by == By::Receipt;
+    const CashBankKind& cashBank = receipt ? customerReceipts() : vendorPayments();
+    const DocumentKind& kind = note ? saleReturnKind() : *cashBank.kind;
+    const QDateTime now(QDate(2026, 12, 12), QTime(10, 0));
+    const auto posting = [&](bool cancel) {
+        return note ? invoicePosting(kind, session(), creditNote(cancel), now)
+                    : recPayPosting(cashBank, session(), recPay(receipt, cancel), now);
+    };
+    qint64 edit = 0;
+    std::optional<SavedDocument> saved;
+    if (c.outOfCancellation) {
+        edit = postDocument(a, kind, posting(true));
+        saved = SavedDocument{edit, 1, note || receipt ? customer : vendor, {}, true};
+    }
+    // Copy A's window passes it.
+    if (note) {
+        EXPECT_EQ(validateInvoice(a, kind, session(), creditNote(false), saved).message, QString());
+    } else {
+        EXPECT_EQ(validateRecPay(a, cashBank, session(), recPay(receipt, false), saved).message, QString());
+    }
+    // Copy B changes the book.
+    const qint64 named = note || receipt ? invoice : bill;
+    const QString whatB = QString::fromLatin1(c.copyB);
+    if (whatB == QLatin1String("delete")) {
+        deleteDocument(b, named);
+    } else if (whatB == QLatin1String("cancel")) {
+        b.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {named});
+    } else {
+        b.execute(QStringLiteral("UPDATE ") + (note || receipt ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr")) +
+                      QStringLiteral(" SET PartyCode = ? WHERE TranNo = ?"),
+                  {note || receipt ? other : otherVendor, named});
+    }
+    const qint64 rows = rowsOfBook();
+    QString refusal;
+    try {
+        postDocument(a, kind, posting(false), edit, duplicateSerialText(kind));
+    } catch (const PostingRefused& e) {
+        refusal = e.reason();
+    }
+    EXPECT_EQ(refusal, QString::fromLatin1(c.refusal));
+    EXPECT_EQ(rowsOfBook(), rows);
+    if (edit) {
+        EXPECT_EQ(cancelled(edit), 1);
+    }
+}
+
+const TwoCopiesCase twoCopiesCases[] = {
+    {"NewReceiptWhoseInvoiceIsDeleted", By::Receipt, false, "delete",
+     "Sale Invoice No. 12 that this receipt settles has been deleted, cancelled or given to another party. Take it "
+     "out of this receipt."},
+    {"NewReceiptWhoseInvoiceGoesToAnotherCustomer", By::Receipt, false, "party",
+     "Sale Invoice No. 12 does not belong to Ali Traders."},
+    {"UncancelledReceiptWhoseInvoiceIsDeleted", By::Receipt, true, "delete",
+     "Sale Invoice No. 12 that this receipt settles has been deleted, cancelled or given to another party. Take it "
+     "out of this receipt or leave the receipt cancelled."},
+    {"NewPaymentWhoseBillIsCancelled", By::Payment, false, "cancel",
+     "Purchase Invoice No. B-7 that this payment settles has been deleted, cancelled or given to another party. "
+     "Take it out of this payment."},
+    {"NewCreditNoteWhoseInvoiceGoesToAnotherCustomer", By::CreditNote, false, "party",
+     "Sale Invoice No. 12 does not belong to Ali Traders."},
+    {"UncancelledCreditNoteWhoseInvoiceIsDeleted", By::CreditNote, true, "delete",
+     "Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another party. Change "
+     "the invoice it returns against or leave the return cancelled."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Posting, TwoCopiesTest, ::testing::ValuesIn(twoCopiesCases),
+                         [](const ::testing::TestParamInfo<TwoCopiesCase>& info) { return std::string(info.param.name); });
+
 // The refused delete keeps the invoice and its serial: the next invoice for the customer on
 // the same day takes the next serial and owes its whole amount.
 TEST_F(SettledChangeFixture, ARefusedDeleteLeavesTheSerialTaken)

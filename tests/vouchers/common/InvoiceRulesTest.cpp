@@ -316,6 +316,18 @@ TEST_F(InvoiceRulesTest, DeletingOrRekeyingKeepsOtherDocumentsSettlements)
     e.docNo = QStringLiteral("5");
     post(e, tranNo);
     EXPECT_EQ(count("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ? AND DocNo = 5", {receipt}), 1);
+    // No window saves a document into another year, but the posting refuses it too: the receipt
+    // would name an invoice of no year.
+    session.fyid = 2;
+    try {
+        post(e, tranNo);
+        ADD_FAILURE() << "a settled invoice was moved to another year";
+    } catch (const PostingRefused& r) {
+        EXPECT_EQ(r.reason(), "Sale Invoice No. 5 cannot be moved to another year: Customer Receipt No. 1 settles it. "
+                              "Delete it or take this invoice out of it first.");
+    }
+    session.fyid = 1;
+    EXPECT_EQ(count("SELECT fyid FROM Transactions WHERE TranNo = ?", {tranNo}), 1);
     try {
         deleteDocument(db.conn(), tranNo);
         ADD_FAILURE() << "a settled invoice was deleted";

@@ -3,6 +3,7 @@
 
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
+#include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/Settlements.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,10 @@ TEST_F(SettlementsTest, ASettledIdentityStandsOnALiveInvoiceBillOrOpeningRow)
     settle(R, 38, 3, 8, aug, C);           // only a receipt names 8
     const qint64 bill = db.addDocument(22, 9, aug);
     db.addAgingCr(bill, V, 22, 9, QStringLiteral("K-9"), aug, Money::units(900));
+    // Another customer's sale invoice 5 of the same kind's other numbering (a sales tax invoice).
+    const qint64 taxInvoice = db.addDocument(31, 6, aug);
+    db.addAgingDr(taxInvoice, D, 31, 6, aug, Money::units(100));
+    using vouchers::Standing;
     const struct {
         const char* name;
         AgingLedger ledger;
@@ -165,17 +170,24 @@ TEST_F(SettlementsTest, ASettledIdentityStandsOnALiveInvoiceBillOrOpeningRow)
         qint64 party;
         int fyid;
         bool stands;
+        Standing standing;
     } cases[] = {
-        {"the invoice", R, 5, aug, C, 1, true},
-        {"the invoice on another date", R, 5, sep, C, 1, false},
-        {"the invoice of another customer", R, 5, aug, D, 1, false},
-        {"the invoice in another year", R, 5, aug, C, 2, false},
-        {"an opening invoice", R, 101, QDate(2025, 6, 1), C, 1, true},
-        {"a cancelled invoice", R, 7, aug, C, 1, false},
-        {"a number only a receipt names", R, 8, aug, C, 1, false},
-        {"the bill, whatever number the payment gave", P, 9, aug, V, 1, true},
-        {"the bill in the receivables", R, 9, aug, V, 1, false},
+        {"the invoice", R, 5, aug, C, 1, true, Standing::Own},
+        {"the invoice on another date", R, 5, sep, C, 1, false, Standing::Nowhere},
+        {"the invoice of another customer", R, 5, aug, D, 1, false, Standing::OtherParty},
+        {"the invoice in another year", R, 5, aug, C, 2, false, Standing::Nowhere},
+        {"an opening invoice", R, 101, QDate(2025, 6, 1), C, 1, true, Standing::Own},
+        {"another customer's opening invoice", R, 101, QDate(2025, 6, 1), D, 1, false, Standing::OtherParty},
+        {"a cancelled invoice", R, 7, aug, C, 1, false, Standing::Nowhere},
+        {"another customer's cancelled invoice", R, 7, aug, D, 1, false, Standing::Nowhere},
+        {"another customer's sales tax invoice", R, 6, aug, C, 1, false, Standing::OtherParty},
+        {"a number only a receipt names", R, 8, aug, C, 1, false, Standing::Nowhere},
+        {"the bill, whatever number the payment gave", P, 9, aug, V, 1, true, Standing::Own},
+        {"another vendor's bill", P, 9, aug, V + 1, 1, false, Standing::OtherParty},
+        {"the bill in the receivables", R, 9, aug, V, 1, false, Standing::Nowhere},
     };
+    std::vector<SettledIdentity> receivables;
+    std::vector<Standing> expected;
     for (const auto& c : cases) {
         SettledIdentity id;
         id.ledger = c.ledger;
@@ -184,7 +196,71 @@ TEST_F(SettlementsTest, ASettledIdentityStandsOnALiveInvoiceBillOrOpeningRow)
         id.partyCode = c.party;
         id.fyid = c.fyid;
         EXPECT_EQ(vouchers::settledStands(db.conn(), id), c.stands) << c.name;
+        EXPECT_EQ(vouchers::standingsOf(db.conn(), c.ledger, {id}), std::vector<Standing>{c.standing}) << c.name;
+        if (c.ledger == R) {
+            receivables.push_back(id);
+            expected.push_back(c.standing);
+        }
     }
+    // Judged together, each keeps its own answer in its place.
+    EXPECT_EQ(vouchers::standingsOf(db.conn(), R, receivables), expected);
+}
+
+// What a receipt, a payment or a return may name, by where it stands and how it came to be named.
+TEST(NamingRefusal, OneRuleForEverySettlingDocument)
+{
+    using vouchers::Naming;
+    using vouchers::Standing;
+    vouchers::DocumentKind receipt;
+    receipt.tranType = 38;
+    receipt.aging = AgingLedger::Receivables;
+    vouchers::DocumentKind payment;
+    payment.tranType = 28;
+    payment.aging = AgingLedger::Payables;
+    const vouchers::DocumentKind& credit = vouchers::saleReturnKind();
+    const vouchers::DocumentKind& debit = vouchers::purchaseReturnKind();
+    SettledIdentity invoice;
+    invoice.ledger = AgingLedger::Receivables;
+    invoice.docNo = 13;
+    SettledIdentity bill;
+    bill.ledger = AgingLedger::Payables;
+    bill.docNo = 8;
+    bill.vendorInvNo = QStringLiteral("K-9");
+    SettledIdentity converted = bill;
+    converted.vendorInvNo = QString();
+    const char* const gone13 = "Sale Invoice No. 13 that this receipt settles has been deleted, cancelled or given to "
+                               "another party. Take it out of this receipt";
+    const struct {
+        const vouchers::DocumentKind* kind;
+        const SettledIdentity* named;
+        Standing standing;
+        Naming how;
+        QString refusal;
+    } cases[] = {
+        {&receipt, &invoice, Standing::Own, Naming::Afresh, {}},
+        {&receipt, &invoice, Standing::OtherParty, Naming::Afresh, "Sale Invoice No. 13 does not belong to Ali Traders."},
+        {&receipt, &invoice, Standing::Nowhere, Naming::Afresh, QString::fromLatin1(gone13) + u'.'},
+        {&receipt, &invoice, Standing::OtherParty, Naming::OutOfCancellation,
+         QString::fromLatin1(gone13) + QStringLiteral(" or leave the receipt cancelled.")},
+        {&receipt, &invoice, Standing::Nowhere, Naming::Kept, {}},
+        {&payment, &bill, Standing::OtherParty, Naming::Kept, "Purchase Invoice No. K-9 does not belong to Ali Traders."},
+        {&payment, &converted, Standing::Nowhere, Naming::Afresh,
+         "Purchase Invoice No. 8 that this payment settles has been deleted, cancelled or given to another party. Take "
+         "it out of this payment."},
+        {&credit, &invoice, Standing::OtherParty, Naming::Afresh, "Sale Invoice No. 13 does not belong to Ali Traders."},
+        {&credit, &invoice, Standing::OtherParty, Naming::Kept, "Sale Invoice No. 13 does not belong to Ali Traders."},
+        {&credit, &invoice, Standing::Nowhere, Naming::Afresh, {}},
+        {&debit, &bill, Standing::OtherParty, Naming::OutOfCancellation,
+         "Purchase Bill No. 8 does not belong to Ali Traders."},
+        {&debit, &bill, Standing::Nowhere, Naming::OutOfCancellation,
+         "Purchase Bill No. 8 that this return settles has been deleted, cancelled or given to another party. Change "
+         "the bill it returns against or leave the return cancelled."},
+        {&debit, &bill, Standing::Own, Naming::OutOfCancellation, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vouchers::namingRefusal(*c.kind, *c.named, c.standing, QStringLiteral("Ali Traders"), c.how),
+                  c.refusal)
+            << c.kind->tranType << " " << int(c.standing) << " " << int(c.how);
 }
 
 TEST(SettledRefusal, NamesTheSettlingDocumentsAndTheWayOut)
