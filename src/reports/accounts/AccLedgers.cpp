@@ -234,7 +234,7 @@ bool AccLedgers::ReportGridQuery()
         db::Connection& book = m_grid->takeSnapshot(m_parent.KLVXconn);
         run = ledgerFigures(book, r);
         reader = ledgerReader(book, r, run.broughtForward, run.debits - run.credits);
-        m_lines.setRecordset(reader->first(m_grid->firstRows()));
+        m_lines.setRecordset(m_grid->firstRead(*reader));
     } catch (const std::exception& e) {
         m_grid->unbind();
         ran = false;

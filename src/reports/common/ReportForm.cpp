@@ -225,16 +225,18 @@ db::Connection* ReportGrid::snapshot() const
     return m_snapshot && m_snapshot->held() ? &m_snapshot->conn() : nullptr;
 }
 
-int ReportGrid::firstRows() const
+db::Recordset ReportGrid::firstRead(PageReader& pages) const
 {
-    return m_snapshot && m_snapshot->blocksSaves() ? 0 : PageRows;
+    if (m_snapshot && m_snapshot->blocksSaves())
+        return pages.first(0);
+    return pages.first(PageRows, WholeRows);
 }
 
-void ReportGrid::letGo(bool atOnce)
+void ReportGrid::letGo()
 {
     if (!m_snapshot || m_pages)
         return;
-    if (atOnce || m_snapshot->blocksSaves()) {
+    if (m_snapshot->blocksSaves()) {
         m_snapshot->release();
         return;
     }
@@ -254,34 +256,17 @@ void ReportGrid::bind(std::shared_ptr<PageReader> pages)
     m_pages = std::move(pages);
     // The data control holds the first page already.
     m_dataPage = m_pages && m_data.recordset().isOpen() ? 0 : -1;
-    if (m_pages && m_dataPage == 0 && m_pages->everyPageRead()) {
+    if (m_pages && m_dataPage == 0 && m_pages->readWhole()) {
         // That page is every line: the recordset shows them.
         m_pages.reset();
         m_dataPage = -1;
     }
     m_model->setPages(m_pages);
     bind();
-    if (!m_pages) {
-        letGo(false);
-        return;
-    }
-    // The grid reads pages as it paints; once it has read them all, it holds every line.
-    m_pages->whenEveryPageRead([this, reader = std::weak_ptr<PageReader>(m_pages)] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, reader] {
-                if (!m_pages || reader.lock() != m_pages)
-                    return;
-                try {
-                    showWhole(m_pages->recordset(m_pages->all()));
-                    letGo(true);
-                } catch (const std::exception& e) {
-                    // The pages go on being read from the snapshot, which stays.
-                    qCWarning(reportKitLog).noquote() << "The report's lines could not be read whole:" << e.what();
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    // A report read a page at a time keeps its snapshot, however many pages are shown: reading
+    // it whole again once every page was would cost the window what paging saved it.
+    if (!m_pages)
+        letGo();
 }
 
 bool ReportGrid::fetchAll()
@@ -297,7 +282,7 @@ bool ReportGrid::fetchAll()
         return false;
     }
     showWhole(std::move(rs));
-    letGo(false);
+    letGo();
     return true;
 }
 
@@ -398,7 +383,7 @@ bool ReportGridPages(shell::Parent& parent, db::DataControl& data, ReportGrid& g
                 sums[i] = db::value::toMoney(r[i]);
             return false;
         });
-        data.setRecordset(reader->first(grid.firstRows()));
+        data.setRecordset(grid.firstRead(*reader));
     } catch (const std::exception& e) {
         reader.reset();
         grid.unbind();

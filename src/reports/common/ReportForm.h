@@ -72,11 +72,11 @@ public:
     void unbind();
     // The grid shows the recordset's rows, the first one current.
     void bind();
-    // The same for a long report read by `pages` (whose first() gave the recordset): the grid
-    // has every line of it at once, and reads a page only as it shows one of its lines, so
-    // that Ctrl+End or the scroll bar dragged to its end reads the last page alone. The data
-    // control holds the page of the current line, standing on it. A report whose first read
-    // holds every line (one page, or firstRows() of 0) is shown as the recordset at once.
+    // The same for a long report read by `pages` (whose first read, firstRead(), gave the
+    // recordset): the grid has every line of it at once, and reads a page only as it shows one
+    // of its lines, so that Ctrl+End or the scroll bar dragged to its end reads the last page
+    // alone. The data control holds the page of the current line, standing on it. A report
+    // whose first read holds every line is shown as the recordset at once.
     void bind(std::shared_ptr<PageReader> pages);
     // Reads every line into the recordset (before a printout or a workbook); the grid then
     // shows the recordset, the same line current. False when they could not be read (the
@@ -86,19 +86,25 @@ public:
     // taken now (the one held before ends). The Display's count and figures, every page the
     // grid reads and every line fetchAll reads come from it, so the window shows one book
     // whatever is saved meanwhile. It is held only while the grid may still read from it: once
-    // the grid holds every line (a report of one page, every page read, fetchAll), it is let
-    // go as the event loop next runs (what runs on from the Display, a print of it, may read
-    // it till then), and at once where holding it would keep saves waiting (no WAL); else when
-    // the grid is unbound (Display runs again or the window closes). Throws db::Error when the
-    // book cannot be read.
+    // the grid holds every line (a report read whole at its Display, fetchAll), it is let go
+    // as the event loop next runs (what runs on from the Display, a print of it, may read it
+    // till then), and at once where holding it would keep saves waiting (no WAL); a report
+    // too long for that holds it until the grid is unbound (Display runs again or the window
+    // closes), however many of its pages were shown. Throws db::Error when the book cannot be
+    // read.
     db::Connection& takeSnapshot(const db::Connection& book);
     // The snapshot's connection while the grid holds one; null otherwise.
     db::Connection* snapshot() const;
     // The rows a page of a long report holds: more than a screen shows.
     static constexpr int PageRows = 200;
-    // The rows a Display reads at once over the snapshot just taken: a page, or every line
-    // (0) where the snapshot cannot be held while the window shows them (no WAL).
-    int firstRows() const;
+    // The most lines a Display reads whole, so that the window lets go of its snapshot at once
+    // while another copy of the program saves: read and shown within the first page's time on
+    // a book of a million lines (scripts/bench.sh).
+    static constexpr int WholeRows = 5000;
+    // The Display's first read by `pages` over the snapshot just taken: every line where they
+    // are WholeRows at most (counted first) or the snapshot cannot be held while the window
+    // shows them (no WAL); else the first page.
+    db::Recordset firstRead(PageReader& pages) const;
     // A single click on a line activates it (lineActivated) and a double-click does nothing
     // more; Enter still does.
     void setClickActivates(bool on) { m_clickActivates = on; }
@@ -117,9 +123,8 @@ private:
     // The recordset of every line, `rows` of pages' statement, shown in place of the pages with
     // the same line current and the view where it was.
     void showWhole(db::Recordset rows);
-    // Lets the snapshot go once the grid holds every line (see takeSnapshot): `atOnce`, or as
-    // the event loop next runs.
-    void letGo(bool atOnce);
+    // Lets the snapshot go once the grid holds every line (see takeSnapshot).
+    void letGo();
 
     db::DataControl& m_data;
     ui::RecordsetModel* m_model = nullptr;

@@ -101,7 +101,7 @@ PageReader::PageReader(db::Connection& conn, PagedQuery query, PageRowHook hook,
 {
 }
 
-db::Recordset PageReader::first(int pageRows)
+db::Recordset PageReader::first(int pageRows, int wholeUpTo)
 {
     m_edges.clear();
     m_starts.clear();
@@ -110,31 +110,18 @@ db::Recordset PageReader::first(int pageRows)
     m_count = m_query.countSql.isEmpty()
                   ? m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_query.sql), m_query.params).toInt()
                   : m_conn.scalar(m_query.countSql, m_query.countParams).toInt();
-    m_pageRows = pageRows < 1 ? std::max(m_count, 1) : pageRows;
-    m_read.assign(std::size_t((m_count + m_pageRows - 1) / m_pageRows), false);
-    m_unread = int(m_read.size());
-    if (pageRows < 1) {
-        db::Recordset whole = recordset(all());
-        markRead(0);
-        return whole;
+    if (pageRows < 1 || m_count <= wholeUpTo) {
+        m_pageRows = std::max(m_count, 1);
+        return recordset(all());
     }
+    m_pageRows = pageRows;
     // Read even when nothing was counted: the columns come with it.
     std::vector<std::vector<QVariant>> rows = select(nullptr, false, false, pageRows).rows;
     if (!rows.empty())
         m_edges[0] = {keysOf(rows.front()), keysOf(rows.back())};
     runHook(0, rows);
     m_firstPage = rows;
-    markRead(0);
     return recordset(std::move(rows));
-}
-
-void PageReader::markRead(int page)
-{
-    if (page < 0 || std::size_t(page) >= m_read.size() || m_read[std::size_t(page)])
-        return;
-    m_read[std::size_t(page)] = true;
-    if (--m_unread == 0 && m_everyPageRead)
-        m_everyPageRead();
 }
 
 std::vector<std::vector<QVariant>> PageReader::page(int page)
@@ -164,7 +151,6 @@ std::vector<std::vector<QVariant>> PageReader::page(int page)
     if (!rows.empty())
         m_edges[page] = {keysOf(rows.front()), keysOf(rows.back())};
     runHook(page, rows);
-    markRead(page);
     return rows;
 }
 

@@ -5,8 +5,8 @@
 // any other by the keys that start each page (read once, keys only). No statement stays open
 // between pages, so a write from another window neither waits for the grid nor breaks it; a
 // report window reads over its grid's read snapshot (ReportGrid::takeSnapshot), so that every
-// page is of the book at its Display, until it holds every line. Printouts and workbooks read
-// the same statement whole.
+// page is of the book at its Display. A report of few lines is read whole at once instead.
+// Printouts and workbooks read the same statement whole.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -70,22 +70,21 @@ class PageReader : public db::RowPages {
 public:
     PageReader(db::Connection& conn, PagedQuery query, PageRowHook hook = {}, PageHookStart hookStart = {});
 
-    // Counts the lines and reads the first `pageRows` of them (every line when below 1); the
-    // first page as a read-only recordset that stands for the whole statement when run again.
-    // Throws db::Error when the statement fails.
-    db::Recordset first(int pageRows);
+    // Counts the lines and reads the first `pageRows` of them, or every line when `pageRows` is
+    // below 1 or there are no more than `wholeUpTo` lines (the count decides, before anything
+    // else is read); the first page as a read-only recordset that stands for the whole
+    // statement when run again. Throws db::Error when the statement fails.
+    db::Recordset first(int pageRows, int wholeUpTo = 0);
 
     int count() const override { return m_count; }
     int pageRows() const override { return m_pageRows; }
     const db::Columns& columns() const override { return m_columns; }
     std::vector<std::vector<QVariant>> page(int page) override;
 
+    // Whether first() read every line: they are one page.
+    bool readWhole() const { return m_count <= m_pageRows; }
     // Every line in order (a printout, a workbook), the hook run from the first.
     std::vector<std::vector<QVariant>> all();
-    // Whether every page has been read at least once since first().
-    bool everyPageRead() const { return m_unread == 0; }
-    // Called once, as the last page not read before is read (while the grid is painted, say).
-    void whenEveryPageRead(std::function<void()> then) { m_everyPageRead = std::move(then); }
     // A read-only recordset of `rows` of this statement (a page, or every line); run again it
     // reads the whole statement.
     db::Recordset recordset(std::vector<std::vector<QVariant>> rows) const;
@@ -119,11 +118,6 @@ private:
     std::optional<std::vector<std::vector<QVariant>>> m_firstPage;
     // The page after which the hook stands (it goes on from there); -1 none.
     int m_hookAfter = -1;
-    // The pages read so far, by number, and how many are not.
-    std::vector<bool> m_read;
-    int m_unread = 0;
-    std::function<void()> m_everyPageRead;
-    void markRead(int page);
 };
 
 } // namespace reports

@@ -90,13 +90,21 @@ TEST(ReadSnapshot, TheWalStaysWithinItsLimitAndWhatGrewBesideAHeldSnapshotIsEmpt
     book.execute(QStringLiteral("CREATE TABLE T (x INTEGER, pad BLOB)"));
 
     // 300 commits with nothing holding the book: never more than the limit and a commit.
+    // Once full, it is copied into the book and written over from its start, not emptied: the
+    // file is cut back to the limit, never below it (emptying is for a WAL grown past twice
+    // that beside a held read).
     qint64 largest = 0;
+    qint64 smallestOnceFull = -1;
     for (int i = 0; i < 300; ++i) {
         save(book);
-        largest = std::max(largest, walSize(book));
+        const qint64 size = walSize(book);
+        largest = std::max(largest, size);
+        if (largest >= db::WalBytes)
+            smallestOnceFull = smallestOnceFull < 0 ? size : std::min(smallestOnceFull, size);
     }
     EXPECT_LT(largest, db::WalBytes + 200 * 1024);
     EXPECT_GT(largest, db::WalBytes / 2); // it was used, not emptied at every commit
+    EXPECT_EQ(smallestOnceFull, db::WalBytes);
 
     // 300 beside a held snapshot: it grows with every one of them, and the snapshot still reads
     // its moment.

@@ -28,6 +28,11 @@
 
 namespace {
 
+// The journals of a ledger of a few hundred lines, which a Display reads whole, and of one too
+// long for that, read a page at a time.
+constexpr int FewHundredLines = 150;
+constexpr int TooLongToReadWhole = reports::ReportGrid::WholeRows / 3 + 100;
+
 class AccLedgersTest : public AccountBookTest {
 protected:
     reports::AccLedgers* ledger()
@@ -56,25 +61,29 @@ protected:
             .join(u'|');
     }
 
-    // The year's book and 450 journal lines on Cash over two months from 1 October, several on
-    // one date, debits and credits, each described "Line n".
-    void writeLongCashLedger()
+    // The year's book and three journal lines on Cash for each of `documents` journals (numbered
+    // 101 on) over about five weeks from 1 October, several on one date, debits and credits,
+    // each described "Line n".
+    void writeLongCashLedger(int documents = FewHundredLines)
     {
         writeYearBook();
         db.conn().execute(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
             "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
-            "SELECT 1000 + i, 100 + i, date('2026-10-01', '+' || (i / 4) || ' days'), 41, 1, 0 FROM n"));
+            "SELECT 1000 + i, 100 + i, date('2026-10-01', '+' || (i / ?) || ' days'), 41, 1, 0 FROM n"),
+            {documents, 4 * std::max(1, documents / FewHundredLines)});
         db.conn().execute(QStringLiteral(
-            "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 449) "
+            "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < ? * 3 - 1) "
             "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
             "SELECT 1001 + j / 3, ?, 'Cash', 'Line ' || j, CASE WHEN j % 3 <> 1 THEN (j % 17 + 1) * 10000 END, "
             "CASE WHEN j % 3 = 1 THEN (j % 23 + 1) * 25000 END FROM n"),
-            {Cash});
+            {documents, Cash});
     }
-
-    // Cash's long ledger over 1 September 2026 to 30 June 2027 displayed in its window.
+    // Cash's long ledger over 1 September 2026 to 30 June 2027 displayed in its window: its
+    // `documents` journals' lines and the receipt's of 15 September.
     struct LongLedger {
+        int documents = FewHundredLines;
+        int lines() const { return 3 * documents + 1; }
         QDate from{2026, 9, 1};
         QDate to{2027, 6, 30};
         QStringList atDisplay; // plainLedger's lines at Display
@@ -86,9 +95,9 @@ protected:
     // events run after showing and after Display; otherwise the window alone, nothing run.
     void displayLongCashLedger(LongLedger& l, bool onScreen)
     {
-        writeLongCashLedger();
+        writeLongCashLedger(l.documents);
         l.atDisplay = plainLedger(l.from, l.to);
-        ASSERT_EQ(l.atDisplay.size(), 451);
+        ASSERT_EQ(l.atDisplay.size(), l.lines());
         l.form = ledger();
         if (onScreen)
             parent->show();
@@ -629,14 +638,16 @@ TEST_F(AccLedgersTest, PagesReadInAnyOrderGiveTheWholeLedgersLinesAndBalances)
     }
 }
 
-// A ledger longer than a page: the grid shows the first page, reads the rest as it is asked
-// for, and every line's running balance and side runs on across the pages exactly as a sum
-// over all the lines before it gives it; the totals are every line's; the workbook holds
+// A ledger too long to read whole: the grid shows the first page, reads the rest as it is
+// asked for, and every line's running balance and side runs on across the pages exactly as a
+// sum over all the lines before it gives it; the totals are every line's; the workbook holds
 // every line whatever the grid has read.
 TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
 {
-    writeLongCashLedger();
-    const int lines = 450 + 1; // and the receipt's line of 15-09-26 in the period
+    writeLongCashLedger(TooLongToReadWhole);
+    const int lines = 3 * TooLongToReadWhole + 1; // and the receipt's line of 15-09-26 in the period
+    ASSERT_GT(lines, reports::ReportGrid::WholeRows);
+    const QString lastJournal = QString::number(100 + TooLongToReadWhole);
     const QString expected = QStringLiteral(
         "SELECT group_concat(printf('%.2f', ABS(R) / 10000.0) || '|' || CASE WHEN R < 0 THEN 'Credit' ELSE 'Debit' END, "
         "',') FROM (SELECT SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) "
@@ -666,7 +677,7 @@ TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
     QTest::keyClick(form->LedgerGrid, Qt::Key_End, Qt::ControlModifier);
     ASSERT_EQ(m->rowCount(), lines);
     EXPECT_EQ(form->LedgerGrid->currentIndex().row(), lines - 1);
-    EXPECT_EQ(form->TranType->text(), QStringLiteral("General Journal No. 250"));
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("General Journal No. ") + lastJournal);
     QStringList balances;
     for (const QString& row : shown(form))
         balances << row.section(u'|', 6, 7);
@@ -678,7 +689,7 @@ TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
     form->ExcelBttn->click();
     fixtures::SheetReader sheet(form->exportPath);
     const int lastRow = 5 + lines;
-    EXPECT_EQ(sheet.value(QStringLiteral("B%1").arg(lastRow)), QStringLiteral("JV 250"));
+    EXPECT_EQ(sheet.value(QStringLiteral("B%1").arg(lastRow)), QStringLiteral("JV ") + lastJournal);
     EXPECT_EQ(sheet.value(QStringLiteral("G%1").arg(lastRow)), QString::number(last.section(u'|', 0, 0).toDouble(), 'g', 12));
     EXPECT_EQ(sheet.value(QStringLiteral("H%1").arg(lastRow)), last.section(u'|', 1));
     EXPECT_EQ(sheet.value(QStringLiteral("H%1").arg(lastRow + 2)), last.section(u'|', 1));
@@ -689,49 +700,60 @@ TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
 // The ledger shows the book of its Display. A journal of 555.00 on Cash, dated inside the
 // period and saved from another window while the ledger is open, is not held up by it, and
 // moves none of the ledger's lines, running balances, count or totals, whatever page is read
-// after it (Ctrl+End, Page Up, every line from the last and from the first). The window holds
-// its read while a page is still unread, and lets it go once it holds every line, so that the
-// WAL can be emptied whole; it shows the same lines after. The next Display shows the journal.
-TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
+// after it (Ctrl+End, Page Up, every line from the last and from the first). A ledger of a few
+// hundred lines is read whole at its Display and holds no read of the book once the events
+// after it have run, so that the WAL can be emptied whole; one too long for that holds its
+// read while it is open, however many of its lines were shown, and lets it go as it closes.
+// The next Display shows the journal.
+class AccLedgersOfLengthTest : public AccLedgersTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AccLedgersOfLengthTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
 {
     LongLedger l;
+    l.documents = GetParam();
+    const bool readWhole = l.lines() <= reports::ReportGrid::WholeRows;
     ASSERT_NO_FATAL_FAILURE(displayLongCashLedger(l, true));
-    const auto& [from, to, atDisplay, form, footerAtDisplay] = l;
+    const auto& [documents, from, to, atDisplay, form, footerAtDisplay] = l;
+    const int lines = l.lines();
 
     // Saved from another window through the main connection, which would fail at once rather
     // than wait for the window's read.
     parent->KLVXconn.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
     qint64 journal = 0;
-    EXPECT_NO_THROW(journal = saveJournal(parent->KLVXconn, 900, QDate(2026, 10, 10), Cash, Capital,
+    EXPECT_NO_THROW(journal = saveJournal(parent->KLVXconn, 90000, QDate(2026, 10, 10), Cash, Capital,
                                           amount("555"), QStringLiteral("Saved meanwhile")));
     ASSERT_NE(journal, 0);
     const QStringList afterSave = plainLedger(from, to);
-    ASSERT_EQ(afterSave.size(), 452);
+    ASSERT_EQ(afterSave.size(), lines + 1);
 
-    // Ctrl+End, then Page Up: the lines and balances of the book at Display.
-    form->LedgerGrid->setFocus();
-    QTest::keyClick(form->LedgerGrid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(form->LedgerGrid->model()->rowCount(), 451);
-    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), 450);
-    EXPECT_EQ(form->TranType->text(), QStringLiteral("General Journal No. 250"));
-    QTest::keyClick(form->LedgerGrid, Qt::Key_PageUp);
-    const int up = form->LedgerGrid->currentIndex().row();
-    ASSERT_LT(up, 450);
-
-    // The middle page is still unread: the window holds its read.
+    // "busy log checkpointed" of a checkpoint that empties the WAL whole; busy 1 while a read
+    // stands in it.
     db.conn().execute(QStringLiteral("PRAGMA busy_timeout = 0"));
     const auto checkpoint = [&] {
         const db::ResultSet rs = db.conn().select(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         return QStringLiteral("%1 %2 %3").arg(rs.rows[0][0].toInt()).arg(rs.rows[0][1].toInt()).arg(rs.rows[0][2].toInt());
     };
+    const auto holdsRead = [&] { return checkpoint().startsWith(QStringLiteral("1 ")); };
     QApplication::processEvents();
-    EXPECT_TRUE(checkpoint().startsWith(QStringLiteral("1 ")));
+    EXPECT_EQ(holdsRead(), !readWhole);
 
-    // Every line read, it holds them all and lets the read go.
+    // Ctrl+End, then Page Up: the lines and balances of the book at Display.
+    form->LedgerGrid->setFocus();
+    QTest::keyClick(form->LedgerGrid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(form->LedgerGrid->model()->rowCount(), lines);
+    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), lines - 1);
+    EXPECT_EQ(form->TranType->text(), QStringLiteral("General Journal No. %1").arg(100 + documents));
+    QTest::keyClick(form->LedgerGrid, Qt::Key_PageUp);
+    const int up = form->LedgerGrid->currentIndex().row();
+    ASSERT_LT(up, lines - 1);
+
+    // Every line shown, from the one Page Up reached: still the book of the Display; a ledger
+    // read a page at a time still holds its read.
     EXPECT_EQ(shown(form).at(up).section(u'|', 3, 7), atDisplay.at(up));
     EXPECT_EQ(gridLines(form), atDisplay);
     EXPECT_EQ(footer(form), footerAtDisplay);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return checkpoint() == QStringLiteral("0 0 0"); }, 5000)) << checkpoint().toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(holdsRead(), !readWhole);
     QTest::keyClick(form->LedgerGrid, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(form->LedgerGrid->currentIndex().row(), 0);
     EXPECT_EQ(gridLines(form), atDisplay);
@@ -763,27 +785,32 @@ TEST_F(AccLedgersTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
-// 300 two-line journals saved through the posting service beside an open ledger of a few
-// hundred lines, every one of which it has read: the ledger holds its lines, not a read of the
-// book, and the WAL never reaches 4 MB. The ledger shows the lines and figures of its Display
-// throughout.
-TEST_F(AccLedgersTest, ThreeHundredSavesBesideALedgerItHasReadKeepTheWalSmall)
+INSTANTIATE_TEST_SUITE_P(ReadWholeOrByPages, AccLedgersOfLengthTest,
+                         ::testing::Values(FewHundredLines, TooLongToReadWhole));
+
+// 300 two-line journals saved by another copy of the program (a connection of its own) beside
+// an open ledger of a few hundred lines that nobody has scrolled: the ledger read them whole at
+// its Display and holds no read of the book, so the WAL never reaches 4 MB. The ledger shows
+// the lines and figures of its Display throughout.
+TEST_F(AccLedgersTest, ThreeHundredSavesBesideALedgerNotScrolledKeepTheWalSmall)
 {
     LongLedger l;
     ASSERT_NO_FATAL_FAILURE(displayLongCashLedger(l, false));
-    const auto& [from, to, atDisplay, form, footerAtDisplay] = l;
-    EXPECT_EQ(gridLines(form), atDisplay);
+    const auto& [documents, from, to, atDisplay, form, footerAtDisplay] = l;
+    // What runs after the Display, as the window's events would.
     QApplication::processEvents();
 
+    db::Connection otherCopy(db.path());
     const QString wal = db.path() + QStringLiteral("-wal");
     qint64 largest = 0;
     for (int i = 0; i < 300; ++i) {
-        saveJournal(parent->KLVXconn, 2000 + i, QDate(2026, 10, 10 + i % 20), Cash, Capital, amount("12.50"),
+        saveJournal(otherCopy, 2000 + i, QDate(2026, 10, 10 + i % 20), Cash, Capital, amount("12.50"),
                     QStringLiteral("Saved beside"));
         largest = std::max(largest, QFileInfo(wal).size());
     }
     EXPECT_LT(largest, 4 * 1024 * 1024);
-    EXPECT_EQ(plainLedger(from, to).size(), 451 + 300);
+    EXPECT_EQ(plainLedger(from, to).size(), l.lines() + 300);
+    EXPECT_EQ(form->LedgerGrid->model()->rowCount(), l.lines());
     EXPECT_EQ(gridLines(form), atDisplay);
     EXPECT_EQ(footer(form), footerAtDisplay);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
@@ -808,17 +835,17 @@ TEST_F(AccLedgersWithoutWalTest, ASaveGoesThroughAtOnceBesideAnOpenLedger)
     ASSERT_FALSE(parent->KLVXconn.walGranted());
     LongLedger l;
     ASSERT_NO_FATAL_FAILURE(displayLongCashLedger(l, false));
-    const auto& [from, to, atDisplay, form, footerAtDisplay] = l;
+    const auto& [documents, from, to, atDisplay, form, footerAtDisplay] = l;
 
     parent->KLVXconn.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
     EXPECT_NO_THROW(saveJournal(parent->KLVXconn, 900, QDate(2026, 10, 10), Cash, Capital, amount("555"),
                                 QStringLiteral("Saved meanwhile")));
     const QStringList afterSave = plainLedger(from, to);
-    ASSERT_EQ(afterSave.size(), 452);
+    ASSERT_EQ(afterSave.size(), l.lines() + 1);
 
     form->LedgerGrid->setFocus();
     QTest::keyClick(form->LedgerGrid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), 450);
+    EXPECT_EQ(form->LedgerGrid->currentIndex().row(), l.lines() - 1);
     EXPECT_EQ(form->TranType->text(), QStringLiteral("General Journal No. 250"));
     EXPECT_EQ(gridLines(form), atDisplay);
     EXPECT_EQ(footer(form), footerAtDisplay);

@@ -286,24 +286,28 @@ TEST_F(DayBookTest, KeyboardAlone)
     EXPECT_EQ(invoiceForm->DocNo->text(), QStringLiteral("7"));
 }
 
-// A day book longer than a page: the first page shows at once, Ctrl+End reads on to the last
+// A day book too long to read whole: the first page shows at once, Ctrl+End reads on to the last
 // line, the lines read page by page are those of the whole statement in its order (lines
 // alike in date, reference and amounts by their serial), the totals are every line's from
 // the first moment, partial months and cancelled documents included, and Print prints them all.
 TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
 {
+    // Enough that the period holds more lines than a Display reads whole.
+    const int documents = reports::ReportGrid::WholeRows * 31 / 21 / 3 + 100;
     db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
         "INSERT INTO Transactions (TranNo, DocNo, TranDate, TranType, fyid, Cancel) "
         "SELECT 5000 + i, i, date('2026-11-20', '+' || (i % 31) || ' days'), 41, CASE WHEN i = 7 THEN 2 ELSE 1 END, "
-        "CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM n"));
+        "CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END FROM n"),
+        {documents});
     db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < 359) "
+        "WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM n WHERE j < ? * 3 - 1) "
         "INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
         "SELECT 5001 + j / 3, CASE j % 3 WHEN 2 THEN 10001001 ELSE 50001004 END, 'Account', "
         "CASE j % 3 WHEN 0 THEN 'a' WHEN 1 THEN 'b' ELSE 'c' END, "
         "CASE WHEN j % 3 < 2 THEN (j / 3 % 7 + 1) * 10000 END, CASE WHEN j % 3 = 2 THEN (j / 3 % 7 + 1) * 20000 END "
-        "FROM n"));
+        "FROM n"),
+        {documents});
     // Lines without an amount, which the day book leaves out: a live document's and a cancelled one's.
     db.conn().execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
                                      "VALUES (5008, 10001001, 'Account', 'z', 0, NULL), "
@@ -315,7 +319,7 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
         "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo WHERE t.fyid = 1 AND t.TranDate >= ? "
         "AND t.TranDate <= ? AND (s.Debit <> 0 OR s.Credit <> 0)");
     const int lines = db.conn().scalar(QStringLiteral("SELECT COUNT(*) ") + inPeriod, period).toInt();
-    ASSERT_GT(lines, reports::ReportGrid::PageRows);
+    ASSERT_GT(lines, reports::ReportGrid::WholeRows);
 
     reports::DailyJournal* form = openDayBook();
     setPeriod(form, from, to);
@@ -442,7 +446,8 @@ TEST_F(DayBookTest, ShowsTheBookOfItsDisplayWhileAJournalIsSaved)
 // WAL back under 4 MB.
 TEST_F(DayBookTest, TheWalGrownBesideAnOpenDayBookShrinksAtTheFirstSaveAfterItCloses)
 {
-    writeThreeLineJournals(db.conn(), 1000, QDate(2026, 12, 1), 28, false, QStringLiteral("Line "));
+    // More lines than a Display reads whole.
+    writeThreeLineJournals(db.conn(), 1700, QDate(2026, 12, 1), 28, false, QStringLiteral("Line "));
     const QDate from(2026, 12, 1);
     const QDate to(2026, 12, 31);
     reports::DailyJournal* form = openDayBook();
@@ -450,10 +455,11 @@ TEST_F(DayBookTest, TheWalGrownBesideAnOpenDayBookShrinksAtTheFirstSaveAfterItCl
     setPeriod(form, from, to);
     form->ViewBttn->click();
     QApplication::processEvents();
-    ASSERT_EQ(form->GJGrid->model()->rowCount(), 3000);
+    ASSERT_EQ(form->GJGrid->model()->rowCount(), 5100);
+    ASSERT_GT(5100, reports::ReportGrid::WholeRows);
     EXPECT_EQ(form->GJQry().count(), reports::ReportGrid::PageRows);
-    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("7994.00"));
-    EXPECT_EQ(form->TotalCr->text(), QStringLiteral("7994.00"));
+    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("13594.00"));
+    EXPECT_EQ(form->TotalCr->text(), QStringLiteral("13594.00"));
 
     const QString wal = db.path() + QStringLiteral("-wal");
     const auto save = [&](int i) {
@@ -464,8 +470,8 @@ TEST_F(DayBookTest, TheWalGrownBesideAnOpenDayBookShrinksAtTheFirstSaveAfterItCl
         save(i);
     QApplication::processEvents();
     EXPECT_GT(QFileInfo(wal).size(), 4 * 1024 * 1024);
-    EXPECT_EQ(form->GJGrid->model()->rowCount(), 3000);
-    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("7994.00"));
+    EXPECT_EQ(form->GJGrid->model()->rowCount(), 5100);
+    EXPECT_EQ(form->TotalDr->text(), QStringLiteral("13594.00"));
 
     ASSERT_TRUE(parent->windows().close(QString::fromLatin1(reports::DailyJournalWindow)));
     save(300);

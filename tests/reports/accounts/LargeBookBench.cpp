@@ -351,6 +351,38 @@ int main(int argc, char** argv)
             lastPagePlain(conn, pages), 300);
         row("day book, Ctrl+End: resident memory added, MB", grown, 0, 50);
     }
+    // The longest day book from the year's first day that a Display reads whole (at most
+    // ReportGrid::WholeRows lines): its Display reads every line and lets go of its snapshot.
+    {
+        const auto lines = [&](const QDate& last) {
+            const reports::PagedQuery q = reports::dayBookPages(book.fyid, book.fyStart, last);
+            return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.sql), q.params).toInt();
+        };
+        QDate last = book.fyStart;
+        while (lines(last.addDays(1)) <= reports::ReportGrid::WholeRows)
+            last = last.addDays(1);
+        const int count = lines(last);
+        reports::DailyJournal form(parent);
+        form.show();
+        form.LedgerDt[0]->setDate(book.fyStart);
+        form.LedgerDt[1]->setDate(last);
+        const double shown = best([&] {
+            form.ViewBttn->click();
+            QApplication::processEvents();
+        });
+        if (form.GJQry().count() != count) {
+            std::printf("The day book of %d lines held %d after its Display\n", count, form.GJQry().count());
+            ++failures;
+        }
+        const double plain = stepAll(conn,
+                                     QStringLiteral("SELECT t.TranNo, t.TranDate, s.AccCode, s.Debit, s.Credit FROM "
+                                                    "Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+                                                    "WHERE t.fyid = ? AND t.Cancel = 0 AND t.TranDate <= ? "
+                                                    "ORDER BY t.TranDate, t.TranNo, s.Serial"),
+                                     {book.fyid, last.toString(Qt::ISODate)});
+        const QByteArray what = QStringLiteral("day book of %1 lines, Display reading every line").arg(count).toUtf8();
+        row(what.constData(), shown, plain, 300);
+    }
     // The ledger of the account with 100,000 lines.
     {
         reports::AccLedgers form(parent);

@@ -362,7 +362,13 @@ protected:
         QApplication::processEvents();
     }
 
-    static constexpr int Lines = 1037; // five whole pages and 37 lines
+    // Too many to read whole at a Display: whole pages and 37 lines.
+    static constexpr int Lines = reports::ReportGrid::WholeRows + 37;
+    static_assert(Lines % reports::ReportGrid::PageRows == 37);
+    // The first line of the last page, counted from 1.
+    static constexpr int LastPageFrom = Lines - 36;
+    // The lines left once those of id % 10 = 3 are removed.
+    static constexpr int LinesLessThrees = Lines - (Lines + 7) / 10;
     fixtures::TestDatabase db;
     ui::ScriptedService svc;
     ui::ScopedService use{svc};
@@ -386,7 +392,7 @@ TEST_F(PagedGrid, HasEveryLineAtOnceAndReadsOnlyThePagesItShows)
     EXPECT_EQ(view->model()->rowCount(), Lines);
     EXPECT_EQ(data.recordset().count(), reports::ReportGrid::PageRows);
     const qint64 sum = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
-    EXPECT_EQ(total->text(), QString::number(sum / 10000));
+    EXPECT_EQ(total->text(), text::formatNumber(text::Money::fromRaw(sum), u"0"));
     EXPECT_EQ(current.text(), QStringLiteral("1"));
     EXPECT_EQ(seen, idRange(1, 200));
 
@@ -399,7 +405,7 @@ TEST_F(PagedGrid, HasEveryLineAtOnceAndReadsOnlyThePagesItShows)
     EXPECT_EQ(data.recordset().count(), 37);
     EXPECT_EQ(seen, [] {
         std::set<qint64> both = idRange(1, 200);
-        both.merge(idRange(1001, 1037));
+        both.merge(idRange(LastPageFrom, Lines));
         return both;
     }());
 
@@ -418,7 +424,7 @@ TEST_F(PagedGrid, HasEveryLineAtOnceAndReadsOnlyThePagesItShows)
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     QApplication::processEvents();
     EXPECT_EQ(onScreen().last(), QString::number(Lines));
-    EXPECT_EQ(seen, idRange(1001, 1037));
+    EXPECT_EQ(seen, idRange(LastPageFrom, Lines));
     EXPECT_EQ(svc.messages().size(), 0);
 }
 
@@ -448,7 +454,7 @@ TEST_F(PagedGrid, ShowsTheLinesOfTheWholeReportInItsOrderWhereverItGoes)
     QApplication::processEvents();
     const int top = view->rowAt(0);
     ASSERT_GT(top, 200);
-    ASSERT_LT(top, 800);
+    ASSERT_LT(top, Lines - 200);
     const QStringList middle = onScreen();
     EXPECT_EQ(middle, whole.mid(top, middle.size()));
     view->setCurrentIndex(view->model()->index(599, 0));
@@ -480,11 +486,12 @@ TEST_F(PagedGrid, LinesAddedOrRemovedShowWhenTheReportRunsAgain)
                                 {{QStringLiteral("d")}, {QStringLiteral("id")}}};
     ASSERT_TRUE(display(q));
     db.conn().execute(QStringLiteral("DELETE FROM PageLines WHERE id % 10 = 3"));
-    db.conn().execute(QStringLiteral("INSERT INTO PageLines (id, d, a) VALUES (2001, '2026-12-09', 70000), "
-                                     "(2002, '2026-12-01', 10000)"));
+    db.conn().execute(QStringLiteral("INSERT INTO PageLines (id, d, a) VALUES (?, '2026-12-09', 70000), "
+                                     "(?, '2026-12-01', 10000)"),
+                      {Lines + 1, Lines + 2});
     const QStringList whole = wholeIds(db.conn(), q);
-    ASSERT_EQ(whole.size(), Lines - 104 + 2);
-    ASSERT_EQ(whole.last(), QStringLiteral("2001"));
+    ASSERT_EQ(whole.size(), LinesLessThrees + 2);
+    ASSERT_EQ(whole.last(), QString::number(Lines + 1));
     ASSERT_TRUE(display(q));
     EXPECT_EQ(grid->view()->model()->rowCount(), whole.size());
     const qint64 sum = db.conn().scalar(QStringLiteral("SELECT SUM(a) FROM PageLines")).toLongLong();
@@ -492,7 +499,7 @@ TEST_F(PagedGrid, LinesAddedOrRemovedShowWhenTheReportRunsAgain)
     key(Qt::Key_End, Qt::ControlModifier);
     const QStringList last = onScreen();
     EXPECT_EQ(last, whole.mid(whole.size() - last.size()));
-    EXPECT_EQ(current.text(), QStringLiteral("2001"));
+    EXPECT_EQ(current.text(), QString::number(Lines + 1));
     QStringList shown;
     for (int r = 0; r < whole.size(); ++r)
         shown << cell(r);
@@ -543,13 +550,14 @@ TEST_F(PagedGrid, ShowsTheBookOfItsDisplayWhileAnotherWindowSaves)
     EXPECT_NO_THROW({
         db::Transaction save(main);
         main.execute(QStringLiteral("DELETE FROM PageLines WHERE id % 10 = 3"));
-        main.execute(QStringLiteral("INSERT INTO PageLines (id, d, a) VALUES (2001, '2026-12-01', 70000), "
-                                    "(2002, '2026-12-02', 10000)"));
+        main.execute(QStringLiteral("INSERT INTO PageLines (id, d, a) VALUES (?, '2026-12-01', 70000), "
+                                    "(?, '2026-12-02', 10000)"),
+                     {Lines + 1, Lines + 2});
         main.execute(QStringLiteral("UPDATE PageLines SET a = IFNULL(a, 0) + 10000"));
         save.commit();
     });
     const QStringList afterSave = book();
-    ASSERT_EQ(afterSave.size(), Lines - 104 + 2);
+    ASSERT_EQ(afterSave.size(), LinesLessThrees + 2);
 
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(current.text(), atDisplay.last().section(u' ', 0, 0));
@@ -574,19 +582,18 @@ TEST_F(PagedGrid, ShowsTheBookOfItsDisplayWhileAnotherWindowSaves)
     EXPECT_EQ(svc.messages().size(), 0);
 }
 
-// A grid that holds every line of its Display (a report of one page, or a long one whose
-// every page has been read) lets its snapshot go as the event loop next runs, not before: what
-// runs on from the Display may still read it. Let go, it shows, moves over and hands a
-// printout the lines, count and totals of its Display, reading nothing more, while the book
-// changes and its WAL is emptied whole.
-TEST_F(PagedGrid, HoldingEveryLineItLetsItsSnapshotGoAndStillShowsItsDisplay)
+// A report cheap to read whole (one page, or as many lines as a Display reads whole) is read
+// whole at its Display, and the grid lets its snapshot go as the event loop next runs, not
+// before: what runs on from the Display may still read it. Let go, it shows, moves over and
+// hands a printout the lines, count and totals of its Display, reading nothing more, while the
+// book changes and its WAL is emptied whole.
+TEST_F(PagedGrid, ReadWholeAtItsDisplayItLetsItsSnapshotGoAndStillShowsItsDisplay)
 {
     struct Case {
         const char* name;
-        int upTo;        // the lines of the report: id <= upTo
-        bool visitPages; // every page made current in turn after the Display
+        int upTo; // the lines of the report: id <= upTo
     };
-    for (const Case& c : {Case{"one page", 150, false}, Case{"every page visited", Lines, true}}) {
+    for (const Case& c : {Case{"one page", 150}, Case{"the most a Display reads whole", reports::ReportGrid::WholeRows}}) {
         SCOPED_TRACE(c.name);
         std::set<qint64> seen;
         const SeenOnEveryConnection watch(seen);
@@ -603,25 +610,9 @@ TEST_F(PagedGrid, HoldingEveryLineItLetsItsSnapshotGoAndStillShowsItsDisplay)
                                              reports::linesTotalsQuery(q, {QStringLiteral("a")}), {total},
                                              QStringLiteral("0"), QStringLiteral("Lines")));
         EXPECT_NE(grid->snapshot(), nullptr);
-        const QString totalAtDisplay = total->text();
-        int top = 0;
-        if (c.visitPages) {
-            QApplication::processEvents();
-            EXPECT_NE(grid->snapshot(), nullptr); // five pages not read yet
-            // The scroll bar over every page, the first line staying current.
-            QScrollBar* bar = grid->view()->verticalScrollBar();
-            for (int page = 1; page * reports::ReportGrid::PageRows < Lines; ++page) {
-                EXPECT_NE(grid->snapshot(), nullptr) << page;
-                top = page * reports::ReportGrid::PageRows;
-                bar->setValue(top);
-                QApplication::processEvents();
-            }
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->snapshot() == nullptr; }, 5000));
         EXPECT_EQ(data.recordset().count(), c.upTo);
-        // Where the view stood, on the line that was current.
-        QApplication::processEvents();
-        EXPECT_EQ(grid->view()->rowAt(0), top);
+        const QString totalAtDisplay = total->text();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->snapshot() == nullptr; }, 5000));
         EXPECT_EQ(grid->view()->currentIndex().row(), 0);
         EXPECT_EQ(current.text(), atDisplay.first().section(u' ', 0, 0));
 
@@ -662,6 +653,62 @@ TEST_F(PagedGrid, HoldingEveryLineItLetsItsSnapshotGoAndStillShowsItsDisplay)
     EXPECT_EQ(svc.messages().size(), 0);
 }
 
+// A report of one line more than a Display reads whole is read a page at a time and holds its
+// snapshot while the grid shows it, however many of its pages were shown: once every page has
+// been, the events that follow read nothing (the statement is never read whole a second time),
+// a page dropped from view is read again alone, and saves beside it go on while the WAL cannot
+// be emptied past its Display. Unbound (Display again, the window closed), it lets go.
+TEST_F(PagedGrid, ATooLongReportHoldsItsSnapshotAndNeverReadsItWholeAgain)
+{
+    std::set<qint64> seen;
+    const SeenOnEveryConnection watch(seen);
+    const reports::PagedQuery q{QStringLiteral("SELECT id, seen(id) AS s, d, a FROM PageLines WHERE id <= ?"),
+                                {reports::ReportGrid::WholeRows + 1},
+                                {{QStringLiteral("id")}}};
+    ASSERT_TRUE(display(q));
+    const int lines = reports::ReportGrid::WholeRows + 1;
+    EXPECT_EQ(grid->view()->model()->rowCount(), lines);
+    EXPECT_EQ(data.recordset().count(), reports::ReportGrid::PageRows);
+    EXPECT_EQ(seen, idRange(1, reports::ReportGrid::PageRows));
+
+    // Every page shown by the scroll bar, each read as it comes into view.
+    QScrollBar* bar = grid->view()->verticalScrollBar();
+    for (int top = reports::ReportGrid::PageRows; top < lines; top += reports::ReportGrid::PageRows) {
+        bar->setValue(top);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(seen, idRange(1, lines));
+    seen.clear();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_NE(grid->snapshot(), nullptr);
+    EXPECT_EQ(data.recordset().count(), reports::ReportGrid::PageRows);
+
+    // A save beside it goes through; the WAL cannot be emptied while the grid reads its moment.
+    db::Connection& main = parent->KLVXconn;
+    main.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    EXPECT_NO_THROW(main.execute(QStringLiteral("UPDATE PageLines SET a = IFNULL(a, 0) + 10000 WHERE id = 2")));
+    const auto checkpointBusy = [&] {
+        return main.select(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).rows.at(0).at(0).toInt();
+    };
+    EXPECT_EQ(checkpointBusy(), 1);
+
+    // Back to the fourth page, long out of view: it alone is read again, of the Display.
+    main.execute(QStringLiteral("UPDATE PageLines SET a = 1 WHERE id = 601"));
+    bar->setValue(3 * reports::ReportGrid::PageRows);
+    QApplication::processEvents();
+    EXPECT_EQ(seen, idRange(601, 800));
+    EXPECT_EQ(cell(600), QStringLiteral("601"));
+    EXPECT_EQ(cell(600, 2), QStringLiteral("100"));
+    EXPECT_NE(grid->snapshot(), nullptr);
+
+    grid->unbind();
+    EXPECT_EQ(grid->snapshot(), nullptr);
+    EXPECT_EQ(checkpointBusy(), 0);
+    EXPECT_EQ(svc.messages().size(), 0);
+}
+
 // A book refused WAL: a held read would keep every save waiting, so the Display reads every
 // line at once and lets its snapshot go before it returns. The grid shows the lines, count and
 // totals of its Display while a save goes on at once beside it.
@@ -691,7 +738,7 @@ TEST_F(PagedGrid, WithoutWalTheDisplayReadsEveryLineAndHoldsNoRead)
     EXPECT_NO_THROW(main.execute(QStringLiteral("DELETE FROM PageLines WHERE id > 1000")));
 
     EXPECT_EQ(grid->view()->model()->rowCount(), Lines);
-    EXPECT_EQ(total->text(), QString::number(sum / 10000));
+    EXPECT_EQ(total->text(), text::formatNumber(text::Money::fromRaw(sum), u"0"));
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(current.text(), atDisplay.last().section(u' ', 0, 0));
     EXPECT_EQ(gridLines(), atDisplay);

@@ -417,19 +417,20 @@ TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnit
     EXPECT_EQ(parent->LedgerRef, invoice);
 }
 
-// A register longer than a page has every line at once with the totals of every line (what a
+// A register too long to read whole has every line at once with the totals of every line (what a
 // sum over all of them gives), shows its last line on Ctrl+End, and its workbook holds every
 // line whatever the grid has read.
 TEST_F(TradeLinesTest, ALongRegisterTotalsEveryLineFromItsFirstPage)
 {
     writeSaleLines();
     db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
         "INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, StockOut, Unit, Rate, GrossAmt, DiscAmt, ItemValue) "
         "SELECT ?, 1 + i % 4, ?, 'Tea', i % 9 + 1, 'Crtns', 2500000, (i % 9 + 1) * 2500000, (i % 3) * 10000, "
         "(i % 9 + 1) * 2500000 - (i % 3) * 10000 FROM n"),
-        {invoice, tea});
-    const int lines = 302;
+        {reports::ReportGrid::WholeRows, invoice, tea});
+    // More than a Display reads whole.
+    const int lines = reports::ReportGrid::WholeRows + 2;
     auto* f = open<TradeReport>(reports::SaleReportRegisterWindow);
     ASSERT_NE(f, nullptr);
     f->ViewBttn->click();
@@ -443,8 +444,9 @@ TEST_F(TradeLinesTest, ALongRegisterTotalsEveryLineFromItsFirstPage)
     ASSERT_EQ(f->DetailGrid->model()->rowCount(), lines);
     EXPECT_EQ(f->DetailGrid->currentIndex().row(), lines - 1);
     // The data control holds the last page, standing on its last line.
-    EXPECT_EQ(f->DetailRst().count(), lines - reports::ReportGrid::PageRows);
-    EXPECT_EQ(f->DetailRst().at(), lines - reports::ReportGrid::PageRows - 1);
+    const int lastPage = (lines - 1) % reports::ReportGrid::PageRows + 1;
+    EXPECT_EQ(f->DetailRst().count(), lastPage);
+    EXPECT_EQ(f->DetailRst().at(), lastPage - 1);
 
     f->exportPath = db.folder() + QStringLiteral("/register.xlsx");
     f->ExcelBttn->click();
