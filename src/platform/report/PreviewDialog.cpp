@@ -9,6 +9,9 @@
 #include "platform/ui/TabOrder.h"
 
 #include <QAbstractScrollArea>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -279,9 +282,18 @@ bool PreviewDialog::movePages(const QKeyEvent* e)
         return false;
     if (pageView_)
         return pageView_->move(key);
-    const int count = view_->pageCount();
-    if (count == 0)
+    // The sheets as the preview widget places them, top to bottom.
+    auto* drawn = qobject_cast<QGraphicsView*>(pageWidget_);
+    if (!drawn || !drawn->scene())
         return true;
+    QList<QRectF> sheets;
+    for (const QGraphicsItem* item : drawn->scene()->items())
+        if (!item->parentItem())
+            sheets << item->sceneBoundingRect();
+    if (sheets.isEmpty())
+        return true;
+    std::sort(sheets.begin(), sheets.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+    const int count = int(sheets.size());
     int page = view_->currentPage();
     switch (key) {
     case Qt::Key_PageDown: ++page; break;
@@ -289,7 +301,10 @@ bool PreviewDialog::movePages(const QKeyEvent* e)
     case Qt::Key_Home: page = 1; break;
     default: page = count; break;
     }
-    view_->setCurrentPage(std::clamp(page, 1, count));
+    page = std::clamp(page, 1, count);
+    // The sheet's top a little below the view's, as the widget itself shows a page.
+    QScrollBar* bar = drawn->verticalScrollBar();
+    bar->setValue(bar->value() + drawn->mapFromScene(sheets.at(page - 1).topLeft()).y() - 10);
     return true;
 }
 

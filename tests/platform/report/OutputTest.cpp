@@ -291,6 +291,8 @@ TEST_F(OutputTest, PreviewPagesByKeyboardAsSoonAsItOpens)
     ui::ScriptedService svc;
     ui::ScopedService use(svc);
     std::unique_ptr<QObject> keys(ui::installWindowKeys(*qApp));
+    const Document whole = statement();
+    ASSERT_EQ(whole.pageCount(), 3);
     Layout grouped = sample::groupedStatement();
     initReportHeader(grouped, captions());
     data = sample::statementData({{"North", "Alpha", 90}, {"North", "Beta", 84}, {"South", "Gamma", 96},
@@ -303,7 +305,7 @@ TEST_F(OutputTest, PreviewPagesByKeyboardAsSoonAsItOpens)
         int pages;
     };
     const Case cases[] = {
-        {"drawn whole", [&] { return std::make_unique<PreviewDialog>(statement()); }, 3},
+        {"drawn whole", [&] { return std::make_unique<PreviewDialog>(whole); }, 3},
         {"laid out as shown", [&] { return std::make_unique<PreviewDialog>(grouped, data.get()); }, groupedPages},
     };
     for (const Case& c : cases) {
