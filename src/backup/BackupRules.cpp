@@ -329,11 +329,22 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
     parts(mends.altered, "These parts of the database had been changed and were made again as this version makes "
                          "them: %1.");
     parts(mends.removed, "These parts of the database are not this version's and were removed: %1.");
-    if (mends.totals.any())
-        words << QStringLiteral("The kept balances disagreed with the ledger and stock lines (%1 account and %2 item "
-                                "totals); they were made again from the lines.")
-                     .arg(mends.totals.accountRows)
-                     .arg(mends.totals.itemRows);
+    if (mends.totals.any()) {
+        // Each kind of total by what it is to a user, only the kinds that were off.
+        QStringList kinds;
+        const auto kind = [&kinds](qint64 rows, const char* what) {
+            if (rows != 0)
+                kinds << QStringLiteral("%1 of %2").arg(rows).arg(QLatin1String(what));
+        };
+        kind(mends.totals.accountRows, "the accounts' totals by document kind");
+        kind(mends.totals.accountMonthRows, "the accounts' monthly totals");
+        kind(mends.totals.dayBookRows, "the day book's totals");
+        kind(mends.totals.itemRows, "the items' stock totals");
+        const QString last = kinds.takeLast();
+        words << QStringLiteral("These kept totals disagreed with the lines they sum and were made again from the "
+                                "lines: %1.")
+                     .arg(kinds.isEmpty() ? last : kinds.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+    }
     if (mends.ledgerDates != 0 || mends.stockDates != 0)
         words << QStringLiteral("The dates kept on the lines disagreed with their documents' (%1 ledger and %2 stock "
                                 "lines); they were set from the documents.")
@@ -428,6 +439,16 @@ QList<Copy> listCopies(const QString& folder)
 QString sizeText(qint64 bytes)
 {
     return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString sizeChangeText(qint64 before, qint64 after)
+{
+    if (after == before)
+        return QStringLiteral("Its size did not change: %1.").arg(sizeText(after));
+    const QString verb = after < before ? QStringLiteral("It was compacted") : QStringLiteral("It grew");
+    if (sizeText(before) == sizeText(after))
+        return QStringLiteral("%1 by %2, to %3.").arg(verb, sizeText(qAbs(after - before)), sizeText(after));
+    return QStringLiteral("%1 from %2 to %3.").arg(verb, sizeText(before), sizeText(after));
 }
 
 Copy backUp(const QString& databasePath, const QString& folder, const QDateTime& at, const Progress& progress,

@@ -67,6 +67,10 @@ QList<Copy> listCopies(const QString& folder);
 
 // "812 bytes", "1.5 KB", "12.0 MB".
 QString sizeText(qint64 bytes);
+// What a rebuild did to the file's size, as a sentence about "it" (the database): only a
+// smaller file is said to be compacted. A change too small to show in the sizes is given by
+// how much it was ("It was compacted by 4.0 kB, to 12.0 MB.").
+QString sizeChangeText(qint64 before, qint64 after);
 
 // Called after each step of a copy with the pages copied so far and the pages in all.
 using Progress = std::function<void(int done, int total)>;

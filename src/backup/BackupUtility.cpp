@@ -239,13 +239,13 @@ void BackupUtility::CompactBttn_Click()
         const Compaction result = compact(m_databasePath, m_settings.folder, text::Clock::now());
         QString report;
         if (result.problems.isEmpty()) {
-            report = QStringLiteral("The database passed its check. It was compacted from %1 to %2.")
-                         .arg(sizeText(result.sizeBefore), sizeText(result.sizeAfter));
+            report = QStringLiteral("The database passed its check. ")
+                     + sizeChangeText(result.sizeBefore, result.sizeAfter);
         } else {
             report = QStringLiteral("The check found these problems:\n") + result.problems.join(QLatin1Char('\n'))
-                     + QStringLiteral("\nThe database was rebuilt and passes the check now (%1, was %2).\n"
-                                      "The database as it was before the repair is kept as %3.")
-                           .arg(sizeText(result.sizeAfter), sizeText(result.sizeBefore), native(result.keptAs));
+                     + QStringLiteral("\nThe database was rebuilt and passes the check now. ")
+                     + sizeChangeText(result.sizeBefore, result.sizeAfter)
+                     + QStringLiteral("\nThe database as it was before the repair is kept as %1.").arg(native(result.keptAs));
         }
         StatusLbl->setText(report);
         refreshCopies();

@@ -71,20 +71,20 @@ qint64 differingKeys(db::Connection& conn, const QString& fresh, const char* kep
         .toLongLong();
 }
 
-// Each kept table of sums, with the fresh sum it must equal.
+// Each kept table of sums, with the fresh sum it must equal and where its differing rows count.
 struct KeptSum {
     const char* table; // case-folded
     const char* fresh;
     const char* kept;
     int columns;
     int keys;
-    bool items;
+    qint64 TotalsDifference::*rows;
 };
 const KeptSum KeptSums[] = {
-    {"acctotals", FreshAccountTotals, KeptAccountTotals, 7, 4, false},
-    {"accmonths", FreshAccountMonths, KeptAccountMonths, 6, 3, false},
-    {"daybooktotals", FreshDayBookTotals, KeptDayBookTotals, 7, 4, false},
-    {"itemtotals", FreshItemTotals, KeptItemTotals, 11, 5, true},
+    {"acctotals", FreshAccountTotals, KeptAccountTotals, 7, 4, &TotalsDifference::accountRows},
+    {"accmonths", FreshAccountMonths, KeptAccountMonths, 6, 3, &TotalsDifference::accountMonthRows},
+    {"daybooktotals", FreshDayBookTotals, KeptDayBookTotals, 7, 4, &TotalsDifference::dayBookRows},
+    {"itemtotals", FreshItemTotals, KeptItemTotals, 11, 5, &TotalsDifference::itemRows},
 };
 
 // The rows of the kept tables `compared` names that differ from a fresh sum of the lines.
@@ -94,8 +94,7 @@ TotalsDifference compareSums(db::Connection& conn, const std::function<bool(cons
     for (const KeptSum& sum : KeptSums) {
         if (!compared(QLatin1String(sum.table)))
             continue;
-        const qint64 rows = differingKeys(conn, fresh(sum.fresh), sum.kept, sum.columns, sum.keys);
-        (sum.items ? d.itemRows : d.accountRows) += rows;
+        d.*sum.rows = differingKeys(conn, fresh(sum.fresh), sum.kept, sum.columns, sum.keys);
     }
     return d;
 }

@@ -35,11 +35,14 @@ QString sqlWithoutLayout(const QString& sql);
 // PRAGMA user_version is above KeptVersion). Reads only.
 bool writtenByNewerVersion(db::Connection& conn);
 
-// Rows of the totals that differed from a fresh sum of the lines (missing, extra or wrong).
+// Rows of the totals that differed from a fresh sum of the lines (missing, extra or wrong),
+// for each kept table.
 struct TotalsDifference {
-    qint64 accountRows = 0;
-    qint64 itemRows = 0;
-    bool any() const { return accountRows != 0 || itemRows != 0; }
+    qint64 accountRows = 0;      // AccTotals: per account, month and document kind
+    qint64 accountMonthRows = 0; // AccMonths: per account and month
+    qint64 dayBookRows = 0;      // DayBookTotals: the day book's, per month and document kind
+    qint64 itemRows = 0;         // ItemTotals: per item, location, month and document kind
+    bool any() const { return accountRows != 0 || accountMonthRows != 0 || dayBookRows != 0 || itemRows != 0; }
 };
 
 // What bringing a book's kept part up to this version put right.

@@ -4,6 +4,7 @@
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -81,10 +82,29 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     Grid->setColumnWidth(2, 260);
     Grid->setColumnWidth(3, 110);
     Grid->setColumnWidth(4, 110);
-    DTot = ui::totalBox(QStringLiteral("DTot"), this);
-    CTot = ui::totalBox(QStringLiteral("CTot"), this);
-    DiffLbl = new QLabel(this);
+    // The totals stand under the columns they add up, from the first paint on: placed again
+    // as the grid takes its size and its columns theirs. The caption stands just before them,
+    // the difference at the row's left.
+    auto* sums = new QWidget(this);
+    sums->setObjectName(QStringLiteral("SumsRow"));
+    DTot = ui::totalBox(QStringLiteral("DTot"), sums);
+    CTot = ui::totalBox(QStringLiteral("CTot"), sums);
+    DiffLbl = new QLabel(sums);
     DiffLbl->setObjectName(QStringLiteral("DiffLbl"));
+    auto* totalsCaption = new QLabel(QStringLiteral("Totals"), sums);
+    totalsCaption->setObjectName(QStringLiteral("TotalsLbl"));
+    sums->setFixedHeight(DTot->sizeHint().height());
+    ui::keepUnderColumns(Grid, sums, {{DTot, vouchers::AccAmountCol}, {CTot, vouchers::AccCreditCol}});
+    ui::whenUnderColumnsPlaced(sums, this, [sums, totalsCaption, this] {
+        // A total standing away from its column shows that column's caption instead.
+        const QWidget* away = ui::underColumnOf(DTot).caption;
+        const int before = away && !away->isHidden() ? away->x() : DTot->x();
+        const int gap = 6;
+        const int width = totalsCaption->sizeHint().width();
+        totalsCaption->setGeometry(before - gap - width, DTot->y(), width, DTot->height());
+        totalsCaption->setVisible(before - gap - width >= 0);
+        DiffLbl->setGeometry(0, DTot->y(), std::max(0, before - 2 * gap - width), DTot->height());
+    });
     SaveBttn = ui::formButton(QStringLiteral("Save (Ctrl+S)"), QStringLiteral("SaveBttn"), this);
     CancelBttn = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), this);
     DelBttn = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn"), this);
@@ -99,11 +119,6 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     top->addWidget(new QLabel(QStringLiteral("Search Account"), this));
     top->addWidget(SearchBox, 1);
     top->addWidget(FindBttn);
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(DiffLbl, 1);
-    totals->addWidget(new QLabel(QStringLiteral("Totals"), this));
-    totals->addWidget(DTot);
-    totals->addWidget(CTot);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {CA, PInvoices, PBills, ImportBal})
         buttons->addWidget(b);
@@ -114,7 +129,7 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     layout->addWidget(ui::headingLabel(QStringLiteral("ACCOUNTS OPENING BALANCES"), this, 1.5));
     layout->addLayout(top);
     layout->addWidget(Grid, 1);
-    layout->addLayout(totals);
+    layout->addWidget(sums);
     layout->addLayout(buttons);
     layout->addWidget(TranNo);
 

@@ -345,16 +345,24 @@ TEST_P(MendedBook, IsReportedMendedAndKeptAsItWas)
               c.second ? 1455000 : 1205000);
 }
 
-const QString TotalsOff = QStringLiteral(
-    "The kept balances disagreed with the ledger and stock lines (%1 account and %2 item totals); they were made "
-    "again from the lines.");
+QString totalsOff(const char* kinds)
+{
+    return QStringLiteral("These kept totals disagreed with the lines they sum and were made again from the lines: %1.")
+        .arg(QLatin1String(kinds));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MendedBook,
     ::testing::Values(
         // The account's row of the sale's kind, and its row of the month over every kind.
         KeptDamage{"a total written over", "UPDATE AccTotals SET Debit = 1 WHERE AccCode = 40001001", false, "",
-                   {TotalsOff.arg(2).arg(0)}},
+                   {totalsOff("1 of the accounts' totals by document kind and 1 of the accounts' monthly totals")}},
+        KeptDamage{"an account's month written over", "UPDATE AccMonths SET Credit = 7 WHERE AccCode = 40001001", false,
+                   "", {totalsOff("1 of the accounts' monthly totals")}},
+        KeptDamage{"the day book's total written over", "UPDATE DayBookTotals SET Debit = 1, Lines = 9", false, "",
+                   {totalsOff("1 of the day book's totals")}},
+        KeptDamage{"an item's total written over", "UPDATE ItemTotals SET QtyOut = 1", false, "",
+                   {totalsOff("1 of the items' stock totals")}},
         KeptDamage{"a trigger's body replaced, a line summed by it",
                    "DROP TRIGGER SubTransactions_TotalsIn; CREATE TRIGGER SubTransactions_TotalsIn AFTER INSERT ON "
                    "SubTransactions BEGIN INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines) "
@@ -364,15 +372,17 @@ INSTANTIATE_TEST_SUITE_P(
                    true, "",
                    {QStringLiteral("These parts of the database had been changed and were made again as this version "
                                    "makes them: trigger SubTransactions_TotalsIn."),
-                    TotalsOff.arg(2).arg(0)}},
+                    totalsOff("1 of the accounts' totals by document kind and 1 of the accounts' monthly totals")}},
         KeptDamage{"lines written while the totals' triggers were missing, the triggers made again",
                    "DROP TRIGGER SubTransactions_TotalsIn; DROP TRIGGER StockFlow_TotalsIn;", true,
-                   "SubTransactions_TotalsIn StockFlow_TotalsIn", {TotalsOff.arg(4).arg(1)}},
+                   "SubTransactions_TotalsIn StockFlow_TotalsIn",
+                   {totalsOff("2 of the accounts' totals by document kind, 2 of the accounts' monthly totals and 1 of "
+                              "the items' stock totals")}},
         KeptDamage{"a trigger still missing",
                    "DROP TRIGGER StockFlow_TotalsIn;", true, "",
                    {QStringLiteral("These parts of the database were missing and were made again: trigger "
                                    "StockFlow_TotalsIn."),
-                    TotalsOff.arg(0).arg(1)}},
+                    totalsOff("1 of the items' stock totals")}},
         KeptDamage{"the day book's totals dropped", "DROP TABLE DayBookTotals;", false, "",
                    {QStringLiteral("These parts of the database were missing and were made again: table "
                                    "DayBookTotals, trigger DayBookTotals_Empty.")}},
@@ -546,6 +556,27 @@ TEST(BackupSizes, AreShownInBytesKilobytesAndMegabytes)
         {12LL * 1024 * 1024, QStringLiteral("12.0 MB")}};
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(backup::sizeText(bytes), text) << bytes;
+}
+
+// Only a file that got smaller is said to be compacted; a change the sizes round away is said by
+// how much it was.
+TEST(BackupSizes, ChangeIsSaidAsItWas)
+{
+    struct Case {
+        qint64 before;
+        qint64 after;
+        const char* said;
+    };
+    const Case cases[] = {
+        {442368, 409600, "It was compacted from 432.0 kB to 400.0 kB."},
+        {442368, 446464, "It grew from 432.0 kB to 436.0 kB."},
+        {442368, 442368, "Its size did not change: 432.0 kB."},
+        {12LL * 1024 * 1024, 12LL * 1024 * 1024 - 4096, "It was compacted by 4.0 kB, to 12.0 MB."},
+        {12LL * 1024 * 1024, 12LL * 1024 * 1024 + 8192, "It grew by 8.0 kB, to 12.0 MB."},
+        {4096, 812, "It was compacted from 4.0 kB to 812 bytes."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(backup::sizeChangeText(c.before, c.after), QString::fromLatin1(c.said)) << c.before << " " << c.after;
 }
 
 TEST(BackupSettings, DefaultBesideTheDatabaseAndKeptInTheIniFile)

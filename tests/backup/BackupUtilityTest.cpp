@@ -236,9 +236,9 @@ TEST_F(BackupWindow, CompactAndRepairNamesTheProblemsAndWhereTheDamagedFileIsKep
     EXPECT_EQ(svc.lastMessage().text,
               QStringLiteral("The check found these problems:\n"
                              "An index does not match its table.\n"
-                             "The database was rebuilt and passes the check now (%1, was %2).\n"
-                             "The database as it was before the repair is kept as %3.")
-                  .arg(backup::sizeText(QFileInfo(database).size()), backup::sizeText(before), kept));
+                             "The database was rebuilt and passes the check now. %1\n"
+                             "The database as it was before the repair is kept as %2.")
+                  .arg(backup::sizeChangeText(before, QFileInfo(database).size()), kept));
     EXPECT_TRUE(backup::checkFile(database).sound());
     ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
     EXPECT_EQ(row(0).at(2), QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db"));
@@ -321,9 +321,9 @@ TEST_F(BackupWindow, CompactAndRepairMakesAgainTheKeptTablesABookOfThisVersionLa
                              "trigger DayBookTotals_Empty, trigger SubTransactions_DayBookChange, trigger "
                              "SubTransactions_DayBookIn, trigger SubTransactions_DayBookOut, trigger "
                              "Transactions_DayBookMove, trigger Transactions_DayBookOut.\n"
-                             "The database was rebuilt and passes the check now (%1, was %2).\n"
-                             "The database as it was before the repair is kept as %3.")
-                  .arg(backup::sizeText(QFileInfo(database).size()), backup::sizeText(before), kept));
+                             "The database was rebuilt and passes the check now. %1\n"
+                             "The database as it was before the repair is kept as %2.")
+                  .arg(backup::sizeChangeText(before, QFileInfo(database).size()), kept));
     EXPECT_EQ(window.StatusLbl->text(), svc.lastMessage().text);
     ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
     EXPECT_EQ(row(0).at(2), QStringLiteral("Uninstall-before-repair-2026-12-12-120000.db"));

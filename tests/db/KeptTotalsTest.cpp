@@ -839,12 +839,16 @@ TEST_F(KeptTotalsBook, DayBookTotalsFollowEveryWrite)
 TEST_F(KeptTotalsBook, RebuildingTellsHowFarTheyWereOff)
 {
     EXPECT_FALSE(appdb::rebuildKeptTotals(t.conn()).any());
-    // The month's row over every kind follows its row of the kind: two rows off.
+    // The month's row over every kind follows its row of the kind: a row of each off; each
+    // kept table's rows are counted apart.
     t.conn().execute(QStringLiteral("UPDATE AccTotals SET Debit = Debit + 1 WHERE AccCode = ? AND Month = '2026-07'"), {acc});
     t.conn().execute(QStringLiteral("UPDATE AccMonths SET Credit = Credit + 1 WHERE AccCode = 40001001 AND Month = '2026-08'"));
     t.conn().execute(QStringLiteral("DELETE FROM ItemTotals WHERE Month = '2026-08'"));
+    t.conn().execute(QStringLiteral("UPDATE DayBookTotals SET Lines = Lines + 1 WHERE Month = '2026-08'"));
     const appdb::TotalsDifference d = appdb::rebuildKeptTotals(t.conn());
-    EXPECT_EQ(d.accountRows, 3);
+    EXPECT_EQ(d.accountRows, 1);
+    EXPECT_EQ(d.accountMonthRows, 2);
+    EXPECT_EQ(d.dayBookRows, 2); // August's live and its cancelled documents'
     EXPECT_EQ(d.itemRows, 1);
     EXPECT_FALSE(appdb::compareKeptTotals(t.conn()).any());
 }

@@ -227,7 +227,8 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
         ++done[op];
         const appdb::TotalsDifference d = appdb::compareKeptTotals(conn);
         ASSERT_FALSE(d.any()) << "after step " << step << " (" << names[op] << "): " << d.accountRows
-                              << " account rows and " << d.itemRows << " item rows differ";
+                              << " rows of AccTotals, " << d.accountMonthRows << " of AccMonths, " << d.dayBookRows
+                              << " of DayBookTotals and " << d.itemRows << " of ItemTotals differ";
         const fixtures::RunningDifference r = fixtures::compareRunningBalances(conn);
         ASSERT_FALSE(r.any()) << "after step " << step << " (" << names[op] << "): stored balances of "
                               << r.accountLines << " ledger lines and " << r.itemLines << " stock lines, and "

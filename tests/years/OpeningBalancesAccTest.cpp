@@ -11,10 +11,12 @@
 #include "years/YearEntries.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using text::Money;
 using vouchers::AccCodeCol;
@@ -106,6 +108,36 @@ TEST_F(OpeningBalancesAccTest, TypedBalancesTotalTheirDifferenceAndSaveAsTheyAre
     EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
     EXPECT_TRUE(f->Lines->Lines->line(5).isBlank());
     EXPECT_EQ(stored().size(), 3);
+}
+
+// On a laptop's screen the totals stand under Debit and Credit as the window first shows, before
+// any entry, and the caption "Totals" just before them.
+TEST_F(OpeningBalancesAccTest, TotalsStandUnderTheirColumnsFromTheFirstPaint)
+{
+    parent->takeScreen(QRect(0, 0, 1280, 720));
+    auto* f = open();
+    ASSERT_TRUE(f);
+    QHeaderView* header = f->Grid->horizontalHeader();
+    const auto columnAt = [&](int column) {
+        const int left = f->Grid->viewport()->mapTo(f, QPoint(header->sectionViewportPosition(column), 0)).x();
+        return std::pair{left, header->sectionSize(column)};
+    };
+    const auto boxAt = [&](QLineEdit* box) { return std::pair{box->mapTo(f, QPoint(0, 0)).x(), box->width()}; };
+    // Once the layouts and the placing queued by the first show have run.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return boxAt(f->DTot) == columnAt(AccAmountCol) && boxAt(f->CTot) == columnAt(AccCreditCol);
+    })) << "Debit " << columnAt(AccAmountCol).first << "+" << columnAt(AccAmountCol).second << ", its total "
+        << boxAt(f->DTot).first << "+" << boxAt(f->DTot).second << "; Credit " << columnAt(AccCreditCol).first << "+"
+        << columnAt(AccCreditCol).second << ", its total " << boxAt(f->CTot).first << "+" << boxAt(f->CTot).second;
+    const int gridBottom = f->Grid->mapTo(f, QPoint(0, f->Grid->height())).y();
+    EXPECT_GE(f->DTot->mapTo(f, QPoint(0, 0)).y(), gridBottom);
+    EXPECT_LE(f->DTot->mapTo(f, QPoint(0, 0)).y(), gridBottom + 12);
+    auto* caption = f->findChild<QLabel*>(QStringLiteral("TotalsLbl"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), "Totals");
+    EXPECT_LE(caption->x() + caption->width(), f->DTot->x());
+    EXPECT_GE(caption->x() + caption->width(), f->DTot->x() - 8);
 }
 
 TEST_F(OpeningBalancesAccTest, PendingInvoicesGoWithThePartysLineAndAreNotAddedTwice)

@@ -9,6 +9,9 @@
 #include "platform/ui/TabOrder.h"
 
 #include <QAbstractScrollArea>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -82,6 +85,23 @@ public:
     }
 
     int topPage() const { return pitch() > 0 ? verticalScrollBar()->value() / pitch() : 0; }
+    // The page most in view (the first of two as much in view), from 0.
+    int pageMostInView() const
+    {
+        const int top = verticalScrollBar()->value();
+        const int bottom = top + viewport()->height();
+        int best = topPage();
+        int most = 0;
+        for (int page = topPage(); page * pitch() < bottom; ++page) {
+            const int from = std::max(top, Gap + page * pitch());
+            const int to = std::min(bottom, Gap + page * pitch() + pageSize().height());
+            if (to - from > most) {
+                most = to - from;
+                best = page;
+            }
+        }
+        return best;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -116,10 +136,13 @@ protected:
     }
     void scrollContentsBy(int, int) override { viewport()->update(); }
 
-    void keyPressEvent(QKeyEvent* e) override
+public:
+    // Moves as `key` does (a page on or back, a line, the first or the last page); false for a
+    // key that does not move the pages.
+    bool move(int key)
     {
         QScrollBar* bar = verticalScrollBar();
-        switch (e->key()) {
+        switch (key) {
         case Qt::Key_PageDown: bar->setValue(bar->value() + pitch()); break;
         case Qt::Key_PageUp: bar->setValue(bar->value() - pitch()); break;
         case Qt::Key_Down: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
@@ -131,9 +154,17 @@ protected:
             updateRange();
             bar->setValue(bar->maximum());
             break;
-        default: QAbstractScrollArea::keyPressEvent(e); return;
+        default: return false;
         }
         viewport()->update();
+        return true;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!move(e->key()))
+            QAbstractScrollArea::keyPressEvent(e);
     }
 
 private:
@@ -162,6 +193,11 @@ PreviewDialog::PreviewDialog(Document doc, QWidget* parent)
     connect(view_, &QPrintPreviewWidget::previewChanged, this, &PreviewDialog::updatePageLabel);
     buildBar(view_);
     view_->fitToWidth();
+    // Its pages are drawn in a view of its own, which would take PgDn as a screenful.
+    if (auto* drawn = view_->findChild<QAbstractScrollArea*>()) {
+        drawn->installEventFilter(this);
+        pageWidget_ = drawn;
+    }
     updatePageLabel();
 }
 
@@ -183,7 +219,7 @@ PreviewDialog::PreviewDialog(const Layout& layout, const DataSource* data, QWidg
     more_->setInterval(0);
     connect(more_, &QTimer::timeout, this, &PreviewDialog::layOutMore);
     more_->start();
-    pageView_->setFocus();
+    pageWidget_ = pageView_;
     QTimer::singleShot(0, this, [this] { fitWidth(); });
     updatePageLabel();
 }
@@ -219,6 +255,72 @@ void PreviewDialog::buildBar(QWidget* view)
 }
 
 PreviewDialog::~PreviewDialog() = default;
+
+void PreviewDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The pages have the keyboard as the preview opens, so that PgDn pages at once; the
+    // buttons are a Tab away.
+    if (!opened_ && pageWidget_) {
+        opened_ = true;
+        pageWidget_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+int PreviewDialog::currentPage() const
+{
+    return pageView_ ? pageView_->pageMostInView() + 1 : view_->currentPage();
+}
+
+bool PreviewDialog::movePages(const QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int key = e->key();
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (key != Qt::Key_PageDown && key != Qt::Key_PageUp && !(ctrl && (key == Qt::Key_Home || key == Qt::Key_End)))
+        return false;
+    if (pageView_)
+        return pageView_->move(key);
+    // The sheets as the preview widget places them, top to bottom.
+    auto* drawn = qobject_cast<QGraphicsView*>(pageWidget_);
+    if (!drawn || !drawn->scene())
+        return true;
+    QList<QRectF> sheets;
+    for (const QGraphicsItem* item : drawn->scene()->items())
+        if (!item->parentItem())
+            sheets << item->sceneBoundingRect();
+    if (sheets.isEmpty())
+        return true;
+    std::sort(sheets.begin(), sheets.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+    const int count = int(sheets.size());
+    int page = view_->currentPage();
+    switch (key) {
+    case Qt::Key_PageDown: ++page; break;
+    case Qt::Key_PageUp: --page; break;
+    case Qt::Key_Home: page = 1; break;
+    default: page = count; break;
+    }
+    page = std::clamp(page, 1, count);
+    // The sheet's top a little below the view's, as the widget itself shows a page.
+    QScrollBar* bar = drawn->verticalScrollBar();
+    bar->setValue(bar->value() + drawn->mapFromScene(sheets.at(page - 1).topLeft()).y() - 10);
+    return true;
+}
+
+void PreviewDialog::keyPressEvent(QKeyEvent* event)
+{
+    // A button has the focus (it leaves these keys to the window): they page all the same.
+    if (!movePages(event))
+        QDialog::keyPressEvent(event);
+}
+
+bool PreviewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pageWidget_ && event->type() == QEvent::KeyPress && movePages(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
 
 QSize PreviewDialog::fittedSize(QSize wanted) const
 {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QPrinter;
 class QPrintPreviewWidget;
 class QLabel;
@@ -42,6 +43,8 @@ public:
     // The pages laid out so far; the page count once known.
     int pagesLaidOut() const;
     std::optional<int> pageCount() const;
+    // The page most in view, from 1.
+    int currentPage() const;
     // A page as shown, laying it out when needed (empty past the last).
     Page shownPage(int page);
     // Lays out the rest (the End key), keeping the last pages.
@@ -57,6 +60,11 @@ public slots:
     // Asks for a file name (through the dialog service) and writes the pages as a PDF.
     void savePdf();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void paintPreview(QPrinter* printer);
     void updatePageLabel();
@@ -71,6 +79,9 @@ private:
     // Keeps the pages near `page` that the pagination has laid out, and lets the rest go.
     void keepNear(int page);
     void countKnown();
+    // PgDn and PgUp a page on or back, Ctrl+Home and Ctrl+End to the first and the last page,
+    // wherever in the preview the focus is; false for any other key.
+    bool movePages(const QKeyEvent* event);
 
     mutable Document doc_;
     mutable bool whole_ = true; // doc_ holds every page
@@ -85,6 +96,8 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* view_ = nullptr;
     QLabel* pageLabel_ = nullptr;
+    QWidget* pageWidget_ = nullptr; // the widget that shows the pages and takes their keys
+    bool opened_ = false;
 };
 
 } // namespace report

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -226,8 +227,9 @@ TEST_F(OutputTest, PreviewShowsThePagesAndPrintsAndSavesThem)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
-// By keyboard: Tab goes along the buttons as they stand, left to right, then into the pages;
-// Enter presses the focused button; Esc closes the preview.
+// By keyboard: the pages have the focus as it opens; Tab goes along the buttons as they stand,
+// left to right, then back into the pages; Enter presses the focused button and does nothing on
+// the pages; Esc closes the preview.
 TEST_F(OutputTest, PreviewIsUsedByKeyboard)
 {
     ui::ScriptedService svc;
@@ -251,12 +253,16 @@ TEST_F(OutputTest, PreviewIsUsedByKeyboard)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << focused();
     }
-    EXPECT_EQ(order, (QStringList{"Print...", "Save PDF...", "Zoom In", "Zoom Out", "Fit Width", "Whole Page",
-                                  "Close", "the pages", "Print..."}));
+    EXPECT_EQ(order, (QStringList{"the pages", "Print...", "Save PDF...", "Zoom In", "Zoom Out", "Fit Width",
+                                  "Whole Page", "Close", "the pages"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_EQ(svc.modalsShown(), QStringList());
 
     // Enter on "Save PDF..." asks for the file and writes it.
     const QString saved = dir.filePath("by keyboard.pdf");
     svc.queueSaveFileName(saved);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(focused(), "Save PDF...");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -276,6 +282,76 @@ TEST_F(OutputTest, PreviewIsUsedByKeyboard)
     QTest::keyClick(close, Qt::Key_Return);
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(again.result(), QDialog::Accepted);
+}
+
+// PgDn, PgUp, Ctrl+End and Ctrl+Home page the preview as soon as it opens, and still when Tab
+// has taken the focus to a button, whether its pages are drawn whole or as they are laid out.
+TEST_F(OutputTest, PreviewPagesByKeyboardAsSoonAsItOpens)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    std::unique_ptr<QObject> keys(ui::installWindowKeys(*qApp));
+    const Document whole = statement();
+    ASSERT_EQ(whole.pageCount(), 3);
+    Layout grouped = sample::groupedStatement();
+    initReportHeader(grouped, captions());
+    data = sample::statementData({{"North", "Alpha", 90}, {"North", "Beta", 84}, {"South", "Gamma", 96},
+                                  {"South", "Delta", 78}, {"West", "Omega", 120}});
+    const int groupedPages = render(grouped, data.get()).pageCount();
+    ASSERT_GE(groupedPages, 20);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<PreviewDialog>()> make;
+        int pages;
+    };
+    const Case cases[] = {
+        {"drawn whole", [&] { return std::make_unique<PreviewDialog>(whole); }, 3},
+        {"laid out as shown", [&] { return std::make_unique<PreviewDialog>(grouped, data.get()); }, groupedPages},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<PreviewDialog> preview = c.make();
+        preview->show();
+        preview->activateWindow();
+        QApplication::setActiveWindow(preview.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
+        // Each key to whatever has the focus, as typed; the page it comes to, once shown.
+        const auto press = [&](int key, Qt::KeyboardModifiers modifiers, int page) {
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_NE(focus, nullptr);
+            if (!focus)
+                return;
+            QTest::keyClick(focus, Qt::Key(key), modifiers);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return preview->currentPage() == page; }))
+                << "key " << key << ": page " << preview->currentPage() << ", not " << page;
+        };
+        EXPECT_EQ(preview->currentPage(), 1);
+        press(Qt::Key_PageDown, Qt::NoModifier, 2);
+        press(Qt::Key_PageDown, Qt::NoModifier, 3);
+        press(Qt::Key_PageUp, Qt::NoModifier, 2);
+        press(Qt::Key_End, Qt::ControlModifier, c.pages);
+        press(Qt::Key_Home, Qt::ControlModifier, 1);
+
+        // On a button the keys page all the same, and the button keeps the focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), "Print...");
+        press(Qt::Key_PageDown, Qt::NoModifier, 2);
+        press(Qt::Key_End, Qt::ControlModifier, c.pages);
+        press(Qt::Key_PageUp, Qt::NoModifier, c.pages - 1);
+        press(Qt::Key_Home, Qt::ControlModifier, 1);
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        // Sent to the window itself, as well.
+        QTest::keyClick(preview.get(), Qt::Key_PageDown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->currentPage() == 2; })) << preview->currentPage();
+
+        EXPECT_TRUE(preview->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(preview->isVisible());
+    }
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_TRUE(svc.modalsShown().isEmpty());
 }
 
 // A report shown as it is laid out: its first page before its last is laid out, the rest
