@@ -95,16 +95,7 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     totalsCaption->setObjectName(QStringLiteral("TotalsLbl"));
     sums->setFixedHeight(DTot->sizeHint().height());
     ui::keepUnderColumns(Grid, sums, {{DTot, vouchers::AccAmountCol}, {CTot, vouchers::AccCreditCol}});
-    ui::whenUnderColumnsPlaced(sums, this, [sums, totalsCaption, this] {
-        // A total standing away from its column shows that column's caption instead.
-        const QWidget* away = ui::underColumnOf(DTot).caption;
-        const int before = away && !away->isHidden() ? away->x() : DTot->x();
-        const int gap = 6;
-        const int width = totalsCaption->sizeHint().width();
-        totalsCaption->setGeometry(before - gap - width, DTot->y(), width, DTot->height());
-        totalsCaption->setVisible(before - gap - width >= 0);
-        DiffLbl->setGeometry(0, DTot->y(), std::max(0, before - 2 * gap - width), DTot->height());
-    });
+    ui::keepTotalsCaption(sums, DTot, totalsCaption, DiffLbl);
     SaveBttn = ui::formButton(QStringLiteral("Save (Ctrl+S)"), QStringLiteral("SaveBttn"), this);
     CancelBttn = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), this);
     DelBttn = ui::formButton(QStringLiteral("Delete"), QStringLiteral("DelBttn"), this);

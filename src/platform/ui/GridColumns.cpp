@@ -623,6 +623,26 @@ void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()
         keeper->whenPlaced(context, std::move(placed));
 }
 
+void keepTotalsCaption(QWidget* row, QWidget* first, QLabel* caption, QLabel* left)
+{
+    const QPointer<QWidget> total(first);
+    const QPointer<QLabel> remark(left);
+    // Ends with the caption.
+    whenUnderColumnsPlaced(row, caption, [total, caption, remark] {
+        if (!total)
+            return;
+        // A total standing away from its column shows that column's caption in front of it.
+        const QWidget* away = underColumnOf(total).caption;
+        const int before = away && !away->isHidden() ? away->x() : total->x();
+        constexpr int Gap = 6;
+        const int width = caption->sizeHint().width();
+        caption->setGeometry(before - Gap - width, total->y(), width, total->height());
+        caption->setVisible(before - Gap - width >= 0);
+        if (remark)
+            remark->setGeometry(0, total->y(), std::max(0, before - 2 * Gap - width), total->height());
+    });
+}
+
 int widthStillToGive(const QTableView* grid)
 {
     return grid->property(StillToGive).toInt();

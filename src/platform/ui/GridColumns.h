@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QTableView;
 class QWidget;
 
@@ -109,6 +110,13 @@ void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> b
 // Calls `placed` after each time the boxes kept under the columns in `row` have been placed,
 // while `context` lives: a label placed beside the totals follows them.
 void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()> placed);
+
+// Keeps `caption` (the row's "Totals") just before `first`, the row's first box kept under its
+// column by keepUnderColumns (before that column's caption while the box stands away from it),
+// and `left` (a remark such as the totals' difference), where given, from the row's left edge up
+// to the caption: placed again each time the boxes in `row` are placed. Without room left of the
+// totals the caption hides rather than stand past the row's edge.
+void keepTotalsCaption(QWidget* row, QWidget* first, QLabel* caption, QLabel* left = nullptr);
 
 // The column `box` is kept under by keepUnderColumns, with its grid and the label that shows
 // the column's caption while the box stands away from it; a null grid for any other widget.

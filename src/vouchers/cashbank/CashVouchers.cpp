@@ -97,11 +97,8 @@ CashVoucherForm::CashVoucherForm(shell::Parent& parent, const DocumentKind& kind
     ChqDt = ui::textBox(QStringLiteral("ChqDt"), 20, frame);
     second->addWidget(ChqDt);
 
-    totalsRow->addStretch(1);
-    totalsRow->addWidget(new QLabel(QStringLiteral("Totals"), this));
-    TAmt = lockedBox(QStringLiteral("TAmt"), this);
-    TAmt->setAlignment(Qt::AlignRight);
-    totalsRow->addWidget(TAmt);
+    TAmt = ui::totalBox(QStringLiteral("TAmt"), sumsRow);
+    keepTotalsUnderColumns({{TAmt, AccAmountCol}});
 
     // The box offers the cash and bank accounts; any account of the chart typed in it stays.
     BankList = new OneBoxLookup(*this, m_parent.KLVXconn, m_parent.AccListRst, QStringLiteral("BankList"),

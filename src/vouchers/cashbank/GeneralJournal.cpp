@@ -2,13 +2,13 @@
 
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/FormWidgets.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/LedgerFinds.h"
 #include "vouchers/common/AccountLineGrid.h"
 #include "vouchers/common/DocumentTotals.h"
 #include "vouchers/common/PrintHandOver.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -32,30 +32,16 @@ LedgerFormSpec journalSpec()
     return s;
 }
 
-QLineEdit* totalBox(const QString& name, QWidget* owner)
-{
-    auto* box = new QLineEdit(owner);
-    box->setObjectName(name);
-    // Read-only boxes take no Tab stop (the window's Tab order sees to it); a click still
-    // reaches them, to copy the text.
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
 } // namespace
 
 GeneralJournal::GeneralJournal(shell::Parent& parent, QWidget* owner)
     : LedgerVoucherForm(parent, journalSpec(), owner)
 {
-    DiffLbl = new QLabel(this);
+    DiffLbl = new QLabel(sumsRow);
     DiffLbl->setObjectName(QStringLiteral("DiffLbl"));
-    DTot = totalBox(QStringLiteral("DTot"), this);
-    CTot = totalBox(QStringLiteral("CTot"), this);
-    totalsRow->addWidget(DiffLbl, 1);
-    totalsRow->addWidget(new QLabel(QStringLiteral("Totals"), this));
-    totalsRow->addWidget(DTot);
-    totalsRow->addWidget(CTot);
+    DTot = ui::totalBox(QStringLiteral("DTot"), sumsRow);
+    CTot = ui::totalBox(QStringLiteral("CTot"), sumsRow);
+    keepTotalsUnderColumns({{DTot, AccAmountCol}, {CTot, AccCreditCol}}, DiffLbl);
     Form_Load();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/text/AmountInput.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -99,8 +100,12 @@ LedgerVoucherForm::LedgerVoucherForm(shell::Parent& parent, LedgerFormSpec spec,
     Grid->setMinimumHeight(240);
     outer->addWidget(Grid, 1);
 
-    totalsRow = new QHBoxLayout;
-    outer->addLayout(totalsRow);
+    // The totals stand under the columns they add up (keepTotalsUnderColumns).
+    sumsRow = new QWidget(this);
+    sumsRow->setObjectName(QStringLiteral("SumsRow"));
+    outer->addWidget(sumsRow);
+    // A refused cell's reason shows under the column totals.
+    Grid->refusals()->placeLineUnder(sumsRow);
     auto* words = new QHBoxLayout;
     outer->addLayout(words);
     words->addWidget(new QLabel(QStringLiteral("Amount in Words:"), this));
@@ -137,6 +142,20 @@ LedgerVoucherForm::LedgerVoucherForm(shell::Parent& parent, LedgerFormSpec spec,
 }
 
 LedgerVoucherForm::~LedgerVoucherForm() = default;
+
+void LedgerVoucherForm::keepTotalsUnderColumns(const std::vector<std::pair<QLineEdit*, int>>& totals, QLabel* left)
+{
+    if (totals.empty())
+        return;
+    auto* caption = new QLabel(QStringLiteral("Totals"), sumsRow);
+    caption->setObjectName(QStringLiteral("TLbl"));
+    sumsRow->setFixedHeight(totals.front().first->sizeHint().height());
+    std::vector<ui::UnderColumn> boxes;
+    for (const auto& [box, column] : totals)
+        boxes.push_back({box, column});
+    ui::keepUnderColumns(Grid, sumsRow, boxes);
+    ui::keepTotalsCaption(sumsRow, totals.front().first, caption, left);
+}
 
 void LedgerVoucherForm::Form_Load()
 {

@@ -15,12 +15,13 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -116,9 +117,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Where the forms put their own rows: above the grid, and under it (the totals).
+    // Keeps `totals` (boxes made in sumsRow) under the grid columns they add up, "Totals" just
+    // before the first of them and `left` (a remark on the totals), where given, at the row's left.
+    void keepTotalsUnderColumns(const std::vector<std::pair<QLineEdit*, int>>& totals, QLabel* left = nullptr);
+
+    // Where the forms put their own rows: above the grid, and under it (the totals' row).
     QVBoxLayout* ownBlock = nullptr;
-    QHBoxLayout* totalsRow = nullptr;
+    QWidget* sumsRow = nullptr;
     shell::Parent& m_parent;
 
 private:
