@@ -1,16 +1,21 @@
 // The account-line grid on the journal window: the account list opening beside the code cell
 // (below it in the upper rows, above it lower down), narrowing as one types, picking with the
-// keyboard; the "Select Account" refusals; re-totals after a deleted row and Esc.
+// keyboard; the "Select Account" refusals; re-totals after a deleted row and Esc; the totals
+// under the columns they add up, on the journal and the petty vouchers, on every screen.
 
 #include "LedgerVoucherFixture.h"
 
+#include "fixtures/WindowFit.h"
 #include "vouchers/cashbank/GeneralJournal.h"
 #include "vouchers/common/LookupList.h"
 
+#include <QHeaderView>
 #include <QListView>
+#include <QMdiSubWindow>
 
 using vouchers::AccAmountCol;
 using vouchers::AccCodeCol;
+using vouchers::AccCreditCol;
 using vouchers::AccDescCol;
 using vouchers::AccNameCol;
 using vouchers::GeneralJournal;
@@ -151,6 +156,77 @@ TEST_F(AccountLineGridTest, DeletingARowAndEscRetotal)
     f->Grid->setFocus();
     QTest::keyClick(f->Grid, Qt::Key_Escape);
     EXPECT_EQ(f->DTot->text(), QStringLiteral("70.00"));
+}
+
+// As the window first shows, before any entry, each total stands right under its column, edge
+// to edge, "Totals" just before the first; the journal's difference, once there is one, stands
+// whole at the row's left, clear of the caption.
+TEST_F(AccountLineGridTest, TotalsStandUnderTheirColumnsFromTheFirstPaint)
+{
+    struct Case {
+        const char* window;
+        std::vector<std::pair<const char*, int>> totals; // box, column
+    };
+    const Case cases[] = {
+        {"GeneralJournal", {{"DTot", AccAmountCol}, {"CTot", AccCreditCol}}},
+        {"CashPayments", {{"TAmt", AccAmountCol}}},
+        {"CashReceipts", {{"TAmt", AccAmountCol}}},
+    };
+    for (const QSize screen : fixtures::Screens) {
+        parent->takeScreen(QRect(QPoint(0, 0), screen));
+        for (const Case& c : cases) {
+            const std::string trace = std::string(c.window) + " at " + std::to_string(screen.width()) + "x"
+                + std::to_string(screen.height());
+            SCOPED_TRACE(trace);
+            auto* f = openWindow<vouchers::LedgerVoucherForm>(QString::fromLatin1(c.window));
+            ASSERT_NE(f, nullptr);
+            QHeaderView* header = f->Grid->horizontalHeader();
+            // Left edge and width, in the window.
+            const auto columnAt = [&](int column) {
+                return std::pair{f->Grid->viewport()->mapTo(f, QPoint(header->sectionViewportPosition(column), 0)).x(),
+                                 header->sectionSize(column)};
+            };
+            const auto at = [f](const QWidget* w) { return std::pair{w->mapTo(f, QPoint(0, 0)).x(), w->width()}; };
+            std::vector<QLineEdit*> boxes;
+            for (const auto& [name, column] : c.totals) {
+                boxes.push_back(f->findChild<QLineEdit*>(QString::fromLatin1(name)));
+                ASSERT_NE(boxes.back(), nullptr) << name;
+            }
+            // Once the layouts and the placing queued by the first show have run.
+            const auto under = [&] {
+                for (size_t i = 0; i < boxes.size(); ++i)
+                    if (at(boxes[i]) != columnAt(c.totals[i].second))
+                        return false;
+                return true;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(under));
+            for (size_t i = 0; i < boxes.size(); ++i)
+                EXPECT_EQ(at(boxes[i]), columnAt(c.totals[i].second)) << c.totals[i].first;
+            const int gridBottom = f->Grid->mapTo(f, QPoint(0, f->Grid->height())).y();
+            EXPECT_GE(boxes.front()->mapTo(f, QPoint(0, 0)).y(), gridBottom);
+            EXPECT_LE(boxes.front()->mapTo(f, QPoint(0, 0)).y(), gridBottom + 12);
+            auto* caption = f->findChild<QLabel*>(QStringLiteral("TLbl"));
+            ASSERT_NE(caption, nullptr);
+            EXPECT_TRUE(caption->isVisible());
+            EXPECT_EQ(caption->text(), "Totals");
+            EXPECT_EQ(caption->y(), boxes.front()->y());
+            EXPECT_LE(caption->x() + caption->width(), boxes.front()->x());
+            EXPECT_GE(caption->x() + caption->width(), boxes.front()->x() - 8);
+            if (auto* difference = f->findChild<QLabel*>(QStringLiteral("DiffLbl"))) {
+                typeLine(f, 0, QStringLiteral("10001001"), {}, QStringLiteral("150000"));
+                EXPECT_EQ(difference->text(), "There is a difference of Rs. 150000.00 in totals.");
+                EXPECT_TRUE(QTest::qWaitFor(under));
+                EXPECT_TRUE(difference->isVisible());
+                EXPECT_EQ(difference->mapTo(f, QPoint(0, 0)).x(), f->findChild<QWidget*>(QStringLiteral("SumsRow"))->mapTo(f, QPoint(0, 0)).x());
+                EXPECT_EQ(difference->y(), boxes.front()->y());
+                EXPECT_GE(difference->width(), difference->sizeHint().width());
+                EXPECT_LT(difference->x() + difference->width(), caption->x());
+                svc.queueAnswer(ui::Button::Yes); // discard the typed line
+            }
+            f->parentWidget()->close();
+            QApplication::processEvents();
+        }
+    }
 }
 
 } // namespace
