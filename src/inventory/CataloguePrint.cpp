@@ -1,8 +1,10 @@
 #include "inventory/CataloguePrint.h"
 
 #include "inventory/CatalogueQueries.h"
+#include "platform/report/Engine.h"
 #include "platform/report/Fonts.h"
 #include "platform/report/ShapeSource.h"
+#include "shell/ItemTexts.h"
 #include "shell/Parent.h"
 
 #include <memory>
@@ -18,6 +20,13 @@ using report::FontSpec;
 const QString Arial = QStringLiteral("Arial");
 const QString PriceFormat = QStringLiteral("#,##0.00;(#,##0.00)");
 const QColor Shade(224, 224, 224);
+
+// Where a list's names start: after the item code's column, which holds the widest code whole
+// at the lists' size.
+int listNameLeft()
+{
+    return 144 + report::oneLineWidth(shell::widestItemCode(), FontSpec{Arial, 9});
+}
 
 // The parts every catalogue list shares: company name and title on top, the rule with the
 // user, the page count and the date at the foot of each page.
@@ -176,8 +185,9 @@ report::Layout stockList1Layout()
         .withFont({Arial, 9, true});
     addSubCategoryGroup(l);
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode")));
-    l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 7776, 255}, QStringLiteral("itemname")));
+    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, listNameLeft() - 144, 255}, QStringLiteral("itemcode")));
+    l.detail.add(Control::field(QStringLiteral("Text2"), {listNameLeft(), 0, 9216 - listNameLeft(), 255},
+                                QStringLiteral("itemname")));
     return l;
 }
 
@@ -192,8 +202,9 @@ report::Layout stockList2Layout()
     sub.header.add(Control::label(QStringLiteral("Label2"), {7344, 30, 720, 255}, QStringLiteral("Price"))).withFont(bold);
     sub.header.add(Control::label(QStringLiteral("Label3"), {8064, 30, 576, 255}, QStringLiteral("Rs."))).withFont(bold);
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode")));
-    l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 5760, 255}, QStringLiteral("itemname")));
+    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, listNameLeft() - 144, 255}, QStringLiteral("itemcode")));
+    l.detail.add(Control::field(QStringLiteral("Text2"), {listNameLeft(), 0, 7200 - listNameLeft(), 255},
+                                QStringLiteral("itemname")));
     l.detail.add(Control::label(QStringLiteral("CurrLbl"), {7344, 0, 576, 255}, QString()));
     l.detail.add(Control::moneyField(QStringLiteral("Text7"), {7920, 0, 1584, 255}, QStringLiteral("Sellingprice"),
                                      PriceFormat))
@@ -219,8 +230,9 @@ report::Layout stockList3Layout()
     brand.header.add(Control::label(QStringLiteral("CurrLbl"), {8880, 60, 495, 255}, QString())).withFont(bold);
     brand.footer.height = 0;
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode")));
-    l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 5616, 255}, QStringLiteral("itemname")));
+    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, listNameLeft() - 144, 255}, QStringLiteral("itemcode")));
+    l.detail.add(Control::field(QStringLiteral("Text2"), {listNameLeft(), 0, 7056 - listNameLeft(), 255},
+                                QStringLiteral("itemname")));
     l.detail.add(Control::moneyField(QStringLiteral("Text7"), {7200, 0, 2175, 255}, QStringLiteral("Sellingprice"),
                                      PriceFormat))
         .aligned(Align::Right);

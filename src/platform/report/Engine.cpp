@@ -57,6 +57,15 @@ int insideGap(const FontSpec& font)
     return int(std::lround(font.pointSize * TwipsPerPoint / 4));
 }
 
+} // namespace
+
+int oneLineWidth(const QString& text, const FontSpec& font, Align align)
+{
+    return int(std::ceil(textWidth(text, font))) + insideGap(font) * (align == Align::Center ? 2 : 1);
+}
+
+namespace {
+
 // A collapsing line prints no value when it is empty or holds only its caption ("Tel: ").
 bool printsNoValue(const QString& text)
 {

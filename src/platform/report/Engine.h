@@ -61,6 +61,11 @@ namespace report {
 // group has neither key columns nor a chapter.
 Document render(const Layout& layout, const DataSource* data);
 
+// The width a text field needs to print `text` on one line at its font's own size, with the
+// gap a text keeps inside its box (at both sides when centred): how wide to draw a column of
+// codes so that its widest code is neither made smaller nor broken, nor takes a neighbour's room.
+int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align::Left);
+
 // The same pages laid out a few at a time, as a preview asks for them: page N is laid out
 // when asked, so a long report shows its first page without waiting for its last. The pages
 // are those render() makes, page for page; "%P" is filled in only once the last page is laid

@@ -726,6 +726,36 @@ TEST_F(EngineTest, CodesBreakAtTheirSeparatorsOrPrintSmaller)
     EXPECT_LE(textWidth(QStringLiteral("0012345678"), printed), piece * 0.9);
 }
 
+// A column drawn as wide as oneLineWidth says prints its widest code whole at its own size,
+// however it is aligned, and leaves the text beside it where it stands; a twip narrower and
+// the code is made smaller or takes the neighbour's room.
+TEST_F(EngineTest, AColumnAsWideAsItsWidestCodeNeedsPrintsItWholeAtItsSize)
+{
+    const QString code(25, QLatin1Char('W'));
+    for (const Align align : {Align::Left, Align::Center, Align::Right})
+        for (const FontSpec& font : {FontSpec{}, FontSpec{QStringLiteral("Arial"), 9, true}}) {
+            const int width = oneLineWidth(code, font, align);
+            for (const int w : {width, width - 1}) {
+                SCOPED_TRACE(QStringLiteral("%1 twips, %2 pt, align %3").arg(w).arg(font.pointSize).arg(int(align)).toStdString());
+                Layout l;
+                l.detail.name = QStringLiteral("Rows");
+                l.detail.height = 300;
+                l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, w, 255}, QStringLiteral("code")))
+                    .withFont(font)
+                    .aligned(align);
+                l.detail.add(Control::field(QStringLiteral("Name"), {w, 0, 4000, 255}, QStringLiteral("name")))
+                    .growing();
+                MemorySource data({"code", "name"});
+                data.addRow({code, QStringLiteral("Wasim Brothers Wholesale Traders & General Order Suppliers")});
+                const Document d = render(l, &data);
+                const TextRun& printed = d.pages[0].texts[0];
+                ASSERT_EQ(printed.text, code);
+                const bool whole = printed.font.pointSize == font.pointSize && d.pages[0].texts[1].rect.left() == 1440 + w;
+                EXPECT_EQ(whole, w == width);
+            }
+        }
+}
+
 // A text that does not fit its one-line box even at 7 pt is never cut: it wraps at its own
 // size and its band grows, pushing what is under it down, as a growing control does.
 TEST_F(EngineTest, TextTooLongEvenAtTheSmallestSizeWrapsAndGrowsItsBand)
