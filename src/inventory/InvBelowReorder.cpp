@@ -1,13 +1,11 @@
 #include "inventory/InvBelowReorder.h"
 
 #include "inventory/BelowReorder.h"
-#include "platform/report/Engine.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/TabOrder.h"
-#include "shell/ItemTexts.h"
 #include "shell/Parent.h"
 
 #include <QHBoxLayout>
@@ -17,8 +15,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace inventory {
 
@@ -149,6 +145,7 @@ report::Layout invBelowReorderRepLayout()
     using report::FontSpec;
 
     const QString arial = QStringLiteral("Arial");
+    const int width = 10095;
     report::Layout l;
     l.name = QStringLiteral("InvBelowReorderRep");
     l.caption = QStringLiteral("Inventory Below Re-Order Level Quantity");
@@ -156,20 +153,9 @@ report::Layout invBelowReorderRepLayout()
     l.page.leftMargin = 1000;
     l.page.rightMargin = 500;
     l.page.topMargin = l.page.bottomMargin = 300;
-    const int width = l.page.printableWidth();
     l.reportWidth = width;
     l.font = FontSpec{arial, 9};
     const FontSpec bold{arial, 9, true};
-
-    // The code and the unit columns hold the widest code and unit whole at the report's size;
-    // the figures keep room for their headings, and the name wraps in what is left.
-    const int codeWidth = report::oneLineWidth(shell::widestItemCode(), l.font);
-    const int unitWidth = std::max(report::oneLineWidth(QStringLiteral("Unit"), bold),
-                                   report::oneLineWidth(shell::widestUnit(), l.font));
-    constexpr int FigureWidth = 1440;
-    const int reorderLeft = width - 2 * FigureWidth;
-    const int unitLeft = reorderLeft - unitWidth;
-    const int nameWidth = unitLeft - codeWidth;
 
     report::setTitledReportHeader(l.reportHeader, width, QStringLiteral("Inventory Below Re-Order Level Quantity"));
 
@@ -185,18 +171,17 @@ report::Layout invBelowReorderRepLayout()
         .withFont(bold);
     category.header.add(Control::field(QStringLiteral("Text2"), {1440, 60, 7200, 255}, QStringLiteral("catname")))
         .withFont(bold);
-    category.header.add(Control::label(QStringLiteral("Label1"), {0, 420, codeWidth, 255}, QStringLiteral("Item Code")))
+    category.header.add(Control::label(QStringLiteral("Label1"), {0, 420, 1440, 255}, QStringLiteral("Item Code")))
         .withFont(bold);
-    category.header.add(Control::label(QStringLiteral("Label2"), {codeWidth, 420, nameWidth, 255},
-                                       QStringLiteral("Item Name")))
+    category.header.add(Control::label(QStringLiteral("Label2"), {1440, 420, 4800, 255}, QStringLiteral("Item Name")))
         .withFont(bold);
-    category.header.add(Control::label(QStringLiteral("Label3"), {unitLeft, 420, unitWidth, 255}, QStringLiteral("Unit")))
+    category.header.add(Control::label(QStringLiteral("Label3"), {6240, 420, 960, 255}, QStringLiteral("Unit")))
         .withFont(bold);
-    category.header.add(Control::label(QStringLiteral("Label4"), {reorderLeft, 420, FigureWidth, 255},
+    category.header.add(Control::label(QStringLiteral("Label4"), {7200, 420, 1440, 255},
                                        QStringLiteral("Re-Order Level")))
         .withFont(bold)
         .aligned(Align::Right);
-    category.header.add(Control::label(QStringLiteral("Label5"), {reorderLeft + FigureWidth, 420, FigureWidth, 255},
+    category.header.add(Control::label(QStringLiteral("Label5"), {8640, 420, 1440, 255},
                                        QStringLiteral("Balance in Hand")))
         .withFont(bold)
         .aligned(Align::Right);
@@ -204,14 +189,13 @@ report::Layout invBelowReorderRepLayout()
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, codeWidth, 255}, QStringLiteral("itemcode")));
-    l.detail.add(Control::field(QStringLiteral("Text4"), {codeWidth, 0, nameWidth, 255}, QStringLiteral("itemname")));
-    l.detail.add(Control::field(QStringLiteral("Text5"), {unitLeft, 0, unitWidth, 255}, QStringLiteral("unit")));
-    l.detail.add(Control::field(QStringLiteral("Text6"), {reorderLeft, 0, FigureWidth, 255},
-                                QStringLiteral("reorderlevel"), PrintFormat))
+    l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, 1440, 255}, QStringLiteral("itemcode"))).widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Text4"), {1440, 0, 4800, 255}, QStringLiteral("itemname")));
+    l.detail.add(Control::field(QStringLiteral("Text5"), {6240, 0, 960, 255}, QStringLiteral("unit")));
+    l.detail.add(Control::field(QStringLiteral("Text6"), {7200, 0, 1440, 255}, QStringLiteral("reorderlevel"),
+                                PrintFormat))
         .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text7"), {reorderLeft + FigureWidth, 0, FigureWidth, 255},
-                                QStringLiteral("tbal"), PrintFormat))
+    l.detail.add(Control::field(QStringLiteral("Text7"), {8640, 0, 1440, 255}, QStringLiteral("tbal"), PrintFormat))
         .aligned(Align::Right);
 
     report::setPrintedByPageFooter(l.pageFooter, width, 2880);

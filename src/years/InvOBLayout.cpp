@@ -1,9 +1,7 @@
 #include "years/InvOBLayout.h"
 
 #include "db/DocumentKinds.h"
-#include "platform/report/Engine.h"
 #include "platform/text/Format.h"
-#include "shell/ItemTexts.h"
 
 namespace years {
 
@@ -39,6 +37,7 @@ report::Layout invOBLayout()
     using report::FontSpec;
 
     const QString arial = QStringLiteral("Arial");
+    const int width = 10095;
     report::Layout l;
     l.name = QStringLiteral("InvOB");
     l.caption = QStringLiteral("Inventory Opening Balances");
@@ -46,23 +45,9 @@ report::Layout invOBLayout()
     l.page.leftMargin = 1000;
     l.page.rightMargin = 500;
     l.page.topMargin = l.page.bottomMargin = 300;
-    const int width = l.page.printableWidth();
     l.reportWidth = width;
     l.font = FontSpec{arial, 9};
     const FontSpec bold{arial, 9, true};
-
-    // The code column holds the widest code whole at the report's size; the figures are as
-    // narrow as their widest values allow (a quantity or rate at no less than 7 pt, the sums
-    // at no less than 7 pt in bold), and the name wraps in what is left.
-    const int codeWidth = report::oneLineWidth(shell::widestItemCode(), l.font);
-    constexpr int QuantityWidth = 1460;
-    constexpr int CostWidth = 1300;
-    constexpr int AmountWidth = 1460;
-    const int nameLeft = codeWidth;
-    const int quantityLeft = width - AmountWidth - CostWidth - QuantityWidth;
-    const int costLeft = quantityLeft + QuantityWidth;
-    const int amountLeft = costLeft + CostWidth;
-    const int nameWidth = quantityLeft - nameLeft;
 
     report::setTitledReportHeader(l.reportHeader, width, QStringLiteral("Inventory Opening Balances"));
     l.reportHeader.height = 1560;
@@ -85,50 +70,48 @@ report::Layout invOBLayout()
         int left, w;
         const char* caption;
         bool right;
-    } heads[] = {{"Label1", 0, codeWidth, "Item Code", false},
-                 {"Label2", nameLeft, nameWidth, "Item Name", false},
-                 {"Label3", quantityLeft, QuantityWidth, "Quantity", true},
-                 {"CLbl", costLeft, CostWidth, "", true},
-                 {"VLbl", amountLeft, AmountWidth, "", true}};
+    } heads[] = {{"Label1", 0, 1440, "Item Code", false},
+                 {"Label2", 1440, 3960, "Item Name", false},
+                 {"Label3", 5400, 1440, "Quantity", true},
+                 {"CLbl", 6840, 1440, "", true},
+                 {"VLbl", 8280, 1815, "", true}};
     for (const auto& h : heads)
         category.header.add(Control::label(QString::fromLatin1(h.name), {h.left, 420, h.w, 255},
                                            QString::fromLatin1(h.caption)))
             .withFont(bold)
             .aligned(h.right ? Align::Right : Align::Left);
     category.footer.height = 330;
-    category.footer.add(Control::label(QStringLiteral("Label4"), {nameLeft, 30, nameWidth, 255}, QStringLiteral("Totals")))
+    category.footer.add(Control::label(QStringLiteral("Label4"), {1440, 30, 3960, 255}, QStringLiteral("Totals")))
         .withFont(bold);
-    category.footer.add(Control::sum(QStringLiteral("Text8"), {quantityLeft, 30, QuantityWidth, 255},
-                                     QStringLiteral("StockIn"), AmountFormat))
+    category.footer.add(Control::sum(QStringLiteral("Text8"), {5400, 30, 1440, 255}, QStringLiteral("StockIn"),
+                                     AmountFormat))
         .withFont(bold)
         .aligned(Align::Right);
-    category.footer.add(Control::sum(QStringLiteral("Text9"), {amountLeft, 30, AmountWidth, 255},
-                                     QStringLiteral("ItemValue"), AmountFormat, report::ValueKind::Money))
+    category.footer.add(Control::sum(QStringLiteral("Text9"), {8280, 30, 1815, 255}, QStringLiteral("ItemValue"),
+                                     AmountFormat, report::ValueKind::Money))
         .withFont(bold)
         .aligned(Align::Right);
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, codeWidth, 255}, QStringLiteral("ItemCode")));
-    l.detail.add(Control::field(QStringLiteral("Text4"), {nameLeft, 0, nameWidth, 255}, QStringLiteral("ItemName")));
-    l.detail.add(Control::field(QStringLiteral("Text5"), {quantityLeft, 0, QuantityWidth, 255}, QStringLiteral("StockIn"),
-                                AmountFormat))
+    l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, 1440, 255}, QStringLiteral("ItemCode"))).widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Text4"), {1440, 0, 3960, 255}, QStringLiteral("ItemName")));
+    l.detail.add(Control::field(QStringLiteral("Text5"), {5400, 0, 1440, 255}, QStringLiteral("StockIn"), AmountFormat))
         .aligned(Align::Right);
-    l.detail.add(Control::moneyField(QStringLiteral("Text6"), {costLeft, 0, CostWidth, 255}, QStringLiteral("Rate"),
+    l.detail.add(Control::moneyField(QStringLiteral("Text6"), {6840, 0, 1440, 255}, QStringLiteral("Rate"),
                                      AmountFormat))
         .aligned(Align::Right);
-    l.detail.add(Control::moneyField(QStringLiteral("Text7"), {amountLeft, 0, AmountWidth, 255},
-                                     QStringLiteral("ItemValue"), AmountFormat))
+    l.detail.add(Control::moneyField(QStringLiteral("Text7"), {8280, 0, 1815, 255}, QStringLiteral("ItemValue"),
+                                     AmountFormat))
         .aligned(Align::Right);
 
     report::setPrintedByPageFooter(l.pageFooter, width, 2880);
 
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 400;
-    l.reportFooter.add(Control::label(QStringLiteral("TtlLbl"), {1440, 60, amountLeft - 1440, 255}, QString()))
-        .withFont(bold);
-    l.reportFooter.add(Control::sum(QStringLiteral("Text10"), {amountLeft, 60, AmountWidth, 255},
-                                    QStringLiteral("ItemValue"), AmountFormat, report::ValueKind::Money))
+    l.reportFooter.add(Control::label(QStringLiteral("TtlLbl"), {1440, 60, 6840, 255}, QString())).withFont(bold);
+    l.reportFooter.add(Control::sum(QStringLiteral("Text10"), {8280, 60, 1815, 255}, QStringLiteral("ItemValue"),
+                                    AmountFormat, report::ValueKind::Money))
         .withFont(bold)
         .aligned(Align::Right);
     return l;

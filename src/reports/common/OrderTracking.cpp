@@ -3,7 +3,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/report/DbSources.h"
-#include "platform/report/Engine.h"
 #include "platform/report/Formatting.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
@@ -14,7 +13,6 @@
 #include "reports/common/ItemCodeLookup.h"
 #include "reports/common/ReportCriteria.h"
 #include "reports/common/ReportForm.h"
-#include "shell/ItemTexts.h"
 #include "shell/Parent.h"
 #include "vouchers/common/LookupList.h"
 
@@ -98,6 +96,7 @@ report::Layout orderTrackLayout(const OrderTrackingSide& side)
 {
     using report::Align;
     using report::Control;
+    const int width = 13680;
     report::Layout l;
     l.name = side.layoutName;
     l.caption = side.layoutCaption;
@@ -105,7 +104,6 @@ report::Layout orderTrackLayout(const OrderTrackingSide& side)
     l.page.orientation = report::Orientation::Landscape;
     l.page.leftMargin = l.page.rightMargin = 1440;
     l.page.topMargin = l.page.bottomMargin = 720;
-    const int width = l.page.printableWidth();
     l.reportWidth = width;
     report::setTitledReportHeader(l.reportHeader, width, side.layoutTitle);
     if (report::Control* title = l.reportHeader.control(u"RptLbl"))
@@ -126,27 +124,16 @@ report::Layout orderTrackLayout(const OrderTrackingSide& side)
         report::ValueKind kind;
         Align align;
     };
-    // Columns 60 twips apart. The code column holds the widest code whole at the report's
-    // size; the party and the item's name share what the others leave, and wrap in it.
-    constexpr int Apart = 60;
-    const int codeWidth = report::oneLineWidth(shell::widestItemCode(), l.font);
-    const int shared = width - (1200 + 900 + codeWidth + 1140 + 1140 + 1080) - 7 * Apart;
-    const int partyWidth = shared / 2;
-    const int nameWidth = shared - partyWidth;
-    Column columns[] = {
+    const Column columns[] = {
         {0, 1200, "Order No.", side.numberColumn.toLower(), {}, report::ValueKind::Auto, Align::Left},
-        {0, 900, "Date", QStringLiteral("trandate"), QStringLiteral("dd-MM-yy"), report::ValueKind::Date, Align::Center},
-        {0, partyWidth, "Party", QStringLiteral("text1"), {}, report::ValueKind::Auto, Align::Left},
-        {0, codeWidth, "Item Code", QStringLiteral("itemcode"), {}, report::ValueKind::Auto, Align::Left},
-        {0, nameWidth, "Item Name", QStringLiteral("itemname"), {}, report::ValueKind::Auto, Align::Left},
-        {0, 1140, "Qty Ordered", QStringLiteral("qtyorder"), {}, report::ValueKind::Auto, Align::Right},
-        {0, 1140, "Qty Supplied", QStringLiteral("qtyout"), {}, report::ValueKind::Auto, Align::Right},
-        {0, 1080, "Balance", QStringLiteral("bal"), QStringLiteral("0;(0)"), report::ValueKind::Auto, Align::Right},
+        {1260, 900, "Date", QStringLiteral("trandate"), QStringLiteral("dd-MM-yy"), report::ValueKind::Date, Align::Center},
+        {2220, 3000, "Party", QStringLiteral("text1"), {}, report::ValueKind::Auto, Align::Left},
+        {5280, 1500, "Item Code", QStringLiteral("itemcode"), {}, report::ValueKind::Auto, Align::Left},
+        {6840, 3300, "Item Name", QStringLiteral("itemname"), {}, report::ValueKind::Auto, Align::Left},
+        {10200, 1140, "Qty Ordered", QStringLiteral("qtyorder"), {}, report::ValueKind::Auto, Align::Right},
+        {11400, 1140, "Qty Supplied", QStringLiteral("qtyout"), {}, report::ValueKind::Auto, Align::Right},
+        {12600, 1080, "Balance", QStringLiteral("bal"), QStringLiteral("0;(0)"), report::ValueKind::Auto, Align::Right},
     };
-    for (int left = 0; Column& c : columns) {
-        c.left = left;
-        left += c.width + Apart;
-    }
     int n = 0;
     for (const Column& c : columns) {
         ++n;
@@ -155,12 +142,17 @@ report::Layout orderTrackLayout(const OrderTrackingSide& side)
                                 QString::fromLatin1(c.caption)))
             .withFont({QStringLiteral("Arial"), 8.25, true})
             .aligned(c.align);
-        l.detail.add(Control::field(QStringLiteral("Field%1").arg(n), {c.left, 0, c.width, 255}, c.field, c.format, c.kind))
-            .aligned(c.align);
+        Control& field = l.detail.add(Control::field(QStringLiteral("Field%1").arg(n), {c.left, 0, c.width, 255}, c.field,
+                                                     c.format, c.kind));
+        field.aligned(c.align);
+        if (c.field == QLatin1String("itemcode"))
+            field.widestWhole();
     }
     report::setPrintedByPageFooter(l.pageFooter, width, 2880);
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 0;
+    // Drawn narrower than the landscape sheet: spread across it, each column keeping its share.
+    report::spanPrintableWidth(l);
     return l;
 }
 
@@ -203,7 +195,7 @@ OrderTracking::OrderTracking(shell::Parent& parent, const OrderTrackingSide& sid
     grid->addWidget(OrderList, 1, 1, 1, 2);
 
     POOpt[2] = criterionBox(QStringLiteral("Inventory Item"), 2, this);
-    ICode = ui::textBox(QStringLiteral("ICode"), shell::ItemCodeLength, this);
+    ICode = ui::textBox(QStringLiteral("ICode"), 25, this);
     ICode->setFixedWidth(90);
     IName = new QLineEdit(this);
     IName->setObjectName(QStringLiteral("IName"));
