@@ -419,3 +419,37 @@ TEST(LayoutFitTest, FindsValuesThatDoNotStandUnderTheirHeading)
 }
 
 } // namespace
+
+namespace {
+
+// A code column sized to its codes is drawn for ordinary codes: one drawn as wide as the
+// longest code narrows the name beside it on every row, which the check reports; one drawn
+// narrow leaves every column where it is drawn while the codes are short.
+TEST(LayoutFitTest, FindsACodeColumnDrawnForTheLongestCode)
+{
+    const auto layoutOf = [](int codeWidth) {
+        Layout l;
+        l.name = QStringLiteral("Stock");
+        l.pageHeader.name = QStringLiteral("Head");
+        l.pageHeader.height = 300;
+        l.pageHeader.add(Control::label(QStringLiteral("CodeHead"), {0, 0, codeWidth, 255}, QStringLiteral("Item Code")));
+        l.pageHeader.add(Control::label(QStringLiteral("NameHead"), {codeWidth, 0, 8000 - codeWidth, 255},
+                                        QStringLiteral("Item Name")));
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 270;
+        l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, codeWidth, 255}, QStringLiteral("itemcode")))
+            .widestWhole();
+        l.detail.add(Control::field(QStringLiteral("Name"), {codeWidth, 0, 8000 - codeWidth, 255},
+                                    QStringLiteral("itemname")))
+            .growing();
+        return l;
+    };
+    const int longest = oneLineWidth(QString(25, QLatin1Char('W')), FontSpec{});
+    EXPECT_EQ(fixtures::shortCodeFaults(layoutOf(1440)), QString());
+    EXPECT_EQ(fixtures::shortCodeFaults(layoutOf(longest)),
+              QStringLiteral("Stock: Rows/Code is drawn as wide as the longest code, narrowing its neighbour for every row"));
+    // Drawn narrow, it still prints the longest code whole beside the name's heading.
+    EXPECT_EQ(fixtures::layoutFitFaults(layoutOf(1440)), QString());
+}
+
+} // namespace
