@@ -1153,7 +1153,7 @@ Layout sizedToData(Layout layout, const DataSource* data)
                         continue;
                     if (span(c) == std::pair(left, right))
                         c.rect.setWidth(c.rect.width() + extra);
-                    else if (span(c) == std::pair(start, end))
+                    else if (c.rect.left() == start && span(c).second >= end) // the name, or a title over it and on
                         c.rect.adjust(extra, 0, 0, 0);
                 }
         }

@@ -70,10 +70,11 @@ int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align:
 // `data` needs (oneLineWidth, in the field's own font and alignment), and never narrower than
 // drawn: a column of codes prints every code whole at its own size, however long the codes a
 // book holds. The room comes from the column to its right: what stands over the field's span
-// in any section (its heading) widens with it, and what spans the neighbouring field of its
-// section (the name and its heading) moves right and narrows by as much, but never below the
-// widest of that column's label captions; where the neighbour cannot give that much, the field
-// takes what it can. render() and Pagination apply it first; a layout over short codes prints
+// in any section (its heading) widens with it, and what starts where the neighbouring field of
+// its section starts and reaches at least as far (the name, its heading, a group's title over
+// it) moves its left edge right by as much, leaving the neighbour no narrower than the widest
+// of its label captions; where the neighbour cannot give that much, the field takes what it
+// can. render() and Pagination apply it first; a layout over short codes prints
 // as drawn. A source read a step at a time (readsInOrder) is not read ahead for it.
 Layout sizedToData(Layout layout, const DataSource* data);
 

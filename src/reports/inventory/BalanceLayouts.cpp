@@ -52,9 +52,10 @@ struct Column {
 
 // The columns, left to right, across `band`, each as wide as its widest value needs: a
 // quantity column its sums, which add many items' quantities, and the balance columns sums of
-// balances, down to 7 pt in the footers. The code column holds the widest code whole at the
-// lines' size, the unit column the widest unit, its heading and values starting together a gap
-// (6 pt) after the figures before it; the name takes what is left and wraps.
+// balances, down to 7 pt in the footers. The code column is drawn for ordinary codes and
+// widens as printed to the longest code it holds (the name giving the room), the unit column
+// holds the widest unit, its heading and values starting together a gap (6 pt) after the
+// figures before it; the name takes what is left and wraps.
 std::vector<Column> columnsOf(bool values, int band, const FontSpec& line)
 {
     struct Cell {
@@ -69,8 +70,7 @@ std::vector<Column> columnsOf(bool values, int band, const FontSpec& line)
     constexpr int Balance = 1600;
     constexpr int Quantity = 1480;
     std::vector<Cell> cells = {
-        {"Item Code", "Label1", "ItemCode", report::oneLineWidth(shell::widestItemCode(), line, Align::Center),
-         Align::Center, false},
+        {"Item Code", "Label1", "ItemCode", values ? 1800 : 2100, Align::Center, false},
         {"Item Name", "Label2", "ItemName", 0, Align::Left, false},
         {"Opening Balance", "Label3", "OpBal", Balance, Align::Right, true},
         {"Qty In", "Label4", "QtyIn", Quantity, Align::Right, true},
@@ -187,6 +187,8 @@ void detail(report::Section& s, const std::vector<Column>& columns, int height)
         control.withFont(f).aligned(c.align);
         if (field == QLatin1String("ItemName"))
             control.growing();
+        if (field == QLatin1String("ItemCode"))
+            control.widestWhole();
     }
 }
 
