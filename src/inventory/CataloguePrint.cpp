@@ -79,15 +79,17 @@ report::Group& addSubCategoryGroup(report::Layout& l)
 }
 
 // One label, its top-left corner at (left, top) of the detail band: the item code as Code 39
-// bars, then the code, the name and the price text.
+// bars, then the code, the name and the price text. The code's line is in the narrow face, so
+// that the longest code a user can type stands whole on it at a size still read with ease.
 void addLabel(report::Section& detail, int index, int left, int top, int width)
 {
     const QString n = QString::number(index);
     const FontSpec small{Arial, 8.25};
+    const FontSpec narrow{QStringLiteral("Arial Narrow"), 8};
     detail.add(Control::field(QStringLiteral("BarCode") + n, {left, top, width, 420}, QStringLiteral("itembarcode")))
         .withFont({QString::fromLatin1(report::BarcodeFace), 26.25});
     detail.add(Control::field(QStringLiteral("ItemCode") + n, {left, top + 420, width, 240}, QStringLiteral("itemcode")))
-        .withFont(small);
+        .withFont(narrow);
     detail.add(Control::field(QStringLiteral("ItemName") + n, {left, top + 660, width, 240}, QStringLiteral("itemname")))
         .withFont(small);
     detail.add(Control::field(QStringLiteral("SPrice") + n, {left, top + 900, width, 240}, QStringLiteral("SPrice")))
@@ -176,7 +178,7 @@ report::Layout stockList1Layout()
         .withFont({Arial, 9, true});
     addSubCategoryGroup(l);
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode")));
+    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode"))).widestWhole();
     l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 7776, 255}, QStringLiteral("itemname")));
     return l;
 }
@@ -192,7 +194,7 @@ report::Layout stockList2Layout()
     sub.header.add(Control::label(QStringLiteral("Label2"), {7344, 30, 720, 255}, QStringLiteral("Price"))).withFont(bold);
     sub.header.add(Control::label(QStringLiteral("Label3"), {8064, 30, 576, 255}, QStringLiteral("Rs."))).withFont(bold);
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode")));
+    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode"))).widestWhole();
     l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 5760, 255}, QStringLiteral("itemname")));
     l.detail.add(Control::label(QStringLiteral("CurrLbl"), {7344, 0, 576, 255}, QString()));
     l.detail.add(Control::moneyField(QStringLiteral("Text7"), {7920, 0, 1584, 255}, QStringLiteral("Sellingprice"),
@@ -219,7 +221,7 @@ report::Layout stockList3Layout()
     brand.header.add(Control::label(QStringLiteral("CurrLbl"), {8880, 60, 495, 255}, QString())).withFont(bold);
     brand.footer.height = 0;
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode")));
+    l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode"))).widestWhole();
     l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 5616, 255}, QStringLiteral("itemname")));
     l.detail.add(Control::moneyField(QStringLiteral("Text7"), {7200, 0, 2175, 255}, QStringLiteral("Sellingprice"),
                                      PriceFormat))

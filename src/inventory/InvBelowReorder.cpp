@@ -171,9 +171,9 @@ report::Layout invBelowReorderRepLayout()
         .withFont(bold);
     category.header.add(Control::field(QStringLiteral("Text2"), {1440, 60, 7200, 255}, QStringLiteral("catname")))
         .withFont(bold);
-    category.header.add(Control::label(QStringLiteral("Label1"), {0, 420, 2100, 255}, QStringLiteral("Item Code")))
+    category.header.add(Control::label(QStringLiteral("Label1"), {0, 420, 1440, 255}, QStringLiteral("Item Code")))
         .withFont(bold);
-    category.header.add(Control::label(QStringLiteral("Label2"), {2100, 420, 4140, 255}, QStringLiteral("Item Name")))
+    category.header.add(Control::label(QStringLiteral("Label2"), {1440, 420, 4800, 255}, QStringLiteral("Item Name")))
         .withFont(bold);
     category.header.add(Control::label(QStringLiteral("Label3"), {6240, 420, 960, 255}, QStringLiteral("Unit")))
         .withFont(bold);
@@ -189,8 +189,8 @@ report::Layout invBelowReorderRepLayout()
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, 2100, 255}, QStringLiteral("itemcode")));
-    l.detail.add(Control::field(QStringLiteral("Text4"), {2100, 0, 4140, 255}, QStringLiteral("itemname")));
+    l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, 1440, 255}, QStringLiteral("itemcode"))).widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Text4"), {1440, 0, 4800, 255}, QStringLiteral("itemname")));
     l.detail.add(Control::field(QStringLiteral("Text5"), {6240, 0, 960, 255}, QStringLiteral("unit")));
     l.detail.add(Control::field(QStringLiteral("Text6"), {7200, 0, 1440, 255}, QStringLiteral("reorderlevel"),
                                 PrintFormat))

@@ -70,8 +70,8 @@ report::Layout invOBLayout()
         int left, w;
         const char* caption;
         bool right;
-    } heads[] = {{"Label1", 0, 2100, "Item Code", false},
-                 {"Label2", 2100, 3300, "Item Name", false},
+    } heads[] = {{"Label1", 0, 1440, "Item Code", false},
+                 {"Label2", 1440, 3960, "Item Name", false},
                  {"Label3", 5400, 1440, "Quantity", true},
                  {"CLbl", 6840, 1440, "", true},
                  {"VLbl", 8280, 1815, "", true}};
@@ -81,7 +81,7 @@ report::Layout invOBLayout()
             .withFont(bold)
             .aligned(h.right ? Align::Right : Align::Left);
     category.footer.height = 330;
-    category.footer.add(Control::label(QStringLiteral("Label4"), {2100, 30, 3300, 255}, QStringLiteral("Totals")))
+    category.footer.add(Control::label(QStringLiteral("Label4"), {1440, 30, 3960, 255}, QStringLiteral("Totals")))
         .withFont(bold);
     category.footer.add(Control::sum(QStringLiteral("Text8"), {5400, 30, 1440, 255}, QStringLiteral("StockIn"),
                                      AmountFormat))
@@ -94,8 +94,8 @@ report::Layout invOBLayout()
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, 2100, 255}, QStringLiteral("ItemCode")));
-    l.detail.add(Control::field(QStringLiteral("Text4"), {2100, 0, 3300, 255}, QStringLiteral("ItemName")));
+    l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, 1440, 255}, QStringLiteral("ItemCode"))).widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Text4"), {1440, 0, 3960, 255}, QStringLiteral("ItemName")));
     l.detail.add(Control::field(QStringLiteral("Text5"), {5400, 0, 1440, 255}, QStringLiteral("StockIn"), AmountFormat))
         .aligned(Align::Right);
     l.detail.add(Control::moneyField(QStringLiteral("Text6"), {6840, 0, 1440, 255}, QStringLiteral("Rate"),

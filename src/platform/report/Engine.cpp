@@ -57,6 +57,15 @@ int insideGap(const FontSpec& font)
     return int(std::lround(font.pointSize * TwipsPerPoint / 4));
 }
 
+} // namespace
+
+int oneLineWidth(const QString& text, const FontSpec& font, Align align)
+{
+    return int(std::ceil(textWidth(text, font))) + insideGap(font) * (align == Align::Center ? 2 : 1);
+}
+
+namespace {
+
 // A collapsing line prints no value when it is empty or holds only its caption ("Tel: ").
 bool printsNoValue(const QString& text)
 {
@@ -1085,15 +1094,80 @@ private:
     bool pendingBreak_ = false;
 };
 
+// The widest of `column`'s values in `source` and in the chapters the groups read, formatted
+// as `c` prints them, measured as one line in `font`.
+int widestValue(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups)
+{
+    int widest = 0;
+    const int col = source->columnIndex(c.column);
+    for (int r = 0; source->hasRow(r); ++r) {
+        if (col >= 0) {
+            const QVariant v = source->value(r, col);
+            if (!v.isNull())
+                widest = std::max(widest, oneLineWidth(formatValue(v, c.valueKind, c.format), font, c.align));
+        }
+        for (const Group& g : groups)
+            if (!g.chapter.isEmpty())
+                if (const auto child = source->chapter(r, g.chapter))
+                    widest = std::max(widest, widestValue(child.get(), c, font, groups));
+    }
+    return widest;
+}
+
 } // namespace
+
+Layout sizedToData(Layout layout, const DataSource* data)
+{
+    if (!data || data->readsInOrder())
+        return layout;
+    const auto span = [](const Control& c) { return std::pair(c.rect.left(), c.rect.left() + c.rect.width()); };
+    for (Section* s : layout.sections())
+        for (const Control& field : s->controls) {
+            if (!field.sizedToWidest || field.kind != ControlKind::Field || field.column.isEmpty())
+                continue;
+            const auto [left, right] = span(field);
+            const int need = widestValue(data, field, field.fontSet ? field.font : layout.font, layout.groups);
+            if (need <= right - left)
+                continue;
+            // The neighbouring column: the nearest field to the right in the same band.
+            const Control* neighbour = nullptr;
+            for (const Control& n : s->controls)
+                if (n.kind == ControlKind::Field && n.rect.left() >= right
+                    && (!neighbour || n.rect.left() < neighbour->rect.left()))
+                    neighbour = &n;
+            if (!neighbour)
+                continue;
+            const auto [start, end] = span(*neighbour);
+            // The neighbouring column keeps room for its heading.
+            int floor = 0;
+            for (const Section* t : layout.sections())
+                for (const Control& c : t->controls)
+                    if (c.kind == ControlKind::Label && span(c) == std::pair(start, end))
+                        floor = std::max(floor, oneLineWidth(c.caption, c.fontSet ? c.font : layout.font, c.align));
+            const int extra = std::min(need - (right - left), end - start - floor);
+            if (extra <= 0)
+                continue;
+            for (Section* t : layout.sections())
+                for (Control& c : t->controls) {
+                    if (c.kind == ControlKind::Line)
+                        continue;
+                    if (span(c) == std::pair(left, right))
+                        c.rect.setWidth(c.rect.width() + extra);
+                    else if (c.rect.left() == start && span(c).second >= end) // the name, or a title over it and on
+                        c.rect.adjust(extra, 0, 0, 0);
+                }
+        }
+    return layout;
+}
 
 Document render(const Layout& layout, const DataSource* data)
 {
-    return Paginator(layout, data).run();
+    const Layout sized = sizedToData(layout, data);
+    return Paginator(sized, data).run();
 }
 
 struct Pagination::Impl {
-    Impl(Layout l, const DataSource* data) : layout(std::move(l)), pages(layout, data) {}
+    Impl(Layout l, const DataSource* data) : layout(sizedToData(std::move(l), data)), pages(layout, data) {}
     Layout layout;
     Paginator pages;
     bool begun = false;

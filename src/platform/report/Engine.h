@@ -61,6 +61,23 @@ namespace report {
 // group has neither key columns nor a chapter.
 Document render(const Layout& layout, const DataSource* data);
 
+// The width a text field needs to print `text` on one line at its font's own size, with the
+// gap a text keeps inside its box (at both sides when centred): how wide to draw a column of
+// codes so that its widest code is neither made smaller nor broken, nor takes a neighbour's room.
+int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align::Left);
+
+// `layout` with its fields marked sizedToWidest as wide as the widest of their values in
+// `data` needs (oneLineWidth, in the field's own font and alignment), and never narrower than
+// drawn: a column of codes prints every code whole at its own size, however long the codes a
+// book holds. The room comes from the column to its right: what stands over the field's span
+// in any section (its heading) widens with it, and what starts where the neighbouring field of
+// its section starts and reaches at least as far (the name, its heading, a group's title over
+// it) moves its left edge right by as much, leaving the neighbour no narrower than the widest
+// of its label captions; where the neighbour cannot give that much, the field takes what it
+// can. render() and Pagination apply it first; a layout over short codes prints
+// as drawn. A source read a step at a time (readsInOrder) is not read ahead for it.
+Layout sizedToData(Layout layout, const DataSource* data);
+
 // The same pages laid out a few at a time, as a preview asks for them: page N is laid out
 // when asked, so a long report shows its first page without waiting for its last. The pages
 // are those render() makes, page for page; "%P" is filled in only once the last page is laid

@@ -12,6 +12,7 @@ QString installedFamily(const QString& face)
 {
     static const QHash<QString, QString> map{
         {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("arial narrow"), QStringLiteral("Liberation Sans Narrow")},
         {QStringLiteral("tahoma"), QStringLiteral("Liberation Sans")},
         {QStringLiteral("verdana"), QStringLiteral("Liberation Sans")},
         {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},

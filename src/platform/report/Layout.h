@@ -61,6 +61,8 @@ struct Control {
     // has no telephone or e-mail).
     bool collapseWhenEmpty = false;
     bool visible = true;
+    // A field of one-word values (item codes) as wide as its widest value needs: see sizedToData().
+    bool sizedToWidest = false;
     QImage image;
 
     static Control label(const QString& name, QRect rect, const QString& caption);
@@ -82,6 +84,7 @@ struct Control {
     Control& growing() { canGrow = true; return *this; }
     Control& collapsing() { collapseWhenEmpty = true; return *this; }
     Control& filled(QColor c) { backColour = c; return *this; }
+    Control& widestWhole() { sizedToWidest = true; return *this; }
 };
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };

@@ -2,6 +2,8 @@
 
 #include "reports/common/ReportRules.h"
 
+#include <algorithm>
+
 namespace reports {
 
 namespace {
@@ -87,8 +89,9 @@ void balanceLine(report::Section& s, int top, int height, double size, Col balan
     s.add(Control::moneyField(QStringLiteral("TBalance"), at(balance, top, height), QStringLiteral("TBalance"), Amount))
         .withFont(font(size, true, false))
         .aligned(Align::Right);
+    // The side ("Credit") beside the largest balance at a heading's size has room for 9 pt.
     s.add(Control::field(QStringLiteral("TStatus"), at(side, top, height), QStringLiteral("TStatus")))
-        .withFont(font(size, true, false))
+        .withFont(font(std::min(size, 9.0), true, false))
         .aligned(Align::Center);
 }
 

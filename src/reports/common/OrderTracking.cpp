@@ -128,8 +128,8 @@ report::Layout orderTrackLayout(const OrderTrackingSide& side)
         {0, 1200, "Order No.", side.numberColumn.toLower(), {}, report::ValueKind::Auto, Align::Left},
         {1260, 900, "Date", QStringLiteral("trandate"), QStringLiteral("dd-MM-yy"), report::ValueKind::Date, Align::Center},
         {2220, 3000, "Party", QStringLiteral("text1"), {}, report::ValueKind::Auto, Align::Left},
-        {5280, 2000, "Item Code", QStringLiteral("itemcode"), {}, report::ValueKind::Auto, Align::Left},
-        {7340, 2800, "Item Name", QStringLiteral("itemname"), {}, report::ValueKind::Auto, Align::Left},
+        {5280, 1500, "Item Code", QStringLiteral("itemcode"), {}, report::ValueKind::Auto, Align::Left},
+        {6840, 3300, "Item Name", QStringLiteral("itemname"), {}, report::ValueKind::Auto, Align::Left},
         {10200, 1140, "Qty Ordered", QStringLiteral("qtyorder"), {}, report::ValueKind::Auto, Align::Right},
         {11400, 1140, "Qty Supplied", QStringLiteral("qtyout"), {}, report::ValueKind::Auto, Align::Right},
         {12600, 1080, "Balance", QStringLiteral("bal"), QStringLiteral("0;(0)"), report::ValueKind::Auto, Align::Right},
@@ -142,8 +142,11 @@ report::Layout orderTrackLayout(const OrderTrackingSide& side)
                                 QString::fromLatin1(c.caption)))
             .withFont({QStringLiteral("Arial"), 8.25, true})
             .aligned(c.align);
-        l.detail.add(Control::field(QStringLiteral("Field%1").arg(n), {c.left, 0, c.width, 255}, c.field, c.format, c.kind))
-            .aligned(c.align);
+        Control& field = l.detail.add(Control::field(QStringLiteral("Field%1").arg(n), {c.left, 0, c.width, 255}, c.field,
+                                                     c.format, c.kind));
+        field.aligned(c.align);
+        if (c.field == QLatin1String("itemcode"))
+            field.widestWhole();
     }
     report::setPrintedByPageFooter(l.pageFooter, width, 2880);
     l.reportFooter.name = QStringLiteral("Section5");

@@ -2,8 +2,10 @@
 
 #include "platform/db/Value.h"
 #include "platform/report/DbSources.h"
+#include "platform/report/Engine.h"
 #include "reports/common/ComputedColumn.h"
 #include "reports/common/ReportRules.h"
+#include "shell/ItemTexts.h"
 
 #include <stdexcept>
 #include <vector>
@@ -19,8 +21,6 @@ using report::ValueKind;
 
 const QColor Grey(224, 224, 224);
 const QString Amount = QStringLiteral("#,##0.00;(#,##0.00)");
-constexpr int NarrowWidth = 10080;
-constexpr int WideWidth = 12960;
 
 FontSpec arial(double size, bool bold, bool italic)
 {
@@ -50,12 +50,13 @@ struct Column {
     bool summed;
 };
 
-// The columns, left to right, each as wide as its widest value needs: a quantity column its
-// sums, which add many items' quantities, and the balance columns sums of balances, down to
-// 7 pt in the footers. The code column takes the longest code (25 characters) whole, the
-// unit column the widest unit, its heading and values starting together a gap (6 pt) after
-// the figures before it; the name takes what is left and wraps.
-std::vector<Column> columnsOf(bool values)
+// The columns, left to right, across `band`, each as wide as its widest value needs: a
+// quantity column its sums, which add many items' quantities, and the balance columns sums of
+// balances, down to 7 pt in the footers. The code column is drawn for ordinary codes and
+// widens as printed to the longest code it holds (the name giving the room), the unit column
+// holds the widest unit, its heading and values starting together a gap (6 pt) after the
+// figures before it; the name takes what is left and wraps.
+std::vector<Column> columnsOf(bool values, int band, const FontSpec& line)
 {
     struct Cell {
         const char* heading;
@@ -65,27 +66,26 @@ std::vector<Column> columnsOf(bool values)
         Align align;
         bool summed;
     };
-    const int balance = values ? 1600 : 1500;
-    const int quantity = values ? 1480 : 1440;
+    constexpr int Gap = 120;
+    constexpr int Balance = 1600;
+    constexpr int Quantity = 1480;
     std::vector<Cell> cells = {
         {"Item Code", "Label1", "ItemCode", values ? 1800 : 2100, Align::Center, false},
         {"Item Name", "Label2", "ItemName", 0, Align::Left, false},
-        {"Opening Balance", "Label3", "OpBal", balance, Align::Right, true},
-        {"Qty In", "Label4", "QtyIn", quantity, Align::Right, true},
-        {"Qty Out", "Label5", "QtyOut", quantity, Align::Right, true},
-        {"Closing Balance", "Label6", "ClBal", balance, Align::Right, true},
-        {"Unit", "Label9", "Unit", 880, Align::Left, false},
+        {"Opening Balance", "Label3", "OpBal", Balance, Align::Right, true},
+        {"Qty In", "Label4", "QtyIn", Quantity, Align::Right, true},
+        {"Qty Out", "Label5", "QtyOut", Quantity, Align::Right, true},
+        {"Closing Balance", "Label6", "ClBal", Balance, Align::Right, true},
+        {"Unit", "Label9", "Unit", Gap + report::oneLineWidth(shell::widestUnit(), line), Align::Left, false},
     };
     if (values) {
-        cells.push_back({"Cost", "CLbl", "ValuationCost2", 1200, Align::Right, false});
-        cells.push_back({"Value", "VLbl", "ItemValues", 1480, Align::Right, true});
+        cells.push_back({"Cost", "CLbl", "ValuationCost2", 1300, Align::Right, false});
+        cells.push_back({"Value", "VLbl", "ItemValues", Quantity, Align::Right, true});
     }
     int fixed = 0;
     for (const Cell& c : cells)
         fixed += c.width;
-    const int band = values ? WideWidth : NarrowWidth;
     std::vector<Column> columns;
-    constexpr int Gap = 120;
     int left = 0;
     Align before = Align::Left;
     for (const Cell& c : cells) {
@@ -153,18 +153,18 @@ void reportHeader(report::Section& s, int width, bool grouped)
         .aligned(Align::Right);
 }
 
-void pageFooter(report::Section& s, int width, bool values)
+void pageFooter(report::Section& s, int width)
 {
     s.name = QStringLiteral("Section3");
     s.height = 384;
     const FontSpec f = arial(8.25, false, true);
     s.add(Control::line(QStringLiteral("Line1"), 0, 144, width, 144));
     s.add(Control::label(QStringLiteral("Label7"), {0, 144, 1725, 240}, QStringLiteral("Date %d"))).withFont(f);
-    s.add(Control::label(QStringLiteral("Label8"), {values ? 5472 : 4032, 144, 2010, 240},
+    s.add(Control::label(QStringLiteral("Label8"), {(width - 2010) / 2, 144, 2010, 240},
                          QStringLiteral("Page  %p  of  %P")))
         .withFont(f)
         .aligned(Align::Center);
-    const int byLeft = values ? 8640 : 6192;
+    const int byLeft = width * 2 / 3;
     s.add(Control::label(QStringLiteral("PrintByLbl"), {byLeft, 144, width - byLeft, 240}, QString()))
         .withFont(f)
         .aligned(Align::Right)
@@ -187,6 +187,8 @@ void detail(report::Section& s, const std::vector<Column>& columns, int height)
         control.withFont(f).aligned(c.align);
         if (field == QLatin1String("ItemName"))
             control.growing();
+        if (field == QLatin1String("ItemCode"))
+            control.widestWhole();
     }
 }
 
@@ -203,21 +205,23 @@ report::Layout stockBalanceLayout(BalanceLayout which)
 {
     const bool values = hasValues(which);
     const bool grouped = isGrouped(which);
-    const int width = values ? WideWidth : NarrowWidth;
-    const std::vector<Column> columns = columnsOf(values);
+
+    report::Layout l;
+    // Landscape, quantities as well as values: the widest code beside four figures, the unit
+    // and a name would leave a portrait sheet no room for the name.
+    l.page.orientation = report::Orientation::Landscape;
+    l.page.leftMargin = l.page.rightMargin = 720;
+    l.page.topMargin = l.page.bottomMargin = 720;
+    const int width = l.page.printableWidth();
+    const std::vector<Column> columns = columnsOf(values, width, arial(8.25, false, false));
     const Column& code = columnOf(columns, "ItemCode");
     const Column& name = columnOf(columns, "ItemName");
 
-    report::Layout l;
     l.name = QString::fromLatin1(which == BalanceLayout::Quantities     ? "StockBalRpt"
                                  : which == BalanceLayout::Values       ? "StockBalRpt2"
                                  : which == BalanceLayout::RangeQuantities ? "StockBalRptRange"
                                                                            : "StockBalRptRange2");
     l.caption = QStringLiteral("Inventory Balances");
-    if (values)
-        l.page.orientation = report::Orientation::Landscape;
-    l.page.leftMargin = l.page.rightMargin = 720;
-    l.page.topMargin = l.page.bottomMargin = 720;
     l.reportWidth = width;
     l.font = arial(8.25, false, false);
     reportHeader(l.reportHeader, width, grouped);
@@ -291,10 +295,7 @@ report::Layout stockBalanceLayout(BalanceLayout which)
             .aligned(Align::Right);
         addSums(l.reportFooter, columns, 144, arial(9, true, false), QStringLiteral("Function"));
     }
-    pageFooter(l.pageFooter, width, values);
-    // Drawn narrower than the sheet (the values on a landscape one): spread across it, each
-    // column keeping its share.
-    report::spanPrintableWidth(l);
+    pageFooter(l.pageFooter, width);
     return l;
 }
 

@@ -61,7 +61,7 @@ report::Layout itemProfitsLayout()
         // The code's column holds a 20-character code, the name gives it the room; it gives the
         // unit column room for the widest unit as well.
         {"Doc", 0, 1872, "Item Code", Align::Center},
-        {"Label1", 1872, 3309, "Item Name", Align::Left},
+        {"Label1", 1872, 3312, "Item Name", Align::Left},
         {"Label10", 5328, 1290, "Quantity", Align::Right},
         // Their texts end with the currency symbol, written as the layout starts.
         {"Label2", 7488, 1440, "", Align::Right},
@@ -79,7 +79,8 @@ report::Layout itemProfitsLayout()
     const FontSpec line = arial(9, false, false);
     l.detail.add(Control::field(QStringLiteral("itemcode"), {0, 0, 1872, 285}, QStringLiteral("itemcode")))
         .withFont(line)
-        .aligned(Align::Center);
+        .aligned(Align::Center)
+        .widestWhole();
     l.detail.add(Control::field(QStringLiteral("itemname"), {1872, 0, 3312, 285}, QStringLiteral("itemname")))
         .withFont(line);
     l.detail.add(Control::field(QStringLiteral("unit"), {6624, 0, 864, 285}, QStringLiteral("unit")))

@@ -372,6 +372,9 @@ report::Layout salePurchItemsLayout(TradeSide side)
     report::Layout l;
     l.name = QStringLiteral("SalePurchItems");
     l.caption = titleOf(side);
+    // Across the sheet: beside five figures at their widest, a portrait sheet leaves the
+    // longest code and the name's heading no room to stand whole side by side.
+    l.page.orientation = report::Orientation::Landscape;
     l.page.leftMargin = l.page.rightMargin = 500;
     l.page.topMargin = l.page.bottomMargin = 300;
     l.reportWidth = Width;
@@ -442,7 +445,8 @@ report::Layout salePurchItemsLayout(TradeSide side)
     const FontSpec line = arial(9, false, false);
     l.detail.add(Control::field(QStringLiteral("Text1"), at(CodeCol, 0, 288), QStringLiteral("itemcode")))
         .withFont(line)
-        .aligned(Align::Center);
+        .aligned(Align::Center)
+        .widestWhole();
     l.detail.add(Control::field(QStringLiteral("Text2"), at(NameCol, 0, 288), QStringLiteral("itemname"))).withFont(line);
 
     report::Section& sf = subCategory.footer;
@@ -487,6 +491,8 @@ report::Layout salePurchItemsLayout(TradeSide side)
                                     report::ValueKind::Money))
         .withFont(arial(9.75, true, false))
         .aligned(Align::Right);
+    // Drawn for the portrait sheet: spread across the landscape one, each column keeping its share.
+    report::spanPrintableWidth(l);
     return l;
 }
 

@@ -726,6 +726,95 @@ TEST_F(EngineTest, CodesBreakAtTheirSeparatorsOrPrintSmaller)
     EXPECT_LE(textWidth(QStringLiteral("0012345678"), printed), piece * 0.9);
 }
 
+// A column drawn as wide as oneLineWidth says prints its widest code whole at its own size,
+// however it is aligned, and leaves the text beside it where it stands; a twip narrower and
+// the code is made smaller or takes the neighbour's room.
+TEST_F(EngineTest, AColumnAsWideAsItsWidestCodeNeedsPrintsItWholeAtItsSize)
+{
+    const QString code(25, QLatin1Char('W'));
+    for (const Align align : {Align::Left, Align::Center, Align::Right})
+        for (const FontSpec& font : {FontSpec{}, FontSpec{QStringLiteral("Arial"), 9, true}}) {
+            const int width = oneLineWidth(code, font, align);
+            for (const int w : {width, width - 1}) {
+                SCOPED_TRACE(QStringLiteral("%1 twips, %2 pt, align %3").arg(w).arg(font.pointSize).arg(int(align)).toStdString());
+                Layout l;
+                l.detail.name = QStringLiteral("Rows");
+                l.detail.height = 300;
+                l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, w, 255}, QStringLiteral("code")))
+                    .withFont(font)
+                    .aligned(align);
+                l.detail.add(Control::field(QStringLiteral("Name"), {w, 0, 4000, 255}, QStringLiteral("name")))
+                    .growing();
+                MemorySource data({"code", "name"});
+                data.addRow({code, QStringLiteral("Wasim Brothers Wholesale Traders & General Order Suppliers")});
+                const Document d = render(l, &data);
+                const TextRun& printed = d.pages[0].texts[0];
+                ASSERT_EQ(printed.text, code);
+                const bool whole = printed.font.pointSize == font.pointSize && d.pages[0].texts[1].rect.left() == 1440 + w;
+                EXPECT_EQ(whole, w == width);
+            }
+        }
+}
+
+// A code column sized to its widest value takes, as the report starts, what its longest code
+// needs from the name column beside it (the headings over both move with them), never more,
+// and nothing while the codes are short; the name keeps room for its heading.
+TEST_F(EngineTest, ACodeColumnSizedToItsWidestValueTakesWhatItNeedsFromTheNameBesideIt)
+{
+    const FontSpec font;
+    const FontSpec bold{QStringLiteral("Arial"), 8.25, true};
+    const QString name = QStringLiteral("Wasim Brothers Wholesale Traders & General Order Suppliers");
+    const int headingRoom = oneLineWidth(QStringLiteral("Item Name"), bold);
+    struct Case {
+        const char* what;
+        QString code;
+        int nameWidth; // drawn
+        int codeWidth; // printed
+    };
+    const QString longest(25, QLatin1Char('W'));
+    const Case cases[] = {
+        {"short codes: as drawn", QStringLiteral("TEA-01"), 4000, 1440},
+        {"the longest code: as wide as it needs", longest, 4000, oneLineWidth(longest, font)},
+        {"a name column too narrow to give it all: down to its heading", longest, 2800, 1440 + 2800 - headingRoom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l;
+        l.pageHeader.name = QStringLiteral("Head");
+        l.pageHeader.height = 300;
+        l.pageHeader.add(Control::label(QStringLiteral("CodeHead"), {0, 0, 1440, 255}, QStringLiteral("Item Code")))
+            .withFont(bold);
+        l.pageHeader.add(Control::label(QStringLiteral("NameHead"), {1500, 0, c.nameWidth, 255}, QStringLiteral("Item Name")))
+            .withFont(bold);
+        l.pageHeader.add(Control::label(QStringLiteral("QtyHead"), {1500 + c.nameWidth, 0, 1000, 255}, QStringLiteral("Qty")));
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 270;
+        l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, 1440, 255}, QStringLiteral("code"))).widestWhole();
+        l.detail.add(Control::field(QStringLiteral("Name"), {1500, 0, c.nameWidth, 255}, QStringLiteral("name"))).growing();
+        l.detail.add(Control::field(QStringLiteral("Qty"), {1500 + c.nameWidth, 0, 1000, 255}, QStringLiteral("qty")));
+        MemorySource data({"code", "name", "qty"});
+        data.addRow({QStringLiteral("A1"), name, 5});
+        data.addRow({c.code, name, 7});
+        const Layout sized = sizedToData(l, &data);
+        const int extra = c.codeWidth - 1440;
+        EXPECT_EQ(sized.detail.controls[0].rect, QRect(0, 0, c.codeWidth, 255));
+        EXPECT_EQ(sized.pageHeader.controls[0].rect, QRect(0, 0, c.codeWidth, 255));
+        EXPECT_EQ(sized.detail.controls[1].rect, QRect(1500 + extra, 0, c.nameWidth - extra, 255));
+        EXPECT_EQ(sized.pageHeader.controls[1].rect, QRect(1500 + extra, 0, c.nameWidth - extra, 255));
+        EXPECT_EQ(sized.detail.controls[2].rect, l.detail.controls[2].rect);
+        EXPECT_EQ(sized.pageHeader.controls[2].rect, l.pageHeader.controls[2].rect);
+        // Printed: each code whole on one line at its size where its column took all it needs.
+        if (c.nameWidth - extra > headingRoom) {
+            const Document d = render(l, &data);
+            const auto printed = std::find_if(d.pages[0].texts.cbegin(), d.pages[0].texts.cend(),
+                                              [&](const TextRun& t) { return t.control == u"Rows/Code" && t.text == c.code; });
+            ASSERT_NE(printed, d.pages[0].texts.cend());
+            EXPECT_EQ(printed->font.pointSize, font.pointSize);
+            EXPECT_EQ(printed->rect.width(), c.codeWidth);
+        }
+    }
+}
+
 // A text that does not fit its one-line box even at 7 pt is never cut: it wraps at its own
 // size and its band grows, pushing what is under it down, as a growing control does.
 TEST_F(EngineTest, TextTooLongEvenAtTheSmallestSizeWrapsAndGrowsItsBand)

@@ -141,8 +141,8 @@ TEST(LayoutFitTest, FindsTextsTooSmallToRead)
 
 // A label's or a text field's text must print whole over its runs, in order, broken only
 // between words or after a code's separator; a text cut short, or a code, a unit or any other
-// one-word value (a status) broken in the middle of a piece, is a fault naming the layout, the
-// page and the text.
+// one-word value (a status) broken in the middle of a piece or made smaller than its column's
+// font, is a fault naming the layout, the page and the text.
 TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
 {
     Layout l;
@@ -163,6 +163,7 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
         int page;
         const char* control;
         QString text;
+        double size = FontSpec{}.pointSize;
     };
     struct Case {
         const char* what;
@@ -192,6 +193,12 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
           {0, "Rows/Unit", "WW"}, {0, "Rows/Unit", "WW"}, {0, "Rows/Unit", "W"}},
          "Letterhead, page 1: \"WWWWW\" breaks in the middle of a word: \"WW\" / \"WW\"\n"
          "Letterhead, page 1: \"WWWWW\" breaks in the middle of a word: \"WWWW\" / \"W\""},
+        {"a unit and a status made smaller than their column's font, on every row",
+         {{0, "Head/CoName", "Northwind Distribution and Wholesale"}, {0, "Head/InvNo", "VINV-2026-0012345678"},
+          {0, "Rows/Unit", "WWWWW", 8}, {0, "Rows/Status", "Credit", 7.5}, {0, "Rows/Unit", "WWWWW", 8},
+          {0, "Rows/Name", name, 7.5}},
+         "Letterhead, page 1: \"Credit\" prints at 7.5 pt, smaller than its column's 8.25 pt\n"
+         "Letterhead, page 1: \"WWWWW\" prints at 8 pt, smaller than its column's 8.25 pt"},
         {"a status broken inside its one word",
          {{0, "Head/CoName", "Northwind Distribution and Wholesale"}, {0, "Head/InvNo", "VINV-2026-0012345678"},
           {0, "Rows/Status", "Cre"}, {0, "Rows/Status", "dit"}},
@@ -208,7 +215,9 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
         for (const Run& r : c.runs) {
             while (d.pages.size() <= r.page)
                 d.pages.append(Page{});
-            d.pages[r.page].texts.append(TextRun{QRect(0, 0, 3000, 255), r.text, FontSpec{}, Align::Left, Qt::black,
+            FontSpec font;
+            font.pointSize = r.size;
+            d.pages[r.page].texts.append(TextRun{QRect(0, 0, 3000, 255), r.text, font, Align::Left, Qt::black,
                                                  QString::fromLatin1(r.control)});
         }
         EXPECT_EQ(fixtures::cutTextFaults(l, d, 30), c.faults);
@@ -302,7 +311,7 @@ TEST(LayoutFitTest, WidestDataFillsEachColumnWithTheWidestValueItTakes)
         QString printed;
         bool number;
     } cases[] = {
-        {"ItemCode", QStringLiteral("W123456789012345678901234"), false},
+        {"ItemCode", QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWW"), false},
         {"AccCode", QStringLiteral("99999999"), true},
         {"Level2ID", QStringLiteral("99999"), true},
         {"TypeID", QStringLiteral("999"), true},
@@ -407,6 +416,40 @@ TEST(LayoutFitTest, FindsValuesThatDoNotStandUnderTheirHeading)
         const auto data = fixtures::widestData(l, 60);
         EXPECT_EQ(fixtures::headingAlignFaults(l, render(l, data.get())), c.faults);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A code column sized to its codes is drawn for ordinary codes: one drawn as wide as the
+// longest code narrows the name beside it on every row, which the check reports; one drawn
+// narrow leaves every column where it is drawn while the codes are short.
+TEST(LayoutFitTest, FindsACodeColumnDrawnForTheLongestCode)
+{
+    const auto layoutOf = [](int codeWidth) {
+        Layout l;
+        l.name = QStringLiteral("Stock");
+        l.pageHeader.name = QStringLiteral("Head");
+        l.pageHeader.height = 300;
+        l.pageHeader.add(Control::label(QStringLiteral("CodeHead"), {0, 0, codeWidth, 255}, QStringLiteral("Item Code")));
+        l.pageHeader.add(Control::label(QStringLiteral("NameHead"), {codeWidth, 0, 8000 - codeWidth, 255},
+                                        QStringLiteral("Item Name")));
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 270;
+        l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, codeWidth, 255}, QStringLiteral("itemcode")))
+            .widestWhole();
+        l.detail.add(Control::field(QStringLiteral("Name"), {codeWidth, 0, 8000 - codeWidth, 255},
+                                    QStringLiteral("itemname")))
+            .growing();
+        return l;
+    };
+    const int longest = oneLineWidth(QString(25, QLatin1Char('W')), FontSpec{});
+    EXPECT_EQ(fixtures::shortCodeFaults(layoutOf(1440)), QString());
+    EXPECT_EQ(fixtures::shortCodeFaults(layoutOf(longest)),
+              QStringLiteral("Stock: Rows/Code is drawn as wide as the longest code, narrowing its neighbour for every row"));
+    // Drawn narrow, it still prints the longest code whole beside the name's heading.
+    EXPECT_EQ(fixtures::layoutFitFaults(layoutOf(1440)), QString());
 }
 
 } // namespace

@@ -126,8 +126,10 @@ TEST_F(BalancePrintTest, GroupedQuantitiesOfOneSubCategoryBrandAndLocation)
     form->PrintBttn[0]->click();
     ASSERT_EQ(previews.size(), 1u);
     const report::Document& doc = previews.front();
-    EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
-    EXPECT_LT(doc.pageSize.width(), doc.pageSize.height());
+    // Across the sheet, as the values: the widest code beside the figures leaves a portrait
+    // sheet no room for the name.
+    EXPECT_EQ(doc.orientation, report::Orientation::Landscape);
+    EXPECT_GT(doc.pageSize.width(), doc.pageSize.height());
     // One category, the chosen sub-category, the brand's item; no cost, value or grand total.
     EXPECT_EQ(doc.text(), QStringLiteral("--- page 1 ---\n"
                                          "Tarvo Traders\n"
@@ -152,7 +154,7 @@ TEST_F(BalancePrintTest, RangeLayoutsListEveryItemOfTheCodesWithOneTotalsLine)
         const char* text;
     };
     const Case cases[] = {
-        {0, report::Orientation::Portrait,
+        {0, report::Orientation::Landscape,
          "--- page 1 ---\n"
          "Tarvo Traders\n"
          "Inventory Balances\n"
@@ -368,11 +370,12 @@ TEST_F(BalancePrintTest, KeyboardReachesAndPressesThePrintAndExcelButtons)
     form->PrintBttn[1]->setFocus();
     QTest::keyClick(form->PrintBttn[1], Qt::Key_Space);
     ASSERT_EQ(previews.size(), 1u);
-    EXPECT_EQ(previews.front().orientation, report::Orientation::Landscape);
+    EXPECT_TRUE(previews.front().text().contains(QStringLiteral("Cost "))); // the values' layout
     form->PrintBttn[0]->setFocus();
     QTest::keyClick(form->PrintBttn[0], Qt::Key_Space);
     ASSERT_EQ(previews.size(), 2u);
-    EXPECT_EQ(previews.back().orientation, report::Orientation::Portrait);
+    EXPECT_FALSE(previews.back().text().contains(QStringLiteral("Cost "))); // the quantities'
+    EXPECT_EQ(previews.back().orientation, report::Orientation::Landscape);
 }
 
 } // namespace
