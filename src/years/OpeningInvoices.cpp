@@ -45,8 +45,7 @@ AgingLedger ledgerOf(OpeningSide side)
 
 bool sameIdentity(const SettledIdentity& a, const SettledIdentity& b)
 {
-    return a.docNo == b.docNo && a.tranDate == b.tranDate && a.partyCode == b.partyCode && a.fyid == b.fyid &&
-           a.vendorInvNo.isNull() == b.vendorInvNo.isNull() &&
+    return vouchers::sameDocument(a, b) && a.vendorInvNo.isNull() == b.vendorInvNo.isNull() &&
            db::value::textKey(a.vendorInvNo.toString()) == db::value::textKey(b.vendorInvNo.toString());
 }
 

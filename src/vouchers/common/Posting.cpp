@@ -183,7 +183,7 @@ void carrySettlements(db::Connection& conn, AgingLedger ledger, qint64 tranNo, c
     const SettledIdentity now = identityOf(ledger, tranNo, to);
     if (was.partyCode != now.partyCode || was.fyid != now.fyid)
         return;
-    if (was.docNo == now.docNo && was.tranDate == now.tranDate && was.vendorInvNo.isNull() == now.vendorInvNo.isNull() &&
+    if (sameDocument(was, now) && was.vendorInvNo.isNull() == now.vendorInvNo.isNull() &&
         was.vendorInvNo.toString() == now.vendorInvNo.toString())
         return;
     db::Params params;
@@ -379,9 +379,8 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
     const std::vector<Standing> standings = standingsOf(conn, kind.aging, named);
     for (std::size_t i = 0; i < named.size(); ++i) {
         const SettledIdentity& n = named[i];
-        const bool kept = std::any_of(before.begin(), before.end(), [&n](const SettledIdentity& b) {
-            return b.docNo == n.docNo && b.tranDate == n.tranDate && b.partyCode == n.partyCode && b.fyid == n.fyid;
-        });
+        const bool kept =
+            std::any_of(before.begin(), before.end(), [&n](const SettledIdentity& b) { return sameDocument(b, n); });
         const Naming how = outOfCancellation ? Naming::OutOfCancellation : kept ? Naming::Kept : Naming::Afresh;
         if (const QString refusal = namingRefusal(kind, n, standings[i], doc.header.texts[0], how); !refusal.isEmpty())
             throw PostingRefused(refusal);

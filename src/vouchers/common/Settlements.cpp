@@ -54,6 +54,11 @@ std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger
     return out;
 }
 
+bool sameDocument(const SettledIdentity& a, const SettledIdentity& b)
+{
+    return a.docNo == b.docNo && a.tranDate == b.tranDate && a.partyCode == b.partyCode && a.fyid == b.fyid;
+}
+
 bool settledStands(db::Connection& conn, const SettledIdentity& settled)
 {
     const std::vector<int> own = originatingKinds(settled.ledger);

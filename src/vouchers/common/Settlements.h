@@ -40,6 +40,10 @@ struct SettledIdentity {
 // an opening entry), by row serial.
 std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger ledger, qint64 tranNo);
 
+// Whether `a` and `b` name one invoice or bill by serial, date, party and year (the vendor
+// invoice number, where a caller needs it, is compared beside).
+bool sameDocument(const SettledIdentity& a, const SettledIdentity& b);
+
 // Whether an invoice or bill that is not cancelled (or an opening one) holds `settled`'s
 // serial, date, party and year, so that a settlement row naming it settles something. The
 // vendor invoice number is not compared: a payment's row takes the bill's own as it is
