@@ -294,7 +294,8 @@ bool PreviewDialog::movePages(const QKeyEvent* e)
         return true;
     std::sort(sheets.begin(), sheets.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
     const int count = int(sheets.size());
-    int page = view_->currentPage();
+    const int current = view_->currentPage();
+    int page = current;
     switch (key) {
     case Qt::Key_PageDown: ++page; break;
     case Qt::Key_PageUp: --page; break;
@@ -302,8 +303,15 @@ bool PreviewDialog::movePages(const QKeyEvent* e)
     default: page = count; break;
     }
     page = std::clamp(page, 1, count);
-    // The sheet's top a little below the view's, as the widget itself shows a page.
     QScrollBar* bar = drawn->verticalScrollBar();
+    // No page further on or back (a single page taller than the view): a screenful, so that its
+    // foot is still reached by the keyboard.
+    if (page == current && (key == Qt::Key_PageDown || key == Qt::Key_PageUp)) {
+        bar->triggerAction(key == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
+                                                   : QAbstractSlider::SliderPageStepSub);
+        return true;
+    }
+    // The sheet's top a little below the view's, as the widget itself shows a page.
     bar->setValue(bar->value() + drawn->mapFromScene(sheets.at(page - 1).topLeft()).y() - 10);
     return true;
 }

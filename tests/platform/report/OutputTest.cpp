@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <QGraphicsView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -352,6 +353,31 @@ TEST_F(OutputTest, PreviewPagesByKeyboardAsSoonAsItOpens)
     }
     EXPECT_TRUE(svc.messages().isEmpty());
     EXPECT_TRUE(svc.modalsShown().isEmpty());
+}
+
+// A single page taller than the view: PgDn has no page to go on to, so it brings the page's foot
+// into view a screenful at a time, and PgUp takes it back.
+TEST_F(OutputTest, PreviewOfOneTallPageScrollsItByKeyboard)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    Document one = statement();
+    one.pages.resize(1);
+    PreviewDialog preview(one);
+    preview.show();
+    preview.activateWindow();
+    QApplication::setActiveWindow(&preview);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    auto* view = preview.findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; })) << "the page fits the view";
+    const int top = bar->value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > top; })) << bar->value();
+    EXPECT_EQ(preview.currentPage(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == top; })) << bar->value();
 }
 
 // A report shown as it is laid out: its first page before its last is laid out, the rest
