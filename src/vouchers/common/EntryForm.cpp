@@ -392,7 +392,8 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
     return m_spec.post ? m_spec.post(*this, entry, editTranNo)
                        : postDocument(m_parent.KLVXconn, kind(),
                                       invoicePosting(kind(), session, entry, text::Clock::now()), editTranNo,
-                                      duplicateSerialText(kind()));
+                                      duplicateSerialText(kind()),
+                                      m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
 }
 
 void EntryForm::recordSaved(int saveMode)

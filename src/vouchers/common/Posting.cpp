@@ -387,6 +387,45 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
     }
 }
 
+// What a return's header keeps of the invoice or bill it names: a credit note's invoice number
+// and date, a debit note's bill serial and date and vendor invoice number.
+QStringList returnedNames(const DocumentKind& kind, const DocumentHeader& h)
+{
+    return kind.aging == AgingLedger::Payables ? QStringList{h.d2, h.d2Date, h.d1} : QStringList{h.d1, h.d1Date};
+}
+
+// A return whose invoice or bill was re-keyed while its window stood open: the stored header
+// was carried to the new identity, the window still shows the old one. Saved as shown, it would
+// name the old one again and the invoice would reopen by the return, unsaid.
+void refuseStaleReturn(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
+                       const DocumentHeader* shown)
+{
+    if (!kind.returnsFrom || editTranNo == 0 || !shown)
+        return;
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT IFNULL(D1, ''), IFNULL(D1Date, ''), IFNULL(D2, ''), IFNULL(D2Date, '') FROM Transactions "
+                       "WHERE TranNo = ?"),
+        {editTranNo});
+    if (rs.rows.empty())
+        return; // writeHeader says the document is gone
+    DocumentHeader stored;
+    stored.d1 = rs.rows.front().at(0).toString();
+    stored.d1Date = rs.rows.front().at(1).toString();
+    stored.d2 = rs.rows.front().at(2).toString();
+    stored.d2Date = rs.rows.front().at(3).toString();
+    const QStringList now = returnedNames(kind, stored);
+    if (now == returnedNames(kind, *shown) || returnedNames(kind, doc.header) != returnedNames(kind, *shown))
+        return;
+    const int invoiceKind = kind.returnsFrom->tranType;
+    const bool vendorNumber = kind.aging == AgingLedger::Payables && !now.at(2).isEmpty();
+    throw PostingRefused(documentCaption(invoiceKind, returnedNames(kind, *shown).front().trimmed().toLongLong()) +
+                         QStringLiteral(" that this return settles is now ") +
+                         documentCaption(invoiceKind, now.front().trimmed().toLongLong()) + QStringLiteral(" of ") +
+                         now.at(1) + (vendorNumber ? QStringLiteral(", vendor invoice ") + now.at(2) : QString()) +
+                         QStringLiteral(": it was changed while the return was open. Retrieve the return again to "
+                                        "save it."));
+}
+
 QVariant optionalMoney(const std::optional<Money>& m)
 {
     return m ? money(*m) : QVariant();
@@ -403,7 +442,7 @@ LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines)
 }
 
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
-                    const QString& duplicateSerialMessage)
+                    const QString& duplicateSerialMessage, const DocumentHeader* shown)
 {
     const LedgerTotals totals = ledgerTotals(doc.ledger);
     if (totals.debit != totals.credit)
@@ -413,6 +452,7 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     refuseUnsettlingSave(conn, kind, doc, editTranNo);
     refuseStrayNaming(conn, kind, doc, editTranNo);
+    refuseStaleReturn(conn, kind, doc, editTranNo, shown);
     const qint64 tranNo = writeHeader(conn, doc.header, editTranNo);
     writeLines(conn, kind, doc, tranNo);
     writeLedger(conn, doc.ledger, tranNo);

@@ -123,8 +123,12 @@ public:
 // same transaction as the write (taken for writing from its start, so no other writer can take
 // the serial in between).
 // Throws PostingRefused or db::Error; either way nothing is written.
+// An edit may give `shown`, the header as its window loaded it: a return whose invoice or bill
+// was re-keyed since (its stored header carried along) and whose window still names it as it was
+// is refused, so that the old identity is not written back.
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
-                    qint64 editTranNo = 0, const QString& duplicateSerialMessage = {});
+                    qint64 editTranNo = 0, const QString& duplicateSerialMessage = {},
+                    const DocumentHeader* shown = nullptr);
 
 // A voucher whose lines are its ledger lines as the user entered them (the general journal,
 // petty receipts and payments): each line keeps its SubTransactions row from save to save.

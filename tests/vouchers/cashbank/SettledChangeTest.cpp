@@ -475,6 +475,68 @@ const ReKeyCase reKeyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Windows, ReKeyTest, ::testing::ValuesIn(reKeyCases),
                          [](const ::testing::TestParamInfo<ReKeyCase>& info) { return std::string(info.param.name); });
 
+// A note left open in its window while the invoice or bill it returns against is re-keyed in
+// another: saved as it still shows it, it would name the old number again and the invoice would
+// reopen by it. The save is refused, nothing written; retrieved again it shows the new number and
+// saves, still settling.
+TEST_F(SettledChangeFixture, ANoteOpenWhileWhatItReturnsAgainstIsReKeyedIsRefusedUntilRetrievedAgain)
+{
+    const struct {
+        Settled settled;
+        const char* refusal;
+        const char* sums;
+    } cases[] = {
+        {Settled::SaleInvoice,
+         "Cannot Save: Sale Invoice No. 13 that this return settles is now Sale Invoice No. 20 of 12-12-2026: it was "
+         "changed while the return was open. Retrieve the return again to save it.",
+         "20||5000.00|2000.00|3000.00"},
+        {Settled::TypedBill,
+         "Cannot Save: Purchase Bill No. 8 that this return settles is now Purchase Bill No. 20 of 12-12-2026, vendor "
+         "invoice K-9: it was changed while the return was open. Retrieve the return again to save it.",
+         "20|K-9|5000.00|2000.00|3000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.settled));
+        const bool bill = purchase(c.settled);
+        const qint64 made = make(c.settled);
+        ASSERT_NE(made, 0);
+        const qint64 note = settle(bill ? By::DebitNote : By::CreditNote, serialOf(made), serialOf(made));
+        ASSERT_NE(note, 0);
+        const QString window = QString::fromLatin1(bill ? PurchaseReturnWindow : SaleReturnWindow);
+        auto* n = qobject_cast<EntryForm*>(handOverDocument(*parent, window, note));
+        ASSERT_TRUE(n);
+
+        EntryForm* f = show(c.settled, made);
+        ASSERT_TRUE(f);
+        svc.clearRecords();
+        type(f->DocNo, QStringLiteral("20"));
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+
+        fixtures::activateWindow(n);
+        const qint64 rows = rowsOfBook();
+        svc.clearRecords();
+        n->Desc->setFocus();
+        QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(svc.messages().isEmpty() ? QString() : lastMessage(), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(rowsOfBook(), rows);
+        EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
+
+        n = qobject_cast<EntryForm*>(handOverDocument(*parent, window, note));
+        ASSERT_TRUE(n);
+        fixtures::activateWindow(n);
+        EXPECT_EQ((bill ? n->D2 : n->D1)->text(), QStringLiteral("20"));
+        svc.clearRecords();
+        n->Desc->setFocus();
+        QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+        EXPECT_EQ(fixtures::returnsNamingApart(db.conn()), QStringList());
+    }
+}
+
 // A credit or debit note names an invoice or bill of its own party: typed against another
 // party's, or given another party afterwards, its save is refused with the receipts' words,
 // nothing written and the focus on the box naming it. A number that is no invoice or bill of
