@@ -73,6 +73,7 @@ LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget
     PWD = new QLineEdit(this);
     PWD->setObjectName(QStringLiteral("PWD"));
     ui::maskInput(PWD, u'x');
+    PWD->setMaxLength(PasswordLength);
     DBPWD = new QLineEdit(this);
     DBPWD->setObjectName(QStringLiteral("DBPWD"));
     DBPWD->setVisible(false);

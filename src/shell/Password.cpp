@@ -6,6 +6,7 @@
 #include "platform/ui/TabOrder.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
+#include "shell/Passwords.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,7 +30,7 @@ Password::Password(Parent& parent, QWidget* owner)
         auto* box = new QLineEdit(this);
         box->setObjectName(QLatin1String(name));
         ui::maskInput(box, u'*');
-        box->setMaxLength(20);
+        box->setMaxLength(PasswordLength);
         return box;
     };
     OldPwd = passwordBox("OldPwd");

@@ -10,6 +10,10 @@ class Connection;
 
 namespace shell {
 
+// The longest password: every box a password is typed into (the login's, Password Settings'
+// three) takes this many characters, so that a password typed as it was set is the same text.
+inline constexpr int PasswordLength = 20;
+
 QString hashPassword(const QString& password);
 // True when `typed` is the password that `stored` was made from.
 bool verifyPassword(const QString& stored, const QString& typed);

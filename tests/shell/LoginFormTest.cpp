@@ -122,6 +122,52 @@ TEST_F(LoginTest, OperatorLogsInWithHisOwnPassword)
     EXPECT_EQ(main->UName, "Clerk");
 }
 
+// A password longer than the boxes take, typed as a user types it: set in Password Settings,
+// then typed whole at the login and as the old password, it is the same text each time.
+TEST_F(LoginTest, APasswordLongerThanTheBoxesLogsInAsItWasTyped)
+{
+    const QString typed = QStringLiteral("Correct-Horse-Battery-Staple-9");
+    ASSERT_EQ(typed.size(), 30);
+    auto first = makeForm();
+    shell::Parent* main = login(*first, QString());
+    ASSERT_NE(main, nullptr);
+
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+    };
+    {
+        shell::Password settings(*main);
+        settings.show();
+        for (QLineEdit* box : {settings.OldPwd, settings.NewPwd, settings.NewPwd2})
+            EXPECT_EQ(box->maxLength(), first->PWD->maxLength()) << box->objectName().toStdString();
+        typeInto(settings.NewPwd, typed);
+        typeInto(settings.NewPwd2, typed);
+        settings.ChangePwd->click();
+        EXPECT_EQ(settings.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+
+    auto again = makeForm();
+    typeInto(again->PWD, typed);
+    EXPECT_EQ(again->PWD->text(), typed.left(20));
+    again->OkBttn->click();
+    loggedIn.append(again->mainWindow());
+    ASSERT_NE(again->mainWindow(), nullptr);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+
+    // Typed whole as the old password, it is taken too.
+    shell::Password settings(*again->mainWindow());
+    settings.show();
+    typeInto(settings.OldPwd, typed);
+    typeInto(settings.NewPwd, QStringLiteral("short"));
+    typeInto(settings.NewPwd2, QStringLiteral("short"));
+    settings.ChangePwd->click();
+    EXPECT_EQ(settings.result(), QDialog::Accepted);
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    EXPECT_TRUE(shell::verifyPassword(stored(1), QStringLiteral("short")));
+}
+
 TEST_F(LoginTest, SetAsDefaultIsChosenAtTheNextStart)
 {
     addOperators(3);
