@@ -342,6 +342,10 @@ void OpeningBalancesAcc::ImportBal_Click()
         for (QPushButton* b : {CA, SaveBttn, CancelBttn, PrintBill, ImportBal})
             b->setEnabled(enabled);
         Grid->setEnabled(enabled);
+        // The focus left Import Balances when it went off, for the next control on (Delete):
+        // the user goes on in the grid, where Enter cannot delete the balances just carried.
+        if (enabled)
+            Grid->setFocus();
     };
     // The stored lines without blank rows until the next save or Cancel.
     host.refresh = [this] { reloadLines(false); };

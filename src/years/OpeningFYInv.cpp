@@ -134,6 +134,9 @@ OpeningFYInv::OpeningFYInv(shell::Parent& parent, OpeningBalancesInv& form, QWid
                                           form.ImportBal})
                        b->setEnabled(enabled);
                    form.Grid->setEnabled(enabled);
+                   // Back in the grid, not on Delete where the focus went while the buttons were off.
+                   if (enabled)
+                       form.Grid->setFocus();
                },
                [&parent, &form](int fyid) {
                    carryStock(parent.KLVXconn, fyid, form.TranNo->text().toLongLong(), parent.InvMove);

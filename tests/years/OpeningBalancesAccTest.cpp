@@ -2,6 +2,7 @@
 // Save, Cancel, Delete, the pending-invoice dialogs, the carry-forward and the print.
 
 #include "YearsWindowFixture.h"
+#include "fixtures/Patience.h"
 
 #include "platform/report/PreviewDialog.h"
 #include "vouchers/common/AccountLineGrid.h"
@@ -243,8 +244,18 @@ TEST_F(OpeningBalancesAccTest, ImportBalancesCarriesTheEarlierYearAndShowsTheSto
         EXPECT_TRUE(dialog.OBTimer.fireNow());
         return dialog.result();
     });
-    QTest::mouseClick(f->ImportBal, Qt::LeftButton);
+    // Pressed from the keyboard: the focus is on Import Balances, which goes off during the import.
+    fixtures::activateWindow(parent.get());
+    f->ImportBal->setFocus();
+    QTest::keyClick(f->ImportBal, Qt::Key_Space);
     EXPECT_EQ(svc.lastMessage().text, "Are you sure, you want to import accounts balances?");
+    // The user goes on in the grid: not on Delete, where the next Enter would offer to delete
+    // the balances just carried.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->Grid->hasFocus(); }, fixtures::PatienceMs))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    svc.clearRecords();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(svc.messageTitles().contains(QStringLiteral("Delete Confirmation")));
     // The earlier year's closing stock (none) comes as "Opening Inventory" at 0.
     EXPECT_EQ(stored(), (QStringList{"10001001 [] Dr 300.00 Cr -", "12001002 [] Dr 120.00 Cr -",
                                      "50001001 [] Dr 0.00 Cr -", "32001001 [] Dr - Cr 300.00",

@@ -2,6 +2,7 @@
 // import and the carry-forward of another year's stock.
 
 #include "YearsWindowFixture.h"
+#include "fixtures/Patience.h"
 
 #include "vouchers/common/LineArithmetic.h"
 #include "years/OpeningBalancesInv.h"
@@ -230,7 +231,12 @@ TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheFo
         return dialog.result();
     });
     svc.queueAnswer(ui::Button::Yes);
-    QTest::mouseClick(f->ImportBal, Qt::LeftButton);
+    fixtures::activateWindow(parent.get());
+    f->ImportBal->setFocus();
+    QTest::keyClick(f->ImportBal, Qt::Key_Space);
+    // Back in the grid once the import is done, not on a button the focus passed to meanwhile.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->Grid->hasFocus(); }, fixtures::PatienceMs))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     ASSERT_GE(svc.messages().size(), 4);
     EXPECT_EQ(svc.messages()[0].text, "Discard the changes?");
     EXPECT_EQ(svc.messages()[1].text, "Select correct financial year.");
