@@ -228,6 +228,7 @@ void BackupUtility::RestoreBttn_Click()
         refreshCopies();
         ui::messageBox(done, RestoreTitle, ui::Icon::Information);
     } catch (const Failure& failure) {
+        StatusLbl->setText(QStringLiteral("The database was not restored; it is as it was."));
         refreshCopies();
         ui::messageBox(failure.reason(), RestoreTitle, ui::Icon::Critical);
     }
@@ -251,6 +252,8 @@ void BackupUtility::CompactBttn_Click()
         refreshCopies();
         ui::messageBox(report, CompactTitle, ui::Icon::Information);
     } catch (const Failure& failure) {
+        // The line says what this run did, not what the one before found.
+        StatusLbl->setText(QStringLiteral("The database was not compacted; it is as it was."));
         ui::messageBox(failure.reason(), CompactTitle, ui::Icon::Critical);
     }
 }

@@ -270,6 +270,8 @@ TEST_F(BackupWindow, RestoreRefusesACopyOfANewerVersion)
     EXPECT_TRUE(bytesOf(database) == before);
     EXPECT_EQ(filesIn(uninstall), files);
     EXPECT_EQ(window.CopiesList->topLevelItemCount(), 1);
+    // The status line no longer speaks of the copy made before.
+    EXPECT_EQ(window.StatusLbl->text(), QStringLiteral("The database was not restored; it is as it was."));
 }
 
 // A database written by a newer version of the program is not compacted: it is refused before
@@ -293,6 +295,28 @@ TEST_F(BackupWindow, CompactAndRepairRefusesADatabaseOfANewerVersion)
     EXPECT_TRUE(bytesOf(database + QStringLiteral("-wal")).isEmpty());
     EXPECT_TRUE(filesIn(uninstall).filter(QStringLiteral("compacting")).isEmpty());
     EXPECT_EQ(window.CopiesList->topLevelItemCount(), 0);
+}
+
+// A refused run after one that passed: the status line says what this run did, not "passed".
+TEST_F(BackupWindow, ARefusedCompactAfterOneThatPassedSaysSoOnTheStatusLine)
+{
+    book.conn().close();
+    window.CompactBttn->click();
+    ASSERT_TRUE(window.StatusLbl->text().startsWith(QStringLiteral("The database passed its check. ")))
+        << window.StatusLbl->text().toStdString();
+
+    {
+        db::Connection newer(database);
+        newer.execute(QStringLiteral("PRAGMA user_version = %1").arg(appdb::KeptVersion + 1));
+    }
+    const QByteArray before = bytesOf(database);
+    svc.clearRecords();
+    window.CompactBttn->click();
+
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
+    EXPECT_EQ(window.StatusLbl->text(), QStringLiteral("The database was not compacted; it is as it was."));
+    EXPECT_TRUE(bytesOf(database) == before);
 }
 
 // A book written between a change of the kept tables and the raise of their version number
