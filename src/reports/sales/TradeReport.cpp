@@ -570,6 +570,9 @@ void TradeReport::ExcelBttn_Click()
         const auto number = [](const char* heading, double width, const char* field) {
             return ExportColumn{{QString::fromLatin1(heading), sheet::Kind::Number, width}, QString::fromLatin1(field)};
         };
+        const auto count = [](const char* heading, double width, const char* field) {
+            return ExportColumn{{QString::fromLatin1(heading), sheet::Kind::Integer, width}, QString::fromLatin1(field)};
+        };
         const auto date = ExportColumn{{QStringLiteral("Date"), sheet::Kind::Date, 10}, QStringLiteral("TranDate")};
         const auto totalCell = [this](const char* name) { return sheet::Cell(total(QString::fromLatin1(name))->text()); };
         switch (m_kind) {
@@ -595,7 +598,7 @@ void TradeReport::ExcelBttn_Click()
             break;
         case TradeReportKind::Party:
             s.columns = {text("Party Code", 15, "PartyCode2"), text("Party Name", 30, "Text1"), text("Address", 30, "Text2"),
-                         number("No. of Invoices", 15, "TotInvoices"), money("Gross Total", 15, "TotGross"),
+                         count("No. of Invoices", 15, "TotInvoices"), money("Gross Total", 15, "TotGross"),
                          money("Discount", 15, "TotDiscount"), money("Total", 15, "TotExTax"),
                          money("Carriage", 15, "TotCarriage"), money("Net Total", 15, "TotTrAmount")};
             s.totals = {{}, {}, {}, totalCell("TotInv"), totalCell("TotGr"), totalCell("TotDisc"), totalCell("TotExc"),

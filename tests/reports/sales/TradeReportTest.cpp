@@ -564,6 +564,13 @@ TEST_F(TradeLinesTest, PartySummaryGroupsByTheWrittenNameAndPrintsEachKind)
     EXPECT_EQ(sheet.at(QStringLiteral("A5")).value, QStringLiteral("12001002"));
     EXPECT_EQ(sheet.at(QStringLiteral("D6")).value, QStringLiteral("4"));
     EXPECT_EQ(sheet.at(QStringLiteral("D8")).value, QStringLiteral("5"));
+    // A count is a whole number, not a quantity of two decimals ("4.00").
+    for (const char* cell : {"D5", "D6", "D8"}) {
+        EXPECT_FALSE(sheet.at(QString::fromLatin1(cell)).isString) << cell;
+        EXPECT_EQ(sheet.at(QString::fromLatin1(cell)).numberFormat, QStringLiteral("General")) << cell;
+    }
+    EXPECT_EQ(sheet.at(QStringLiteral("D5")).value, QStringLiteral("1"));
+    EXPECT_TRUE(sheet.at(QStringLiteral("D8")).bold);
     EXPECT_EQ(sheet.at(QStringLiteral("I8")).value, QStringLiteral("2640"));
 
     // No drill-down from a party row.
@@ -603,6 +610,16 @@ TEST_F(TradeLinesTest, PurchaseRegisterAndPartySummaryUseTheVendorsSide)
     EXPECT_TRUE(previews[1].text().contains(QStringLiteral("Purchase Report - Party Summary\n")));
     EXPECT_TRUE(previews[1].text().contains(QStringLiteral("Net Total  Rs. | 4,700.00 | 200.00 | 50.00 | 4,550.00\n")))
         << previews[1].text().toStdString();
+
+    // Its workbook counts the bills as a whole number too.
+    party->exportPath = db.folder() + QStringLiteral("/vendors.xlsx");
+    party->ExcelBttn->click();
+    const fixtures::SheetReader sheet(party->exportPath);
+    EXPECT_EQ(sheet.at(QStringLiteral("A1")).value, QStringLiteral("PARTY PURCHASE SUMMARY"));
+    for (const char* cell : {"D5", "D7"}) {
+        EXPECT_EQ(sheet.at(QString::fromLatin1(cell)).value, QStringLiteral("2")) << cell;
+        EXPECT_EQ(sheet.at(QString::fromLatin1(cell)).numberFormat, QStringLiteral("General")) << cell;
+    }
 }
 
 } // namespace
