@@ -44,6 +44,22 @@ bool conversionMayStart(EntryForm& form, const ConversionRoute& route)
         ui::messageBox(*refusal, QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
         return false;
     }
+    // A source that already names its live invoice or bill would make a second one, with its
+    // stock and balance twice: asked first, No the default.
+    if (const auto& shown = form.shownDocument()) {
+        std::optional<DocumentRef> converted;
+        try {
+            converted = liveConversionOf(parent.KLVXconn, route, shown->tranNo);
+        } catch (const db::Error& e) {
+            ui::messageBox(db::failureText(QStringLiteral("The conversion could not be started."), e),
+                           QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
+            return false;
+        }
+        if (converted && ui::messageBox(convertAgainQuestion(route, converted->docNo),
+                                        QString::fromLatin1(ConvertAgainTitle), ui::Icon::Question,
+                                        ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
+            return false;
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Words.h"
 #include "shell/ShellRules.h"
+#include "vouchers/common/Settlements.h"
 
 #include <algorithm>
 #include <vector>
@@ -91,8 +92,8 @@ ConversionRoute baseRoute(const DocumentKind& source, const DocumentKind& target
     r.source = &source;
     r.target = &target;
     r.right = target.newRight;
-    r.cancelledText = QStringLiteral("This %1 is cancelled. A cancelled %1 cannot be converted.")
-                          .arg(QString::fromLatin1(sourceName));
+    r.sourceName = QString::fromLatin1(sourceName);
+    r.cancelledText = QStringLiteral("This %1 is cancelled. A cancelled %1 cannot be converted.").arg(r.sourceName);
     r.cancelledTitle = QStringLiteral("Cannot Save");
     r.saveMode = saveMode;
     r.targetWindow = QString::fromLatin1(appdb::knownKind(target.tranType).entry.window);
@@ -262,6 +263,35 @@ std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const Docu
     else if (sums.discount < Money())
         ledger.push_back({DiscountsGivenAccount, QStringLiteral("Discounts Given"), remarks, false, -sums.discount});
     return ledger;
+}
+
+std::optional<DocumentRef> liveConversionOf(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo)
+{
+    // A second challan adds no receivable or payable; only an invoice or a bill is asked about.
+    if (route.target->aging == AgingLedger::None)
+        return std::nullopt;
+    // The mark's column is the route's own name, never typed text.
+    const auto source = conn.select(QStringLiteral("SELECT fyid, ") + route.markNumberColumn +
+                                        QStringLiteral(" FROM Transactions WHERE TranNo = ?"),
+                                    {sourceTranNo});
+    if (source.rows.empty())
+        return std::nullopt;
+    bool number = false;
+    const qint64 docNo = source.rows.front().at(1).toString().trimmed().toLongLong(&number);
+    if (!number || docNo <= 0)
+        return std::nullopt;
+    const auto target = conn.select(QStringLiteral("SELECT TranNo FROM Transactions WHERE fyid = ? AND TranType = ? "
+                                                   "AND DocNo = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1"),
+                                    {source.rows.front().at(0), route.target->tranType, docNo});
+    if (target.rows.empty())
+        return std::nullopt;
+    return DocumentRef{target.rows.front().at(0).toLongLong(), docNo};
+}
+
+QString convertAgainQuestion(const ConversionRoute& route, qint64 convertedDocNo)
+{
+    return QStringLiteral("This %1 was converted to %2. Convert it again?")
+        .arg(route.sourceName, documentCaption(route.target->tranType, convertedDocNo));
 }
 
 ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo,

@@ -43,6 +43,7 @@ struct ConversionRoute {
     const DocumentKind* source = nullptr;
     const DocumentKind* target = nullptr;
     int right = 0;            // the target's right, tested before the source is saved
+    QString sourceName;       // "sale order", as the route's messages name the source
     QString cancelledText;    // the refusal of a cancelled source
     QString cancelledTitle;
     int saveMode = 0;         // the source form's save mode that ends in the conversion
@@ -117,6 +118,18 @@ DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeade
 // The target's ledger lines by the route (empty for a kind without ledger lines).
 std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const DocumentHeader& target,
                                         const SourceSums& sums);
+
+// The invoice or bill, not cancelled, that the saved source `sourceTranNo` already names by
+// the route's mark (its number in the source's year); nullopt when the mark names none, a
+// deleted or a cancelled one, and for a route whose target is neither an invoice nor a bill.
+// Throws db::Error.
+std::optional<DocumentRef> liveConversionOf(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo);
+
+// The question before converting again a source that names `converted` (a document of the
+// route's target kind): "This sale order was converted to Sale Invoice No. 12. Convert it
+// again?"
+QString convertAgainQuestion(const ConversionRoute& route, qint64 convertedDocNo);
+inline constexpr char ConvertAgainTitle[] = "Convert Again";
 
 struct ConvertedDocument {
     qint64 tranNo = 0;

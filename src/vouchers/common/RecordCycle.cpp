@@ -12,6 +12,7 @@
 #include "vouchers/common/LinesModel.h"
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/Posting.h"
+#include "vouchers/common/Settlements.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -34,6 +35,19 @@ const QString RecordNotFound = QStringLiteral("Record Not Found");
 const QString NotFoundText = QStringLiteral(
     "Last saved record not found. You may have deleted it or you may not have saved any record yet.");
 const QString NoDateText = QStringLiteral("This document's date is missing or invalid; it cannot be shown.");
+
+// What deleting `tranNo` of kind `tranType` would be refused with: an invoice or bill that
+// live documents settle, named as the delete names it. Empty when nothing settles it.
+QString settledDeleteRefusal(db::Connection& conn, int tranType, qint64 tranNo)
+{
+    for (AgingLedger ledger : {AgingLedger::Receivables, AgingLedger::Payables})
+        for (const SettledIdentity& settled : settledIdentities(conn, ledger, tranNo))
+            if (QString refusal = refusalWhileSettled(conn, documentCaption(tranType, settled.docNo), settled,
+                                                      SettledChange::Delete);
+                !refusal.isEmpty())
+                return refusal;
+    return {};
+}
 
 // Whether the current year holds a document of the kind; a failing query counts as none.
 bool yearHasDocuments(shell::Parent& parent, const DocumentKind& kind)
@@ -413,6 +427,22 @@ void RecordCycle::DelBttn_Click()
         ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
         return;
     }
+    // A refusal of ours (a settled invoice) says all; a failure says what could not be done
+    // (failureText tells them apart). Either way nothing was deleted, the form as it was.
+    const auto refused = [this](const std::exception& e) {
+        ui::messageBox(db::failureText(documentFailedSentence(m_kind, QStringLiteral("deleted")), e),
+                       accounts::CannotDeleteTitle, ui::Icon::Information);
+    };
+    // A settled invoice is refused before the question, which it would make pointless; the
+    // delete judges again in its own transaction.
+    try {
+        if (const QString refusal = settledDeleteRefusal(m_parent.KLVXconn, m_kind.tranType, m_shown->tranNo);
+            !refusal.isEmpty())
+            throw PostingRefused(refusal);
+    } catch (const std::exception& e) {
+        refused(e);
+        return;
+    }
     if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
                                 QString::number(m_shown->docNo) +
                                 QStringLiteral("? Deleting this transaction will remove all the ledger entries in "
@@ -422,10 +452,7 @@ void RecordCycle::DelBttn_Click()
     try {
         deleteDocument(m_parent.KLVXconn, m_shown->tranNo);
     } catch (const std::exception& e) {
-        // A refusal of ours (a settled invoice) says all; a failure says what could not be done
-        // (failureText tells them apart). Either way nothing was deleted, the form as it was.
-        ui::messageBox(db::failureText(documentFailedSentence(m_kind, QStringLiteral("deleted")), e),
-                       accounts::CannotDeleteTitle, ui::Icon::Information);
+        refused(e);
         return;
     }
     // The document is gone: nothing typed into it can be kept.

@@ -112,8 +112,15 @@ protected:
         svc.clearRecords();
         switch (change) {
         case Change::Delete:
-            svc.queueAnswer(ui::Button::Yes);
+            // A settled document is refused at once; one that may go is asked about (No
+            // here: nothing is deleted), then deleted on Yes.
+            svc.setSafeAnswers(true);
             f->DelBttn->click();
+            svc.setSafeAnswers(false);
+            if (svc.messageTitles() == QStringList{QStringLiteral("Delete Confirmation")}) {
+                svc.queueAnswer(ui::Button::Yes);
+                f->DelBttn->click();
+            }
             break;
         case Change::Cancel:
             if (!f->CancelOption->isChecked())
@@ -127,11 +134,15 @@ protected:
             QTest::keyClick(f->PartyCodeTxt, Qt::Key_S, Qt::ControlModifier);
             break;
         }
-        // The delete's question comes first.
+        // A delete's refusal comes before its question, never after a Yes.
         const auto shown = svc.messages();
-        for (const ui::ShownMessage& m : shown)
-            if (m.title != QStringLiteral("Delete Confirmation"))
-                return m.title + QStringLiteral(": ") + m.text;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            if (shown[i].title != QStringLiteral("Delete Confirmation")) {
+                if (change == Change::Delete) {
+                    EXPECT_EQ(i, 0) << "asked before: " << shown[i].text.toStdString();
+                }
+                return shown[i].title + QStringLiteral(": ") + shown[i].text;
+            }
         return {};
     }
 

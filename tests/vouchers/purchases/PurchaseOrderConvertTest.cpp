@@ -142,10 +142,21 @@ TEST_F(PurchaseOrderConvert, WorkedExampleBecomesABillWithItsPostingsAndPayable)
     EXPECT_EQ(shownForm()->TranNo->text(), QString::number(bill));
     EXPECT_EQ(shownForm()->D2->text(), "1");
     EXPECT_EQ(shownForm()->Lines->line(0).cell[PackPcsCol], "24");
-    // Loading the order again shows the bill's number; a second conversion makes a second
-    // bill and the order then names it.
+    // Loading the order again shows the bill's number; a second conversion is asked about
+    // first, naming the bill, and on No nothing is written.
     order->PrevBttn->click();
     EXPECT_EQ(order->PInvoice->text(), "7");
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::No);
+    order->ConvertBttn3->click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, "Convert Again");
+    EXPECT_EQ(svc.lastMessage().text, "This purchase order was converted to Purchase Bill No. 7. Convert it again?");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+    EXPECT_FALSE(order->ConvertTimer2.isArmed());
+    EXPECT_EQ(kinds(22), 2);
+    // On Yes it makes a second bill and the order then names it.
+    svc.queueAnswer(ui::Button::Yes);
     order->ConvertBttn3->click();
     ASSERT_TRUE(order->ConvertTimer2.fireNow());
     EXPECT_EQ(kinds(22), 3);

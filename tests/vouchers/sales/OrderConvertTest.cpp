@@ -224,6 +224,101 @@ TEST_F(OrderConvert, OrderIntoChallanIntoInvoicePostsTheNetAndStockCountsOneOfTh
     }
 }
 
+// An order or a challan that already names its live invoice makes a second one only after a
+// question naming it, No the default and No writing nothing; a mark naming a cancelled or
+// deleted invoice converts at once, as the first time.
+TEST_F(OrderConvert, ASecondInvoiceFromTheSameSourceIsAskedForFirst)
+{
+    const auto dataVersion = [this] { return db.conn().scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); };
+    const auto showSaved = [](EntryForm* f, qint64 tranNo) {
+        f->PrevBttn->click();
+        return f->TranNo->text() == QString::number(tranNo) && !f->AddMode;
+    };
+    enterWorkedOrder();
+    order->ConvertBttn4->click();
+    const qint64 saved = order->LastSavedTranNo;
+    ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+    ASSERT_EQ(kinds(32), 1);
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+
+    // Refused: nothing is saved or converted, the order stays on the screen.
+    ASSERT_TRUE(showSaved(order, saved));
+    const qint64 version = dataVersion();
+    svc.queueAnswer(ui::Button::No);
+    order->ConvertBttn4->click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, "Convert Again");
+    EXPECT_EQ(svc.lastMessage().text, "This sale order was converted to Sale Invoice No. 1. Convert it again?");
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Question);
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+    EXPECT_EQ(dataVersion(), version);
+    EXPECT_FALSE(order->ConvertTimerInvoiceSimple.isArmed());
+    EXPECT_EQ(order->TranNo->text(), QString::number(saved));
+    EXPECT_TRUE(order->ConvertBttn4->isEnabled());
+
+    // A challan is no second invoice: the order's other button is not asked about.
+    svc.clearRecords();
+    order->ConvertBttn2->click();
+    ASSERT_TRUE(order->ConvertTimerDC.fireNow());
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(kinds(94), 1);
+
+    // Accepted: the second invoice, and the order names it.
+    ASSERT_TRUE(showSaved(order, saved));
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
+    order->ConvertBttn4->click();
+    ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Convert Again"});
+    EXPECT_EQ(kinds(32), 2);
+    EXPECT_EQ(column(saved, QStringLiteral("text10")), "2");
+
+    // The invoice it names cancelled, then deleted: converted without a question.
+    struct Gone {
+        const char* name;
+        std::function<void(qint64 invoice)> make;
+        const char* mark; // the order's invoice number after the conversion
+        qint64 invoices;
+    };
+    const Gone gone[] = {
+        {"cancelled", [this](qint64 invoice) { db.setCancelled(invoice, true); }, "3", 3},
+        {"deleted",
+         [this](qint64 invoice) {
+             db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {invoice});
+         },
+         "3", 3},
+    };
+    for (const Gone& g : gone) {
+        SCOPED_TRACE(g.name);
+        g.make(lastOf(32));
+        ASSERT_TRUE(showSaved(order, saved));
+        svc.clearRecords();
+        order->ConvertBttn4->click();
+        ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(kinds(32), g.invoices);
+        EXPECT_EQ(column(saved, QStringLiteral("text10")), QString::fromLatin1(g.mark));
+    }
+
+    // The challan converted into its invoice is asked about the same way.
+    DeliveryChallans* challan = challanForm();
+    ASSERT_TRUE(challan);
+    const qint64 dc = lastOf(94);
+    ASSERT_EQ(challan->TranNo->text(), QString::number(dc)); // as the order's conversion showed it
+    challan->ConvertBttn4->click();
+    ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+    const QString named = column(dc, QStringLiteral("text10"));
+    ASSERT_EQ(named, "4");
+    ASSERT_TRUE(showSaved(challan, dc));
+    svc.clearRecords();
+    const qint64 before = dataVersion();
+    svc.queueAnswer(ui::Button::No);
+    challan->ConvertBttn4->click();
+    EXPECT_EQ(svc.lastMessage().text, "This delivery challan was converted to Sale Invoice No. 4. Convert it again?");
+    EXPECT_EQ(dataVersion(), before);
+    EXPECT_FALSE(challan->ConvertTimerInvoice2.isArmed());
+}
+
 TEST_F(OrderConvert, RefusedClicksWriteNothing)
 {
     const int clerk = db.addUser(QStringLiteral("Clerk"));
