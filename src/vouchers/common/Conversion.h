@@ -1,6 +1,7 @@
 #pragma once
 // The conversion family on an entry form. The button's click checks the route (right,
-// cancelled source, today within the year) and then saves the source in the route's save
+// cancelled source, today within the year, a question before a second invoice or bill from
+// a source that names a live one) and then saves the source in the route's save
 // mode; that save holds the whole form (browsing too) and arms the form's timer; one tick
 // later the saved source is converted from the book by its TranNo, the form is cleared for the
 // next document and the new one is shown in its own entry form.
@@ -25,7 +26,9 @@ class EntryForm;
 bool conversionAvailable(shell::Parent& parent, const ConversionRoute& route);
 
 // The checks of the button's click, each refusal shown: the route's right, a ticked
-// CancelOption, today outside the financial year. True when the source may be saved.
+// CancelOption, today outside the financial year; then, for a saved source whose mark names
+// a live invoice or bill (liveConversionOf), the question whether to convert it again (No the
+// default). True when the source may be saved.
 bool conversionMayStart(EntryForm& form, const ConversionRoute& route);
 
 // The click: the checks, then the save in the route's mode. Nothing happens while `button`
