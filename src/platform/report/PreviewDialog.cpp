@@ -429,8 +429,22 @@ const Document& PreviewDialog::document() const
         doc_.pages = pages.pages;
         doc_.undrawnCodes = pages.undrawnCodes;
         whole_ = true;
+        letGoOfData();
     }
     return doc_;
+}
+
+void PreviewDialog::letGoOfData() const
+{
+    // Every row is laid out: the pages shown again are laid out from the rows the data keeps,
+    // so nothing of the book needs to be held while the preview stays open.
+    if (!data_)
+        return;
+    try {
+        data_->letGo();
+    } catch (const std::exception& e) {
+        ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
+    }
 }
 
 QStringList PreviewDialog::undrawnCodes() const
@@ -498,6 +512,7 @@ void PreviewDialog::countKnown()
 {
     more_->stop();
     count_ = pages_->pageCount();
+    letGoOfData();
     // The pages kept were taken with the count still unknown: again with it, or laid out
     // again when shown.
     for (auto it = kept_.begin(); it != kept_.end();)

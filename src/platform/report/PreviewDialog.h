@@ -86,6 +86,8 @@ private:
     // Keeps the pages near `page` that the pagination has laid out, and lets the rest go.
     void keepNear(int page);
     void countKnown();
+    // Tells the data that every row is laid out, so that it lets go of the book.
+    void letGoOfData() const;
     // PgDn and PgUp a page on or back, Ctrl+Home to the top of the first page and Ctrl+End to
     // the foot of the last, wherever in the preview the focus is; false for any other key.
     bool movePages(const QKeyEvent* event);
