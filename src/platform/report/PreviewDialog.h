@@ -33,7 +33,9 @@ public:
     explicit PreviewDialog(Document doc, QWidget* parent = nullptr);
     // A long report shown as it is laid out: the first page at once, the next ones as the
     // user moves to them, the rest laid out between events for the page count (only the pages
-    // around the one shown are kept). `data` must outlive the dialog.
+    // around the one shown are kept). Once the last page is laid out the data lets go of its
+    // read of the book (DataSource::letGo); a page shown again is laid out from the rows it
+    // kept. `data` must outlive the dialog.
     PreviewDialog(const Layout& layout, const DataSource* data, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
