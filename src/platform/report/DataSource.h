@@ -28,6 +28,12 @@ public:
     // Rows read from the database a step at a time, best read in order and laid out as they
     // are shown.
     virtual bool readsInOrder() const { return false; }
+    // Every row has been laid out (a preview's last page): a source that reads the book as it
+    // goes keeps every row it read, reading the rest first, and lets go of its read of the book
+    // (a read snapshot), so that saves elsewhere and the book's WAL are free of it while its
+    // pages are still shown. Its rows stay as they were. Throws db::Error when the rest cannot
+    // be read.
+    virtual void letGo() const {}
 };
 
 // Rows held in memory: small fixed data and tests.

@@ -108,30 +108,42 @@ SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& co
 
 SteppedChapterSource::SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count,
                                            Query parents, QString chapterName, Query children,
-                                           const QString& parentNo)
+                                           const QString& parentNo, int wholeUpTo)
     : SteppedChapterSource(snapshot->conn(), count, std::move(parents), std::move(chapterName), std::move(children),
                            parentNo)
 {
     snapshot_ = std::move(snapshot);
-    if (snapshot_->blocksSaves()) {
-        readWhole();
-        snapshot_->release();
-    }
+    if (snapshot_->blocksSaves() || (wholeUpTo > 0 && chaptersUpTo(wholeUpTo)))
+        letGo();
 }
 
-void SteppedChapterSource::readWhole()
+bool SteppedChapterSource::chaptersUpTo(int rows) const
 {
-    readParentsTo(count_ - 1);
-    for (int parent = 0; parent < count_; ++parent) {
-        openChapter(parent);
+    // Counted no further than one past the bound, so that a long report pays for no more.
+    db::Params params = childrenQuery_.params;
+    params << rows + 1;
+    const QVariant counted = conn_.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) LIMIT ?)").arg(childrenQuery_.sql), params);
+    return db::value::toInteger(counted) <= rows;
+}
+
+void SteppedChapterSource::letGo() const
+{
+    if (!readWhole_) {
+        readParentsTo(count_ - 1);
+        for (int parent = chapterOf_ + 1; parent < count_; ++parent)
+            openChapter(parent);
         finishOpen();
-        whole_.push_back(open_);
+        if (open_ && int(kept_.size()) == chapterOf_)
+            kept_.push_back(open_);
+        parents_.reset();
+        children_.reset();
+        chapter_.reset();
+        open_.reset();
+        readWhole_ = true;
     }
-    parents_.reset();
-    children_.reset();
-    chapter_.reset();
-    open_.reset();
-    readWhole_ = true;
+    if (snapshot_)
+        snapshot_->release();
 }
 
 SteppedChapterSource::~SteppedChapterSource() = default;
@@ -186,6 +198,8 @@ void SteppedChapterSource::finishOpen() const
 void SteppedChapterSource::openChapter(int parent) const
 {
     finishOpen();
+    if (open_)
+        kept_.push_back(open_);
     open_ = std::make_shared<MemorySource>(childColumns_);
     openDone_ = false;
     chapterOf_ = parent;
@@ -222,19 +236,11 @@ std::shared_ptr<const DataSource> SteppedChapterSource::chapter(int row, QString
 {
     if (name.compare(chapterName_, Qt::CaseInsensitive) != 0 || !readParentsTo(row))
         return nullptr;
-    if (readWhole_)
-        return row < int(whole_.size()) ? whole_[std::size_t(row)] : nullptr;
+    if (row < int(kept_.size()))
+        return kept_[std::size_t(row)];
     if (row == chapterOf_ && chapter_)
         return chapter_;
-    if (row <= chapterOf_) { // back to an earlier parent: the statement again from its start
-        finishOpen(); // a handle to the open chapter stays whole
-        children_ = std::make_unique<db::RowReader>(conn_, childrenQuery_.sql, childrenQuery_.params);
-        hasPending_ = false;
-        chapterOf_ = -1;
-        open_.reset();
-        openDone_ = true;
-    }
-    chapter_.reset(); // the chapter before is let go before the next is read
+    chapter_.reset(); // the handle on the chapter before, which stays kept
     // The parents passed over have their rows read (and checked) too.
     for (int parent = chapterOf_ + 1; parent <= row; ++parent)
         openChapter(parent);

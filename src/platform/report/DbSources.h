@@ -33,10 +33,10 @@ private:
 // row the number of its parent, by which the chapter's statement is ordered, so that a
 // parent's rows follow those of the one before it. A chapter row numbered before a parent
 // already passed, past the last parent or not at all, or a parent out of its number, throws
-// db::Error: no row is ever passed over. Only the open parent's chapter is held, besides the
-// parents read so far (one short row each). Asking for an earlier parent's chapter reads the
-// chapter's statement again from its start. The connection must outlive the source; a
-// failing read throws db::Error from the call that needed the rows.
+// db::Error: no row is ever passed over. Every row read is kept, so that an earlier parent's
+// chapter is never read again and, once the last is read (letGo), the report can be laid out
+// again with nothing held of the book. The connection must outlive the source; a failing read
+// throws db::Error from the call that needed the rows.
 // A chapter is read as its rows are asked for (DataSource::hasRow), so that a long chapter's
 // first page waits only for its own rows; its rowCount() reads it to its end, and a chapter
 // left for the next is read to its end first.
@@ -49,13 +49,14 @@ public:
     // `count` gives the number of parent rows, as one value.
     SteppedChapterSource(db::Connection& conn, const Query& count, Query parents, QString chapterName,
                          Query children, const QString& parentNo);
-    // Reads every statement from `snapshot`, held as long as the source: the count, the parents
-    // and their chapters are of one book, the one of the snapshot's moment, whatever is saved
-    // while the report is laid out (a preview does that between events). Where holding it would
-    // keep saves waiting (db::ReadSnapshot::blocksSaves), every row is read here instead and the
-    // snapshot let go at once.
+    // Reads every statement from `snapshot`, held until every row is read (letGo): the count,
+    // the parents and their chapters are of one book, the one of the snapshot's moment, whatever
+    // is saved while the report is laid out (a preview does that between events). Every row is
+    // read here instead and the snapshot let go at once where the chapters hold no more than
+    // `wholeUpTo` rows (counted first, up to one more than that), or where holding it would keep
+    // saves waiting (db::ReadSnapshot::blocksSaves).
     SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, Query parents,
-                         QString chapterName, Query children, const QString& parentNo);
+                         QString chapterName, Query children, const QString& parentNo, int wholeUpTo = 0);
     ~SteppedChapterSource() override;
 
     int rowCount() const override { return count_; }
@@ -63,6 +64,8 @@ public:
     QVariant value(int row, int column) const override;
     std::shared_ptr<const DataSource> chapter(int row, QStringView name) const override;
     bool readsInOrder() const override { return true; }
+    // Reads the rest, ends the statements and lets the snapshot go (see DataSource::letGo).
+    void letGo() const override;
 
 private:
     class Chapter;
@@ -75,8 +78,8 @@ private:
     void finishOpen() const;
     // The parent number a row carries in column `column`.
     qint64 numberOf(const std::vector<QVariant>& row, int column) const;
-    // Reads every parent and every chapter into whole_ and ends the statements.
-    void readWhole();
+    // Whether the chapters' statement has no more than `rows` rows.
+    bool chaptersUpTo(int rows) const;
 
     // Declared first, so that it ends after the statements read from it.
     std::unique_ptr<db::ReadSnapshot> snapshot_;
@@ -99,9 +102,10 @@ private:
     mutable std::shared_ptr<const DataSource> chapter_;
     mutable std::shared_ptr<MemorySource> open_; // the rows read so far of chapter `chapterOf_`
     mutable bool openDone_ = true;
-    // Every parent's chapter, once read whole; empty while read a step at a time.
-    std::vector<std::shared_ptr<const DataSource>> whole_;
-    bool readWhole_ = false;
+    // The chapters of the parents before `chapterOf_`, each read whole; every parent's once
+    // the source has let go.
+    mutable std::vector<std::shared_ptr<const DataSource>> kept_;
+    mutable bool readWhole_ = false;
 };
 
 } // namespace report

@@ -85,6 +85,12 @@ public:
     }
 
     int topPage() const { return pitch() > 0 ? verticalScrollBar()->value() / pitch() : 0; }
+    // Where page `page` (from 0) stands in the viewport, as it is painted.
+    QRect sheet(int page) const
+    {
+        return QRect(QPoint(Gap - horizontalScrollBar()->value(), Gap + page * pitch() - verticalScrollBar()->value()),
+                     pageSize());
+    }
     // The page most in view (the first of two as much in view), from 0.
     int pageMostInView() const
     {
@@ -108,13 +114,12 @@ protected:
     {
         QPainter painter(viewport());
         const int top = verticalScrollBar()->value();
-        const int left = Gap - horizontalScrollBar()->value();
         for (int page = top / pitch(); page * pitch() < top + viewport()->height(); ++page) {
             const Page shown = owner_.shownPage(page);
             if (shown.texts.isEmpty() && shown.lines.isEmpty() && shown.boxes.isEmpty() && shown.images.isEmpty()
                 && owner_.pageCount() && page >= *owner_.pageCount())
                 break;
-            const QRect sheet(QPoint(left, Gap + page * pitch() - top), pageSize());
+            const QRect sheet = this->sheet(page);
             painter.fillRect(sheet, Qt::white);
             Document one;
             one.pageSize = twips_;
@@ -149,7 +154,7 @@ public:
         case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
         case Qt::Key_Home: bar->setValue(0); break;
         case Qt::Key_End:
-            // The last page: every page before it is laid out first.
+            // The foot of the last page: every page before it is laid out first.
             owner_.layOutAll();
             updateRange();
             bar->setValue(bar->maximum());
@@ -282,17 +287,10 @@ bool PreviewDialog::movePages(const QKeyEvent* e)
         return false;
     if (pageView_)
         return pageView_->move(key);
-    // The sheets as the preview widget places them, top to bottom.
     auto* drawn = qobject_cast<QGraphicsView*>(pageWidget_);
-    if (!drawn || !drawn->scene())
+    const QList<QRectF> sheets = drawnSheets();
+    if (!drawn || sheets.isEmpty())
         return true;
-    QList<QRectF> sheets;
-    for (const QGraphicsItem* item : drawn->scene()->items())
-        if (!item->parentItem())
-            sheets << item->sceneBoundingRect();
-    if (sheets.isEmpty())
-        return true;
-    std::sort(sheets.begin(), sheets.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
     const int count = int(sheets.size());
     const int current = view_->currentPage();
     int page = current;
@@ -311,9 +309,43 @@ bool PreviewDialog::movePages(const QKeyEvent* e)
                                                    : QAbstractSlider::SliderPageStepSub);
         return true;
     }
-    // The sheet's top a little below the view's, as the widget itself shows a page.
-    bar->setValue(bar->value() + drawn->mapFromScene(sheets.at(page - 1).topLeft()).y() - 10);
+    // The sheet's top a little below the view's, as the widget itself shows a page; at the end,
+    // the last sheet's foot a little above the view's foot (the whole sheet where it fits).
+    const QRectF& sheet = sheets.at(page - 1);
+    if (key == Qt::Key_End)
+        bar->setValue(bar->value() + drawn->mapFromScene(sheet.bottomLeft()).y() - drawn->viewport()->height()
+                      + SheetMargin);
+    else
+        bar->setValue(bar->value() + drawn->mapFromScene(sheet.topLeft()).y() - SheetMargin);
     return true;
+}
+
+QList<QRectF> PreviewDialog::drawnSheets() const
+{
+    // The sheets as the preview widget places them in its scene, top to bottom.
+    QList<QRectF> sheets;
+    const auto* drawn = qobject_cast<const QGraphicsView*>(pageWidget_);
+    if (!drawn || !drawn->scene())
+        return sheets;
+    for (const QGraphicsItem* item : drawn->scene()->items())
+        if (!item->parentItem())
+            sheets << item->sceneBoundingRect();
+    std::sort(sheets.begin(), sheets.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+    return sheets;
+}
+
+QRect PreviewDialog::pageInView(int page) const
+{
+    if (pageView_)
+        return page >= 1 && page <= pageCount().value_or(pagesLaidOut()) ? pageView_->sheet(page - 1) : QRect();
+    const QList<QRectF> sheets = drawnSheets();
+    if (page < 1 || page > sheets.size())
+        return {};
+    // The sheet's far edges are mapped, one past its last pixels.
+    return static_cast<const QGraphicsView*>(pageWidget_)
+        ->mapFromScene(sheets.at(page - 1))
+        .boundingRect()
+        .adjusted(0, 0, -1, -1);
 }
 
 void PreviewDialog::keyPressEvent(QKeyEvent* event)
@@ -397,8 +429,22 @@ const Document& PreviewDialog::document() const
         doc_.pages = pages.pages;
         doc_.undrawnCodes = pages.undrawnCodes;
         whole_ = true;
+        letGoOfData();
     }
     return doc_;
+}
+
+void PreviewDialog::letGoOfData() const
+{
+    // Every row is laid out: the pages shown again are laid out from the rows the data keeps,
+    // so nothing of the book needs to be held while the preview stays open.
+    if (!data_)
+        return;
+    try {
+        data_->letGo();
+    } catch (const std::exception& e) {
+        ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
+    }
 }
 
 QStringList PreviewDialog::undrawnCodes() const
@@ -466,6 +512,7 @@ void PreviewDialog::countKnown()
 {
     more_->stop();
     count_ = pages_->pageCount();
+    letGoOfData();
     // The pages kept were taken with the count still unknown: again with it, or laid out
     // again when shown.
     for (auto it = kept_.begin(); it != kept_.end();)

@@ -8,7 +8,10 @@
 #include "platform/report/Layout.h"
 
 #include <QDialog>
+#include <QList>
 #include <QMap>
+#include <QRect>
+#include <QRectF>
 
 #include <memory>
 #include <optional>
@@ -30,7 +33,9 @@ public:
     explicit PreviewDialog(Document doc, QWidget* parent = nullptr);
     // A long report shown as it is laid out: the first page at once, the next ones as the
     // user moves to them, the rest laid out between events for the page count (only the pages
-    // around the one shown are kept). `data` must outlive the dialog.
+    // around the one shown are kept). Once the last page is laid out the data lets go of its
+    // read of the book (DataSource::letGo); a page shown again is laid out from the rows it
+    // kept. `data` must outlive the dialog.
     PreviewDialog(const Layout& layout, const DataSource* data, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
@@ -45,6 +50,10 @@ public:
     std::optional<int> pageCount() const;
     // The page most in view, from 1.
     int currentPage() const;
+    // Where page `page` (from 1) stands in the viewport of the view that shows the pages, as
+    // scrolled now (for pages drawn whole, with the shadow the preview widget draws round the
+    // sheet); empty past the last page known.
+    QRect pageInView(int page) const;
     // A page as shown, laying it out when needed (empty past the last).
     Page shownPage(int page);
     // Lays out the rest (the End key), keeping the last pages.
@@ -79,9 +88,15 @@ private:
     // Keeps the pages near `page` that the pagination has laid out, and lets the rest go.
     void keepNear(int page);
     void countKnown();
-    // PgDn and PgUp a page on or back, Ctrl+Home and Ctrl+End to the first and the last page,
-    // wherever in the preview the focus is; false for any other key.
+    // Tells the data that every row is laid out, so that it lets go of the book.
+    void letGoOfData() const;
+    // PgDn and PgUp a page on or back, Ctrl+Home to the top of the first page and Ctrl+End to
+    // the foot of the last, wherever in the preview the focus is; false for any other key.
     bool movePages(const QKeyEvent* event);
+    // The sheets of a report drawn whole as the preview widget places them, top to bottom.
+    QList<QRectF> drawnSheets() const;
+    // The room kept between a sheet's edge and the view's as the keys bring it in view.
+    static constexpr int SheetMargin = 10;
 
     mutable Document doc_;
     mutable bool whole_ = true; // doc_ holds every page

@@ -26,6 +26,7 @@ public:
     int rowCount() const override { return m_inner->rowCount(); }
     bool hasRow(int row) const override { return m_inner->hasRow(row); }
     bool readsInOrder() const override { return m_inner->readsInOrder(); }
+    void letGo() const override { m_inner->letGo(); }
     int columnIndex(QStringView name) const override { return m_inner->columnIndex(name); }
 
     QVariant value(int row, int column) const override

@@ -49,7 +49,10 @@ std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, c
     return std::make_shared<report::SteppedChapterSource>(
         std::move(snapshot), report::SteppedChapterSource::Query{count.sql, count.params},
         report::SteppedChapterSource::Query{items.sql, items.params}, QStringLiteral("ChildCmd"),
-        report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemNo"));
+        report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemNo"),
+        // Cards of no more lines than a report window reads whole at its Display are read whole
+        // now, and the snapshot let go at once.
+        ReportGrid::WholeRows);
 }
 
 PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_parent(parent)

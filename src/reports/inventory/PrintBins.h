@@ -22,7 +22,9 @@ class ItemCodeLookup;
 // The many bin cards' print data: the chosen items and their lines (chapter ChildCmd), read a
 // step at a time as the preview lays out its pages, all from a read snapshot of `conn`'s book
 // taken now (db::ReadSnapshot), the whole year between the dates its documents have then
-// (yearDocumentDates). Throws db::Error when the book cannot be read.
+// (yearDocumentDates); read whole now where a report window would read as many lines whole at
+// its Display (ReportGrid::WholeRows), the snapshot then let go at once. Throws db::Error when
+// the book cannot be read.
 std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, const MultiBinRequest& request);
 
 class PrintBins : public QDialog, public ManyLedgersPanel {

@@ -211,6 +211,41 @@ protected:
             "No");
     }
 
+    // Every item and its lines, read from a snapshot of the book taken now; read whole at once
+    // where the lines are no more than `wholeUpTo`.
+    std::shared_ptr<SteppedChapterSource> fromSnapshot(int wholeUpTo = 0)
+    {
+        return std::make_shared<SteppedChapterSource>(
+            std::make_unique<db::ReadSnapshot>(conn), SteppedChapterSource::Query{"SELECT COUNT(*) FROM Item", {}},
+            SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name FROM Item JOIN (" + numbered("1")
+                                            + ") i ON i.Code = Item.Code ORDER BY i.No",
+                                        {}},
+            "lines",
+            SteppedChapterSource::Query{"SELECT i.No, Line.Code, Id, Qty FROM Line JOIN (" + numbered("1")
+                                            + ") i ON i.Code = Line.Code ORDER BY i.No, Line.Id",
+                                        {}},
+            "No", wholeUpTo);
+    }
+
+    // An item that sorts first and two lines, one of them an item's already listed.
+    void saveBeside()
+    {
+        conn.executeScript("INSERT INTO Item VALUES ('AAA', 'First');"
+                           "INSERT INTO Line VALUES (20, 'c3', 1), (21, 'AAA', 1);");
+    }
+
+    // None of what saveBeside() saved, asked in an order other than the layout's.
+    static void expectTheBookOfItsMaking(const SteppedChapterSource& data)
+    {
+        EXPECT_EQ(data.rowCount(), 6);
+        EXPECT_EQ(ids(data.chapter(3, u"lines")), (QStringList{"2", "6"}));
+        EXPECT_EQ(ids(data.chapter(1, u"lines")), (QStringList{"4"}));
+        EXPECT_EQ(ids(data.chapter(2, u"lines")), QStringList());
+        EXPECT_EQ(data.chapter(2, u"lines")->columnIndex(u"qty"), 3);
+        EXPECT_EQ(data.value(5, data.columnIndex(u"name")).toString(), "Small");
+        EXPECT_EQ(data.chapter(6, u"lines"), nullptr);
+    }
+
     // A card per item (its name, its lines' ids, their quantity's sum), each line `lineHeight`
     // twips tall.
     static Layout itemCards(int lineHeight)
@@ -409,26 +444,36 @@ TEST_F(SteppedSourceTest, FromASnapshotItReadsTheBookOfItsMaking)
         }
         ASSERT_EQ(conn.walGranted(), wal);
         conn.execute("PRAGMA busy_timeout = 0");
-        const auto data = std::make_shared<SteppedChapterSource>(
-            std::make_unique<db::ReadSnapshot>(conn), SteppedChapterSource::Query{"SELECT COUNT(*) FROM Item", {}},
-            SteppedChapterSource::Query{"SELECT i.No, Item.Code, Name FROM Item JOIN (" + numbered("1")
-                                            + ") i ON i.Code = Item.Code ORDER BY i.No",
-                                        {}},
-            "lines",
-            SteppedChapterSource::Query{"SELECT i.No, Line.Code, Id, Qty FROM Line JOIN (" + numbered("1")
-                                            + ") i ON i.Code = Line.Code ORDER BY i.No, Line.Id",
-                                        {}},
-            "No");
+        const auto data = fromSnapshot();
         EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
-        EXPECT_NO_THROW(conn.executeScript("INSERT INTO Item VALUES ('AAA', 'First');"
-                                           "INSERT INTO Line VALUES (20, 'c3', 1), (21, 'AAA', 1);"));
-        EXPECT_EQ(data->rowCount(), 6);
-        EXPECT_EQ(ids(data->chapter(3, u"lines")), (QStringList{"2", "6"}));
+        EXPECT_NO_THROW(saveBeside());
+        expectTheBookOfItsMaking(*data);
+        conn.executeScript("DELETE FROM Line WHERE Id >= 20; DELETE FROM Item WHERE Code = 'AAA';");
+    }
+}
+
+// Its lines (7 of the listed items) no more than its bound, it reads them whole as it is made;
+// more, once let go (a preview's last page laid out). From then on it holds no read of the
+// book, and every chapter, asked again in any order, is still the book's of its making.
+TEST_F(SteppedSourceTest, ReadWholeWhenFewOrOnceLetGoItHoldsNoReadAndKeepsItsRows)
+{
+    conn.execute("PRAGMA busy_timeout = 0");
+    // A checkpoint that a held read keeps from finishing says so at once.
+    const auto holdsRead = [&] { return conn.select("PRAGMA wal_checkpoint(TRUNCATE)").rows.at(0).at(0).toInt() == 1; };
+    for (const int bound : {7, 6, 0}) {
+        SCOPED_TRACE(bound);
+        conn.execute("UPDATE Line SET Qty = Qty WHERE Id = 1"); // something in the WAL for the read to hold
+        const auto data = fromSnapshot(bound);
+        EXPECT_EQ(holdsRead(), bound < 7);
+        EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
         EXPECT_EQ(ids(data->chapter(1, u"lines")), (QStringList{"4"}));
-        EXPECT_EQ(ids(data->chapter(2, u"lines")), QStringList());
-        EXPECT_EQ(data->chapter(2, u"lines")->columnIndex(u"qty"), 3);
-        EXPECT_EQ(data->value(5, data->columnIndex(u"name")).toString(), "Small");
-        EXPECT_EQ(data->chapter(6, u"lines"), nullptr);
+        data->letGo();
+        EXPECT_FALSE(holdsRead());
+        saveBeside();
+        expectTheBookOfItsMaking(*data);
+        EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
+        data->letGo(); // again: nothing more
+        EXPECT_EQ(ids(data->chapter(5, u"lines")), (QStringList{"8"}));
         conn.executeScript("DELETE FROM Line WHERE Id >= 20; DELETE FROM Item WHERE Code = 'AAA';");
     }
 }

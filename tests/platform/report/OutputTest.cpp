@@ -111,6 +111,53 @@ protected:
         return render(l, data.get());
     }
 
+    // The statement of several groups over more pages than a preview keeps (its rows in `data`),
+    // to be shown as it is laid out.
+    Layout manyPages()
+    {
+        Layout grouped = sample::groupedStatement();
+        initReportHeader(grouped, captions());
+        data = sample::statementData({{"North", "Alpha", 90}, {"North", "Beta", 84}, {"South", "Gamma", 96},
+                                      {"South", "Delta", 78}, {"West", "Omega", 120}});
+        return grouped;
+    }
+
+    // A preview to open and the number of its pages.
+    struct PreviewKind {
+        const char* what;
+        std::function<std::unique_ptr<PreviewDialog>()> make;
+        int pages;
+    };
+    // The statement drawn whole (3 pages), with `onePage` its first page alone drawn whole, and
+    // manyPages() laid out as shown.
+    std::vector<PreviewKind> previewKinds(bool onePage)
+    {
+        wholeShown = statement();
+        groupedShown = manyPages();
+        std::vector<PreviewKind> kinds{
+            {"drawn whole", [this] { return std::make_unique<PreviewDialog>(wholeShown); }, wholeShown.pageCount()}};
+        if (onePage)
+            kinds.push_back({"drawn whole, one page",
+                             [this] {
+                                 Document one = wholeShown;
+                                 one.pages.resize(1);
+                                 return std::make_unique<PreviewDialog>(one);
+                             },
+                             1});
+        kinds.push_back({"laid out as shown", [this] { return std::make_unique<PreviewDialog>(groupedShown, data.get()); },
+                         render(groupedShown, data.get()).pageCount()});
+        return kinds;
+    }
+
+    // Shows the preview as the active window, as it opens for a user.
+    static bool openActive(PreviewDialog& preview)
+    {
+        preview.show();
+        preview.activateWindow();
+        QApplication::setActiveWindow(&preview);
+        return QTest::qWaitForWindowActive(&preview);
+    }
+
     static QString run(const QString& program, const QStringList& args)
     {
         QProcess p;
@@ -133,6 +180,9 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<MemorySource> data;
+    // What previewKinds() shows.
+    Document wholeShown;
+    Layout groupedShown;
 };
 
 TEST_F(OutputTest, PdfHoldsEveryPageWithItsTextAndEmbeddedFonts)
@@ -236,19 +286,13 @@ TEST_F(OutputTest, PreviewIsUsedByKeyboard)
     ui::ScriptedService svc;
     ui::ScopedService use(svc);
     std::unique_ptr<QObject> keys(ui::installWindowKeys(*qApp));
-    const auto shown = [](PreviewDialog& preview) {
-        preview.show();
-        preview.activateWindow();
-        QApplication::setActiveWindow(&preview);
-        return QTest::qWaitForWindowActive(&preview);
-    };
     const auto focused = [] {
         auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
         return button ? button->text() : QStringLiteral("the pages");
     };
 
     PreviewDialog preview(statement());
-    ASSERT_TRUE(shown(preview));
+    ASSERT_TRUE(openActive(preview));
     QStringList order{focused()};
     for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -276,7 +320,7 @@ TEST_F(OutputTest, PreviewIsUsedByKeyboard)
     EXPECT_EQ(preview.result(), QDialog::Rejected);
 
     PreviewDialog again(statement());
-    ASSERT_TRUE(shown(again));
+    ASSERT_TRUE(openActive(again));
     auto* close = again.findChildren<QPushButton*>().last();
     ASSERT_EQ(close->text(), "Close");
     close->setFocus(Qt::TabFocusReason);
@@ -292,30 +336,13 @@ TEST_F(OutputTest, PreviewPagesByKeyboardAsSoonAsItOpens)
     ui::ScriptedService svc;
     ui::ScopedService use(svc);
     std::unique_ptr<QObject> keys(ui::installWindowKeys(*qApp));
-    const Document whole = statement();
-    ASSERT_EQ(whole.pageCount(), 3);
-    Layout grouped = sample::groupedStatement();
-    initReportHeader(grouped, captions());
-    data = sample::statementData({{"North", "Alpha", 90}, {"North", "Beta", 84}, {"South", "Gamma", 96},
-                                  {"South", "Delta", 78}, {"West", "Omega", 120}});
-    const int groupedPages = render(grouped, data.get()).pageCount();
-    ASSERT_GE(groupedPages, 20);
-    struct Case {
-        const char* what;
-        std::function<std::unique_ptr<PreviewDialog>()> make;
-        int pages;
-    };
-    const Case cases[] = {
-        {"drawn whole", [&] { return std::make_unique<PreviewDialog>(whole); }, 3},
-        {"laid out as shown", [&] { return std::make_unique<PreviewDialog>(grouped, data.get()); }, groupedPages},
-    };
-    for (const Case& c : cases) {
+    const std::vector<PreviewKind> kinds = previewKinds(false);
+    ASSERT_EQ(kinds.front().pages, 3);
+    ASSERT_GE(kinds.back().pages, 20);
+    for (const PreviewKind& c : kinds) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<PreviewDialog> preview = c.make();
-        preview->show();
-        preview->activateWindow();
-        QApplication::setActiveWindow(preview.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(preview.get()));
+        ASSERT_TRUE(openActive(*preview));
         // Each key to whatever has the focus, as typed; the page it comes to, once shown.
         const auto press = [&](int key, Qt::KeyboardModifiers modifiers, int page) {
             QWidget* focus = QApplication::focusWidget();
@@ -355,6 +382,43 @@ TEST_F(OutputTest, PreviewPagesByKeyboardAsSoonAsItOpens)
     EXPECT_TRUE(svc.modalsShown().isEmpty());
 }
 
+// Ctrl+End brings the foot of the last page into view and Ctrl+Home the top of the first,
+// typed on the pages as the preview opens, whether they are drawn whole (several, or one page
+// taller than the view) or laid out as shown.
+TEST_F(OutputTest, CtrlEndShowsTheLastPagesFootAndCtrlHomeTheFirstPagesTop)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    for (const PreviewKind& c : previewKinds(true)) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<PreviewDialog> preview = c.make();
+        ASSERT_TRUE(openActive(*preview));
+        auto* pages = qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget());
+        ASSERT_NE(pages, nullptr);
+        const auto inView = [&](int y) { return y >= 0 && y < pages->viewport()->height(); };
+        const auto topOf = [&](int page) { return preview->pageInView(page).top(); };
+        const auto footOf = [&](int page) { return preview->pageInView(page).bottom(); };
+        // Each page taller than the view: its top and its foot are never in view together.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inView(topOf(1)) && !inView(footOf(1)); }))
+            << topOf(1) << " " << footOf(1) << " in " << pages->viewport()->height();
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inView(footOf(c.pages)); }))
+            << footOf(c.pages) << " in " << pages->viewport()->height();
+        EXPECT_FALSE(preview->pageInView(c.pages).isEmpty());
+        EXPECT_TRUE(preview->pageInView(c.pages + 1).isEmpty());
+        EXPECT_EQ(pages->verticalScrollBar()->value(), pages->verticalScrollBar()->maximum());
+        EXPECT_EQ(preview->currentPage(), c.pages);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inView(topOf(1)); })) << topOf(1);
+        EXPECT_EQ(pages->verticalScrollBar()->value(), pages->verticalScrollBar()->minimum());
+        EXPECT_EQ(preview->currentPage(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), pages);
+    }
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
 // A single page taller than the view: PgDn has no page to go on to, so it brings the page's foot
 // into view a screenful at a time, and PgUp takes it back.
 TEST_F(OutputTest, PreviewOfOneTallPageScrollsItByKeyboard)
@@ -364,10 +428,7 @@ TEST_F(OutputTest, PreviewOfOneTallPageScrollsItByKeyboard)
     Document one = statement();
     one.pages.resize(1);
     PreviewDialog preview(one);
-    preview.show();
-    preview.activateWindow();
-    QApplication::setActiveWindow(&preview);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    ASSERT_TRUE(openActive(preview));
     auto* view = preview.findChild<QGraphicsView*>();
     ASSERT_NE(view, nullptr);
     QScrollBar* bar = view->verticalScrollBar();
@@ -387,10 +448,7 @@ TEST_F(OutputTest, PreviewShowsAReportAsItIsLaidOut)
 {
     ui::ScriptedService svc;
     ui::ScopedService use(svc);
-    Layout l = sample::groupedStatement();
-    initReportHeader(l, captions());
-    data = sample::statementData({{"North", "Alpha", 90}, {"North", "Beta", 84}, {"South", "Gamma", 96},
-                                  {"South", "Delta", 78}, {"West", "Omega", 120}});
+    const Layout l = manyPages();
     const Document whole = render(l, data.get());
     ASSERT_GE(whole.pageCount(), 20); // more than the preview keeps
 

@@ -8,6 +8,7 @@
 #include "reports/inventory/InventoryLedgers.h"
 #include "reports/inventory/MultiBinRules.h"
 #include "reports/inventory/PrintBins.h"
+#include "reports/common/ReportForm.h"
 #include "shell/StockBalance.h"
 #include "fixtures/PrintRefusal.h"
 #include "fixtures/TabWalk.h"
@@ -15,6 +16,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -676,6 +679,103 @@ TEST_F(BinPrintTest, TheCardsPrintTheBookOfTheirPrintWhateverIsSavedMeanwhile)
     dialog.PrintBttn->click();
     ASSERT_EQ(printed.pageCount(), 2) << printed.text().toStdString();
     EXPECT_EQ(printed.pageText(1), otherCard.arg("01-08-26 | AI 6 | 2.00 | 9.00 | Crtns\n", "9.00", "9.00"));
+}
+
+// 500 documents saved by another copy of the program beside an open preview of one item's
+// cards: cards of no more lines than a report window reads whole are read whole as the preview
+// opens, and longer ones once their last page is laid out (between the window's events, or at
+// once by Ctrl+End); from then on the preview holds no read of the book, so the WAL stays under
+// 4 MB, and its pages stay those of the book of the print.
+TEST_F(BinPrintTest, SavesBesideAnOpenPreviewOfTheCardsKeepTheWalSmall)
+{
+    writeWorkedExample();
+    // The other item gets more lines than a report window reads whole at its Display.
+    const int lines = reports::ReportGrid::WholeRows + 100;
+    db.conn().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                     "INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, Crtn, StockIn, Unit, "
+                                     "PackPcs, LocationID) SELECT ?, i, ItemCode, ItemName, 1, 1, Unit, PackPcs, 1 "
+                                     "FROM n, StockLevel3 WHERE ItemCode = ?"),
+                      {lines, document(45, QDate(2026, 8, 2)), otherItem});
+    // Another copy's connection; a checkpoint that a held read keeps from finishing says so at once.
+    db.conn().execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const auto holdsRead = [&] {
+        return db.conn().select(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).rows.at(0).at(0).toInt() == 1;
+    };
+    const QString wal = db.path() + QStringLiteral("-wal");
+    int saved = 0;
+    const auto save = [&](const QString& code) {
+        db::Transaction t(db.conn());
+        db.addStockIn(document(45, QDate(2026, 11, 1 + saved++ % 28)), code, 2, amount("3.00"));
+        t.commit();
+    };
+
+    enum class Until { Opened, LaidOutBetweenEvents, CtrlEnd };
+    struct Case {
+        const char* what;
+        QString code;
+        Until until;
+    };
+    const Case cases[] = {
+        {"a few lines, read whole as it opens", item, Until::Opened},
+        {"many lines, laid out between events", otherItem, Until::LaidOutBetweenEvents},
+        {"many lines, Ctrl+End", otherItem, Until::CtrlEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports::PrintBins dialog(*parent);
+        dialog.Timer1.fireNow();
+        dialog.LedgerOpt[2]->click();
+        dialog.CodeFrom->setText(c.code);
+        dialog.CodeTo->setText(c.code);
+        bool shown = false;
+        svc.setModalHandler([&](QDialog& opened) {
+            auto* preview = dynamic_cast<report::PreviewDialog*>(&opened);
+            if (!preview)
+                return int(QDialog::Rejected);
+            shown = true;
+            const auto pageText = [&](int page) {
+                report::Document one;
+                one.pages = {preview->shownPage(page)};
+                return one.pageText(0);
+            };
+            // Only the first page is laid out: longer cards hold their read meanwhile.
+            EXPECT_FALSE(preview->pageCount().has_value());
+            EXPECT_EQ(holdsRead(), c.until != Until::Opened);
+            if (c.until == Until::CtrlEnd) {
+                auto* pages = preview->findChild<QAbstractScrollArea*>();
+                EXPECT_NE(pages, nullptr);
+                if (pages)
+                    QTest::keyClick(pages, Qt::Key_End, Qt::ControlModifier);
+            } else {
+                // As the open window's events would.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pageCount().has_value(); }));
+            }
+            EXPECT_TRUE(preview->pageCount().has_value());
+            EXPECT_FALSE(holdsRead());
+            const int count = preview->pageCount().value_or(1);
+            EXPECT_EQ(count > 1, c.code == otherItem) << count;
+            const QString first = pageText(0);
+            const QString last = pageText(count - 1);
+
+            qint64 largest = 0;
+            for (int i = 0; i < 500; ++i) {
+                save(c.code);
+                largest = std::max(largest, QFileInfo(wal).size());
+            }
+            EXPECT_LT(largest, 4 * 1024 * 1024);
+            // The pages laid out again show the book of the print, not the lines saved since.
+            EXPECT_EQ(pageText(0), first);
+            EXPECT_EQ(pageText(count - 1), last);
+            EXPECT_TRUE(last.contains(QStringLiteral("Page  %1  of  %1").arg(count))) << qPrintable(last);
+            EXPECT_EQ(preview->document().pageCount(), count);
+            return int(QDialog::Accepted);
+        });
+        // Something in the WAL for the read to hold.
+        save(c.code);
+        dialog.PrintBttn->click();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+    }
 }
 
 // The quantity brought forward is the stored quantity of the last line before the first day
