@@ -408,6 +408,41 @@ int main(int argc, char** argv)
             lastPagePlain(conn, pages), 300);
         row("ledger, Ctrl+End: resident memory added, MB", grown, 0, 50);
     }
+    // The longest period of the 100,000-line account from the year's first day that a Display
+    // reads whole (at most ReportGrid::WholeRows lines), its running balance on every line.
+    {
+        const auto lines = [&](const QDate& last) {
+            const reports::PagedQuery q = reports::ledgerPages({book.fyid, book.bigAccount, true, book.fyStart, last});
+            return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.sql), q.params).toInt();
+        };
+        QDate last = book.fyStart;
+        while (lines(last.addDays(1)) <= reports::ReportGrid::WholeRows)
+            last = last.addDays(1);
+        const int count = lines(last);
+        reports::AccLedgers form(parent);
+        form.show();
+        form.ACodeTxt->setText(QString::number(book.bigAccount));
+        form.DateOpt->setChecked(true);
+        form.LedgerDt[0]->setDate(book.fyStart);
+        form.LedgerDt[1]->setDate(last);
+        const double shown = best([&] {
+            form.ViewBttn->click();
+            QApplication::processEvents();
+        });
+        if (form.LedgerQry().count() != count) {
+            std::printf("The ledger period of %d lines held %d after its Display\n", count, form.LedgerQry().count());
+            ++failures;
+        }
+        const double plain = stepAll(
+            conn,
+            QStringLiteral("SELECT t.TranNo, t.TranDate, s.Debit, s.Credit, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) "
+                           "OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) FROM SubTransactions s JOIN Transactions t "
+                           "ON t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.fyid = ? AND t.Cancel = 0 "
+                           "AND s.LineDate >= ? AND s.LineDate <= ? AND (s.Debit <> 0 OR s.Credit <> 0) "
+                           "ORDER BY t.TranDate, t.TranNo, s.Serial"),
+            {book.bigAccount, book.fyid, book.fyStart.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+        row("ledger of a busy account's period, read whole", shown, plain, 300);
+    }
     // Inventory balances of every item.
     {
         const double program = best([&] { runInventoryBalances(conn, book.fyid, from, to, invMove); });
