@@ -303,8 +303,22 @@ struct Cut {
     QString months = QStringLiteral("1"); // condition on the totals' Month
     db::Params monthParams;
     QString sign;                         // "" or "-": how the cut month's lines count
-    QString lines;                        // condition on t.TranDate; empty: no lines
+    QString lines;                        // condition on a date column %1; empty: no lines
     db::Params lineParams;
+
+    // The cut month's lines by t.TranDate and, where the lines carry their own copy of it
+    // (`lineDate`), by that too: the sums of one account or item (a ledger, a bin card) then
+    // seek its few lines of those days by its index (code, LineDate) instead of walking all
+    // of its year's lines for their documents' dates, while the sums of every account still
+    // read the days' documents by the date index. The values go onto `params`.
+    QString linesOn(const QString& lineDate, db::Params& params) const
+    {
+        params += lineParams;
+        if (lineDate.isEmpty())
+            return lines.arg(QStringLiteral("t.TranDate"));
+        params += lineParams;
+        return lines.arg(QStringLiteral("t.TranDate")) + QStringLiteral(" AND ") + lines.arg(lineDate);
+    }
 };
 
 Cut cutThrough(const QDate& last)
@@ -320,12 +334,12 @@ Cut cutThrough(const QDate& last)
         c.months = QStringLiteral("Month <= ?");
     } else if (last.day() * 2 <= monthEnd.day()) {
         c.months = QStringLiteral("Month < ?");
-        c.lines = QStringLiteral("t.TranDate >= ? AND t.TranDate <= ?");
+        c.lines = QStringLiteral("%1 >= ? AND %1 <= ?");
         c.lineParams = {month, iso};
     } else {
         c.months = QStringLiteral("Month <= ?");
         c.sign = QStringLiteral("-");
-        c.lines = QStringLiteral("t.TranDate > ? AND t.TranDate < ?");
+        c.lines = QStringLiteral("%1 > ? AND %1 < ?");
         c.lineParams = {iso, month + QStringLiteral("-~")};
     }
     return c;
@@ -342,15 +356,15 @@ Cut cutBefore(const QDate& first)
 }
 
 // `totals` selects from the totals table with "fyid = ?" to follow; `lines` selects one row
-// per line, signed by %1, with the year's condition to follow.
-TotalsPart through(int fyid, const Cut& c, const QString& totals, const QString& lines)
+// per line, signed by %1, with the year's condition to follow; `lineDate` is the lines' own
+// copy of their document's date (none: the day book, read by its documents).
+TotalsPart through(int fyid, const Cut& c, const QString& totals, const QString& lines, const QString& lineDate)
 {
     TotalsPart p{totals + QStringLiteral(" AND ") + c.months, {fyid}};
     p.params += c.monthParams;
     if (!c.lines.isEmpty()) {
-        p.sql += QStringLiteral(" UNION ALL ") + lines.arg(c.sign) + QStringLiteral(" AND ") + c.lines;
         p.params << fyid;
-        p.params += c.lineParams;
+        p.sql += QStringLiteral(" UNION ALL ") + lines.arg(c.sign) + QStringLiteral(" AND ") + c.linesOn(lineDate, p.params);
     }
     return p;
 }
@@ -359,6 +373,7 @@ const QString AccountRows = QStringLiteral("SELECT AccCode, TranType, Debit, Cre
 const QString AccountLines = QStringLiteral(
     "SELECT s.AccCode, t.TranType, %1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0), %1(1) "
     "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0");
+const QString AccountLineDate = QStringLiteral("s.LineDate");
 const QString DayBookRows =
     QStringLiteral("SELECT TranType, Cancelled, Debit, Credit, Lines FROM DayBookTotals WHERE fyid = ?");
 const QString DayBookLines = QStringLiteral(
@@ -376,6 +391,7 @@ const QString ItemLines = QStringLiteral(
     "%1(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
     "%1(f.StockIn IS NOT NULL), %1(1) "
     "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0");
+const QString ItemLineDate = QStringLiteral("f.LineDate");
 
 } // namespace
 
@@ -619,22 +635,22 @@ TotalsDifference rebuildKeptTotals(db::Connection& conn)
 
 TotalsPart accountTotalsThrough(int fyid, const QDate& last)
 {
-    return through(fyid, cutThrough(last), AccountRows, AccountLines);
+    return through(fyid, cutThrough(last), AccountRows, AccountLines, AccountLineDate);
 }
 
 TotalsPart accountTotalsBefore(int fyid, const QDate& first)
 {
-    return through(fyid, cutBefore(first), AccountRows, AccountLines);
+    return through(fyid, cutBefore(first), AccountRows, AccountLines, AccountLineDate);
 }
 
 TotalsPart dayBookTotalsThrough(int fyid, const QDate& last)
 {
-    return through(fyid, cutThrough(last), DayBookRows, DayBookLines);
+    return through(fyid, cutThrough(last), DayBookRows, DayBookLines, QString());
 }
 
 TotalsPart dayBookTotalsBefore(int fyid, const QDate& first)
 {
-    return through(fyid, cutBefore(first), DayBookRows, DayBookLines);
+    return through(fyid, cutBefore(first), DayBookRows, DayBookLines, QString());
 }
 
 TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last)
@@ -659,30 +675,28 @@ TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& l
         "SELECT s.AccCode, %1, %2 FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
         "WHERE t.fyid = ? AND t.Cancel = 0 AND ");
     if (!o.lines.isEmpty()) {
+        p.params << fyid;
         p.sql += QStringLiteral(" UNION ALL ")
             + lines.arg(QStringLiteral("%1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0)").arg(o.sign), QStringLiteral("0, 0"))
-            + o.lines;
-        p.params << fyid;
-        p.params += o.lineParams;
+            + o.linesOn(AccountLineDate, p.params);
     }
     if (!c.lines.isEmpty()) {
+        p.params << fyid;
         p.sql += QStringLiteral(" UNION ALL ")
             + lines.arg(QStringLiteral("0, 0"), QStringLiteral("%1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0)").arg(c.sign))
-            + c.lines;
-        p.params << fyid;
-        p.params += c.lineParams;
+            + c.linesOn(AccountLineDate, p.params);
     }
     return p;
 }
 
 TotalsPart itemTotalsBefore(int fyid, const QDate& first)
 {
-    return through(fyid, cutBefore(first), ItemRows, ItemLines);
+    return through(fyid, cutBefore(first), ItemRows, ItemLines, ItemLineDate);
 }
 
 TotalsPart itemTotalsThrough(int fyid, const QDate& last)
 {
-    return through(fyid, cutThrough(last), ItemRows, ItemLines);
+    return through(fyid, cutThrough(last), ItemRows, ItemLines, ItemLineDate);
 }
 
 } // namespace appdb

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <functional>
 
 using fixtures::TestDatabase;
@@ -136,6 +138,70 @@ TEST_F(KeptTotalsBook, ReadAsTheLinesUpToEveryKindOfDate)
     }
     // 5.42 + 0.4167 + 1/12 + ... is exact in millionths.
     EXPECT_EQ(fromTotals({2026, 7, 1}).second, 5836700);
+}
+
+// One account's or item's share of a month cut by a date (a ledger's or a bin card's period)
+// is read from its own lines of those days, by its index on code and date, never by walking
+// every line of its year for their documents' dates; the sums of every account still read the
+// days' documents by their date. Planned with the statistics of a large book (a million lines
+// on a quarter of a million documents).
+TEST_F(KeptTotalsBook, ACodesCutMonthIsReadFromItsOwnLinesOfThoseDays)
+{
+    t.conn().executeScript(QStringLiteral(
+        "ANALYZE; DELETE FROM sqlite_stat1 WHERE tbl IN ('SubTransactions', 'StockFlow', 'Transactions', 'AccTotals', "
+        "'ItemTotals'); INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES "
+        "('SubTransactions', 'SubTransactions_AccDate', '1000002 496 2 1'), "
+        "('SubTransactions', 'SubTransactions_TranNo', '1000002 4 1 1 1'), "
+        "('SubTransactions', 'SubTransactions_NoAmount', '2 2'), "
+        "('StockFlow', 'StockFlow_ItemDate', '1000008 1025 2'), "
+        "('StockFlow', 'StockFlow_ItemCode', '1000008 1025 1025'), "
+        "('StockFlow', 'StockFlow_TranNo', '1000008 4 1 1 1 1'), "
+        "('Transactions', 'Transactions_Counted', '250002 125001 62501 12501 39'), "
+        "('Transactions', 'Transactions_Date', '250002 343'), "
+        "('Transactions', 'Transactions_KindNumber', '250002 125001 17858 1'), "
+        "('AccTotals', 'AccTotals', '275148 137574 69 6 1'), ('ItemTotals', 'ItemTotals', '68840 34420 36 36 3 1'); "
+        "ANALYZE sqlite_schema;"));
+    const auto plan = [&](const QString& sql, const db::Params& params) {
+        QStringList steps;
+        for (const auto& r : t.conn().select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params).rows)
+            steps << r.back().toString();
+        return steps.join(u'\n');
+    };
+    const QString account = QStringLiteral("SubTransactions_AccDate (AccCode=? AND LineDate>? AND LineDate<?)");
+    const QString anItem = QStringLiteral("StockFlow_ItemDate (ItemCode=? AND LineDate>? AND LineDate<?)");
+    // A cut in the first half of July (its lines from the first) and one in the second (the
+    // month less the lines after it), as the last date and as the first.
+    for (const QDate& cut : {QDate(2026, 7, 10), QDate(2026, 7, 18)}) {
+        struct Case {
+            const char* what;
+            appdb::TotalsPart part;
+            const char* code;
+            QVariant value;
+            QString index;
+        };
+        const Case cases[] = {
+            {"an account through", appdb::accountTotalsThrough(1, cut), "AccCode", acc, account},
+            {"an account before", appdb::accountTotalsBefore(1, cut), "AccCode", acc, account},
+            {"an item through", appdb::itemTotalsThrough(1, cut), "ItemCode", item, anItem},
+            {"an item before", appdb::itemTotalsBefore(1, cut), "ItemCode", item, anItem},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + cut.toString(Qt::ISODate).toStdString());
+            db::Params params = c.part.params;
+            params << c.value;
+            const QString steps = plan(
+                QStringLiteral("SELECT SUM(Lines) FROM (%1) WHERE %2 = ?").arg(c.part.sql, QLatin1String(c.code)), params);
+            EXPECT_TRUE(steps.contains(c.index)) << steps.toStdString();
+            // No table walked whole (the subquery's own rows are read as they come).
+            static const QRegularExpression walked(QStringLiteral("^SCAN (?!\\(subquery)"),
+                                                   QRegularExpression::MultilineOption);
+            EXPECT_FALSE(steps.contains(walked)) << steps.toStdString();
+        }
+        const appdb::TotalsPart every = appdb::accountTotalsThrough(1, cut);
+        const QString steps =
+            plan(QStringLiteral("SELECT AccCode, SUM(Debit) FROM (%1) GROUP BY AccCode").arg(every.sql), every.params);
+        EXPECT_TRUE(steps.contains(QStringLiteral("Transactions_Date (TranDate>? AND TranDate<?)"))) << steps.toStdString();
+    }
 }
 
 TEST_F(KeptTotalsBook, ABookWithoutThemGetsThemOnOpening)

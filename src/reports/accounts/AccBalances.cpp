@@ -352,7 +352,7 @@ void AccBalances::startWork()
     if (!m_parent.CostTimer.settle())
         return;
     buttonsEnabled(false);
-    m_lookup->lookup().list->hide();
+    m_lookup->lookup().hideList();
     try {
         years::postClosingStock(m_parent.KLVXconn, m_parent.FYID, BalDt[1]->date(), m_parent.InvMove);
     } catch (const std::exception& e) {

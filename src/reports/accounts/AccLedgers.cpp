@@ -265,7 +265,7 @@ bool AccLedgers::ReportGridQuery()
 bool AccLedgers::everyLine()
 {
     const bool ran = ReportGridQuery();
-    m_lookup->lookup().list->hide();
+    m_lookup->lookup().hideList();
     // A printout or a workbook holds every line, not only the pages the grid has read.
     return ran && m_grid->fetchAll();
 }
@@ -284,7 +284,7 @@ void AccLedgers::ViewBttn_Click()
     ReportViewBttn([this] { return checkAccount(QStringLiteral("Select a valid account to view ledger.")); },
                    [this] {
                        const bool ran = ReportGridQuery();
-                       m_lookup->lookup().list->hide();
+                       m_lookup->lookup().hideList();
                        return ran;
                    });
 }

@@ -99,13 +99,21 @@ std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerReque
     // forward balance and the lines before it, summed by SQL.
     const text::Money opening = broughtForward.value_or(text::Money());
     auto running = std::make_shared<text::Money>(opening);
-    PageRowHook hook = [running](const db::Columns& columns, std::vector<QVariant>& row) {
-        const text::Money dr = db::value::toMoney(row[size_t(columns.require(u"Debit"))]);
-        const text::Money cr = db::value::toMoney(row[size_t(columns.require(u"Credit"))]);
-        *running = *running + dr - cr;
-        row[size_t(columns.require(u"Balance"))] =
-            QVariant::fromValue<qlonglong>(running->raw() < 0 ? -running->raw() : running->raw());
-        row[size_t(columns.require(u"Status"))] = balanceSide(*running);
+    // The statement's columns, looked up by name once rather than four times a line.
+    struct Fields {
+        size_t debit = 0, credit = 0, balance = 0, status = 0;
+        bool known = false;
+    };
+    auto fields = std::make_shared<Fields>();
+    PageRowHook hook = [running, fields](const db::Columns& columns, std::vector<QVariant>& row) {
+        Fields& f = *fields;
+        if (!f.known) {
+            f = {size_t(columns.require(u"Debit")), size_t(columns.require(u"Credit")),
+                 size_t(columns.require(u"Balance")), size_t(columns.require(u"Status")), true};
+        }
+        *running = *running + db::value::toMoney(row[f.debit]) - db::value::toMoney(row[f.credit]);
+        row[f.balance] = QVariant::fromValue<qlonglong>(running->raw() < 0 ? -running->raw() : running->raw());
+        row[f.status] = balanceSide(*running);
     };
     PageHookStart start{{QStringLiteral("IFNULL(Debit, 0) - IFNULL(Credit, 0)")},
                         [running, opening](const std::vector<QVariant>& before) {

@@ -90,6 +90,8 @@ bool LookupList::requery(const LookupQuery& query)
     }
     m_failure.clear();
     m_model->reset();
+    if (m_open)
+        showRows();
     return true;
 }
 
@@ -208,7 +210,19 @@ void LookupList::keepClearOf(QWidget* widget)
 void LookupList::showList(QWidget* owner)
 {
     m_owner = owner;
+    m_open = true;
     tellFailure();
+    showRows();
+}
+
+void LookupList::showRows()
+{
+    if (rowCount() < 1) {
+        list->hide();
+        if (companion)
+            companion->hide();
+        return;
+    }
     place();
     list->show();
     list->raise();
@@ -221,6 +235,7 @@ void LookupList::showList(QWidget* owner)
 void LookupList::hideList()
 {
     m_owner = nullptr;
+    m_open = false;
     list->hide();
     if (companion)
         companion->hide();

@@ -90,13 +90,16 @@ public:
     // whenever it is shown: the list ends above it, or goes above its box when too little
     // room is left there, and the companion moves up beside it.
     void keepClearOf(QWidget* widget);
-    // Shows the list (and its companion) at the place last asked for, as `owner`'s: the box
-    // (or the grid) whose typing opened it.
+    // Opens the list (and its companion) at the place last asked for, as `owner`'s: the box
+    // (or the grid) whose typing opened it. An open list shows only while it has rows: one
+    // that a query leaves empty is hidden, never an empty box over the form, and shows again
+    // as soon as a query finds rows, until it is closed (hideList).
     void showList(QWidget* owner);
     void hideList();
+    // Whether the list stands on screen (open, with rows).
     bool isShown() const;
-    // The box the shown list belongs to; null while it is hidden.
-    QWidget* owner() const { return isShown() ? m_owner.data() : nullptr; }
+    // The box the open list belongs to; null while it is closed.
+    QWidget* owner() const { return m_open ? m_owner.data() : nullptr; }
     // A box the list serves got the focus. The list closes, whichever box opened it, so that
     // a list opened under one box never stands under another (where Esc, which empties a code
     // box, would take a code the user kept); a key that changes the box's text opens it
@@ -124,6 +127,8 @@ private:
     void highlighted(int row);
     void tick();
     void place();
+    // Shows the open list where it has rows, hides it otherwise.
+    void showRows();
     void tellFailure();
 
     // Where the list goes: under (or above) `area` of `box`, or under the whole box.
@@ -141,6 +146,8 @@ private:
     QWidget& m_host;
     Anchor m_anchor;
     QPointer<QWidget> m_owner;
+    // Opened by showList and not closed since (shown or not by its rows).
+    bool m_open = false;
     QList<QPointer<QWidget>> m_keepClear;
     db::Connection& m_conn;
     ui::RecordsetModel* m_model = nullptr;

@@ -153,6 +153,31 @@ double lastLine(QTableView* grid, double& grown)
     return elapsed;
 }
 
+// The last day of the longest period from `first` that a Display reads whole (at most
+// ReportGrid::WholeRows lines), by `lines`, the count of the report's lines through a day.
+QDate lastDayReadWhole(const QDate& first, const std::function<int(const QDate&)>& lines)
+{
+    QDate last = first;
+    while (lines(last.addDays(1)) <= reports::ReportGrid::WholeRows)
+        last = last.addDays(1);
+    return last;
+}
+
+// A Display of a report read whole, until painted (best of three); a failure where its
+// recordset (`held`: the lines it holds) has not every one of its `count` lines after it.
+double displayReadWhole(QPushButton* display, const std::function<int()>& held, int count, const char* report)
+{
+    const double shown = best([&] {
+        display->click();
+        QApplication::processEvents();
+    });
+    if (held() != count) {
+        std::printf("The %s of %d lines held %d after its Display\n", report, count, held());
+        ++failures;
+    }
+    return shown;
+}
+
 // Plain SQL of a jump to the end: the lines counted, then the last page by the order reversed.
 double lastPagePlain(db::Connection& conn, const reports::PagedQuery& q)
 {
@@ -358,22 +383,13 @@ int main(int argc, char** argv)
             const reports::PagedQuery q = reports::dayBookPages(book.fyid, book.fyStart, last);
             return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.sql), q.params).toInt();
         };
-        QDate last = book.fyStart;
-        while (lines(last.addDays(1)) <= reports::ReportGrid::WholeRows)
-            last = last.addDays(1);
+        const QDate last = lastDayReadWhole(book.fyStart, lines);
         const int count = lines(last);
         reports::DailyJournal form(parent);
         form.show();
         form.LedgerDt[0]->setDate(book.fyStart);
         form.LedgerDt[1]->setDate(last);
-        const double shown = best([&] {
-            form.ViewBttn->click();
-            QApplication::processEvents();
-        });
-        if (form.GJQry().count() != count) {
-            std::printf("The day book of %d lines held %d after its Display\n", count, form.GJQry().count());
-            ++failures;
-        }
+        const double shown = displayReadWhole(form.ViewBttn, [&] { return form.GJQry().count(); }, count, "day book");
         const double plain = stepAll(conn,
                                      QStringLiteral("SELECT t.TranNo, t.TranDate, s.AccCode, s.Debit, s.Credit FROM "
                                                     "Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
@@ -407,6 +423,33 @@ int main(int argc, char** argv)
         row("ledger of the 100,000-line account, Ctrl+End to the last line", lastLine(form.LedgerGrid, grown),
             lastPagePlain(conn, pages), 300);
         row("ledger, Ctrl+End: resident memory added, MB", grown, 0, 50);
+    }
+    // The longest period of the 100,000-line account from the year's first day that a Display
+    // reads whole (at most ReportGrid::WholeRows lines), its running balance on every line.
+    {
+        const auto lines = [&](const QDate& last) {
+            const reports::PagedQuery q = reports::ledgerPages({book.fyid, book.bigAccount, true, book.fyStart, last});
+            return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.sql), q.params).toInt();
+        };
+        const QDate last = lastDayReadWhole(book.fyStart, lines);
+        const int count = lines(last);
+        reports::AccLedgers form(parent);
+        form.show();
+        form.ACodeTxt->setText(QString::number(book.bigAccount));
+        form.DateOpt->setChecked(true);
+        form.LedgerDt[0]->setDate(book.fyStart);
+        form.LedgerDt[1]->setDate(last);
+        const double shown =
+            displayReadWhole(form.ViewBttn, [&] { return form.LedgerQry().count(); }, count, "ledger period");
+        const double plain = stepAll(
+            conn,
+            QStringLiteral("SELECT t.TranNo, t.TranDate, s.Debit, s.Credit, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) "
+                           "OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) FROM SubTransactions s JOIN Transactions t "
+                           "ON t.TranNo = s.TranNo WHERE s.AccCode = ? AND t.fyid = ? AND t.Cancel = 0 "
+                           "AND s.LineDate >= ? AND s.LineDate <= ? AND (s.Debit <> 0 OR s.Credit <> 0) "
+                           "ORDER BY t.TranDate, t.TranNo, s.Serial"),
+            {book.bigAccount, book.fyid, book.fyStart.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+        row("ledger of a busy account's period, read whole", shown, plain, 300);
     }
     // Inventory balances of every item.
     {

@@ -6,6 +6,7 @@
 #include "LedgerVoucherFixture.h"
 
 #include "fixtures/WindowFit.h"
+#include "platform/ui/CellRefusals.h"
 #include "vouchers/cashbank/GeneralJournal.h"
 #include "vouchers/common/LookupList.h"
 
@@ -30,8 +31,8 @@ protected:
         activate();
         return f;
     }
-    QListView* list(GeneralJournal* f) { return f->findChild<QListView*>(QStringLiteral("AccCodeList")); }
-    QStringList listed(GeneralJournal* f)
+    QListView* list(vouchers::LedgerVoucherForm* f) { return f->findChild<QListView*>(QStringLiteral("AccCodeList")); }
+    QStringList listed(vouchers::LedgerVoucherForm* f)
     {
         QStringList out;
         QAbstractItemModel* m = list(f)->model();
@@ -40,7 +41,7 @@ protected:
         return out;
     }
     // Opens the code cell of `row` with F2 and types `text` key by key.
-    QLineEdit* typeCode(GeneralJournal* f, int row, const QString& text)
+    QLineEdit* typeCode(vouchers::LedgerVoucherForm* f, int row, const QString& text)
     {
         f->Grid->setFocus();
         f->Grid->setCurrentIndex(f->Lines->Lines->index(row, AccCodeCol));
@@ -83,6 +84,42 @@ TEST_F(AccountLineGridTest, ListNarrowsAsTheCodeIsTypedAndAPickFillsCodeAndName)
     // Leaving the code column hides the list.
     f->Grid->setCurrentIndex(f->Lines->Lines->index(0, AccDescCol));
     EXPECT_FALSE(list(f)->isVisible());
+}
+
+// A code no account has, typed key by key into the code cell and entered, on the journal and
+// the petty vouchers: the list, which then lists nothing, stands nowhere (no empty box over the
+// grid) and the reason shows under the totals; a code that lists accounts brings it back.
+TEST_F(AccountLineGridTest, ACodeThatListsNothingShowsNoEmptyList)
+{
+    for (const char* window : {"GeneralJournal", "CashPayments", "CashReceipts"}) {
+        SCOPED_TRACE(window);
+        auto* f = openWindow<vouchers::LedgerVoucherForm>(QString::fromLatin1(window));
+        ASSERT_NE(f, nullptr);
+        activate();
+        QLineEdit* editor = typeCode(f, 0, QString());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(list(f)->isVisible()); // every account, under the cell
+        QTest::keyClicks(editor, QStringLiteral("99999999"));
+        EXPECT_TRUE(listed(f).isEmpty());
+        EXPECT_FALSE(list(f)->isVisible());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        const ui::CellRefusals* refusals = ui::CellRefusals::of(f->Grid);
+        ASSERT_NE(refusals, nullptr);
+        ASSERT_NE(refusals->messageLine(), nullptr);
+        EXPECT_TRUE(refusals->messageLine()->isVisible());
+        EXPECT_EQ(refusals->messageLine()->text(), QStringLiteral("No account has the code \"99999999\"."));
+        EXPECT_FALSE(list(f)->isVisible());
+        EXPECT_TRUE(f->Lines->lines()[0].code.isEmpty());
+
+        editor = typeCode(f, 0, QStringLiteral("1000"));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(listed(f), QStringList{QStringLiteral("10001001  Cash in Hand")});
+        EXPECT_TRUE(list(f)->isVisible());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        f->parentWidget()->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(AccountLineGridTest, ListOpensBelowTheUpperRowsAndAboveTheLowerOnes)

@@ -15,6 +15,7 @@
 #include "vouchers/cashbank/LedgerVoucherForm.h"
 #include "vouchers/cashbank/LedgerVoucherWindows.h"
 #include "vouchers/common/AccountLineGrid.h"
+#include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
@@ -423,8 +424,9 @@ TEST_F(GridKeysTest, EscGivesARefusedTextUpAndTypingReplacesItWhole)
 }
 
 // An unknown code refused on the lowest line the grid shows, where the item list reaches
-// furthest down: the reason stays readable, clear of the list and the stock panel; and the list
-// put away is not brought back by the Enter of the refused code, only by typing.
+// furthest down: a code that lists nothing shows no list at all (no empty box over the grid);
+// one that lists an item leaves the reason readable, clear of the list and the stock panel;
+// and the list put away is not brought back by the Enter of the refused code, only by typing.
 TEST_F(GridKeysTest, ARefusedCodeStaysReadableOverTheItemListWhichOnlyTypingReopens)
 {
     Grid g = saleInvoice();
@@ -438,13 +440,25 @@ TEST_F(GridKeysTest, ARefusedCodeStaysReadableOverTheItemListWhichOnlyTypingReop
            < g.view->viewport()->height())
         ++lowest;
     clickCell(g.view, f->Lines->index(lowest, vouchers::ItemCodeCol));
+    QListView* list = f->ItemList->lookup().list;
     typeKeys(QStringLiteral("0002"));
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(f->StockBox->isVisible());
     press(Qt::Key_Return);
     QApplication::processEvents();
     g.reason = QStringLiteral("No active item has the code \"0002\".");
     g.keepsEditing = true;
     ASSERT_TRUE(lineShows(g, lineFor(g))) << (line(g) ? line(g)->text().toStdString() : "no line");
-    QListView* list = f->ItemList->lookup().list;
+    EXPECT_FALSE(list->isVisible());
+
+    // Typed over, a part of the soap's code: listed, and refused as no item's code.
+    typeKeys(QStringLiteral("SOA"));
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    g.reason = QStringLiteral("No active item has the code \"SOA\".");
+    ASSERT_TRUE(lineShows(g, lineFor(g))) << (line(g) ? line(g)->text().toStdString() : "no line");
+    ASSERT_EQ(list->model()->rowCount(), 1);
     ASSERT_TRUE(list->isVisible());
     const auto place = [f](const QWidget* w) { return QRect(w->mapTo(f, QPoint(0, 0)), w->size()); };
     EXPECT_FALSE(place(list).intersects(place(line(g))));
@@ -457,7 +471,7 @@ TEST_F(GridKeysTest, ARefusedCodeStaysReadableOverTheItemListWhichOnlyTypingReop
     press(Qt::Key_Escape);
     EXPECT_FALSE(list->isVisible());
     ASSERT_NE(fixtures::openCellEditor(g.view), nullptr);
-    EXPECT_EQ(fixtures::openCellEditor(g.view)->text(), "0002");
+    EXPECT_EQ(fixtures::openCellEditor(g.view)->text(), "SOA");
     press(Qt::Key_Return);
     EXPECT_FALSE(list->isVisible()) << "the Enter of a refused code does not bring the list back";
     EXPECT_TRUE(lineShows(g, lineFor(g)));

@@ -159,7 +159,8 @@ TEST_F(AccountLookupTest, OnlyAKeyThatChangesTheTextOpensTheList)
     }
     EXPECT_EQ(f.PartyNameTxt->text(), "Bano's Store");
 
-    // Each key that changes the text opens the list on its release.
+    // Each key that changes the text opens the list on its release; it stands on screen while
+    // it lists a row (never an empty box), and Esc closes it.
     struct Change {
         const char* name;
         std::function<void(QLineEdit* box)> key;
@@ -196,10 +197,12 @@ TEST_F(AccountLookupTest, OnlyAKeyThatChangesTheTextOpensTheList)
         ASSERT_TRUE(f.partyList()->isHidden());
         c.key(f.PartyCodeTxt);
         EXPECT_EQ(f.PartyCodeTxt->text(), c.text);
-        EXPECT_FALSE(f.partyList()->isHidden());
+        EXPECT_EQ(f.lookup->lookup().owner(), f.PartyCodeTxt);
+        EXPECT_EQ(f.partyList()->isHidden(), f.partyList()->model()->rowCount() == 0);
         key(Qt::Key_Escape); // the Esc rule as before: the code goes
         EXPECT_EQ(f.PartyCodeTxt->text(), "");
         EXPECT_TRUE(f.partyList()->isHidden());
+        EXPECT_EQ(f.lookup->lookup().owner(), nullptr);
     }
 }
 
