@@ -312,13 +312,17 @@ private:
             m_widths = widths;
             m_fullLines.clear();
         }
-        // A line of boxes (those at one top) whose totals and captions are more than it holds.
+        // A line of boxes (those at one top) whose totals and captions are more than it holds,
+        // or whose boxes away from their columns would push a total off its column in view: a
+        // figure under another column's reads as that column's total.
         int top = -1;
         for (size_t i = 0; i < count; ++i) {
             if (!shown[i])
                 continue;
             top = top < 0 ? under[i].top() : std::min(top, under[i].top());
-            if (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge)
+            const bool columnInView = under[i].left() >= leftEdge && under[i].right() + 1 <= rightEdge;
+            if (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge
+                || (columnInView && places[i] != under[i]))
                 m_fullLines.insert(under[i].top());
         }
         // The boxes of a full line that stand away from their columns go below the row, the

@@ -556,6 +556,26 @@ TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInViewWithItsCaption)
     EXPECT_TRUE(caption(first)->isVisible());
 }
 
+// A box whose column shows stands under it, even where a neighbour whose column lies beyond the
+// edge would find room on the line with its caption by pushing it aside: that neighbour goes
+// below the row instead, since a figure under another column reads as that column's total.
+TEST(GridColumnsTest, ABoxWhoseColumnShowsIsNeverPushedOffIt)
+{
+    TotalsUnderGrid t(600);
+    ASSERT_EQ(t.grid->viewport()->width(), 600);
+    ASSERT_EQ(t.grid->columnViewportPosition(4), 480);
+    const auto caption = [](QLineEdit* box) { return ui::underColumnOf(box).caption; };
+
+    EXPECT_EQ(t.first->geometry(), QRect(0, 0, 120, 24));
+    EXPECT_EQ(t.fifth->geometry(), QRect(480, 0, 120, 24));
+    EXPECT_FALSE(caption(t.fifth)->isVisible());
+    EXPECT_EQ(t.row->height(), 48);
+    EXPECT_EQ(t.sixth->geometry(), QRect(480, 24, 120, 24));
+    EXPECT_TRUE(caption(t.sixth)->isVisible());
+    EXPECT_EQ(caption(t.sixth)->geometry().right() + 1 + 4, t.sixth->x());
+    EXPECT_EQ(caption(t.sixth)->y(), 24);
+}
+
 // Where the totals away from their columns and their captions are more than one line holds,
 // they go to a second line under the first, at the edge their columns lie beyond; the boxes
 // whose columns show stay under them. The row keeps its two lines as the grid scrolls.
