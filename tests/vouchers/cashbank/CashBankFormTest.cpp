@@ -33,8 +33,9 @@ TEST_F(CashBankTest, MenusOpenEachKindWithTheNextSerialAndFiftyBlankRows)
         const char* column2;
     } cases[] = {
         {true, "Receipts from Customers", "5", true, "Cheque Received for Amt."},
-        {false, "Payments to Vendors", "1", false, " Cheque Paid for Amount"},
+        {false, "Payments to Vendors", "1", false, "Cheque Paid for Amount"},
     };
+    // The header centres the captions: the blanks that centred them are not drawn.
     for (const auto& c : cases) {
         CashBankForm* f = openForm(c.receipt);
         ASSERT_NE(f, nullptr);
