@@ -78,10 +78,11 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     ui::limitCodeColumn(Grid, ItemCodeCol, vouchers::ItemCodeShownChars);
     ui::keepColumnsFitted(Grid, 0, lineColumnWidest());
 
-    // The totals stand under the columns they add up.
+    // The totals stand under the columns they add up, "Totals" just before them.
     auto* sums = new QWidget(this);
     sums->setObjectName(QStringLiteral("SumsRow"));
     auto* totals = new QLabel(QStringLiteral("Totals"), sums);
+    totals->setObjectName(QStringLiteral("TotalsLbl"));
     TCtn = ui::totalBox(QStringLiteral("TCtn"), sums);
     TCtn2 = ui::totalBox(QStringLiteral("TCtn2"), sums);
     TBonus = ui::totalBox(QStringLiteral("TBonus"), sums);
@@ -91,10 +92,10 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     Disc = ui::totalBox(QStringLiteral("Disc"), sums);
     TExc = ui::totalBox(QStringLiteral("TExc"), sums);
     sums->setFixedHeight(TCtn->sizeHint().height());
-    totals->resize(totals->sizeHint().width(), sums->height());
     ui::keepUnderColumns(Grid, sums,
                          {{TCtn, CrtnCol}, {TCtn2, CrtnPcsCol}, {TBonus, BonusCol}, {TBonus2, BonusPcsCol},
                           {TQty, QuantityCol}, {GrTot, GrossAmtCol}, {Disc, DiscAmtCol}, {TExc, ItemValueCol}});
+    ui::keepTotalsCaption(sums, TCtn, totals);
 
     CI = masterFormButton(m_parent, NewItemButton, this);
     ImportBttn = ui::formButton(QStringLiteral("Import Items"), QStringLiteral("ImportBttn"), this);

@@ -5,6 +5,7 @@
 #include "accounts/PartyForms.h"
 #include "accounts/RegionListCascade.h"
 #include "fixtures/LogCapture.h"
+#include "fixtures/WindowFit.h"
 #include "platform/report/PreviewDialog.h"
 
 #include <QAbstractItemView>
@@ -92,6 +93,51 @@ TEST_F(PartyFormsTest, ANewCustomerStartsWithThePresetsAndIsStoredWithAll24Colum
         EXPECT_EQ(r.rows[0][std::size_t(i)].toString(), expected[i]) << r.columns[i].toStdString();
     EXPECT_EQ(selected(f.L3List), "Bilal Traders");
     EXPECT_EQ(f.boxText(12), "25000.5");
+}
+
+// Saving a customer whose name is 60 characters long, in the window the menu opens, leaves the
+// window its size on every screen: the list of customers keeps its width, the name cut at its
+// edge (whole in the name box), so the window never grows past the screen's edge.
+TEST_F(PartyFormsTest, ALongCustomerNameLeavesTheWindowItsSizeOnEveryScreen)
+{
+    const QString phrase = QStringLiteral("Wasim Brothers Wholesale Traders & General Order Suppliers ");
+    int shown = 0;
+    for (const QSize screen : fixtures::Screens) {
+        const QString name = phrase + QString::number(shown + 1);
+        ASSERT_EQ(name.size(), 60);
+        const std::string at = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString();
+        parent->takeScreen(QRect(QPoint(0, 0), screen));
+        parent->show();
+        svc.clearRecords();
+        svc.setModalHandler([&](QDialog& dialog) {
+            auto* f = qobject_cast<ModifyCustomers*>(&dialog);
+            EXPECT_NE(f, nullptr) << at;
+            if (!f)
+                return int(QDialog::Rejected);
+            ++shown;
+            dialog.show();
+            fixtures::settle();
+            const QSize size = dialog.size();
+            const int listWidth = f->L3List->width();
+            EXPECT_LE(size.width(), screen.width()) << at;
+
+            f->AddBttn3_Click();
+            type(f->AccCodeTxt, name);
+            f->SaveBttn3_Click();
+            fixtures::settle();
+
+            EXPECT_TRUE(svc.messages().isEmpty()) << at << " " << lastMessage().toStdString();
+            EXPECT_EQ(selected(f->L3List), name) << at;
+            EXPECT_EQ(f->AccCodeTxt->text(), name) << at;
+            EXPECT_EQ(dialog.size(), size) << at;
+            EXPECT_EQ(f->L3List->width(), listWidth) << at;
+            EXPECT_LE(f->L3List->visualItemRect(f->L3List->currentItem()).right(), f->L3List->viewport()->width() - 1) << at;
+            return int(QDialog::Rejected);
+        });
+        parent->menuClick(QStringLiteral("Maintain"), 12);
+    }
+    EXPECT_EQ(shown, 3);
+    svc.setModalHandler({});
 }
 
 // A list that cannot be read again when it takes the focus keeps what it shows, says nothing

@@ -3,6 +3,7 @@
 
 #include "fixtures/KeyboardRun.h"
 #include "fixtures/WindowFit.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,49 @@ TEST(ShellWindowFitTest, TheCheckNamesATotalBoxOutOfViewBesideAnyGrid)
         fixtures::settle();
         ASSERT_EQ(grid->horizontalScrollBar()->isVisible(), c.columns == 6);
         EXPECT_EQ(fixtures::fitFaults(&window, QStringLiteral("Form")), c.faults) << c.columns << " " << c.boxLeft;
+    }
+}
+
+// A figure on a line captioned "Totals" right under a grid adds up one of its columns: the check
+// names one that a plain layout places (it drifts off its column as the columns change), and
+// passes one kept under its column; a line of another caption is no totals row.
+TEST(ShellWindowFitTest, TheCheckNamesATotalsRowNotKeptUnderItsColumns)
+{
+    struct Case {
+        const char* caption;
+        bool kept;
+        QStringList faults;
+    };
+    const Case cases[] = {
+        {"Totals", false, {QStringLiteral("Form: Total: a total beside \"Totals\" under Grid is not kept under the column it adds")}},
+        {"Totals", true, {}},
+        {"Balance", false, {}},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(300, 200);
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new QTableWidget(2, 3, &window);
+        grid->setObjectName(QStringLiteral("Grid"));
+        grid->verticalHeader()->hide();
+        for (int column = 0; column < 3; ++column)
+            grid->setColumnWidth(column, 90);
+        layout->addWidget(grid);
+        auto* row = new QWidget(&window);
+        row->setObjectName(QStringLiteral("SumsRow"));
+        row->setFixedHeight(24);
+        auto* caption = new QLabel(QString::fromLatin1(c.caption), row);
+        caption->setGeometry(0, 0, 60, 24);
+        auto* total = new QLineEdit(QStringLiteral("1.00"), row);
+        total->setObjectName(QStringLiteral("Total"));
+        total->setReadOnly(true);
+        total->setGeometry(150, 0, 90, 24);
+        if (c.kept)
+            ui::keepUnderColumns(grid, row, {{total, 2}});
+        layout->addWidget(row);
+        window.show();
+        fixtures::settle();
+        EXPECT_EQ(fixtures::fitFaults(&window, QStringLiteral("Form")), c.faults) << c.caption << " " << c.kept;
     }
 }
 

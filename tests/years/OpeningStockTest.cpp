@@ -4,6 +4,8 @@
 #include "YearsWindowFixture.h"
 #include "fixtures/Patience.h"
 
+#include "fixtures/WindowFit.h"
+
 #include "vouchers/common/LineArithmetic.h"
 #include "years/OpeningBalancesInv.h"
 #include "years/OpeningFYInv.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "platform/report/PreviewDialog.h"
 
@@ -99,6 +102,55 @@ TEST_F(OpeningStockTest, OpensOnTheDefaultLocationWithBlankRowsAndZeroTotals)
     for (QLineEdit* b : {f->TCtn2, f->TBonus2, f->TQty, f->GrTot, f->Disc, f->TExc})
         EXPECT_EQ(b->text(), "0.00");
     EXPECT_TRUE(parent->CostTimer.isArmed());
+}
+
+// A location of 61 lines of 10,000.00 (the gross amount 610,000.00), on every screen: each
+// total stands under the column it adds from the first paint, "Totals" just before the first;
+// and wherever the grid is scrolled when the window takes another width, a total whose column
+// is in view stays under it (one whose column is not stands away with its caption, and never
+// pushes the other aside).
+TEST_F(OpeningStockTest, TotalsStandUnderTheirColumnsOnEveryScreenWhereverTheGridIsScrolled)
+{
+    for (int i = 1; i <= 61; ++i) {
+        const QString code = QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0'));
+        db.addItem(code, QStringLiteral("Item number %1 of the opening stock").arg(i), 1, Money::units(10000),
+                   Money::units(12000));
+        db.addStockIn(opening, code, 1, Money::units(10000));
+    }
+    for (const QSize screen : fixtures::Screens) {
+        const QString at = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        parent->takeScreen(QRect(QPoint(0, 0), screen));
+        auto* f = open();
+        ASSERT_TRUE(f);
+        QMdiSubWindow* sub = parent->windows().subWindow(QStringLiteral("OpeningBalancesInv"));
+        ASSERT_NE(sub, nullptr);
+        fixtures::settle();
+        EXPECT_EQ(f->GrTot->text(), "610000.00");
+        EXPECT_EQ(fixtures::fitFaults(sub, at).join(QLatin1Char('\n')).toStdString(), "");
+        const auto* caption = f->findChild<QLabel*>(QStringLiteral("TotalsLbl"));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(caption->isVisible()) << at.toStdString();
+        EXPECT_EQ(caption->y(), f->TCtn->y()) << at.toStdString();
+        EXPECT_LE(caption->x() + caption->width(), f->TCtn->x()) << at.toStdString();
+        EXPECT_GE(caption->x() + caption->width(), f->TCtn->x() - 8) << at.toStdString();
+
+        QScrollBar* bar = f->Grid->horizontalScrollBar();
+        for (int value = bar->minimum(); value <= bar->maximum(); ++value) {
+            bar->setValue(value);
+            // The window takes another width with the grid where it stands.
+            sub->resize(sub->width() - 1, sub->height());
+            fixtures::settle();
+            // A window narrower than the client area may not hide columns; the totals are what
+            // is looked at here.
+            const QStringList faults = fixtures::fitFaults(sub, at + QStringLiteral(" scrolled to %1").arg(value))
+                                           .filter(QStringLiteral("the total of"));
+            EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+            sub->resize(sub->width() + 1, sub->height());
+            fixtures::settle();
+        }
+        parent->windows().close(QStringLiteral("OpeningBalancesInv"));
+        fixtures::settle();
+    }
 }
 
 TEST_F(OpeningStockTest, TypedLinesTotalAndSaveNumberedWithoutBlankRows)

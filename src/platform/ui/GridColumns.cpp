@@ -235,8 +235,11 @@ public:
             u.box->setProperty(UnderColumnNo, u.column);
             u.box->setProperty(UnderCaption, QVariant::fromValue(QPointer<QObject>(caption)));
             u.box->installEventFilter(this);
-            if (auto* edit = qobject_cast<QLineEdit*>(u.box))
+            if (auto* edit = qobject_cast<QLineEdit*>(u.box)) {
                 connect(edit, &QLineEdit::textChanged, this, &UnderColumns::holdFigures);
+                // A wider figure may no longer fit the part of its column in view.
+                connect(edit, &QLineEdit::textChanged, this, &UnderColumns::place);
+            }
             m_grid->setProperty(underName(u.column).constData(), true);
         }
         holdFigures();
@@ -294,8 +297,15 @@ private:
         std::vector<int> captionRoom;
         for (size_t i = 0; i < count; ++i) {
             const Kept& u = m_boxes[i];
-            under.emplace_back(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
-                               u.height > 0 ? u.height : m_line - u.top);
+            QRect column(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
+                         u.height > 0 ? u.height : m_line - u.top);
+            // A column cut by an edge of the cells has its total under the part in view, where
+            // that part holds the figure.
+            const int from = std::max(column.left(), leftEdge);
+            const int to = std::min(column.right() + 1, rightEdge);
+            if ((from > column.left() || to < column.right() + 1) && to - from >= figureRoom(u.box, u.font))
+                column.setCoords(from, column.top(), to - 1, column.bottom());
+            under.push_back(column);
             shown.push_back(!u.box->isHidden());
             QLabel* caption = u.caption;
             const QString text = model ? model->headerData(u.column, Qt::Horizontal).toString().simplified() : QString();
@@ -312,13 +322,17 @@ private:
             m_widths = widths;
             m_fullLines.clear();
         }
-        // A line of boxes (those at one top) whose totals and captions are more than it holds.
+        // A line of boxes (those at one top) whose totals and captions are more than it holds,
+        // or whose boxes away from their columns would push a total off its column in view: a
+        // figure under another column's reads as that column's total.
         int top = -1;
         for (size_t i = 0; i < count; ++i) {
             if (!shown[i])
                 continue;
             top = top < 0 ? under[i].top() : std::min(top, under[i].top());
-            if (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge)
+            const bool columnInView = under[i].left() >= leftEdge && under[i].right() + 1 <= rightEdge;
+            if (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge
+                || (columnInView && places[i] != under[i]))
                 m_fullLines.insert(under[i].top());
         }
         // The boxes of a full line that stand away from their columns go below the row, the
@@ -375,17 +389,9 @@ public:
         if (!m_grid)
             return;
         std::vector<std::pair<int, int>> needs; // column, width
-        for (size_t i = 0; i < m_boxes.size(); ++i) {
-            const auto* edit = qobject_cast<const QLineEdit*>(m_boxes[i].box.data());
-            if (!edit || edit->isHidden())
-                continue;
-            const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
-            const QMargins margins = edit->textMargins();
-            // The box keeps 2 px on each side inside its frame.
-            const int need = QFontMetrics(m_boxes[i].font).horizontalAdvance(edit->text()) + 2 * frame + 4 + margins.left()
-                + margins.right();
-            needs.emplace_back(m_boxes[i].column, need);
-        }
+        for (const Kept& u : m_boxes)
+            if (u.box && !u.box->isHidden() && qobject_cast<const QLineEdit*>(u.box.data()))
+                needs.emplace_back(u.column, figureRoom(u.box, u.font));
         bool changed = false;
         for (const Kept& u : m_boxes) {
             int need = 0;
@@ -401,6 +407,18 @@ public:
         if (changed)
             if (KeepFitted* keeper = KeepFitted::of(m_grid))
                 keeper->later();
+    }
+
+    // The width `box` needs for its figure in `font`, its own (0 for a box that shows none).
+    static int figureRoom(const QWidget* box, const QFont& font)
+    {
+        const auto* edit = qobject_cast<const QLineEdit*>(box);
+        if (!edit)
+            return box ? box->minimumSizeHint().width() : 0;
+        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+        const QMargins margins = edit->textMargins();
+        // The box keeps 2 px on each side inside its frame.
+        return QFontMetrics(font).horizontalAdvance(edit->text()) + 2 * frame + 4 + margins.left() + margins.right();
     }
 
 protected:

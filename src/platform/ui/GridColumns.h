@@ -102,7 +102,8 @@ struct UnderColumn {
 // column's left edge and as wide as it, following the columns' widths, the grid's sideways
 // scrolling and the row-number column. A box whose column is out of view stands at the edge
 // of the cells (keepInView) with its column's caption in front of it, so that its figure is
-// not read as the total of the column it stands under. A grid kept fitted widens a column
+// not read as the total of the column it stands under; where it would push a box whose column
+// is in view off that column, it goes below the row instead. A grid kept fitted widens a column
 // to hold the figure of its box. Called again for the same row and grid, it keeps the new
 // boxes beside those it keeps already (a row whose totals are made one at a time).
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes);

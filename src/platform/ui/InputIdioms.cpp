@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
@@ -62,28 +63,36 @@ void selectAllOnFocus(std::initializer_list<QLineEdit*> boxes)
 
 namespace {
 
-const char* const DesignWidth = "masterListDesignWidth";
-
-// A list of the width its form gave it widens for its longest name, up to a third of the main
-// window, so that a name is cut only where the dialog has no more room to give; it never
-// becomes narrower than it was made.
-void widenForNames(QListWidget* list, const QStringList& names)
-{
-    if (!list->property(DesignWidth).isValid()) {
-        if (list->minimumWidth() != list->maximumWidth())
-            return; // a list that stretches with its dialog has the room its dialog has
-        list->setProperty(DesignWidth, list->minimumWidth());
+// A master list is as wide as its form makes it, never as its names: a long name is cut at the
+// list's right edge with an ellipsis (its whole text in its tooltip and in the form's name box
+// once picked), as a list box's entry is cut in its box, and the dialog keeps its size.
+class NamesWithinList : public QStyledItemDelegate {
+public:
+    explicit NamesWithinList(QListWidget* list) : QStyledItemDelegate(list), m_list(list)
+    {
+        setObjectName(QStringLiteral("NamesWithinList"));
     }
-    const int design = list->property(DesignWidth).toInt();
-    const QFontMetrics metrics = list->fontMetrics();
-    int widest = 0;
-    for (const QString& name : names)
-        widest = std::max(widest, metrics.horizontalAdvance(name));
-    // The frame, the item's margins and the room of a vertical scroll bar.
-    const int chrome = 2 * list->frameWidth() + 8 + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    const QWidget* main = list->window()->parentWidget() ? list->window()->parentWidget()->window() : nullptr;
-    const int most = std::max(design, main ? main->width() / 3 : design);
-    list->setFixedWidth(std::clamp(widest + chrome, design, most));
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), m_list->viewport()->width()));
+        return size;
+    }
+
+private:
+    QListWidget* m_list;
+};
+
+void keepNamesWithin(QListWidget* list)
+{
+    if (list->findChild<QObject*>(QStringLiteral("NamesWithinList"), Qt::FindDirectChildrenOnly))
+        return;
+    list->setItemDelegate(new NamesWithinList(list));
+    list->setTextElideMode(Qt::ElideRight);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Laid out again at each width, so that a name is cut where the list ends.
+    list->setResizeMode(QListView::Adjust);
 }
 
 } // namespace
@@ -92,10 +101,12 @@ void fillMasterList(QListWidget* list, const QStringList& names, int current)
 {
     const QSignalBlocker quiet(list);
     list->clear();
+    keepNamesWithin(list);
     list->addItems(names);
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setToolTip(names.at(i));
     if (current >= 0 && current < list->count())
         list->setCurrentRow(current);
-    widenForNames(list, names);
 }
 
 void fillMasterList(QListWidget* list, const db::Recordset& rs, QAnyStringView column)

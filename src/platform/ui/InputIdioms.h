@@ -37,7 +37,9 @@ void selectAllOnFocus(QLineEdit* box);
 void selectAllOnFocus(std::initializer_list<QLineEdit*> boxes);
 
 // Replaces the rows of `list` by `names`, one per position of the data source, and selects
-// the row at `current` (none when it is out of range) without reporting a pick.
+// the row at `current` (none when it is out of range) without reporting a pick. The list
+// keeps the width its form gives it: a name longer than it is cut with an ellipsis, whole in
+// its tooltip.
 void fillMasterList(QListWidget* list, const QStringList& names, int current = -1);
 // The same with the text of `column` in each visible row of `rs`, selecting its current row.
 // The recordset does not move.

@@ -108,7 +108,9 @@ QVariant SettlementModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     if (orientation == Qt::Vertical)
         return QString();
-    return m_kind.gridCaptions.value(section);
+    // The header centres its captions itself: the blanks that centred them would only set them
+    // off centre and widen their columns, past the smallest screen.
+    return m_kind.gridCaptions.value(section).trimmed();
 }
 
 Qt::ItemFlags SettlementModel::flags(const QModelIndex& index) const

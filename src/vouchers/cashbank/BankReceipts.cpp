@@ -158,8 +158,10 @@ void CashBankForm::buildForm()
     m_sums->setObjectName(QStringLiteral("SumsRow"));
     m_sums->setFixedHeight(56);
     outer->addWidget(m_sums);
-    (new QLabel(QStringLiteral("Prepayment / Advance "), m_sums))->move(0, 4);
-    (new QLabel(QStringLiteral("Totals "), m_sums))->move(0, 32);
+    auto* advanceCaption = new QLabel(QStringLiteral("Prepayment / Advance "), m_sums);
+    advanceCaption->setObjectName(QStringLiteral("AdvanceLbl"));
+    auto* totalsCaption = new QLabel(QStringLiteral("Totals "), m_sums);
+    totalsCaption->setObjectName(QStringLiteral("TotalsLbl"));
     AdvTxt = ui::textBox(QStringLiteral("AdvTxt"), 14, m_sums);
     AdvTxt->setAlignment(Qt::AlignRight);
     AdvTtl = ui::totalBox(QStringLiteral("AdvTtl"), m_sums);
@@ -174,6 +176,9 @@ void CashBankForm::buildForm()
                          {{AdvTxt, AgingPaymentCol, 0, 24}, {AdvTtl, AgingTotalCol, 0, 24}, {Amt, AgingPaymentCol, 28, 24},
                           {WHTax, AgingWHTaxCol, 28, 24}, {AdvAdj, AgingAdvAdjCol, 28, 24}, {Disc, AgingDiscountCol, 28, 24},
                           {Amt2Party, AgingTotalCol, 28, 24}});
+    // Each line's caption just before its first figure.
+    ui::keepTotalsCaption(m_sums, AdvTxt, advanceCaption);
+    ui::keepTotalsCaption(m_sums, Amt, totalsCaption);
     auto* words = new QHBoxLayout;
     outer->addLayout(words);
     words->addWidget(new QLabel(QStringLiteral("Amount in Words:"), this));

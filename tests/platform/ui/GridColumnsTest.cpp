@@ -468,9 +468,10 @@ TEST(GridColumnsTest, ADeletedBoxDropsOutAndOneRunOfChangesPlacesOnce)
 }
 
 // A shown form of a six-column grid `width` px wide (columns of 120 px, cells from its left
-// edge) over a strip whose boxes are kept under the first, fifth and sixth columns.
+// edge) over a strip whose boxes, showing `figure`, are kept under the first, fifth and sixth
+// columns.
 struct TotalsUnderGrid {
-    explicit TotalsUnderGrid(int width)
+    explicit TotalsUnderGrid(int width, const QString& figure = {})
     {
         auto* layout = new QVBoxLayout(&form);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -488,6 +489,8 @@ struct TotalsUnderGrid {
         first = new QLineEdit(row);
         fifth = new QLineEdit(row);
         sixth = new QLineEdit(row);
+        for (QLineEdit* box : {first, fifth, sixth})
+            box->setText(figure);
         layout->addWidget(grid);
         layout->addWidget(row);
         ui::keepUnderColumns(grid, row, {{first, 0}, {fifth, 4}, {sixth, 5}});
@@ -511,7 +514,7 @@ struct TotalsUnderGrid {
 // captions), and a box whose column shows stays under it, without a caption.
 TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInViewWithItsCaption)
 {
-    TotalsUnderGrid t(540);
+    TotalsUnderGrid t(540, QStringLiteral("9,999,999.99"));
     QWidget& form = t.form;
     QTableView* grid = t.grid;
     QWidget* row = t.row;
@@ -528,8 +531,9 @@ TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInViewWithItsCaption)
     const int cellsRight = cellsLeft() + grid->viewport()->width();
     ASSERT_EQ(cellsLeft(), 0);
     ASSERT_EQ(cellsRight, 540);
-    // Column 5 lies partly, column 6 wholly beyond the right edge: their boxes stand at it, each
-    // after its caption.
+    // Column 5 lies partly beyond the right edge, the 60 px of it in view too narrow for its
+    // figure; column 6 wholly beyond it: their boxes stand at the edge, each after its caption.
+    ASSERT_GT(fifth->fontMetrics().horizontalAdvance(fifth->text()), 60);
     EXPECT_EQ(first->geometry(), QRect(cellsLeft(), 0, 120, 24));
     EXPECT_FALSE(caption(first)->isVisible());
     EXPECT_EQ(sixth->geometry(), QRect(cellsRight - 120, 0, 120, 24));
@@ -554,6 +558,26 @@ TEST(GridColumnsTest, ABoxWhoseColumnIsOutOfViewStaysInViewWithItsCaption)
     EXPECT_EQ(caption(first)->geometry().left(), cellsLeft());
     EXPECT_EQ(first->geometry(), QRect(caption(first)->geometry().right() + 1 + 4, 0, 120, 24));
     EXPECT_TRUE(caption(first)->isVisible());
+}
+
+// A box whose column shows stands under it, even where a neighbour whose column lies beyond the
+// edge would find room on the line with its caption by pushing it aside: that neighbour goes
+// below the row instead, since a figure under another column reads as that column's total.
+TEST(GridColumnsTest, ABoxWhoseColumnShowsIsNeverPushedOffIt)
+{
+    TotalsUnderGrid t(600);
+    ASSERT_EQ(t.grid->viewport()->width(), 600);
+    ASSERT_EQ(t.grid->columnViewportPosition(4), 480);
+    const auto caption = [](QLineEdit* box) { return ui::underColumnOf(box).caption; };
+
+    EXPECT_EQ(t.first->geometry(), QRect(0, 0, 120, 24));
+    EXPECT_EQ(t.fifth->geometry(), QRect(480, 0, 120, 24));
+    EXPECT_FALSE(caption(t.fifth)->isVisible());
+    EXPECT_EQ(t.row->height(), 48);
+    EXPECT_EQ(t.sixth->geometry(), QRect(480, 24, 120, 24));
+    EXPECT_TRUE(caption(t.sixth)->isVisible());
+    EXPECT_EQ(caption(t.sixth)->geometry().right() + 1 + 4, t.sixth->x());
+    EXPECT_EQ(caption(t.sixth)->y(), 24);
 }
 
 // Where the totals away from their columns and their captions are more than one line holds,
@@ -640,12 +664,12 @@ TEST(GridColumnsTest, OnlyAFullLineSendsItsTotalsBelowTheRow)
     EXPECT_EQ(code->geometry(), QRect(0, 28, 120, 24));
     EXPECT_EQ(rate->geometry(), QRect(360, 28, 120, 24));
     EXPECT_FALSE(caption(rate)->isVisible());
-    // The last two columns, one partly beyond the edge: below, side by side, each after its
-    // caption.
+    // The last column goes below, after its caption; the one partly beyond the edge, whose
+    // 60 px in view hold its figure, has its box under that part.
     EXPECT_EQ(net->geometry(), QRect(420, 52, 120, 24));
     EXPECT_TRUE(besideCaption(net));
-    EXPECT_EQ(gross->geometry(), QRect(caption(net)->x() - 120, 52, 120, 24));
-    EXPECT_TRUE(besideCaption(gross));
+    EXPECT_EQ(gross->geometry(), QRect(480, 28, 60, 24));
+    EXPECT_FALSE(caption(gross)->isVisible());
 
     // Scrolled to the right end: the first column lies out of view on the left. Its box on the
     // first line stands at the left edge after its caption; the second line's goes below, and

@@ -6,11 +6,15 @@
 
 #include "platform/db/Value.h"
 #include "fixtures/TabWalk.h"
+#include "fixtures/WindowFit.h"
+#include "platform/ui/GridColumns.h"
 #include "shell/ShellRules.h"
 #include "shell/Navigation.h"
 #include "shell/ShellWindows.h"
 #include "vouchers/common/EntryForm.h"
 
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -29,8 +33,9 @@ TEST_F(CashBankTest, MenusOpenEachKindWithTheNextSerialAndFiftyBlankRows)
         const char* column2;
     } cases[] = {
         {true, "Receipts from Customers", "5", true, "Cheque Received for Amt."},
-        {false, "Payments to Vendors", "1", false, " Cheque Paid for Amount"},
+        {false, "Payments to Vendors", "1", false, "Cheque Paid for Amount"},
     };
+    // The header centres the captions: the blanks that centred them are not drawn.
     for (const auto& c : cases) {
         CashBankForm* f = openForm(c.receipt);
         ASSERT_NE(f, nullptr);
@@ -342,6 +347,59 @@ TEST_F(CashBankTest, AdvanceBoxTakesDigitsOnlyAndTotalsFollow)
     // The serial takes digits only, eight at most.
     type(f->DocNo, QStringLiteral("12-a345678"));
     EXPECT_EQ(f->DocNo->text(), QStringLiteral("12345678"));
+}
+
+// On every screen the receipt and the payment open with every settlement column in view and
+// each figure under the column it adds, from the first paint: the advance and its credit to
+// the party on their line, the totals on theirs, each line's caption just before its first
+// figure. No figure stands away from its column under a caption of its own (two boxes captioned
+// "Total Credited to Party" read as two totals of one column).
+TEST_F(CashBankTest, TotalsStandUnderTheirColumnsOnEveryScreenFromTheFirstPaint)
+{
+    for (const bool receipt : {true, false}) {
+        for (const QSize screen : fixtures::Screens) {
+            const QString at = QStringLiteral("%1 %2x%3").arg(receipt ? "receipt" : "payment").arg(screen.width()).arg(screen.height());
+            parent->takeScreen(QRect(QPoint(0, 0), screen));
+            CashBankForm* f = openForm(receipt);
+            ASSERT_NE(f, nullptr);
+            QMdiSubWindow* sub = parent->windows().subWindow(receipt ? QStringLiteral("BankReceipts") : QStringLiteral("BankPayments"));
+            ASSERT_NE(sub, nullptr);
+            fixtures::settle();
+            type(f->AdvTxt, QStringLiteral("250000"));
+            f->Desc->setFocus();
+            fixtures::settle();
+            EXPECT_EQ(fixtures::fitFaults(sub, at).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(f->Grid->horizontalScrollBar()->maximum(), 0) << at.toStdString();
+            const struct {
+                QLineEdit* box;
+                int column;
+                QLineEdit* lineFirst;
+            } figures[] = {{f->AdvTxt, AgingPaymentCol, f->AdvTxt}, {f->AdvTtl, AgingTotalCol, f->AdvTxt},
+                           {f->Amt, AgingPaymentCol, f->Amt},       {f->WHTax, AgingWHTaxCol, f->Amt},
+                           {f->AdvAdj, AgingAdvAdjCol, f->Amt},     {f->Disc, AgingDiscountCol, f->Amt},
+                           {f->Amt2Party, AgingTotalCol, f->Amt}};
+            for (const auto& [box, column, lineFirst] : figures) {
+                const int columnLeft = f->Grid->viewport()->mapTo(f, QPoint(f->Grid->columnViewportPosition(column), 0)).x();
+                EXPECT_EQ(box->mapTo(f, QPoint(0, 0)).x(), columnLeft) << at.toStdString() << " " << box->objectName().toStdString();
+                EXPECT_EQ(box->width(), f->Grid->columnWidth(column)) << at.toStdString() << " " << box->objectName().toStdString();
+                EXPECT_EQ(box->y(), lineFirst->y()) << at.toStdString() << " " << box->objectName().toStdString();
+                EXPECT_FALSE(ui::underColumnOf(box).caption->isVisible()) << at.toStdString() << " " << box->objectName().toStdString();
+            }
+            EXPECT_LT(f->AdvTxt->y() + f->AdvTxt->height(), f->Amt->y()) << at.toStdString();
+            EXPECT_EQ(f->Amt2Party->text(), "250000.00");
+            for (const auto& [name, first] : {std::pair{"AdvanceLbl", f->AdvTxt}, std::pair{"TotalsLbl", f->Amt}}) {
+                const auto* caption = f->findChild<QLabel*>(QString::fromLatin1(name));
+                ASSERT_NE(caption, nullptr) << name;
+                EXPECT_TRUE(caption->isVisible()) << at.toStdString() << " " << name;
+                EXPECT_EQ(caption->y(), first->y()) << at.toStdString() << " " << name;
+                EXPECT_LE(caption->x() + caption->width(), first->x()) << at.toStdString() << " " << name;
+                EXPECT_GE(caption->x() + caption->width(), first->x() - 8) << at.toStdString() << " " << name;
+            }
+            fixtures::agreeToDiscard(svc, f);
+            parent->windows().close(receipt ? QStringLiteral("BankReceipts") : QStringLiteral("BankPayments"));
+            fixtures::settle();
+        }
+    }
 }
 
 TEST_F(CashBankTest, SavingTheWorkedReceiptPostsItAndProposesTheNextSerial)
