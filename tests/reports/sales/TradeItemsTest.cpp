@@ -4,6 +4,7 @@
 
 #include "TradeBookFixture.h"
 #include "fixtures/WorkbookReader.h"
+#include "reports/sales/TradeLayouts.h"
 #include "reports/sales/TradeReport.h"
 
 #include <QCheckBox>
@@ -351,6 +352,64 @@ TEST_F(TradeItemsTest, PrintGroupsItemsByCategoryAndSubCategoryOnBothSides)
                                                  "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
     // The grid shows the printed selection.
     EXPECT_EQ(rows(p->DetailGrid), QStringList{QStringLiteral("C1|Coffee Beans|(3.00)|(18.00)|0.00|0.00|(150.00)")});
+}
+
+// Each side prints portrait, as its layout draws it, while its codes are ordinary, and turns
+// landscape only for a code that cannot stand whole there (25 capitals W), which then prints
+// whole at the lines' size.
+TEST_F(TradeItemsTest, PrintTurnsLandscapeOnlyForACodeThatNeedsIt)
+{
+    struct Case {
+        const char* what;
+        Side side;
+        bool longCode;
+        report::Orientation orientation;
+    };
+    const Case cases[] = {
+        {"sales, ordinary codes", SaleSide, false, report::Orientation::Portrait},
+        {"purchases, ordinary codes", PurchaseSide, false, report::Orientation::Portrait},
+        {"sales, a code of 25 W", SaleSide, true, report::Orientation::Landscape},
+        {"purchases, a code of 25 W", PurchaseSide, true, report::Orientation::Landscape},
+    };
+    report::Layout drawn = reports::salePurchItemsLayout(reports::TradeSide::Sale);
+    const QString wide(25, QLatin1Char('W'));
+    db.addItem(wide, QStringLiteral("Wide Tea"), 12, amount("90"), amount("100"), teaSub);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.conn().execute(QStringLiteral("DELETE FROM StockFlow"));
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions"));
+        writeBook(c.side);
+        if (c.longCode) {
+            const qint64 party = c.side.sale ? customer : vendor;
+            line(c.side, addTrade(c.side.invoiceKind, 4, QDate(2026, 12, 2), party, QStringLiteral("Party"), {"10"}),
+                 false, wide, 1, "10");
+        }
+        previews.clear();
+        auto* f = open<TradeReport>(c.side.window);
+        ASSERT_NE(f, nullptr);
+        f->PrintBttn->click();
+        ASSERT_EQ(previews.size(), 1u);
+        const report::Document& doc = previews.front();
+        EXPECT_EQ(doc.orientation, c.orientation);
+        EXPECT_EQ(doc.pageSize.width() > doc.pageSize.height(), c.longCode);
+        QStringList codes;
+        for (const report::TextRun& t : doc.pages[0].texts) {
+            if (t.control != QLatin1String("Section1/Text1") && t.control != QLatin1String("Section1/Text2"))
+                continue;
+            if (t.control.endsWith(QLatin1String("Text1"))) {
+                codes << t.text;
+                EXPECT_EQ(t.font.pointSize, 9) << t.text.toStdString() << ": at the lines' size";
+            }
+            if (!c.longCode) {
+                // Over ordinary codes the code and name columns stand as drawn.
+                const QRect at = drawn.control(u"Section1", t.control.section(QLatin1Char('/'), 1))->rect;
+                EXPECT_EQ(t.rect.left(), drawn.page.leftMargin + at.left()) << t.text.toStdString();
+                EXPECT_EQ(t.rect.width(), at.width()) << t.text.toStdString();
+            }
+        }
+        EXPECT_EQ(codes.contains(wide), c.longCode) << codes.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(codes.contains(QStringLiteral("C1")));
+    }
 }
 
 } // namespace
