@@ -3,6 +3,7 @@
 // workbook's cells.
 
 #include "StockBookFixture.h"
+#include "fixtures/LandscapeSpan.h"
 #include "fixtures/TabWalk.h"
 #include "fixtures/WorkbookReader.h"
 #include "reports/inventory/BalanceLayouts.h"
@@ -224,7 +225,6 @@ TEST_F(BalancePrintTest, QuantitiesTurnLandscapeOnlyForACodeThatNeedsIt)
         }
         const reports::BalanceLayout which =
             c.range ? reports::BalanceLayout::RangeQuantities : reports::BalanceLayout::Quantities;
-        report::Layout drawn = reports::stockBalanceLayout(which);
         (c.range ? form->RangeOpt : form->AllOpt)->setChecked(true);
         form->CodeFrom->setText(QStringLiteral("007"));
         form->CodeTo->setText(QStringLiteral("NEG1"));
@@ -234,22 +234,12 @@ TEST_F(BalancePrintTest, QuantitiesTurnLandscapeOnlyForACodeThatNeedsIt)
         const report::Document& doc = previews.front();
         EXPECT_EQ(doc.orientation, c.orientation);
         EXPECT_EQ(doc.pageSize.width() > doc.pageSize.height(), c.longCode);
+        // Over ordinary codes the code and name columns stand as drawn.
         QStringList codes;
-        for (const report::TextRun& t : doc.pages[0].texts) {
-            const QString control = t.control.section(QLatin1Char('/'), 1);
-            if (!t.control.startsWith(QLatin1String("Section1/")) || (control != "Text1" && control != "Text2"))
-                continue;
-            if (control == QLatin1String("Text1")) {
-                codes << t.text;
-                EXPECT_EQ(t.font.pointSize, 8.25) << t.text.toStdString() << ": at the lines' size";
-            }
-            if (!c.longCode) {
-                // Over ordinary codes the code and name columns stand as drawn.
-                const QRect at = drawn.control(u"Section1", control)->rect;
-                EXPECT_EQ(t.rect.left(), drawn.page.leftMargin + at.left()) << t.text.toStdString();
-                EXPECT_EQ(t.rect.width(), at.width()) << t.text.toStdString();
-            }
-        }
+        EXPECT_EQ(fixtures::codeColumnFaults(reports::stockBalanceLayout(which), doc, QStringLiteral("Text1"),
+                                             QStringLiteral("Text2"), !c.longCode, codes)
+                      .toStdString(),
+                  std::string());
         EXPECT_EQ(codes.contains(wide), c.longCode) << codes.join(QLatin1Char(',')).toStdString();
         EXPECT_TRUE(codes.contains(QStringLiteral("AB_1"))) << codes.join(QLatin1Char(',')).toStdString();
     }

@@ -3,6 +3,7 @@
 // checks; the three-level `SalePurchItems` print read back on both sides; the workbook.
 
 #include "TradeBookFixture.h"
+#include "fixtures/LandscapeSpan.h"
 #include "fixtures/WorkbookReader.h"
 #include "reports/sales/TradeLayouts.h"
 #include "reports/sales/TradeReport.h"
@@ -371,7 +372,7 @@ TEST_F(TradeItemsTest, PrintTurnsLandscapeOnlyForACodeThatNeedsIt)
         {"sales, a code of 25 W", SaleSide, true, report::Orientation::Landscape},
         {"purchases, a code of 25 W", PurchaseSide, true, report::Orientation::Landscape},
     };
-    report::Layout drawn = reports::salePurchItemsLayout(reports::TradeSide::Sale);
+    const report::Layout drawn = reports::salePurchItemsLayout(reports::TradeSide::Sale);
     const QString wide(25, QLatin1Char('W'));
     db.addItem(wide, QStringLiteral("Wide Tea"), 12, amount("90"), amount("100"), teaSub);
     for (const Case& c : cases) {
@@ -392,21 +393,12 @@ TEST_F(TradeItemsTest, PrintTurnsLandscapeOnlyForACodeThatNeedsIt)
         const report::Document& doc = previews.front();
         EXPECT_EQ(doc.orientation, c.orientation);
         EXPECT_EQ(doc.pageSize.width() > doc.pageSize.height(), c.longCode);
+        // Over ordinary codes the code and name columns stand as drawn.
         QStringList codes;
-        for (const report::TextRun& t : doc.pages[0].texts) {
-            if (t.control != QLatin1String("Section1/Text1") && t.control != QLatin1String("Section1/Text2"))
-                continue;
-            if (t.control.endsWith(QLatin1String("Text1"))) {
-                codes << t.text;
-                EXPECT_EQ(t.font.pointSize, 9) << t.text.toStdString() << ": at the lines' size";
-            }
-            if (!c.longCode) {
-                // Over ordinary codes the code and name columns stand as drawn.
-                const QRect at = drawn.control(u"Section1", t.control.section(QLatin1Char('/'), 1))->rect;
-                EXPECT_EQ(t.rect.left(), drawn.page.leftMargin + at.left()) << t.text.toStdString();
-                EXPECT_EQ(t.rect.width(), at.width()) << t.text.toStdString();
-            }
-        }
+        EXPECT_EQ(fixtures::codeColumnFaults(drawn, doc, QStringLiteral("Text1"), QStringLiteral("Text2"), !c.longCode,
+                                             codes)
+                      .toStdString(),
+                  std::string());
         EXPECT_EQ(codes.contains(wide), c.longCode) << codes.join(QLatin1Char(',')).toStdString();
         EXPECT_TRUE(codes.contains(QStringLiteral("C1")));
     }
