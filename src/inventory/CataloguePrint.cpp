@@ -105,6 +105,9 @@ report::Layout labelLayout(const QString& name)
     l.reportHeader.name = QStringLiteral("Section4");
     l.pageHeader.name = QStringLiteral("Section2");
     l.detail.name = QStringLiteral("Section1");
+    // Labels are cut to size: each stands at its place whatever its item's name, the name
+    // fitted into its line.
+    l.detail.fixedHeight = true;
     l.pageFooter.name = QStringLiteral("Section3");
     l.reportFooter.name = QStringLiteral("Section5");
     return l;

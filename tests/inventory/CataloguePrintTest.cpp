@@ -4,6 +4,8 @@
 #include "inventory/CataloguePrint.h"
 #include "inventory/CatalogueWindowFixture.h"
 #include "inventory/LocationsBrandsForms.h"
+#include "fixtures/LayoutFit.h"
+#include "platform/report/Fonts.h"
 #include "platform/report/Painter.h"
 
 #include <QLineEdit>
@@ -169,40 +171,146 @@ TEST_F(CataloguePrintTest, A4LabelSheetHolds24LabelsOfTheItem)
         EXPECT_EQ(startsAt.value(left), 8) << left;
 }
 
-TEST_F(CataloguePrintTest, A4LabelBarsScanAsTheItemCode)
+// The codes a scanner reads off an A4 label sheet, one per label, left to right and top to
+// bottom; empty with a note when the sheet cannot be rendered or scanned here.
+QStringList scannedLabels(const report::Document& doc, QString& skipped)
 {
     const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbarimg.isEmpty())
-        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the printed bar codes cannot be scanned";
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: the label sheet cannot be rendered";
+    if (zbarimg.isEmpty() || pdftoppm.isEmpty()) {
+        skipped = QStringLiteral("zbarimg (zbar-tools) or pdftoppm (poppler-utils) is not installed: the printed "
+                                 "bar codes cannot be scanned");
+        return {};
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+    if (!report::savePdf(doc, pdf))
+        return {};
+    run(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf,
+                   dir.filePath(QStringLiteral("sheet"))});
+    const QImage sheet(dir.filePath(QStringLiteral("sheet-1.png")));
+    if (sheet.isNull())
+        return {};
+    // One tile per label (a scanner reports a repeated code once per picture), cut at the
+    // layout's positions with a margin of white around the bars.
+    const auto px = [](int twips) { return twips * 300 / 1440; };
+    QStringList tiles;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QRect label(300 + column * 3888 - 150, 800 + row * 2016 - 100, 3450 + 300, 420 + 200);
+            const QString tile = dir.filePath(QStringLiteral("tile-%1-%2.png").arg(row).arg(column));
+            if (!sheet.copy(px(label.x()), px(label.y()), px(label.width()), px(label.height())).save(tile))
+                return {};
+            tiles << tile;
+        }
+    return run(zbarimg, QStringList{QStringLiteral("-q"), QStringLiteral("--raw")} + tiles)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
+TEST_F(CataloguePrintTest, A4LabelBarsScanAsTheItemCode)
+{
     for (const QString& code : {greenTea, saltedChips}) {
         previews.clear();
         print(A4Label, code);
         ASSERT_EQ(previews.size(), 1u);
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
-        ASSERT_TRUE(report::savePdf(previews.front(), pdf));
-        run(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf,
-                       dir.filePath(QStringLiteral("sheet"))});
-        const QImage sheet(dir.filePath(QStringLiteral("sheet-1.png")));
-        ASSERT_FALSE(sheet.isNull());
-        // One tile per label (a scanner reports a repeated code once per picture), cut at the
-        // layout's positions with a margin of white around the bars.
-        const auto px = [](int twips) { return twips * 300 / 1440; };
-        QStringList tiles;
-        for (int row = 0; row < 8; ++row)
-            for (int column = 0; column < 3; ++column) {
-                const QRect label(300 + column * 3888 - 150, 800 + row * 2016 - 100, 3450 + 300, 420 + 200);
-                const QString tile = dir.filePath(QStringLiteral("tile-%1-%2.png").arg(row).arg(column));
-                ASSERT_TRUE(sheet.copy(px(label.x()), px(label.y()), px(label.width()), px(label.height())).save(tile));
-                tiles << tile;
-            }
-        const QStringList scanned = run(zbarimg, QStringList{QStringLiteral("-q"), QStringLiteral("--raw")} + tiles)
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QString skipped;
+        const QStringList scanned = scannedLabels(previews.front(), skipped);
+        if (!skipped.isEmpty())
+            GTEST_SKIP() << skipped.toStdString();
         EXPECT_EQ(scanned, QStringList(24, code));
+    }
+}
+
+// A label sheet goes on a pre-cut sheet of 24 labels: whatever the item's name, price or code,
+// every label stands at its place on one page (tops every 2016 twips), its name within its own
+// line, and every label's bars scan. The small label on the roll keeps its pitch the same way.
+TEST_F(CataloguePrintTest, LabelsStandAtTheirPlacesWhateverTheName)
+{
+    const QString name60 = QStringLiteral("Premium Roasted Arabica Coffee Beans Family Pack Dark Strong");
+    ASSERT_EQ(name60.size(), 60);
+    struct Case {
+        const char* what;
+        QString code;
+        QString name;
+        text::Money price;
+    };
+    const Case cases[] = {
+        {"a short name", QStringLiteral("896400013"), QStringLiteral("Salted Chips"), Money::units(30)},
+        {"a 60-character name, a short code", QStringLiteral("A7"), name60, Money::units(30)},
+        {"a 60-character name of one word", QStringLiteral("A8"), QString(60, QLatin1Char('W')), Money::units(30)},
+        {"a 60-character name, a long code and price", QStringLiteral("CAFE-PREMIUM-500"), name60,
+         Money::units(99999999)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.addItem(c.code, c.name, 12, Money::units(25), c.price, chips);
+        previews.clear();
+        print(A4Label, c.code);
+        ASSERT_EQ(previews.size(), 1u);
+        const report::Document& doc = previews.front();
+        ASSERT_EQ(doc.pageCount(), 1) << "one sheet per item";
+
+        // Each label's lines, by its top edge: the code at 420 twips, the name within its line
+        // from 660 to 900, the price at 900.
+        QMap<int, int> codes, names, prices;
+        const auto labelTop = [](int top, int offset) {
+            const int row = (top - 800 - offset) / 2016;
+            return 800 + row * 2016;
+        };
+        for (const report::TextRun& t : doc.pages[0].texts) {
+            const QString control = t.control.section(QLatin1Char('/'), 1);
+            if (control.startsWith(QLatin1String("ItemCode"))) {
+                EXPECT_EQ(t.text, c.code);
+                ++codes[t.rect.top() - 420];
+            } else if (control.startsWith(QLatin1String("ItemName"))) {
+                const int top = labelTop(t.rect.top(), 660);
+                const QRectF letters = fixtures::printedExtent(t);
+                EXPECT_GE(letters.top(), top + 660) << t.text.toStdString();
+                EXPECT_LE(letters.bottom(), top + 900) << t.text.toStdString();
+                EXPECT_GE(t.font.pointSize, report::SmallestReadablePoints);
+                EXPECT_TRUE(t.text == c.name || (t.text.endsWith(QChar(0x2026)) && c.name.startsWith(t.text.chopped(1))))
+                    << t.text.toStdString();
+                ++names[top];
+            } else if (control.startsWith(QLatin1String("SPrice"))) {
+                ++prices[t.rect.top() - 900];
+            }
+        }
+        QMap<int, int> rows;
+        for (int row = 0; row < 8; ++row)
+            rows.insert(800 + row * 2016, 3);
+        EXPECT_EQ(codes, rows);
+        EXPECT_EQ(names, rows);
+        EXPECT_EQ(prices, rows);
+        QMap<int, int> bars;
+        for (const report::BoxItem& bar : doc.pages[0].boxes)
+            ++bars[bar.rect.top()];
+        EXPECT_EQ(bars.keys(), rows.keys());
+
+        QString skipped;
+        const QStringList scanned = scannedLabels(doc, skipped);
+        if (skipped.isEmpty()) {
+            EXPECT_EQ(scanned, QStringList(24, c.code));
+        }
+
+        // The small label: one label on the roll, as long as its pitch.
+        previews.clear();
+        print(SmallLabel, c.code);
+        ASSERT_EQ(previews.size(), 1u);
+        const report::Document& roll = previews.front();
+        ASSERT_EQ(roll.pageCount(), 1);
+        EXPECT_EQ(roll.pageSize.height(), 100 + 1140 + 100);
+        int lines = 0;
+        for (const report::TextRun& t : roll.pages[0].texts) {
+            const QRectF letters = fixtures::printedExtent(t);
+            if (t.control.endsWith(QLatin1String("ItemName1"))) {
+                EXPECT_GE(letters.top(), 100 + 660);
+                EXPECT_LE(letters.bottom(), 100 + 900);
+            } else if (t.control.endsWith(QLatin1String("SPrice1"))) {
+                EXPECT_EQ(t.rect.top(), 100 + 900);
+            }
+            ++lines;
+        }
+        EXPECT_EQ(lines, 3) << "code, name and price, one line each";
     }
 }
 

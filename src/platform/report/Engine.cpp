@@ -123,6 +123,32 @@ bool shrinkIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, c
     return false;
 }
 
+// What a box that may not grow prints of a text too long for it even at the smallest fitting
+// size: at that size, the lines the box holds (as many as at `own`, its full size), the last
+// ending in an ellipsis; a single line stands on the full-size baseline.
+void clipIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, const QString& text, const FontSpec& own,
+                 QRect box, int room)
+{
+    const QString ellipsis(QChar(0x2026));
+    FontSpec smallest = own;
+    smallest.pointSize = smallestFittingSize(own);
+    const int keep = std::max(1, box.height() / std::max(1, lineHeight(own)));
+    lines = wrapText(text, smallest, room);
+    if (lines.size() > keep) {
+        lines.resize(keep);
+        QString last = lines.last().trimmed();
+        // Whole words give way to the ellipsis; a single word, its last letters.
+        while (!last.isEmpty() && textWidth(last + ellipsis, smallest) > room) {
+            const qsizetype space = last.lastIndexOf(QLatin1Char(' '));
+            last = space > 0 ? last.left(space).trimmed() : last.chopped(1);
+        }
+        lines.last() = last + ellipsis;
+    }
+    font = smallest;
+    height = lineHeight(smallest);
+    drop = keep == 1 ? int(std::lround(ascent(own) - ascent(smallest))) : 0;
+}
+
 // A text whose widest word or code piece is wider than `room` is printed smaller, down to the
 // smallest fitting size, so that wrapping need not break it in the middle.
 void shrinkToUnbrokenPieces(FontSpec& font, int& height, int& drop, const QString& text, int room)
@@ -576,7 +602,9 @@ private:
             laid.append(l);
         }
 
-        makeRoomForNumbers(laid, layout_.page.printableWidth());
+        // A band of fixed height keeps every text to its box: a label's neighbour is another label.
+        if (!s.fixedHeight)
+            makeRoomForNumbers(laid, layout_.page.printableWidth());
 
         for (Laid& l : laid) {
             if (!l.textual || l.collapsed)
@@ -598,6 +626,13 @@ private:
             shrinkToUnbrokenPieces(l.font, l.lineHeight, l.drop, l.text, room);
             l.lines = wrapText(l.text, l.font, room);
             const int needed = int(l.lines.size()) * l.lineHeight;
+            if (s.fixedHeight) {
+                if (needed > c.rect.height()
+                    && !shrinkIntoBox(l.lines, l.font, l.lineHeight, l.drop, l.text, l.rect))
+                    clipIntoBox(l.lines, l.font, l.lineHeight, l.drop, l.text, c.fontSet ? c.font : layout_.font,
+                                l.rect, room);
+                continue;
+            }
             if (!c.canGrow && needed > c.rect.height()
                 && shrinkIntoBox(l.lines, l.font, l.lineHeight, l.drop, l.text, l.rect))
                 continue;
@@ -667,7 +702,7 @@ private:
                 left = std::min(left, l.c->rect.left());
                 right = std::max(right, l.c->rect.left() + l.c->rect.width());
             }
-        if (left < right)
+        if (left < right && !s.fixedHeight)
             b.height = std::max(0, s.height + shiftAt(QRect(left, s.height, right - left, 0), nullptr));
 
         for (const Laid& l : laid) {
@@ -1116,47 +1151,85 @@ int widestValue(const DataSource* source, const Control& c, const FontSpec& font
 
 } // namespace
 
+namespace {
+
+// sizedToData's widening of `layout`'s fields, the width each needs (by section and control
+// index, in layout order) measured beforehand; whether every field had all it needs.
+struct FieldNeed {
+    int section;
+    int control;
+    int width;
+};
+bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
+{
+    const auto span = [](const Control& c) { return std::pair(c.rect.left(), c.rect.left() + c.rect.width()); };
+    bool whole = true;
+    const QVector<Section*> sections = layout.sections();
+    for (const FieldNeed& it : needs) {
+        Section* s = sections[it.section];
+        const Control& field = s->controls[it.control];
+        const auto [left, right] = span(field);
+        const int need = it.width;
+        if (need <= right - left)
+            continue;
+        // The neighbouring column: the nearest field to the right in the same band.
+        const Control* neighbour = nullptr;
+        for (const Control& n : s->controls)
+            if (n.kind == ControlKind::Field && n.rect.left() >= right
+                && (!neighbour || n.rect.left() < neighbour->rect.left()))
+                neighbour = &n;
+        if (!neighbour) {
+            whole = false;
+            continue;
+        }
+        const auto [start, end] = span(*neighbour);
+        // The neighbouring column keeps room for its heading.
+        int floor = 0;
+        for (const Section* t : sections)
+            for (const Control& c : t->controls)
+                if (c.kind == ControlKind::Label && span(c) == std::pair(start, end))
+                    floor = std::max(floor, oneLineWidth(c.caption, c.fontSet ? c.font : layout.font, c.align));
+        const int extra = std::min(need - (right - left), end - start - floor);
+        whole = whole && extra >= need - (right - left);
+        if (extra <= 0)
+            continue;
+        for (Section* t : sections)
+            for (Control& c : t->controls) {
+                if (c.kind == ControlKind::Line)
+                    continue;
+                if (span(c) == std::pair(left, right))
+                    c.rect.setWidth(c.rect.width() + extra);
+                else if (c.rect.left() == start && span(c).second >= end) // the name, or a title over it and on
+                    c.rect.adjust(extra, 0, 0, 0);
+            }
+    }
+    return whole;
+}
+
+} // namespace
+
 Layout sizedToData(Layout layout, const DataSource* data)
 {
     if (!data || data->readsInOrder())
         return layout;
-    const auto span = [](const Control& c) { return std::pair(c.rect.left(), c.rect.left() + c.rect.width()); };
-    for (Section* s : layout.sections())
-        for (const Control& field : s->controls) {
-            if (!field.sizedToWidest || field.kind != ControlKind::Field || field.column.isEmpty())
-                continue;
-            const auto [left, right] = span(field);
-            const int need = widestValue(data, field, field.fontSet ? field.font : layout.font, layout.groups);
-            if (need <= right - left)
-                continue;
-            // The neighbouring column: the nearest field to the right in the same band.
-            const Control* neighbour = nullptr;
-            for (const Control& n : s->controls)
-                if (n.kind == ControlKind::Field && n.rect.left() >= right
-                    && (!neighbour || n.rect.left() < neighbour->rect.left()))
-                    neighbour = &n;
-            if (!neighbour)
-                continue;
-            const auto [start, end] = span(*neighbour);
-            // The neighbouring column keeps room for its heading.
-            int floor = 0;
-            for (const Section* t : layout.sections())
-                for (const Control& c : t->controls)
-                    if (c.kind == ControlKind::Label && span(c) == std::pair(start, end))
-                        floor = std::max(floor, oneLineWidth(c.caption, c.fontSet ? c.font : layout.font, c.align));
-            const int extra = std::min(need - (right - left), end - start - floor);
-            if (extra <= 0)
-                continue;
-            for (Section* t : layout.sections())
-                for (Control& c : t->controls) {
-                    if (c.kind == ControlKind::Line)
-                        continue;
-                    if (span(c) == std::pair(left, right))
-                        c.rect.setWidth(c.rect.width() + extra);
-                    else if (c.rect.left() == start && span(c).second >= end) // the name, or a title over it and on
-                        c.rect.adjust(extra, 0, 0, 0);
-                }
+    // What each field needs, read once: the values do not change with the sheet.
+    QVector<FieldNeed> needs;
+    const QVector<Section*> sections = layout.sections();
+    for (int s = 0; s < sections.size(); ++s)
+        for (int i = 0; i < sections[s]->controls.size(); ++i) {
+            const Control& field = sections[s]->controls[i];
+            if (field.sizedToWidest && field.kind == ControlKind::Field && !field.column.isEmpty())
+                needs.append({s, i, widestValue(data, field, field.fontSet ? field.font : layout.font, layout.groups)});
         }
+    if (needs.isEmpty())
+        return layout;
+    Layout sized = layout;
+    if (widenToData(sized, needs) || !layout.page.landscapeWhenCramped
+        || layout.page.orientation == Orientation::Landscape)
+        return sized;
+    layout.page.orientation = Orientation::Landscape;
+    spanPrintableWidth(layout);
+    widenToData(layout, needs);
     return layout;
 }
 

@@ -44,6 +44,11 @@ namespace report {
 // its width move up into its place, down to the first row that reaches wider; when that is
 // all the section shows under it, the section closes up by as much.
 //
+// A band of fixed height (Section::fixedHeight: a sheet of labels) prints at its drawn height
+// whatever its data: nothing in it grows, every text keeps to its box (a number or a code
+// takes no room beside it), and a text too long for its box even at the smallest fitting size
+// prints the lines its box holds, the last ending in "…".
+//
 // A section that a page holds is never cut over two pages: one that does not fit the rest of
 // its page (a line whose name has grown onto several rows, a group's footer, the report's
 // totals) moves whole to the next page, under that page's header; the page footer prints on
@@ -75,7 +80,10 @@ int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align:
 // it) moves its left edge right by as much, leaving the neighbour no narrower than the widest
 // of its label captions; where the neighbour cannot give that much, the field takes what it
 // can. render() and Pagination apply it first; a layout over short codes prints
-// as drawn. A source read a step at a time (readsInOrder) is not read ahead for it.
+// as drawn. A layout that turns when cramped (PageSetup::landscapeWhenCramped) and where a
+// field cannot have all it needs on its portrait sheet is turned landscape, spread across the
+// turned sheet (spanPrintableWidth), and its fields sized there. A source read a step at a time
+// (readsInOrder) is not read ahead for it.
 Layout sizedToData(Layout layout, const DataSource* data);
 
 // The same pages laid out a few at a time, as a preview asks for them: page N is laid out

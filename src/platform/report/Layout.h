@@ -98,6 +98,10 @@ struct Section {
     QVector<Control> controls;
     bool visible = true;
     bool keepTogether = false; // never split over two pages
+    // Printed at its drawn height whatever its data, as a sheet of labels cut to size must be:
+    // nothing in it grows (a growing control neither). A text too long for its box even at the
+    // smallest fitting size prints the lines its box holds, the last ending in "…".
+    bool fixedHeight = false;
     int forcePageBreak = NoBreak;
 
     Control& add(const Control& c) { controls.append(c); return controls.last(); }
@@ -123,6 +127,10 @@ struct PageSetup {
     Paper paper = Paper::A4;
     int rollWidth = 0;       // twips, for Paper::Roll
     Orientation orientation = Orientation::Portrait;
+    // Printed as drawn (portrait) while every field sized to its widest value
+    // (Control::widestWhole) has the width that value needs there; turned landscape, the layout
+    // spread across the turned sheet (spanPrintableWidth), only when one has not (sizedToData).
+    bool landscapeWhenCramped = false;
     int leftMargin = 1440;
     int rightMargin = 1440;
     int topMargin = 1440;

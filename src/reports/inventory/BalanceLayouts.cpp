@@ -207,9 +207,13 @@ report::Layout stockBalanceLayout(BalanceLayout which)
     const bool grouped = isGrouped(which);
 
     report::Layout l;
-    // Landscape, quantities as well as values: the widest code beside four figures, the unit
-    // and a name would leave a portrait sheet no room for the name.
-    l.page.orientation = report::Orientation::Landscape;
+    // The values are too many figures for a portrait sheet. The quantities print portrait, as
+    // drawn, and turn landscape only for a code too long to stand whole there beside the name's
+    // heading.
+    if (values)
+        l.page.orientation = report::Orientation::Landscape;
+    else
+        l.page.landscapeWhenCramped = true;
     l.page.leftMargin = l.page.rightMargin = 720;
     l.page.topMargin = l.page.bottomMargin = 720;
     const int width = l.page.printableWidth();

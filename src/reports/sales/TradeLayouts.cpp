@@ -372,9 +372,10 @@ report::Layout salePurchItemsLayout(TradeSide side)
     report::Layout l;
     l.name = QStringLiteral("SalePurchItems");
     l.caption = titleOf(side);
-    // Across the sheet: beside five figures at their widest, a portrait sheet leaves the
-    // longest code and the name's heading no room to stand whole side by side.
-    l.page.orientation = report::Orientation::Landscape;
+    // Portrait, as drawn; beside five figures at their widest a portrait sheet leaves a code
+    // of 25 characters and the name's heading no room to stand whole side by side, so a report
+    // of such a code turns landscape.
+    l.page.landscapeWhenCramped = true;
     l.page.leftMargin = l.page.rightMargin = 500;
     l.page.topMargin = l.page.bottomMargin = 300;
     l.reportWidth = Width;
@@ -491,8 +492,6 @@ report::Layout salePurchItemsLayout(TradeSide side)
                                     report::ValueKind::Money))
         .withFont(arial(9.75, true, false))
         .aligned(Align::Right);
-    // Drawn for the portrait sheet: spread across the landscape one, each column keeping its share.
-    report::spanPrintableWidth(l);
     return l;
 }
 

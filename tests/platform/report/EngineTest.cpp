@@ -845,6 +845,147 @@ TEST_F(EngineTest, TextTooLongEvenAtTheSmallestSizeWrapsAndGrowsItsBand)
     EXPECT_EQ(runs(d, 0, "Tel: 042-111").value(0).rect.top(), 1440 + 560 + grown);
 }
 
+// A band of fixed height (a sheet of labels) keeps its height and every control its place
+// whatever its data: a text too long for its box even at the smallest size prints the lines
+// the box holds at that size, the last ending in an ellipsis after whole words (a word wider
+// than the box after its last letters that fit), and a growing control grows no more.
+TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
+{
+    const FontSpec font;
+    const FontSpec smallest{QStringLiteral("Arial"), SmallestReadablePoints};
+    const QString ellipsis(QChar(0x2026));
+    const QString name = QStringLiteral("Premium Roasted Arabica Coffee Beans Family Pack Extra Strong");
+    const int oneLine = lineHeight(font);
+    struct Case {
+        const char* what;
+        QString text;
+        int boxHeight;
+        bool growing;
+    };
+    const Case cases[] = {
+        {"a short name: as it is", QStringLiteral("Salted Chips"), 240, false},
+        {"a long name in a one-line box", name, 240, false},
+        {"a long name in a growing box", name, 240, true},
+        {"one word wider than the box", QString(60, QLatin1Char('W')), 240, false},
+        {"a long name in a two-line box", name + QLatin1Char(' ') + name, 2 * oneLine, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l;
+        l.page.topMargin = 800;
+        l.detail.name = QStringLiteral("Label");
+        l.detail.height = 2016;
+        l.detail.fixedHeight = true;
+        Control& box = l.detail.add(Control::field(QStringLiteral("Name"), {0, 660, 3450, c.boxHeight}, QStringLiteral("name")));
+        box.canGrow = c.growing;
+        l.detail.add(Control::field(QStringLiteral("Price"), {0, 660 + c.boxHeight, 3450, 240}, QStringLiteral("price")));
+        MemorySource data({"name", "price"});
+        data.addRow({c.text, QStringLiteral("Rs 30")});
+        data.addRow({c.text, QStringLiteral("Rs 31")});
+        const Document d = render(l, &data);
+        ASSERT_EQ(d.pageCount(), 1);
+        // The prices stand where they are drawn, one band height apart.
+        EXPECT_EQ(runs(d, 0, "Rs 30").value(0).rect.top(), 800 + 660 + c.boxHeight);
+        EXPECT_EQ(runs(d, 0, "Rs 31").value(0).rect.top(), 800 + 2016 + 660 + c.boxHeight);
+        QStringList printed;
+        for (const TextRun& t : d.pages[0].texts)
+            if (t.control == u"Label/Name" && t.rect.top() < 800 + 2016) {
+                printed << t.text;
+                EXPECT_GE(t.rect.top(), 800 + 660);
+                EXPECT_LE(t.rect.top() + t.rect.height(), 800 + 660 + c.boxHeight) << t.text.toStdString();
+            }
+        const int room = 3450 - int(std::lround(font.pointSize * TwipsPerPoint / 4));
+        if (c.text.size() < 20) {
+            EXPECT_EQ(printed, QStringList{c.text});
+            continue;
+        }
+        const int lines = c.boxHeight / oneLine;
+        ASSERT_EQ(printed.size(), lines);
+        const QStringList wrapped = wrapText(c.text, smallest, room);
+        for (int i = 0; i + 1 < lines; ++i)
+            EXPECT_EQ(printed[i], wrapped[i]);
+        // The last line: what fits of it with the ellipsis, cut after a whole word where it has one.
+        const QString last = printed.last();
+        ASSERT_TRUE(last.endsWith(ellipsis)) << last.toStdString();
+        EXPECT_LE(textWidth(last, smallest), room);
+        const QString kept = last.chopped(1);
+        EXPECT_TRUE(wrapped[lines - 1].startsWith(kept)) << last.toStdString();
+        const QString next = wrapped[lines - 1].mid(kept.size());
+        if (next.isEmpty())
+            continue;
+        const bool words = kept.contains(QLatin1Char(' '));
+        if (words) {
+            EXPECT_TRUE(next.startsWith(QLatin1Char(' '))) << last.toStdString();
+        }
+        // No more of the line fits: neither its next word nor, in a single word, its next letter.
+        const QString more = kept + (words ? next.section(QLatin1Char(' '), 0, 1) : next.left(1));
+        EXPECT_GT(textWidth(more + ellipsis, smallest), room) << more.toStdString();
+    }
+}
+
+// A layout that turns when cramped prints portrait, as drawn, while every code column has all
+// its widest code needs, and turns landscape, spread across the turned sheet, when the name
+// beside the code cannot give that much on the portrait one.
+TEST_F(EngineTest, ALayoutTurnsLandscapeOnlyWhenACodeCannotStandWholeOnPortrait)
+{
+    const FontSpec font;
+    const QString longest(25, QLatin1Char('W'));
+    struct Case {
+        const char* what;
+        QString code;
+        bool turns;
+        Orientation orientation;
+    };
+    const Case cases[] = {
+        {"ordinary codes: portrait, as drawn", QStringLiteral("TEA-01"), true, Orientation::Portrait},
+        {"a code of 25 W: landscape", longest, true, Orientation::Landscape},
+        {"a code of 25 W, a layout that never turns", longest, false, Orientation::Portrait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l;
+        l.page.leftMargin = l.page.rightMargin = 500;
+        l.page.landscapeWhenCramped = c.turns;
+        const int width = l.page.printableWidth();
+        l.reportWidth = width;
+        l.pageHeader.name = QStringLiteral("Head");
+        l.pageHeader.height = 300;
+        l.pageHeader.add(Control::label(QStringLiteral("CodeHead"), {0, 0, 1440, 255}, QStringLiteral("Item Code")));
+        l.pageHeader.add(Control::label(QStringLiteral("NameHead"), {1440, 0, 2000, 255}, QStringLiteral("Item Name")));
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 270;
+        l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, 1440, 255}, QStringLiteral("code"))).widestWhole();
+        l.detail.add(Control::field(QStringLiteral("Name"), {1440, 0, 2000, 255}, QStringLiteral("name"))).growing();
+        l.detail.add(Control::field(QStringLiteral("Qty"), {3440, 0, width - 3440, 255}, QStringLiteral("qty"), Amount))
+            .aligned(Align::Right);
+        MemorySource data({"code", "name", "qty"});
+        data.addRow({QStringLiteral("A1"), QStringLiteral("Green Tea"), 5});
+        data.addRow({c.code, QStringLiteral("Green Tea"), 7});
+        const Layout sized = sizedToData(l, &data);
+        EXPECT_EQ(sized.page.orientation, c.orientation);
+        const Document d = render(l, &data);
+        EXPECT_EQ(d.orientation, c.orientation);
+        const TextRun code = runs(d, 0, c.code).value(0);
+        const TextRun qty = runs(d, 0, "7.00").value(0);
+        if (c.orientation == Orientation::Portrait && c.code != longest) {
+            // As drawn.
+            EXPECT_EQ(sized.detail.controls[0].rect, l.detail.controls[0].rect);
+            EXPECT_EQ(sized.detail.controls[1].rect, l.detail.controls[1].rect);
+            EXPECT_EQ(code.rect, QRect(500, 1440 + 300 + 270, 1440, lineHeight(font)));
+        }
+        if (c.orientation == Orientation::Landscape) {
+            // Whole at its size, and the figures at the turned sheet's right margin.
+            EXPECT_EQ(code.font.pointSize, font.pointSize);
+            EXPECT_GE(code.rect.width(), oneLineWidth(longest, font));
+            EXPECT_EQ(qty.rect.left() + qty.rect.width(), d.pageSize.width() - 500);
+            EXPECT_GT(d.pageSize.width(), d.pageSize.height());
+        }
+        if (!c.turns) {
+            EXPECT_LT(sized.detail.controls[0].rect.width(), oneLineWidth(longest, font)) << "cramped on portrait";
+        }
+    }
+}
+
 // The smallest size a text is made to print at: half its own, never under 7 pt unless it is
 // smaller already.
 TEST_F(EngineTest, TextsAreMadeNoSmallerThanSevenPoints)

@@ -3,8 +3,10 @@
 // workbook's cells.
 
 #include "StockBookFixture.h"
+#include "fixtures/LandscapeSpan.h"
 #include "fixtures/TabWalk.h"
 #include "fixtures/WorkbookReader.h"
+#include "reports/inventory/BalanceLayouts.h"
 #include "reports/inventory/InventoryBalances.h"
 
 #include <QApplication>
@@ -126,10 +128,9 @@ TEST_F(BalancePrintTest, GroupedQuantitiesOfOneSubCategoryBrandAndLocation)
     form->PrintBttn[0]->click();
     ASSERT_EQ(previews.size(), 1u);
     const report::Document& doc = previews.front();
-    // Across the sheet, as the values: the widest code beside the figures leaves a portrait
-    // sheet no room for the name.
-    EXPECT_EQ(doc.orientation, report::Orientation::Landscape);
-    EXPECT_GT(doc.pageSize.width(), doc.pageSize.height());
+    // Portrait, as drawn: its codes are ordinary.
+    EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
+    EXPECT_LT(doc.pageSize.width(), doc.pageSize.height());
     // One category, the chosen sub-category, the brand's item; no cost, value or grand total.
     EXPECT_EQ(doc.text(), QStringLiteral("--- page 1 ---\n"
                                          "Tarvo Traders\n"
@@ -154,7 +155,7 @@ TEST_F(BalancePrintTest, RangeLayoutsListEveryItemOfTheCodesWithOneTotalsLine)
         const char* text;
     };
     const Case cases[] = {
-        {0, report::Orientation::Landscape,
+        {0, report::Orientation::Portrait,
          "--- page 1 ---\n"
          "Tarvo Traders\n"
          "Inventory Balances\n"
@@ -191,6 +192,57 @@ TEST_F(BalancePrintTest, RangeLayoutsListEveryItemOfTheCodesWithOneTotalsLine)
         EXPECT_FALSE(form->StockBalances2.isOpen());
     }
     EXPECT_EQ(form->InvValLbl->text(), QStringLiteral("1091.50"));
+}
+
+// "Print Quantities" prints portrait, as its layouts draw it, while the codes are ordinary, and
+// turns landscape only for a code that cannot stand whole there (25 capitals, "M" and 24 "W",
+// within the range's codes), which then prints whole at the lines' size; grouped and over a
+// range of codes alike.
+TEST_F(BalancePrintTest, QuantitiesTurnLandscapeOnlyForACodeThatNeedsIt)
+{
+    struct Case {
+        const char* what;
+        bool range;
+        bool longCode;
+        report::Orientation orientation;
+    };
+    const Case cases[] = {
+        {"grouped, ordinary codes", false, false, report::Orientation::Portrait},
+        {"range, ordinary codes", true, false, report::Orientation::Portrait},
+        {"grouped, a code of 25 capitals", false, true, report::Orientation::Landscape},
+        {"range, a code of 25 capitals", true, true, report::Orientation::Landscape},
+    };
+    const QString wide = QLatin1Char('M') + QString(24, QLatin1Char('W'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.longCode && db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM StockLevel3 WHERE ItemCode = ?"), {wide})
+                                  .toLongLong() == 0) {
+            fixtures::Item item;
+            item.code = wide;
+            item.name = QStringLiteral("Wide Toy");
+            item.subCatId = QStringLiteral("TOY01");
+            db.addStockIn(document(45, QDate(2026, 8, 3)), db.addItem(item), 2, amount("1.00"));
+        }
+        const reports::BalanceLayout which =
+            c.range ? reports::BalanceLayout::RangeQuantities : reports::BalanceLayout::Quantities;
+        (c.range ? form->RangeOpt : form->AllOpt)->setChecked(true);
+        form->CodeFrom->setText(QStringLiteral("007"));
+        form->CodeTo->setText(QStringLiteral("NEG1"));
+        previews.clear();
+        form->PrintBttn[0]->click();
+        ASSERT_EQ(previews.size(), 1u);
+        const report::Document& doc = previews.front();
+        EXPECT_EQ(doc.orientation, c.orientation);
+        EXPECT_EQ(doc.pageSize.width() > doc.pageSize.height(), c.longCode);
+        // Over ordinary codes the code and name columns stand as drawn.
+        QStringList codes;
+        EXPECT_EQ(fixtures::codeColumnFaults(reports::stockBalanceLayout(which), doc, QStringLiteral("Text1"),
+                                             QStringLiteral("Text2"), !c.longCode, codes)
+                      .toStdString(),
+                  std::string());
+        EXPECT_EQ(codes.contains(wide), c.longCode) << codes.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(codes.contains(QStringLiteral("AB_1"))) << codes.join(QLatin1Char(',')).toStdString();
+    }
 }
 
 TEST_F(BalancePrintTest, PrintRefusalsInOrderShowNothing)
@@ -375,7 +427,7 @@ TEST_F(BalancePrintTest, KeyboardReachesAndPressesThePrintAndExcelButtons)
     QTest::keyClick(form->PrintBttn[0], Qt::Key_Space);
     ASSERT_EQ(previews.size(), 2u);
     EXPECT_FALSE(previews.back().text().contains(QStringLiteral("Cost "))); // the quantities'
-    EXPECT_EQ(previews.back().orientation, report::Orientation::Landscape);
+    EXPECT_EQ(previews.back().orientation, report::Orientation::Portrait);
 }
 
 } // namespace

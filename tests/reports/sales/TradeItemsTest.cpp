@@ -3,7 +3,9 @@
 // checks; the three-level `SalePurchItems` print read back on both sides; the workbook.
 
 #include "TradeBookFixture.h"
+#include "fixtures/LandscapeSpan.h"
 #include "fixtures/WorkbookReader.h"
+#include "reports/sales/TradeLayouts.h"
 #include "reports/sales/TradeReport.h"
 
 #include <QCheckBox>
@@ -351,6 +353,55 @@ TEST_F(TradeItemsTest, PrintGroupsItemsByCategoryAndSubCategoryOnBothSides)
                                                  "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
     // The grid shows the printed selection.
     EXPECT_EQ(rows(p->DetailGrid), QStringList{QStringLiteral("C1|Coffee Beans|(3.00)|(18.00)|0.00|0.00|(150.00)")});
+}
+
+// Each side prints portrait, as its layout draws it, while its codes are ordinary, and turns
+// landscape only for a code that cannot stand whole there (25 capitals W), which then prints
+// whole at the lines' size.
+TEST_F(TradeItemsTest, PrintTurnsLandscapeOnlyForACodeThatNeedsIt)
+{
+    struct Case {
+        const char* what;
+        Side side;
+        bool longCode;
+        report::Orientation orientation;
+    };
+    const Case cases[] = {
+        {"sales, ordinary codes", SaleSide, false, report::Orientation::Portrait},
+        {"purchases, ordinary codes", PurchaseSide, false, report::Orientation::Portrait},
+        {"sales, a code of 25 W", SaleSide, true, report::Orientation::Landscape},
+        {"purchases, a code of 25 W", PurchaseSide, true, report::Orientation::Landscape},
+    };
+    const report::Layout drawn = reports::salePurchItemsLayout(reports::TradeSide::Sale);
+    const QString wide(25, QLatin1Char('W'));
+    db.addItem(wide, QStringLiteral("Wide Tea"), 12, amount("90"), amount("100"), teaSub);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.conn().execute(QStringLiteral("DELETE FROM StockFlow"));
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions"));
+        writeBook(c.side);
+        if (c.longCode) {
+            const qint64 party = c.side.sale ? customer : vendor;
+            line(c.side, addTrade(c.side.invoiceKind, 4, QDate(2026, 12, 2), party, QStringLiteral("Party"), {"10"}),
+                 false, wide, 1, "10");
+        }
+        previews.clear();
+        auto* f = open<TradeReport>(c.side.window);
+        ASSERT_NE(f, nullptr);
+        f->PrintBttn->click();
+        ASSERT_EQ(previews.size(), 1u);
+        const report::Document& doc = previews.front();
+        EXPECT_EQ(doc.orientation, c.orientation);
+        EXPECT_EQ(doc.pageSize.width() > doc.pageSize.height(), c.longCode);
+        // Over ordinary codes the code and name columns stand as drawn.
+        QStringList codes;
+        EXPECT_EQ(fixtures::codeColumnFaults(drawn, doc, QStringLiteral("Text1"), QStringLiteral("Text2"), !c.longCode,
+                                             codes)
+                      .toStdString(),
+                  std::string());
+        EXPECT_EQ(codes.contains(wide), c.longCode) << codes.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(codes.contains(QStringLiteral("C1")));
+    }
 }
 
 } // namespace
