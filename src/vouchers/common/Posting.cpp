@@ -385,8 +385,12 @@ void refuseStaleReturn(db::Connection& conn, const DocumentKind& kind, const Pos
 void refuseCarriedRows(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
                        const DocumentHeader* shown)
 {
-    if (kind.returnsFrom || editTranNo == 0 || !shown || doc.header.texts[7] != shown->texts[7])
+    if (kind.returnsFrom || kind.aging == AgingLedger::None || editTranNo == 0 || !shown ||
+        doc.header.texts[7] != shown->texts[7])
         return;
+    const std::vector<int> own = originatingKinds(kind.aging);
+    if (std::find(own.begin(), own.end(), kind.tranType) != own.end())
+        return; // an invoice's or bill's own row is no settlement
     const bool payables = kind.aging == AgingLedger::Payables;
     const db::ResultSet rs = conn.select(
         QStringLiteral("SELECT a.Serial, a.DocNo, a.TranDate, a.PartyCode, a.FYID, ") +

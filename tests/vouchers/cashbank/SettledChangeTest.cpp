@@ -1267,6 +1267,13 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
         const qint64 settler = settle(bill ? By::Payment : By::Receipt, serialOf(made), bill ? QStringLiteral("K-9")
                                                                                                   : serialOf(made));
         ASSERT_NE(settler, 0);
+        // Opened afresh: nothing saved in this window yet.
+        CashBankForm* saving = openForm(!bill);
+        ASSERT_TRUE(saving);
+        fixtures::agreeToDiscard(svc, saving);
+        saving->close();
+        const QString window = bill ? QStringLiteral("BankPayments") : QStringLiteral("BankReceipts");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !parent->windows().find(window); }, 5000));
         CashBankForm* r = openForm(!bill);
         ASSERT_TRUE(r);
         fixtures::activateWindow(r);
@@ -1311,6 +1318,57 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
                   QStringLiteral("5000.00|400.00|4600.00"));
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
     }
+}
+
+
+// The note's refusal names Retrieve: it reads the note again however it was reached (here by
+// <<, not handed over), and the note then saves.
+TEST_F(SettledChangeFixture, ANoteReachedByBrowsingIsRetrievedAgainAfterTheReKeyRefusal)
+{
+    const qint64 made = make(Settled::SaleInvoice);
+    ASSERT_NE(made, 0);
+    const qint64 note = settle(By::CreditNote, serialOf(made), serialOf(made));
+    ASSERT_NE(note, 0);
+    // Opened afresh: nothing saved in this window yet.
+    EntryForm* saving = openEntry("SalMod", 60, SaleReturnWindow);
+    ASSERT_TRUE(saving);
+    fixtures::agreeToDiscard(svc, saving);
+    saving->close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !parent->windows().find(QString::fromLatin1(SaleReturnWindow)); }, 5000));
+    EntryForm* n = openEntry("SalMod", 60, SaleReturnWindow);
+    ASSERT_TRUE(n);
+    fixtures::activateWindow(n);
+    n->PrevBttn->click();
+    ASSERT_EQ(n->TranNo->text(), QString::number(note));
+
+    EntryForm* f = show(Settled::SaleInvoice, made);
+    ASSERT_TRUE(f);
+    svc.clearRecords();
+    type(f->DocNo, QStringLiteral("20"));
+    f->Desc->setFocus();
+    f->SaveBttn->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+
+    fixtures::activateWindow(n);
+    svc.clearRecords();
+    n->Desc->setFocus();
+    QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(svc.messages().isEmpty() ? QString() : lastMessage(),
+              QStringLiteral("Cannot Save: Sale Invoice No. 13 that this return settles is now Sale Invoice No. 20 of "
+                             "12-12-2026: it was changed while the return was open. Retrieve the return again to save "
+                             "it."));
+    svc.clearRecords();
+    fixtures::agreeToDiscard(svc, n);
+    n->RetBttn->click();
+    EXPECT_EQ(n->TranNo->text(), QString::number(note));
+    EXPECT_EQ(n->D1->text(), QStringLiteral("20"));
+    svc.clearRecords();
+    n->Desc->setFocus();
+    QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(balanceOf(AgingLedger::Receivables, made), QStringLiteral("20||5000.00|2000.00|3000.00"));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    EXPECT_EQ(fixtures::returnsNamingApart(db.conn()), QStringList());
 }
 
 } // namespace
