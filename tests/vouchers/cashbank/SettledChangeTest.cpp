@@ -219,6 +219,15 @@ protected:
         return refusal;
     }
 
+    // Ctrl+S pressed in `box` (the focus put there first); the message shown, "" when none.
+    QString saveFrom(QWidget* box)
+    {
+        svc.clearRecords();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+        return svc.messages().isEmpty() ? QString() : lastMessage();
+    }
+
     qint64 otherVendor = 0;
 };
 
@@ -516,10 +525,7 @@ TEST_F(SettledChangeFixture, ANoteOpenWhileWhatItReturnsAgainstIsReKeyedIsRefuse
 
         fixtures::activateWindow(n);
         const qint64 rows = rowsOfBook();
-        svc.clearRecords();
-        n->Desc->setFocus();
-        QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(svc.messages().isEmpty() ? QString() : lastMessage(), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(saveFrom(n->Desc), QString::fromLatin1(c.refusal));
         EXPECT_EQ(rowsOfBook(), rows);
         EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
 
@@ -527,10 +533,7 @@ TEST_F(SettledChangeFixture, ANoteOpenWhileWhatItReturnsAgainstIsReKeyedIsRefuse
         ASSERT_TRUE(n);
         fixtures::activateWindow(n);
         EXPECT_EQ((bill ? n->D2 : n->D1)->text(), QStringLiteral("20"));
-        svc.clearRecords();
-        n->Desc->setFocus();
-        QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(saveFrom(n->Desc), QString());
         EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
         EXPECT_EQ(fixtures::returnsNamingApart(db.conn()), QStringList());
@@ -1118,10 +1121,7 @@ TEST_P(ReturnNamingTest, TheLookUpPrefersThePartysOwnAndTheSaveTakesOnlyWhatStan
     ASSERT_TRUE(typeLine(note, 0, ItemCodeCol, QStringLiteral("beta")));
     ASSERT_TRUE(typeLine(note, 0, CrtnCol, QStringLiteral("1")));
     const qint64 rows = rowsOfBook();
-    svc.clearRecords();
-    note->Desc->setFocus();
-    QTest::keyClick(note->Desc, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(svc.messages().isEmpty() ? QString() : lastMessage(), QString::fromLatin1(c.refusal));
+    EXPECT_EQ(saveFrom(note->Desc), QString::fromLatin1(c.refusal));
     if (*c.refusal) {
         EXPECT_EQ(rowsOfBook(), rows);
         QWidget* box = c.box == Box::Date ? static_cast<QWidget*>(date) : c.box == Box::VendorNo ? note->D1 : number;
@@ -1201,10 +1201,7 @@ TEST_P(NoteRaceTest, ANewNoteWhoseInvoiceAnotherCopyChangesIsRefusedAtItsSave)
         tx.commit();
     }
     const qint64 rows = rowsOfBook();
-    svc.clearRecords();
-    note->Desc->setFocus();
-    QTest::keyClick(note->Desc, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(svc.messages().isEmpty() ? QString() : lastMessage(), QString::fromLatin1(c.refusal));
+    EXPECT_EQ(saveFrom(note->Desc), QString::fromLatin1(c.refusal));
     EXPECT_EQ(rowsOfBook(), rows);
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 }
@@ -1298,10 +1295,7 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
 
         fixtures::activateWindow(r);
         const qint64 rows = rowsOfBook();
-        svc.clearRecords();
-        r->Desc->setFocus();
-        QTest::keyClick(r->Desc, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(svc.messages().isEmpty() ? QString() : lastMessage(), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(saveFrom(r->Desc), QString::fromLatin1(c.refusal));
         EXPECT_EQ(rowsOfBook(), rows);
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 
@@ -1310,10 +1304,7 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
         r->RetBttn->click();
         EXPECT_EQ(r->TranNo->text(), QString::number(settler));
         EXPECT_EQ(cell(r, 0, AgingDocNoCol), QString::fromLatin1(c.row));
-        svc.clearRecords();
-        r->Desc->setFocus();
-        QTest::keyClick(r->Desc, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(saveFrom(r->Desc), QString());
         EXPECT_EQ(balanceOf(ledgerOf(c.settled), made).section(QLatin1Char('|'), 2),
                   QStringLiteral("5000.00|400.00|4600.00"));
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
@@ -1350,10 +1341,7 @@ TEST_F(SettledChangeFixture, ANoteReachedByBrowsingIsRetrievedAgainAfterTheReKey
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
 
     fixtures::activateWindow(n);
-    svc.clearRecords();
-    n->Desc->setFocus();
-    QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(svc.messages().isEmpty() ? QString() : lastMessage(),
+    EXPECT_EQ(saveFrom(n->Desc),
               QStringLiteral("Cannot Save: Sale Invoice No. 13 that this return settles is now Sale Invoice No. 20 of "
                              "12-12-2026: it was changed while the return was open. Retrieve the return again to save "
                              "it."));
@@ -1362,10 +1350,7 @@ TEST_F(SettledChangeFixture, ANoteReachedByBrowsingIsRetrievedAgainAfterTheReKey
     n->RetBttn->click();
     EXPECT_EQ(n->TranNo->text(), QString::number(note));
     EXPECT_EQ(n->D1->text(), QStringLiteral("20"));
-    svc.clearRecords();
-    n->Desc->setFocus();
-    QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(saveFrom(n->Desc), QString());
     EXPECT_EQ(balanceOf(AgingLedger::Receivables, made), QStringLiteral("20||5000.00|2000.00|3000.00"));
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
     EXPECT_EQ(fixtures::returnsNamingApart(db.conn()), QStringList());
