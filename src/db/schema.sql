@@ -164,6 +164,9 @@ CREATE TABLE AgingDr (
 CREATE INDEX AgingDr_Invoice ON AgingDr (PartyCode, DocNo, TranDate);
 CREATE INDEX AgingDr_TranNo ON AgingDr (TranNo);
 CREATE INDEX AgingDr_Year ON AgingDr (FYID);
+-- Rows of a serial and date of any party: what a settling document names is judged against
+-- every party's invoices (the index above leads with the party).
+CREATE INDEX AgingDr_Number ON AgingDr (DocNo, TranDate);
 
 -- Payables: the same shape, plus the vendor's own invoice number.
 CREATE TABLE AgingCr (
@@ -189,6 +192,7 @@ CREATE TABLE AgingCr (
 CREATE INDEX AgingCr_Bill ON AgingCr (PartyCode, DocNo, TranDate);
 CREATE INDEX AgingCr_TranNo ON AgingCr (TranNo);
 CREATE INDEX AgingCr_Year ON AgingCr (FYID);
+CREATE INDEX AgingCr_Number ON AgingCr (DocNo, TranDate);
 
 -- Document kinds and their captions.
 CREATE TABLE TranType (

@@ -43,11 +43,7 @@ AgingLedger ledgerOf(OpeningSide side)
     return side == OpeningSide::Payables ? AgingLedger::Payables : AgingLedger::Receivables;
 }
 
-bool sameIdentity(const SettledIdentity& a, const SettledIdentity& b)
-{
-    return vouchers::sameDocument(a, b) && a.vendorInvNo.isNull() == b.vendorInvNo.isNull() &&
-           db::value::textKey(a.vendorInvNo.toString()) == db::value::textKey(b.vendorInvNo.toString());
-}
+using vouchers::sameIdentity;
 
 // Whether another document's aging row names `k`: an invoice or bill of the same identity
 // (`originating`) or a settlement of it; cancelled documents' rows count unless `liveOnly`.
@@ -151,15 +147,7 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
     const bool payables = side == OpeningSide::Payables;
     const QString table = tableOf(side);
     const auto identity = [&](qint64 docNo, const QDate& date, const QVariant& invNo, int year) {
-        SettledIdentity k;
-        k.ledger = ledgerOf(side);
-        k.tranNo = tranNo;
-        k.docNo = docNo;
-        k.tranDate = date;
-        k.partyCode = line.accCode;
-        k.fyid = year;
-        k.vendorInvNo = payables ? invNo : QVariant();
-        return k;
+        return vouchers::settledIdentity(ledgerOf(side), tranNo, docNo, date, line.accCode, year, invNo);
     };
     if (const auto repeated = repeatedInvoice(side, rows))
         throw vouchers::PostingRefused(repeatedInvoiceMessage(rows.at(repeated->second)));

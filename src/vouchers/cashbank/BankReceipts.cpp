@@ -387,7 +387,8 @@ qint64 CashBankForm::writeRecord(qint64 editTranNo)
                                 m_parent.CurrencySymbol};
     return postDocument(m_parent.KLVXconn, *m_kind.kind,
                         recPayPosting(m_kind, session, gatherEntry(), text::Clock::now()), editTranNo,
-                        duplicateSerialText(*m_kind.kind));
+                        duplicateSerialText(*m_kind.kind),
+                        m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
 }
 
 void CashBankForm::recordSaved(int saveMode)

@@ -361,15 +361,8 @@ namespace {
 SettledIdentity settledIdentityOf(const CashBankKind& kind, const SessionValues& session, qint64 party,
                                   const SettlementRow& r)
 {
-    SettledIdentity s;
-    s.ledger = kind.kind->aging;
-    s.docNo = kind.receipt ? r.docNo.toLongLong() : r.billDocNo;
-    s.tranDate = r.tranDate;
-    s.partyCode = party;
-    s.fyid = session.fyid;
-    if (!kind.receipt)
-        s.vendorInvNo = r.vendorInvNo;
-    return s;
+    return settledIdentity(kind.kind->aging, 0, kind.receipt ? r.docNo.toLongLong() : r.billDocNo, r.tranDate, party,
+                           session.fyid, kind.receipt ? QVariant() : QVariant(r.vendorInvNo));
 }
 
 } // namespace
@@ -449,7 +442,7 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
             named.push_back(settledIdentityOf(kind, session, e.partyCode.toLongLong(), r));
             at.push_back(i);
         }
-        const std::vector<Standing> standings = standingsOf(conn, kind.kind->aging, named);
+        const std::vector<NamedStanding> standings = standingsOf(conn, kind.kind->aging, named);
         for (std::size_t n = 0; n < named.size(); ++n) {
             const QString refusal =
                 namingRefusal(*kind.kind, named[n], standings[n], e.partyName, Naming::OutOfCancellation);

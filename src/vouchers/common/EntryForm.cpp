@@ -190,6 +190,7 @@ void EntryForm::Form_Load()
 void EntryForm::clearRecord()
 {
     m_loaded.reset();
+    m_namedFound.reset();
     Lines->setLines({}, kind().blankRows);
     for (QLineEdit* b : {D1, D1Dt, D2, D2Dt})
         b->clear();
@@ -351,6 +352,7 @@ InvoiceEntry EntryForm::gatherEntry() const
         kind().save.walkInFillsPaid && PartyCodeTxt->text() == QString::number(kind().walkInParty);
     e.totals = computeTotals(e.lines, boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), walkIn);
     e.partyCreditLimit = PartyCreditLimit;
+    e.namedFound = m_namedFound;
     return e;
 }
 
@@ -373,7 +375,9 @@ QWidget* EntryForm::fieldBox(Validation::Field field) const
     switch (field) {
     case Field::Date: return TrDate;
     case Field::D1: return D1;
+    case Field::D1Date: return D1DtPicker ? static_cast<QWidget*>(D1DtPicker) : D1Dt;
     case Field::D2: return D2;
+    case Field::D2Date: return D2DtPicker ? static_cast<QWidget*>(D2DtPicker) : D2Dt;
     case Field::Account: return IncomeCode;
     case Field::Party: return PartyCodeTxt;
     case Field::Location: return LocationList;

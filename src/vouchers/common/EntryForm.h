@@ -254,6 +254,9 @@ public:
 
     // The document as the form holds it (what a save would check and write).
     InvoiceEntry gatherEntry() const;
+    // A return's window: what its look-up found standing for the party (nullopt: nothing of
+    // its own). The save judges a return naming it so as found (InvoiceEntry::namedFound).
+    void setNamedFound(std::optional<SettledIdentity> found) { m_namedFound = std::move(found); }
     // The document last loaded (nullopt while adding).
     const std::optional<LoadedDocument>& loaded() const { return m_loaded; }
 
@@ -303,6 +306,7 @@ private:
     EntryFormSpec m_spec;
     std::optional<LoadedDocument> m_loaded;
     std::optional<LoadedDocument> m_read; // read, not yet shown
+    std::optional<SettledIdentity> m_namedFound;
     bool m_inTotals = false;
     bool m_placed = false;
     QWidget* m_sumsRow = nullptr;

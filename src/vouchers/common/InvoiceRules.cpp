@@ -52,13 +52,15 @@ qint64 codeOf(const QString& text)
 SettledIdentity returnedIdentity(const DocumentKind& kind, const SessionValues& session, const InvoiceEntry& entry)
 {
     const bool payables = kind.aging == AgingLedger::Payables;
-    SettledIdentity s;
-    s.ledger = kind.aging;
-    s.docNo = wholeNumber(payables ? entry.d2 : entry.d1).value_or(0);
-    s.tranDate = linkedDate(payables ? entry.d2Date : entry.d1Date);
-    s.partyCode = codeOf(entry.partyCode);
-    s.fyid = session.fyid;
-    return s;
+    return settledIdentity(kind.aging, 0, wholeNumber(payables ? entry.d2 : entry.d1).value_or(0),
+                           linkedDate(payables ? entry.d2Date : entry.d1Date), codeOf(entry.partyCode), session.fyid,
+                           payables ? QVariant(entry.d1) : QVariant());
+}
+
+// Whether the return names what its window's look-up found standing for its party.
+bool namesWhatWasFound(const DocumentKind& kind, const SessionValues& session, const InvoiceEntry& entry)
+{
+    return kind.returnsFrom && entry.namedFound && sameIdentity(*entry.namedFound, returnedIdentity(kind, session, entry));
 }
 
 // Whole days of the credit days as typed; nullopt when the due date would leave the years
@@ -247,16 +249,23 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
         return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
     if (texts.refuseNegativeNet && entry.totals.netTotal.isNegative())
         return refuse(QStringLiteral("Net total cannot be less than zero."));
-    // A return never names another party's invoice or bill; out of cancellation it settles
-    // again, so what it names must still stand for the party. A number that is no invoice of
-    // the year (an earlier year's) may be named otherwise. The posting judges it again.
+    // What a return names stands for its own party as named, or is no invoice or bill of the
+    // year, or an earlier year's (namingRefusal). The posting judges it again.
     if (kind.returnsFrom && !entry.cancel) {
         const SettledIdentity named = returnedIdentity(kind, session, entry);
-        const Naming how = saved && saved->cancelled ? Naming::OutOfCancellation : Naming::Afresh;
-        const QString refusal = namingRefusal(kind, named, standingsOf(conn, kind.aging, {named}).front(),
-                                              entry.partyName, how);
-        if (!refusal.isEmpty())
-            return refuse(refusal, false, kind.aging == AgingLedger::Payables ? Field::D2 : Field::D1);
+        const Naming how = saved && saved->cancelled                  ? Naming::OutOfCancellation
+                           : namesWhatWasFound(kind, session, entry) ? Naming::Found
+                                                                      : Naming::Afresh;
+        const NamedStanding standing = standingsOf(conn, kind.aging, {named}, true).front();
+        const QString refusal = namingRefusal(kind, named, standing, entry.partyName, how);
+        if (!refusal.isEmpty()) {
+            const bool payables = kind.aging == AgingLedger::Payables;
+            const Field field = standing.standing == Standing::OwnOtherDate   ? (payables ? Field::D2Date : Field::D1Date)
+                                : standing.standing == Standing::OwnOtherVendorNo ? Field::D1
+                                : payables                                        ? Field::D2
+                                                                                  : Field::D1;
+            return refuse(refusal, false, field);
+        }
     }
 
     // 12. The credit limit, asked about rather than refused.
@@ -368,6 +377,7 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
         if (kind.aging == AgingLedger::Payables)
             a.vendorInvNo = entry.d1;
         doc.aging.push_back(a);
+        doc.namedFound = namesWhatWasFound(kind, session, entry);
         return doc;
     }
     a.docNo = a.docNo2 = serial;

@@ -9,6 +9,7 @@
 #include "vouchers/common/DocumentTotals.h"
 #include "vouchers/common/LineArithmetic.h"
 #include "vouchers/common/Posting.h"
+#include "vouchers/common/Settlements.h"
 
 #include <QDate>
 #include <QMap>
@@ -65,6 +66,10 @@ struct InvoiceEntry {
     std::vector<EntryLine> lines;
     Totals totals;
     text::Money partyCreditLimit; // 0 or less: no limit
+    // A return: what its window's look-up last found standing for the party (number, date and
+    // vendor invoice number). Named so still at the save, it must stand still: gone meanwhile,
+    // the save is refused rather than taken for a number of no invoice of the year.
+    std::optional<SettledIdentity> namedFound;
 };
 
 // The document open in the form, as it was last saved (for an edit).
@@ -89,7 +94,7 @@ struct SessionValues {
 struct Validation {
     enum class Verdict { Save, Refuse, AskCreditLimit };
     // The header box a refusal is about, where the focus goes after its message.
-    enum class Field { None, Date, D1, D2, Account, Party, Location, Employee, Terms, Received };
+    enum class Field { None, Date, D1, D1Date, D2, D2Date, Account, Party, Location, Employee, Terms, Received };
     Verdict verdict = Verdict::Save;
     QString message;
     bool focusDocNo = false;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
+#include "platform/text/Format.h"
 #include "vouchers/common/AgingBalance.h"
 #include "vouchers/common/Settlements.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 
 namespace vouchers {
 
@@ -159,16 +161,9 @@ struct AgingKey {
 
 SettledIdentity identityOf(AgingLedger ledger, qint64 tranNo, const AgingKey& k)
 {
-    SettledIdentity s;
-    s.ledger = ledger;
-    s.tranNo = tranNo;
-    s.docNo = db::value::toInteger(k.docNo);
-    s.tranDate = db::value::toDate(k.tranDate);
-    s.partyCode = db::value::toInteger(k.party);
-    s.fyid = int(db::value::toInteger(k.fyid));
-    if (ledger == AgingLedger::Payables)
-        s.vendorInvNo = db::value::isNull(k.invNo) ? QVariant() : QVariant(db::value::toText(k.invNo));
-    return s;
+    return settledIdentity(ledger, tranNo, db::value::toInteger(k.docNo), db::value::toDate(k.tranDate),
+                           db::value::toInteger(k.party), int(db::value::toInteger(k.fyid)),
+                           db::value::isNull(k.invNo) ? QVariant() : QVariant(db::value::toText(k.invNo)));
 }
 
 // When an invoice or bill rewrites its own row under another serial, date or vendor invoice
@@ -183,8 +178,7 @@ void carrySettlements(db::Connection& conn, AgingLedger ledger, qint64 tranNo, c
     const SettledIdentity now = identityOf(ledger, tranNo, to);
     if (was.partyCode != now.partyCode || was.fyid != now.fyid)
         return;
-    if (sameDocument(was, now) && was.vendorInvNo.isNull() == now.vendorInvNo.isNull() &&
-        was.vendorInvNo.toString() == now.vendorInvNo.toString())
+    if (sameIdentity(was, now))
         return;
     db::Params params;
     if (!conn.select(QStringLiteral("SELECT 1") + rowsNaming(was, true, false, params) + QStringLiteral(" LIMIT 1"), params)
@@ -337,54 +331,13 @@ void refuseUnsettlingSave(db::Connection& conn, const DocumentKind& kind, const 
     }
 }
 
-// What a receipt's, payment's or return's rows name is judged again here, inside the save's
-// transaction taken for writing: its window judged it before, but another copy of the program
-// may have deleted, cancelled or re-partied the invoice since. A row named the same by the
-// document's live save before is kept as it is; all are judged together in one statement.
-void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo)
+// "Sale Invoice No. 3 that this receipt settles is now Sale Invoice No. 30 of 12-12-2026: it
+// was changed while the receipt was open. Retrieve the receipt again to save it."
+QString changedMeanwhileRefusal(const QString& was, const QString& now, const QString& settler)
 {
-    if (kind.aging == AgingLedger::None || (doc.header.cancel && !kind.agingWhenCancelled))
-        return;
-    const std::vector<int> own = originatingKinds(kind.aging);
-    if (std::find(own.begin(), own.end(), kind.tranType) != own.end())
-        return;
-    const bool payables = kind.aging == AgingLedger::Payables;
-    bool outOfCancellation = false;
-    std::vector<SettledIdentity> before;
-    if (editTranNo != 0) {
-        const QVariant cancelled =
-            conn.scalar(QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {editTranNo});
-        outOfCancellation = db::value::toInteger(cancelled) != 0 && !doc.header.cancel;
-        if (!outOfCancellation)
-            for (const auto& r : conn.select(QStringLiteral("SELECT DocNo, TranDate, PartyCode, FYID FROM ") +
-                                                 (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
-                                                 QStringLiteral(" WHERE TranNo = ?"),
-                                             {editTranNo})
-                                     .rows)
-                before.push_back(identityOf(kind.aging, editTranNo, {r.at(0), QVariant(), r.at(1), r.at(2), r.at(3)}));
-    }
-    std::vector<SettledIdentity> named;
-    for (const AgingLine& a : doc.aging) {
-        SettledIdentity n;
-        n.ledger = kind.aging;
-        n.tranNo = editTranNo;
-        n.docNo = a.docNo;
-        n.tranDate = a.tranDate;
-        n.partyCode = a.partyCode;
-        n.fyid = a.fyid;
-        if (payables)
-            n.vendorInvNo = a.vendorInvNo;
-        named.push_back(n);
-    }
-    const std::vector<Standing> standings = standingsOf(conn, kind.aging, named);
-    for (std::size_t i = 0; i < named.size(); ++i) {
-        const SettledIdentity& n = named[i];
-        const bool kept =
-            std::any_of(before.begin(), before.end(), [&n](const SettledIdentity& b) { return sameDocument(b, n); });
-        const Naming how = outOfCancellation ? Naming::OutOfCancellation : kept ? Naming::Kept : Naming::Afresh;
-        if (const QString refusal = namingRefusal(kind, n, standings[i], doc.header.texts[0], how); !refusal.isEmpty())
-            throw PostingRefused(refusal);
-    }
+    return was + QStringLiteral(" that this ") + settler + QStringLiteral(" settles is now ") + now +
+           QStringLiteral(": it was changed while the ") + settler + QStringLiteral(" was open. Retrieve the ") +
+           settler + QStringLiteral(" again to save it.");
 }
 
 // What a return's header keeps of the invoice or bill it names: a credit note's invoice number
@@ -418,12 +371,97 @@ void refuseStaleReturn(db::Connection& conn, const DocumentKind& kind, const Pos
         return;
     const int invoiceKind = kind.returnsFrom->tranType;
     const bool vendorNumber = kind.aging == AgingLedger::Payables && !now.at(2).isEmpty();
-    throw PostingRefused(documentCaption(invoiceKind, returnedNames(kind, *shown).front().trimmed().toLongLong()) +
-                         QStringLiteral(" that this return settles is now ") +
-                         documentCaption(invoiceKind, now.front().trimmed().toLongLong()) + QStringLiteral(" of ") +
-                         now.at(1) + (vendorNumber ? QStringLiteral(", vendor invoice ") + now.at(2) : QString()) +
-                         QStringLiteral(": it was changed while the return was open. Retrieve the return again to "
-                                        "save it."));
+    throw ChangedMeanwhile(changedMeanwhileRefusal(
+        documentCaption(invoiceKind, returnedNames(kind, *shown).front().trimmed().toLongLong()),
+        documentCaption(invoiceKind, now.front().trimmed().toLongLong()) + QStringLiteral(" of ") + now.at(1) +
+            (vendorNumber ? QStringLiteral(", vendor invoice ") + now.at(2) : QString()),
+        QStringLiteral("return")));
+}
+
+// A receipt or payment whose window loaded it before a re-key carried its rows (the stored list
+// of what it settles is no more the one loaded, and the window's list is still that one): a row
+// that names what the stored row named before is refused, naming what it names now, so that the
+// old identity is not written back.
+void refuseCarriedRows(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
+                       const DocumentHeader* shown)
+{
+    if (kind.returnsFrom || kind.aging == AgingLedger::None || editTranNo == 0 || !shown ||
+        doc.header.texts[7] != shown->texts[7])
+        return;
+    const std::vector<int> own = originatingKinds(kind.aging);
+    if (std::find(own.begin(), own.end(), kind.tranType) != own.end())
+        return; // an invoice's or bill's own row is no settlement
+    const bool payables = kind.aging == AgingLedger::Payables;
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT a.Serial, a.DocNo, a.TranDate, a.PartyCode, a.FYID, ") +
+            (payables ? QStringLiteral("a.VendorInvNo") : QStringLiteral("NULL")) + QStringLiteral(" FROM ") +
+            (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
+            QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE a.TranNo = ? "
+                           "AND IFNULL(t.text8, '') <> ?"),
+        {editTranNo, shown->texts[7]});
+    std::map<qint64, SettledIdentity> stored;
+    for (const auto& r : rs.rows)
+        stored.emplace(db::value::toInteger(r.at(0)),
+                       settledIdentity(kind.aging, editTranNo, db::value::toInteger(r.at(1)), db::value::toDate(r.at(2)),
+                                       db::value::toInteger(r.at(3)), int(db::value::toInteger(r.at(4))), r.at(5)));
+    for (const AgingLine& a : doc.aging) {
+        const auto now = stored.find(a.serial);
+        if (now == stored.end())
+            continue;
+        const SettledIdentity named = settledIdentity(kind.aging, editTranNo, a.docNo, a.tranDate, a.partyCode, a.fyid,
+                                                      payables ? QVariant(a.vendorInvNo) : QVariant());
+        if (sameIdentity(now->second, named))
+            continue;
+        throw ChangedMeanwhile(changedMeanwhileRefusal(
+            namedCaption(kind, named),
+            namedCaption(kind, now->second) + QStringLiteral(" of ") +
+                text::formatDate(now->second.tranDate, u"dd-MM-yyyy"),
+            payables ? QStringLiteral("payment") : QStringLiteral("receipt")));
+    }
+}
+
+// What a receipt's, payment's or return's rows name is judged again here, inside the save's
+// transaction taken for writing: its window judged it before, but another copy of the program
+// may have deleted, cancelled or re-partied the invoice since. A row named the same by the
+// document's live save before is kept as it is; all are judged together in one statement.
+void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo)
+{
+    if (kind.aging == AgingLedger::None || (doc.header.cancel && !kind.agingWhenCancelled))
+        return;
+    const std::vector<int> own = originatingKinds(kind.aging);
+    if (std::find(own.begin(), own.end(), kind.tranType) != own.end())
+        return;
+    const bool payables = kind.aging == AgingLedger::Payables;
+    bool outOfCancellation = false;
+    std::vector<SettledIdentity> before;
+    if (editTranNo != 0) {
+        const QVariant cancelled =
+            conn.scalar(QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {editTranNo});
+        outOfCancellation = db::value::toInteger(cancelled) != 0 && !doc.header.cancel;
+        if (!outOfCancellation)
+            for (const auto& r : conn.select(QStringLiteral("SELECT DocNo, TranDate, PartyCode, FYID FROM ") +
+                                                 (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
+                                                 QStringLiteral(" WHERE TranNo = ?"),
+                                             {editTranNo})
+                                     .rows)
+                before.push_back(identityOf(kind.aging, editTranNo, {r.at(0), QVariant(), r.at(1), r.at(2), r.at(3)}));
+    }
+    std::vector<SettledIdentity> named;
+    for (const AgingLine& a : doc.aging)
+        named.push_back(settledIdentity(kind.aging, editTranNo, a.docNo, a.tranDate, a.partyCode, a.fyid,
+                                        payables ? QVariant(a.vendorInvNo) : QVariant()));
+    const std::vector<NamedStanding> standings = standingsOf(conn, kind.aging, named, kind.returnsFrom != nullptr);
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const SettledIdentity& n = named[i];
+        const bool kept =
+            std::any_of(before.begin(), before.end(), [&n](const SettledIdentity& b) { return sameDocument(b, n); });
+        const Naming how = outOfCancellation ? Naming::OutOfCancellation
+                           : kept            ? Naming::Kept
+                           : doc.namedFound  ? Naming::Found
+                                             : Naming::Afresh;
+        if (const QString refusal = namingRefusal(kind, n, standings[i], doc.header.texts[0], how); !refusal.isEmpty())
+            throw PostingRefused(refusal);
+    }
 }
 
 QVariant optionalMoney(const std::optional<Money>& m)
@@ -451,8 +489,9 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
     db::Transaction work(conn);
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     refuseUnsettlingSave(conn, kind, doc, editTranNo);
-    refuseStrayNaming(conn, kind, doc, editTranNo);
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);
+    refuseCarriedRows(conn, kind, doc, editTranNo, shown);
+    refuseStrayNaming(conn, kind, doc, editTranNo);
     const qint64 tranNo = writeHeader(conn, doc.header, editTranNo);
     writeLines(conn, kind, doc, tranNo);
     writeLedger(conn, doc.ledger, tranNo);

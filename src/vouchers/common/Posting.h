@@ -102,6 +102,10 @@ struct PostedDocument {
     // Written only while the document is not cancelled, unless its kind keeps them
     // (agingWhenCancelled).
     std::vector<AgingLine> aging;
+    // A return whose window's look-up found what its row names standing for its party, as
+    // named: should it stand no more at the save (deleted or changed by another copy
+    // meanwhile), the save is refused rather than taken for a number of no invoice of the year.
+    bool namedFound = false;
 };
 
 // A document the service will not write or delete (unbalanced ledger lines, a vanished
@@ -110,6 +114,14 @@ class PostingRefused : public std::runtime_error {
 public:
     explicit PostingRefused(const QString& reason) : std::runtime_error(reason.toStdString()) {}
     QString reason() const { return QString::fromStdString(what()); }
+};
+
+// A document changed by another save while its window showed it (what it settles was re-keyed
+// and carried along): the window's copy would write the old identity back. Retrieved again,
+// it shows what is stored and saves.
+class ChangedMeanwhile : public PostingRefused {
+public:
+    using PostingRefused::PostingRefused;
 };
 
 // Writes `doc` of `kind`: a new document when `editTranNo` is 0, else rewrites that one.
@@ -124,8 +136,9 @@ public:
 // the serial in between).
 // Throws PostingRefused or db::Error; either way nothing is written.
 // An edit may give `shown`, the header as its window loaded it: a return whose invoice or bill
-// was re-keyed since (its stored header carried along) and whose window still names it as it was
-// is refused, so that the old identity is not written back.
+// was re-keyed since (its stored header carried along) and whose window still names it as it was,
+// or a receipt or payment whose row still names the old identity, is refused (ChangedMeanwhile),
+// so that the old identity is not written back.
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
                     qint64 editTranNo = 0, const QString& duplicateSerialMessage = {},
                     const DocumentHeader* shown = nullptr);

@@ -255,6 +255,10 @@ bool RecordCycle::SaveRecord()
         // A refusal of ours says all; a failure says what could not be done, then why
         // (failureText tells them apart).
         const auto* refused = dynamic_cast<const PostingRefused*>(&e);
+        // Changed by another save while shown: Retrieve Last Saved reads it again, however it
+        // was opened (browsed to, found), as the refusal tells.
+        if (dynamic_cast<const ChangedMeanwhile*>(&e) && m_shown)
+            LastSavedTranNo = m_shown->tranNo;
         const QString reason = db::failureText(documentFailedSentence(m_kind, QStringLiteral("saved")), e);
         ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
         m_parts.grid->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
+#include "platform/text/Format.h"
 #include "vouchers/common/AgingBalance.h"
 #include "vouchers/common/InvoiceRules.h"
 
@@ -39,24 +40,43 @@ std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger
                         QStringLiteral(" WHERE TranNo = ? AND TranType IN (?, ?, ?) ORDER BY Serial"),
                     {tranNo, own.at(0), own.at(1), own.at(2)});
     std::vector<SettledIdentity> out;
-    for (const auto& r : rs.rows) {
-        SettledIdentity s;
-        s.ledger = ledger;
-        s.tranNo = tranNo;
-        s.docNo = db::value::toInteger(r.at(0));
-        s.tranDate = db::value::toDate(r.at(1));
-        s.partyCode = db::value::toInteger(r.at(2));
-        s.fyid = int(db::value::toInteger(r.at(3)));
-        if (payables)
-            s.vendorInvNo = db::value::isNull(r.at(4)) ? QVariant() : QVariant(db::value::toText(r.at(4)));
-        out.push_back(s);
-    }
+    for (const auto& r : rs.rows)
+        out.push_back(settledIdentity(ledger, tranNo, db::value::toInteger(r.at(0)), db::value::toDate(r.at(1)),
+                                      db::value::toInteger(r.at(2)), int(db::value::toInteger(r.at(3))),
+                                      db::value::isNull(r.at(4)) ? QVariant() : QVariant(db::value::toText(r.at(4)))));
     return out;
+}
+
+SettledIdentity settledIdentity(AgingLedger ledger, qint64 tranNo, qint64 docNo, const QDate& tranDate,
+                                qint64 partyCode, int fyid, const QVariant& vendorInvNo)
+{
+    SettledIdentity s;
+    s.ledger = ledger;
+    s.tranNo = tranNo;
+    s.docNo = docNo;
+    s.tranDate = tranDate;
+    s.partyCode = partyCode;
+    s.fyid = fyid;
+    if (ledger == AgingLedger::Payables && !vendorInvNo.isNull())
+        s.vendorInvNo = vendorInvNo.toString();
+    return s;
 }
 
 bool sameDocument(const SettledIdentity& a, const SettledIdentity& b)
 {
     return a.docNo == b.docNo && a.tranDate == b.tranDate && a.partyCode == b.partyCode && a.fyid == b.fyid;
+}
+
+bool sameVendorInvoice(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return db::value::sameText(a.toString(), b.toString());
+}
+
+bool sameIdentity(const SettledIdentity& a, const SettledIdentity& b)
+{
+    return sameDocument(a, b) && (a.ledger != AgingLedger::Payables || sameVendorInvoice(a.vendorInvNo, b.vendorInvNo));
 }
 
 bool settledStands(db::Connection& conn, const SettledIdentity& settled)
@@ -153,11 +173,13 @@ QString goneSettledRefusal(const QString& settled, const QString& settler, const
                               : QStringLiteral("."));
 }
 
-std::vector<Standing> standingsOf(db::Connection& conn, AgingLedger ledger, const std::vector<SettledIdentity>& named)
+std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
+                                       const std::vector<SettledIdentity>& named, bool byVendorInvNo)
 {
     const std::vector<int> own = originatingKinds(ledger);
     if (own.empty() || named.empty())
-        return std::vector<Standing>(named.size(), Standing::Nowhere);
+        return std::vector<NamedStanding>(named.size());
+    const bool payables = ledger == AgingLedger::Payables;
     const QString table = agingTable(ledger);
     // own: 11 (the year's opening entry, whose rows carry any serial), then the invoicing kinds,
     // whose rows carry their header's serial.
@@ -166,29 +188,68 @@ std::vector<Standing> standingsOf(db::Connection& conn, AgingLedger ledger, cons
     for (std::size_t i = 0; i < named.size(); ++i) {
         const SettledIdentity& n = named[i];
         const int at = int(params.size()) + 1; // numbered: the kinds' ?1 to ?3 come later in the text
-        values << QStringLiteral("(?%1, ?%2, ?%3, ?%4, ?%5)").arg(at).arg(at + 1).arg(at + 2).arg(at + 3).arg(at + 4);
-        params << qint64(i) << n.docNo << dateOrNull(n.tranDate) << n.partyCode << n.fyid;
+        values << QStringLiteral("(?%1, ?%2, ?%3, ?%4, ?%5, ?%6)")
+                      .arg(at)
+                      .arg(at + 1)
+                      .arg(at + 2)
+                      .arg(at + 3)
+                      .arg(at + 4)
+                      .arg(at + 5);
+        params << qint64(i) << n.docNo << dateOrNull(n.tranDate) << n.partyCode << n.fyid << n.vendorInvNo;
     }
+    // (+a.FYID: the year's index would read every row of the year.)
     const QString live = QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE a.DocNo = n.DocNo "
-                                        "AND a.TranDate IS n.TranDate AND a.FYID = n.FYID AND a.TranType IN (?1, ?2, ?3) "
-                                        "AND t.Cancel = 0");
-    // Another party's: reached through the documents' index by year, kind and serial (the
-    // aging index leads with the party), and through the year's opening entry.
-    const QString other = QStringLiteral(" AND a.PartyCode <> n.PartyCode AND a.TranNo IN (SELECT TranNo FROM "
-                                         "Transactions WHERE fyid = n.FYID AND TranType IN (?2, ?3) AND DocNo = n.DocNo "
-                                         "UNION ALL SELECT TranNo FROM Transactions WHERE fyid = n.FYID AND TranType = ?1)");
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("WITH n(i, DocNo, TranDate, PartyCode, FYID) AS (VALUES ") + values.join(QStringLiteral(", ")) +
-            QStringLiteral(") SELECT n.i, EXISTS (SELECT 1 FROM ") + table + live +
-            QStringLiteral(" AND a.PartyCode = n.PartyCode), EXISTS (SELECT 1 FROM ") + table + live + other +
-            QStringLiteral(") FROM n ORDER BY n.i"),
-        params);
-    std::vector<Standing> out(named.size(), Standing::Nowhere);
+                                        "AND +a.FYID = n.FYID AND a.TranType IN (?1, ?2, ?3) AND t.Cancel = 0");
+    const QString ownLive = live + QStringLiteral(" AND a.PartyCode = n.PartyCode");
+    const QString sameDate = QStringLiteral(" AND a.TranDate IS n.TranDate");
+    // A bill whose row holds no vendor invoice number (converted, not saved since) is named by
+    // serial and date: its settlement rows take its empty number.
+    const QString sameNumber = payables && byVendorInvNo
+                                   ? QStringLiteral(" AND (a.VendorInvNo IS n.InvNo OR IFNULL(a.VendorInvNo, '') = '')")
+                                   : QString();
+    // Another party's rows are reached by the aging tables' index by serial and date; the
+    // party's own by the index by party, serial and date; the documents of the year, live or
+    // cancelled, by the documents' index by year, kind and serial.
+    const QString sql =
+        QStringLiteral("WITH n(i, DocNo, TranDate, PartyCode, FYID, InvNo) AS (VALUES ") +
+        values.join(QStringLiteral(", ")) + QStringLiteral(") SELECT n.i, EXISTS (SELECT 1 FROM ") + table + ownLive +
+        sameDate + sameNumber + QStringLiteral("), ") +
+        (payables ? QStringLiteral("(SELECT group_concat(IFNULL(a.VendorInvNo, ''), char(10)) FROM ") + table + ownLive +
+                        sameDate + QStringLiteral(")")
+                  : QStringLiteral("NULL")) +
+        QStringLiteral(", EXISTS (SELECT 1 FROM ") + table + live + sameDate +
+        QStringLiteral(" AND a.PartyCode <> n.PartyCode), n.TranDate < (SELECT FinancialYearStart FROM FinancialYear "
+                       "WHERE FYID = n.FYID), (SELECT a.TranDate FROM ") +
+        table + ownLive +
+        QStringLiteral(" ORDER BY a.TranDate, a.Serial LIMIT 1), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = "
+                       "n.FYID AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo AND c.Cancel <> 0 AND +c.partycode2 = "
+                       "n.PartyCode) OR EXISTS (SELECT 1 FROM ") +
+        table + QString(ownLive).replace(QStringLiteral("t.Cancel = 0"), QStringLiteral("t.Cancel <> 0")) +
+        QStringLiteral("), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = n.FYID AND c.TranType IN (?2, "
+                       "?3) AND c.DocNo = n.DocNo) OR EXISTS (SELECT 1 FROM ") +
+        table + QStringLiteral(" a WHERE a.DocNo = n.DocNo AND +a.FYID = n.FYID AND a.TranType = ?1) FROM n ORDER BY n.i");
+    const db::ResultSet rs = conn.select(sql, params);
+    std::vector<NamedStanding> out(named.size());
     for (const auto& r : rs.rows) {
-        const auto i = std::size_t(db::value::toInteger(r.at(0)));
-        out.at(i) = db::value::toInteger(r.at(1)) != 0   ? Standing::Own
-                    : db::value::toInteger(r.at(2)) != 0 ? Standing::OtherParty
-                                                         : Standing::Nowhere;
+        NamedStanding& s = out.at(std::size_t(db::value::toInteger(r.at(0))));
+        const bool ownSameDate = !db::value::isNull(r.at(2));
+        if (db::value::toInteger(r.at(1)) != 0) {
+            s.standing = Standing::Own;
+        } else if (ownSameDate) {
+            s.standing = Standing::OwnOtherVendorNo;
+            s.ownVendorInvNos = db::value::toText(r.at(2)).split(QLatin1Char('\n'));
+        } else if (db::value::toInteger(r.at(3)) != 0) {
+            s.standing = Standing::OtherParty;
+        } else if (db::value::toInteger(r.at(4)) != 0) {
+            s.standing = Standing::Earlier;
+        } else if (!db::value::isNull(r.at(5))) {
+            s.standing = Standing::OwnOtherDate;
+            s.ownDate = db::value::toDate(r.at(5));
+        } else if (db::value::toInteger(r.at(6)) != 0) {
+            s.standing = Standing::OwnCancelled;
+        } else if (db::value::toInteger(r.at(7)) != 0) {
+            s.standing = Standing::Elsewhere;
+        }
     }
     return out;
 }
@@ -209,26 +270,60 @@ QString notOwnRefusal(const QString& caption, const QString& partyName)
     return caption + QStringLiteral(" does not belong to ") + partyName + QStringLiteral(".");
 }
 
-QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named, Standing standing,
+QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named, const NamedStanding& standing,
                       const QString& partyName, Naming how)
 {
-    if (standing == Standing::Own)
+    if (standing.standing == Standing::Own)
         return {};
     const QString caption = namedCaption(settler, named);
     const bool outOfCancellation = how == Naming::OutOfCancellation;
     if (settler.returnsFrom) {
-        if (standing == Standing::OtherParty)
-            return notOwnRefusal(caption, partyName);
-        if (!outOfCancellation)
-            return {};
         const QString noun =
             named.ledger == AgingLedger::Payables ? QStringLiteral("bill") : QStringLiteral("invoice");
-        return goneSettledRefusal(caption, QStringLiteral("return"),
-                                  QStringLiteral("Change the ") + noun + QStringLiteral(" it returns against"));
+        const QString wayOut = QStringLiteral("Change the ") + noun + QStringLiteral(" it returns against");
+        // Brought out of cancellation, it named this before: gone meanwhile, or changed.
+        if (outOfCancellation) {
+            if (standing.standing == Standing::OtherParty)
+                return notOwnRefusal(caption, partyName);
+            return standing.standing == Standing::Earlier ? QString()
+                                                          : goneSettledRefusal(caption, QStringLiteral("return"), wayOut);
+        }
+        const QString own = caption + QStringLiteral(" of ") + partyName;
+        const auto day = [](const QDate& d) { return text::formatDate(d, u"dd-MM-yyyy"); };
+        switch (standing.standing) {
+        case Standing::OtherParty:
+        case Standing::Elsewhere:
+            return notOwnRefusal(caption, partyName);
+        case Standing::OwnOtherVendorNo: {
+            const QString typed = named.vendorInvNo.toString();
+            const QString bill = caption + QStringLiteral(" of ") + day(named.tranDate) + QStringLiteral(" of ") + partyName;
+            if (standing.ownVendorInvNos.size() == 1)
+                return bill + QStringLiteral(" is vendor invoice No. ") + standing.ownVendorInvNos.front() +
+                       (typed.isEmpty() ? QStringLiteral(".") : QStringLiteral(", not ") + typed + QStringLiteral("."));
+            return partyName + QStringLiteral(" has no ") + caption + QStringLiteral(" of ") + day(named.tranDate) +
+                   QStringLiteral(" under vendor invoice No. ") + typed + QStringLiteral(".");
+        }
+        case Standing::OwnOtherDate:
+            return own + QStringLiteral(" is dated ") + day(standing.ownDate) +
+                   (named.tranDate.isValid() ? QStringLiteral(", not ") + day(named.tranDate) : QString()) +
+                   QStringLiteral(".");
+        case Standing::OwnCancelled:
+            return own + QStringLiteral(" is cancelled.");
+        case Standing::Own:
+        case Standing::Earlier:
+        case Standing::Nowhere:
+            break;
+        }
+        // A number of no invoice of the year, or an earlier year's, is saved unless the window
+        // found what the return names standing a moment ago: then it was deleted or changed
+        // meanwhile.
+        if (how != Naming::Found)
+            return {};
+        return goneSettledRefusal(caption, QStringLiteral("return"), wayOut, false);
     }
     // A receipt's or payment's row brought out of cancellation says what may have happened to
     // its invoice meanwhile; a row kept from a live save is not judged again.
-    if (standing == Standing::OtherParty && !outOfCancellation)
+    if (standing.standing == Standing::OtherParty && !outOfCancellation)
         return notOwnRefusal(caption, partyName);
     if (how == Naming::Kept)
         return {};
@@ -292,18 +387,28 @@ void carrySettlementRows(db::Connection& conn, AgingLedger ledger, const std::ve
     listed << rows;
     const db::ResultSet rs = conn.select(
         QStringLiteral("SELECT a.TranNo, a.DocNo, ") + (payables ? QStringLiteral("a.VendorInvNo") : QStringLiteral("NULL")) +
-            QStringLiteral(" FROM ") + table + QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
-                                                              "WHERE t.TranType = ? AND a.TranNo IN ") +
+            QStringLiteral(", IFNULL(t.text8, '') FROM ") + table +
+            QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE t.TranType = ? AND a.TranNo IN ") +
             documents + QStringLiteral(" ORDER BY a.TranNo, a.Serial"),
         listed);
-    std::map<qint64, QString> lists;
+    std::map<qint64, std::pair<QString, QString>> lists; // the list as it was, and as it is now
     for (const auto& r : rs.rows) {
         const QString invNo = db::value::toText(r.at(2));
-        lists[db::value::toInteger(r.at(0))] +=
-            (invNo.isEmpty() ? QString::number(db::value::toInteger(r.at(1))) : invNo) + QStringLiteral(", ");
+        auto& [was, now] = lists[db::value::toInteger(r.at(0))];
+        was = db::value::toText(r.at(3));
+        now += (invNo.isEmpty() ? QString::number(db::value::toInteger(r.at(1))) : invNo) + QStringLiteral(", ");
     }
-    for (const auto& [tranNo, list] : lists)
-        conn.execute(QStringLiteral("UPDATE Transactions SET text8 = ? WHERE TranNo = ?"), {list, tranNo});
+    // Its ledger lines name the list too ("Cash Rcvd - Invoices 3, 21, ..."): the list after
+    // "Invoices " is rewritten there as well.
+    const QString invoices = QStringLiteral("Invoices ");
+    for (const auto& [tranNo, list] : lists) {
+        conn.execute(QStringLiteral("UPDATE Transactions SET text8 = ? WHERE TranNo = ?"), {list.second, tranNo});
+        if (!list.first.isEmpty() && list.first != list.second)
+            conn.execute(QStringLiteral("UPDATE SubTransactions SET \"Desc\" = substr(\"Desc\", 1, instr(\"Desc\", ?1) - 1) "
+                                        "|| ?2 || substr(\"Desc\", instr(\"Desc\", ?1) + length(?1)) "
+                                        "WHERE TranNo = ?3 AND instr(\"Desc\", ?1) > 0"),
+                         {invoices + list.first, invoices + list.second, tranNo});
+    }
 }
 
 } // namespace vouchers

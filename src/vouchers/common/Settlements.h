@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -40,9 +41,23 @@ struct SettledIdentity {
 // an opening entry), by row serial.
 std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger ledger, qint64 tranNo);
 
+// The identity a settling row names, or an invoice's or bill's own row holds, built in one
+// place: the vendor invoice number is kept on the payables side only, as the row stores it
+// (null stays null: an older book's row).
+SettledIdentity settledIdentity(AgingLedger ledger, qint64 tranNo, qint64 docNo, const QDate& tranDate,
+                                qint64 partyCode, int fyid, const QVariant& vendorInvNo = {});
+
 // Whether `a` and `b` name one invoice or bill by serial, date, party and year (the vendor
 // invoice number, where a caller needs it, is compared beside).
 bool sameDocument(const SettledIdentity& a, const SettledIdentity& b);
+
+// Whether two vendor invoice numbers are one to the aging, which groups the rows of a bill by
+// it: null only equals null, and text is compared as the book compares it (its column's
+// NOCASE: A-Z equal a-z, nothing else folds).
+bool sameVendorInvoice(const QVariant& a, const QVariant& b);
+
+// sameDocument and, on the payables side, sameVendorInvoice: one group of the aging.
+bool sameIdentity(const SettledIdentity& a, const SettledIdentity& b);
 
 // Whether an invoice or bill that is not cancelled (or an opening one) holds `settled`'s
 // serial, date, party and year, so that a settlement row naming it settles something. The
@@ -100,19 +115,38 @@ QString refusalWhileSettled(db::Connection& conn, const QString& caption, const 
 QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut,
                            bool outOfCancellation = true);
 
-// Where the invoice or bill a settling row names stands in its year, for live documents:
-// for the row's own party, only for another party, or nowhere (a number of no invoice, or an
-// earlier year's).
-enum class Standing { Own, OtherParty, Nowhere };
+// Where the invoice or bill a settling row names stands in its year, as the first that holds
+// of these: for the row's own party as named (live); on the payables side, the party's own bill
+// of that serial and date under another vendor invoice number; as named, for another party only;
+// an earlier year's (its date before the year's first day); the party's own of that serial on
+// another date; the party's own of that serial, cancelled; held otherwise in the year (another
+// party's on another date, or cancelled); or nowhere (no invoice or bill of the year of any
+// party, live or cancelled, holds the serial). "Live" is a document not cancelled, or an
+// opening one.
+enum class Standing { Own, OwnOtherVendorNo, OtherParty, Earlier, OwnOtherDate, OwnCancelled, Elsewhere, Nowhere };
 
-// The standing of each of `named` (one ledger), in their order. One statement on the aging
-// table's index by party, serial and date, and on the documents' index by year, kind and serial.
-std::vector<Standing> standingsOf(db::Connection& conn, AgingLedger ledger, const std::vector<SettledIdentity>& named);
+// A standing, and where the party's own stands when it is not as named.
+struct NamedStanding {
+    NamedStanding(Standing s = Standing::Nowhere) : standing(s) {}
+    Standing standing;
+    QDate ownDate;                // OwnOtherDate: the date the party's own stands on
+    QStringList ownVendorInvNos;  // OwnOtherVendorNo: the vendor invoice numbers of its bills of that serial and date
+};
+
+// The standing of each of `named` (one ledger), in their order. With `byVendorInvNo` (a
+// return), a bill stands as named only under the vendor invoice number named, compared as the
+// aging groups it (sameVendorInvoice), unless its row holds none (a converted bill not saved
+// since: its settlements take its empty number). One statement on the aging tables' indexes by
+// party, serial and date and by serial and date, and on the documents' index by year, kind and
+// serial.
+std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
+                                       const std::vector<SettledIdentity>& named, bool byVendorInvNo = false);
 
 // How a settling document's row came to name what it names at this save.
 enum class Naming {
     Kept,              // the live document named the same before
     Afresh,            // a new document or row, another party, another invoice or bill
+    Found,             // a return: its window's look-up found it standing for the party as named
     OutOfCancellation, // the document was saved cancelled and is not now
 };
 
@@ -127,11 +161,17 @@ QString notOwnRefusal(const QString& caption, const QString& partyName);
 
 // The one rule of what a settling document may name, as its save finds the book. Never an
 // invoice or bill that stands for another party and not for its own: "Sale Invoice No. 3 does
-// not belong to Bilal Store." Nor, for a receipt's or payment's row named afresh or any
-// settling document brought out of cancellation, one that stands nowhere (goneSettledRefusal);
-// a return may name a number that is no invoice of the year (an earlier year's). `standing` is
-// standingsOf `named`; `partyName` the settling document's party. Empty when it may be saved.
-QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named, Standing standing,
+// not belong to Bilal Store." A receipt's or payment's row named afresh, or brought out of
+// cancellation, names one that stands for its party (goneSettledRefusal); a row kept from a
+// live save is not judged again. A return that is not cancelled names what stands for its own
+// party as named (number, date, and a bill's vendor invoice number), or a number that is no
+// invoice or bill of the year, or an earlier year's date; else it is told what is wrong: the
+// party's own on another date ("Sale Invoice No. 12 of Ali Traders is dated 12-12-2026, not
+// 11-12-2026."), cancelled, under another vendor invoice number, or another party's. What its
+// window found standing, or what it named before its cancellation (but an earlier year's), must
+// stand still (goneSettledRefusal). `standing` is standingsOf `named`; `partyName` the settling document's
+// party. Empty when it may be saved.
+QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named, const NamedStanding& standing,
                       const QString& partyName, Naming how);
 
 // The settlement rows naming `from`, cancelled documents' too (not its own rows), by serial.
@@ -141,7 +181,8 @@ std::vector<qint64> settlementRows(db::Connection& conn, const SettledIdentity& 
 // side, vendor invoice number), and with them what their documents store of the identity they
 // name, so that a later save of theirs writes the same and their printed notes show it: a credit
 // note's invoice number and date, a debit note's bill serial, date and vendor invoice number, a
-// receipt's or payment's list of what it settles. Meant inside the caller's transaction.
+// receipt's or payment's list of what it settles, in its header and its ledger lines' descriptions.
+// Meant inside the caller's transaction.
 void carrySettlementRows(db::Connection& conn, AgingLedger ledger, const std::vector<qint64>& serials,
                          const SettledIdentity& to);
 

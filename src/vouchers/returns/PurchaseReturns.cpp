@@ -55,9 +55,10 @@ PurchaseReturns::PurchaseReturns(shell::Parent& parent, QWidget* owner)
 
 void PurchaseReturns::D2_LostFocus()
 {
-    std::optional<ReturnedPurchase> purchase;
+    std::optional<ReturnedDocument> purchase;
+    const qint64 party = PartyCodeTxt->text().trimmed().toLongLong();
     try {
-        purchase = returnedPurchase(parentWindow().KLVXconn, D2->text(), parentWindow().FYID);
+        purchase = returnedDocument(parentWindow().KLVXconn, kind(), D2->text(), party, parentWindow().FYID);
     } catch (const db::Error& e) {
         // The look-up ends quietly on screen.
         qCWarning(returnsLog).noquote() << "The returned purchase bill" << D2->text() << "could not be looked up:"
@@ -69,6 +70,10 @@ void PurchaseReturns::D2_LostFocus()
     D1->setText(purchase->d1);
     D1Dt->setText(purchase->d1Date);
     D2DtPicker->setDate(purchase->tranDate);
+    setNamedFound(purchase->own ? std::optional(settledIdentity(kind().aging, 0, D2->text().trimmed().toLongLong(),
+                                                                 purchase->tranDate, party, parentWindow().FYID,
+                                                                 purchase->d1))
+                                : std::nullopt);
 }
 
 bool PurchaseReturns::eventFilter(QObject* watched, QEvent* event)

@@ -13,7 +13,8 @@ class PurchaseReturns : public EntryForm {
 public:
     explicit PurchaseReturns(shell::Parent& parent, QWidget* owner = nullptr);
 
-    // The purchase number is left: a live purchase of the year with that serial puts its
+    // The purchase number is left: a live purchase of the year with that serial, the vendor's
+    // own (an opening bill too) before another's, puts its
     // date into the date picker and its vendor invoice's number and date into D1 and D1Dt,
     // over what was typed there; anything else changes nothing.
     void D2_LostFocus();

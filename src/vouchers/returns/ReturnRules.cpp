@@ -1,8 +1,8 @@
 #include "vouchers/returns/ReturnRules.h"
 
-#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
+#include "vouchers/common/AgingBalance.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/InvoiceRules.h"
 
@@ -106,38 +106,35 @@ FindKind purchaseReturnFind()
     return k;
 }
 
-std::optional<QDate> returnedInvoiceDate(db::Connection& conn, const QString& invoiceNo, int fyId)
+std::optional<ReturnedDocument> returnedDocument(db::Connection& conn, const DocumentKind& returnKind,
+                                                 const QString& number, qint64 partyCode, int fyId)
 {
-    const std::optional<qint64> number = wholeNumber(invoiceNo);
-    if (!number)
+    const std::optional<qint64> serial = wholeNumber(number);
+    if (!serial || !returnKind.returnsFrom)
         return std::nullopt;
-    // The first row the database returns when a sales tax invoice shares the serial: the
-    // older document.
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT TranDate FROM Transactions WHERE DocNo = ? AND TranType IN (%1) "
-                       "AND fyid = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1")
-            .arg(appdb::kindList(appdb::kindsOf(appdb::KindSide::Sale, {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice}))),
-        {*number, fyId});
-    if (rs.rows.empty())
-        return std::nullopt;
-    return db::value::toDate(rs.rows.front().at(0));
-}
-
-std::optional<ReturnedPurchase> returnedPurchase(db::Connection& conn, const QString& purchaseNo, int fyId)
-{
-    const std::optional<qint64> number = wholeNumber(purchaseNo);
-    if (!number)
-        return std::nullopt;
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT TranDate, IFNULL(D1, ''), IFNULL(D1Date, '') FROM Transactions WHERE DocNo = ? AND "
-                       "TranType IN (%1) AND fyid = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1")
-            .arg(appdb::kindList(
-                appdb::kindsOf(appdb::KindSide::Purchase, {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice}))),
-        {*number, fyId});
+    const bool payables = returnKind.aging == AgingLedger::Payables;
+    const std::vector<int> own = originatingKinds(returnKind.aging);
+    // The party's own through its aging rows (an opening one has no header of its own); another
+    // party's through the documents' index by year, kind and serial.
+    const QString sql =
+        QStringLiteral("SELECT TranDate, D1, D1Date, Own FROM (SELECT a.TranDate, ") +
+        (payables ? QStringLiteral("CASE WHEN IFNULL(a.VendorInvNo, '') = '' AND a.TranType <> ?1 THEN IFNULL(t.D1, '') "
+                                   "ELSE IFNULL(a.VendorInvNo, '') END")
+                  : QStringLiteral("''")) +
+        QStringLiteral(" AS D1, CASE WHEN a.TranType = ?1 THEN '' ELSE IFNULL(t.D1Date, '') END AS D1Date, 1 AS Own, "
+                       "a.TranNo, a.Serial FROM ") +
+        (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
+        QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE a.PartyCode = ?4 AND a.DocNo = ?5 "
+                       "AND +a.FYID = ?6 AND a.TranType IN (?1, ?2, ?3) AND t.Cancel = 0 "
+                       "UNION ALL SELECT TranDate, IFNULL(D1, ''), IFNULL(D1Date, ''), 0, TranNo, 0 FROM Transactions "
+                       "WHERE DocNo = ?5 AND TranType IN (?2, ?3) AND fyid = ?6 AND Cancel = 0) "
+                       "ORDER BY Own DESC, TranNo, Serial LIMIT 1");
+    const db::ResultSet rs = conn.select(sql, {own.at(0), own.at(1), own.at(2), partyCode, *serial, fyId});
     if (rs.rows.empty())
         return std::nullopt;
     const auto& r = rs.rows.front();
-    return ReturnedPurchase{db::value::toDate(r.at(0)), r.at(1).toString(), r.at(2).toString()};
+    return ReturnedDocument{db::value::toDate(r.at(0)), r.at(1).toString(), r.at(2).toString(),
+                            db::value::toInteger(r.at(3)) != 0};
 }
 
 } // namespace vouchers

@@ -4,6 +4,7 @@
 // note). The rest of a return (checks, posting, loading) is the document kit's, run with the
 // kinds saleReturnKind() and purchaseReturnKind().
 
+#include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/FindRules.h"
 
 #include <QDate>
@@ -22,19 +23,20 @@ FindKind saleReturnFind();
 // Purchase returns (kind 25), opened in PurchaseReturns after right 62.
 FindKind purchaseReturnFind();
 
-// The date of the live sale invoice (kind 31 or 32) of the year whose serial is `invoiceNo`;
-// nullopt when there is none or `invoiceNo` is not a whole number.
-std::optional<QDate> returnedInvoiceDate(db::Connection& conn, const QString& invoiceNo, int fyId);
-
-// What a debit note takes over from the purchase it names: the purchase's date and the
-// vendor's invoice number and date as the purchase keeps them (empty when not kept).
-struct ReturnedPurchase {
+// What a credit note takes over from the sale invoice it names (its date), and a debit note
+// from the purchase bill (its date, and the vendor's invoice number and date as the bill keeps
+// them: the number its aging row holds, its header's for a converted bill not saved since).
+struct ReturnedDocument {
     QDate tranDate;
     QString d1;
     QString d1Date;
+    bool own = false; // the return's party's
 };
-// The live purchase (kind 21 or 22) of the year whose serial is `purchaseNo`; nullopt when
-// there is none or `purchaseNo` is not a whole number.
-std::optional<ReturnedPurchase> returnedPurchase(db::Connection& conn, const QString& purchaseNo, int fyId);
+// The live invoice or bill of the year, of the kinds `returnKind` returns against, whose serial
+// is `number`: the party's own first (its invoices or bills, and its opening ones of the year,
+// the first of several by when they were written), else the first another party holds. nullopt
+// when there is none or `number` is not a whole number.
+std::optional<ReturnedDocument> returnedDocument(db::Connection& conn, const DocumentKind& returnKind,
+                                                 const QString& number, qint64 partyCode, int fyId);
 
 } // namespace vouchers

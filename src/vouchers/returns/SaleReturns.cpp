@@ -56,17 +56,22 @@ SaleReturns::SaleReturns(shell::Parent& parent, QWidget* owner)
 
 void SaleReturns::D1_LostFocus()
 {
-    std::optional<QDate> date;
+    std::optional<ReturnedDocument> invoice;
+    const qint64 party = PartyCodeTxt->text().trimmed().toLongLong();
     try {
-        date = returnedInvoiceDate(parentWindow().KLVXconn, D1->text(), parentWindow().FYID);
+        invoice = returnedDocument(parentWindow().KLVXconn, kind(), D1->text(), party, parentWindow().FYID);
     } catch (const db::Error& e) {
         // The look-up ends quietly on screen.
         qCWarning(returnsLog).noquote() << "The returned invoice" << D1->text() << "could not be looked up:"
                                         << e.message();
         return;
     }
-    if (date)
-        D1DtPicker->setDate(*date);
+    if (!invoice)
+        return;
+    D1DtPicker->setDate(invoice->tranDate);
+    setNamedFound(invoice->own ? std::optional(settledIdentity(kind().aging, 0, D1->text().trimmed().toLongLong(),
+                                                                invoice->tranDate, party, parentWindow().FYID))
+                               : std::nullopt);
 }
 
 bool SaleReturns::eventFilter(QObject* watched, QEvent* event)

@@ -13,7 +13,8 @@ public:
     explicit SaleReturns(shell::Parent& parent, QWidget* owner = nullptr);
 
     // The returned invoice's number is left: a live sale invoice of the year with that
-    // serial puts its date into the date picker; anything else changes nothing.
+    // serial, the customer's own (an opening one too) before another's, puts its date into the
+    // date picker; anything else changes nothing.
     void D1_LostFocus();
 
 protected:

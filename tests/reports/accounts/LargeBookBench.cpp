@@ -81,6 +81,8 @@ int failures = 0;
 } // namespace
 
 int runInventoryBalances(db::Connection& conn, int fyid, const QDate& from, const QDate& to, const appdb::CountedKinds& invMove);
+std::pair<double, double> savingBesideCarriedInvoices(db::Connection& conn, int fyid, qint64 customer,
+                                                      const QDate& today);
 
 namespace {
 
@@ -550,6 +552,13 @@ int main(int argc, char** argv)
         t.start();
         reports::BinBalanceRefresh(conn, book.fyid, invMove);
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
+    }
+    // Saving a receipt and a credit note whose rows are judged against every customer's
+    // invoices, beside 20,000 carried ones.
+    {
+        const auto [receipt, note] = savingBesideCarriedInvoices(conn, book.fyid, book.customer, today);
+        row("saving a 50-row receipt beside 20,000 carried invoices", receipt, 0, 50);
+        row("saving a 50-line credit note beside 20,000 carried invoices", note, 0, 50);
     }
     // The many bin cards of every item, the whole year (as the dialog opens) and over the
     // period: from the print command to the first page painted in the preview, beside the least

@@ -230,6 +230,15 @@ protected:
         return refusal;
     }
 
+    // Ctrl+S pressed in `box` (the focus put there first); the message shown, "" when none.
+    QString saveFrom(QWidget* box)
+    {
+        svc.clearRecords();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+        return svc.messages().isEmpty() ? QString() : lastMessage();
+    }
+
     qint64 otherVendor = 0;
 };
 
@@ -527,10 +536,7 @@ TEST_F(SettledChangeFixture, ANoteOpenWhileWhatItReturnsAgainstIsReKeyedIsRefuse
 
         fixtures::activateWindow(n);
         const qint64 rows = rowsOfBook();
-        svc.clearRecords();
-        n->Desc->setFocus();
-        QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(svc.messages().isEmpty() ? QString() : lastMessage(), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(saveFrom(n->Desc), QString::fromLatin1(c.refusal));
         EXPECT_EQ(rowsOfBook(), rows);
         EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
 
@@ -538,10 +544,7 @@ TEST_F(SettledChangeFixture, ANoteOpenWhileWhatItReturnsAgainstIsReKeyedIsRefuse
         ASSERT_TRUE(n);
         fixtures::activateWindow(n);
         EXPECT_EQ((bill ? n->D2 : n->D1)->text(), QStringLiteral("20"));
-        svc.clearRecords();
-        n->Desc->setFocus();
-        QTest::keyClick(n->Desc, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(saveFrom(n->Desc), QString());
         EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
         EXPECT_EQ(fixtures::returnsNamingApart(db.conn()), QStringList());
@@ -705,6 +708,8 @@ protected:
         e.locationId = 1;
         e.empId = 0;
         e.cancel = cancel;
+        // As the window's look-up found it.
+        e.namedFound = settledIdentity(AgingLedger::Receivables, 0, 12, QDate(2026, 8, 3), customer, 1);
         return e;
     }
 };
@@ -775,6 +780,11 @@ const TwoCopiesCase twoCopiesCases[] = {
      "Take it out of this payment."},
     {"NewCreditNoteWhoseInvoiceGoesToAnotherCustomer", By::CreditNote, false, "party",
      "Sale Invoice No. 12 does not belong to Ali Traders."},
+    {"NewCreditNoteWhoseInvoiceIsDeleted", By::CreditNote, false, "delete",
+     "Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another party. Change "
+     "the invoice it returns against."},
+    {"NewCreditNoteWhoseInvoiceIsCancelled", By::CreditNote, false, "cancel",
+     "Sale Invoice No. 12 of Ali Traders is cancelled."},
     {"UncancelledCreditNoteWhoseInvoiceIsDeleted", By::CreditNote, true, "delete",
      "Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another party. Change "
      "the invoice it returns against or leave the return cancelled."},
@@ -999,5 +1009,362 @@ INSTANTIATE_TEST_SUITE_P(Windows, ReturnUncancelTest, ::testing::ValuesIn(return
                          [](const ::testing::TestParamInfo<ReturnUncancelCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// What a credit or debit note names, through its window: the number box left, the look-up fills
+// the party's own document's date (and a debit note's vendor invoice number) before another
+// party's; Ctrl+S saves what stands for the party as named, or a number that is no invoice or
+// bill of the year, and refuses anything else with what is wrong, nothing written, the focus on
+// the box to correct. After each, every party's open aging equals its ledger balance (but the
+// note against a number of no invoice, which settles nothing here), and every saved note's
+// header names what its row names.
+enum class Party { Ali, Bano, Karachi, Lahore };
+enum class Box { Number, Date, VendorNo };
+
+struct NamingCase {
+    const char* name;
+    Party party;
+    const char* number;
+    const char* filledDate;     // the date the look-up fills, dd-MM-yyyy; "" when it fills none
+    const char* filledVendorNo; // a debit note's vendor invoice number as filled
+    const char* typedDate;      // typed over the filled date; "" keeps it
+    const char* typedVendorNo;  // typed over the filled number; "" keeps it
+    const char* refusal;        // "" when saved
+    Box box;                    // where the focus goes after a refusal
+};
+
+void PrintTo(const NamingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReturnNamingTest : public SettledChangeFixture, public ::testing::WithParamInterface<NamingCase> {
+protected:
+    void SetUp() override
+    {
+        SettledChangeFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The year's opening entry: Bano's carried invoice 4, and opening bills No. 1 of
+        // the day before the year for both vendors (as Vendor Pending Bills numbers them).
+        const qint64 opening = db.addDocument(11, 1, QDate(2026, 6, 30));
+        addRow(opening, 11, 4, QDate(2026, 7, 1), bano(), {});
+        addRow(opening, 11, 1, QDate(2026, 6, 30), vendor, QStringLiteral("VI-15-100"));
+        addRow(opening, 11, 1, QDate(2026, 6, 30), otherVendor, QStringLiteral("VI-15-36835"));
+        // A number two customers hold: Bano's sales tax invoice 13 and Ali's sale invoice 13;
+        // Ali's sale invoice 4 beside Bano's opening invoice 4.
+        addInvoice(31, 13, QDate(2026, 11, 2), bano(), {});
+        addInvoice(32, 13, QDate(2026, 12, 12), customer, {});
+        addInvoice(32, 4, QDate(2026, 12, 14), customer, {});
+        // Lahore's purchase 8 (LM-8) written before Karachi's bill 8 (K-9).
+        addInvoice(21, 8, QDate(2026, 9, 5), otherVendor, QStringLiteral("LM-8"));
+        addInvoice(22, 8, QDate(2026, 10, 10), vendor, QStringLiteral("K-9"));
+        // Ali's sale invoice 40, saved cancelled (no aging row, no ledger line counts).
+        fixtures::Document cancelled;
+        cancelled.tranType = 32;
+        cancelled.docNo = 40;
+        cancelled.date = QDate(2026, 12, 1);
+        cancelled.partyCode2 = customer;
+        cancelled.cancelled = true;
+        db.addDocument(cancelled);
+        ASSERT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+
+    qint64 bano() const { return other; }
+    qint64 code(Party p) const
+    {
+        switch (p) {
+        case Party::Ali: return customer;
+        case Party::Bano: return other;
+        case Party::Karachi: return vendor;
+        case Party::Lahore: return otherVendor;
+        }
+        return 0;
+    }
+
+    // An invoice's or bill's own row of 5,000.00 and its party's ledger line.
+    void addRow(qint64 tranNo, int kind, qint64 docNo, const QDate& date, qint64 party, const QString& invNo)
+    {
+        const bool bill = party == vendor || party == otherVendor;
+        if (bill) {
+            db.addAgingCr(tranNo, party, kind, docNo, invNo, date, money("5000"));
+            db.addCredit(tranNo, party, money("5000"));
+        } else {
+            db.addAgingDr(tranNo, party, kind, docNo, date, money("5000"));
+            db.addDebit(tranNo, party, money("5000"));
+        }
+    }
+    void addInvoice(int kind, qint64 docNo, const QDate& date, qint64 party, const QString& invNo)
+    {
+        fixtures::Document d;
+        d.tranType = kind;
+        d.docNo = docNo;
+        d.date = date;
+        d.partyCode2 = party;
+        d.d1 = invNo;
+        addRow(db.addDocument(d), kind, docNo, date, party, invNo);
+    }
+};
+
+TEST_P(ReturnNamingTest, TheLookUpPrefersThePartysOwnAndTheSaveTakesOnlyWhatStandsForIt)
+{
+    const NamingCase& c = GetParam();
+    const bool debit = c.party == Party::Karachi || c.party == Party::Lahore;
+    EntryForm* note = debit ? openEntry("PurchMod", 40, PurchaseReturnWindow) : openEntry("SalMod", 60, SaleReturnWindow);
+    ASSERT_TRUE(note);
+    fixtures::activateWindow(note);
+    type(note->PartyCodeTxt, QString::number(code(c.party)));
+    QLineEdit* number = debit ? note->D2 : note->D1;
+    QDateEdit* date = debit ? note->D2DtPicker : note->D1DtPicker;
+    ASSERT_TRUE(date);
+    const QDate before = date->date();
+    type(number, QString::fromLatin1(c.number));
+    note->Desc->setFocus();
+    const QDate filled = QDate::fromString(QString::fromLatin1(c.filledDate), QStringLiteral("dd-MM-yyyy"));
+    EXPECT_EQ(date->date(), *c.filledDate ? filled : before);
+    if (debit) {
+        EXPECT_EQ(note->D1->text(), QString::fromLatin1(c.filledVendorNo));
+    }
+    if (*c.typedDate)
+        date->setDate(QDate::fromString(QString::fromLatin1(c.typedDate), QStringLiteral("dd-MM-yyyy")));
+    if (*c.typedVendorNo)
+        type(note->D1, QString::fromLatin1(c.typedVendorNo));
+    note->Desc->setFocus();
+    ASSERT_TRUE(typeLine(note, 0, ItemCodeCol, QStringLiteral("beta")));
+    ASSERT_TRUE(typeLine(note, 0, CrtnCol, QStringLiteral("1")));
+    const qint64 rows = rowsOfBook();
+    EXPECT_EQ(saveFrom(note->Desc), QString::fromLatin1(c.refusal));
+    if (*c.refusal) {
+        EXPECT_EQ(rowsOfBook(), rows);
+        QWidget* box = c.box == Box::Date ? static_cast<QWidget*>(date) : c.box == Box::VendorNo ? note->D1 : number;
+        EXPECT_TRUE(takesFocus(box));
+    } else {
+        EXPECT_EQ(count(QStringLiteral("SELECT partycode2 FROM Transactions WHERE TranNo = ?"), {lastOf(debit ? 25 : 35)}),
+                  code(c.party));
+    }
+    if (QByteArray(c.name) != "ANumberNoPartyHoldsIsSavedNamingNothing") {
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+    EXPECT_EQ(fixtures::returnsNamingApart(db.conn()), QStringList());
+}
+
+const NamingCase namingCases[] = {
+    {"TheOwnInvoiceOnAnotherDate", Party::Ali, "12", "03-08-2026", "", "02-08-2026", "",
+     "Cannot Save: Sale Invoice No. 12 of Ali Traders is dated 03-08-2026, not 02-08-2026.", Box::Date},
+    {"TheOwnBillOnAnotherDate", Party::Karachi, "7", "01-09-2026", "B-7", "02-09-2026", "",
+     "Cannot Save: Purchase Bill No. 7 of Karachi Mills is dated 01-09-2026, not 02-09-2026.", Box::Date},
+    {"TheOwnCancelledInvoice", Party::Ali, "40", "", "", "", "",
+     "Cannot Save: Sale Invoice No. 40 of Ali Traders is cancelled.", Box::Number},
+    {"AnotherVendorsInvoiceNumberOnABillNo1EveryVendorHolds", Party::Karachi, "1", "30-06-2026", "VI-15-100", "",
+     "VI-15-36835",
+     "Cannot Save: Purchase Bill No. 1 of 30-06-2026 of Karachi Mills is vendor invoice No. VI-15-100, not "
+     "VI-15-36835.",
+     Box::VendorNo},
+    {"TheOwnOpeningBillNo1", Party::Lahore, "1", "30-06-2026", "VI-15-36835", "", "", "", Box::Number},
+    {"TheOwnOpeningInvoiceOfANumberAnotherCustomerHolds", Party::Bano, "4", "01-07-2026", "", "", "", "", Box::Number},
+    {"TheOwnInvoiceOfANumberAnotherCustomersTaxInvoiceHolds", Party::Ali, "13", "12-12-2026", "", "", "", "",
+     Box::Number},
+    {"TheOwnBillOfANumberAnotherVendorsPurchaseHolds", Party::Karachi, "8", "10-10-2026", "K-9", "", "", "",
+     Box::Number},
+    {"AnotherCustomersInvoiceOnly", Party::Bano, "12", "03-08-2026", "", "", "",
+     "Cannot Save: Sale Invoice No. 12 does not belong to Bano Stores.", Box::Number},
+    {"ANumberNoPartyHoldsIsSavedNamingNothing", Party::Ali, "99", "", "", "", "", "", Box::Number},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReturnNamingTest, ::testing::ValuesIn(namingCases),
+                         [](const ::testing::TestParamInfo<NamingCase>& info) { return std::string(info.param.name); });
+
+// Two copies of the program: copy A's new credit or debit note found its invoice or bill
+// standing when the number box was left; copy B then deletes, cancels, re-dates or re-numbers
+// it (or gives the bill another vendor invoice number); A's Ctrl+S is refused with what is
+// wrong now, nothing written.
+struct RaceCase {
+    const char* name;
+    bool debit;
+    const char* copyB; // SQL on the invoice's or bill's header and row: ?1 its TranNo
+    const char* refusal;
+};
+
+void PrintTo(const RaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoteRaceTest : public SettledChangeFixture, public ::testing::WithParamInterface<RaceCase> {};
+
+TEST_P(NoteRaceTest, ANewNoteWhoseInvoiceAnotherCopyChangesIsRefusedAtItsSave)
+{
+    const RaceCase& c = GetParam();
+    EntryForm* note = c.debit ? openEntry("PurchMod", 40, PurchaseReturnWindow) : openEntry("SalMod", 60, SaleReturnWindow);
+    ASSERT_TRUE(note);
+    fixtures::activateWindow(note);
+    type(note->PartyCodeTxt, QString::number(c.debit ? vendor : customer));
+    type(c.debit ? note->D2 : note->D1, c.debit ? QStringLiteral("7") : QStringLiteral("12"));
+    note->Desc->setFocus();
+    EXPECT_EQ((c.debit ? note->D2DtPicker : note->D1DtPicker)->date(), c.debit ? QDate(2026, 9, 1) : QDate(2026, 8, 3));
+    ASSERT_TRUE(typeLine(note, 0, ItemCodeCol, QStringLiteral("beta")));
+    ASSERT_TRUE(typeLine(note, 0, CrtnCol, QStringLiteral("1")));
+
+    db::Connection b(db.path());
+    {
+        db::Transaction tx(b);
+        for (const QString& sql : QString::fromLatin1(c.copyB).split(QStringLiteral("; ")))
+            b.execute(sql, {c.debit ? bill : invoice});
+        tx.commit();
+    }
+    const qint64 rows = rowsOfBook();
+    EXPECT_EQ(saveFrom(note->Desc), QString::fromLatin1(c.refusal));
+    EXPECT_EQ(rowsOfBook(), rows);
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+const RaceCase raceCases[] = {
+    {"InvoiceDeleted", false, "DELETE FROM Transactions WHERE TranNo = ?1",
+     "Cannot Save: Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another "
+     "party. Change the invoice it returns against."},
+    {"InvoiceReNumbered", false,
+     "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1",
+     "Cannot Save: Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another "
+     "party. Change the invoice it returns against."},
+    {"InvoiceCancelled", false, "UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?1; DELETE FROM AgingDr WHERE TranNo = ?1",
+     "Cannot Save: Sale Invoice No. 12 of Ali Traders is cancelled."},
+    {"InvoiceReDated", false,
+     "UPDATE Transactions SET TranDate = '2026-08-04' WHERE TranNo = ?1; UPDATE AgingDr SET TranDate = '2026-08-04' "
+     "WHERE TranNo = ?1",
+     "Cannot Save: Sale Invoice No. 12 of Ali Traders is dated 04-08-2026, not 03-08-2026."},
+    {"BillDeleted", true, "DELETE FROM Transactions WHERE TranNo = ?1",
+     "Cannot Save: Purchase Bill No. 7 that this return settles has been deleted, cancelled or given to another "
+     "party. Change the bill it returns against."},
+    {"BillReNumbered", true,
+     "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1",
+     "Cannot Save: Purchase Bill No. 7 that this return settles has been deleted, cancelled or given to another "
+     "party. Change the bill it returns against."},
+    {"BillGivenAnotherVendorInvoiceNumber", true,
+     "UPDATE Transactions SET D1 = 'B-8' WHERE TranNo = ?1; UPDATE AgingCr SET VendorInvNo = 'B-8' WHERE TranNo = ?1",
+     "Cannot Save: Purchase Bill No. 7 of 01-09-2026 of Karachi Mills is vendor invoice No. B-8, not B-7."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, NoteRaceTest, ::testing::ValuesIn(raceCases),
+                         [](const ::testing::TestParamInfo<RaceCase>& info) { return std::string(info.param.name); });
+
+
+// A receipt or payment open in its window (reached by <<) while the invoice or bill a row names
+// is re-keyed in its own window: the carry moves the row and rewrites its list in the header and
+// in its ledger lines; Ctrl+S in the stale window says what the invoice is now, writing nothing;
+// Retrieve Last Saved shows it as stored, and it saves.
+TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsToldWhatItIsNow)
+{
+    const struct {
+        Settled settled;
+        const char* refusal;
+        const char* row; // the grid's number after retrieving
+    } cases[] = {
+        {Settled::SaleInvoice,
+         "Cannot Save: Sale Invoice No. 13 that this receipt settles is now Sale Invoice No. 30 of 12-12-2026: it was "
+         "changed while the receipt was open. Retrieve the receipt again to save it.",
+         "30"},
+        {Settled::TypedBill,
+         "Cannot Save: Purchase Invoice No. K-9 that this payment settles is now Purchase Invoice No. K-10 of "
+         "12-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
+         "K-10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.settled));
+        const bool bill = purchase(c.settled);
+        const qint64 made = make(c.settled);
+        ASSERT_NE(made, 0);
+        const qint64 settler = settle(bill ? By::Payment : By::Receipt, serialOf(made), bill ? QStringLiteral("K-9")
+                                                                                                  : serialOf(made));
+        ASSERT_NE(settler, 0);
+        // Opened afresh: nothing saved in this window yet.
+        CashBankForm* saving = openForm(!bill);
+        ASSERT_TRUE(saving);
+        fixtures::agreeToDiscard(svc, saving);
+        saving->close();
+        const QString window = bill ? QStringLiteral("BankPayments") : QStringLiteral("BankReceipts");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !parent->windows().find(window); }, 5000));
+        CashBankForm* r = openForm(!bill);
+        ASSERT_TRUE(r);
+        fixtures::activateWindow(r);
+        fixtures::agreeToDiscard(svc, r);
+        r->PrevBttn->click();
+        ASSERT_EQ(r->TranNo->text(), QString::number(settler));
+
+        EntryForm* f = show(c.settled, made);
+        ASSERT_TRUE(f);
+        svc.clearRecords();
+        type(bill ? f->D1 : f->DocNo, bill ? QStringLiteral("K-10") : QStringLiteral("30"));
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        // The list follows the row into the header and the ledger lines.
+        const QString list = QString::fromLatin1(c.row) + QStringLiteral(", ");
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT text8 FROM Transactions WHERE TranNo = ?"), {settler}).toString(),
+                  list);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SubTransactions WHERE TranNo = ? AND instr(\"Desc\", ?) = 0"),
+                        {settler, QStringLiteral("Invoices ") + list}),
+                  0);
+
+        fixtures::activateWindow(r);
+        const qint64 rows = rowsOfBook();
+        EXPECT_EQ(saveFrom(r->Desc), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(rowsOfBook(), rows);
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+
+        svc.clearRecords();
+        fixtures::agreeToDiscard(svc, r);
+        r->RetBttn->click();
+        EXPECT_EQ(r->TranNo->text(), QString::number(settler));
+        EXPECT_EQ(cell(r, 0, AgingDocNoCol), QString::fromLatin1(c.row));
+        EXPECT_EQ(saveFrom(r->Desc), QString());
+        EXPECT_EQ(balanceOf(ledgerOf(c.settled), made).section(QLatin1Char('|'), 2),
+                  QStringLiteral("5000.00|400.00|4600.00"));
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+}
+
+
+// The note's refusal names Retrieve: it reads the note again however it was reached (here by
+// <<, not handed over), and the note then saves.
+TEST_F(SettledChangeFixture, ANoteReachedByBrowsingIsRetrievedAgainAfterTheReKeyRefusal)
+{
+    const qint64 made = make(Settled::SaleInvoice);
+    ASSERT_NE(made, 0);
+    const qint64 note = settle(By::CreditNote, serialOf(made), serialOf(made));
+    ASSERT_NE(note, 0);
+    // Opened afresh: nothing saved in this window yet.
+    EntryForm* saving = openEntry("SalMod", 60, SaleReturnWindow);
+    ASSERT_TRUE(saving);
+    fixtures::agreeToDiscard(svc, saving);
+    saving->close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !parent->windows().find(QString::fromLatin1(SaleReturnWindow)); }, 5000));
+    EntryForm* n = openEntry("SalMod", 60, SaleReturnWindow);
+    ASSERT_TRUE(n);
+    fixtures::activateWindow(n);
+    n->PrevBttn->click();
+    ASSERT_EQ(n->TranNo->text(), QString::number(note));
+
+    EntryForm* f = show(Settled::SaleInvoice, made);
+    ASSERT_TRUE(f);
+    svc.clearRecords();
+    type(f->DocNo, QStringLiteral("20"));
+    f->Desc->setFocus();
+    f->SaveBttn->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+
+    fixtures::activateWindow(n);
+    EXPECT_EQ(saveFrom(n->Desc),
+              QStringLiteral("Cannot Save: Sale Invoice No. 13 that this return settles is now Sale Invoice No. 20 of "
+                             "12-12-2026: it was changed while the return was open. Retrieve the return again to save "
+                             "it."));
+    svc.clearRecords();
+    fixtures::agreeToDiscard(svc, n);
+    n->RetBttn->click();
+    EXPECT_EQ(n->TranNo->text(), QString::number(note));
+    EXPECT_EQ(n->D1->text(), QStringLiteral("20"));
+    EXPECT_EQ(saveFrom(n->Desc), QString());
+    EXPECT_EQ(balanceOf(AgingLedger::Receivables, made), QStringLiteral("20||5000.00|2000.00|3000.00"));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    EXPECT_EQ(fixtures::returnsNamingApart(db.conn()), QStringList());
+}
 
 } // namespace

@@ -46,6 +46,13 @@ protected:
         ledger == AgingLedger::Payables ? db.addAgingCr(r) : db.addAgingDr(r);
         return r.tranNo;
     }
+    std::vector<vouchers::Standing> standings(AgingLedger ledger, const std::vector<SettledIdentity>& ids)
+    {
+        std::vector<vouchers::Standing> out;
+        for (const vouchers::NamedStanding& s : vouchers::standingsOf(db.conn(), ledger, ids))
+            out.push_back(s.standing);
+        return out;
+    }
     QStringList named(const SettledIdentity& id)
     {
         QStringList out;
@@ -173,13 +180,13 @@ TEST_F(SettlementsTest, ASettledIdentityStandsOnALiveInvoiceBillOrOpeningRow)
         Standing standing;
     } cases[] = {
         {"the invoice", R, 5, aug, C, 1, true, Standing::Own},
-        {"the invoice on another date", R, 5, sep, C, 1, false, Standing::Nowhere},
+        {"the invoice on another date", R, 5, sep, C, 1, false, Standing::OwnOtherDate},
         {"the invoice of another customer", R, 5, aug, D, 1, false, Standing::OtherParty},
         {"the invoice in another year", R, 5, aug, C, 2, false, Standing::Nowhere},
         {"an opening invoice", R, 101, QDate(2025, 6, 1), C, 1, true, Standing::Own},
         {"another customer's opening invoice", R, 101, QDate(2025, 6, 1), D, 1, false, Standing::OtherParty},
-        {"a cancelled invoice", R, 7, aug, C, 1, false, Standing::Nowhere},
-        {"another customer's cancelled invoice", R, 7, aug, D, 1, false, Standing::Nowhere},
+        {"a cancelled invoice", R, 7, aug, C, 1, false, Standing::OwnCancelled},
+        {"another customer's cancelled invoice", R, 7, aug, D, 1, false, Standing::Elsewhere},
         {"another customer's sales tax invoice", R, 6, aug, C, 1, false, Standing::OtherParty},
         {"a number only a receipt names", R, 8, aug, C, 1, false, Standing::Nowhere},
         {"the bill, whatever number the payment gave", P, 9, aug, V, 1, true, Standing::Own},
@@ -196,14 +203,62 @@ TEST_F(SettlementsTest, ASettledIdentityStandsOnALiveInvoiceBillOrOpeningRow)
         id.partyCode = c.party;
         id.fyid = c.fyid;
         EXPECT_EQ(vouchers::settledStands(db.conn(), id), c.stands) << c.name;
-        EXPECT_EQ(vouchers::standingsOf(db.conn(), c.ledger, {id}), std::vector<Standing>{c.standing}) << c.name;
+        EXPECT_EQ(standings(c.ledger, {id}), std::vector<Standing>{c.standing}) << c.name;
         if (c.ledger == R) {
             receivables.push_back(id);
             expected.push_back(c.standing);
         }
     }
     // Judged together, each keeps its own answer in its place.
-    EXPECT_EQ(vouchers::standingsOf(db.conn(), R, receivables), expected);
+    EXPECT_EQ(standings(R, receivables), expected);
+}
+
+// A return names a bill by its vendor invoice number too, compared as the aging groups the
+// bill's rows (A-Z equal a-z); a bill whose row holds none (converted, not saved since) by its
+// serial and date alone. A date before the year's first day is an earlier year's.
+TEST_F(SettlementsTest, AReturnsStandingComparesTheVendorInvoiceNumberAsTheAgingGroupsIt)
+{
+    using vouchers::Standing;
+    const auto P = AgingLedger::Payables;
+    const qint64 bill = db.addDocument(22, 9, aug);
+    db.addAgingCr(bill, V, 22, 9, QStringLiteral("K-9"), aug, Money::units(900));
+    const qint64 converted = db.addDocument(22, 10, aug);
+    db.addAgingCr(converted, V, 22, 10, QString(), aug, Money::units(500));
+    const struct {
+        const char* name;
+        qint64 docNo;
+        QDate date;
+        QVariant invNo;
+        Standing standing;
+        QStringList ownInvNos;
+    } cases[] = {
+        {"the bill's number", 9, aug, QStringLiteral("K-9"), Standing::Own, {}},
+        {"the bill's number in other letters", 9, aug, QStringLiteral("k-9"), Standing::Own, {}},
+        {"another number", 9, aug, QStringLiteral("K-10"), Standing::OwnOtherVendorNo, {QStringLiteral("K-9")}},
+        {"no number", 9, aug, QVariant(), Standing::OwnOtherVendorNo, {QStringLiteral("K-9")}},
+        {"a converted bill under any number", 10, aug, QStringLiteral("PO-3"), Standing::Own, {}},
+        {"the bill on another date", 9, sep, QStringLiteral("K-9"), Standing::OwnOtherDate, {}},
+        {"an earlier year's bill of that serial", 9, QDate(2025, 8, 1), QStringLiteral("K-9"), Standing::Earlier, {}},
+    };
+    for (const auto& c : cases) {
+        const vouchers::NamedStanding s = vouchers::standingsOf(
+            db.conn(), P, {vouchers::settledIdentity(P, 0, c.docNo, c.date, V, 1, c.invNo)}, true).front();
+        EXPECT_EQ(s.standing, c.standing) << c.name;
+        EXPECT_EQ(s.ownVendorInvNos, c.ownInvNos) << c.name;
+        if (c.standing == Standing::OwnOtherDate) {
+            EXPECT_EQ(s.ownDate, aug) << c.name;
+        }
+    }
+    // A payment's row takes the bill's own number as it is written: not compared.
+    EXPECT_EQ(vouchers::standingsOf(db.conn(), P, {vouchers::settledIdentity(P, 0, 9, aug, V, 1, QStringLiteral("K-10"))})
+                  .front()
+                  .standing,
+              Standing::Own);
+    // The one comparison of the number: null only equals null.
+    EXPECT_TRUE(vouchers::sameVendorInvoice(QStringLiteral("k-9"), QStringLiteral("K-9")));
+    EXPECT_FALSE(vouchers::sameVendorInvoice(QString(), QVariant()));
+    EXPECT_TRUE(vouchers::sameVendorInvoice(QVariant(), QVariant()));
+    EXPECT_FALSE(vouchers::sameVendorInvoice(QStringLiteral("K-9"), QStringLiteral("K-9 ")));
 }
 
 // What a receipt, a payment or a return may name, by where it stands and how it came to be named.
@@ -226,14 +281,21 @@ TEST(NamingRefusal, OneRuleForEverySettlingDocument)
     bill.ledger = AgingLedger::Payables;
     bill.docNo = 8;
     bill.vendorInvNo = QStringLiteral("K-9");
+    bill.tranDate = invoice.tranDate = QDate(2026, 12, 11);
     SettledIdentity converted = bill;
     converted.vendorInvNo = QString();
+    vouchers::NamedStanding otherDate(Standing::OwnOtherDate);
+    otherDate.ownDate = QDate(2026, 12, 12);
+    vouchers::NamedStanding otherNumber(Standing::OwnOtherVendorNo);
+    otherNumber.ownVendorInvNos = {QStringLiteral("K-8")};
+    vouchers::NamedStanding otherNumbers(Standing::OwnOtherVendorNo);
+    otherNumbers.ownVendorInvNos = {QStringLiteral("K-7"), QStringLiteral("K-8")};
     const char* const gone13 = "Sale Invoice No. 13 that this receipt settles has been deleted, cancelled or given to "
                                "another party. Take it out of this receipt";
     const struct {
         const vouchers::DocumentKind* kind;
         const SettledIdentity* named;
-        Standing standing;
+        vouchers::NamedStanding standing;
         Naming how;
         QString refusal;
     } cases[] = {
@@ -256,11 +318,31 @@ TEST(NamingRefusal, OneRuleForEverySettlingDocument)
          "Purchase Bill No. 8 that this return settles has been deleted, cancelled or given to another party. Change "
          "the bill it returns against or leave the return cancelled."},
         {&debit, &bill, Standing::Own, Naming::OutOfCancellation, {}},
+        {&credit, &invoice, Standing::Elsewhere, Naming::Afresh, "Sale Invoice No. 13 does not belong to Ali Traders."},
+        {&credit, &invoice, otherDate, Naming::Afresh,
+         "Sale Invoice No. 13 of Ali Traders is dated 12-12-2026, not 11-12-2026."},
+        {&credit, &invoice, Standing::OwnCancelled, Naming::Kept, "Sale Invoice No. 13 of Ali Traders is cancelled."},
+        {&debit, &bill, otherNumber, Naming::Afresh,
+         "Purchase Bill No. 8 of 11-12-2026 of Ali Traders is vendor invoice No. K-8, not K-9."},
+        {&debit, &bill, otherNumbers, Naming::Afresh,
+         "Ali Traders has no Purchase Bill No. 8 of 11-12-2026 under vendor invoice No. K-9."},
+        {&credit, &invoice, Standing::Earlier, Naming::Afresh, {}},
+        {&credit, &invoice, Standing::Earlier, Naming::OutOfCancellation, {}},
+        {&credit, &invoice, Standing::OwnCancelled, Naming::OutOfCancellation,
+         "Sale Invoice No. 13 that this return settles has been deleted, cancelled or given to another party. Change "
+         "the invoice it returns against or leave the return cancelled."},
+        {&credit, &invoice, Standing::Earlier, Naming::Found,
+         "Sale Invoice No. 13 that this return settles has been deleted, cancelled or given to another party. Change "
+         "the invoice it returns against."},
+        {&debit, &bill, Standing::Nowhere, Naming::Found,
+         "Purchase Bill No. 8 that this return settles has been deleted, cancelled or given to another party. Change "
+         "the bill it returns against."},
+        {&receipt, &invoice, otherDate, Naming::Afresh, QString::fromLatin1(gone13) + u'.'},
     };
     for (const auto& c : cases)
         EXPECT_EQ(vouchers::namingRefusal(*c.kind, *c.named, c.standing, QStringLiteral("Ali Traders"), c.how),
                   c.refusal)
-            << c.kind->tranType << " " << int(c.standing) << " " << int(c.how);
+            << c.kind->tranType << " " << int(c.standing.standing) << " " << int(c.how);
 }
 
 TEST(SettledRefusal, NamesTheSettlingDocumentsAndTheWayOut)
