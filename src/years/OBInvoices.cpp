@@ -5,6 +5,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
@@ -114,17 +115,18 @@ OpeningInvoicesDialog::OpeningInvoicesDialog(shell::Parent& parent, OpeningSide 
     InvoicesGrid->setColumnWidth(2, 130);
     InvoicesGrid->verticalHeader()->setDefaultSectionSize(InvoicesGrid->fontMetrics().height() + 6);
     InvoicesGrid->guard = [this](int row, int column) { return guardCell(row, column); };
-    Tot = new QLineEdit(this);
-    Tot->setObjectName(QStringLiteral("Tot"));
-    Tot->setReadOnly(true);
-    Tot->setAlignment(Qt::AlignRight);
+    // The total stands under Invoice Amount, "Total" just before it.
+    auto* sums = new QWidget(this);
+    sums->setObjectName(QStringLiteral("SumsRow"));
+    auto* totalCaption = new QLabel(QStringLiteral("Total"), sums);
+    totalCaption->setObjectName(QStringLiteral("TotalLbl"));
+    Tot = ui::totalBox(QStringLiteral("Tot"), sums);
+    sums->setFixedHeight(Tot->sizeHint().height());
+    ui::keepUnderColumns(InvoicesGrid, sums, {{Tot, 2}});
+    ui::keepTotalsCaption(sums, Tot, totalCaption);
     SaveBttn = ui::formButton(QStringLiteral("Save"), QStringLiteral("SaveBttn"), this);
     CancelBttn = ui::formButton(QStringLiteral("Cancel"), QStringLiteral("CancelBttn"), this);
 
-    auto* total = new QHBoxLayout;
-    total->addStretch(1);
-    total->addWidget(new QLabel(QStringLiteral("Total"), this));
-    total->addWidget(Tot);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(SaveBttn);
@@ -133,7 +135,7 @@ OpeningInvoicesDialog::OpeningInvoicesDialog(shell::Parent& parent, OpeningSide 
     layout->addWidget(Label1);
     layout->addWidget(PartyTxt);
     layout->addWidget(InvoicesGrid, 1);
-    layout->addLayout(total);
+    layout->addWidget(sums);
     layout->addLayout(buttons);
     resize(460, 480);
 
