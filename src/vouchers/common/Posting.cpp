@@ -557,17 +557,27 @@ qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qin
     return tranNo;
 }
 
+QString deleteRefusal(db::Connection& conn, qint64 tranNo)
+{
+    const db::ResultSet head =
+        conn.select(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {tranNo});
+    if (head.rows.empty())
+        return {};
+    const int tranType = head.rows.front().at(0).toInt();
+    for (AgingLedger ledger : {AgingLedger::Receivables, AgingLedger::Payables})
+        for (const SettledIdentity& settled : settledIdentities(conn, ledger, tranNo))
+            if (QString refusal = refusalWhileSettled(conn, documentCaption(tranType, settled.docNo), settled,
+                                                      SettledChange::Delete);
+                !refusal.isEmpty())
+                return refusal;
+    return {};
+}
+
 void deleteDocument(db::Connection& conn, qint64 tranNo)
 {
     db::Transaction work(conn);
-    const db::ResultSet head =
-        conn.select(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {tranNo});
-    if (!head.rows.empty()) {
-        const int tranType = head.rows.front().at(0).toInt();
-        for (AgingLedger ledger : {AgingLedger::Receivables, AgingLedger::Payables})
-            for (const SettledIdentity& settled : settledIdentities(conn, ledger, tranNo))
-                refuseIfSettled(conn, tranType, settled, SettledChange::Delete);
-    }
+    if (const QString refusal = deleteRefusal(conn, tranNo); !refusal.isEmpty())
+        throw PostingRefused(refusal);
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
     work.commit();
 }

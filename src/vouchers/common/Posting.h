@@ -175,9 +175,14 @@ struct LedgerVoucher {
 qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qint64 editTranNo = 0,
                          const QString& duplicateSerialMessage = {});
 
+// What deleting `tranNo` is refused with: an invoice or bill that documents not cancelled
+// settle, named with them. Empty when nothing settles it. A window asks it before its question;
+// deleteDocument asks it again inside its transaction.
+QString deleteRefusal(db::Connection& conn, qint64 tranNo);
+
 // Deletes a document; its lines, ledger lines and aging rows go with it (cascade). An invoice
-// or bill that documents not cancelled settle is refused (PostingRefused naming them), nothing
-// deleted.
+// or bill that documents not cancelled settle is refused (PostingRefused, deleteRefusal),
+// nothing deleted.
 void deleteDocument(db::Connection& conn, qint64 tranNo);
 
 // The debits and credits of a set of ledger lines.

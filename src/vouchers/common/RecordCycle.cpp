@@ -36,19 +36,6 @@ const QString NotFoundText = QStringLiteral(
     "Last saved record not found. You may have deleted it or you may not have saved any record yet.");
 const QString NoDateText = QStringLiteral("This document's date is missing or invalid; it cannot be shown.");
 
-// What deleting `tranNo` of kind `tranType` would be refused with: an invoice or bill that
-// live documents settle, named as the delete names it. Empty when nothing settles it.
-QString settledDeleteRefusal(db::Connection& conn, int tranType, qint64 tranNo)
-{
-    for (AgingLedger ledger : {AgingLedger::Receivables, AgingLedger::Payables})
-        for (const SettledIdentity& settled : settledIdentities(conn, ledger, tranNo))
-            if (QString refusal = refusalWhileSettled(conn, documentCaption(tranType, settled.docNo), settled,
-                                                      SettledChange::Delete);
-                !refusal.isEmpty())
-                return refusal;
-    return {};
-}
-
 // Whether the current year holds a document of the kind; a failing query counts as none.
 bool yearHasDocuments(shell::Parent& parent, const DocumentKind& kind)
 {
@@ -440,7 +427,7 @@ void RecordCycle::DelBttn_Click()
     // A settled invoice is refused before the question, which it would make pointless; the
     // delete judges again in its own transaction.
     try {
-        if (const QString refusal = settledDeleteRefusal(m_parent.KLVXconn, m_kind.tranType, m_shown->tranNo);
+        if (const QString refusal = deleteRefusal(m_parent.KLVXconn, m_shown->tranNo);
             !refusal.isEmpty())
             throw PostingRefused(refusal);
     } catch (const std::exception& e) {

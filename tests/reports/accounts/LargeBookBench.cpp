@@ -94,13 +94,13 @@ void row(const char* what, double program, double plain, double goal, double max
     if (!held)
         ++failures;
     if (maxRatio > 0)
-        std::printf("| %-58s | %9.1f | %9.1f | %6.2f | <= %5.0f and %.0fx | %s |\n", what, program, plain,
+        std::printf("| %-60s | %9.1f | %9.1f | %6.2f | <= %5.0f and %.0fx | %s |\n", what, program, plain,
                     program / plain, goal, maxRatio, held ? "held" : "MISSED");
     else if (plain > 0)
-        std::printf("| %-58s | %9.1f | %9.1f | %6.2f | <= %5.0f | %s |\n", what, program, plain, program / plain, goal,
+        std::printf("| %-60s | %9.1f | %9.1f | %6.2f | <= %5.0f | %s |\n", what, program, plain, program / plain, goal,
                     held ? "held" : "MISSED");
     else
-        std::printf("| %-58s | %9.1f | %9s | %6s | <= %5.0f | %s |\n", what, program, "", "", goal,
+        std::printf("| %-60s | %9.1f | %9s | %6s | <= %5.0f | %s |\n", what, program, "", "", goal,
                     held ? "held" : "MISSED");
 }
 
@@ -108,9 +108,9 @@ void row(const char* what, double program, double plain, double goal, double max
 void info(const char* what, double program, double plain = 0)
 {
     if (plain > 0)
-        std::printf("| %-58s | %9.1f | %9.1f | %6.2f | %8s | %s |\n", what, program, plain, program / plain, "", "");
+        std::printf("| %-60s | %9.1f | %9.1f | %6.2f | %8s | %s |\n", what, program, plain, program / plain, "", "");
     else
-        std::printf("| %-58s | %9.1f | %9s | %6s | %8s | %s |\n", what, program, "", "", "", "");
+        std::printf("| %-60s | %9.1f | %9s | %6s | %8s | %s |\n", what, program, "", "", "", "");
 }
 
 // The grid reading its next page, as moving down onto its first line makes it (once: the
@@ -299,7 +299,7 @@ int main(int argc, char** argv)
             db::Connection readOnly(path, db::Connection::OpenMode::ReadOnly);
             shell::dashboardFigures(readOnly, today, book.fyid, invMove);
         });
-        std::printf("| %-58s | %9.1f | %9.1f | %6.2f | %8s | %s |\n", "dashboard figures summed aside, read-only connection",
+        std::printf("| %-60s | %9.1f | %9.1f | %6.2f | %8s | %s |\n", "dashboard figures summed aside, read-only connection",
                     aside, plain, aside / plain, "", "");
     }
     // Trial balances.
