@@ -90,8 +90,10 @@ void addLabel(report::Section& detail, int index, int left, int top, int width)
         .withFont({QString::fromLatin1(report::BarcodeFace), 26.25});
     detail.add(Control::field(QStringLiteral("ItemCode") + n, {left, top + 420, width, 240}, QStringLiteral("itemcode")))
         .withFont(narrow);
+    // A long name takes the lines the label's foot has room for, the price moving down under it.
     detail.add(Control::field(QStringLiteral("ItemName") + n, {left, top + 660, width, 240}, QStringLiteral("itemname")))
-        .withFont(small);
+        .withFont(small)
+        .growing();
     detail.add(Control::field(QStringLiteral("SPrice") + n, {left, top + 900, width, 240}, QStringLiteral("SPrice")))
         .withFont(small);
 }
@@ -106,7 +108,7 @@ report::Layout labelLayout(const QString& name)
     l.pageHeader.name = QStringLiteral("Section2");
     l.detail.name = QStringLiteral("Section1");
     // Labels are cut to size: each stands at its place whatever its item's name, the name
-    // fitted into its line.
+    // kept within its label.
     l.detail.fixedHeight = true;
     l.pageFooter.name = QStringLiteral("Section3");
     l.reportFooter.name = QStringLiteral("Section5");
@@ -253,11 +255,12 @@ report::Layout barCodesPrint2Layout()
     l.reportWidth = 11226;
     l.page.paper = report::Paper::A4;
     l.page.leftMargin = l.page.rightMargin = 300;
-    // The sheet's band (15255) and margins of 800 would come to 17 twips more than an A4
-    // sheet, and every sheet would spill onto a second page; the bottom margin gives way.
+    // The labels stand every 2016 twips from 800 down; the band reaches as far down the sheet
+    // as a margin of 300 allows (beyond the drawn 15255), so that the last row too has room
+    // under its price for a name of two or three lines, as the rows above it have.
     l.page.topMargin = 800;
-    l.page.bottomMargin = 780;
-    l.detail.height = 15255;
+    l.page.bottomMargin = 300;
+    l.detail.height = 16838 - 800 - 300;
     l.detail.keepTogether = true;
     const int lefts[] = {0, 3888, 7776};
     const int widths[] = {3450, 3465, 3450};

@@ -222,8 +222,10 @@ TEST_F(CataloguePrintTest, A4LabelBarsScanAsTheItemCode)
 }
 
 // A label sheet goes on a pre-cut sheet of 24 labels: whatever the item's name, price or code,
-// every label stands at its place on one page (tops every 2016 twips), its name within its own
-// line, and every label's bars scan. The small label on the roll keeps its pitch the same way.
+// every label stands at its place on one page (tops every 2016 twips), and every label's bars
+// scan. A name takes the lines it needs within its label, the price under it, and only one too
+// long for the label's room is shortened. The small label on the roll, which has no room under
+// its price, keeps its pitch and its one-line name.
 TEST_F(CataloguePrintTest, LabelsStandAtTheirPlacesWhateverTheName)
 {
     const QString name60 = QStringLiteral("Premium Roasted Arabica Coffee Beans Family Pack Dark Strong");
@@ -233,14 +235,17 @@ TEST_F(CataloguePrintTest, LabelsStandAtTheirPlacesWhateverTheName)
         QString code;
         QString name;
         text::Money price;
+        int nameLines; // on the A4 label, the name whole; 0: shortened to one line
     };
     const Case cases[] = {
-        {"a short name", QStringLiteral("896400013"), QStringLiteral("Salted Chips"), Money::units(30)},
-        {"a 60-character name, a short code", QStringLiteral("A7"), name60, Money::units(30)},
-        {"a 60-character name of one word", QStringLiteral("A8"), QString(60, QLatin1Char('W')), Money::units(30)},
+        {"a short name", QStringLiteral("896400013"), QStringLiteral("Salted Chips"), Money::units(30), 1},
+        {"a 60-character name, a short code", QStringLiteral("A7"), name60, Money::units(30), 2},
+        {"a 60-character name of one word", QStringLiteral("A8"), QString(60, QLatin1Char('W')), Money::units(30), 3},
         {"a 60-character name, a long code and price", QStringLiteral("CAFE-PREMIUM-500"), name60,
-         Money::units(99999999)},
+         Money::units(99999999), 2},
+        {"a 255-character name", QStringLiteral("A9"), fixtures::longText(255), Money::units(30), 0},
     };
+    const QChar ellipsis(0x2026);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         db.addItem(c.code, c.name, 12, Money::units(25), c.price, chips);
@@ -250,37 +255,57 @@ TEST_F(CataloguePrintTest, LabelsStandAtTheirPlacesWhateverTheName)
         const report::Document& doc = previews.front();
         ASSERT_EQ(doc.pageCount(), 1) << "one sheet per item";
 
-        // Each label's lines, by its top edge: the code at 420 twips, the name within its line
-        // from 660 to 900, the price at 900.
-        QMap<int, int> codes, names, prices;
+        // Each label's lines, by its top edge: the code at 420 twips, the name from 660, the
+        // price under the name (at 900 under one line), all within the label's 2016 twips.
+        QMap<int, int> codes, prices;
+        QMap<QPair<int, int>, QVector<report::TextRun>> names; // by label top and left
         const auto labelTop = [](int top, int offset) {
             const int row = (top - 800 - offset) / 2016;
             return 800 + row * 2016;
         };
         for (const report::TextRun& t : doc.pages[0].texts) {
             const QString control = t.control.section(QLatin1Char('/'), 1);
+            const QRectF letters = fixtures::printedExtent(t);
             if (control.startsWith(QLatin1String("ItemCode"))) {
                 EXPECT_EQ(t.text, c.code);
                 ++codes[t.rect.top() - 420];
             } else if (control.startsWith(QLatin1String("ItemName"))) {
                 const int top = labelTop(t.rect.top(), 660);
-                const QRectF letters = fixtures::printedExtent(t);
                 EXPECT_GE(letters.top(), top + 660) << t.text.toStdString();
-                EXPECT_LE(letters.bottom(), top + 900) << t.text.toStdString();
                 EXPECT_GE(t.font.pointSize, report::SmallestReadablePoints);
-                EXPECT_TRUE(t.text == c.name || (t.text.endsWith(QChar(0x2026)) && c.name.startsWith(t.text.chopped(1))))
-                    << t.text.toStdString();
-                ++names[top];
+                names[{top, t.rect.left()}].append(t);
             } else if (control.startsWith(QLatin1String("SPrice"))) {
-                ++prices[t.rect.top() - 900];
+                const int top = labelTop(t.rect.top(), 900);
+                EXPECT_LE(letters.bottom(), top + 2016) << "the price within its label";
+                // Right under the name.
+                const QVector<report::TextRun> name = names.value({top, t.rect.left()});
+                ASSERT_FALSE(name.isEmpty()) << "the name prints before the price";
+                EXPECT_EQ(t.rect.top(), std::max(top + 900, name.last().rect.top() + name.last().rect.height()));
+                ++prices[top];
             }
         }
         QMap<int, int> rows;
         for (int row = 0; row < 8; ++row)
             rows.insert(800 + row * 2016, 3);
         EXPECT_EQ(codes, rows);
-        EXPECT_EQ(names, rows);
         EXPECT_EQ(prices, rows);
+        EXPECT_EQ(names.size(), 24);
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            const QVector<report::TextRun>& name = it.value();
+            QStringList lines;
+            for (const report::TextRun& t : name)
+                lines << t.text;
+            if (c.nameLines > 0) {
+                EXPECT_EQ(lines.size(), c.nameLines) << lines.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(lines.join(QLatin1Char(' ')) == c.name || lines.join(QString()) == c.name)
+                    << lines.join(QLatin1Char('|')).toStdString();
+            } else {
+                ASSERT_EQ(lines.size(), 1);
+                EXPECT_TRUE(lines[0].endsWith(ellipsis) && c.name.startsWith(lines[0].chopped(1)))
+                    << lines[0].toStdString();
+                EXPECT_LE(fixtures::printedExtent(name[0]).bottom(), it.key().first + 900) << "within its line";
+            }
+        }
         QMap<int, int> bars;
         for (const report::BoxItem& bar : doc.pages[0].boxes)
             ++bars[bar.rect.top()];
@@ -305,6 +330,8 @@ TEST_F(CataloguePrintTest, LabelsStandAtTheirPlacesWhateverTheName)
             if (t.control.endsWith(QLatin1String("ItemName1"))) {
                 EXPECT_GE(letters.top(), 100 + 660);
                 EXPECT_LE(letters.bottom(), 100 + 900);
+                EXPECT_TRUE(t.text == c.name || (t.text.endsWith(ellipsis) && c.name.startsWith(t.text.chopped(1))))
+                    << t.text.toStdString();
             } else if (t.control.endsWith(QLatin1String("SPrice1"))) {
                 EXPECT_EQ(t.rect.top(), 100 + 900);
             }

@@ -7,6 +7,7 @@
 #include "platform/text/Clock.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -180,12 +182,43 @@ struct Laid {
     FontSpec font;
     int lineHeight = 0;
     int growth = 0;
+    int reach = 0;         // in a band of fixed height: the top of what keeps its place under it
     int drop = 0;          // a shrunk single line stands on the full-size baseline
     bool textual = false;
     bool coded = false;
     bool whole = false;    // a number or page codes: never wrapped or cut, but fitted
     bool collapsed = false; // empty and left out, the controls under it move up
 };
+
+// In a band of fixed height, where a growing text `g` may take `growth` more twips: the top of
+// the first thing under it within its width that keeps its place, the things above that moving
+// down by the growth into the free space over it (or over the band's foot, `height`); -1 when
+// no free space under it is that deep. A frame around it keeps its place by its bottom edge.
+int roomUnder(const QVector<Laid>& laid, const Laid& g, int growth, int height)
+{
+    const QRect& gr = g.c->rect;
+    const int foot = gr.top() + gr.height();
+    QVector<QPair<int, int>> under; // top and bottom, with its own growth
+    for (const Laid& o : laid) {
+        const QRect& r = o.c->rect;
+        const bool across = r.left() < gr.left() + gr.width() && gr.left() < r.left() + std::max(1, r.width());
+        if (&o == &g || o.collapsed || !across)
+            continue;
+        const int bottom = r.top() + r.height() + o.growth;
+        if (r.top() > gr.top())
+            under.append({r.top(), bottom});
+        else if (bottom >= foot)
+            under.append({bottom, bottom});
+    }
+    std::sort(under.begin(), under.end());
+    int free = foot;
+    for (const auto& [top, bottom] : under) {
+        if (top - free >= growth)
+            return top;
+        free = std::max(free, bottom);
+    }
+    return height - free >= growth ? height : -1;
+}
 
 // A number, or a code (a word a line never breaks), too wide for its box even at the smallest
 // fitting size takes room beside it on its row: first the empty room up to its neighbour (or
@@ -606,6 +639,12 @@ private:
         if (!s.fixedHeight)
             makeRoomForNumbers(laid, layout_.page.printableWidth());
 
+        // A text of a band of fixed height too long for its box: smaller, or cut to what its box holds.
+        const auto fitIntoBox = [&](Laid& l, int room) {
+            if (!shrinkIntoBox(l.lines, l.font, l.lineHeight, l.drop, l.text, l.rect))
+                clipIntoBox(l.lines, l.font, l.lineHeight, l.drop, l.text, l.c->fontSet ? l.c->font : layout_.font,
+                            l.rect, room);
+        };
         for (Laid& l : laid) {
             if (!l.textual || l.collapsed)
                 continue;
@@ -627,10 +666,12 @@ private:
             l.lines = wrapText(l.text, l.font, room);
             const int needed = int(l.lines.size()) * l.lineHeight;
             if (s.fixedHeight) {
-                if (needed > c.rect.height()
-                    && !shrinkIntoBox(l.lines, l.font, l.lineHeight, l.drop, l.text, l.rect))
-                    clipIntoBox(l.lines, l.font, l.lineHeight, l.drop, l.text, c.fontSet ? c.font : layout_.font,
-                                l.rect, room);
+                // A growing text takes the lines it needs where the band has room under it
+                // (settled below); anything else is fitted into its box.
+                if (c.canGrow && needed > c.rect.height() && l.lines.size() > 1)
+                    l.growth = needed - c.rect.height();
+                else if (needed > c.rect.height())
+                    fitIntoBox(l, room);
                 continue;
             }
             if (!c.canGrow && needed > c.rect.height()
@@ -647,6 +688,38 @@ private:
             }
         }
 
+        // In a band of fixed height the growing texts take their room from the bottom up, so
+        // that the free space each finds under it is net of what those under it took.
+        if (s.fixedHeight) {
+            QVector<Laid*> growing;
+            for (Laid& l : laid)
+                if (l.growth > 0)
+                    growing.append(&l);
+            std::sort(growing.begin(), growing.end(),
+                      [](const Laid* a, const Laid* b) { return a->c->rect.top() > b->c->rect.top(); });
+            // The copies of one value (the labels of one item) print alike: where one has no
+            // room to grow, none grows.
+            QSet<QPair<QString, QString>> cramped;
+            for (Laid* l : growing) {
+                const int wants = std::exchange(l->growth, 0);
+                l->reach = roomUnder(laid, *l, wants, s.height);
+                if (l->reach >= 0)
+                    l->growth = wants;
+                else
+                    cramped.insert({l->c->column, l->text});
+            }
+            for (Laid* l : growing) {
+                if (cramped.contains({l->c->column, l->text})) {
+                    l->growth = 0;
+                    l->reach = 0;
+                    const FontSpec& own = l->c->fontSet ? l->c->font : layout_.font;
+                    fitIntoBox(*l, l->rect.width() - insideGap(own) * (l->c->align == Align::Center ? 2 : 1));
+                } else {
+                    l->drop = 0;
+                }
+            }
+        }
+
         // A control moves down by the growth of every growing control that ends above it,
         // each of those having moved down by the growth of those above it in turn, and up
         // into the place of an empty collapsing control above it within its width.
@@ -657,9 +730,10 @@ private:
                 // Under a growing control: below its box, or below its top within its width
                 // (a letterhead line drawn a little into the one above it).
                 const QRect& gr = g.c->rect;
-                const bool under = gr.bottom() + 1 <= r.top()
-                                   || (gr.top() < r.top() && gr.left() < r.left() + std::max(1, r.width())
-                                       && r.left() < gr.left() + gr.width());
+                const bool across = gr.left() < r.left() + std::max(1, r.width()) && r.left() < gr.left() + gr.width();
+                // In a band of fixed height only what stands over the free space it grows into.
+                const bool under = s.fixedHeight ? across && gr.top() < r.top() && r.top() < g.reach
+                                                 : gr.bottom() + 1 <= r.top() || (gr.top() < r.top() && across);
                 if (g.growth <= 0 || !under)
                     continue;
                 auto it = pushed.find(&g);

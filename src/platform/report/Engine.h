@@ -45,9 +45,11 @@ namespace report {
 // all the section shows under it, the section closes up by as much.
 //
 // A band of fixed height (Section::fixedHeight: a sheet of labels) prints at its drawn height
-// whatever its data: nothing in it grows, every text keeps to its box (a number or a code
-// takes no room beside it), and a text too long for its box even at the smallest fitting size
-// prints the lines its box holds, the last ending in "…".
+// whatever its data, and what stands on it keeps its place: a number or a code takes no room
+// beside it; a growing text takes the lines it needs where the free space under it (down to
+// the next thing under it within its width, or the band's foot) is deep enough, what stands
+// between moving down by its growth; any other text too long for its box even at the
+// smallest fitting size prints the lines its box holds, the last ending in "…".
 //
 // A section that a page holds is never cut over two pages: one that does not fit the rest of
 // its page (a line whose name has grown onto several rows, a group's footer, the report's

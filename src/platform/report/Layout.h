@@ -98,9 +98,10 @@ struct Section {
     QVector<Control> controls;
     bool visible = true;
     bool keepTogether = false; // never split over two pages
-    // Printed at its drawn height whatever its data, as a sheet of labels cut to size must be:
-    // nothing in it grows (a growing control neither). A text too long for its box even at the
-    // smallest fitting size prints the lines its box holds, the last ending in "…".
+    // Printed at its drawn height whatever its data, as a sheet of labels cut to size must be.
+    // A growing text takes the lines it needs only where the free space under it holds them
+    // (what stands between moving down into it); any other text too long for its box even at
+    // the smallest fitting size prints the lines its box holds, the last ending in "…".
     bool fixedHeight = false;
     int forcePageBreak = NoBreak;
 

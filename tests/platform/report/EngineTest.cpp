@@ -845,10 +845,12 @@ TEST_F(EngineTest, TextTooLongEvenAtTheSmallestSizeWrapsAndGrowsItsBand)
     EXPECT_EQ(runs(d, 0, "Tel: 042-111").value(0).rect.top(), 1440 + 560 + grown);
 }
 
-// A band of fixed height (a sheet of labels) keeps its height and every control its place
-// whatever its data: a text too long for its box even at the smallest size prints the lines
-// the box holds at that size, the last ending in an ellipsis after whole words (a word wider
-// than the box after its last letters that fit), and a growing control grows no more.
+// A band of fixed height (a sheet of labels) keeps its height whatever its data. A growing text
+// takes the lines it needs where the free space under the price below it is deep enough, the
+// price moving down into it and the next label's line keeping its place; any other text too
+// long for its box even at the smallest size prints the lines the box holds at that size, the
+// last ending in an ellipsis after whole words (a word wider than the box after its last
+// letters that fit).
 TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
 {
     const FontSpec font;
@@ -856,47 +858,62 @@ TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
     const QString ellipsis(QChar(0x2026));
     const QString name = QStringLiteral("Premium Roasted Arabica Coffee Beans Family Pack Extra Strong");
     const int oneLine = lineHeight(font);
+    const int room = 3450 - int(std::lround(font.pointSize * TwipsPerPoint / 4));
+    const int twoLines = int(wrapText(name, font, room).size());
+    ASSERT_EQ(twoLines, 2);
     struct Case {
         const char* what;
         QString text;
         int boxHeight;
         bool growing;
+        int bandHeight;
+        bool grows; // the name takes its lines, the price moving down under it
     };
     const Case cases[] = {
-        {"a short name: as it is", QStringLiteral("Salted Chips"), 240, false},
-        {"a long name in a one-line box", name, 240, false},
-        {"a long name in a growing box", name, 240, true},
-        {"one word wider than the box", QString(60, QLatin1Char('W')), 240, false},
-        {"a long name in a two-line box", name + QLatin1Char(' ') + name, 2 * oneLine, false},
+        {"a short name: as it is", QStringLiteral("Salted Chips"), 240, false, 2016, false},
+        {"a long name in a one-line box", name, 240, false, 2016, false},
+        {"a long name in a growing box, room under the price", name, 240, true, 2016, true},
+        {"a long name in a growing box, the next label's line right under the price", name, 240, true, 1380, false},
+        {"a long name in a growing box, room under the price short of its growth", name, 240, true,
+         1380 + 2 * oneLine - 240 - 1, false},
+        {"a name longer than the room under the price", name + QLatin1Char(' ') + name + QLatin1Char(' ') + name
+                                                             + QLatin1Char(' ') + name + QLatin1Char(' ') + name,
+         240, true, 1380 + 2 * oneLine, false},
+        {"one word wider than the box", QString(60, QLatin1Char('W')), 240, false, 2016, false},
+        {"a long name in a two-line box", name + QLatin1Char(' ') + name, 2 * oneLine, false, 2016, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Layout l;
         l.page.topMargin = 800;
         l.detail.name = QStringLiteral("Label");
-        l.detail.height = 2016;
+        l.detail.height = c.bandHeight;
         l.detail.fixedHeight = true;
         Control& box = l.detail.add(Control::field(QStringLiteral("Name"), {0, 660, 3450, c.boxHeight}, QStringLiteral("name")));
         box.canGrow = c.growing;
         l.detail.add(Control::field(QStringLiteral("Price"), {0, 660 + c.boxHeight, 3450, 240}, QStringLiteral("price")));
+        // The next label's first line, under the price's free space: it keeps its place.
+        l.detail.add(Control::label(QStringLiteral("Next"), {0, c.bandHeight - 240, 3450, 240}, QStringLiteral("next")));
         MemorySource data({"name", "price"});
         data.addRow({c.text, QStringLiteral("Rs 30")});
         data.addRow({c.text, QStringLiteral("Rs 31")});
         const Document d = render(l, &data);
         ASSERT_EQ(d.pageCount(), 1);
-        // The prices stand where they are drawn, one band height apart.
-        EXPECT_EQ(runs(d, 0, "Rs 30").value(0).rect.top(), 800 + 660 + c.boxHeight);
-        EXPECT_EQ(runs(d, 0, "Rs 31").value(0).rect.top(), 800 + 2016 + 660 + c.boxHeight);
+        const QStringList whole = wrapText(c.text, font, room);
+        const int growth = c.grows ? int(whole.size()) * oneLine - c.boxHeight : 0;
+        // The prices stand where they are drawn, or under the grown name, one band height apart.
+        EXPECT_EQ(runs(d, 0, "Rs 30").value(0).rect.top(), 800 + 660 + c.boxHeight + growth);
+        EXPECT_EQ(runs(d, 0, "Rs 31").value(0).rect.top(), 800 + c.bandHeight + 660 + c.boxHeight + growth);
+        EXPECT_EQ(runs(d, 0, "next").value(0).rect.top(), 800 + c.bandHeight - 240);
         QStringList printed;
         for (const TextRun& t : d.pages[0].texts)
-            if (t.control == u"Label/Name" && t.rect.top() < 800 + 2016) {
+            if (t.control == u"Label/Name" && t.rect.top() < 800 + c.bandHeight) {
                 printed << t.text;
                 EXPECT_GE(t.rect.top(), 800 + 660);
-                EXPECT_LE(t.rect.top() + t.rect.height(), 800 + 660 + c.boxHeight) << t.text.toStdString();
+                EXPECT_LE(t.rect.top() + t.rect.height(), 800 + 660 + c.boxHeight + growth) << t.text.toStdString();
             }
-        const int room = 3450 - int(std::lround(font.pointSize * TwipsPerPoint / 4));
-        if (c.text.size() < 20) {
-            EXPECT_EQ(printed, QStringList{c.text});
+        if (c.text.size() < 20 || c.grows) {
+            EXPECT_EQ(printed, whole);
             continue;
         }
         const int lines = c.boxHeight / oneLine;
