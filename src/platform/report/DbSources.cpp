@@ -108,11 +108,12 @@ SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& co
 
 SteppedChapterSource::SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count,
                                            Query parents, QString chapterName, Query children,
-                                           const QString& parentNo, int wholeUpTo)
+                                           const QString& parentNo, int wholeUpTo, Query counted)
     : SteppedChapterSource(snapshot->conn(), count, std::move(parents), std::move(chapterName), std::move(children),
                            parentNo)
 {
     snapshot_ = std::move(snapshot);
+    counted_ = counted.sql.isEmpty() ? childrenQuery_ : std::move(counted);
     if (snapshot_->blocksSaves() || (wholeUpTo > 0 && chaptersUpTo(wholeUpTo)))
         letGo();
 }
@@ -120,10 +121,10 @@ SteppedChapterSource::SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> sna
 bool SteppedChapterSource::chaptersUpTo(int rows) const
 {
     // Counted no further than one past the bound, so that a long report pays for no more.
-    db::Params params = childrenQuery_.params;
+    db::Params params = counted_.params;
     params << rows + 1;
     const QVariant counted = conn_.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) LIMIT ?)").arg(childrenQuery_.sql), params);
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) LIMIT ?)").arg(counted_.sql), params);
     return db::value::toInteger(counted) <= rows;
 }
 

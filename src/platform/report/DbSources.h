@@ -54,9 +54,12 @@ public:
     // is saved while the report is laid out (a preview does that between events). Every row is
     // read here instead and the snapshot let go at once where the chapters hold no more than
     // `wholeUpTo` rows (counted first, up to one more than that), or where holding it would keep
-    // saves waiting (db::ReadSnapshot::blocksSaves).
+    // saves waiting (db::ReadSnapshot::blocksSaves). `counted`, where given, has a row for each
+    // of the chapters' rows and is what is counted: the same lines without what each row works
+    // out, so that the count costs little beside the first page.
     SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, Query parents,
-                         QString chapterName, Query children, const QString& parentNo, int wholeUpTo = 0);
+                         QString chapterName, Query children, const QString& parentNo, int wholeUpTo = 0,
+                         Query counted = {});
     ~SteppedChapterSource() override;
 
     int rowCount() const override { return count_; }
@@ -80,6 +83,7 @@ private:
     qint64 numberOf(const std::vector<QVariant>& row, int column) const;
     // Whether the chapters' statement has no more than `rows` rows.
     bool chaptersUpTo(int rows) const;
+    Query counted_;
 
     // Declared first, so that it ends after the statements read from it.
     std::unique_ptr<db::ReadSnapshot> snapshot_;

@@ -243,6 +243,17 @@ ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
     return q;
 }
 
+ReportQuery multiBinLinesCounted(const MultiBinRequest& r)
+{
+    // The chosen items' lines of the printed dates by the items' date index alone: no document
+    // is read for its year, kind or cancel, so a few thousand are counted in a millisecond or two.
+    ReportQuery q;
+    q.sql = QStringLiteral("SELECT 1 FROM StockLevel3 CROSS JOIN StockFlow ON StockFlow.ItemCode = StockLevel3.ItemCode "
+                           "WHERE ") + itemCondition(r, q.params);
+    q.sql += printedDatesCondition(r, q.params);
+    return q;
+}
+
 ReportQuery multiBinCountQuery(const MultiBinRequest& r)
 {
     ReportQuery q;

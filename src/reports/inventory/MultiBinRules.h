@@ -49,6 +49,11 @@ struct MultiBinRequest {
 // document, or one without a date. Throws db::Error when the book cannot be read.
 std::pair<QDate, QDate> yearDocumentDates(db::Connection& conn, int fyid);
 
+// A row for each line multiBinLinesQuery prints and for the chosen items' other lines of those
+// dates (other years', cancelled, not counted in stock): at least as many rows as the cards
+// print, cheap to count, so that cards judged cheap to read whole by it are.
+ReportQuery multiBinLinesCounted(const MultiBinRequest& r);
+
 // The print data, read a step at a time (report::SteppedChapterSource), each statement in
 // item code order: the count of the chosen items; one row per chosen item by code: ItemNo
 // (1, 2, ... in that order), ItemCode, ItemName, InvName (code, three blanks, name),

@@ -46,13 +46,14 @@ std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, c
     const ReportQuery count = multiBinCountQuery(r);
     const ReportQuery items = multiBinItemsQuery(r);
     const ReportQuery lines = multiBinLinesQuery(r);
+    const ReportQuery counted = multiBinLinesCounted(r);
     return std::make_shared<report::SteppedChapterSource>(
         std::move(snapshot), report::SteppedChapterSource::Query{count.sql, count.params},
         report::SteppedChapterSource::Query{items.sql, items.params}, QStringLiteral("ChildCmd"),
         report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemNo"),
         // Cards of no more lines than a report window reads whole at its Display are read whole
         // now, and the snapshot let go at once.
-        ReportGrid::WholeRows);
+        ReportGrid::WholeRows, report::SteppedChapterSource::Query{counted.sql, counted.params});
 }
 
 PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_parent(parent)
