@@ -198,9 +198,16 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
         params << qint64(i) << n.docNo << dateOrNull(n.tranDate) << n.partyCode << n.fyid << n.vendorInvNo;
     }
     // (+a.FYID: the year's index would read every row of the year.)
-    const QString live = QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE a.DocNo = n.DocNo "
-                                        "AND +a.FYID = n.FYID AND a.TranType IN (?1, ?2, ?3) AND t.Cancel = 0");
+    // The invoicing rows of the named serial in its year, of documents live (cancel "= 0") or
+    // cancelled ("<> 0").
+    const auto rowsOf = [](const char* cancel) {
+        return QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE a.DocNo = n.DocNo "
+                              "AND +a.FYID = n.FYID AND a.TranType IN (?1, ?2, ?3) AND t.Cancel ") +
+               QLatin1String(cancel);
+    };
+    const QString live = rowsOf("= 0");
     const QString ownLive = live + QStringLiteral(" AND a.PartyCode = n.PartyCode");
+    const QString ownCancelled = rowsOf("<> 0") + QStringLiteral(" AND a.PartyCode = n.PartyCode");
     const QString sameDate = QStringLiteral(" AND a.TranDate IS n.TranDate");
     // A bill whose row holds no vendor invoice number (converted, not saved since) is named by
     // serial and date: its settlement rows take its empty number.
@@ -224,7 +231,7 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
         QStringLiteral(" ORDER BY a.TranDate, a.Serial LIMIT 1), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = "
                        "n.FYID AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo AND c.Cancel <> 0 AND +c.partycode2 = "
                        "n.PartyCode) OR EXISTS (SELECT 1 FROM ") +
-        table + QString(ownLive).replace(QStringLiteral("t.Cancel = 0"), QStringLiteral("t.Cancel <> 0")) +
+        table + ownCancelled +
         QStringLiteral("), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = n.FYID AND c.TranType IN (?2, "
                        "?3) AND c.DocNo = n.DocNo) OR EXISTS (SELECT 1 FROM ") +
         table + QStringLiteral(" a WHERE a.DocNo = n.DocNo AND +a.FYID = n.FYID AND a.TranType = ?1) FROM n ORDER BY n.i");
