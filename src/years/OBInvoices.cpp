@@ -154,8 +154,13 @@ OpeningInvoicesDialog::OpeningInvoicesDialog(shell::Parent& parent, OpeningSide 
     const QSignalBlocker block(InvoicesGrid);
     InvoicesGrid->setRowCount(std::max<int>(GridRows, int(stored.size())));
     for (int row = 0; row < InvoicesGrid->rowCount(); ++row)
-        for (int c = 0; c < 3; ++c)
-            InvoicesGrid->setItem(row, c, new QTableWidgetItem);
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem;
+            // Amounts stand right, over their total.
+            if (c == 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            InvoicesGrid->setItem(row, c, item);
+        }
     for (int row = 0; row < int(stored.size()); ++row) {
         const OpeningInvoice& r = stored[std::size_t(row)];
         InvoicesGrid->item(row, 0)->setText(r.number);

@@ -152,6 +152,9 @@ TEST_F(OpeningInvoicesTest, DialogGuardsTotalsAndHandsTheTotalBack)
     EXPECT_EQ(d->InvoicesGrid->item(2, 0)->text(), "3");
     EXPECT_EQ(d->InvoicesGrid->item(2, 1)->text(), "03-06-2026");
     EXPECT_EQ(d->Tot->text(), "60.00");
+    // Amounts stand right, as their total does, the stored ones and those still to be typed.
+    for (int row : {2, 99})
+        EXPECT_EQ(d->InvoicesGrid->item(row, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
 
     // An amount before the number and the date: both messages, one after the other.
     d->InvoicesGrid->setCurrentCell(3, 2);
