@@ -14,6 +14,7 @@
 #include "shell/Parent.h"
 #include "vouchers/common/AccountLineGrid.h"
 #include "vouchers/common/LookupList.h"
+#include "vouchers/common/Posting.h"
 #include "years/AccOBLayout.h"
 #include "years/OBInvoices.h"
 #include "years/OpeningFYInv.h"
@@ -246,15 +247,27 @@ void OpeningBalancesAcc::CancelBttn_Click()
 
 void OpeningBalancesAcc::DelBttn_Click()
 {
+    // A refusal of ours (documents settle an opening invoice) says all on its own.
+    const auto refused = [](const std::exception& e) {
+        ui::messageBox(db::failureText(QStringLiteral("The opening balances could not be deleted."), e),
+                       QStringLiteral("Cannot Delete"), ui::Icon::Information);
+    };
+    // A settled opening invoice is refused before the question, which it would make
+    // pointless; the delete judges again in its own transaction.
+    try {
+        if (const QString refusal = openingDeleteRefusal(m_parent.KLVXconn, m_tranNo); !refusal.isEmpty())
+            throw vouchers::PostingRefused(refusal);
+    } catch (const std::exception& e) {
+        refused(e);
+        return;
+    }
     if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete opening balances?"),
                             QStringLiteral("Delete Confirmation")))
         return;
     try {
         deleteAccountOpening(m_parent.KLVXconn, m_tranNo);
     } catch (const std::exception& e) {
-        // A refusal (documents settle an opening invoice) says all on its own.
-        ui::messageBox(db::failureText(QStringLiteral("The opening balances could not be deleted."), e),
-                       QStringLiteral("Cannot Delete"), ui::Icon::Information);
+        refused(e);
         return;
     }
     // The grid shows what is stored now, so a later Save cannot bring the lines back.

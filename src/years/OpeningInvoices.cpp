@@ -275,7 +275,7 @@ SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side,
     return saved;
 }
 
-void deleteOpeningInvoices(db::Connection& conn, qint64 tranNo, const std::optional<std::vector<qint64>>& parties)
+QString openingDeleteRefusal(db::Connection& conn, qint64 tranNo, const std::optional<std::vector<qint64>>& parties)
 {
     const auto included = [&parties](qint64 party) {
         return !parties || std::find(parties->begin(), parties->end(), party) != parties->end();
@@ -287,8 +287,13 @@ void deleteOpeningInvoices(db::Connection& conn, qint64 tranNo, const std::optio
                 refusals << settledRefusalOf(conn, k, vouchers::SettledChange::Delete);
     refusals.removeAll(QString());
     refusals.removeDuplicates(); // an invoice stored twice is named once
-    if (!refusals.isEmpty())
-        throw vouchers::PostingRefused(refusals.join(QLatin1Char('\n')));
+    return refusals.join(QLatin1Char('\n'));
+}
+
+void deleteOpeningInvoices(db::Connection& conn, qint64 tranNo, const std::optional<std::vector<qint64>>& parties)
+{
+    if (const QString refusal = openingDeleteRefusal(conn, tranNo, parties); !refusal.isEmpty())
+        throw vouchers::PostingRefused(refusal);
     for (const OpeningSide side : {OpeningSide::Receivables, OpeningSide::Payables}) {
         const QString table = tableOf(side);
         if (!parties) {

@@ -81,11 +81,16 @@ struct SavedOpeningInvoices {
 SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side, qint64 tranNo, int fyid,
                                          const PartyLine& line, const std::vector<OpeningInvoice>& rows);
 
+// What deleting the opening invoices and bills of entry `tranNo` (all of them, or those of
+// `parties` only) is refused with: every one that documents not cancelled settle and no other
+// invoice of the year keeps the number and date of, with its settling documents, one a line.
+// Empty when none is. A window asks it before its question.
+QString openingDeleteRefusal(db::Connection& conn, qint64 tranNo,
+                             const std::optional<std::vector<qint64>>& parties = {});
+
 // Deletes the opening invoices and bills of entry `tranNo`: all of them, or those of
-// `parties` only. Refused (vouchers::PostingRefused, nothing deleted) while documents not
-// cancelled settle one of them that no other invoice of the year keeps the number and date
-// of; the message names every such invoice or bill with its settling documents, one a line.
-// Meant inside the caller's transaction.
+// `parties` only. Refused (vouchers::PostingRefused, nothing deleted) with
+// openingDeleteRefusal when it is not empty. Meant inside the caller's transaction.
 void deleteOpeningInvoices(db::Connection& conn, qint64 tranNo, const std::optional<std::vector<qint64>>& parties = {});
 
 } // namespace years

@@ -387,7 +387,9 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
         break;
     }
     case Change::DeleteOpening:
-        svc.queueAnswer(ui::Button::Yes);
+        // A settled invoice is refused before the question is asked.
+        if (*c.message == '\0')
+            svc.queueAnswer(ui::Button::Yes);
         QTest::mouseClick(form->DelBttn, Qt::LeftButton);
         break;
     case Change::ImportAgain:
@@ -449,7 +451,8 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
                               .arg(customers ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr"),
                                    customers ? QString() : QStringLiteral(", VendorInvNo")),
                           {opening, customers ? customer : vendor});
-        svc.queueAnswer(ui::Button::Yes);
+        if (*c.message == '\0')
+            svc.queueAnswer(ui::Button::Yes);
         QTest::mouseClick(form->DelBttn, Qt::LeftButton);
         break;
     }
@@ -463,6 +466,9 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
     if (refused) {
         EXPECT_EQ(shown.text, QString::fromUtf8(c.message));
         EXPECT_EQ(shown.title, deletingOpening ? QStringLiteral("Cannot Delete") : QStringLiteral("Cannot Save"));
+        if (deletingOpening) { // refused before its question
+            EXPECT_FALSE(svc.messageTitles().contains(QStringLiteral("Delete Confirmation")));
+        }
         EXPECT_EQ(refusedDialogStayedOpen, inDialog);
         if (c.focusedRow >= 0) {
             EXPECT_EQ(focusedRow, c.focusedRow);
