@@ -491,8 +491,8 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
 {
     if (!QFileInfo(copyPath).isFile())
         throw Failure(QStringLiteral("The copy %1 was not found.").arg(QDir::toNativeSeparators(copyPath)));
-    if (!QDir().mkpath(QFileInfo(databasePath).absolutePath()))
-        throw Failure(db::folderFailureText(QString(), QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath())));
+    // The copy is put in place through files beside the database.
+    makeFolder(QFileInfo(databasePath).absolutePath());
     const QString staging = databasePath + QStringLiteral(".restoring");
     const QString source = databasePath + QStringLiteral(".restore-source");
     const auto clear = [&] {
@@ -524,8 +524,11 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
     }
 }
 
-void checkNotInUse(const QString& databasePath)
+void checkRestorable(const QString& databasePath)
 {
+    const QString home = QFileInfo(databasePath).absolutePath();
+    if (QFileInfo(home).isDir() && !db::folderTakesFiles(home))
+        throw Failure(db::folderFailureText(QString(), QDir::toNativeSeparators(home)));
     if (!QFileInfo::exists(databasePath))
         return;
     try {
@@ -540,6 +543,9 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
     if (!QFileInfo(databasePath).isFile())
         throw Failure(QStringLiteral("The database %1 was not found.").arg(QDir::toNativeSeparators(databasePath)));
     refuseNewerVersion(databasePath, NewerDatabase);
+    // The rebuilt database is written beside the one it replaces: a folder that takes no file
+    // is said as such, before SQLite fails on it in its own words.
+    makeFolder(QFileInfo(databasePath).absolutePath());
     const QString staging = databasePath + QStringLiteral(".compacting");
     removeFiles(staging);
     Compaction result;

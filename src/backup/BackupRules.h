@@ -93,15 +93,17 @@ Copy backUpNow(const QString& databasePath, const Settings& settings, const QDat
 
 // Puts the copy at `copyPath` in place of the database. Refused, with the database untouched,
 // when the copy fails its check or is not this program's database, or when the database is
-// open elsewhere (the program is running). The replaced database is kept in `folder` as the
+// open elsewhere (the program is running), or when the database's folder takes no file (said
+// as the folder that cannot be written). The replaced database is kept in `folder` as the
 // before-restore copy taken at `at`, which is returned (empty path when there was no database).
 Copy restore(const QString& databasePath, const QString& copyPath, const QString& folder,
              const QDateTime& at);
 
-// Throws Failure(the in-use reason) when the database is open elsewhere (the program is
-// running), so that a restore is refused before the user is asked to confirm it. A missing
-// database is not in use. Nothing is written.
-void checkNotInUse(const QString& databasePath);
+// Throws Failure when a restore would be refused whatever the copy: the database's folder takes
+// no file (said as the folder that cannot be written), or the database is open elsewhere (the
+// program is running; the in-use reason), so that it is refused before the user is asked to
+// confirm it. A missing database is not in use. Nothing is written.
+void checkRestorable(const QString& databasePath);
 
 struct Compaction {
     QStringList problems; // what the check of the database found before it was rebuilt
@@ -113,6 +115,8 @@ struct Compaction {
 // With the database closed everywhere else: checks it, rebuilds it into a new file (which
 // also repairs indexes that no longer match their tables), checks the new file and puts it in
 // place. A database that had problems is first kept in `folder` as the before-repair copy.
+// Refused, the database untouched, when its folder takes no file (said as the folder that
+// cannot be written) or it is open elsewhere.
 Compaction compact(const QString& databasePath, const QString& folder, const QDateTime& at);
 
 } // namespace backup

@@ -170,11 +170,16 @@ void BackupUtility::setBusy(bool busy)
     }
 }
 
+void BackupUtility::clearProgress()
+{
+    CopyProgress->setRange(0, 1);
+    CopyProgress->setValue(0);
+}
+
 void BackupUtility::BackUpBttn_Click()
 {
     setBusy(true);
-    CopyProgress->setRange(0, 1);
-    CopyProgress->setValue(0);
+    clearProgress();
     StatusLbl->setText(QStringLiteral("Copying..."));
     try {
         const Copy copy = backUpNow(m_databasePath, m_settings, text::Clock::now(), [this](int done, int total) {
@@ -205,11 +210,15 @@ void BackupUtility::RestoreBttn_Click()
         return;
     }
     const Copy chosen = m_copies.at(row);
-    // While the program has the database open the restore would be refused: say so before
-    // asking to replace it.
+    // A restore copies nothing the bar could follow; the bar of an earlier copy is not this run's.
+    clearProgress();
+    const QString notRestored = QStringLiteral("The database was not restored; it is as it was.");
+    // While the program has the database open, or its folder takes no file, the restore would
+    // be refused: say so before asking to replace it.
     try {
-        checkNotInUse(m_databasePath);
+        checkRestorable(m_databasePath);
     } catch (const Failure& failure) {
+        StatusLbl->setText(notRestored);
         ui::messageBox(failure.reason(), RestoreTitle, ui::Icon::Critical);
         return;
     }
@@ -228,7 +237,7 @@ void BackupUtility::RestoreBttn_Click()
         refreshCopies();
         ui::messageBox(done, RestoreTitle, ui::Icon::Information);
     } catch (const Failure& failure) {
-        StatusLbl->setText(QStringLiteral("The database was not restored; it is as it was."));
+        StatusLbl->setText(notRestored);
         refreshCopies();
         ui::messageBox(failure.reason(), RestoreTitle, ui::Icon::Critical);
     }
@@ -236,6 +245,7 @@ void BackupUtility::RestoreBttn_Click()
 
 void BackupUtility::CompactBttn_Click()
 {
+    clearProgress();
     try {
         const Compaction result = compact(m_databasePath, m_settings.folder, text::Clock::now());
         QString report;

@@ -45,6 +45,8 @@ public slots:
 
 private:
     void setBusy(bool busy);
+    // The bar shows no copying: for a run that copies nothing it could follow.
+    void clearProgress();
 
     QString m_databasePath;
     QString m_iniPath;

@@ -12,6 +12,11 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace backuptest {
 
 inline QByteArray bytesOf(const QString& path)
@@ -67,6 +72,62 @@ inline qint64 employeesPageOffset(const QString& path)
     const qint64 size = conn.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
     return (page - 1) * size;
 }
+
+// A folder that takes no new file while this lives, as one without write permission for its
+// user. The tests run as root, whom permission bits never stop, so the folder is marked
+// immutable, which the system holds root to as well (permission bits serve another user).
+// held() is false where neither can be had.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const QString& path) : m_path(path)
+    {
+        if (geteuid() == 0)
+            m_immutable = setImmutable(true);
+        else
+            m_bits = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~UnwritableFolder()
+    {
+        if (m_immutable)
+            setImmutable(false);
+        if (m_bits)
+            QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    bool held() const
+    {
+        if (!m_immutable && !m_bits)
+            return false;
+        QFile probe(QDir(m_path).filePath(QStringLiteral("probe")));
+        const bool written = probe.open(QIODevice::WriteOnly);
+        if (written)
+            probe.remove();
+        return !written;
+    }
+    const QString& path() const { return m_path; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QString m_path;
+    bool m_immutable = false;
+    bool m_bits = false;
+};
 
 class BookTest : public ::testing::Test {
 protected:

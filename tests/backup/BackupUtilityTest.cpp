@@ -102,6 +102,10 @@ TEST_F(BackupWindow, RestoreIsRefusedWhileTheProgramIsOpenThenDoneWhenItIsClosed
     EXPECT_EQ(svc.messages().at(0).icon, ui::Icon::Critical);
     EXPECT_EQ(svc.messages().at(0).text,
               QStringLiteral("The database is in use. Close TARVO Accounting for Voridizozova and try again."));
+    // What this run did, not the copy before it; the bar shows no copying.
+    EXPECT_EQ(window.StatusLbl->text(), QStringLiteral("The database was not restored; it is as it was."));
+    EXPECT_EQ(window.CopyProgress->value(), 0);
+    EXPECT_EQ(window.CopyProgress->maximum(), 1);
     EXPECT_EQ(window.CopiesList->topLevelItemCount(), 1);
     EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'After the copy'")).toInt(), 1);
 
@@ -128,6 +132,48 @@ TEST_F(BackupWindow, RestoreIsRefusedWhileTheProgramIsOpenThenDoneWhenItIsClosed
     ASSERT_EQ(window.CopiesList->topLevelItemCount(), 2);
     EXPECT_EQ(row(0).at(2), QStringLiteral("Uninstall-before-restore-2026-12-12-173000.db"));
     EXPECT_EQ(row(1).at(2), QStringLiteral("Uninstall-2026-12-12-120000.db"));
+}
+
+// The database's folder takes no file: Compact & Repair and Restore name the folder, the status
+// line says what the run did and the bar shows no copying; the book and its copies are untouched.
+TEST_F(BackupWindow, CompactAndRestoreNameTheFolderThatCannotBeWritten)
+{
+    window.BackUpBttn->click();
+    ASSERT_EQ(window.CopiesList->topLevelItemCount(), 1);
+    book.conn().close();
+    const QByteArray before = bytesOf(database);
+    const QString refusal = QStringLiteral("The folder %1 cannot be made or written to. Allow writing to it (or to the "
+                                           "folder that holds it), then try again.")
+                                .arg(uninstall);
+
+    struct Run {
+        QPushButton* button;
+        QString title;
+        QString status;
+    };
+    for (const Run& run : {Run{window.CompactBttn, QStringLiteral("Compact & Repair Data"),
+                               QStringLiteral("The database was not compacted; it is as it was.")},
+                           Run{window.RestoreBttn, QStringLiteral("Restore"),
+                               QStringLiteral("The database was not restored; it is as it was.")}}) {
+        SCOPED_TRACE(run.title.toStdString());
+        window.BackUpBttn->click(); // a copy's bar at its end, its line on the status line
+        ASSERT_EQ(window.CopyProgress->value(), window.CopyProgress->maximum());
+        window.CopiesList->setCurrentItem(window.CopiesList->topLevelItem(0));
+        UnwritableFolder locked(uninstall);
+        if (!locked.held())
+            GTEST_SKIP() << "this machine lets the test's user write in every folder";
+        svc.clearRecords();
+        run.button->click();
+        ASSERT_EQ(svc.messages().size(), 1); // refused before any question
+        EXPECT_EQ(svc.lastMessage().title, run.title);
+        EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_EQ(svc.lastMessage().text, refusal);
+        EXPECT_EQ(window.StatusLbl->text(), run.status);
+        EXPECT_EQ(window.CopyProgress->value(), 0);
+        EXPECT_EQ(window.CopyProgress->maximum(), 1);
+    }
+    EXPECT_TRUE(bytesOf(database) == before);
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
 }
 
 TEST_F(BackupWindow, ASecondStartBringsTheOpenUtilityToTheFront)
