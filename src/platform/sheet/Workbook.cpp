@@ -386,8 +386,12 @@ std::optional<QString> Workbook::save(const QString& path) const
     return std::nullopt;
 }
 
-ExportResult exportAndOpen(const Workbook& workbook, const QString& path)
+ExportResult exportAndOpen(const Workbook& workbook, const QString& path, const std::function<void()>& written)
 {
+    const auto over = [&written] {
+        if (written)
+            written();
+    };
     ExportResult result;
     QString target = path;
     bool reserved = false;
@@ -397,6 +401,7 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path)
         file.setAutoRemove(false);
         if (!file.open()) {
             result.error = file.errorString();
+            over();
             ui::messageBox(db::folderFailureText(QStringLiteral("The workbook could not be saved in the temporary folder."),
                                                  QDir::toNativeSeparators(QDir::tempPath()), result.error),
                            QStringLiteral("Cannot Export"), ui::Icon::Critical);
@@ -406,7 +411,9 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path)
         reserved = true;
     }
 
-    if (const auto error = workbook.save(target)) {
+    const auto error = workbook.save(target);
+    over();
+    if (error) {
         if (reserved)
             QFile::remove(target);
         result.error = *error;

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -122,6 +123,9 @@ struct ExportResult {
 // Saves the workbook to `path`, or to a new file in the temporary folder when `path` is
 // empty, and opens it with the desktop's default program. A file that cannot be written is
 // reported to the user ("Cannot Export") and so is a written file that no program opens.
-ExportResult exportAndOpen(const Workbook& workbook, const QString& path = {});
+// `written` is called once the writing is over, written or failed, before any message is shown
+// or the file opened (a caller takes down what it showed meanwhile).
+ExportResult exportAndOpen(const Workbook& workbook, const QString& path = {},
+                           const std::function<void()>& written = {});
 
 } // namespace sheet

@@ -398,8 +398,10 @@ void AccBalances::Timer1_Timer()
                                      {QStringLiteral("Debits"), QStringLiteral("Credits")}, {TotalDr, TotalCr},
                                      TotalAmount, Caption);
     const auto sums = ReportTotals(DetailRst(), {QStringLiteral("ODiff"), QStringLiteral("CDiff")});
-    OpenBalance->setText(balanceTotalText(sums[0]));
-    CloseBalance->setText(balanceTotalText(sums[1]));
+    m_openingSum = sums[0];
+    m_closingSum = sums[1];
+    OpenBalance->setText(balanceTotalText(m_openingSum));
+    CloseBalance->setText(balanceTotalText(m_closingSum));
     const bool two = ReportGridQuery(m_parent, m_two, *m_grid2, twoColumnBalances(request),
                                      {QStringLiteral("Debits"), QStringLiteral("Credits")}, {TDr, TCr}, TotalAmount,
                                      Caption);
@@ -448,7 +450,7 @@ void AccBalances::ExcelReportExport()
     if (six) {
         spec.period = QStringLiteral("From ") + longDate(BalDt[0]->date()) + QStringLiteral(" To ") + longDate(BalDt[1]->date());
         spec.columns = {
-            {{QStringLiteral("Acc Code"), Kind::Integer, 10}, QStringLiteral("AccCode")},
+            codeColumn(QStringLiteral("Acc Code"), 10, QStringLiteral("AccCode")),
             {{QStringLiteral("Account Name"), Kind::Text, 40}, QStringLiteral("AccName")},
             {{QStringLiteral("Opening Balance"), Kind::Money, 12}, QStringLiteral("OBalance")},
             {{QStringLiteral("Status"), Kind::Text, 8}, QStringLiteral("OStatus")},
@@ -457,12 +459,13 @@ void AccBalances::ExcelReportExport()
             {{QStringLiteral("Closing Balance"), Kind::Money, 12}, QStringLiteral("CBalance")},
             {{QStringLiteral("Status"), Kind::Text, 8}, QStringLiteral("CStatus")},
         };
-        spec.totals = {QString(), QString(), OpenBalance->text(), QString(), TotalDr->text(), TotalCr->text(),
-                       CloseBalance->text(), QString()};
+        // Each balance's total as its rows stand: the amount in its column, the side under Status.
+        spec.totals = {QString(), QString(), m_openingSum.abs(), balanceSide(m_openingSum), TotalDr->text(),
+                       TotalCr->text(), m_closingSum.abs(), balanceSide(m_closingSum)};
     } else {
         spec.period = QStringLiteral("As On ") + longDate(BalDt[1]->date());
         spec.columns = {
-            {{QStringLiteral("Acc Code"), Kind::Integer, 10}, QStringLiteral("AccCode")},
+            codeColumn(QStringLiteral("Acc Code"), 10, QStringLiteral("AccCode")),
             {{QStringLiteral("Account Name"), Kind::Text, 40}, QStringLiteral("AccName")},
             {{QStringLiteral("Debit"), Kind::Money, 12}, QStringLiteral("Debits")},
             {{QStringLiteral("Credit"), Kind::Money, 12}, QStringLiteral("Credits")},

@@ -8,6 +8,7 @@
 
 #include "platform/db/DataControl.h"
 #include "platform/report/HandOver.h"
+#include "platform/text/Money.h"
 #include "platform/ui/DeferredTimer.h"
 #include "reports/accounts/BalanceRules.h"
 
@@ -116,6 +117,10 @@ private:
     ReportGrid* m_grid6 = nullptr;
     ReportGrid* m_grid2 = nullptr;
     vouchers::SharedListLookup* m_lookup = nullptr;
+    // The opening and closing balances' totals (debits less credits) of the last query, which
+    // the workbook writes as amounts with their side beside them.
+    text::Money m_openingSum;
+    text::Money m_closingSum;
 };
 
 } // namespace reports

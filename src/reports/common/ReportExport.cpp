@@ -28,12 +28,26 @@ sheet::Cell cellOf(sheet::Kind kind, const QVariant& v)
     }
     case sheet::Kind::Text:
         return sheet::Cell(db::value::toText(v));
+    case sheet::Kind::Integer: {
+        // A whole number however it is stored; text that is not one keeps its text.
+        const QString text = db::value::toText(v).trimmed();
+        bool whole = false;
+        const qlonglong n = text.toLongLong(&whole);
+        if (whole && QString::number(n) == text)
+            return sheet::Cell(n);
+        return sheet::Cell::fromVariant(v);
+    }
     default:
         return sheet::Cell::fromVariant(v);
     }
 }
 
 } // namespace
+
+ExportColumn codeColumn(const QString& heading, double width, const QString& field)
+{
+    return ExportColumn{{heading, sheet::Kind::Integer, width}, field};
+}
 
 sheet::Workbook reportWorkbook(const ExportSpec& spec, const db::Recordset& records)
 {
@@ -79,24 +93,35 @@ bool ExcelReportExport(const std::function<bool()>& criteriaCheck, const std::fu
         waitPic->raise();
         waitPic->repaint();
     }
+    // The notice and the wait cursor go once the writing is over, before any message, so that
+    // no message stands before a notice still saying to wait.
+    bool waiting = true;
+    const auto over = [&waiting, waitPic] {
+        if (!waiting)
+            return;
+        waiting = false;
+        if (waitPic)
+            waitPic->hide();
+        QApplication::restoreOverrideCursor();
+    };
     bool written = false;
     try {
-        const sheet::ExportResult result = sheet::exportAndOpen(reportWorkbook(spec(), records), path);
+        const sheet::ExportResult result = sheet::exportAndOpen(reportWorkbook(spec(), records), path, over);
         written = result.ok();
     } catch (const db::Error& e) {
+        over();
         // The records could not be read: said with the way out of its situation.
         ui::messageBox(db::failureText(QStringLiteral("The workbook could not be made."), e),
                        QStringLiteral("Cannot Export"), ui::Icon::Critical);
         written = false;
     } catch (const std::exception& e) {
+        over();
         // A failure while the workbook is built is told like one while it is saved.
         ui::messageBox(QStringLiteral("The workbook could not be made.\n\n") + QString::fromUtf8(e.what()),
                        QStringLiteral("Cannot Export"), ui::Icon::Critical);
         written = false;
     }
-    if (waitPic)
-        waitPic->hide();
-    QApplication::restoreOverrideCursor();
+    over();
     return written;
 }
 

@@ -7,7 +7,8 @@
 // sees what the form computed in memory (a ledger's running balance).
 //
 // Numbers stay numbers, a total's displayed text is read as a number ("(1200.00)" is
-// -1200), and references stay text ("00123"). Amounts carry "#,##0.00;(#,##0.00)", the
+// -1200), account and party codes are whole numbers (codeColumn), and references stay text
+// ("00123"). Amounts carry "#,##0.00;(#,##0.00)", the
 // totals row the same in bold. A workbook that cannot be built, written or opened is
 // reported as "Cannot Export" with the reason.
 
@@ -38,6 +39,11 @@ struct ExportSpec {
     // Widths of the empty columns after `columns`, where the report's sheet widens them too.
     QList<double> widthsBeyond;
 };
+
+// A column of account or party codes: each a whole number in the general format, as the codes
+// are numbers; a stored code that is not a plain whole number (a leading zero, a letter) keeps
+// its text. Every workbook writes its codes through it.
+ExportColumn codeColumn(const QString& heading, double width, const QString& field);
 
 // The workbook of `spec` over the rows of a clone of `records` (none when closed).
 sheet::Workbook reportWorkbook(const ExportSpec& spec, const db::Recordset& records);

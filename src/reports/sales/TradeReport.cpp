@@ -597,7 +597,7 @@ void TradeReport::ExcelBttn_Click()
             s.totals = {{}, {}, {}, {}, {}, {}, {}, totalCell("TEx"), totalCell("TDisc"), totalCell("TIn")};
             break;
         case TradeReportKind::Party:
-            s.columns = {text("Party Code", 15, "PartyCode2"), text("Party Name", 30, "Text1"), text("Address", 30, "Text2"),
+            s.columns = {codeColumn(QStringLiteral("Party Code"), 15, QStringLiteral("PartyCode2")), text("Party Name", 30, "Text1"), text("Address", 30, "Text2"),
                          count("No. of Invoices", 15, "TotInvoices"), money("Gross Total", 15, "TotGross"),
                          money("Discount", 15, "TotDiscount"), money("Total", 15, "TotExTax"),
                          money("Carriage", 15, "TotCarriage"), money("Net Total", 15, "TotTrAmount")};

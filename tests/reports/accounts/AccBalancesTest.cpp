@@ -279,7 +279,39 @@ TEST_F(AccBalancesTest, ExcelWritesTheChosenListOnce)
     EXPECT_EQ(sheet.value(QStringLiteral("G4")), QStringLiteral("Closing Balance"));
     EXPECT_EQ(sheet.value(QStringLiteral("H11")), QStringLiteral("Credit"));
     EXPECT_EQ(sheet.value(QStringLiteral("E13")), QStringLiteral("500"));
-    EXPECT_EQ(sheet.value(QStringLiteral("C13")), QStringLiteral("0.00  Debit "));
+
+    // The balances' totals are amounts in their columns, each side beside it under Status.
+    struct Totals {
+        const char* name;
+        std::function<void()> choose;
+        int row;
+        QStringList cells; // C to H: opening, side, debit, credit, closing, side
+    };
+    const Totals cases[] = {
+        {"all accounts", [] {}, 13, {"0", "Debit", "500", "500", "0", "Debit"}},
+        {"a range", [&] { f->RangeOpt->click();
+                          f->CodeFrom->setText(QStringLiteral("40001001"));
+                          f->CodeTo->setText(QStringLiteral("50001006")); },
+         9, {"500", "Debit", "0", "620", "120", "Credit"}},
+    };
+    for (const Totals& c : cases) {
+        c.choose();
+        f->BalDt[0]->setDate(QDate(2026, 7, 1));
+        display(f, f->ExcelBttn);
+        const fixtures::SheetReader book(f->exportPath);
+        QStringList cells;
+        for (const char column : {'C', 'D', 'E', 'F', 'G', 'H'}) {
+            const fixtures::ReadCell cell = book.at(QStringLiteral("%1%2").arg(QLatin1Char(column)).arg(c.row));
+            cells << cell.value;
+            const bool side = column == 'D' || column == 'H';
+            EXPECT_EQ(cell.isString, side) << c.name << " " << column;
+            if (!side) {
+                EXPECT_EQ(cell.numberFormat, QStringLiteral("#,##0.00;(#,##0.00)")) << c.name << " " << column;
+            }
+            EXPECT_TRUE(cell.bold) << c.name << " " << column;
+        }
+        EXPECT_EQ(cells, c.cells) << c.name;
+    }
 }
 
 } // namespace

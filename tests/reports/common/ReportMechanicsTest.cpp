@@ -455,4 +455,124 @@ TEST(ReportMechanicsExport, WorkbookKeepsReferencesAsTextAndReadsTotalsAsNumbers
     EXPECT_TRUE(svc.filesOpened().isEmpty());
 }
 
+// A code column writes a whole number in the general format wherever the stored code is one,
+// as an integer or as its text; a code that is not (a leading zero, a letter) keeps its text.
+TEST(ReportMechanicsExport, CodesAreWholeNumbersWhereTheyAreNumeric)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    fixtures::TestDatabase db;
+    struct Case {
+        const char* stored; // as SQL
+        bool text;          // written as text
+        const char* value;  // as the sheet holds it
+    };
+    const Case cases[] = {
+        {"12001002", false, "12001002"},
+        {"'21001002'", false, "21001002"},
+        {"'00123'", true, "00123"},
+        {"'C-7'", true, "C-7"},
+    };
+    QStringList selects;
+    for (const Case& c : cases)
+        selects << QStringLiteral("SELECT %1 AS Code").arg(QString::fromLatin1(c.stored));
+    db::Recordset rs = db::Recordset::open(db.conn(), selects.join(QStringLiteral(" UNION ALL ")));
+    reports::ExportSpec spec;
+    spec.title = QStringLiteral("Party Sale Summary");
+    spec.columns = {reports::codeColumn(QStringLiteral("Party Code"), 15, QStringLiteral("Code"))};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("codes.xlsx"));
+    ASSERT_TRUE(reports::ExcelReportExport({}, [] { return true; }, [&] { return spec; }, rs, nullptr, path));
+    const fixtures::SheetReader sheet(path);
+    int row = 5;
+    for (const Case& c : cases) {
+        const QString cell = QStringLiteral("A%1").arg(row++);
+        EXPECT_EQ(sheet.at(cell).isString, c.text) << c.stored;
+        EXPECT_EQ(sheet.at(cell).value, QString::fromLatin1(c.value)) << c.stored;
+        EXPECT_EQ(sheet.at(cell).numberFormat, QStringLiteral("General")) << c.stored;
+    }
+}
+
+// The scripted service, noting as each message comes whether the wait notice is on screen and
+// whether the wait cursor is still set.
+class NoticeWatch final : public ui::Service {
+public:
+    NoticeWatch(ui::ScriptedService& inner, const QWidget& notice) : m_inner(inner), m_notice(notice) {}
+
+    ui::Button messageBox(const QString& text, const QString& title, ui::Icon icon, ui::Buttons buttons,
+                          QWidget* about) override
+    {
+        waiting << (m_notice.isVisible() || QApplication::overrideCursor() != nullptr);
+        return m_inner.messageBox(text, title, icon, buttons, about);
+    }
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override
+    {
+        return m_inner.openFileName(parent, caption, dir, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override
+    {
+        return m_inner.saveFileName(parent, caption, suggested, filter);
+    }
+    QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) override
+    {
+        return m_inner.existingFolder(parent, caption, dir);
+    }
+    int showModal(QDialog& dialog) override { return m_inner.showModal(dialog); }
+    int screenWidthTwips() override { return m_inner.screenWidthTwips(); }
+    bool openWithDefaultProgram(const QString& path) override { return m_inner.openWithDefaultProgram(path); }
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        return m_inner.startProgram(program, arguments);
+    }
+
+    QList<bool> waiting; // one per message: the notice or the wait cursor still up
+
+private:
+    ui::ScriptedService& m_inner;
+    const QWidget& m_notice;
+};
+
+// The wait notice is gone before any message of the export: no program to open the workbook,
+// a workbook that cannot be saved, one that cannot be made.
+TEST(ReportMechanicsExport, TheWaitNoticeIsGoneBeforeAnyMessage)
+{
+    fixtures::TestDatabase db;
+    db::Recordset rs = db::Recordset::open(db.conn(), QStringLiteral("SELECT 'A-7' AS Ref"));
+    QWidget form;
+    form.resize(600, 400);
+    QLabel* notice = reports::excelWaitNotice(&form);
+    form.show();
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        bool programsFail;
+        QString path;
+        QString field;
+        QString title;
+    };
+    const Case cases[] = {
+        {"no program opens it", true, dir.filePath(QStringLiteral("ledger.xlsx")), QStringLiteral("Ref"),
+         QStringLiteral("Cannot Open Workbook")},
+        {"it cannot be saved", false, dir.filePath(QStringLiteral("no such folder/ledger.xlsx")), QStringLiteral("Ref"),
+         QStringLiteral("Cannot Export")},
+        {"it cannot be made", false, dir.filePath(QStringLiteral("ledger.xlsx")), QStringLiteral("NoSuchField"),
+         QStringLiteral("Cannot Export")},
+    };
+    for (const Case& c : cases) {
+        ui::ScriptedService svc;
+        svc.setProgramsFail(c.programsFail);
+        NoticeWatch watch(svc, *notice);
+        ui::ScopedService use{watch};
+        reports::ExportSpec spec;
+        spec.title = QStringLiteral("Cash in Hand");
+        spec.columns = {{{QStringLiteral("Reference No."), sheet::Kind::Text, 12}, c.field}};
+        reports::ExcelReportExport({}, [] { return true; }, [&] { return spec; }, rs, notice, c.path);
+        EXPECT_EQ(svc.messageTitles(), QStringList{c.title}) << c.name;
+        EXPECT_EQ(watch.waiting, QList<bool>{false}) << c.name;
+        EXPECT_FALSE(notice->isVisible()) << c.name;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+    }
+}
+
 } // namespace

@@ -555,17 +555,17 @@ TEST_F(TradeLinesTest, PartySummaryGroupsByTheWrittenNameAndPrintsEachKind)
                            QStringLiteral("12001002|Ahmed Stores|4|2,700.00|200.00|2,500.00|100.00|2,600.00")}));
     EXPECT_EQ(totals(f, boxes), QStringLiteral("5|2,740.00|200.00|2,540.00|100.00|2,640.00"));
 
-    // The workbook: codes as text, counts and amounts as numbers, the totals under them.
+    // The workbook: codes, counts and amounts as numbers, the totals under them.
     f->exportPath = db.folder() + QStringLiteral("/parties.xlsx");
     f->ExcelBttn->click();
     const fixtures::SheetReader sheet(f->exportPath);
     EXPECT_EQ(sheet.at(QStringLiteral("A1")).value, QStringLiteral("PARTY SALE SUMMARY"));
-    EXPECT_TRUE(sheet.at(QStringLiteral("A5")).isString);
     EXPECT_EQ(sheet.at(QStringLiteral("A5")).value, QStringLiteral("12001002"));
+    EXPECT_EQ(sheet.at(QStringLiteral("A6")).value, QStringLiteral("12001002"));
     EXPECT_EQ(sheet.at(QStringLiteral("D6")).value, QStringLiteral("4"));
     EXPECT_EQ(sheet.at(QStringLiteral("D8")).value, QStringLiteral("5"));
-    // A count is a whole number, not a quantity of two decimals ("4.00").
-    for (const char* cell : {"D5", "D6", "D8"}) {
+    // A code and a count are whole numbers, not text nor a quantity of two decimals ("4.00").
+    for (const char* cell : {"A5", "A6", "D5", "D6", "D8"}) {
         EXPECT_FALSE(sheet.at(QString::fromLatin1(cell)).isString) << cell;
         EXPECT_EQ(sheet.at(QString::fromLatin1(cell)).numberFormat, QStringLiteral("General")) << cell;
     }
@@ -611,13 +611,14 @@ TEST_F(TradeLinesTest, PurchaseRegisterAndPartySummaryUseTheVendorsSide)
     EXPECT_TRUE(previews[1].text().contains(QStringLiteral("Net Total  Rs. | 4,700.00 | 200.00 | 50.00 | 4,550.00\n")))
         << previews[1].text().toStdString();
 
-    // Its workbook counts the bills as a whole number too.
+    // Its workbook writes the vendor's code and counts the bills as whole numbers too.
     party->exportPath = db.folder() + QStringLiteral("/vendors.xlsx");
     party->ExcelBttn->click();
     const fixtures::SheetReader sheet(party->exportPath);
     EXPECT_EQ(sheet.at(QStringLiteral("A1")).value, QStringLiteral("PARTY PURCHASE SUMMARY"));
-    for (const char* cell : {"D5", "D7"}) {
-        EXPECT_EQ(sheet.at(QString::fromLatin1(cell)).value, QStringLiteral("2")) << cell;
+    for (const auto& [cell, value] : {std::pair{"A5", "21001002"}, std::pair{"D5", "2"}, std::pair{"D7", "2"}}) {
+        EXPECT_FALSE(sheet.at(QString::fromLatin1(cell)).isString) << cell;
+        EXPECT_EQ(sheet.at(QString::fromLatin1(cell)).value, QString::fromLatin1(value)) << cell;
         EXPECT_EQ(sheet.at(QString::fromLatin1(cell)).numberFormat, QStringLiteral("General")) << cell;
     }
 }
