@@ -77,14 +77,24 @@ void OpeningFYDialog::ImportBttn_Click()
         return;
     m_spec.setHostEnabled(false);
     ImportBttn->setEnabled(false);
+    int lines = 0;
     try {
-        m_spec.import(*year);
+        lines = m_spec.import(*year);
     } catch (const std::exception& e) {
         // One transaction: nothing was imported. The calling form comes back as it was.
         m_spec.setHostEnabled(true);
         ImportBttn->setEnabled(true);
         ui::messageBox(db::failureText(QStringLiteral("The opening balances could not be imported."), e),
                        QStringLiteral("Import Opening Balances"), ui::Icon::Information);
+        return;
+    }
+    if (lines == 0 && !m_spec.nothingImported.isEmpty()) {
+        // Nothing was written: the calling form stands as it was, and another year may be chosen.
+        m_spec.setHostEnabled(true);
+        ImportBttn->setEnabled(true);
+        ui::messageBox(m_spec.nothingImported.arg(FinYearList->currentText()),
+                       QStringLiteral("Import Opening Balances"), ui::Icon::Information);
+        FinYearList->setFocus();
         return;
     }
     OBTimer.arm();
@@ -114,9 +124,9 @@ OpeningFYAcc::OpeningFYAcc(shell::Parent& parent, Host host, QWidget* owner)
                               "of whether their opening balances have already been entered or not."),
                QStringLiteral("Are you sure, you want to import accounts balances?"), host.setEnabled,
                [&parent, tranNo = host.tranNo](int fyid) {
-                   carryAccountBalances(parent.KLVXconn, fyid, parent.FYID, tranNo, parent.InvMove);
+                   return carryAccountBalances(parent.KLVXconn, fyid, parent.FYID, tranNo, parent.InvMove).lines;
                },
-               host.refresh},
+               QString(), host.refresh},
           owner)
 {
     ensureProfitAndLossAccount(parent.KLVXconn);
@@ -139,8 +149,9 @@ OpeningFYInv::OpeningFYInv(shell::Parent& parent, OpeningBalancesInv& form, QWid
                        form.Grid->setFocus();
                },
                [&parent, &form](int fyid) {
-                   carryStock(parent.KLVXconn, fyid, form.TranNo->text().toLongLong(), parent.InvMove);
+                   return carryStock(parent.KLVXconn, fyid, form.TranNo->text().toLongLong(), parent.InvMove).lines;
                },
+               QStringLiteral("The year %1 ends with no stock at any location: nothing was imported."),
                [&form] { form.reloadLines(); }},
           owner)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Carrying another year's balances into the logged-in year's opening entry, from the opening
 // forms: the year list, the confirmation, one transaction, then one tick of OBTimer later the
-// calling form is read again and enabled and the dialog closes. OpeningFYInv carries stock,
+// calling form is read again and enabled and the dialog closes. An import of a year that
+// has no stock says that nothing was imported, the dialog staying open for another year. OpeningFYInv carries stock,
 // OpeningFYAcc (with the account form) the accounts' balances.
 
 #include "platform/ui/DeferredTimer.h"
@@ -46,8 +47,11 @@ protected:
         QString question; // the confirmation
         // Switches the calling form's buttons and grid off (false) or on (true).
         std::function<void(bool enabled)> setHostEnabled;
-        // Writes the import from year `fyid` (one transaction; throws on failure).
-        std::function<void(int fyid)> import;
+        // Writes the import from year `fyid` (one transaction; throws on failure); returns the
+        // lines written.
+        std::function<int(int fyid)> import;
+        // Said when an import wrote no line ("%1": the year's abbreviation); empty: nothing said.
+        QString nothingImported;
         // Reads the calling form's lines again and totals them.
         std::function<void()> refreshHost;
     };

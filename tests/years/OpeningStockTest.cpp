@@ -304,6 +304,40 @@ TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheFo
     EXPECT_TRUE(f->Grid->isEnabled());
 }
 
+// A year without stock: said so, nothing written, the dialog open for another year and the
+// form as it was.
+TEST_F(OpeningStockTest, ImportBalancesOfAYearWithoutStockSaysNothingWasImported)
+{
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    db.addStockIn(opening, QStringLiteral("A1"), 2, Money::units(50));
+    auto* f = open();
+    const QStringList before = stored();
+
+    bool stayedOpen = false;
+    svc.setModalHandler([&](QDialog& d) {
+        auto& dialog = dynamic_cast<years::OpeningFYInv&>(d);
+        dialog.show();
+        dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
+        svc.queueAnswer(ui::Button::Yes);
+        dialog.ImportBttn_Click();
+        stayedOpen = dialog.isVisible() && !dialog.OBTimer.isArmed() && dialog.ImportBttn->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    f->ImportBal->click();
+
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("The year 2025-26 ends with no stock at any location: nothing was imported."));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Import Opening Balances"));
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(cell(f, 0, ItemCodeCol), "A1");
+    EXPECT_TRUE(f->SaveBttn->isEnabled());
+    EXPECT_TRUE(f->Grid->isEnabled());
+}
+
 } // namespace
 
 namespace {
