@@ -28,6 +28,14 @@ QString boxText(Money m)
     return text::formatNumber(m, AmountFormat);
 }
 
+// Column 2's refusal, naming the last column as the grid's caption shows it.
+QString cashColumnRefusal(const QStringList& gridCaptions)
+{
+    return QStringLiteral("You can give amount in last column '%1'. This column is calculated automatically "
+                          "after adjusting taxes and other deductions.")
+        .arg(gridCaptions.at(AgingTotalCol).trimmed());
+}
+
 bool isSerial(const QString& s)
 {
     if (s.isEmpty())
@@ -95,9 +103,7 @@ const CashBankKind& customerReceipts()
                           QStringLiteral("   Discount Given"),   QStringLiteral("  Total Credited to Party"),
                           QStringLiteral("PartyCode")};
         c.gridHeading = QStringLiteral("Detail of Sale Invoices Against Which Amount has been Received");
-        c.cashColumnMessage = QStringLiteral(
-            "You can give amount in last column 'Amount Credited to Party'. This column is calculated automatically "
-            "after adjusting taxes and other deductions.");
+        c.cashColumnMessage = cashColumnRefusal(c.gridCaptions);
         c.totalColumnMessage = QStringLiteral("Select invoice no. before entering amount credited to party.");
         c.noPartyTitle = QStringLiteral("Select Customer");
         c.noPartyMessage = QStringLiteral("Select correct customer to view pending invoices.");
@@ -143,9 +149,7 @@ const CashBankKind& vendorPayments()
                           QStringLiteral(" Discount Received"), QStringLiteral("   Total Debited to Party"),
                           QStringLiteral("PartyCode"),         QStringLiteral("DocNo")};
         c.gridHeading = QStringLiteral("Detail of Purchase Invoices Against Which Amount has been Paid");
-        c.cashColumnMessage = QStringLiteral(
-            "You can give amount in last column 'Amount Debited to Party'. This column is calculated automatically "
-            "after adjusting taxes and other deductions.");
+        c.cashColumnMessage = cashColumnRefusal(c.gridCaptions);
         c.totalColumnMessage = QStringLiteral("Select invoice no. before entering amount debited to party.");
         c.noPartyTitle = QStringLiteral("Select Vendor");
         c.noPartyMessage = QStringLiteral("Select correct vendor to view pending invoices.");
@@ -257,7 +261,7 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
     case AgingDocNoCol: {
         const AgingBalance* doc = openDocs.empty() ? nullptr : findOpenDocument(openDocs, kind.kind->aging, typed);
         if (!doc)
-            return refuse(QStringLiteral("The party has no open document numbered \"%1\".").arg(typed));
+            return refuse(noOpenDocumentMessage(openDocs, kind.kind->aging, typed));
         r = fillFromOpenDocument(r, *doc, kind.receipt);
         break;
     }

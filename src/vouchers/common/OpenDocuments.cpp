@@ -1,7 +1,9 @@
 #include "vouchers/common/OpenDocuments.h"
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
+#include "vouchers/common/Settlements.h"
 
 namespace vouchers {
 
@@ -58,6 +60,25 @@ const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, Agin
         if (d.docNo == *number && (ledger != AgingLedger::Payables || d.vendorInvNo.isEmpty()))
             return &d;
     return nullptr;
+}
+
+QString noOpenDocumentMessage(const std::vector<AgingBalance>& docs, AgingLedger ledger, const QString& typed)
+{
+    if (ledger != AgingLedger::Payables)
+        return QStringLiteral("The party has no open document numbered \"%1\".").arg(typed);
+    if (const std::optional<qint64> number = typedSerial(typed)) {
+        for (const AgingBalance& d : docs) {
+            if (d.docNo != *number || d.vendorInvNo.isEmpty())
+                continue;
+            const QString bill = d.tranType == appdb::kindOf(appdb::KindSide::None, appdb::KindRole::Opening)
+                                     ? QStringLiteral("Opening Bill No. ") + QString::number(d.docNo)
+                                     : documentCaption(d.tranType, d.docNo);
+            return QStringLiteral("%1 is vendor invoice %2: type %2 or press F4.").arg(bill, d.vendorInvNo);
+        }
+    }
+    return QStringLiteral("The vendor has no open bill of invoice number \"%1\". Type the vendor's invoice number, "
+                          "or press F4 for the open bills.")
+        .arg(typed);
 }
 
 } // namespace vouchers

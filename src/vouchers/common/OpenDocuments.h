@@ -34,4 +34,11 @@ QString documentNumber(const AgingBalance& doc, AgingLedger ledger);
 const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, AgingLedger ledger,
                                      const QString& typed);
 
+// Why `typed` names no open document of `docs` (findOpenDocument found none). Receivables:
+// 'The party has no open document numbered "7".' Payables, where the vendor's invoice number
+// is asked: the open bill whose serial the text is, with the vendor's number to type instead
+// ("Purchase Bill No. 1 is vendor invoice GV-101: type GV-101 or press F4."), else that the
+// vendor has no open bill of that invoice number.
+QString noOpenDocumentMessage(const std::vector<AgingBalance>& docs, AgingLedger ledger, const QString& typed);
+
 } // namespace vouchers

@@ -150,6 +150,42 @@ TEST(SettlementArithmetic, WithholdingTaxIsExactAndRoundsHalfToEven)
     EXPECT_FALSE(withholdingTax(-1e300, m("1000"))) << "an amount beyond money's range is refused, not a crash";
 }
 
+// A number that names no open document: a payment asks for the vendor's invoice number, and a
+// bill's own serial is answered with the number to type.
+TEST_F(CashBankBook, ANumberNamingNoOpenDocumentSaysWhatToType)
+{
+    fixtures::Document entry;
+    entry.tranType = 11;
+    entry.docNo = 1;
+    entry.date = QDate(2026, 6, 30);
+    const qint64 opening = db.addDocument(entry);
+    db.addAgingCr(opening, vendor, 11, 1, QStringLiteral("GV-101"), QDate(2026, 6, 20), m("900"));
+    const struct {
+        bool payment;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {true, "7", "Purchase Bill No. 7 is vendor invoice B-7: type B-7 or press F4."},
+        {true, "1", "Opening Bill No. 1 is vendor invoice GV-101: type GV-101 or press F4."},
+        {true, "B-8",
+         "The vendor has no open bill of invoice number \"B-8\". Type the vendor's invoice number, or press F4 for "
+         "the open bills."},
+        {true, "3",
+         "The vendor has no open bill of invoice number \"3\". Type the vendor's invoice number, or press F4 for "
+         "the open bills."},
+        {false, "13", "The party has no open document numbered \"13\"."},
+    };
+    for (const auto& c : cases) {
+        const auto docs = c.payment ? openDocuments(db.conn(), AgingLedger::Payables, 1, vendor)
+                                    : openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
+        QString why;
+        EXPECT_FALSE(updateCell(c.payment ? vendorPayments() : customerReceipts(), {}, AgingDocNoCol,
+                                QString::fromLatin1(c.typed), docs, &why))
+            << c.typed;
+        EXPECT_EQ(why, QString::fromLatin1(c.message)) << c.typed;
+    }
+}
+
 TEST_F(CashBankBook, GridCellsAreCheckedAndTheRowFollows)
 {
     const auto docs = openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
@@ -225,8 +261,12 @@ TEST_F(CashBankBook, EditGuardsNameTheirMessages)
     EXPECT_FALSE(editGuard(r, blank, AgingDocNoCol));
     EXPECT_EQ(editGuard(r, filled, AgingDateCol)->message, QString());
     EXPECT_EQ(editGuard(r, filled, AgingPaymentCol)->title, QStringLiteral("Cannot Modify"));
-    EXPECT_TRUE(editGuard(p, filled, AgingPaymentCol)->message.startsWith(
-        QStringLiteral("You can give amount in last column 'Amount Debited to Party'.")));
+    // The last column named as its caption shows it.
+    for (const auto& [kind, column] : {std::pair{&r, "Total Credited to Party"}, std::pair{&p, "Total Debited to Party"}})
+        EXPECT_EQ(editGuard(*kind, filled, AgingPaymentCol)->message,
+                  QStringLiteral("You can give amount in last column '%1'. This column is calculated automatically "
+                                 "after adjusting taxes and other deductions.")
+                      .arg(QString::fromLatin1(column)));
     const struct {
         int column;
         const CashBankKind* kind;
