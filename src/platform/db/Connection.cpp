@@ -229,6 +229,11 @@ void Connection::open(const QString& path, OpenMode mode)
         return;
     try {
         executeScript(QStringLiteral("PRAGMA foreign_keys=ON; ") + QLatin1String(LargePageCache));
+        // A database in memory (or a temporary one) has no file a journal could serve: there is
+        // no WAL to ask for, and nothing to warn of.
+        const char* file = sqlite3_db_filename(m_db, "main");
+        if (!file || !*file)
+            return;
         // SQLite answers with the mode it now runs in, which is not WAL where it cannot be.
         const QString journal = scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString();
         m_wal = journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;

@@ -5,6 +5,7 @@
 // snapshot is let go; without one it stays within its limit. A book refused WAL says so, and
 // its snapshots say that holding them keeps saves waiting.
 
+#include "fixtures/LogCapture.h"
 #include "fixtures/NoSharedMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ReadSnapshot.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -130,6 +132,40 @@ TEST(ReadSnapshot, TheWalStaysWithinItsLimitAndWhatGrewBesideAHeldSnapshotIsEmpt
 
     // Emptying it waited for no one and left the book's own wait for locks as it was.
     EXPECT_EQ(book.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+}
+
+// Only a book on disk refused WAL is warned of: a database in memory or a temporary one (a
+// copy of the schema made for a check) runs without a journal file and says nothing.
+TEST(ReadSnapshot, OnlyABookOnDiskRefusedWalIsWarnedOf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString refused = dir.filePath(QStringLiteral("refused.db"));
+    const struct {
+        QString path;
+        bool noSharedMemory;
+        bool wal;
+        QStringList warnings;
+    } cases[] = {
+        {QStringLiteral(":memory:"), false, false, {}},
+        {QString(), false, false, {}},
+        {dir.filePath(QStringLiteral("book.db")), false, true, {}},
+        {refused, true, false,
+         {QStringLiteral("SQLite did not grant the WAL journal on %1 (it runs in delete mode): report windows read "
+                         "their lines whole, so that saves never wait.")
+              .arg(refused)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        std::optional<fixtures::NoSharedMemory> noSharedMemory;
+        if (c.noSharedMemory)
+            noSharedMemory.emplace();
+        const fixtures::LogCapture log;
+        db::Connection conn(c.path, db::Connection::OpenMode::OpenOrCreate);
+        EXPECT_EQ(conn.walGranted(), c.wal);
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+        EXPECT_EQ(log.warnings("tarvo.platform.db"), c.warnings);
+    }
 }
 
 TEST(ReadSnapshot, ABookRefusedWalSaysSoAndAHeldSnapshotWouldKeepItsSavesWaiting)
