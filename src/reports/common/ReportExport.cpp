@@ -28,25 +28,30 @@ sheet::Cell cellOf(sheet::Kind kind, const QVariant& v)
     }
     case sheet::Kind::Text:
         return sheet::Cell(db::value::toText(v));
-    case sheet::Kind::Integer: {
-        // A whole number however it is stored; text that is not one keeps its text.
-        const QString text = db::value::toText(v).trimmed();
-        bool whole = false;
-        const qlonglong n = text.toLongLong(&whole);
-        if (whole && QString::number(n) == text)
-            return sheet::Cell(n);
-        return sheet::Cell::fromVariant(v);
-    }
     default:
         return sheet::Cell::fromVariant(v);
     }
+}
+
+// A code: a whole number however it is stored; one that is not (a leading zero, a letter)
+// keeps its text, in a text column that no reading turns into a number.
+sheet::Cell codeCell(const QVariant& v)
+{
+    if (db::value::isNull(v))
+        return {};
+    const QString text = db::value::toText(v).trimmed();
+    bool whole = false;
+    const qint64 n = text.toLongLong(&whole);
+    if (whole && QString::number(n) == text)
+        return sheet::Cell(n);
+    return sheet::Cell(db::value::toText(v));
 }
 
 } // namespace
 
 ExportColumn codeColumn(const QString& heading, double width, const QString& field)
 {
-    return ExportColumn{{heading, sheet::Kind::Integer, width}, field};
+    return ExportColumn{{heading, sheet::Kind::Text, width}, field, true};
 }
 
 sheet::Workbook reportWorkbook(const ExportSpec& spec, const db::Recordset& records)
@@ -66,7 +71,9 @@ sheet::Workbook reportWorkbook(const ExportSpec& spec, const db::Recordset& reco
         for (bool on = walk.first(); on; on = walk.next()) {
             sheet::Row row;
             for (size_t i = 0; i < index.size(); ++i)
-                row.append(index[i] < 0 ? sheet::Cell() : cellOf(spec.columns[i].column.kind, walk.valueAt(index[i])));
+                row.append(index[i] < 0           ? sheet::Cell()
+                           : spec.columns[i].code ? codeCell(walk.valueAt(index[i]))
+                                                  : cellOf(spec.columns[i].column.kind, walk.valueAt(index[i])));
             book.addRow(row);
         }
     }

@@ -28,6 +28,7 @@ namespace reports {
 struct ExportColumn {
     sheet::Column column;
     QString field; // empty: a column filled only by fixed rows and totals
+    bool code = false; // a code column (codeColumn)
 };
 
 struct ExportSpec {
