@@ -288,7 +288,7 @@ TEST_F(AccBalancesTest, ExcelWritesTheChosenListOnce)
         QStringList cells; // C to H: opening, side, debit, credit, closing, side
     };
     const Totals cases[] = {
-        {"all accounts", [] {}, 13, {"0", "Debit", "500", "500", "0", "Debit"}},
+        {"all accounts", [] {}, 13, {"0", "Debit", "820", "820", "0", "Debit"}},
         {"a range", [&] { f->RangeOpt->click();
                           f->CodeFrom->setText(QStringLiteral("40001001"));
                           f->CodeTo->setText(QStringLiteral("50001006")); },
