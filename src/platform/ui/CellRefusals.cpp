@@ -130,6 +130,7 @@ void CellRefusals::refused(const QModelIndex& index, const QString& typed, const
     // A text kept in edit holds the cell until it is mended or given up: the line says how.
     const bool keptInEdit = m_mode == Mode::KeepEditing && !m_dropped;
     show(why, keptInEdit ? why + QStringLiteral(" (Esc puts the previous value back)") : why);
+    emit cellRefused(index);
 }
 
 void CellRefusals::show(const QString& reason, const QString& lineText)

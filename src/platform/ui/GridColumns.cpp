@@ -336,8 +336,14 @@ private:
                 m_fullLines.insert(under[i].top());
         }
         // The boxes of a full line that stand away from their columns go below the row, the
-        // first full line's on a line of their own under the row's last.
-        const int shift = m_fullLines.empty() ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
+        // first full line's on a line of their own under the row's last; that line goes again
+        // when their columns are back in view.
+        bool anyBelow = false;
+        for (size_t i = 0; i < count; ++i)
+            anyBelow = anyBelow
+                || (shown[i] && m_fullLines.contains(under[i].top())
+                    && (under[i].left() < leftEdge || under[i].right() + 1 > rightEdge));
+        const int shift = !anyBelow ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
         // The row's layout gives it the height asked for; the resize that follows is no cause
         // to place again (see eventFilter).
         m_row->setFixedHeight(m_line + shift);
@@ -641,21 +647,62 @@ void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()
         keeper->whenPlaced(context, std::move(placed));
 }
 
+namespace {
+
+// Whether `box` stands away from its column (its column's caption shown in front of it).
+bool standsAway(const QWidget* box)
+{
+    const QWidget* away = underColumnOf(box).caption;
+    return away && !away->isHidden();
+}
+
+// The total the row's caption goes before: `first`, or while it stands away from its column
+// (scrolled out of view), the first total of `row` on the top line that stands under its own
+// column, so that the figures in view are read as the totals; `first` where none does.
+const QWidget* totalInView(const QWidget* row, const QWidget* first)
+{
+    if (!standsAway(first))
+        return first;
+    const QTableView* grid = underColumnOf(first).grid;
+    const QWidget* found = nullptr;
+    for (const QObject* o : row->children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w->isHidden() || underColumnOf(w).grid != grid || standsAway(w))
+            continue;
+        if (!found || w->y() < found->y() || (w->y() == found->y() && w->x() < found->x()))
+            found = w;
+    }
+    return found ? found : first;
+}
+
+} // namespace
+
 void keepTotalsCaption(QWidget* row, QWidget* first, QLabel* caption, QLabel* left)
 {
     const QPointer<QWidget> total(first);
     const QPointer<QLabel> remark(left);
+    const QPointer<QWidget> line(row);
     // Ends with the caption.
-    whenUnderColumnsPlaced(row, caption, [total, caption, remark] {
-        if (!total)
+    whenUnderColumnsPlaced(row, caption, [line, total, caption, remark] {
+        if (!total || !line)
             return;
+        const QWidget* row = line;
+        const QWidget* anchor = totalInView(row, total);
         // A total standing away from its column shows that column's caption in front of it.
-        const QWidget* away = underColumnOf(total).caption;
-        const int before = away && !away->isHidden() ? away->x() : total->x();
+        const QWidget* away = underColumnOf(anchor).caption;
+        const int before = away && !away->isHidden() ? away->x() : anchor->x();
         constexpr int Gap = 6;
         const int width = caption->sizeHint().width();
-        caption->setGeometry(before - Gap - width, total->y(), width, total->height());
-        caption->setVisible(before - Gap - width >= 0);
+        const QRect place(before - Gap - width, anchor->y(), width, anchor->height());
+        caption->setGeometry(place);
+        // Never over another total or caption of the row, nor past its edge.
+        bool room = place.left() >= 0;
+        for (const QObject* o : row->children()) {
+            const auto* w = qobject_cast<const QWidget*>(o);
+            if (room && w && w != caption && w != remark && !w->isHidden() && w->geometry().intersects(place))
+                room = false;
+        }
+        caption->setVisible(room);
         if (remark)
             remark->setGeometry(0, total->y(), std::max(0, before - 2 * Gap - width), total->height());
     });
