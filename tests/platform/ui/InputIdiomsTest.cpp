@@ -64,11 +64,12 @@ TEST(InputIdiomsTest, AMasterListCutsALongNameInItsMiddle)
     auto* list = new QListWidget(&dialog);
     list->setFixedWidth(220);
     layout->addWidget(list);
-    ui::fillMasterList(list, names);
+    // The highlight on a third name, so that the two are drawn alike but for their text.
+    ui::fillMasterList(list, names + QStringList{QStringLiteral("Retail Mart")}, 2);
     dialog.show();
     QApplication::processEvents();
     ASSERT_GT(list->fontMetrics().horizontalAdvance(names.at(0)), list->viewport()->width());
-    ASSERT_EQ(list->currentRow(), -1); // no highlight drawn on either
+    ASSERT_EQ(list->currentRow(), 2);
 
     const QImage drawn = list->viewport()->grab().toImage();
     const QRect first = list->visualItemRect(list->item(0));
