@@ -486,7 +486,7 @@ TEST_F(GridKeysTest, ARefusedCodeStaysReadableOverTheItemListWhichOnlyTypingReop
     closeAll();
 }
 
-// Part of a code two accounts share ("001" of 11001 and 12001), listed under the cell, and
+// Part of a code several accounts share ("001": 11001, 12001 and the chart's), listed under the cell, and
 // Enter: the code is refused and the cell gets its previous value back; the list, which stood
 // for that text, closes with it, and Down moves the grid to the next line.
 TEST_F(GridKeysTest, ARefusedAccountCodeClosesItsList)
@@ -500,7 +500,7 @@ TEST_F(GridKeysTest, ARefusedAccountCodeClosesItsList)
         clickCell(f->Grid, code);
         typeKeys(QStringLiteral("001"));
         ASSERT_TRUE(list->isVisible());
-        ASSERT_EQ(list->model()->rowCount(), 2);
+        ASSERT_GE(list->model()->rowCount(), 2);
         press(Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_FALSE(list->isVisible());
@@ -545,6 +545,29 @@ TEST_F(GridKeysTest, AClickOnACellWhileTheItemListIsOpenLandsInThatCell)
         EXPECT_EQ(shown(f->Lines->index(1, vouchers::CrtnCol)), "1");
         closeAll();
     }
+
+    // A part of a code, refused by Enter and kept in edit, then a click on line 1's Qty
+    // (Crtns): the click lands there, the refused text goes (the reason stays, without Esc),
+    // and the 2 typed is line 1's quantity, not a code nor another cell's text.
+    Grid g = saleInvoice();
+    auto* f = qobject_cast<vouchers::EntryForm*>(g.form);
+    ASSERT_NE(f, nullptr);
+    clickCell(f->Grid, f->Lines->index(1, vouchers::ItemCodeCol));
+    typeKeys(QStringLiteral("SOA"));
+    press(Qt::Key_Return);
+    ASSERT_NE(fixtures::openCellEditor(f->Grid), nullptr);
+    clickCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol));
+    EXPECT_EQ(fixtures::openCellEditor(f->Grid), nullptr);
+    EXPECT_EQ(f->Grid->currentIndex(), f->Lines->index(0, vouchers::CrtnCol));
+    EXPECT_FALSE(f->ItemList->lookup().list->isVisible());
+    g.reason = QStringLiteral("No active item has the code \"SOA\".");
+    EXPECT_TRUE(lineShows(g, g.reason)) << (line(g) ? line(g)->text().toStdString() : "no line");
+    typeKeys(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(f->Lines->index(0, vouchers::CrtnCol)), "2");
+    EXPECT_EQ(shown(f->Lines->index(1, vouchers::ItemCodeCol)), "");
+    closeAll();
 }
 
 TEST_F(GridKeysTest, AClickElsewhereTakesTheFocusAndTheCellItsValueBack)
