@@ -146,12 +146,17 @@ TEST_F(OpeningStockTest, TotalsStandUnderTheirColumnsOnEveryScreenWhereverTheGri
             bar->setValue(value);
             fixtures::settle();
             // "Totals" just before the first total on the top line that stands under its own
-            // column (not one standing away from it with its column's caption).
+            // column (not one standing away from it with its column's caption) and has room in
+            // front of it: one at the cells' left edge has none.
             const QString where = at + QStringLiteral(" scrolled to %1").arg(value);
             QLineEdit* firstInView = nullptr;
             for (QLineEdit* t : totals) {
                 const auto* away = sums->findChild<QLabel*>(t->objectName() + QStringLiteral("Caption"));
-                if (t->isVisible() && (!away || !away->isVisible())
+                const bool inFront = std::any_of(totals.begin(), totals.end(), [&](const QLineEdit* o) {
+                    return o != t && o->isVisible() && o->y() == t->y() && o->x() < t->x()
+                        && o->x() + o->width() > t->x() - caption->width() - 6;
+                });
+                if (t->isVisible() && (!away || !away->isVisible()) && !inFront && t->x() >= caption->width() + 6
                     && (!firstInView || t->y() < firstInView->y()
                         || (t->y() == firstInView->y() && t->x() < firstInView->x())))
                     firstInView = t;

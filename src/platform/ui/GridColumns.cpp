@@ -656,23 +656,29 @@ bool standsAway(const QWidget* box)
     return away && !away->isHidden();
 }
 
-// The total the row's caption goes before: `first`, or while it stands away from its column
-// (scrolled out of view), the first total of `row` on the top line that stands under its own
-// column, so that the figures in view are read as the totals; `first` where none does.
-const QWidget* totalInView(const QWidget* row, const QWidget* first)
+// The totals the row's caption may go before, in turn: `first`, or while it stands away from
+// its column (scrolled out of view), the totals of `row` on the top line that stand under their
+// own columns from left to right, so that the figures in view are read as the totals; `first`
+// where none does.
+std::vector<const QWidget*> totalsInView(const QWidget* row, const QWidget* first)
 {
     if (!standsAway(first))
-        return first;
+        return {first};
     const QTableView* grid = underColumnOf(first).grid;
-    const QWidget* found = nullptr;
+    std::vector<const QWidget*> found;
     for (const QObject* o : row->children()) {
         const auto* w = qobject_cast<const QWidget*>(o);
-        if (!w || w->isHidden() || underColumnOf(w).grid != grid || standsAway(w))
-            continue;
-        if (!found || w->y() < found->y() || (w->y() == found->y() && w->x() < found->x()))
-            found = w;
+        if (w && !w->isHidden() && underColumnOf(w).grid == grid && !standsAway(w))
+            found.push_back(w);
     }
-    return found ? found : first;
+    if (found.empty())
+        return {first};
+    const int top = (*std::min_element(found.begin(), found.end(), [](const QWidget* a, const QWidget* b) {
+                        return a->y() < b->y();
+                    }))->y();
+    std::erase_if(found, [top](const QWidget* w) { return w->y() != top; });
+    std::sort(found.begin(), found.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    return found;
 }
 
 } // namespace
@@ -687,21 +693,28 @@ void keepTotalsCaption(QWidget* row, QWidget* first, QLabel* caption, QLabel* le
         if (!total || !line)
             return;
         const QWidget* row = line;
-        const QWidget* anchor = totalInView(row, total);
-        // A total standing away from its column shows that column's caption in front of it.
-        const QWidget* away = underColumnOf(anchor).caption;
-        const int before = away && !away->isHidden() ? away->x() : anchor->x();
         constexpr int Gap = 6;
         const int width = caption->sizeHint().width();
-        const QRect place(before - Gap - width, anchor->y(), width, anchor->height());
-        caption->setGeometry(place);
-        // Never over another total or caption of the row, nor past its edge.
-        bool room = place.left() >= 0;
-        for (const QObject* o : row->children()) {
-            const auto* w = qobject_cast<const QWidget*>(o);
-            if (room && w && w != caption && w != remark && !w->isHidden() && w->geometry().intersects(place))
-                room = false;
+        // Before the first of them with room in front: never over another total or caption of
+        // the row, nor past its edge (a total scrolled to the cells' left edge has none).
+        QRect place;
+        bool room = false;
+        for (const QWidget* anchor : totalsInView(row, total)) {
+            // A total standing away from its column shows that column's caption in front of it.
+            const QWidget* away = underColumnOf(anchor).caption;
+            const int before = away && !away->isHidden() ? away->x() : anchor->x();
+            place = QRect(before - Gap - width, anchor->y(), width, anchor->height());
+            room = place.left() >= 0;
+            for (const QObject* o : row->children()) {
+                const auto* w = qobject_cast<const QWidget*>(o);
+                if (room && w && w != caption && w != remark && !w->isHidden() && w->geometry().intersects(place))
+                    room = false;
+            }
+            if (room)
+                break;
         }
+        const int before = place.right() + 1 + Gap;
+        caption->setGeometry(place);
         caption->setVisible(room);
         if (remark)
             remark->setGeometry(0, total->y(), std::max(0, before - 2 * Gap - width), total->height());
