@@ -656,27 +656,25 @@ bool standsAway(const QWidget* box)
     return away && !away->isHidden();
 }
 
-// The totals the row's caption may go before, in turn: `first`, or while it stands away from
-// its column (scrolled out of view), the totals of `row` on the top line that stand under their
-// own columns from left to right, so that the figures in view are read as the totals; `first`
-// where none does.
+// The totals the row's caption may go before, in turn: those of `row` on `first`'s line that
+// stand under their own columns, from `first` on (from the line's start while `first` stands
+// away from its column, scrolled out of view), so that the figures in view are read as the
+// totals. `first` alone where none does.
 std::vector<const QWidget*> totalsInView(const QWidget* row, const QWidget* first)
 {
-    if (!standsAway(first))
-        return {first};
     const QTableView* grid = underColumnOf(first).grid;
+    if (!grid)
+        return {first};
+    const bool away = standsAway(first);
     std::vector<const QWidget*> found;
     for (const QObject* o : row->children()) {
         const auto* w = qobject_cast<const QWidget*>(o);
-        if (w && !w->isHidden() && underColumnOf(w).grid == grid && !standsAway(w))
+        if (w && !w->isHidden() && underColumnOf(w).grid == grid && !standsAway(w) && w->y() == first->y()
+            && (away || w->x() >= first->x()))
             found.push_back(w);
     }
     if (found.empty())
         return {first};
-    const int top = (*std::min_element(found.begin(), found.end(), [](const QWidget* a, const QWidget* b) {
-                        return a->y() < b->y();
-                    }))->y();
-    std::erase_if(found, [top](const QWidget* w) { return w->y() != top; });
     std::sort(found.begin(), found.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
     return found;
 }

@@ -114,9 +114,9 @@ void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> b
 void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()> placed);
 
 // Keeps `caption` (the row's "Totals") just before `first`, the row's first box kept under its
-// column by keepUnderColumns, or while that box stands away from its column (scrolled out of
-// view) before the first total on the row's top line that stands under its own column with
-// room in front of it (one scrolled to the cells' left edge has none: the next then), and
+// column by keepUnderColumns, or where that box stands away from its column (scrolled out of
+// view) or has no room in front of it (scrolled to the cells' left edge), before the next total
+// on its line that stands under its own column with room in front of it, and
 // `left` (a remark such as the totals' difference), where given, from the row's left edge up
 // to the caption: placed again each time the boxes in `row` are placed. Without room there (the
 // row's edge, another total or caption) the caption hides rather than cover anything.
