@@ -145,7 +145,7 @@ TEST_F(OpeningStockTest, TotalsStandUnderTheirColumnsOnEveryScreenWhereverTheGri
         for (int value = bar->minimum(); value <= bar->maximum(); ++value) {
             bar->setValue(value);
             fixtures::settle();
-            // "Totals" just before the first total on the line of the cartons' that stands under
+            // "Totals" just before the first total on the row's first line that stands under
             // its own column (not one standing away from it with its column's caption) and has
             // room in front of it: one at the cells' left edge has none.
             const QString where = at + QStringLiteral(" scrolled to %1").arg(value);
@@ -157,7 +157,7 @@ TEST_F(OpeningStockTest, TotalsStandUnderTheirColumnsOnEveryScreenWhereverTheGri
                         && o->x() + o->width() > t->x() - caption->width() - 6;
                 });
                 if (t->isVisible() && (!away || !away->isVisible()) && !inFront && t->x() >= caption->width() + 6
-                    && t->y() == f->TCtn->y() && (!firstInView || t->x() < firstInView->x()))
+                    && t->y() == 0 && (!firstInView || t->x() < firstInView->x()))
                     firstInView = t;
             }
             ASSERT_NE(firstInView, nullptr) << where.toStdString();

@@ -110,6 +110,8 @@ const char* const StillToGive = "fitColumnsStillToGive";
 constexpr int WordCharsKept = 10;
 const char* const UnderGrid = "underColumnGrid";
 const char* const UnderColumnNo = "underColumnNo";
+// The top of the line a box kept under its column stands on while under it.
+const char* const UnderLineTop = "underLineTop";
 const char* const UnderCaption = "underColumnCaption";
 
 // A grid of up to this many rows is read whole for its columns' widths (a document's lines,
@@ -233,6 +235,7 @@ public:
             // Guarded: a grid or caption deleted before the box reads as none, never as freed memory.
             u.box->setProperty(UnderGrid, QVariant::fromValue(QPointer<QObject>(m_grid.data())));
             u.box->setProperty(UnderColumnNo, u.column);
+            u.box->setProperty(UnderLineTop, u.top);
             u.box->setProperty(UnderCaption, QVariant::fromValue(QPointer<QObject>(caption)));
             u.box->installEventFilter(this);
             if (auto* edit = qobject_cast<QLineEdit*>(u.box)) {
@@ -666,11 +669,15 @@ std::vector<const QWidget*> totalsInView(const QWidget* row, const QWidget* firs
     if (!grid)
         return {first};
     const bool away = standsAway(first);
+    // Away, `first` may have gone below the row: the totals of its own line are still where
+    // they stood.
+    const int line = away ? first->property(UnderLineTop).toInt() : first->y();
     std::vector<const QWidget*> found;
     for (const QObject* o : row->children()) {
         const auto* w = qobject_cast<const QWidget*>(o);
-        if (w && !w->isHidden() && underColumnOf(w).grid == grid && !standsAway(w) && w->y() == first->y()
-            && (away || w->x() >= first->x()))
+        if (w && !w->isHidden() && underColumnOf(w).grid == grid && !standsAway(w)
+            && (away ? w->property(UnderLineTop).toInt() == line && w->y() == line
+                     : w->y() == line && w->x() >= first->x()))
             found.push_back(w);
     }
     if (found.empty())
