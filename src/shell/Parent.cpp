@@ -3,6 +3,7 @@
 
 #include "db/DocumentKinds.h"
 #include "platform/ui/ChangeWatch.h"
+#include "platform/ui/WindowRoom.h"
 #include "platform/ui/Service.h"
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
@@ -498,7 +499,9 @@ bool Parent::UserRightCheck(int rightId)
 
 void Parent::takeScreen(const QRect& available)
 {
-    setGeometry(available);
+    // A window manager puts its title bar above the window: the window leaves it that room
+    // (a request to maximize would do, but a desktop without a window manager ignores it).
+    setGeometry(available.adjusted(0, ui::TitleBarRoom, 0, 0));
 }
 
 void Parent::MDIForm_Load()
@@ -604,8 +607,27 @@ static void backUpNotStarted()
                    ui::Icon::Information);
 }
 
+// Asks each open form of `area` whose typed entries closing would drop: each is shown and
+// asks; false after a No. A form answered Yes asks no more while its entries stay as they were.
+static bool typedEntriesMayGo(QMdiArea& area)
+{
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        auto* form = dynamic_cast<ui::DiscardQuestion*>(sub->widget());
+        if (!form || !form->entriesChanged())
+            continue;
+        area.setActiveSubWindow(sub);
+        if (!form->mayDiscardEntries())
+            return false;
+    }
+    return true;
+}
+
 void Parent::backUpExit()
 {
+    // The questions come while the program is still in front: once the utility has started
+    // it covers them, and without a window manager nothing gives them the keyboard after.
+    if (!typedEntriesMayGo(*m_area))
+        return;
     if (!startBackUpProgram()) {
         // No back-up ran: stay open, and ask the back-up question again at the next close.
         ExitOpt = false;
@@ -622,17 +644,11 @@ void Parent::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // What was typed into the open forms comes first: each form that would lose entries
-    // is shown and asks, and a No keeps the program open before the back-up question.
-    for (QMdiSubWindow* sub : m_area->subWindowList()) {
-        auto* form = dynamic_cast<ui::DiscardQuestion*>(sub->widget());
-        if (!form || !form->entriesChanged())
-            continue;
-        m_area->setActiveSubWindow(sub);
-        if (!form->mayDiscardEntries()) {
-            event->ignore();
-            return;
-        }
+    // What was typed into the open forms comes first: a No keeps the program open before the
+    // back-up question.
+    if (!typedEntriesMayGo(*m_area)) {
+        event->ignore();
+        return;
     }
     if (!ExitOpt) {
         const ui::Button answer = ui::messageBox(QStringLiteral("Do you want to save back-up of your data?"),

@@ -107,8 +107,8 @@ public:
 
     QMdiArea* mdiArea() const { return m_area; }
 
-    // Covers `available` (the screen's area without its task bars): set as the geometry, since
-    // a desktop without a window manager ignores a request to maximize.
+    // Covers `available` (the screen's area without its task bars) below the room of a window
+    // manager's title bar (ui::TitleBarRoom), set as the geometry.
     void takeScreen(const QRect& available);
 
     // One row of the menu table (defined with the table).

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 
+#include "platform/ui/ChangeWatch.h"
 #include "shell/ShellRules.h"
 
 #include <QAction>
@@ -548,6 +549,66 @@ TEST_F(ClosingTest, BackUpItemWithoutTheProgramSaysSoAndTheQuestionStays)
     p->menuClick(QStringLiteral("Gen"), 140); // Exit asks again
     expectQuestion();
     EXPECT_TRUE(p->isVisible());
+}
+
+// A form holding typed entries, asking as a document window does; it notes whether the
+// back-up utility had been started when it asked.
+class TypedForm : public ChildForm, public ui::DiscardQuestion {
+public:
+    TypedForm(const QString& name, const ui::ScriptedService& svc) : ChildForm(name), m_svc(svc) {}
+    bool entriesChanged() const override { return !m_agreed; }
+    bool mayDiscardEntries() override
+    {
+        programsWhenAsked << int(m_svc.programsStarted().size());
+        m_agreed = ui::discardChanges(objectName());
+        return m_agreed;
+    }
+    QList<int> programsWhenAsked;
+
+private:
+    const ui::ScriptedService& m_svc;
+    bool m_agreed = false;
+};
+
+// The menu's Back-Up Utility with a document holding typed entries: the document's question
+// is asked while the program is in front, before the utility starts (once started it would
+// cover the question). No keeps the program and the document open with no utility started;
+// Yes starts it and closes the program without asking again.
+TEST_F(ClosingTest, BackUpItemAsksAboutTypedEntriesBeforeTheUtilityStarts)
+{
+    for (const ui::Button answer : {ui::Button::No, ui::Button::Yes}) {
+        SCOPED_TRACE(answer == ui::Button::Yes ? "Yes" : "No");
+        auto main = loadParent(1);
+        main->MDIForm_Load();
+        TypedForm* form = nullptr;
+        main->registerChild(QStringLiteral("GeneralJournal"), [&] {
+            form = new TypedForm(QStringLiteral("GeneralJournal"), svc);
+            return form;
+        });
+        main->show();
+        main->menuClick(QStringLiteral("AdjMod"), 10);
+        ASSERT_NE(form, nullptr);
+        svc.clearRecords();
+        svc.queueAnswer(answer);
+
+        main->menuClick(QStringLiteral("Gen"), 120);
+
+        EXPECT_EQ(svc.messageTitles(), QStringList{"GeneralJournal"});
+        EXPECT_EQ(svc.lastMessage().text, "Discard the changes?");
+        EXPECT_EQ(form->programsWhenAsked, QList<int>{0});
+        if (answer == ui::Button::No) {
+            EXPECT_TRUE(svc.programsStarted().isEmpty());
+            EXPECT_TRUE(main->isVisible());
+            EXPECT_FALSE(main->ExitOpt);
+            EXPECT_EQ(main->windows().find(QStringLiteral("GeneralJournal")), form);
+        } else {
+            ASSERT_EQ(svc.programsStarted().size(), 1);
+            EXPECT_EQ(svc.programsStarted().first().program, backUpProgram());
+            EXPECT_FALSE(main->isVisible());
+            EXPECT_FALSE(main->KLVXconn.isOpen());
+        }
+        EXPECT_EQ(svc.unansweredQuestions(), 0);
+    }
 }
 
 // What these items start is built beside the program under exactly that name.

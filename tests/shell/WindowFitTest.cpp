@@ -9,6 +9,7 @@
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,47 @@ TEST(ShellWindowFitTest, EveryShellWindowFitsBothScreens)
     login.Form_Load();
     login.show();
     EXPECT_EQ(fixtures::fitFaults(&login, QStringLiteral("LoginForm")).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A dialog over the main window keeps the room of a window manager's title bar (30 px) within
+// the screen: one that asks for more height than that leaves is given it, its layout giving way;
+// one that cannot give way (a minimum of 700 px) is named on the screen where it does not fit.
+TEST(ShellWindowFitTest, TheCheckCountsADialogsTitleBar)
+{
+    struct Case {
+        const char* name;
+        int asked;   // the height the dialog asks for
+        int least;   // the least its layout takes
+        std::string faults;
+    };
+    const Case cases[] = {
+        {"TallDialog", 720, 200, ""},
+        {"StiffDialog", 720, 700,
+         "1280x720 StiffDialog > StiffDialog: is 400x700, with a title bar of 30 px more than the screen's 1280x720"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::TestDatabase db;
+        ui::ScriptedService svc;
+        ui::ScopedService use(svc);
+        fixtures::WindowFitRun run(db, svc, [&c](shell::Parent& p) {
+            p.registerModal(QString::fromLatin1(c.name), [&c](QWidget* owner) {
+                auto* dialog = new QDialog(owner);
+                dialog->setObjectName(QString::fromLatin1(c.name));
+                auto* layout = new QVBoxLayout(dialog);
+                auto* box = new QWidget(dialog);
+                box->setMinimumHeight(c.least);
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->addWidget(box);
+                dialog->resize(400, c.asked);
+                return dialog;
+            });
+        });
+        run.checkWindow(QString::fromLatin1(c.name));
+        run.useScreen(fixtures::LaptopScreen);
+        run.checkWindow(QString::fromLatin1(c.name));
+        EXPECT_EQ(run.faultText(), c.faults);
+    }
 }
 
 // The check names a button too narrow for its caption (the record-step buttons are held to a

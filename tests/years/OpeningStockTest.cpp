@@ -108,7 +108,8 @@ TEST_F(OpeningStockTest, OpensOnTheDefaultLocationWithBlankRowsAndZeroTotals)
 // total stands under the column it adds from the first paint, "Totals" just before the first;
 // and wherever the grid is scrolled when the window takes another width, a total whose column
 // is in view stays under it (one whose column is not stands away with its caption, and never
-// pushes the other aside).
+// pushes the other aside), "Totals" before the first total in view; scrolled back, the row is
+// as it opened, with no empty line below it.
 TEST_F(OpeningStockTest, TotalsStandUnderTheirColumnsOnEveryScreenWhereverTheGridIsScrolled)
 {
     for (int i = 1; i <= 61; ++i) {
@@ -134,9 +135,36 @@ TEST_F(OpeningStockTest, TotalsStandUnderTheirColumnsOnEveryScreenWhereverTheGri
         EXPECT_LE(caption->x() + caption->width(), f->TCtn->x()) << at.toStdString();
         EXPECT_GE(caption->x() + caption->width(), f->TCtn->x() - 8) << at.toStdString();
 
+        auto* sums = f->findChild<QWidget*>(QStringLiteral("SumsRow"));
+        ASSERT_NE(sums, nullptr);
+        const int rowHeight = sums->height();
+        const int gridHeight = f->Grid->height();
+        const QList<QLineEdit*> totals{f->TCtn, f->TCtn2, f->TBonus, f->TBonus2, f->TQty, f->GrTot, f->Disc, f->TExc};
+
         QScrollBar* bar = f->Grid->horizontalScrollBar();
         for (int value = bar->minimum(); value <= bar->maximum(); ++value) {
             bar->setValue(value);
+            fixtures::settle();
+            // "Totals" just before the first total on the row's first line that stands under
+            // its own column (not one standing away from it with its column's caption) and has
+            // room in front of it: one at the cells' left edge has none.
+            const QString where = at + QStringLiteral(" scrolled to %1").arg(value);
+            QLineEdit* firstInView = nullptr;
+            for (QLineEdit* t : totals) {
+                const auto* away = sums->findChild<QLabel*>(t->objectName() + QStringLiteral("Caption"));
+                const bool inFront = std::any_of(totals.begin(), totals.end(), [&](const QLineEdit* o) {
+                    return o != t && o->isVisible() && o->y() == t->y() && o->x() < t->x()
+                        && o->x() + o->width() > t->x() - caption->width() - 6;
+                });
+                if (t->isVisible() && (!away || !away->isVisible()) && !inFront && t->x() >= caption->width() + 6
+                    && t->y() == 0 && (!firstInView || t->x() < firstInView->x()))
+                    firstInView = t;
+            }
+            ASSERT_NE(firstInView, nullptr) << where.toStdString();
+            EXPECT_TRUE(caption->isVisible()) << where.toStdString();
+            EXPECT_EQ(caption->y(), firstInView->y()) << where.toStdString();
+            EXPECT_LE(caption->x() + caption->width(), firstInView->x()) << where.toStdString();
+            EXPECT_GE(caption->x() + caption->width(), firstInView->x() - 8) << where.toStdString();
             // The window takes another width with the grid where it stands.
             sub->resize(sub->width() - 1, sub->height());
             fixtures::settle();
@@ -148,6 +176,14 @@ TEST_F(OpeningStockTest, TotalsStandUnderTheirColumnsOnEveryScreenWhereverTheGri
             sub->resize(sub->width() + 1, sub->height());
             fixtures::settle();
         }
+        // Scrolled back, the totals stand as they opened: no line left below them empty, the
+        // grid as tall as it was.
+        bar->setValue(bar->minimum());
+        fixtures::settle();
+        EXPECT_EQ(sums->height(), rowHeight) << at.toStdString();
+        EXPECT_EQ(f->Grid->height(), gridHeight) << at.toStdString();
+        EXPECT_EQ(caption->y(), f->TCtn->y()) << at.toStdString();
+        EXPECT_TRUE(caption->isVisible()) << at.toStdString();
         parent->windows().close(QStringLiteral("OpeningBalancesInv"));
         fixtures::settle();
     }

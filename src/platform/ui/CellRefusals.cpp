@@ -110,8 +110,9 @@ void CellRefusals::refused(const QModelIndex& index, const QString& typed, const
         return;
     ++m_count;
     m_cell = index;
-    // A text refused as the focus leaves is gone from the screen: the next Save names it.
-    m_dropped = focusLeftGrid();
+    // A text refused as the focus leaves, or as a click makes another cell current, is gone
+    // from the screen: the next Save names it.
+    m_dropped = focusLeftGrid() || (m_view->currentIndex().isValid() && m_view->currentIndex() != index);
     QAbstractItemModel* model = m_view->model();
     if (model && model != m_watched) {
         // Any accepted change of the lines (a typed cell, a pick, a deleted row, a new or
@@ -130,6 +131,7 @@ void CellRefusals::refused(const QModelIndex& index, const QString& typed, const
     // A text kept in edit holds the cell until it is mended or given up: the line says how.
     const bool keptInEdit = m_mode == Mode::KeepEditing && !m_dropped;
     show(why, keptInEdit ? why + QStringLiteral(" (Esc puts the previous value back)") : why);
+    emit cellRefused(index);
 }
 
 void CellRefusals::show(const QString& reason, const QString& lineText)

@@ -71,6 +71,8 @@ public:
 signals:
     // The line under the grid is shown (a pop-up over the grid keeps clear of it).
     void lineShown(QLabel* line);
+    // A text typed into `index` was refused (a pick list open for that text closes).
+    void cellRefused(const QModelIndex& index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -110,6 +110,8 @@ const char* const StillToGive = "fitColumnsStillToGive";
 constexpr int WordCharsKept = 10;
 const char* const UnderGrid = "underColumnGrid";
 const char* const UnderColumnNo = "underColumnNo";
+// The top of the line a box kept under its column stands on while under it.
+const char* const UnderLineTop = "underLineTop";
 const char* const UnderCaption = "underColumnCaption";
 
 // A grid of up to this many rows is read whole for its columns' widths (a document's lines,
@@ -233,6 +235,7 @@ public:
             // Guarded: a grid or caption deleted before the box reads as none, never as freed memory.
             u.box->setProperty(UnderGrid, QVariant::fromValue(QPointer<QObject>(m_grid.data())));
             u.box->setProperty(UnderColumnNo, u.column);
+            u.box->setProperty(UnderLineTop, u.top);
             u.box->setProperty(UnderCaption, QVariant::fromValue(QPointer<QObject>(caption)));
             u.box->installEventFilter(this);
             if (auto* edit = qobject_cast<QLineEdit*>(u.box)) {
@@ -336,8 +339,14 @@ private:
                 m_fullLines.insert(under[i].top());
         }
         // The boxes of a full line that stand away from their columns go below the row, the
-        // first full line's on a line of their own under the row's last.
-        const int shift = m_fullLines.empty() ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
+        // first full line's on a line of their own under the row's last; that line goes again
+        // when their columns are back in view.
+        bool anyBelow = false;
+        for (size_t i = 0; i < count; ++i)
+            anyBelow = anyBelow
+                || (shown[i] && m_fullLines.contains(under[i].top())
+                    && (under[i].left() < leftEdge || under[i].right() + 1 > rightEdge));
+        const int shift = !anyBelow ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
         // The row's layout gives it the height asked for; the resize that follows is no cause
         // to place again (see eventFilter).
         m_row->setFixedHeight(m_line + shift);
@@ -641,21 +650,77 @@ void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()
         keeper->whenPlaced(context, std::move(placed));
 }
 
+namespace {
+
+// Whether `box` stands away from its column (its column's caption shown in front of it).
+bool standsAway(const QWidget* box)
+{
+    const QWidget* away = underColumnOf(box).caption;
+    return away && !away->isHidden();
+}
+
+// The totals the row's caption may go before, in turn: those of `row` on `first`'s line that
+// stand under their own columns, from `first` on (from the line's start while `first` stands
+// away from its column, scrolled out of view), so that the figures in view are read as the
+// totals. `first` alone where none does.
+std::vector<const QWidget*> totalsInView(const QWidget* row, const QWidget* first)
+{
+    const QTableView* grid = underColumnOf(first).grid;
+    if (!grid)
+        return {first};
+    const bool away = standsAway(first);
+    // Away, `first` may have gone below the row: the totals of its own line are still where
+    // they stood.
+    const int line = away ? first->property(UnderLineTop).toInt() : first->y();
+    std::vector<const QWidget*> found;
+    for (const QObject* o : row->children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (w && !w->isHidden() && underColumnOf(w).grid == grid && !standsAway(w)
+            && (away ? w->property(UnderLineTop).toInt() == line && w->y() == line
+                     : w->y() == line && w->x() >= first->x()))
+            found.push_back(w);
+    }
+    if (found.empty())
+        return {first};
+    std::sort(found.begin(), found.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    return found;
+}
+
+} // namespace
+
 void keepTotalsCaption(QWidget* row, QWidget* first, QLabel* caption, QLabel* left)
 {
     const QPointer<QWidget> total(first);
     const QPointer<QLabel> remark(left);
+    const QPointer<QWidget> line(row);
     // Ends with the caption.
-    whenUnderColumnsPlaced(row, caption, [total, caption, remark] {
-        if (!total)
+    whenUnderColumnsPlaced(row, caption, [line, total, caption, remark] {
+        if (!total || !line)
             return;
-        // A total standing away from its column shows that column's caption in front of it.
-        const QWidget* away = underColumnOf(total).caption;
-        const int before = away && !away->isHidden() ? away->x() : total->x();
+        const QWidget* row = line;
         constexpr int Gap = 6;
         const int width = caption->sizeHint().width();
-        caption->setGeometry(before - Gap - width, total->y(), width, total->height());
-        caption->setVisible(before - Gap - width >= 0);
+        // Before the first of them with room in front: never over another total or caption of
+        // the row, nor past its edge (a total scrolled to the cells' left edge has none).
+        QRect place;
+        bool room = false;
+        for (const QWidget* anchor : totalsInView(row, total)) {
+            // A total standing away from its column shows that column's caption in front of it.
+            const QWidget* away = underColumnOf(anchor).caption;
+            const int before = away && !away->isHidden() ? away->x() : anchor->x();
+            place = QRect(before - Gap - width, anchor->y(), width, anchor->height());
+            room = place.left() >= 0;
+            for (const QObject* o : row->children()) {
+                const auto* w = qobject_cast<const QWidget*>(o);
+                if (room && w && w != caption && w != remark && !w->isHidden() && w->geometry().intersects(place))
+                    room = false;
+            }
+            if (room)
+                break;
+        }
+        const int before = place.right() + 1 + Gap;
+        caption->setGeometry(place);
+        caption->setVisible(room);
         if (remark)
             remark->setGeometry(0, total->y(), std::max(0, before - 2 * Gap - width), total->height());
     });

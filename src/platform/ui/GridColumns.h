@@ -103,7 +103,8 @@ struct UnderColumn {
 // scrolling and the row-number column. A box whose column is out of view stands at the edge
 // of the cells (keepInView) with its column's caption in front of it, so that its figure is
 // not read as the total of the column it stands under; where it would push a box whose column
-// is in view off that column, it goes below the row instead. A grid kept fitted widens a column
+// is in view off that column, it goes below the row instead (the row a line taller until its
+// column is back in view). A grid kept fitted widens a column
 // to hold the figure of its box. Called again for the same row and grid, it keeps the new
 // boxes beside those it keeps already (a row whose totals are made one at a time).
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes);
@@ -113,10 +114,12 @@ void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> b
 void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()> placed);
 
 // Keeps `caption` (the row's "Totals") just before `first`, the row's first box kept under its
-// column by keepUnderColumns (before that column's caption while the box stands away from it),
-// and `left` (a remark such as the totals' difference), where given, from the row's left edge up
-// to the caption: placed again each time the boxes in `row` are placed. Without room left of the
-// totals the caption hides rather than stand past the row's edge.
+// column by keepUnderColumns, or where that box stands away from its column (scrolled out of
+// view) or has no room in front of it (scrolled to the cells' left edge), before the next total
+// on its line that stands under its own column with room in front of it, and
+// `left` (a remark such as the totals' difference), where given, from the row's left edge up
+// to the caption: placed again each time the boxes in `row` are placed. Without room there (the
+// row's edge, another total or caption) the caption hides rather than cover anything.
 void keepTotalsCaption(QWidget* row, QWidget* first, QLabel* caption, QLabel* left = nullptr);
 
 // The column `box` is kept under by keepUnderColumns, with its grid and the label that shows

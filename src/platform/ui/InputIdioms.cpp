@@ -63,9 +63,10 @@ void selectAllOnFocus(std::initializer_list<QLineEdit*> boxes)
 
 namespace {
 
-// A master list is as wide as its form makes it, never as its names: a long name is cut at the
-// list's right edge with an ellipsis (its whole text in its tooltip and in the form's name box
-// once picked), as a list box's entry is cut in its box, and the dialog keeps its size.
+// A master list is as wide as its form makes it, never as its names: a long name is cut in its
+// middle with an ellipsis, so that names alike up to their last words still read apart (its
+// whole text in its tooltip and in the form's name box once picked), and the dialog keeps its
+// size.
 class NamesWithinList : public QStyledItemDelegate {
 public:
     explicit NamesWithinList(QListWidget* list) : QStyledItemDelegate(list), m_list(list)
@@ -89,7 +90,7 @@ void keepNamesWithin(QListWidget* list)
     if (list->findChild<QObject*>(QStringLiteral("NamesWithinList"), Qt::FindDirectChildrenOnly))
         return;
     list->setItemDelegate(new NamesWithinList(list));
-    list->setTextElideMode(Qt::ElideRight);
+    list->setTextElideMode(Qt::ElideMiddle);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Laid out again at each width, so that a name is cut where the list ends.
     list->setResizeMode(QListView::Adjust);

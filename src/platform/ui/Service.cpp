@@ -1,6 +1,7 @@
 #include "platform/ui/Service.h"
 
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/WindowRoom.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -236,6 +237,7 @@ int showModal(QDialog& dialog)
     const KeyboardBack back;
     showTextFromStart(&dialog);
     listsTakeFormWidth(&dialog);
+    fitWithinMainWindow(&dialog);
     return service().showModal(dialog);
 }
 

@@ -156,7 +156,10 @@ bool LinesGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 
 void LinesGrid::commitData(QWidget* editor)
 {
-    const QModelIndex index = currentIndex();
+    // The editor's own cell: a click on another cell makes that one current before the
+    // editor's text is committed.
+    const QModelIndex at = indexAt(editor->geometry().center());
+    const QModelIndex index = at.isValid() ? at : currentIndex();
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (!line) {
         QTableView::commitData(editor);
@@ -183,7 +186,10 @@ void LinesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         // A refused text stays in edit while the user looks at it (Enter, Tab from cell to
         // cell, a message box over the window); once the focus has gone to another control,
         // or in a grid that puts the previous value back, the cell shows its value again.
-        if (m_refusals->mode() == ui::CellRefusals::Mode::KeepEditing && !m_refusals->focusLeftGrid()) {
+        // A click on another cell lands there: the refused text goes as when the focus leaves.
+        const bool clickedAway = indexAt(editor->geometry().center()) != currentIndex();
+        if (m_refusals->mode() == ui::CellRefusals::Mode::KeepEditing && !m_refusals->focusLeftGrid()
+            && !clickedAway) {
             ui::CellRefusals::keepInEdit(editor);
             return;
         }

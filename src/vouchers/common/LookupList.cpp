@@ -618,6 +618,12 @@ void GridColumnLookup::wire(QWidget* stockBox)
         if (refusals->messageLine())
             m_list.keepClearOf(refusals->messageLine());
         connect(refusals, &ui::CellRefusals::lineShown, this, [this](QLabel* line) { m_list.keepClearOf(line); });
+        // A refused code closes the list: it stood for a text the cell no longer holds (or
+        // holds refused), and the arrows go back to the grid. Typing on opens it again.
+        connect(refusals, &ui::CellRefusals::cellRefused, this, [this](const QModelIndex& cell) {
+            if (cell.column() == m_codeColumn)
+                leaveList();
+        });
     }
     m_list.onListKey = [this](int key) { return listKeyDown(key); };
     m_list.onListDoubleClick = [this] {

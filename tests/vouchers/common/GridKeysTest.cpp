@@ -294,7 +294,7 @@ protected:
         for (QMdiSubWindow* sub : parent->mdiArea()->subWindowList())
             fixtures::agreeToDiscard(svc, sub->widget());
         for (const char* name : {"SaleInvoicesSimple", "AddInventory", "BankReceipts", "GeneralJournal",
-                                 "OpeningBalancesInv"})
+                                 "CashReceipts", "CashPayments", "OpeningBalancesInv"})
             parent->windows().close(QString::fromLatin1(name));
         QApplication::processEvents();
         svc.clearRecords();
@@ -452,11 +452,16 @@ TEST_F(GridKeysTest, ARefusedCodeStaysReadableOverTheItemListWhichOnlyTypingReop
     ASSERT_TRUE(lineShows(g, lineFor(g))) << (line(g) ? line(g)->text().toStdString() : "no line");
     EXPECT_FALSE(list->isVisible());
 
-    // Typed over, a part of the soap's code: listed, and refused as no item's code.
+    // Typed over, a part of the soap's code: listed, and refused as no item's code. The
+    // refusal closes the list; typing on opens it again, the reason still shown.
     typeKeys(QStringLiteral("SOA"));
+    ASSERT_TRUE(list->isVisible());
     press(Qt::Key_Return);
     QApplication::processEvents();
     g.reason = QStringLiteral("No active item has the code \"SOA\".");
+    ASSERT_TRUE(lineShows(g, lineFor(g))) << (line(g) ? line(g)->text().toStdString() : "no line");
+    EXPECT_FALSE(list->isVisible()) << "a refused code closes its list";
+    typeKeys(QStringLiteral("SOA"));
     ASSERT_TRUE(lineShows(g, lineFor(g))) << (line(g) ? line(g)->text().toStdString() : "no line");
     ASSERT_EQ(list->model()->rowCount(), 1);
     ASSERT_TRUE(list->isVisible());
@@ -478,6 +483,90 @@ TEST_F(GridKeysTest, ARefusedCodeStaysReadableOverTheItemListWhichOnlyTypingReop
     typeKeys(QStringLiteral("S"));
     EXPECT_TRUE(list->isVisible()) << "typing does";
     EXPECT_EQ(fixtures::openCellEditor(g.view)->text(), "S");
+    closeAll();
+}
+
+// Part of a code several accounts share ("001": 11001, 12001 and the chart's), listed under the cell, and
+// Enter: the code is refused and the cell gets its previous value back; the list, which stood
+// for that text, closes with it, and Down moves the grid to the next line.
+TEST_F(GridKeysTest, ARefusedAccountCodeClosesItsList)
+{
+    for (const char* window : {"GeneralJournal", "CashReceipts", "CashPayments"}) {
+        SCOPED_TRACE(window);
+        auto* f = qobject_cast<vouchers::LedgerVoucherForm*>(open(QString::fromLatin1(window)));
+        ASSERT_NE(f, nullptr);
+        QListView* list = f->Lines->AccCodeList->lookup().list;
+        const QModelIndex code = f->Lines->Lines->index(0, vouchers::AccCodeCol);
+        clickCell(f->Grid, code);
+        typeKeys(QStringLiteral("001"));
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_GE(list->model()->rowCount(), 2);
+        press(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(shown(code), "");
+        EXPECT_EQ(fixtures::openCellEditor(f->Grid), nullptr);
+        press(Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(f->Grid->currentIndex(), f->Lines->Lines->index(1, vouchers::AccCodeCol));
+        EXPECT_FALSE(list->isVisible());
+        closeAll();
+    }
+}
+
+// A click on a cell of the grid while the item list is open under the code cell, typed into
+// or just entered by Enter: the list closes and the click lands in the cell clicked, where the
+// next key is typed. Line 2's Qty (Crtns) takes the 1; the item's name stays its description.
+TEST_F(GridKeysTest, AClickOnACellWhileTheItemListIsOpenLandsInThatCell)
+{
+    struct Case {
+        const char* name;
+        bool enter; // the code taken by Enter before the click
+    };
+    for (const Case& c : {Case{"typed code", false}, Case{"code and Enter", true}}) {
+        SCOPED_TRACE(c.name);
+        Grid g = saleInvoice();
+        auto* f = qobject_cast<vouchers::EntryForm*>(g.form);
+        ASSERT_NE(f, nullptr);
+        QListView* list = f->ItemList->lookup().list;
+        clickCell(f->Grid, f->Lines->index(1, vouchers::ItemCodeCol));
+        typeKeys(QStringLiteral("SOAP"));
+        ASSERT_TRUE(list->isVisible());
+        if (c.enter)
+            press(Qt::Key_Return);
+        clickCell(f->Grid, f->Lines->index(1, vouchers::CrtnCol));
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(f->Grid->currentIndex(), f->Lines->index(1, vouchers::CrtnCol));
+        typeKeys(QStringLiteral("1"));
+        press(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(shown(f->Lines->index(1, vouchers::ItemCodeCol)), "SOAP");
+        EXPECT_EQ(shown(f->Lines->index(1, vouchers::ItemNameCol)), "Soap Bar");
+        EXPECT_EQ(shown(f->Lines->index(1, vouchers::CrtnCol)), "1");
+        closeAll();
+    }
+
+    // A part of a code, refused by Enter and kept in edit, then a click on line 1's Qty
+    // (Crtns): the click lands there, the refused text goes (the reason stays, without Esc),
+    // and the 2 typed is line 1's quantity, not a code nor another cell's text.
+    Grid g = saleInvoice();
+    auto* f = qobject_cast<vouchers::EntryForm*>(g.form);
+    ASSERT_NE(f, nullptr);
+    clickCell(f->Grid, f->Lines->index(1, vouchers::ItemCodeCol));
+    typeKeys(QStringLiteral("SOA"));
+    press(Qt::Key_Return);
+    ASSERT_NE(fixtures::openCellEditor(f->Grid), nullptr);
+    clickCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol));
+    EXPECT_EQ(fixtures::openCellEditor(f->Grid), nullptr);
+    EXPECT_EQ(f->Grid->currentIndex(), f->Lines->index(0, vouchers::CrtnCol));
+    EXPECT_FALSE(f->ItemList->lookup().list->isVisible());
+    g.reason = QStringLiteral("No active item has the code \"SOA\".");
+    EXPECT_TRUE(lineShows(g, g.reason)) << (line(g) ? line(g)->text().toStdString() : "no line");
+    typeKeys(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(f->Lines->index(0, vouchers::CrtnCol)), "2");
+    EXPECT_EQ(shown(f->Lines->index(1, vouchers::ItemCodeCol)), "");
     closeAll();
 }
 

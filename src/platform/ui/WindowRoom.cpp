@@ -1,0 +1,24 @@
+#include "platform/ui/WindowRoom.h"
+
+#include <QMainWindow>
+#include <QWidget>
+
+namespace ui {
+
+void fitWithinMainWindow(QWidget* dialog)
+{
+    // The main window the dialog is opened over, through its owners (a dialog over a dialog).
+    QWidget* top = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    while (top && top->parentWidget())
+        top = top->parentWidget()->window();
+    const auto* main = qobject_cast<const QMainWindow*>(top);
+    if (!main)
+        return;
+    const QSize room = main->size();
+    // The size the dialog asked for, else the one its layout gives it as it shows.
+    const QSize wanted = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : dialog->sizeHint();
+    if (wanted.width() > room.width() || wanted.height() > room.height())
+        dialog->resize(wanted.boundedTo(room));
+}
+
+} // namespace ui
