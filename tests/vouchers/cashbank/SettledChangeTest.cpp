@@ -239,6 +239,23 @@ protected:
         return svc.messages().isEmpty() ? QString() : lastMessage();
     }
 
+    // The receipts' (or payments') window closed and opened afresh, active: nothing saved in it
+    // yet, so its Retrieve knows no document of its own.
+    CashBankForm* reopened(bool receipt)
+    {
+        CashBankForm* saving = openForm(receipt);
+        if (!saving)
+            return nullptr;
+        fixtures::agreeToDiscard(svc, saving);
+        saving->close();
+        const QString window = receipt ? QStringLiteral("BankReceipts") : QStringLiteral("BankPayments");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !parent->windows().find(window); }, 5000));
+        CashBankForm* r = openForm(receipt);
+        if (r)
+            fixtures::activateWindow(r);
+        return r;
+    }
+
     qint64 otherVendor = 0;
 };
 
@@ -1275,16 +1292,8 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
         const qint64 settler = settle(bill ? By::Payment : By::Receipt, serialOf(made), bill ? QStringLiteral("K-9")
                                                                                                   : serialOf(made));
         ASSERT_NE(settler, 0);
-        // Opened afresh: nothing saved in this window yet.
-        CashBankForm* saving = openForm(!bill);
-        ASSERT_TRUE(saving);
-        fixtures::agreeToDiscard(svc, saving);
-        saving->close();
-        const QString window = bill ? QStringLiteral("BankPayments") : QStringLiteral("BankReceipts");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !parent->windows().find(window); }, 5000));
-        CashBankForm* r = openForm(!bill);
+        CashBankForm* r = reopened(!bill);
         ASSERT_TRUE(r);
-        fixtures::activateWindow(r);
         fixtures::agreeToDiscard(svc, r);
         r->PrevBttn->click();
         ASSERT_EQ(r->TranNo->text(), QString::number(settler));
@@ -1355,16 +1364,8 @@ TEST_P(OpenReKeyTest, IsToldWhatItsInvoiceIsNowAndRetrievedAgainSaves)
     const qint64 settler =
         settle(bill ? By::Payment : By::Receipt, serialOf(made), bill ? QStringLiteral("K-9") : serialOf(made));
     ASSERT_NE(settler, 0);
-    // Opened afresh: nothing saved in this window yet, so Retrieve knows no document of its own.
-    CashBankForm* saving = openForm(!bill);
-    ASSERT_TRUE(saving);
-    fixtures::agreeToDiscard(svc, saving);
-    saving->close();
-    const QString window = bill ? QStringLiteral("BankPayments") : QStringLiteral("BankReceipts");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !parent->windows().find(window); }, 5000));
-    CashBankForm* r = openForm(!bill);
+    CashBankForm* r = reopened(!bill);
     ASSERT_TRUE(r);
-    fixtures::activateWindow(r);
     if (c.byFind) {
         onFind = [&](FindForm& find) {
             QAbstractItemModel* m = find.TranGrid->model();
