@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "shell/Parent.h"
+#include "vouchers/cashbank/AgingGrid.h"
 #include "vouchers/cashbank/BankReceipts.h"
 #include "vouchers/cashbank/CashBankRules.h"
 #include "vouchers/common/OpenDocuments.h"
