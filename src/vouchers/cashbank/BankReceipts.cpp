@@ -385,10 +385,10 @@ qint64 CashBankForm::writeRecord(qint64 editTranNo)
 {
     const SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser,
                                 m_parent.CurrencySymbol};
+    const LoadedRecPay* loaded = m_loaded && m_loaded->tranNo == editTranNo ? &*m_loaded : nullptr;
     return postDocument(m_parent.KLVXconn, *m_kind.kind,
-                        recPayPosting(m_kind, session, gatherEntry(), text::Clock::now()), editTranNo,
-                        duplicateSerialText(*m_kind.kind),
-                        m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
+                        recPayPosting(m_kind, session, gatherEntry(), text::Clock::now(), loaded), editTranNo,
+                        duplicateSerialText(*m_kind.kind), loaded ? &loaded->header : nullptr);
 }
 
 void CashBankForm::recordSaved(int saveMode)

@@ -469,7 +469,7 @@ QString unnamedRowText(const CashBankKind& kind, int row)
 }
 
 PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& session, const RecPayEntry& e,
-                             const QDateTime& now)
+                             const QDateTime& now, const LoadedRecPay* loaded)
 {
     const SettlementTotals t = settlementTotals(e.rows, e.advance);
     const QString list = invoiceList(e.rows);
@@ -509,20 +509,29 @@ PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& sess
     h.time = now;
     h.cancel = e.cancel;
 
+    // A row's identity as its settlement row is written under.
+    const auto named = [&kind, &session](const SettlementRow& r, qint64 partyCode) {
+        AgingLine a;
+        a.serial = r.serial;
+        a.docNo = kind.receipt ? r.docNo.toLongLong() : r.billDocNo;
+        a.vendorInvNo = kind.receipt ? QString() : r.vendorInvNo;
+        a.tranDate = r.tranDate;
+        a.partyCode = partyCode;
+        a.fyid = session.fyid;
+        return a;
+    };
+    if (loaded)
+        for (const SettlementRow& r : loaded->rows)
+            doc.shownAging.push_back(named(r, loaded->header.partyCode));
     for (int i = 0; i < int(e.rows.size()); ++i) {
         const SettlementRow& r = e.rows[std::size_t(i)];
         if (r.isBlank())
             continue;
         if (!r.named)
             throw PostingRefused(unnamedRowText(kind, i));
-        AgingLine a;
-        a.serial = r.serial;
-        a.docNo = kind.receipt ? r.docNo.toLongLong() : r.billDocNo;
-        a.vendorInvNo = kind.receipt ? QString() : r.vendorInvNo;
-        a.tranDate = r.tranDate;
+        AgingLine a = named(r, party);
         a.docNo2 = h.docNo;
         a.tranDate2 = e.date;
-        a.partyCode = party;
         a.tranType = tranType;
         a.payment = r.payment.value_or(Money());
         a.whTaxRate = r.whTaxRate.value_or(0);
@@ -530,7 +539,6 @@ PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& sess
         a.advAdj = r.advAdj.value_or(Money());
         a.discount = r.discount.value_or(Money());
         a.totPayment = r.totPayment.value_or(Money());
-        a.fyid = session.fyid;
         doc.aging.push_back(a);
     }
 

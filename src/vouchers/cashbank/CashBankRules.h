@@ -189,10 +189,15 @@ struct RecPayValidation {
 RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, const SessionValues& session,
                                 const RecPayEntry& entry, const std::optional<SavedDocument>& saved);
 
+struct LoadedRecPay;
+
 // The header, the settlement rows (blank rows passed over) and the ledger lines a save
-// writes. Throws PostingRefused on a row that carries an amount but names no document.
+// writes. Throws PostingRefused on a row that carries an amount but names no document. An
+// edit gives `loaded`, the document as its window loaded it: its rows go with the posting as
+// shown (PostedDocument::shownAging), so that a row whose invoice or bill was re-keyed since is
+// told so.
 PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& session, const RecPayEntry& entry,
-                             const QDateTime& now);
+                             const QDateTime& now, const LoadedRecPay* loaded = nullptr);
 
 // A saved document: the header and its settlement rows in serial order.
 struct LoadedRecPay {

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace vouchers {
 
 namespace {
@@ -44,8 +46,10 @@ bool conversionMayStart(EntryForm& form, const ConversionRoute& route)
         ui::messageBox(*refusal, QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
         return false;
     }
-    // A source that already names its live invoice or bill would make a second one, with its
-    // stock and balance twice: asked first, No the default.
+    // A source that already names its live invoice, bill or challan would make a second one,
+    // with its stock (and balance) twice: asked first, No the default. What was asked goes to the
+    // conversion, which reads the mark again.
+    form.convertingAgainOf.reset();
     if (const auto& shown = form.shownDocument()) {
         std::optional<DocumentRef> converted;
         try {
@@ -59,8 +63,30 @@ bool conversionMayStart(EntryForm& form, const ConversionRoute& route)
                                         QString::fromLatin1(ConvertAgainTitle), ui::Icon::Question,
                                         ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
             return false;
+        if (converted)
+            form.convertingAgainOf = converted->docNo;
     }
     return true;
+}
+
+bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool deleting)
+{
+    const auto& shown = form.shownDocument();
+    if (!shown)
+        return true;
+    std::optional<DocumentRef> converted;
+    try {
+        converted = liveConversionOf(form.parentWindow().KLVXconn, route, shown->tranNo);
+    } catch (const db::Error& e) {
+        ui::messageBox(db::failureText(QStringLiteral("What this %1 was converted to could not be read.")
+                                           .arg(route.sourceName),
+                                       e),
+                       QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Information);
+        return false;
+    }
+    return !converted || ui::messageBox(removeConvertedQuestion(route, converted->docNo, deleting),
+                                        QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Question,
+                                        ui::Buttons::YesNoDefaultNo) == ui::Button::Yes;
 }
 
 void conversionButtonClick(EntryForm& form, QPushButton* button, const ConversionRoute& route)
@@ -78,6 +104,12 @@ void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& tim
     QObject::connect(button, &QPushButton::clicked, &form,
                      [&form, button, &route] { conversionButtonClick(form, button, route); });
     form.wireButton(button);
+    // A source converted to a live invoice or bill is not cancelled or deleted unasked: the
+    // invoice would bill goods the source no longer moves or tracks.
+    if (route.target->aging != AgingLedger::None)
+        form.mayRemove = [&form, &route, before = form.mayRemove](bool deleting) {
+            return (!before || before(deleting)) && mayRemoveConverted(form, route, deleting);
+        };
     // The conversion's save leaves the saved source on the screen with the whole form held
     // until the tick; every other save mode goes on as before.
     form.afterSave = [&form, &timer, mode = route.saveMode, before = form.afterSave](int saveMode) {
@@ -97,11 +129,12 @@ void convertSavedDocument(EntryForm& form, const ConversionRoute& route)
     shell::Parent& parent = form.parentWindow();
     form.setEnabled(true);
     const qint64 source = form.LastSavedTranNo;
+    const std::optional<qint64> againOf = std::exchange(form.convertingAgainOf, std::nullopt);
     const SessionValues session{parent.FYID,           parent.FYStart,        parent.FYEnd,
                                 parent.KLVXUser,       parent.CurrencySymbol, qint64(parent.SLocation)};
     ConvertedDocument converted;
     try {
-        converted = convertDocument(parent.KLVXconn, route, source, session, text::Clock::now());
+        converted = convertDocument(parent.KLVXconn, route, source, session, text::Clock::now(), againOf);
     } catch (const ConversionRefused& refused) {
         ui::messageBox(refused.reason(), refused.title(), ui::Icon::Information);
         showSource(form, source);

@@ -1,7 +1,7 @@
 #pragma once
 // The conversion family on an entry form. The button's click checks the route (right,
-// cancelled source, today within the year, a question before a second invoice or bill from
-// a source that names a live one) and then saves the source in the route's save
+// cancelled source, today within the year, a question before a second invoice, bill or challan
+// from a source that names a live one) and then saves the source in the route's save
 // mode; that save holds the whole form (browsing too) and arms the form's timer; one tick
 // later the saved source is converted from the book by its TranNo, the form is cleared for the
 // next document and the new one is shown in its own entry form.
@@ -27,9 +27,15 @@ bool conversionAvailable(shell::Parent& parent, const ConversionRoute& route);
 
 // The checks of the button's click, each refusal shown: the route's right, a ticked
 // CancelOption, today outside the financial year; then, for a saved source whose mark names
-// a live invoice or bill (liveConversionOf), the question whether to convert it again (No the
-// default). True when the source may be saved.
+// a live invoice, bill or challan (liveConversionOf), the question whether to convert it again
+// (No the default), the answer kept for the conversion (EntryForm::convertingAgainOf). True when
+// the source may be saved.
 bool conversionMayStart(EntryForm& form, const ConversionRoute& route);
+
+// Before the saved document of `form` is cancelled or deleted: when the route's mark names a
+// live invoice or bill, the question naming it (removeConvertedQuestion, No the default).
+// True when it may go on.
+bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool deleting);
 
 // The click: the checks, then the save in the route's mode. Nothing happens while `button`
 // is off.
@@ -38,7 +44,8 @@ void conversionButtonClick(EntryForm& form, QPushButton* button, const Conversio
 // Wires `button` and `timer` of `form` to `route` when its target form is registered (else the
 // button stays off): the click is conversionButtonClick(); the save in the route's mode holds
 // the form and arms `timer`; the tick is convertSavedDocument(). Other save modes go on to the
-// form's own afterSave.
+// form's own afterSave. A route into an invoice or bill also guards the form's cancel and
+// delete (mayRemoveConverted).
 void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& timer, const ConversionRoute& route);
 
 // The timer's tick: converts the form's last saved document. On success the form is cleared

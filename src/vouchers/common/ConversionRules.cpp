@@ -176,6 +176,61 @@ const ConversionRoute& purchaseOrderToBill()
     return route;
 }
 
+const std::vector<const ConversionRoute*>& conversionRoutes()
+{
+    static const std::vector<const ConversionRoute*> routes{&saleInvoiceToChallan(), &challanToSaleInvoice(),
+                                                            &saleOrderToInvoice(), &saleOrderToChallan(),
+                                                            &purchaseOrderToBill()};
+    return routes;
+}
+
+std::vector<ConversionMark> marksNaming(int tranType)
+{
+    std::vector<ConversionMark> out;
+    const auto add = [&out](int holder, const QString& column) {
+        const bool known = std::any_of(out.begin(), out.end(), [&](const ConversionMark& m) {
+            return m.holderKind == holder && m.column == column;
+        });
+        if (!known)
+            out.push_back({holder, column});
+    };
+    for (const ConversionRoute* r : conversionRoutes()) {
+        // The source's mark names its target; a target keeping the source's number in a text
+        // column names its source (a challan made from an invoice).
+        if (r->target->tranType == tranType)
+            add(r->source->tranType, r->markNumberColumn);
+        if (r->source->tranType == tranType && r->sourceNumberText > 0)
+            add(r->target->tranType, QStringLiteral("text%1").arg(r->sourceNumberText));
+    }
+    return out;
+}
+
+QStringList markColumnsOf(int tranType)
+{
+    QStringList out;
+    for (const ConversionRoute* r : conversionRoutes()) {
+        if (r->source->tranType == tranType)
+            out << r->markNumberColumn << r->markDateColumn;
+        if (r->target->tranType == tranType && r->sourceNumberText > 0)
+            out << QStringLiteral("text%1").arg(r->sourceNumberText);
+    }
+    out.removeAll(QString());
+    out.removeDuplicates();
+    return out;
+}
+
+void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 from, qint64 to)
+{
+    if (from == to)
+        return;
+    // A mark names a serial as liveConversionOf reads it: its digits, blanks around them aside.
+    for (const ConversionMark& m : marksNaming(tranType))
+        conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE fyid = ? AND TranType = ? "
+                                    "AND trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' AND CAST(trim(%1) AS INTEGER) = ?")
+                         .arg(m.column),
+                     {QString::number(to), fyid, m.holderKind, from});
+}
+
 std::optional<QString> conversionDateRefusal(const QDate& today, const QDate& fyStart, const QDate& fyEnd)
 {
     if (today > fyEnd)
@@ -267,9 +322,6 @@ std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const Docu
 
 std::optional<DocumentRef> liveConversionOf(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo)
 {
-    // A second challan adds no receivable or payable; only an invoice or a bill is asked about.
-    if (route.target->aging == AgingLedger::None)
-        return std::nullopt;
     // The mark's column is the route's own name, never typed text.
     const auto source = conn.select(QStringLiteral("SELECT fyid, ") + route.markNumberColumn +
                                         QStringLiteral(" FROM Transactions WHERE TranNo = ?"),
@@ -294,8 +346,15 @@ QString convertAgainQuestion(const ConversionRoute& route, qint64 convertedDocNo
         .arg(route.sourceName, documentCaption(route.target->tranType, convertedDocNo));
 }
 
+QString removeConvertedQuestion(const ConversionRoute& route, qint64 convertedDocNo, bool deleting)
+{
+    return QStringLiteral("This %1 was converted to %2. %3 it all the same?")
+        .arg(route.sourceName, documentCaption(route.target->tranType, convertedDocNo),
+             deleting ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+}
+
 ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo,
-                                  const SessionValues& session, const QDateTime& now)
+                                  const SessionValues& session, const QDateTime& now, std::optional<qint64> againOf)
 {
     if (const auto refusal = conversionDateRefusal(now.date(), session.fyStart, session.fyEnd))
         throw ConversionRefused(QString::fromLatin1(CannotConvertTitle), *refusal);
@@ -310,6 +369,10 @@ ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& r
                                 QStringLiteral("This transaction no longer exists. It may have been deleted."));
     if (source->header.cancel)
         throw ConversionRefused(route.cancelledTitle, route.cancelledText);
+    // Converted meanwhile (by another copy of the program) to what the user was not asked about.
+    if (const std::optional<DocumentRef> converted = liveConversionOf(conn, route, sourceTranNo);
+        converted && converted->docNo != againOf.value_or(0))
+        throw ConversionRefused(QString::fromLatin1(CannotConvertTitle), convertAgainQuestion(route, converted->docNo));
 
     SourceLines lines = readSourceLines(conn, *route.source, sourceTranNo, route.copiesPacking);
     ConvertedDocument out;

@@ -78,6 +78,32 @@ const ConversionRoute& saleOrderToChallan();
 // A purchase order into a purchase bill ("Convert Purchase" on the order).
 const ConversionRoute& purchaseOrderToBill();
 
+// Every route above, once.
+const std::vector<const ConversionRoute*>& conversionRoutes();
+
+// A conversion's mark: the text column of a kind's header that holds the serial of the document
+// it was converted to or from, once the conversion wrote it (an order's, a challan's text10
+// naming its sale invoice, an order's text9 its challan, a purchase order's text9 its bill).
+struct ConversionMark {
+    int holderKind = 0; // the kind whose header holds it
+    QString column;     // its column, the route's own name
+};
+
+// The marks that name a document of kind `tranType` (each column once per holding kind).
+std::vector<ConversionMark> marksNaming(int tranType);
+
+// The columns of kind `tranType`'s header that hold marks: what it was converted to (number and
+// date) or from (another document's number). An edit whose window left one as it loaded it
+// writes what is stored (postDocument), so that a mark carried or written by another copy of the
+// program meanwhile is not written back as it was.
+QStringList markColumnsOf(int tranType);
+
+// After the document of kind `tranType` in year `fyid` is saved under serial `to` instead of
+// `from`: every mark naming serial `from` of that kind in that year names `to`, so that the
+// documents converted to or from it show the number as it stands and a conversion again asks
+// about it. Meant inside the save's transaction.
+void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 from, qint64 to);
+
 // Refusals and failures of a conversion are shown as a save's are.
 inline constexpr char CannotConvertTitle[] = "Cannot Save";
 inline constexpr char NotAllowedTitle[] = "Not Allowed";
@@ -119,10 +145,9 @@ DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeade
 std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const DocumentHeader& target,
                                         const SourceSums& sums);
 
-// The invoice or bill, not cancelled, that the saved source `sourceTranNo` already names by
-// the route's mark (its number in the source's year); nullopt when the mark names none, a
-// deleted or a cancelled one, and for a route whose target is neither an invoice nor a bill.
-// Throws db::Error.
+// The document of the route's target kind, not cancelled, that the saved source `sourceTranNo`
+// already names by the route's mark (its number in the source's year): an invoice, a bill or a
+// challan. nullopt when the mark names none, a deleted or a cancelled one. Throws db::Error.
 std::optional<DocumentRef> liveConversionOf(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo);
 
 // The question before converting again a source that names `converted` (a document of the
@@ -130,6 +155,12 @@ std::optional<DocumentRef> liveConversionOf(db::Connection& conn, const Conversi
 // again?"
 QString convertAgainQuestion(const ConversionRoute& route, qint64 convertedDocNo);
 inline constexpr char ConvertAgainTitle[] = "Convert Again";
+
+// The question before cancelling (or deleting) a saved source whose mark names `converted`, a
+// live invoice or bill: "This delivery challan was converted to Sale Invoice No. 3. Cancel it
+// all the same?"
+QString removeConvertedQuestion(const ConversionRoute& route, qint64 convertedDocNo, bool deleting);
+inline constexpr char ConvertedDocumentTitle[] = "Converted Document";
 
 struct ConvertedDocument {
     qint64 tranNo = 0;
@@ -141,8 +172,12 @@ struct ConvertedDocument {
 // in line order, packing empty unless the route copies it), its ledger lines and its aging row, and the source marked
 // with the target's number. Throws ConversionRefused (outside the year, right withheld from
 // `session.user`, source missing or cancelled), PostingRefused or db::Error; whichever, nothing
-// is written.
+// is written. The mark is read again inside the transaction: `againOf` is the serial of the
+// live document the user agreed to convert the source again beside (convertAgainQuestion), empty
+// when none was asked about; a source whose mark names another live one by now (a second copy
+// of the program converted it meanwhile) is refused with the question's words.
 ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo,
-                                  const SessionValues& session, const QDateTime& now);
+                                  const SessionValues& session, const QDateTime& now,
+                                  std::optional<qint64> againOf = std::nullopt);
 
 } // namespace vouchers

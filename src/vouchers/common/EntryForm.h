@@ -242,6 +242,12 @@ public:
     // The print step after a save: mode 1 prints the document and clears the form, mode 2
     // arms PrintTimer with the saved document on the screen, any other mode clears the form.
     void printAfterSave(int saveMode);
+    // Before the saved document is cancelled or deleted (RecordCycle::mayRemoveDocument):
+    // whether to go on. A conversion asks when the document's mark names a live invoice or bill.
+    std::function<bool(bool deleting)> mayRemove;
+    // The conversion under way: the serial of the live document its source's mark named when
+    // the user agreed to convert it again; empty when none was asked about.
+    std::optional<qint64> convertingAgainOf;
     // The customer's code box changed and the customer block was filled or cleared.
     std::function<void()> partyChanged;
     // The code cell of `row` is being edited / its text changed / the code column was left.
@@ -286,6 +292,7 @@ protected:
     qint64 writeRecord(qint64 editTranNo) override;
     void recordSaved(int saveMode) override;
     void refreshPanels() override;
+    bool mayRemoveDocument(bool deleting) override { return !mayRemove || mayRemove(deleting); }
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

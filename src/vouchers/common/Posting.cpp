@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
 #include "vouchers/common/AgingBalance.h"
+#include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/Settlements.h"
 
 #include <QSet>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace vouchers {
 
@@ -135,22 +137,60 @@ void writeLedger(db::Connection& conn, const std::vector<LedgerLine>& lines, qin
     }
 }
 
-// The vendor invoice number a settlement row of the payables is written under: the one the
-// bill it names (by serial, date, party and year) carries on its own row, as stored (a
-// converted bill's is empty), so that the open balance's grouping puts the two together.
-// When several bills share those, the one whose number the row gives, then a live one. A row
-// naming no bill keeps its own number.
-QVariant settledInvoiceNumber(db::Connection& conn, const AgingLine& a, qint64 tranNo)
+// The vendor invoice numbers the settlement rows `rows` of the payables are written under,
+// in their order: each the one the bill it names (by serial, date, party and year) carries on
+// its own row, as stored (a converted bill's is empty), so that the open balance's grouping puts
+// the two together. When several bills share those, the one whose number the row gives, then a
+// live one, then the first saved. A row naming no bill keeps its own number. One read for all
+// the rows: the bills of each identity named are read once, however many rows name it.
+std::vector<QVariant> settledInvoiceNumbers(db::Connection& conn, const std::vector<const AgingLine*>& rows,
+                                            qint64 tranNo)
 {
+    std::vector<QVariant> out;
+    using Key = std::tuple<qint64, QDate, qint64, int>;
+    std::map<Key, int> keys;
+    QStringList values;
+    db::Params params;
+    for (const AgingLine* a : rows) {
+        out.push_back(a->vendorInvNo);
+        if (!a->tranDate.isValid())
+            continue;
+        const Key key{a->docNo, a->tranDate, a->partyCode, a->fyid};
+        if (keys.emplace(key, int(keys.size())).second) {
+            values << QStringLiteral("(?, ?, ?, ?, ?)");
+            params << int(keys.size() - 1) << a->docNo << a->tranDate << a->partyCode << a->fyid;
+        }
+    }
+    if (keys.empty())
+        return out;
     const std::vector<int> kinds = originatingKinds(AgingLedger::Payables);
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT a.VendorInvNo FROM AgingCr a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
-                       "WHERE a.DocNo = ? AND a.TranDate = ? AND a.PartyCode = ? AND a.FYID = ? "
-                       "AND a.TranType IN (?, ?, ?) AND a.TranNo <> ? "
-                       "ORDER BY a.VendorInvNo IS ? DESC, t.Cancel, a.TranNo LIMIT 1"),
-        {a.docNo, dateOrNull(a.tranDate), a.partyCode, a.fyid, kinds.at(0), kinds.at(1), kinds.at(2), tranNo,
-         a.vendorInvNo});
-    return rs.rows.empty() ? QVariant(a.vendorInvNo) : rs.rows.front().at(0);
+    params << kinds.at(0) << kinds.at(1) << kinds.at(2) << tranNo;
+    // Each identity's bills by the index by party, serial and date, live first, then by TranNo.
+    std::vector<std::vector<QVariant>> bills(keys.size());
+    for (const auto& r : conn.select(QStringLiteral("WITH n(k, DocNo, TranDate, PartyCode, FYID) AS (VALUES ") +
+                                         values.join(QStringLiteral(", ")) +
+                                         QStringLiteral(") SELECT n.k, a.VendorInvNo FROM n CROSS JOIN AgingCr a "
+                                                        "INNER JOIN Transactions t ON t.TranNo = a.TranNo "
+                                                        "WHERE a.PartyCode = n.PartyCode AND a.DocNo = n.DocNo "
+                                                        "AND a.TranDate = n.TranDate AND a.FYID = n.FYID "
+                                                        "AND a.TranType IN (?, ?, ?) AND a.TranNo <> ? "
+                                                        "ORDER BY n.k, t.Cancel, a.TranNo"),
+                                     params)
+                             .rows)
+        bills.at(std::size_t(db::value::toInteger(r.at(0)))).push_back(db::value::isNull(r.at(1)) ? QVariant() : r.at(1));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const AgingLine& a = *rows[i];
+        const auto key = keys.find(Key{a.docNo, a.tranDate, a.partyCode, a.fyid});
+        if (key == keys.end() || bills.at(std::size_t(key->second)).empty())
+            continue;
+        const std::vector<QVariant>& held = bills.at(std::size_t(key->second));
+        // The row's number as the statement would bind it: an empty text of no value is null.
+        const QVariant given = QVariant(a.vendorInvNo).isNull() ? QVariant() : QVariant(a.vendorInvNo);
+        const auto same = std::find_if(held.begin(), held.end(),
+                                       [&given](const QVariant& v) { return sameVendorInvoice(v, given); });
+        out[i] = same != held.end() ? *same : held.front();
+    }
+    return out;
 }
 
 // The identity of a document's own aging row: serial, vendor invoice number (payables),
@@ -217,6 +257,13 @@ void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocu
         existing.insert(row.at(0).toLongLong());
     QSet<qint64> kept;
     if (!doc.header.cancel || kind.agingWhenCancelled) {
+        std::vector<const AgingLine*> settling;
+        if (payables)
+            for (const AgingLine& a : doc.aging)
+                if (!isOwn(a.tranType))
+                    settling.push_back(&a);
+        const std::vector<QVariant> settledNumbers = settledInvoiceNumbers(conn, settling, tranNo);
+        std::size_t settled = 0;
         for (const AgingLine& a : doc.aging) {
             QStringList columns{QStringLiteral("TranNo"),    QStringLiteral("DocNo"),     QStringLiteral("TranDate"),
                                 QStringLiteral("DocNo2"),    QStringLiteral("TranDate2"), QStringLiteral("PartyCode"),
@@ -229,7 +276,7 @@ void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocu
                          money(a.whTax), money(a.discount), money(a.advAdj), money(a.totPayment), a.fyid};
             if (payables) {
                 columns << QStringLiteral("VendorInvNo");
-                v << (isOwn(a.tranType) ? QVariant(a.vendorInvNo) : settledInvoiceNumber(conn, a, tranNo));
+                v << (isOwn(a.tranType) ? QVariant(a.vendorInvNo) : settledNumbers.at(settled++));
             }
             if (isOwn(a.tranType))
                 after.push_back({a.docNo, payables ? QVariant(a.vendorInvNo) : QVariant(), dateOrNull(a.tranDate),
@@ -378,39 +425,45 @@ void refuseStaleReturn(db::Connection& conn, const DocumentKind& kind, const Pos
         QStringLiteral("return")));
 }
 
-// A receipt or payment whose window loaded it before a re-key carried its rows (the stored list
-// of what it settles is no more the one loaded, and the window's list is still that one): a row
-// that names what the stored row named before is refused, naming what it names now, so that the
-// old identity is not written back.
-void refuseCarriedRows(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
-                       const DocumentHeader* shown)
+// A receipt or payment whose window loaded it before a re-key carried its rows: each row the
+// window still names as it loaded it is compared, by its serial, with its stored row; one that
+// names another identity now (serial, date or vendor invoice number) was carried to it, and is
+// refused naming what it names now, so that the old identity is not written back. A row the
+// user named afresh is judged as such by refuseStrayNaming.
+void refuseCarriedRows(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo)
 {
-    if (kind.returnsFrom || kind.aging == AgingLedger::None || editTranNo == 0 || !shown ||
-        doc.header.texts[7] != shown->texts[7])
+    if (kind.returnsFrom || kind.aging == AgingLedger::None || editTranNo == 0 || doc.shownAging.empty())
         return;
     const std::vector<int> own = originatingKinds(kind.aging);
     if (std::find(own.begin(), own.end(), kind.tranType) != own.end())
         return; // an invoice's or bill's own row is no settlement
     const bool payables = kind.aging == AgingLedger::Payables;
+    // The window keeps a row's vendor invoice number as text: a stored null reads as empty.
+    const auto identity = [&](const AgingLine& a) {
+        return settledIdentity(kind.aging, editTranNo, a.docNo, a.tranDate, a.partyCode, a.fyid,
+                               payables ? QVariant(a.vendorInvNo) : QVariant());
+    };
+    std::map<qint64, SettledIdentity> shown;
+    for (const AgingLine& a : doc.shownAging)
+        if (a.serial != 0)
+            shown.emplace(a.serial, identity(a));
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT a.Serial, a.DocNo, a.TranDate, a.PartyCode, a.FYID, ") +
-            (payables ? QStringLiteral("a.VendorInvNo") : QStringLiteral("NULL")) + QStringLiteral(" FROM ") +
-            (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
-            QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE a.TranNo = ? "
-                           "AND IFNULL(t.text8, '') <> ?"),
-        {editTranNo, shown->texts[7]});
+        QStringLiteral("SELECT Serial, DocNo, TranDate, PartyCode, FYID, ") +
+            (payables ? QStringLiteral("IFNULL(VendorInvNo, '')") : QStringLiteral("NULL")) + QStringLiteral(" FROM ") +
+            (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) + QStringLiteral(" WHERE TranNo = ?"),
+        {editTranNo});
     std::map<qint64, SettledIdentity> stored;
     for (const auto& r : rs.rows)
         stored.emplace(db::value::toInteger(r.at(0)),
                        settledIdentity(kind.aging, editTranNo, db::value::toInteger(r.at(1)), db::value::toDate(r.at(2)),
                                        db::value::toInteger(r.at(3)), int(db::value::toInteger(r.at(4))), r.at(5)));
     for (const AgingLine& a : doc.aging) {
+        const auto was = shown.find(a.serial);
         const auto now = stored.find(a.serial);
-        if (now == stored.end())
+        if (a.serial == 0 || was == shown.end() || now == stored.end())
             continue;
-        const SettledIdentity named = settledIdentity(kind.aging, editTranNo, a.docNo, a.tranDate, a.partyCode, a.fyid,
-                                                      payables ? QVariant(a.vendorInvNo) : QVariant());
-        if (sameIdentity(now->second, named))
+        const SettledIdentity named = identity(a);
+        if (!sameIdentity(named, was->second) || sameIdentity(now->second, was->second))
             continue;
         throw ChangedMeanwhile(changedMeanwhileRefusal(
             namedCaption(kind, named),
@@ -464,6 +517,62 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
     }
 }
 
+// The text column `column` of a header ("D2", "text10"); nullptr for another.
+template <typename Header>
+auto headerText(Header& h, const QString& column) -> decltype(&h.d1)
+{
+    if (column == u"D1")
+        return &h.d1;
+    if (column == u"D1Date")
+        return &h.d1Date;
+    if (column == u"D2")
+        return &h.d2;
+    if (column == u"D2Date")
+        return &h.d2Date;
+    bool number = false;
+    const int n = column.startsWith(u"text") ? column.mid(4).toInt(&number) : 0;
+    return number && n >= 1 && n <= int(h.texts.size()) ? &h.texts[std::size_t(n - 1)] : nullptr;
+}
+
+// The header an edit writes: a conversion's mark that the window left as it loaded it is
+// written as stored, so that a mark carried to an invoice's new serial, or written by a
+// conversion in another copy of the program, while the window stood open is not put back as it
+// was (a conversion again would then go unasked, a second invoice for one delivery).
+DocumentHeader keepingStoredMarks(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
+                                  qint64 editTranNo, const DocumentHeader* shown)
+{
+    DocumentHeader h = doc.header;
+    const QStringList columns = markColumnsOf(kind.tranType);
+    if (editTranNo == 0 || !shown || columns.isEmpty())
+        return h;
+    // The columns are the routes' own names, never typed text.
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Transactions WHERE TranNo = ?"),
+        {editTranNo});
+    if (rs.rows.empty())
+        return h; // writeHeader says the document is gone
+    for (int i = 0; i < columns.size(); ++i) {
+        QString* now = headerText(h, columns.at(i));
+        const QString* was = headerText(*shown, columns.at(i));
+        if (now && was && *now == *was)
+            *now = db::value::toText(rs.rows.front().at(i));
+    }
+    return h;
+}
+
+// An edit's serial and year as stored before it, for a kind that conversions' marks name.
+std::optional<std::pair<qint64, int>> markedSerialBefore(db::Connection& conn, const DocumentKind& kind,
+                                                         qint64 editTranNo)
+{
+    if (editTranNo == 0 || marksNaming(kind.tranType).empty())
+        return std::nullopt;
+    const db::ResultSet rs =
+        conn.select(QStringLiteral("SELECT DocNo, fyid FROM Transactions WHERE TranNo = ?"), {editTranNo});
+    if (rs.rows.empty())
+        return std::nullopt;
+    return std::pair{db::value::toInteger(rs.rows.front().at(0)), int(db::value::toInteger(rs.rows.front().at(1)))};
+}
+
 QVariant optionalMoney(const std::optional<Money>& m)
 {
     return m ? money(*m) : QVariant();
@@ -490,12 +599,17 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     refuseUnsettlingSave(conn, kind, doc, editTranNo);
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);
-    refuseCarriedRows(conn, kind, doc, editTranNo, shown);
+    refuseCarriedRows(conn, kind, doc, editTranNo);
     refuseStrayNaming(conn, kind, doc, editTranNo);
-    const qint64 tranNo = writeHeader(conn, doc.header, editTranNo);
+    const DocumentHeader header = keepingStoredMarks(conn, kind, doc, editTranNo, shown);
+    const auto serialBefore = markedSerialBefore(conn, kind, editTranNo);
+    const qint64 tranNo = writeHeader(conn, header, editTranNo);
     writeLines(conn, kind, doc, tranNo);
     writeLedger(conn, doc.ledger, tranNo);
     writeAging(conn, kind, doc, tranNo);
+    // The documents converted to or from it keep naming it by its serial as it stands.
+    if (serialBefore && serialBefore->second == header.fyid)
+        carryConversionMarks(conn, kind.tranType, header.fyid, serialBefore->first, header.docNo);
     work.commit();
     return tranNo;
 }

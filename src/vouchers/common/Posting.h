@@ -106,6 +106,11 @@ struct PostedDocument {
     // named: should it stand no more at the save (deleted or changed by another copy
     // meanwhile), the save is refused rather than taken for a number of no invoice of the year.
     bool namedFound = false;
+    // An edit's settlement rows (a receipt's, a payment's) as its window loaded them, each by its
+    // serial: a row the window still names as it loaded it, whose stored row a re-key of its
+    // invoice or bill has carried since, is refused (ChangedMeanwhile), whatever else of the
+    // document was edited meanwhile.
+    std::vector<AgingLine> shownAging;
 };
 
 // A document the service will not write or delete (unbalanced ledger lines, a vanished
@@ -136,9 +141,9 @@ public:
 // the serial in between).
 // Throws PostingRefused or db::Error; either way nothing is written.
 // An edit may give `shown`, the header as its window loaded it: a return whose invoice or bill
-// was re-keyed since (its stored header carried along) and whose window still names it as it was,
-// or a receipt or payment whose row still names the old identity, is refused (ChangedMeanwhile),
-// so that the old identity is not written back.
+// was re-keyed since (its stored header carried along) and whose window still names it as it was
+// is refused (ChangedMeanwhile), as is a receipt or payment by its `shownAging`, so that the old
+// identity is not written back.
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
                     qint64 editTranNo = 0, const QString& duplicateSerialMessage = {},
                     const DocumentHeader* shown = nullptr);

@@ -173,6 +173,7 @@ bool RecordCycle::showSaved(qint64 tranNo)
     }
     AddMode = false;
     m_shown = DocumentRef{tranNo, header->docNo};
+    m_shownCancelled = header->cancel;
     m_position = m_shown;
     m_parts.tranNo->setText(QString::number(tranNo));
     m_parts.serial->setText(QString::number(header->docNo));
@@ -221,6 +222,8 @@ bool RecordCycle::ValidateRecord()
     if (v.verdict == Validation::Verdict::AskCreditLimit &&
         ui::messageBox(v.message, QString::fromLatin1(CreditLimitTitle), ui::Icon::Question, ui::Buttons::YesNo) !=
             ui::Button::Yes)
+        return false;
+    if (!AddMode && m_shown && m_parts.cancelled->isChecked() && !m_shownCancelled && !mayRemoveDocument(false))
         return false;
     if (!SaveRecord())
         return false;
@@ -434,6 +437,8 @@ void RecordCycle::DelBttn_Click()
         refused(e);
         return;
     }
+    if (!mayRemoveDocument(true))
+        return;
     if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete this transaction, Serial No. ") +
                                 QString::number(m_shown->docNo) +
                                 QStringLiteral("? Deleting this transaction will remove all the ledger entries in "

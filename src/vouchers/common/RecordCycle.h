@@ -185,6 +185,10 @@ protected:
     // A new or a saved document is now on the screen, or one was just saved or deleted: the
     // panels that read the database beside the document read it again.
     virtual void refreshPanels() {}
+    // Before the saved document on the screen is cancelled (saved with the mark ticked where it
+    // was stored without) or deleted: whether to go on, the form asking what it must. Yes by
+    // default.
+    virtual bool mayRemoveDocument(bool /*deleting*/) { return true; }
 
 private:
     // Shows `doc` through Parent.LedgerRef, as a hand-over does.
@@ -201,6 +205,7 @@ private:
     // shows it). nullopt in a year without documents.
     std::optional<DocumentRef> m_position;
     std::optional<DocumentRef> m_shown;
+    bool m_shownCancelled = false; // the shown document as stored
     bool m_buttonsEnabled = true;
     bool m_unloaded = false;
     QWidget* m_form = nullptr;

@@ -83,6 +83,7 @@ int failures = 0;
 int runInventoryBalances(db::Connection& conn, int fyid, const QDate& from, const QDate& to, const appdb::CountedKinds& invMove);
 std::pair<double, double> savingBesideCarriedInvoices(db::Connection& conn, int fyid, qint64 customer,
                                                       const QDate& today);
+std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Connection& conn, int fyid, qint64 vendor);
 
 namespace {
 
@@ -559,6 +560,8 @@ int main(int argc, char** argv)
         const auto [receipt, note] = savingBesideCarriedInvoices(conn, book.fyid, book.customer, today);
         row("saving a 50-row receipt beside 20,000 carried invoices", receipt, 0, 50);
         row("saving a 50-line credit note beside 20,000 carried invoices", note, 0, 50);
+        const auto [payment, bills] = savingPaymentOnBillsNo1(parent, conn, book.fyid, 21001002);
+        row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
     }
     // The many bin cards of every item, the whole year (as the dialog opens) and over the
     // period: from the print command to the first page painted in the preview, beside the least

@@ -5,13 +5,20 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
+#include "shell/Parent.h"
+#include "vouchers/cashbank/AgingGrid.h"
+#include "vouchers/cashbank/BankReceipts.h"
 #include "vouchers/cashbank/CashBankRules.h"
+#include "vouchers/common/OpenDocuments.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/Posting.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <utility>
@@ -22,13 +29,14 @@ namespace {
 constexpr int Carried = 20000;
 constexpr int Rows = 50;
 
-// The year's opening entry with the carried invoices, written once (a reused book keeps them):
-// 50 consecutive rows a customer, serials 1 to 2,500 again and again (each held by eight
-// customers), a serial's date the same for every customer that holds it.
-void carryInvoices(db::Connection& conn, int fyid)
+// The year's opening entry, written once with what `insert` carries into `table` (a reused book
+// keeps it): `insert` the rest of an INSERT statement of Carried rows, ?1 their count, ?2 the
+// opening entry's TranNo, ?3 the rows a party, ?4 the year.
+void carryIntoOpening(db::Connection& conn, int fyid, const QString& table, const QString& insert)
 {
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE FYID = ? AND TranType = 11"), {fyid}).toLongLong() >=
-        Carried)
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE FYID = ? AND TranType = 11"),
+                    {fyid})
+            .toLongLong() >= Carried)
         return;
     db::Transaction tx(conn);
     QVariant opening =
@@ -38,15 +46,36 @@ void carryInvoices(db::Connection& conn, int fyid)
                      {fyid});
         opening = conn.lastInsertId();
     }
-    conn.execute(
-        QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < ?1 - 1), "
-                       "p(n) AS (SELECT COUNT(*) FROM AccLevel3 WHERE AccCode BETWEEN 12001002 AND 12001999) "
+    conn.execute(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < ?1 - 1) ") +
+                     insert,
+                 {Carried, opening, Rows, fyid});
+    tx.commit();
+}
+
+// The carried invoices: 50 consecutive rows a customer, serials 1 to 2,500 again and again (each
+// held by eight customers), a serial's date the same for every customer that holds it.
+void carryInvoices(db::Connection& conn, int fyid)
+{
+    carryIntoOpening(
+        conn, fyid, QStringLiteral("AgingDr"),
+        QStringLiteral(", p(n) AS (SELECT COUNT(*) FROM AccLevel3 WHERE AccCode BETWEEN 12001002 AND 12001999) "
                        "INSERT INTO AgingDr (TranNo, DocNo, TranDate, DocNo2, TranDate2, PartyCode, TranType, TrAmount, FYID) "
                        "SELECT ?2, 1 + i % 2500, date('2026-06-30', '-' || ((1 + i % 2500) % 300) || ' days'), "
                        "1 + i % 2500, date('2026-06-30', '-' || ((1 + i % 2500) % 300) || ' days'), "
-                       "12001002 + (i / ?3) % n, 11, 50000000, ?4 FROM s, p"),
-        {Carried, opening, Rows, fyid});
-    tx.commit();
+                       "12001002 + (i / ?3) % n, 11, 50000000, ?4 FROM s, p"));
+}
+
+// Every supplier's carried bills: 50 a supplier, every one No. 1 of 30-06-2026 (as Vendor
+// Pending Bills carries them), told apart by their vendor invoice numbers.
+void carryBillsNo1(db::Connection& conn, int fyid)
+{
+    carryIntoOpening(
+        conn, fyid, QStringLiteral("AgingCr"),
+        QStringLiteral(", p(n) AS (SELECT COUNT(*) FROM AccLevel3 WHERE AccCode BETWEEN 21001002 AND 21001999) "
+                       "INSERT INTO AgingCr (TranNo, DocNo, TranDate, DocNo2, TranDate2, PartyCode, TranType, TrAmount, "
+                       "FYID, VendorInvNo) "
+                       "SELECT ?2, 1, '2026-06-30', 1, '2026-06-30', 21001002 + (i / ?3) % n, 11, 50000000, ?4, "
+                       "'VI-' || i FROM s, p"));
 }
 
 double ms(const QElapsedTimer& t)
@@ -155,4 +184,54 @@ std::pair<double, double> savingBesideCarriedInvoices(db::Connection& conn, int 
         return d;
     });
     return {receipt, note};
+}
+
+
+// The best of five saves through the vendor payment window of a 50-row payment of `vendor`
+// settling its 50 carried bills, all No. 1 of one day; beside plain SQL reading those bills
+// once. In ms.
+std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Connection& conn, int fyid, qint64 vendor)
+{
+    carryBillsNo1(conn, fyid);
+    // The code boxes find their accounts in the shared list, read now as the main window reads it.
+    parent.AccTimer.arm();
+    parent.AccTimer.fireNow();
+    vouchers::CashBankForm form(parent, vouchers::vendorPayments());
+    form.show();
+    QApplication::processEvents();
+    double best = 1e18;
+    for (int run = 0; run < 5; ++run) {
+        form.BankCode->setText(QStringLiteral("10001001"));
+        form.PartyCode->setText(QString::number(vendor));
+        std::vector<vouchers::SettlementRow> rows;
+        for (const vouchers::AgingBalance& bill :
+             vouchers::openDocuments(conn, vouchers::AgingLedger::Payables, fyid, vendor)) {
+            if (bill.docNo != 1 || rows.size() == std::size_t(Rows))
+                continue;
+            vouchers::SettlementRow r = vouchers::fillFromOpenDocument({}, bill, false);
+            r.payment = r.totPayment = text::Money::units(10);
+            rows.push_back(r);
+        }
+        form.settlement()->setRows(rows);
+        const qint64 before = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 28")).toLongLong();
+        QElapsedTimer t;
+        t.start();
+        form.SaveBttn->click();
+        best = std::min(best, ms(t));
+        if (rows.size() != std::size_t(Rows) ||
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 28")).toLongLong() != before + 1) {
+            std::printf("the 50-row payment was not saved\n");
+            return {1e18, 0};
+        }
+    }
+    double plain = 1e18;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        conn.forEachRow(QStringLiteral("SELECT VendorInvNo, TrAmount FROM AgingCr WHERE PartyCode = ? AND DocNo = 1 "
+                                       "AND TranDate = '2026-06-30' AND FYID = ?"),
+                        {vendor, fyid}, [](const std::vector<QVariant>&) { return true; });
+        plain = std::min(plain, ms(t));
+    }
+    return {best, plain};
 }

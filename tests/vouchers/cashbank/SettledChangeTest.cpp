@@ -239,6 +239,23 @@ protected:
         return svc.messages().isEmpty() ? QString() : lastMessage();
     }
 
+    // The receipts' (or payments') window closed and opened afresh, active: nothing saved in it
+    // yet, so its Retrieve knows no document of its own.
+    CashBankForm* reopened(bool receipt)
+    {
+        CashBankForm* saving = openForm(receipt);
+        if (!saving)
+            return nullptr;
+        fixtures::agreeToDiscard(svc, saving);
+        saving->close();
+        const QString window = receipt ? QStringLiteral("BankReceipts") : QStringLiteral("BankPayments");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !parent->windows().find(window); }, 5000));
+        CashBankForm* r = openForm(receipt);
+        if (r)
+            fixtures::activateWindow(r);
+        return r;
+    }
+
     qint64 otherVendor = 0;
 };
 
@@ -1275,16 +1292,8 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
         const qint64 settler = settle(bill ? By::Payment : By::Receipt, serialOf(made), bill ? QStringLiteral("K-9")
                                                                                                   : serialOf(made));
         ASSERT_NE(settler, 0);
-        // Opened afresh: nothing saved in this window yet.
-        CashBankForm* saving = openForm(!bill);
-        ASSERT_TRUE(saving);
-        fixtures::agreeToDiscard(svc, saving);
-        saving->close();
-        const QString window = bill ? QStringLiteral("BankPayments") : QStringLiteral("BankReceipts");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !parent->windows().find(window); }, 5000));
-        CashBankForm* r = openForm(!bill);
+        CashBankForm* r = reopened(!bill);
         ASSERT_TRUE(r);
-        fixtures::activateWindow(r);
         fixtures::agreeToDiscard(svc, r);
         r->PrevBttn->click();
         ASSERT_EQ(r->TranNo->text(), QString::number(settler));
@@ -1322,6 +1331,121 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
     }
 }
 
+
+// A receipt or payment open while its invoice or bill is re-keyed elsewhere, by any part of
+// what names it (a date alone, a vendor invoice number), reached by << or by its find form,
+// its list of invoices edited meanwhile or not: the save is told what the row names now and
+// writes nothing; Retrieve reads the document again as it stands, and it then saves.
+struct OpenReKeyCase {
+    const char* name;
+    Settled settled;
+    bool byFind;         // reached by its find form, else by <<
+    const char* docNo;   // typed into the document's serial box; "" keeps it
+    QDate date;          // the document's new date; invalid keeps it
+    const char* invNo;   // typed into a bill's vendor invoice number; "" keeps it
+    const char* added;   // a row added to the list before the save (the fixture's own document); "" none
+    const char* refusal;
+    const char* row;     // the grid's first row after retrieving: number and date
+};
+
+void PrintTo(const OpenReKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OpenReKeyTest : public SettledChangeFixture, public ::testing::WithParamInterface<OpenReKeyCase> {};
+
+TEST_P(OpenReKeyTest, IsToldWhatItsInvoiceIsNowAndRetrievedAgainSaves)
+{
+    const OpenReKeyCase& c = GetParam();
+    const bool bill = purchase(c.settled);
+    const qint64 made = make(c.settled);
+    ASSERT_NE(made, 0);
+    const qint64 settler =
+        settle(bill ? By::Payment : By::Receipt, serialOf(made), bill ? QStringLiteral("K-9") : serialOf(made));
+    ASSERT_NE(settler, 0);
+    CashBankForm* r = reopened(!bill);
+    ASSERT_TRUE(r);
+    if (c.byFind) {
+        onFind = [&](FindForm& find) {
+            QAbstractItemModel* m = find.TranGrid->model();
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (m->data(m->index(i, 0)).toString() == serialOf(settler))
+                    find.TranGrid->setCurrentIndex(m->index(i, 0));
+            find.show();
+            find.TranGrid->setFocus();
+            QTest::keyClick(find.TranGrid, Qt::Key_Return);
+        };
+        r->EditBttn->click();
+        onFind = nullptr;
+    } else {
+        r->PrevBttn->click();
+    }
+    ASSERT_EQ(r->TranNo->text(), QString::number(settler));
+
+    EntryForm* f = show(c.settled, made);
+    ASSERT_TRUE(f);
+    svc.clearRecords();
+    if (*c.docNo)
+        type(f->DocNo, QString::fromLatin1(c.docNo));
+    if (c.date.isValid())
+        f->TrDate->setDate(c.date);
+    if (*c.invNo)
+        type(f->D1, QString::fromLatin1(c.invNo));
+    f->Desc->setFocus();
+    f->SaveBttn->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+
+    fixtures::activateWindow(r);
+    if (*c.added) {
+        ASSERT_TRUE(typeCell(r, 1, AgingDocNoCol, QString::fromLatin1(c.added)));
+        ASSERT_TRUE(typeCell(r, 1, AgingTotalCol, QStringLiteral("100")));
+    }
+    const qint64 rows = rowsOfBook();
+    EXPECT_EQ(saveFrom(r->Desc), QString::fromLatin1(c.refusal));
+    EXPECT_EQ(rowsOfBook(), rows);
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+
+    svc.clearRecords();
+    fixtures::agreeToDiscard(svc, r);
+    r->RetBttn->click();
+    EXPECT_EQ(r->TranNo->text(), QString::number(settler));
+    EXPECT_EQ(cell(r, 0, AgingDocNoCol) + QLatin1Char('|') + cell(r, 0, AgingDateCol), QString::fromLatin1(c.row));
+    EXPECT_EQ(saveFrom(r->Desc), QString());
+    EXPECT_EQ(balanceOf(ledgerOf(c.settled), made).section(QLatin1Char('|'), 2),
+              QStringLiteral("5000.00|400.00|4600.00"));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+const OpenReKeyCase openReKeyCases[] = {
+    {"ReceiptByBrowsingInvoiceReDated", Settled::SaleInvoice, false, "", QDate(2026, 12, 5), "", "",
+     "Cannot Save: Sale Invoice No. 13 that this receipt settles is now Sale Invoice No. 13 of 05-12-2026: it was "
+     "changed while the receipt was open. Retrieve the receipt again to save it.",
+     "13|05-12-2026"},
+    {"ReceiptByFindInvoiceReDated", Settled::SaleInvoice, true, "", QDate(2026, 12, 5), "", "",
+     "Cannot Save: Sale Invoice No. 13 that this receipt settles is now Sale Invoice No. 13 of 05-12-2026: it was "
+     "changed while the receipt was open. Retrieve the receipt again to save it.",
+     "13|05-12-2026"},
+    {"PaymentByBrowsingBillReDated", Settled::TypedBill, false, "", QDate(2026, 12, 5), "", "",
+     "Cannot Save: Purchase Invoice No. K-9 that this payment settles is now Purchase Invoice No. K-9 of "
+     "05-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
+     "K-9|05-12-2026"},
+    {"PaymentByFindBillGivenK10", Settled::TypedBill, true, "", {}, "K-10", "",
+     "Cannot Save: Purchase Invoice No. K-9 that this payment settles is now Purchase Invoice No. K-10 of "
+     "12-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
+     "K-10|12-12-2026"},
+    {"ReceiptWhoseListWasEditedAfterItsInvoiceBecame30", Settled::SaleInvoice, false, "30", {}, "", "12",
+     "Cannot Save: Sale Invoice No. 13 that this receipt settles is now Sale Invoice No. 30 of 12-12-2026: it was "
+     "changed while the receipt was open. Retrieve the receipt again to save it.",
+     "30|12-12-2026"},
+    {"PaymentWhoseListWasEditedAfterItsBillWasReDated", Settled::TypedBill, true, "", QDate(2026, 12, 5), "", "B-7",
+     "Cannot Save: Purchase Invoice No. K-9 that this payment settles is now Purchase Invoice No. K-9 of "
+     "05-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
+     "K-9|05-12-2026"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, OpenReKeyTest, ::testing::ValuesIn(openReKeyCases),
+                         [](const ::testing::TestParamInfo<OpenReKeyCase>& info) { return std::string(info.param.name); });
 
 // The note's refusal names Retrieve: it reads the note again however it was reached (here by
 // <<, not handed over), and the note then saves.

@@ -6,6 +6,7 @@
 #include "PurchaseOrderFixture.h"
 
 #include "platform/text/Clock.h"
+#include "vouchers/common/RecordCycle.h"
 
 #include <functional>
 
@@ -268,6 +269,59 @@ TEST_F(PurchaseOrderConvert, AFailureHalfWayWritesNoRowAndShowsTheSavedOrderAgai
     EXPECT_EQ(order->TranNo->text(), QString::number(saved));
     EXPECT_TRUE(order->isEnabled());
     EXPECT_TRUE(order->ConvertBttn3->isEnabled());
+}
+
+// The order's mark follows its bill when the bill is given another serial, even where the order
+// stood open in its window meanwhile and is saved from there; converting it again, and
+// cancelling it while the bill stands, ask about the bill by its serial as it stands.
+TEST_F(PurchaseOrderConvert, TheMarkFollowsItsBillToItsNewSerial)
+{
+    enterWorkedOrder(order);
+    order->ConvertBttn3->click();
+    const qint64 saved = order->LastSavedTranNo;
+    ASSERT_TRUE(order->ConvertTimer2.fireNow());
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(column(saved, QStringLiteral("text9")), "1");
+    ASSERT_TRUE(vouchers::handOverDocument(*parent, QStringLiteral("PurchaseOrders"), saved));
+    ASSERT_EQ(order->PInvoice->text(), "1");
+
+    PurchaseBillsSimple* bill = shownForm();
+    ASSERT_TRUE(bill);
+    ASSERT_EQ(bill->TranNo->text(), QString::number(lastOf(22)));
+    fixtures::activateWindow(bill);
+    type(bill->DocNo, QStringLiteral("30"));
+    bill->Desc->setFocus();
+    bill->SaveBttn->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(column(saved, QStringLiteral("text9")), "30");
+
+    fixtures::activateWindow(order);
+    order->Desc->setFocus();
+    QTest::keyClick(order->Desc, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(column(saved, QStringLiteral("text9")), "30");
+    ASSERT_TRUE(vouchers::handOverDocument(*parent, QStringLiteral("PurchaseOrders"), saved));
+    EXPECT_EQ(order->PInvoice->text(), "30");
+
+    const qint64 rows = count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Transactions) + "
+                                             "(SELECT COUNT(*) FROM StockFlow) + (SELECT COUNT(*) FROM AgingCr)"));
+    svc.queueAnswer(ui::Button::No);
+    order->ConvertBttn3->click();
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Convert Again"});
+    EXPECT_EQ(svc.lastMessage().text, "This purchase order was converted to Purchase Bill No. 30. Convert it again?");
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::No);
+    order->CancelOption->click();
+    order->SaveBttn->click();
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Converted Document"});
+    EXPECT_EQ(svc.lastMessage().text,
+              "This purchase order was converted to Purchase Bill No. 30. Cancel it all the same?");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+    EXPECT_EQ(column(saved, QStringLiteral("Cancel")), "0");
+    EXPECT_EQ(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM Transactions) + "
+                                   "(SELECT COUNT(*) FROM StockFlow) + (SELECT COUNT(*) FROM AgingCr)")),
+              rows);
+    EXPECT_EQ(kinds(22), 1);
 }
 
 } // namespace

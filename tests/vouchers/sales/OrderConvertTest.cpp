@@ -9,6 +9,7 @@
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
 #include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/RecordCycle.h"
 
 #include <functional>
 
@@ -402,6 +403,243 @@ TEST_F(OrderConvert, AFailureHalfWayWritesNoRowAndShowsTheSavedOrderAgain)
     EXPECT_EQ(order->TranNo->text(), QString::number(saved));
     EXPECT_TRUE(order->isEnabled());
     EXPECT_TRUE(order->ConvertBttn4->isEnabled());
+}
+
+// A mark follows its invoice: an order's or a challan's invoice number, and the number a challan
+// made from an invoice keeps of it, name the invoice by its serial as it stands once the invoice
+// is given another one, even where the marked document stood open in its window meanwhile and
+// is saved from there; converting it again asks about the invoice by that serial.
+TEST_F(OrderConvert, AMarkFollowsItsInvoiceToItsNewSerial)
+{
+    struct Case {
+        const char* name;
+        const char* holderWindow; // the marked document's window
+        std::function<std::pair<qint64, qint64>()> convert; // the marked document, the invoice
+        const char* question;
+    };
+    const Case cases[] = {
+        {"order converted into the invoice", SaleOrderWindow,
+         [this] {
+             enterWorkedOrder();
+             order->ConvertBttn4->click();
+             const qint64 saved = order->LastSavedTranNo;
+             EXPECT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+             return std::pair{saved, lastOf(32)};
+         },
+         "This sale order was converted to Sale Invoice No. 30. Convert it again?"},
+        {"challan converted into the invoice", DeliveryChallanWindow,
+         [this] {
+             DeliveryChallans* challan = openChallans();
+             challan->NewRecord();
+             enterWorkedLines(challan);
+             challan->ConvertBttn4->click();
+             const qint64 saved = challan->LastSavedTranNo;
+             EXPECT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+             return std::pair{saved, lastOf(32)};
+         },
+         "This delivery challan was converted to Sale Invoice No. 30. Convert it again?"},
+        {"challan made from the invoice", DeliveryChallanWindow,
+         [this] {
+             SaleInvoicesSimple* invoice = openForm();
+             invoice->NewRecord(); // its serial as the book stands now
+             enterWorkedInvoice(invoice);
+             invoice->ConvertBttn2->click();
+             const qint64 saved = invoice->LastSavedTranNo;
+             EXPECT_TRUE(invoice->ConvertTimerDC.fireNow());
+             return std::pair{lastOf(94), saved};
+         },
+         "This delivery challan was converted to Sale Invoice No. 30. Convert it again?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 93, 94)"));
+        const auto [holder, invoice] = c.convert();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        ASSERT_EQ(column(holder, QStringLiteral("text10")), "1");
+        // The marked document open in its window while the invoice is given serial 30.
+        auto* marked = qobject_cast<EntryForm*>(handOverDocument(*parent, QString::fromLatin1(c.holderWindow), holder));
+        ASSERT_TRUE(marked);
+        ASSERT_EQ(marked->TextBoxes.value(10)->text(), "1");
+        auto* f = qobject_cast<EntryForm*>(handOverDocument(*parent, QString::fromLatin1(SaleInvoiceWindow), invoice));
+        ASSERT_TRUE(f);
+        svc.clearRecords();
+        type(f->DocNo, QStringLiteral("30"));
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(column(holder, QStringLiteral("text10")), "30");
+
+        // Saved from the window that still shows the old number, the mark stays as it stands.
+        fixtures::activateWindow(marked);
+        marked->Desc->setFocus();
+        QTest::keyClick(marked->Desc, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(column(holder, QStringLiteral("text10")), "30");
+        ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(c.holderWindow), holder));
+        EXPECT_EQ(marked->TextBoxes.value(10)->text(), "30");
+
+        // Converting it again asks about the invoice by its serial; No writes nothing.
+        const qint64 rows = allRows();
+        svc.queueAnswer(ui::Button::No);
+        marked->ConvertBttn4->click();
+        EXPECT_EQ(svc.messageTitles(), QStringList{"Convert Again"});
+        EXPECT_EQ(svc.lastMessage().text, QString::fromLatin1(c.question));
+        EXPECT_EQ(allRows(), rows);
+        EXPECT_EQ(kinds(32), 1);
+        marked->NewRecord();
+        svc.clearRecords();
+    }
+}
+
+// An order delivered in part by its challan is asked about before a second challan, as before a
+// second invoice: No the default, and No writes nothing.
+TEST_F(OrderConvert, AnOrderDeliveredInPartIsAskedAboutBeforeASecondChallan)
+{
+    enterWorkedOrder();
+    order->ConvertBttn2->click();
+    const qint64 saved = order->LastSavedTranNo;
+    ASSERT_TRUE(order->ConvertTimerDC.fireNow());
+    DeliveryChallans* challan = challanForm();
+    ASSERT_TRUE(challan);
+    // Two of the three cartons of tea delivered.
+    ASSERT_TRUE(typeCell(challan, 0, CrtnCol, QStringLiteral("2")));
+    challan->Desc->setFocus();
+    challan->SaveBttn->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(column(saved, QStringLiteral("text9")), "1");
+
+    ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(SaleOrderWindow), saved));
+    fixtures::activateWindow(order);
+    const qint64 rows = allRows();
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::No);
+    order->ConvertBttn2->click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, "Convert Again");
+    EXPECT_EQ(svc.lastMessage().text, "This sale order was converted to Delivery Challan No. 1. Convert it again?");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+    EXPECT_FALSE(order->ConvertTimerDC.isArmed());
+    EXPECT_EQ(allRows(), rows);
+    EXPECT_EQ(kinds(94), 1);
+}
+
+// A challan converted into an invoice that stands is not cancelled or deleted unasked: the
+// invoice bills its goods. The question names the invoice, No the default and No writing
+// nothing; Yes goes on as before.
+TEST_F(OrderConvert, AnInvoicedChallanIsCancelledOrDeletedOnlyAfterAQuestion)
+{
+    struct Case {
+        const char* name;
+        bool deleting;
+        const char* question;
+        const char* after; // the challan's Cancel once Yes was answered; "gone" when deleted
+    };
+    const Case cases[] = {
+        {"cancel", false, "This delivery challan was converted to Sale Invoice No. 1. Cancel it all the same?", "1"},
+        {"delete", true, "This delivery challan was converted to Sale Invoice No. 1. Delete it all the same?", "gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 94)"));
+        DeliveryChallans* challan = openChallans();
+        ASSERT_TRUE(challan);
+        challan->NewRecord();
+        enterWorkedLines(challan);
+        challan->ConvertBttn4->click();
+        const qint64 dc = challan->LastSavedTranNo;
+        ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+        ASSERT_EQ(column(dc, QStringLiteral("text10")), "1");
+        ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(DeliveryChallanWindow), dc));
+        fixtures::activateWindow(challan);
+
+        const auto attempt = [&](ui::Button answer) {
+            svc.clearRecords();
+            svc.queueAnswer(answer);
+            if (c.deleting) {
+                if (answer == ui::Button::Yes)
+                    svc.queueAnswer(ui::Button::Yes); // the delete's own confirmation
+                challan->DelBttn->click();
+            } else {
+                if (!challan->CancelOption->isChecked())
+                    challan->CancelOption->click();
+                challan->SaveBttn->click();
+            }
+        };
+        const qint64 rows = allRows();
+        attempt(ui::Button::No);
+        ASSERT_FALSE(svc.messages().isEmpty());
+        EXPECT_EQ(svc.messages().front().title, "Converted Document");
+        EXPECT_EQ(svc.messages().front().text, QString::fromLatin1(c.question));
+        EXPECT_EQ(svc.messages().front().defaultButton, ui::Button::No);
+        EXPECT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(allRows(), rows);
+        EXPECT_EQ(column(dc, QStringLiteral("Cancel")), "0");
+        EXPECT_EQ(challan->TranNo->text(), QString::number(dc));
+
+        attempt(ui::Button::Yes);
+        EXPECT_EQ(svc.messages().front().text, QString::fromLatin1(c.question));
+        const bool gone = count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranNo = ?"), {dc}) == 0;
+        EXPECT_EQ(gone ? QStringLiteral("gone") : column(dc, QStringLiteral("Cancel")), QString::fromLatin1(c.after));
+        EXPECT_EQ(kinds(32), 1);
+    }
+}
+
+// The mark is read again inside the conversion: a second copy of the program that converted the
+// order after the question (or where none was needed) has the conversion refused in the
+// question's words, nothing written and the order shown again.
+TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
+{
+    struct Case {
+        const char* name;
+        bool convertedBefore; // the order names its invoice 1 before the click: asked, Yes
+        const char* refusal;
+        qint64 invoices;      // after the other copy's conversion
+    };
+    const Case cases[] = {
+        {"no question needed", false, "This sale order was converted to Sale Invoice No. 1. Convert it again?", 1},
+        {"after the question", true, "This sale order was converted to Sale Invoice No. 2. Convert it again?", 2},
+    };
+    SessionValues elsewhere;
+    elsewhere.fyid = 1;
+    elsewhere.fyStart = QDate(2026, 7, 1);
+    elsewhere.fyEnd = QDate(2027, 6, 30);
+    elsewhere.user = 1;
+    elsewhere.currencySymbol = QStringLiteral("Rs.");
+    elsewhere.sLocation = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 93)"));
+        order->NewRecord();
+        enterWorkedOrder();
+        qint64 saved = 0;
+        svc.clearRecords();
+        if (c.convertedBefore) {
+            order->ConvertBttn4->click();
+            saved = order->LastSavedTranNo;
+            ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+            ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(SaleOrderWindow), saved));
+            fixtures::activateWindow(order);
+            svc.clearRecords();
+            svc.queueAnswer(ui::Button::Yes);
+        }
+        order->ConvertBttn4->click();
+        EXPECT_EQ(svc.messageTitles(), c.convertedBefore ? QStringList{"Convert Again"} : QStringList());
+        saved = order->LastSavedTranNo;
+        ASSERT_TRUE(order->ConvertTimerInvoiceSimple.isArmed());
+        // The other copy asked its user too where the order named invoice 1.
+        convertDocument(db.conn(), saleOrderToInvoice(), saved, elsewhere, QDateTime(db.today(), QTime(12, 0)),
+                        c.convertedBefore ? std::optional<qint64>(1) : std::nullopt);
+        ASSERT_EQ(kinds(32), c.invoices);
+
+        const qint64 rows = allRows();
+        svc.clearRecords();
+        ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+        EXPECT_EQ(lastMessage(), QStringLiteral("Cannot Save: ") + QString::fromLatin1(c.refusal));
+        EXPECT_EQ(allRows(), rows);
+        EXPECT_EQ(kinds(32), c.invoices);
+        EXPECT_EQ(order->TranNo->text(), QString::number(saved));
+        EXPECT_EQ(order->InvoiceNo->text(), QString::number(c.invoices));
+    }
 }
 
 } // namespace

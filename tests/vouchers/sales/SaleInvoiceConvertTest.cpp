@@ -127,9 +127,13 @@ TEST_F(SaleInvoiceConvert, ConvertingTheSameInvoiceAgainWritesASecondChallan)
     ASSERT_TRUE(f->ConvertTimerDC.fireNow());
     f->PrevBttn->click();
     ASSERT_EQ(f->TranNo->text(), QString::number(invoice));
-    f->ConvertBttn2->click(); // an edit saved in the conversion's mode
+    // Asked first, naming the challan it made; Yes saves the edit in the conversion's mode.
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
+    f->ConvertBttn2->click();
     ASSERT_TRUE(f->ConvertTimerDC.fireNow());
-    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Convert Again"});
+    EXPECT_EQ(svc.lastMessage().text, "This sale invoice was converted to Delivery Challan No. 1. Convert it again?");
     EXPECT_EQ(invoices(), 1);
     EXPECT_EQ(challans(), 2);
     EXPECT_EQ(mark(invoice), "2/12-12-2026");
