@@ -106,6 +106,9 @@ struct PostedDocument {
     // named: should it stand no more at the save (deleted or changed by another copy
     // meanwhile), the save is refused rather than taken for a number of no invoice of the year.
     bool namedFound = false;
+    // A return whose user said at this save that it names an earlier year's invoice or bill
+    // (vouchers::earlierYearQuestion).
+    bool earlierConfirmed = false;
 };
 
 // A document the service will not write or delete (unbalanced ledger lines, a vanished
