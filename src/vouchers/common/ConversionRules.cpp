@@ -388,6 +388,9 @@ ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& r
         a.tranType = route.target->tranType;
         a.trAmount = target.header.trAmount;
         a.fyid = session.fyid;
+        // A bill's row holds the vendor invoice number its header holds, as a saved bill's does.
+        if (route.target->aging == AgingLedger::Payables)
+            a.vendorInvNo = target.header.d1;
         target.aging.push_back(a);
     }
     target.lines = std::move(lines.lines);

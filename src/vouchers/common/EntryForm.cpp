@@ -191,6 +191,7 @@ void EntryForm::clearRecord()
 {
     m_loaded.reset();
     m_namedFound.reset();
+    m_earlierConfirmed.reset();
     Lines->setLines({}, kind().blankRows);
     for (QLineEdit* b : {D1, D1Dt, D2, D2Dt})
         b->clear();
@@ -238,6 +239,8 @@ void EntryForm::showRecord()
 {
     m_loaded = std::move(m_read);
     m_read.reset();
+    m_namedFound.reset();
+    m_earlierConfirmed.reset();
     Lines->setLines(m_loaded->lines, kind().blankRows);
     showHeader(*m_loaded);
     // Once the columns have been fitted to the lines.
@@ -353,6 +356,7 @@ InvoiceEntry EntryForm::gatherEntry() const
     e.totals = computeTotals(e.lines, boxAmount(Discount), boxAmount(Carriage), boxAmount(Received), walkIn);
     e.partyCreditLimit = PartyCreditLimit;
     e.namedFound = m_namedFound;
+    e.earlierConfirmed = m_earlierConfirmed;
     return e;
 }
 

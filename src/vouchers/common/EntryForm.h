@@ -289,6 +289,7 @@ protected:
     void recordTotals() override { TotalValue(); }
     RecordCheck checkRecord() override;
     QWidget* fieldBox(Validation::Field field) const override;
+    void recordConfirmed(const Validation& v) override { m_earlierConfirmed = v.confirms; }
     qint64 writeRecord(qint64 editTranNo) override;
     void recordSaved(int saveMode) override;
     void refreshPanels() override;
@@ -314,6 +315,7 @@ private:
     std::optional<LoadedDocument> m_loaded;
     std::optional<LoadedDocument> m_read; // read, not yet shown
     std::optional<SettledIdentity> m_namedFound;
+    std::optional<SettledIdentity> m_earlierConfirmed;
     bool m_inTotals = false;
     bool m_placed = false;
     QWidget* m_sumsRow = nullptr;

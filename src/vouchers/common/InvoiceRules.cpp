@@ -63,6 +63,22 @@ bool namesWhatWasFound(const DocumentKind& kind, const SessionValues& session, c
     return kind.returnsFrom && entry.namedFound && sameIdentity(*entry.namedFound, returnedIdentity(kind, session, entry));
 }
 
+// Whether the live saved return `saved` named `named` (serial, date, party and year) at its
+// last save.
+bool keptNaming(db::Connection& conn, const DocumentKind& kind, const std::optional<SavedDocument>& saved,
+                const SettledIdentity& named)
+{
+    if (!saved || saved->cancelled)
+        return false;
+    return !conn.select(QStringLiteral("SELECT 1 FROM ") +
+                            (kind.aging == AgingLedger::Payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
+                            QStringLiteral(" WHERE TranNo = ? AND DocNo = ? AND TranDate IS ? AND PartyCode = ? AND FYID = ? "
+                                           "LIMIT 1"),
+                        {saved->tranNo, named.docNo, named.tranDate.isValid() ? QVariant(named.tranDate) : QVariant(),
+                         named.partyCode, named.fyid})
+                .rows.empty();
+}
+
 // Whole days of the credit days as typed; nullopt when the due date would leave the years
 // the program's dates hold.
 std::optional<QDate> dueDateOf(const QDate& date, const QString& terms)
@@ -249,18 +265,28 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
         return refuse(QStringLiteral("The totals of this transaction are too large to be saved."));
     if (texts.refuseNegativeNet && entry.totals.netTotal.isNegative())
         return refuse(QStringLiteral("Net total cannot be less than zero."));
-    // What a return names stands for its own party as named, or is no invoice or bill of the
-    // year, or an earlier year's (namingRefusal). The posting judges it again.
+    // What a return names is judged by the one rule (namingRefusal), asking first where it may
+    // be an earlier year's. The posting judges it again.
     if (kind.returnsFrom && !entry.cancel) {
         const SettledIdentity named = returnedIdentity(kind, session, entry);
-        const Naming how = saved && saved->cancelled                  ? Naming::OutOfCancellation
-                           : namesWhatWasFound(kind, session, entry) ? Naming::Found
-                                                                      : Naming::Afresh;
+        const Naming how = namesWhatWasFound(kind, session, entry)                                  ? Naming::Found
+                           : entry.earlierConfirmed && sameIdentity(*entry.earlierConfirmed, named) ? Naming::Confirmed
+                           : keptNaming(conn, kind, saved, named)                                    ? Naming::Kept
+                                                                                                     : Naming::Afresh;
         const NamedStanding standing = standingsOf(conn, kind.aging, {named}, true).front();
+        const bool payables = kind.aging == AgingLedger::Payables;
+        const Field dated = payables ? Field::D2Date : Field::D1Date;
+        if (how == Naming::Afresh && standing.standing == Standing::PerhapsEarlier) {
+            Validation ask{Validation::Verdict::Confirm, earlierYearQuestion(kind, named, standing, entry.partyName), false,
+                           dated};
+            ask.title = payables ? QStringLiteral("Earlier Year's Bill") : QStringLiteral("Earlier Year's Invoice");
+            ask.confirms = named;
+            return ask;
+        }
         const QString refusal = namingRefusal(kind, named, standing, entry.partyName, how);
         if (!refusal.isEmpty()) {
-            const bool payables = kind.aging == AgingLedger::Payables;
-            const Field field = standing.standing == Standing::OwnOtherDate   ? (payables ? Field::D2Date : Field::D1Date)
+            const Field field = standing.standing == Standing::OwnOtherDate || standing.standing == Standing::PerhapsEarlier
+                                    ? dated
                                 : standing.standing == Standing::OwnOtherVendorNo ? Field::D1
                                 : payables                                        ? Field::D2
                                                                                   : Field::D1;
@@ -322,6 +348,10 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
     h.d1Date = entry.d1Date;
     h.d2 = entry.d2;
     h.d2Date = entry.d2Date;
+    // A return's header holds the number it names as its aging row does ("0012" is 12).
+    if (kind.returnsFrom)
+        if (const auto named = wholeNumber(kind.aging == AgingLedger::Payables ? entry.d2 : entry.d1))
+            (kind.aging == AgingLedger::Payables ? h.d2 : h.d1) = QString::number(*named);
     h.partyCode = kind.headerAccount ? account : party;
     h.partyCode2 = party;
     h.texts[0] = entry.partyName;
@@ -378,6 +408,7 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
             a.vendorInvNo = entry.d1;
         doc.aging.push_back(a);
         doc.namedFound = namesWhatWasFound(kind, session, entry);
+        doc.earlierConfirmed = entry.earlierConfirmed && sameIdentity(*entry.earlierConfirmed, returned);
         return doc;
     }
     a.docNo = a.docNo2 = serial;

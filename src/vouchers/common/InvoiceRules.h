@@ -70,6 +70,9 @@ struct InvoiceEntry {
     // vendor invoice number). Named so still at the save, it must stand still: gone meanwhile,
     // the save is refused rather than taken for a number of no invoice of the year.
     std::optional<SettledIdentity> namedFound;
+    // A return: what its user said, answering earlierYearQuestion at a save, is an earlier
+    // year's invoice or bill. Named so still, it is saved without asking again.
+    std::optional<SettledIdentity> earlierConfirmed;
 };
 
 // The document open in the form, as it was last saved (for an edit).
@@ -92,13 +95,23 @@ struct SessionValues {
 
 // The outcome of the checks before saving.
 struct Validation {
-    enum class Verdict { Save, Refuse, AskCreditLimit };
+    // Confirm: `message` is asked (Yes or No, No by default, titled `title`); Yes takes
+    // `confirms` as the return's earlierConfirmed and checks again, No saves nothing and puts
+    // the focus on `field`.
+    enum class Verdict { Save, Refuse, AskCreditLimit, Confirm };
     // The header box a refusal is about, where the focus goes after its message.
     enum class Field { None, Date, D1, D1Date, D2, D2Date, Account, Party, Location, Employee, Terms, Received };
+    Validation() = default;
+    Validation(Verdict v, QString text, bool serialFocus = false, Field box = Field::None)
+        : verdict(v), message(std::move(text)), focusDocNo(serialFocus), field(box)
+    {
+    }
     Verdict verdict = Verdict::Save;
     QString message;
     bool focusDocNo = false;
     Field field = Field::None;
+    QString title;
+    std::optional<SettledIdentity> confirms;
 };
 inline constexpr char CannotSaveTitle[] = "Cannot Save";
 inline constexpr char CreditLimitTitle[] = "Credit Limit Increase";

@@ -508,10 +508,12 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
         const SettledIdentity& n = named[i];
         const bool kept =
             std::any_of(before.begin(), before.end(), [&n](const SettledIdentity& b) { return sameDocument(b, n); });
-        const Naming how = outOfCancellation ? Naming::OutOfCancellation
-                           : kept            ? Naming::Kept
-                           : doc.namedFound  ? Naming::Found
-                                             : Naming::Afresh;
+        // A return brought out of cancellation is judged as a new one.
+        const Naming how = outOfCancellation && !kind.returnsFrom ? Naming::OutOfCancellation
+                           : kept                                ? Naming::Kept
+                           : doc.namedFound                      ? Naming::Found
+                           : doc.earlierConfirmed                ? Naming::Confirmed
+                                                                 : Naming::Afresh;
         if (const QString refusal = namingRefusal(kind, n, standings[i], doc.header.texts[0], how); !refusal.isEmpty())
             throw PostingRefused(refusal);
     }

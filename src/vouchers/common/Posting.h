@@ -111,6 +111,9 @@ struct PostedDocument {
     // invoice or bill has carried since, is refused (ChangedMeanwhile), whatever else of the
     // document was edited meanwhile.
     std::vector<AgingLine> shownAging;
+    // A return whose user said at this save that it names an earlier year's invoice or bill
+    // (vouchers::earlierYearQuestion).
+    bool earlierConfirmed = false;
 };
 
 // A document the service will not write or delete (unbalanced ledger lines, a vanished

@@ -200,13 +200,32 @@ bool RecordCycle::ValidateRecord()
         return false;
     recordTotals();
     RecordCheck check;
-    try {
-        check = checkRecord();
-    } catch (const db::Error& e) {
-        const QString text = db::failureText(documentFailedSentence(m_kind, QStringLiteral("saved")), e);
-        check = RecordCheck{Validation{Validation::Verdict::Refuse, text}, std::nullopt};
+    // A question answered Yes is kept by the form and the checks run again, once.
+    for (bool asked = false;;) {
+        try {
+            check = checkRecord();
+        } catch (const db::Error& e) {
+            const QString text = db::failureText(documentFailedSentence(m_kind, QStringLiteral("saved")), e);
+            check = RecordCheck{Validation{Validation::Verdict::Refuse, text}, std::nullopt};
+        }
+        const Validation& v = check.verdict;
+        if (v.verdict != Validation::Verdict::Confirm || asked)
+            break;
+        asked = true;
+        QWidget* before = QApplication::focusWidget();
+        if (ui::messageBox(v.message, v.title, ui::Icon::Question, ui::Buttons::YesNoDefaultNo) != ui::Button::Yes) {
+            QWidget* box = fieldBox(v.field);
+            focusAfterMessage(box && box->isVisible() ? box : nullptr, before);
+            return false;
+        }
+        recordConfirmed(v);
     }
     const Validation& v = check.verdict;
+    if (v.verdict == Validation::Verdict::Confirm) {
+        // Asked once already: the form kept nothing that passes it. Nothing is written.
+        qCWarning(documentKitLog).noquote() << "A question answered Yes was asked again:" << v.message;
+        return false;
+    }
     if (v.verdict == Validation::Verdict::Refuse) {
         QWidget* before = QApplication::focusWidget();
         ui::messageBox(v.message, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);

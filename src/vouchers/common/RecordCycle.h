@@ -177,6 +177,9 @@ protected:
     virtual RecordCheck checkRecord() = 0;
     // The form's box for a refusal's field (nullptr when the form has none).
     virtual QWidget* fieldBox(Validation::Field) const { return nullptr; }
+    // The user answered Yes to a check's question (Validation::Verdict::Confirm): the form
+    // keeps what it confirms, so that the checks run again pass it.
+    virtual void recordConfirmed(const Validation&) {}
     // Writes the document on screen in one transaction (a new one when `editTranNo` is 0) and
     // returns its TranNo. Throws PostingRefused or db::Error, nothing written.
     virtual qint64 writeRecord(qint64 editTranNo) = 0;

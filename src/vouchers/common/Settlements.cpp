@@ -209,52 +209,84 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
     const QString ownLive = live + QStringLiteral(" AND a.PartyCode = n.PartyCode");
     const QString ownCancelled = rowsOf("<> 0") + QStringLiteral(" AND a.PartyCode = n.PartyCode");
     const QString sameDate = QStringLiteral(" AND a.TranDate IS n.TranDate");
-    // A bill whose row holds no vendor invoice number (converted, not saved since) is named by
-    // serial and date: its settlement rows take its empty number.
+    // A bill whose row holds no vendor invoice number (converted by an older book, not saved
+    // since) is named by serial and date: its settlement rows take its empty number.
     const QString sameNumber = payables && byVendorInvNo
                                    ? QStringLiteral(" AND (a.VendorInvNo IS n.InvNo OR IFNULL(a.VendorInvNo, '') = '')")
                                    : QString();
     // Another party's rows are reached by the aging tables' index by serial and date; the
-    // party's own by the index by party, serial and date; the documents of the year, live or
-    // cancelled, by the documents' index by year, kind and serial.
+    // party's own by the index by party, serial and date (an earlier year's too); the documents
+    // of the year, live or cancelled, by the documents' index by year, kind and serial.
     const QString sql =
-        QStringLiteral("WITH n(i, DocNo, TranDate, PartyCode, FYID, InvNo) AS (VALUES ") +
-        values.join(QStringLiteral(", ")) + QStringLiteral(") SELECT n.i, EXISTS (SELECT 1 FROM ") + table + ownLive +
-        sameDate + sameNumber + QStringLiteral("), ") +
+        QStringLiteral("WITH v(i, DocNo, TranDate, PartyCode, FYID, InvNo) AS (VALUES ") + values.join(QStringLiteral(", ")) +
+        QStringLiteral("), n AS (SELECT v.*, (SELECT FinancialYearStart FROM FinancialYear WHERE FYID = v.FYID) AS Start "
+                       "FROM v) SELECT n.i, EXISTS (SELECT 1 FROM ") +
+        table + ownLive + sameDate + sameNumber + QStringLiteral("), ") +
         (payables ? QStringLiteral("(SELECT group_concat(IFNULL(a.VendorInvNo, ''), char(10)) FROM ") + table + ownLive +
                         sameDate + QStringLiteral(")")
                   : QStringLiteral("NULL")) +
-        QStringLiteral(", EXISTS (SELECT 1 FROM ") + table + live + sameDate +
-        QStringLiteral(" AND a.PartyCode <> n.PartyCode), n.TranDate < (SELECT FinancialYearStart FROM FinancialYear "
-                       "WHERE FYID = n.FYID), (SELECT a.TranDate FROM ") +
-        table + ownLive +
+        QStringLiteral(", (SELECT a.TranDate FROM ") + table + ownLive +
         QStringLiteral(" ORDER BY a.TranDate, a.Serial LIMIT 1), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = "
                        "n.FYID AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo AND c.Cancel <> 0 AND +c.partycode2 = "
                        "n.PartyCode) OR EXISTS (SELECT 1 FROM ") +
-        table + ownCancelled +
-        QStringLiteral("), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = n.FYID AND c.TranType IN (?2, "
-                       "?3) AND c.DocNo = n.DocNo) OR EXISTS (SELECT 1 FROM ") +
+        table + ownCancelled + QStringLiteral("), n.TranDate < n.Start, CASE WHEN n.TranDate < n.Start THEN EXISTS (SELECT 1 FROM ") +
+        table +
+        QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo INNER JOIN FinancialYear y ON y.FYID = a.FYID "
+                       "WHERE a.PartyCode = n.PartyCode AND a.DocNo = n.DocNo AND a.TranDate IS n.TranDate AND "
+                       "a.TranType IN (?1, ?2, ?3) AND t.Cancel = 0 AND y.FinancialYearStart < n.Start") +
+        sameNumber +
+        QStringLiteral(") END, EXISTS (SELECT 1 FROM FinancialYear y WHERE y.FinancialYearStart < n.Start), EXISTS (SELECT 1 FROM ") +
+        table + live + sameDate +
+        QStringLiteral(" AND a.PartyCode <> n.PartyCode), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = n.FYID "
+                       "AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo) OR EXISTS (SELECT 1 FROM ") +
         table + QStringLiteral(" a WHERE a.DocNo = n.DocNo AND +a.FYID = n.FYID AND a.TranType = ?1) FROM n ORDER BY n.i");
     const db::ResultSet rs = conn.select(sql, params);
     std::vector<NamedStanding> out(named.size());
     for (const auto& r : rs.rows) {
         NamedStanding& s = out.at(std::size_t(db::value::toInteger(r.at(0))));
+        const bool asNamed = db::value::toInteger(r.at(1)) != 0;
         const bool ownSameDate = !db::value::isNull(r.at(2));
-        if (db::value::toInteger(r.at(1)) != 0) {
+        const QDate ownDate = db::value::isNull(r.at(3)) ? QDate() : db::value::toDate(r.at(3));
+        const bool ownCancelled = db::value::toInteger(r.at(4)) != 0;
+        const bool beforeYear = db::value::toInteger(r.at(5)) != 0;
+        const bool earlierYearHolds = db::value::toInteger(r.at(6)) != 0;
+        const bool keepsEarlierYear = db::value::toInteger(r.at(7)) != 0;
+        const bool otherPartyAsNamed = db::value::toInteger(r.at(8)) != 0;
+        const bool heldInYear = db::value::toInteger(r.at(9)) != 0;
+        // The questions, in this order; the first that holds answers:
+        // 1. The party's own, live, as named (serial, date, and with byVendorInvNo the vendor
+        //    invoice number): Own.
+        // 2. Does the party hold a document of that serial in the year (its own or carried,
+        //    live or cancelled)? Then only its own as it stands will do, whatever another party
+        //    holds, but for an earlier year's paid one sharing the serial:
+        //    a. the date lies before the year's first day and an earlier year kept in this book
+        //       holds the party's own of that serial on that date: Earlier;
+        //    b. its own of that serial and date under another vendor invoice number: OwnOtherVendorNo;
+        //    c. the date lies before the year's first day and the book keeps no earlier year
+        //       (it may be an earlier year's, which only the user knows): PerhapsEarlier;
+        //    d. its own, live, on another date: OwnOtherDate; else its own is cancelled: OwnCancelled.
+        // 3. The party holds none: another party's, live, as named: OtherParty; a date before the
+        //    year's first day: Earlier; the serial held otherwise in the year: Elsewhere; else Nowhere.
+        if (asNamed)
             s.standing = Standing::Own;
-        } else if (ownSameDate) {
-            s.standing = Standing::OwnOtherVendorNo;
-            s.ownVendorInvNos = db::value::toText(r.at(2)).split(QLatin1Char('\n'));
-        } else if (db::value::toInteger(r.at(3)) != 0) {
+        else if (ownDate.isValid() || ownCancelled) {
+            if (beforeYear && earlierYearHolds) {
+                s.standing = Standing::Earlier;
+            } else if (ownSameDate) {
+                s.standing = Standing::OwnOtherVendorNo;
+                s.ownVendorInvNos = db::value::toText(r.at(2)).split(QLatin1Char('\n'));
+            } else if (beforeYear && !keepsEarlierYear) {
+                s.standing = Standing::PerhapsEarlier;
+                s.ownDate = ownDate;
+            } else {
+                s.standing = ownDate.isValid() ? Standing::OwnOtherDate : Standing::OwnCancelled;
+                s.ownDate = ownDate;
+            }
+        } else if (otherPartyAsNamed) {
             s.standing = Standing::OtherParty;
-        } else if (db::value::toInteger(r.at(4)) != 0) {
+        } else if (beforeYear) {
             s.standing = Standing::Earlier;
-        } else if (!db::value::isNull(r.at(5))) {
-            s.standing = Standing::OwnOtherDate;
-            s.ownDate = db::value::toDate(r.at(5));
-        } else if (db::value::toInteger(r.at(6)) != 0) {
-            s.standing = Standing::OwnCancelled;
-        } else if (db::value::toInteger(r.at(7)) != 0) {
+        } else if (heldInYear) {
             s.standing = Standing::Elsewhere;
         }
     }
@@ -277,51 +309,71 @@ QString notOwnRefusal(const QString& caption, const QString& partyName)
     return caption + QStringLiteral(" does not belong to ") + partyName + QStringLiteral(".");
 }
 
+namespace {
+
+QString day(const QDate& d)
+{
+    return text::formatDate(d, u"dd-MM-yyyy");
+}
+
+// What a return's party holds of the serial it names, said in the party's own words: dated
+// otherwise ("Sale Invoice No. 4 of Bano Stores is dated 01-07-2026", with `butNot` ", not
+// 30-06-2026"), or cancelled. Without its full stop.
+QString ownWords(const QString& caption, const SettledIdentity& named, const NamedStanding& standing,
+                 const QString& partyName, bool butNot)
+{
+    const QString own = caption + QStringLiteral(" of ") + partyName;
+    if (!standing.ownDate.isValid())
+        return own + QStringLiteral(" is cancelled");
+    return own + QStringLiteral(" is dated ") + day(standing.ownDate) +
+           (butNot && named.tranDate.isValid() ? QStringLiteral(", not ") + day(named.tranDate) : QString());
+}
+
+} // namespace
+
 QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named, const NamedStanding& standing,
                       const QString& partyName, Naming how)
 {
     if (standing.standing == Standing::Own)
         return {};
     const QString caption = namedCaption(settler, named);
-    const bool outOfCancellation = how == Naming::OutOfCancellation;
     if (settler.returnsFrom) {
+        // Brought out of cancellation, a return is judged as a new one.
         const QString noun =
             named.ledger == AgingLedger::Payables ? QStringLiteral("bill") : QStringLiteral("invoice");
         const QString wayOut = QStringLiteral("Change the ") + noun + QStringLiteral(" it returns against");
-        // Brought out of cancellation, it named this before: gone meanwhile, or changed.
-        if (outOfCancellation) {
-            if (standing.standing == Standing::OtherParty)
-                return notOwnRefusal(caption, partyName);
-            return standing.standing == Standing::Earlier ? QString()
-                                                          : goneSettledRefusal(caption, QStringLiteral("return"), wayOut);
-        }
-        const QString own = caption + QStringLiteral(" of ") + partyName;
-        const auto day = [](const QDate& d) { return text::formatDate(d, u"dd-MM-yyyy"); };
         switch (standing.standing) {
         case Standing::OtherParty:
         case Standing::Elsewhere:
+            // What the window found the party's a moment ago is gone, whatever another holds.
+            if (how == Naming::Found)
+                return goneSettledRefusal(caption, QStringLiteral("return"), wayOut, false);
             return notOwnRefusal(caption, partyName);
         case Standing::OwnOtherVendorNo: {
-            const QString typed = named.vendorInvNo.toString();
+            // The typed number quoted, so that a blank at its end shows.
+            const QString typed = QLatin1Char('"') + named.vendorInvNo.toString() + QLatin1Char('"');
             const QString bill = caption + QStringLiteral(" of ") + day(named.tranDate) + QStringLiteral(" of ") + partyName;
             if (standing.ownVendorInvNos.size() == 1)
                 return bill + QStringLiteral(" is vendor invoice No. ") + standing.ownVendorInvNos.front() +
-                       (typed.isEmpty() ? QStringLiteral(".") : QStringLiteral(", not ") + typed + QStringLiteral("."));
+                       (named.vendorInvNo.toString().isEmpty() ? QStringLiteral(".")
+                                                               : QStringLiteral(", not ") + typed + QStringLiteral("."));
             return partyName + QStringLiteral(" has no ") + caption + QStringLiteral(" of ") + day(named.tranDate) +
                    QStringLiteral(" under vendor invoice No. ") + typed + QStringLiteral(".");
         }
+        case Standing::PerhapsEarlier:
+            // Its user said so at this save, or at the live save that named it.
+            if (how == Naming::Confirmed || how == Naming::Kept)
+                return {};
+            [[fallthrough]];
         case Standing::OwnOtherDate:
-            return own + QStringLiteral(" is dated ") + day(standing.ownDate) +
-                   (named.tranDate.isValid() ? QStringLiteral(", not ") + day(named.tranDate) : QString()) +
-                   QStringLiteral(".");
         case Standing::OwnCancelled:
-            return own + QStringLiteral(" is cancelled.");
+            return ownWords(caption, named, standing, partyName, true) + QStringLiteral(".");
         case Standing::Own:
         case Standing::Earlier:
         case Standing::Nowhere:
             break;
         }
-        // A number of no invoice of the year, or an earlier year's, is saved unless the window
+        // An earlier year's, or a serial of no invoice of the year, is saved unless the window
         // found what the return names standing a moment ago: then it was deleted or changed
         // meanwhile.
         if (how != Naming::Found)
@@ -330,12 +382,23 @@ QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named,
     }
     // A receipt's or payment's row brought out of cancellation says what may have happened to
     // its invoice meanwhile; a row kept from a live save is not judged again.
+    const bool outOfCancellation = how == Naming::OutOfCancellation;
     if (standing.standing == Standing::OtherParty && !outOfCancellation)
         return notOwnRefusal(caption, partyName);
     if (how == Naming::Kept)
         return {};
     const QString noun = named.ledger == AgingLedger::Payables ? QStringLiteral("payment") : QStringLiteral("receipt");
     return goneSettledRefusal(caption, noun, QStringLiteral("Take it out of this ") + noun, outOfCancellation);
+}
+
+QString earlierYearQuestion(const DocumentKind& settler, const SettledIdentity& named, const NamedStanding& standing,
+                            const QString& partyName)
+{
+    if (!settler.returnsFrom || standing.standing != Standing::PerhapsEarlier)
+        return {};
+    const QString caption = namedCaption(settler, named);
+    return ownWords(caption, named, standing, partyName, false) + QStringLiteral(". Save this return against an earlier year's ") +
+           caption + QStringLiteral(" of ") + day(named.tranDate) + QStringLiteral("?");
 }
 
 std::vector<qint64> settlementRows(db::Connection& conn, const SettledIdentity& from)

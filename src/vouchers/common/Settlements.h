@@ -115,30 +115,38 @@ QString refusalWhileSettled(db::Connection& conn, const QString& caption, const 
 QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut,
                            bool outOfCancellation = true);
 
-// Where the invoice or bill a settling row names stands in its year, as the first that holds
-// of these: for the row's own party as named (live); on the payables side, the party's own bill
-// of that serial and date under another vendor invoice number; as named, for another party only;
-// an earlier year's (its date before the year's first day); the party's own of that serial on
-// another date; the party's own of that serial, cancelled; held otherwise in the year (another
-// party's on another date, or cancelled); or nowhere (no invoice or bill of the year of any
-// party, live or cancelled, holds the serial). "Live" is a document not cancelled, or an
+// Where the invoice or bill a settling row names stands, as standingsOf finds it (the order
+// of its questions is written beside its statement). "Live" is a document not cancelled, or an
 // opening one.
-enum class Standing { Own, OwnOtherVendorNo, OtherParty, Earlier, OwnOtherDate, OwnCancelled, Elsewhere, Nowhere };
+enum class Standing {
+    Own,              // the row's own party's, live, as named
+    Earlier,          // an earlier year's: the party holds none of that serial and the date lies
+                      // before the year's first day, or an earlier year kept in this book holds
+                      // the party's own of that serial on that date
+    OwnOtherVendorNo, // the party's own bill of that serial and date, under another vendor invoice number
+    PerhapsEarlier,   // the party's own of that serial stands otherwise (another date, or cancelled),
+                      // the date lies before the year and the book keeps no earlier year
+    OwnOtherDate,     // the party's own of that serial, on another date
+    OwnCancelled,     // the party's own of that serial, cancelled only
+    OtherParty,       // another party's as named, the party holding none of that serial
+    Elsewhere,        // held otherwise in the year (another party's on another date, or cancelled)
+    Nowhere,          // no invoice or bill of the year of any party, live or cancelled, holds the serial
+};
 
 // A standing, and where the party's own stands when it is not as named.
 struct NamedStanding {
     NamedStanding(Standing s = Standing::Nowhere) : standing(s) {}
     Standing standing;
-    QDate ownDate;                // OwnOtherDate: the date the party's own stands on
+    QDate ownDate;                // OwnOtherDate, and PerhapsEarlier when its own is live: the date it stands on
     QStringList ownVendorInvNos;  // OwnOtherVendorNo: the vendor invoice numbers of its bills of that serial and date
 };
 
 // The standing of each of `named` (one ledger), in their order. With `byVendorInvNo` (a
 // return), a bill stands as named only under the vendor invoice number named, compared as the
-// aging groups it (sameVendorInvoice), unless its row holds none (a converted bill not saved
-// since: its settlements take its empty number). One statement on the aging tables' indexes by
-// party, serial and date and by serial and date, and on the documents' index by year, kind and
-// serial.
+// aging groups it (sameVendorInvoice), unless its row holds none (a converted bill of an older
+// book, not saved since: its settlements take its empty number). One statement on the aging
+// tables' indexes by party, serial and date and by serial and date, and on the documents' index
+// by year, kind and serial.
 std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
                                        const std::vector<SettledIdentity>& named, bool byVendorInvNo = false);
 
@@ -147,6 +155,7 @@ enum class Naming {
     Kept,              // the live document named the same before
     Afresh,            // a new document or row, another party, another invoice or bill
     Found,             // a return: its window's look-up found it standing for the party as named
+    Confirmed,         // a return: its user said it names an earlier year's (earlierYearQuestion)
     OutOfCancellation, // the document was saved cancelled and is not now
 };
 
@@ -159,20 +168,28 @@ QString namedCaption(const DocumentKind& settler, const SettledIdentity& named);
 // document names, `partyName` the document's party.
 QString notOwnRefusal(const QString& caption, const QString& partyName);
 
-// The one rule of what a settling document may name, as its save finds the book. Never an
-// invoice or bill that stands for another party and not for its own: "Sale Invoice No. 3 does
-// not belong to Bilal Store." A receipt's or payment's row named afresh, or brought out of
-// cancellation, names one that stands for its party (goneSettledRefusal); a row kept from a
-// live save is not judged again. A return that is not cancelled names what stands for its own
-// party as named (number, date, and a bill's vendor invoice number), or a number that is no
-// invoice or bill of the year, or an earlier year's date; else it is told what is wrong: the
-// party's own on another date ("Sale Invoice No. 12 of Ali Traders is dated 12-12-2026, not
-// 11-12-2026."), cancelled, under another vendor invoice number, or another party's. What its
-// window found standing, or what it named before its cancellation (but an earlier year's), must
-// stand still (goneSettledRefusal). `standing` is standingsOf `named`; `partyName` the settling document's
-// party. Empty when it may be saved.
+// The one rule of what a settling document may name, as its save finds the book. A receipt's
+// or payment's row named afresh, or brought out of cancellation, names one that stands for its
+// party (goneSettledRefusal), never one that stands for another party only ("Sale Invoice No. 3
+// does not belong to Bilal Store."); a row kept from a live save is not judged again.
+// A return that is not cancelled, new, edited or brought out of cancellation alike: where its
+// party holds a document of that serial, only its own as it stands will do, else it is told so
+// in the party's own words ("Sale Invoice No. 12 of Ali Traders is dated 12-12-2026, not
+// 11-12-2026.", "... is cancelled.", its vendor invoice number), but an earlier year's that this
+// book keeps, or one its user said is an earlier year's (PerhapsEarlier: asked first by
+// earlierYearQuestion; a naming kept from a live save is not asked again). Where its party holds
+// none: another party's is refused ("does not belong to"), a serial no document of the year
+// holds or an earlier year's date is saved; but where its window found what it names standing
+// for the party a moment ago, it was deleted or changed meanwhile (goneSettledRefusal). `standing` is standingsOf
+// `named`; `partyName` the settling document's party. Empty when it may be saved.
 QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named, const NamedStanding& standing,
                       const QString& partyName, Naming how);
+
+// The question a return's save asks before naming a PerhapsEarlier invoice or bill, in the
+// refusal's own words: "Sale Invoice No. 4 of Bano Stores is dated 01-07-2026. Save this return
+// against an earlier year's Sale Invoice No. 4 of 30-06-2026?" Empty for any other standing.
+QString earlierYearQuestion(const DocumentKind& settler, const SettledIdentity& named, const NamedStanding& standing,
+                            const QString& partyName);
 
 // The settlement rows naming `from`, cancelled documents' too (not its own rows), by serial.
 std::vector<qint64> settlementRows(db::Connection& conn, const SettledIdentity& from);

@@ -1,5 +1,4 @@
 #include "vouchers/returns/PurchaseReturns.h"
-#include "vouchers/returns/Log.h"
 
 #include "shell/Parent.h"
 #include "vouchers/returns/ReturnNote.h"
@@ -43,6 +42,11 @@ EntryFormSpec purchaseReturnSpec()
 
 PurchaseReturns::PurchaseReturns(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, purchaseReturnSpec(), owner)
+    , m_lookup(*this, D2, [this](const ReturnedDocument& purchase) {
+        D1->setText(purchase.d1);
+        D1Dt->setText(purchase.d1Date);
+        D2DtPicker->setDate(purchase.tranDate);
+    })
 {
     // A debit note has no print settings and converts nothing.
     SetBttn->hide();
@@ -51,29 +55,26 @@ PurchaseReturns::PurchaseReturns(shell::Parent& parent, QWidget* owner)
     for (int c : {QuantityCol, UnitCol, SchemeQtyCol, FocCol, PackPcsCol, PackingCol})
         Grid->setColumnHidden(c, true);
     D2->installEventFilter(this);
+    partyChanged = [this, before = partyChanged] {
+        if (before)
+            before();
+        m_lookup.run();
+    };
 }
 
 void PurchaseReturns::D2_LostFocus()
 {
-    std::optional<ReturnedDocument> purchase;
-    const qint64 party = PartyCodeTxt->text().trimmed().toLongLong();
-    try {
-        purchase = returnedDocument(parentWindow().KLVXconn, kind(), D2->text(), party, parentWindow().FYID);
-    } catch (const db::Error& e) {
-        // The look-up ends quietly on screen.
-        qCWarning(returnsLog).noquote() << "The returned purchase bill" << D2->text() << "could not be looked up:"
-                                        << e.message();
-        return;
-    }
-    if (!purchase)
-        return;
-    D1->setText(purchase->d1);
-    D1Dt->setText(purchase->d1Date);
-    D2DtPicker->setDate(purchase->tranDate);
-    setNamedFound(purchase->own ? std::optional(settledIdentity(kind().aging, 0, D2->text().trimmed().toLongLong(),
-                                                                 purchase->tranDate, party, parentWindow().FYID,
-                                                                 purchase->d1))
-                                : std::nullopt);
+    m_lookup.run();
+}
+
+void PurchaseReturns::clearRecord()
+{
+    m_lookup.showing([this] { EntryForm::clearRecord(); });
+}
+
+void PurchaseReturns::showRecord()
+{
+    m_lookup.showing([this] { EntryForm::showRecord(); });
 }
 
 bool PurchaseReturns::eventFilter(QObject* watched, QEvent* event)

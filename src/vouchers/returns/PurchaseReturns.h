@@ -5,6 +5,7 @@
 // two prints.
 
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/returns/ReturnLookup.h"
 
 namespace vouchers {
 
@@ -13,14 +14,20 @@ class PurchaseReturns : public EntryForm {
 public:
     explicit PurchaseReturns(shell::Parent& parent, QWidget* owner = nullptr);
 
-    // The purchase number is left: a live purchase of the year with that serial, the vendor's
-    // own (an opening bill too) before another's, puts its
-    // date into the date picker and its vendor invoice's number and date into D1 and D1Dt,
-    // over what was typed there; anything else changes nothing.
+    // The purchase number is left (the vendor's code changing runs the same): with a vendor, a
+    // live purchase of the year with that serial, the vendor's own (an opening bill too) before
+    // another's, puts its date into the date picker and its vendor invoice's number and date
+    // into D1 and D1Dt, over what was typed there, once for each vendor and number
+    // (ReturnLookup); anything else changes nothing.
     void D2_LostFocus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void clearRecord() override;
+    void showRecord() override;
+
+private:
+    ReturnLookup m_lookup;
 };
 
 inline constexpr char PurchaseReturnWindow[] = "PurchaseReturns";

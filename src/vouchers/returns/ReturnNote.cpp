@@ -170,6 +170,10 @@ ReturnNoteBoxes returnNoteBoxes(const EntryForm& form)
     b.D1Dt = shownDate(form.D1DtPicker, form.D1Dt);
     b.D2 = form.D2->text();
     b.D2Dt = shownDate(form.D2DtPicker, form.D2Dt);
+    // The number of the invoice or bill returned prints as the save stores it ("0012" is 12).
+    QString& returned = form.kind().aging == AgingLedger::Payables ? b.D2 : b.D1;
+    if (const auto number = wholeNumber(returned))
+        returned = QString::number(*number);
     b.Desc = form.Desc->text();
     b.Discount = form.Discount->text();
     b.GTotal = form.GTotal->text();

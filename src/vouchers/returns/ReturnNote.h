@@ -27,7 +27,8 @@ struct ReturnNoteBoxes {
     bool CancelOption = false;
 };
 // A value snapshot of the form: a picker's date and a typed date that reads as one print as
-// "dd-mm-yyyy"; any other typed text prints as it stands.
+// "dd-mm-yyyy"; any other typed text prints as it stands, but the returned invoice's or bill's
+// number, which prints as a whole number as it is stored.
 ReturnNoteBoxes returnNoteBoxes(const EntryForm& form);
 
 struct ReturnNoteLogin {

@@ -1,5 +1,4 @@
 #include "vouchers/returns/SaleReturns.h"
-#include "vouchers/returns/Log.h"
 
 #include "shell/Parent.h"
 #include "vouchers/returns/ReturnNote.h"
@@ -44,6 +43,7 @@ EntryFormSpec saleReturnSpec()
 
 SaleReturns::SaleReturns(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, saleReturnSpec(), owner)
+    , m_lookup(*this, D1, [this](const ReturnedDocument& invoice) { D1DtPicker->setDate(invoice.tranDate); })
 {
     // A credit note has no print settings and converts nothing.
     SetBttn->hide();
@@ -52,26 +52,26 @@ SaleReturns::SaleReturns(shell::Parent& parent, QWidget* owner)
     for (int c : {QuantityCol, UnitCol, SchemeQtyCol, FocCol, PackPcsCol, PackingCol})
         Grid->setColumnHidden(c, true);
     D1->installEventFilter(this);
+    partyChanged = [this, before = partyChanged] {
+        if (before)
+            before();
+        m_lookup.run();
+    };
 }
 
 void SaleReturns::D1_LostFocus()
 {
-    std::optional<ReturnedDocument> invoice;
-    const qint64 party = PartyCodeTxt->text().trimmed().toLongLong();
-    try {
-        invoice = returnedDocument(parentWindow().KLVXconn, kind(), D1->text(), party, parentWindow().FYID);
-    } catch (const db::Error& e) {
-        // The look-up ends quietly on screen.
-        qCWarning(returnsLog).noquote() << "The returned invoice" << D1->text() << "could not be looked up:"
-                                        << e.message();
-        return;
-    }
-    if (!invoice)
-        return;
-    D1DtPicker->setDate(invoice->tranDate);
-    setNamedFound(invoice->own ? std::optional(settledIdentity(kind().aging, 0, D1->text().trimmed().toLongLong(),
-                                                                invoice->tranDate, party, parentWindow().FYID))
-                               : std::nullopt);
+    m_lookup.run();
+}
+
+void SaleReturns::clearRecord()
+{
+    m_lookup.showing([this] { EntryForm::clearRecord(); });
+}
+
+void SaleReturns::showRecord()
+{
+    m_lookup.showing([this] { EntryForm::showRecord(); });
 }
 
 bool SaleReturns::eventFilter(QObject* watched, QEvent* event)

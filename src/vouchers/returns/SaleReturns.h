@@ -4,6 +4,7 @@
 // the returned invoice's number and date picker, its find form and its two prints.
 
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/returns/ReturnLookup.h"
 
 namespace vouchers {
 
@@ -12,13 +13,19 @@ class SaleReturns : public EntryForm {
 public:
     explicit SaleReturns(shell::Parent& parent, QWidget* owner = nullptr);
 
-    // The returned invoice's number is left: a live sale invoice of the year with that
-    // serial, the customer's own (an opening one too) before another's, puts its date into the
-    // date picker; anything else changes nothing.
+    // The returned invoice's number is left (the customer's code changing runs the same): with
+    // a customer, a live sale invoice of the year with that serial, the customer's own (an
+    // opening one too) before another's, puts its date into the date picker, once for each
+    // customer and number (ReturnLookup); anything else changes nothing.
     void D1_LostFocus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void clearRecord() override;
+    void showRecord() override;
+
+private:
+    ReturnLookup m_lookup;
 };
 
 inline constexpr char SaleReturnWindow[] = "SaleReturns";

@@ -478,6 +478,27 @@ TEST_F(SteppedSourceTest, ReadWholeWhenFewOrOnceLetGoItHoldsNoReadAndKeepsItsRow
     }
 }
 
+// Let go while the last chapter is open and read only in part (a preview's last page laid out
+// from its first line), the source reads the rest of that chapter and keeps it: the handle the
+// layout holds and the chapter asked again both give its every line, of the book of the
+// source's making.
+TEST_F(SteppedSourceTest, LetGoKeepsTheLastChapterOpenAtThatMoment)
+{
+    conn.execute("INSERT INTO Line VALUES (30, '\u00e90', 9)"); // the last item's second line
+    conn.execute("PRAGMA busy_timeout = 0");
+    const auto data = fromSnapshot();
+    const auto last = data->chapter(5, u"lines");
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(last->hasRow(0));
+    EXPECT_EQ(last->value(0, last->columnIndex(u"id")).toString(), "8");
+    data->letGo();
+    conn.execute("INSERT INTO Line VALUES (31, '\u00e90', 1)"); // saved after: on no chapter
+    EXPECT_EQ(ids(last), (QStringList{"8", "30"}));
+    EXPECT_EQ(ids(data->chapter(5, u"lines")), (QStringList{"8", "30"}));
+    EXPECT_EQ(ids(data->chapter(4, u"lines")), (QStringList{"9"}));
+    EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
+}
+
 TEST_F(SteppedSourceTest, PrintsAsTheSameDataReadWholeAsAShape)
 {
     Layout l = itemCards(3000); // a few lines a page

@@ -23,8 +23,8 @@ TEST_F(ConvertedSettlement, AConvertedDocumentPickedWithF4IsSettledAndClosed)
         const char* closed;     // the document's sums after the save
     };
     const Case cases[] = {
-        {"purchase order into a bill, paid", Source::PurchaseOrder, false, "8", "",
-         "8||2026-12-12|%1|0.00|5000.00|5000.00", "8||5000.00|5000.00|0.00"},
+        {"purchase order into a bill, paid", Source::PurchaseOrder, false, "8", "8",
+         "8|8|2026-12-12|%1|0.00|5000.00|5000.00", "8|8|5000.00|5000.00|0.00"},
         {"sale order into an invoice, received", Source::SaleOrder, true, "13", "13",
          "13|-|2026-12-12|%1|0.00|5000.00|5000.00", "13||5000.00|5000.00|0.00"},
         {"challan into an invoice, received", Source::Challan, true, "14", "14",
@@ -84,8 +84,8 @@ TEST_F(ConvertedSettlement, AConvertedBillIsTypedByItsNumberAndItsPaymentLoadsAn
     EXPECT_EQ(cell(f, 0, AgingPaymentCol), QStringLiteral("4900.00"));
     QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
-    EXPECT_EQ(settlements(true, 28), QStringList{QStringLiteral("8||2026-12-12|%1|0.00|4900.00|5000.00").arg(vendor)});
-    EXPECT_EQ(balanceOf(AgingLedger::Payables, made), QStringLiteral("8||5000.00|5000.00|0.00"));
+    EXPECT_EQ(settlements(true, 28), QStringList{QStringLiteral("8|8|2026-12-12|%1|0.00|4900.00|5000.00").arg(vendor)});
+    EXPECT_EQ(balanceOf(AgingLedger::Payables, made), QStringLiteral("8|8|5000.00|5000.00|0.00"));
     const qint64 payment = lastOf(28);
     EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT text8 FROM Transactions WHERE TranNo = ?"), {payment}).toString(),
               QStringLiteral("8, "));
@@ -96,8 +96,8 @@ TEST_F(ConvertedSettlement, AConvertedBillIsTypedByItsNumberAndItsPaymentLoadsAn
     EXPECT_EQ(cell(f, 0, AgingDocNoCol), QStringLiteral("8"));
     QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
-    EXPECT_EQ(settlements(true, 28), QStringList{QStringLiteral("8||2026-12-12|%1|0.00|4900.00|5000.00").arg(vendor)});
-    EXPECT_EQ(balanceOf(AgingLedger::Payables, made), QStringLiteral("8||5000.00|5000.00|0.00"));
+    EXPECT_EQ(settlements(true, 28), QStringList{QStringLiteral("8|8|2026-12-12|%1|0.00|4900.00|5000.00").arg(vendor)});
+    EXPECT_EQ(balanceOf(AgingLedger::Payables, made), QStringLiteral("8|8|5000.00|5000.00|0.00"));
 
     // The bill saved again in its own form takes its vendor invoice number; its payment goes
     // with it and the bill stays closed.
@@ -163,7 +163,7 @@ TEST_F(ConvertedSettlement, AReturnAgainstAConvertedDocumentLowersIt)
         const char* left;
     } cases[] = {
         {"debit note against the converted bill", Source::PurchaseOrder, "PurchMod", 40, PurchaseReturnWindow,
-         &EntryForm::D2, "8", "8||2026-12-12|%1|2000.00|0.00|2000.00", "8||5000.00|2000.00|3000.00"},
+         &EntryForm::D2, "8", "8|8|2026-12-12|%1|2000.00|0.00|2000.00", "8|8|5000.00|2000.00|3000.00"},
         {"credit note against the converted invoice", Source::SaleOrder, "SalMod", 60, SaleReturnWindow,
          &EntryForm::D1, "13", "13|-|2026-12-12|%1|2000.00|0.00|2000.00", "13||5000.00|2000.00|3000.00"},
     };

@@ -354,15 +354,15 @@ const ChangeCase changeCases[] = {
      Change::Delete,
      "Cannot Delete: Purchase Bill No. 8 cannot be deleted: Vendor Payment No. 1 and Purchase Return No. 1 settle it. "
      "Delete those or take this bill out of them first.",
-     "8||5000.00|2400.00|2600.00"},
+     "8|8|5000.00|2400.00|2600.00"},
     {"ConvertedBillCancelledUnderADebitNote", Settled::ConvertedBill, {By::DebitNote}, Change::Cancel,
      "Cannot Save: Purchase Bill No. 8 cannot be cancelled: Purchase Return No. 1 settles it. Delete it or take this "
      "bill out of it first.",
-     "8||5000.00|2000.00|3000.00"},
+     "8|8|5000.00|2000.00|3000.00"},
     {"ConvertedBillToAnotherVendorUnderAPayment", Settled::ConvertedBill, {By::Payment}, Change::OtherParty,
      "Cannot Save: Purchase Bill No. 8 cannot be given to another party: Vendor Payment No. 1 settles it. Delete it "
      "or take this bill out of it first.",
-     "8||5000.00|400.00|4600.00"},
+     "8|8|5000.00|400.00|4600.00"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, SettledChangeTest, ::testing::ValuesIn(changeCases),
@@ -796,7 +796,8 @@ const TwoCopiesCase twoCopiesCases[] = {
      "Purchase Invoice No. B-7 that this payment settles has been deleted, cancelled or given to another party. "
      "Take it out of this payment."},
     {"NewCreditNoteWhoseInvoiceGoesToAnotherCustomer", By::CreditNote, false, "party",
-     "Sale Invoice No. 12 does not belong to Ali Traders."},
+     "Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another party. Change "
+     "the invoice it returns against."},
     {"NewCreditNoteWhoseInvoiceIsDeleted", By::CreditNote, false, "delete",
      "Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another party. Change "
      "the invoice it returns against."},
@@ -804,7 +805,7 @@ const TwoCopiesCase twoCopiesCases[] = {
      "Sale Invoice No. 12 of Ali Traders is cancelled."},
     {"UncancelledCreditNoteWhoseInvoiceIsDeleted", By::CreditNote, true, "delete",
      "Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another party. Change "
-     "the invoice it returns against or leave the return cancelled."},
+     "the invoice it returns against."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Posting, TwoCopiesTest, ::testing::ValuesIn(twoCopiesCases),
@@ -916,8 +917,8 @@ const UncancelCase uncancelCases[] = {
      "13||5000.00|400.00|4600.00"},
     {"PaymentOnATypedBill", Settled::TypedBill, std::nullopt, "", "8|K-9|2026-12-12|%1|0.00|400.00|400.00",
      "8|K-9|5000.00|400.00|4600.00"},
-    {"PaymentOnAConvertedBill", Settled::ConvertedBill, std::nullopt, "", "8||2026-12-12|%1|0.00|400.00|400.00",
-     "8||5000.00|400.00|4600.00"},
+    {"PaymentOnAConvertedBill", Settled::ConvertedBill, std::nullopt, "", "8|8|2026-12-12|%1|0.00|400.00|400.00",
+     "8|8|5000.00|400.00|4600.00"},
     {"ReceiptWhoseInvoiceWasDeleted", Settled::SaleInvoice, Change::Delete,
      "Cannot Save: Sale Invoice No. 13 that this receipt settles has been deleted, cancelled or given to another "
      "party. Take it out of this receipt or leave the receipt cancelled.",
@@ -940,15 +941,18 @@ INSTANTIATE_TEST_SUITE_P(Windows, UncancelTest, ::testing::ValuesIn(uncancelCase
                          [](const ::testing::TestParamInfo<UncancelCase>& info) { return std::string(info.param.name); });
 
 // A credit or debit note (one carton of BETA, 2,000.00) cancelled in its window and brought
-// back the same way. When the invoice or bill it returns against was deleted or cancelled
-// meanwhile, the untick is refused (nothing written, the box naming that document focused);
-// naming the fixture's invoice 12 or bill 7 ("B-7") instead lets it through.
+// back the same way, judged as a new note naming the same. When the invoice or bill it returns
+// against was cancelled meanwhile, the untick is refused (nothing written, the box naming that
+// document focused); naming the fixture's invoice 12 or bill 7 ("B-7") instead lets it through.
+// Deleted meanwhile, its number is no document's of the year: the note comes back naming it,
+// settling nothing.
 struct ReturnUncancelCase {
     const char* name;
     Settled settled;
     std::optional<Change> meanwhile; // done to the returned document while the note is cancelled
     const char* refusal;             // of the untick; "" when it goes through
     const char* sums;                // the aging row of the document the live note returns against
+    bool settlesHere = true;         // the live note settles a document of the year
 };
 
 void PrintTo(const ReturnUncancelCase& c, std::ostream* os)
@@ -1002,24 +1006,20 @@ TEST_P(ReturnUncancelTest, ComesBackSettlingOrIsRefusedWhenWhatItReturnsAgainstI
     }
     EXPECT_EQ(cancelled(note), 0);
     EXPECT_EQ(balanceOf(ledgerOf(c.settled), against), QString::fromLatin1(c.sums));
-    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    if (c.settlesHere) {
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
 }
 
 const ReturnUncancelCase returnUncancelCases[] = {
     {"CreditNoteOnASaleInvoice", Settled::SaleInvoice, std::nullopt, "", "13||5000.00|2000.00|3000.00"},
     {"DebitNoteOnABill", Settled::TypedBill, std::nullopt, "", "8|K-9|5000.00|2000.00|3000.00"},
-    {"CreditNoteWhoseInvoiceWasDeleted", Settled::SaleInvoice, Change::Delete,
-     "Cannot Save: Sale Invoice No. 13 that this return settles has been deleted, cancelled or given to another "
-     "party. Change the invoice it returns against or leave the return cancelled.",
-     "12||2400.00|2000.00|400.00"},
-    {"DebitNoteWhoseBillWasDeleted", Settled::TypedBill, Change::Delete,
-     "Cannot Save: Purchase Bill No. 8 that this return settles has been deleted, cancelled or given to another "
-     "party. Change the bill it returns against or leave the return cancelled.",
-     "7|B-7|5000.00|2000.00|3000.00"},
+    {"CreditNoteWhoseInvoiceWasDeleted", Settled::SaleInvoice, Change::Delete, "", "no row", false},
+    {"CreditNoteWhoseInvoiceWasCancelled", Settled::SaleInvoice, Change::Cancel,
+     "Cannot Save: Sale Invoice No. 13 of Ali Traders is cancelled.", "12||2400.00|2000.00|400.00"},
+    {"DebitNoteWhoseBillWasDeleted", Settled::TypedBill, Change::Delete, "", "no row", false},
     {"DebitNoteWhoseConvertedBillWasCancelled", Settled::ConvertedBill, Change::Cancel,
-     "Cannot Save: Purchase Bill No. 8 that this return settles has been deleted, cancelled or given to another "
-     "party. Change the bill it returns against or leave the return cancelled.",
-     "7|B-7|5000.00|2000.00|3000.00"},
+     "Cannot Save: Purchase Bill No. 8 of Karachi Mills is cancelled.", "7|B-7|5000.00|2000.00|3000.00"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, ReturnUncancelTest, ::testing::ValuesIn(returnUncancelCases),
@@ -1027,15 +1027,23 @@ INSTANTIATE_TEST_SUITE_P(Windows, ReturnUncancelTest, ::testing::ValuesIn(return
                              return std::string(info.param.name);
                          });
 
-// What a credit or debit note names, through its window: the number box left, the look-up fills
-// the party's own document's date (and a debit note's vendor invoice number) before another
-// party's; Ctrl+S saves what stands for the party as named, or a number that is no invoice or
-// bill of the year, and refuses anything else with what is wrong, nothing written, the focus on
-// the box to correct. After each, every party's open aging equals its ledger balance (but the
-// note against a number of no invoice, which settles nothing here), and every saved note's
-// header names what its row names.
+// What a credit or debit note names, through its window. With the party and the number both
+// given, in either order, the look-up fills the party's own document's date (and a debit note's
+// vendor invoice number) before another party's, the first written of several, and remembers
+// what it found. Ctrl+S saves what stands for the party as named; where the party holds that
+// number it refuses anything else in the party's own words, whatever another party holds, but a
+// date before the year may be an earlier year's: asked first where the book keeps no earlier year
+// (No: nothing written, the focus on the date; Yes: saved naming it), saved where the year before
+// holds it. A party holding none is refused another party's and saved a number of no document
+// of the year. A refusal saved again from the number box is refused again, the boxes as they
+// were; a document found standing and deleted by a second copy meanwhile is refused. A saved
+// note cancelled and brought back in its window comes back naming the same. After each, every
+// party's open aging equals its ledger balance (but where the note settles nothing of the year),
+// and every saved note's header names what its row names.
 enum class Party { Ali, Bano, Karachi, Lahore };
 enum class Box { Number, Date, VendorNo };
+// What the book holds besides the fixture's.
+enum class Book { AsIs, YearBefore, TwoOpeningBillsNo1 };
 
 struct NamingCase {
     const char* name;
@@ -1045,8 +1053,14 @@ struct NamingCase {
     const char* filledVendorNo; // a debit note's vendor invoice number as filled
     const char* typedDate;      // typed over the filled date; "" keeps it
     const char* typedVendorNo;  // typed over the filled number; "" keeps it
-    const char* refusal;        // "" when saved
-    Box box;                    // where the focus goes after a refusal
+    const char* refusal;        // "" when saved; a question (ending "?") is answered No, then Yes
+    Box box;                    // where the focus goes after a refusal or a No
+    const char* named = "";     // the saved note's row: serial|date, and |vendor invoice no. on a debit note
+    bool numberFirst = false;   // the number typed before the party
+    const char* copyB = "";     // a second copy's statement just before Ctrl+S; ?1 the note's party
+    Book book = Book::AsIs;
+    bool settlesHere = true;       // the note settles a document of the year
+    bool cancelledAndBack = false; // once saved, cancelled and brought back in its window
 };
 
 void PrintTo(const NamingCase& c, std::ostream* os)
@@ -1063,7 +1077,7 @@ protected:
             return;
         // The year's opening entry: Bano's carried invoice 4, and opening bills No. 1 of
         // the day before the year for both vendors (as Vendor Pending Bills numbers them).
-        const qint64 opening = db.addDocument(11, 1, QDate(2026, 6, 30));
+        opening = db.addDocument(11, 1, QDate(2026, 6, 30));
         addRow(opening, 11, 4, QDate(2026, 7, 1), bano(), {});
         addRow(opening, 11, 1, QDate(2026, 6, 30), vendor, QStringLiteral("VI-15-100"));
         addRow(opening, 11, 1, QDate(2026, 6, 30), otherVendor, QStringLiteral("VI-15-36835"));
@@ -1084,6 +1098,36 @@ protected:
         cancelled.cancelled = true;
         db.addDocument(cancelled);
         ASSERT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+
+    void keep(Book book)
+    {
+        if (book == Book::TwoOpeningBillsNo1) {
+            // Karachi's second opening bill No. 1, of an earlier date, written after the first.
+            addRow(opening, 11, 1, QDate(2026, 6, 28), vendor, QStringLiteral("VI-15-200"));
+        } else if (book == Book::YearBefore) {
+            // The year before, kept in this book, holding Karachi's bill 1 of 29 June.
+            db.conn().execute(QStringLiteral("INSERT INTO FinancialYear (FYID, FinancialYearStart, FinancialYearEnd, "
+                                             "Abbreviation) VALUES (2, ?, ?, '2025-26')"),
+                              {QDate(2025, 7, 1), QDate(2026, 6, 30)});
+            fixtures::Document d;
+            d.tranType = 22;
+            d.docNo = 1;
+            d.date = QDate(2026, 6, 29);
+            d.partyCode2 = vendor;
+            d.d1 = QStringLiteral("VI-15-100");
+            d.fyid = 2;
+            fixtures::AgingRow r;
+            r.tranNo = db.addDocument(d);
+            r.docNo = 1;
+            r.tranDate = d.date;
+            r.partyCode = vendor;
+            r.tranType = 22;
+            r.trAmount = money("5000");
+            r.vendorInvNo = d.d1;
+            r.fyid = 2;
+            db.addAgingCr(r);
+        }
     }
 
     qint64 bano() const { return other; }
@@ -1120,21 +1164,54 @@ protected:
         d.d1 = invNo;
         addRow(db.addDocument(d), kind, docNo, date, party, invNo);
     }
+
+    // What the note `tranNo` names in its row: serial|date, and |vendor invoice number on a debit note.
+    QString namedRow(qint64 tranNo, bool debit)
+    {
+        const auto rs = db.conn().select(QStringLiteral("SELECT DocNo, TranDate") +
+                                             (debit ? QStringLiteral(", VendorInvNo FROM AgingCr")
+                                                    : QStringLiteral(" FROM AgingDr")) +
+                                             QStringLiteral(" WHERE TranNo = ?"),
+                                         {tranNo});
+        if (rs.rows.size() != 1)
+            return QStringLiteral("%1 rows").arg(rs.rows.size());
+        QStringList out;
+        for (const QVariant& v : rs.rows.front())
+            out << v.toString();
+        return out.join(QLatin1Char('|'));
+    }
+
+    qint64 opening = 0;
 };
 
 TEST_P(ReturnNamingTest, TheLookUpPrefersThePartysOwnAndTheSaveTakesOnlyWhatStandsForIt)
 {
     const NamingCase& c = GetParam();
+    keep(c.book);
     const bool debit = c.party == Party::Karachi || c.party == Party::Lahore;
+    const QString window = QString::fromLatin1(debit ? PurchaseReturnWindow : SaleReturnWindow);
     EntryForm* note = debit ? openEntry("PurchMod", 40, PurchaseReturnWindow) : openEntry("SalMod", 60, SaleReturnWindow);
     ASSERT_TRUE(note);
     fixtures::activateWindow(note);
-    type(note->PartyCodeTxt, QString::number(code(c.party)));
     QLineEdit* number = debit ? note->D2 : note->D1;
     QDateEdit* date = debit ? note->D2DtPicker : note->D1DtPicker;
     ASSERT_TRUE(date);
     const QDate before = date->date();
-    type(number, QString::fromLatin1(c.number));
+    const auto typeNumber = [&] {
+        type(number, QString::fromLatin1(c.number));
+        note->Desc->setFocus();
+    };
+    if (c.numberFirst) {
+        typeNumber();
+        // Without a party nothing is looked up.
+        EXPECT_EQ(date->date(), before);
+        if (debit) {
+            EXPECT_EQ(note->D1->text(), "");
+        }
+    }
+    type(note->PartyCodeTxt, QString::number(code(c.party)));
+    if (!c.numberFirst)
+        typeNumber();
     note->Desc->setFocus();
     const QDate filled = QDate::fromString(QString::fromLatin1(c.filledDate), QStringLiteral("dd-MM-yyyy"));
     EXPECT_EQ(date->date(), *c.filledDate ? filled : before);
@@ -1148,17 +1225,57 @@ TEST_P(ReturnNamingTest, TheLookUpPrefersThePartysOwnAndTheSaveTakesOnlyWhatStan
     note->Desc->setFocus();
     ASSERT_TRUE(typeLine(note, 0, ItemCodeCol, QStringLiteral("beta")));
     ASSERT_TRUE(typeLine(note, 0, CrtnCol, QStringLiteral("1")));
+    if (*c.copyB) {
+        db::Connection b(db.path());
+        b.execute(QString::fromLatin1(c.copyB), {code(c.party)});
+    }
     const qint64 rows = rowsOfBook();
-    EXPECT_EQ(saveFrom(note->Desc), QString::fromLatin1(c.refusal));
-    if (*c.refusal) {
+    const QString expected = QString::fromLatin1(c.refusal);
+    const bool question = expected.endsWith(u'?');
+    if (question)
+        svc.queueAnswer(ui::Button::No);
+    EXPECT_EQ(saveFrom(note->Desc), expected);
+    if (!expected.isEmpty()) {
         EXPECT_EQ(rowsOfBook(), rows);
         QWidget* box = c.box == Box::Date ? static_cast<QWidget*>(date) : c.box == Box::VendorNo ? note->D1 : number;
         EXPECT_TRUE(takesFocus(box));
-    } else {
-        EXPECT_EQ(count(QStringLiteral("SELECT partycode2 FROM Transactions WHERE TranNo = ?"), {lastOf(debit ? 25 : 35)}),
-                  code(c.party));
+        const QDate shownDate = date->date();
+        const QString shownVendorNo = note->D1->text();
+        if (question) {
+            EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+            svc.queueAnswer(ui::Button::Yes);
+            EXPECT_EQ(saveFrom(note->Desc), expected);
+        } else {
+            // Saved again from the number box: refused again, the boxes as they were.
+            EXPECT_EQ(saveFrom(number), expected);
+            EXPECT_EQ(rowsOfBook(), rows);
+            EXPECT_EQ(date->date(), shownDate);
+            EXPECT_EQ(note->D1->text(), shownVendorNo);
+        }
     }
-    if (QByteArray(c.name) != "ANumberNoPartyHoldsIsSavedNamingNothing") {
+    const bool saved = rowsOfBook() > rows;
+    EXPECT_EQ(saved, expected.isEmpty() || question);
+    const qint64 tranNo = lastOf(debit ? 25 : 35);
+    if (saved) {
+        EXPECT_EQ(count(QStringLiteral("SELECT partycode2 FROM Transactions WHERE TranNo = ?"), {tranNo}), code(c.party));
+        EXPECT_EQ(namedRow(tranNo, debit), QString::fromLatin1(c.named));
+    }
+    if (saved && c.cancelledAndBack) {
+        // Cancelled and brought back in its window, it is judged as a new note naming the same.
+        auto* f = qobject_cast<EntryForm*>(handOverDocument(*parent, window, tranNo));
+        ASSERT_TRUE(f);
+        fixtures::activateWindow(f);
+        EXPECT_EQ(toggleAndSave(f->CancelOption), "");
+        EXPECT_EQ(cancelled(tranNo), 1);
+        EXPECT_EQ(namedRow(tranNo, debit), "0 rows");
+        f = qobject_cast<EntryForm*>(handOverDocument(*parent, window, tranNo));
+        ASSERT_TRUE(f);
+        fixtures::activateWindow(f);
+        EXPECT_EQ(toggleAndSave(f->CancelOption), "");
+        EXPECT_EQ(cancelled(tranNo), 0);
+        EXPECT_EQ(namedRow(tranNo, debit), QString::fromLatin1(c.named));
+    }
+    if (c.settlesHere) {
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
     }
     EXPECT_EQ(fixtures::returnsNamingApart(db.conn()), QStringList());
@@ -1174,17 +1291,60 @@ const NamingCase namingCases[] = {
     {"AnotherVendorsInvoiceNumberOnABillNo1EveryVendorHolds", Party::Karachi, "1", "30-06-2026", "VI-15-100", "",
      "VI-15-36835",
      "Cannot Save: Purchase Bill No. 1 of 30-06-2026 of Karachi Mills is vendor invoice No. VI-15-100, not "
-     "VI-15-36835.",
+     "\"VI-15-36835\".",
      Box::VendorNo},
-    {"TheOwnOpeningBillNo1", Party::Lahore, "1", "30-06-2026", "VI-15-36835", "", "", "", Box::Number},
-    {"TheOwnOpeningInvoiceOfANumberAnotherCustomerHolds", Party::Bano, "4", "01-07-2026", "", "", "", "", Box::Number},
+    {"TheOwnOpeningBillNo1", Party::Lahore, "1", "30-06-2026", "VI-15-36835", "", "", "", Box::Number,
+     "1|2026-06-30|VI-15-36835"},
+    {"TheOwnOpeningInvoiceOfANumberAnotherCustomerHolds", Party::Bano, "4", "01-07-2026", "", "", "", "", Box::Number,
+     "4|2026-07-01"},
     {"TheOwnInvoiceOfANumberAnotherCustomersTaxInvoiceHolds", Party::Ali, "13", "12-12-2026", "", "", "", "",
-     Box::Number},
+     Box::Number, "13|2026-12-12"},
     {"TheOwnBillOfANumberAnotherVendorsPurchaseHolds", Party::Karachi, "8", "10-10-2026", "K-9", "", "", "",
-     Box::Number},
+     Box::Number, "8|2026-10-10|K-9"},
     {"AnotherCustomersInvoiceOnly", Party::Bano, "12", "03-08-2026", "", "", "",
      "Cannot Save: Sale Invoice No. 12 does not belong to Bano Stores.", Box::Number},
-    {"ANumberNoPartyHoldsIsSavedNamingNothing", Party::Ali, "99", "", "", "", "", "", Box::Number},
+    {"ANumberNoPartyHoldsIsSavedNamingNothingAndComesBackSo", Party::Ali, "99", "", "", "", "", "", Box::Number,
+     "99|2026-12-12", false, "", Book::AsIs, false, true},
+    {"ANumberNoVendorHoldsIsSavedNamingNothingAndComesBackSo", Party::Karachi, "99", "", "", "", "X-1", "",
+     Box::Number, "99|2026-12-12|X-1", false, "", Book::AsIs, false, true},
+    // The party's own opening document named on an earlier date, the book keeping no earlier year.
+    {"TheOwnOpeningBillOnAnEarlierDateIsAskedAbout", Party::Karachi, "1", "30-06-2026", "VI-15-100", "29-06-2026", "",
+     "Earlier Year's Bill: Purchase Bill No. 1 of Karachi Mills is dated 30-06-2026. Save this return against an "
+     "earlier year's Purchase Bill No. 1 of 29-06-2026?",
+     Box::Date, "1|2026-06-29|VI-15-100", false, "", Book::AsIs, false},
+    {"TheOwnOpeningInvoiceOnAnEarlierDateIsAskedAbout", Party::Bano, "4", "01-07-2026", "", "30-06-2026", "",
+     "Earlier Year's Invoice: Sale Invoice No. 4 of Bano Stores is dated 01-07-2026. Save this return against an "
+     "earlier year's Sale Invoice No. 4 of 30-06-2026?",
+     Box::Date, "4|2026-06-30", false, "", Book::AsIs, false},
+    // The book keeping the year before.
+    {"TheYearBeforesOwnBillIsSavedWithoutAQuestion", Party::Karachi, "1", "30-06-2026", "VI-15-100", "29-06-2026", "",
+     "", Box::Date, "1|2026-06-29|VI-15-100", false, "", Book::YearBefore, false},
+    {"ADateTheYearBeforeHoldsNothingOnIsRefused", Party::Karachi, "1", "30-06-2026", "VI-15-100", "28-06-2026", "",
+     "Cannot Save: Purchase Bill No. 1 of Karachi Mills is dated 30-06-2026, not 28-06-2026.", Box::Date, "", false,
+     "", Book::YearBefore},
+    // The party's own number on the date of another party's document of that number.
+    {"TheOwnInvoiceNumberOnAnotherCustomersDate", Party::Ali, "13", "12-12-2026", "", "02-11-2026", "",
+     "Cannot Save: Sale Invoice No. 13 of Ali Traders is dated 12-12-2026, not 02-11-2026.", Box::Date},
+    {"TheOwnBillNumberOnAnotherVendorsDate", Party::Karachi, "8", "10-10-2026", "K-9", "05-09-2026", "",
+     "Cannot Save: Purchase Bill No. 8 of Karachi Mills is dated 10-10-2026, not 05-09-2026.", Box::Date},
+    // The number typed before the party.
+    {"TheNumberBeforeTheCustomer", Party::Ali, "13", "12-12-2026", "", "", "", "", Box::Number, "13|2026-12-12", true},
+    {"TheNumberBeforeTheVendor", Party::Karachi, "8", "10-10-2026", "K-9", "", "", "", Box::Number, "8|2026-10-10|K-9",
+     true},
+    {"TheNumberBeforeTheCustomerAndASecondCopysDelete", Party::Ali, "13", "12-12-2026", "", "", "",
+     "Cannot Save: Sale Invoice No. 13 that this return settles has been deleted, cancelled or given to another "
+     "party. Change the invoice it returns against.",
+     Box::Number, "", true, "DELETE FROM Transactions WHERE TranType = 32 AND DocNo = 13 AND partycode2 = ?1"},
+    // Typed over what was filled: the save from the number box fills nothing over it.
+    {"ASecondSaveFromTheNumberBoxKeepsWhatTheScreenShows", Party::Karachi, "8", "10-10-2026", "K-9", "20-10-2026",
+     "LM-8", "Cannot Save: Purchase Bill No. 8 of Karachi Mills is dated 10-10-2026, not 20-10-2026.", Box::Date},
+    {"TheFirstWrittenOfTwoOpeningBillsNo1IsFilledAndABlankTypedAfterItsNumberShows", Party::Karachi, "1",
+     "30-06-2026", "VI-15-100", "", "VI-15-100 ",
+     "Cannot Save: Purchase Bill No. 1 of 30-06-2026 of Karachi Mills is vendor invoice No. VI-15-100, not "
+     "\"VI-15-100 \".",
+     Box::VendorNo, "", false, "", Book::TwoOpeningBillsNo1},
+    {"ANumberTypedWithZerosIsStoredAsItsRowHoldsIt", Party::Ali, " 0012 ", "03-08-2026", "", "", "", "", Box::Number,
+     "12|2026-08-03"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, ReturnNamingTest, ::testing::ValuesIn(namingCases),
@@ -1257,7 +1417,7 @@ const RaceCase raceCases[] = {
      "party. Change the bill it returns against."},
     {"BillGivenAnotherVendorInvoiceNumber", true,
      "UPDATE Transactions SET D1 = 'B-8' WHERE TranNo = ?1; UPDATE AgingCr SET VendorInvNo = 'B-8' WHERE TranNo = ?1",
-     "Cannot Save: Purchase Bill No. 7 of 01-09-2026 of Karachi Mills is vendor invoice No. B-8, not B-7."},
+     "Cannot Save: Purchase Bill No. 7 of 01-09-2026 of Karachi Mills is vendor invoice No. B-8, not \"B-7\"."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, NoteRaceTest, ::testing::ValuesIn(raceCases),

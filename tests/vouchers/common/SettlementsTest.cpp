@@ -238,14 +238,15 @@ TEST_F(SettlementsTest, AReturnsStandingComparesTheVendorInvoiceNumberAsTheAging
         {"no number", 9, aug, QVariant(), Standing::OwnOtherVendorNo, {QStringLiteral("K-9")}},
         {"a converted bill under any number", 10, aug, QStringLiteral("PO-3"), Standing::Own, {}},
         {"the bill on another date", 9, sep, QStringLiteral("K-9"), Standing::OwnOtherDate, {}},
-        {"an earlier year's bill of that serial", 9, QDate(2025, 8, 1), QStringLiteral("K-9"), Standing::Earlier, {}},
+        {"an earlier year's date, the vendor holding its own of that serial",
+         9, QDate(2025, 8, 1), QStringLiteral("K-9"), Standing::PerhapsEarlier, {}},
     };
     for (const auto& c : cases) {
         const vouchers::NamedStanding s = vouchers::standingsOf(
             db.conn(), P, {vouchers::settledIdentity(P, 0, c.docNo, c.date, V, 1, c.invNo)}, true).front();
         EXPECT_EQ(s.standing, c.standing) << c.name;
         EXPECT_EQ(s.ownVendorInvNos, c.ownInvNos) << c.name;
-        if (c.standing == Standing::OwnOtherDate) {
+        if (c.standing == Standing::OwnOtherDate || c.standing == Standing::PerhapsEarlier) {
             EXPECT_EQ(s.ownDate, aug) << c.name;
         }
     }
@@ -259,6 +260,82 @@ TEST_F(SettlementsTest, AReturnsStandingComparesTheVendorInvoiceNumberAsTheAging
     EXPECT_FALSE(vouchers::sameVendorInvoice(QString(), QVariant()));
     EXPECT_TRUE(vouchers::sameVendorInvoice(QVariant(), QVariant()));
     EXPECT_FALSE(vouchers::sameVendorInvoice(QStringLiteral("K-9"), QStringLiteral("K-9 ")));
+}
+
+// The rule asks first whether the party holds a document of the serial named (of the year or
+// carried, live or cancelled): then only its own as it stands will do, whatever another party
+// holds, but for an earlier year's. An earlier year's date is one before the year's first day;
+// where the book keeps no earlier year it may be one (asked), where it keeps one, that year must
+// hold the party's own of that serial on that date (and vendor invoice number).
+TEST_F(SettlementsTest, TheRuleAsksThePartysOwnFirstAndAnEarlierYearByTheYearsFirstDay)
+{
+    using vouchers::Standing;
+    const auto R = AgingLedger::Receivables;
+    const auto P = AgingLedger::Payables;
+    constexpr qint64 E = 12001004; // holds nothing
+    const QDate lastDayBefore(2026, 6, 30), firstDay(2026, 7, 1), june15(2026, 6, 15), june20(2026, 6, 20);
+    db.addAgingDr(db.addDocument(32, 5, aug), C, 32, 5, aug, Money::units(1000));
+    const qint64 otherCustomers = db.addDocument(31, 5, sep);
+    db.addAgingDr(otherCustomers, D, 31, 5, sep, Money::units(100));
+    settle(R, 32, 7, 7, aug, C, {}, true); // C's cancelled invoice 7
+    db.addAgingCr(db.addDocument(22, 9, aug), V, 22, 9, QStringLiteral("K-9"), aug, Money::units(900));
+    const auto id = [](AgingLedger l, qint64 docNo, const QDate& date, qint64 party, const QVariant& invNo = {}) {
+        return vouchers::settledIdentity(l, 0, docNo, date, party, 1, invNo);
+    };
+    const struct {
+        const char* name;
+        SettledIdentity named;
+        Standing standing;
+        QDate ownDate;
+    } withoutEarlierYear[] = {
+        {"the own serial on another party's date", id(R, 5, sep, C), Standing::OwnOtherDate, aug},
+        {"the own serial on the day before the year", id(R, 5, lastDayBefore, C), Standing::PerhapsEarlier, aug},
+        {"the own serial on the year's first day", id(R, 5, firstDay, C), Standing::OwnOtherDate, aug},
+        {"the own cancelled serial on the day before the year", id(R, 7, lastDayBefore, C), Standing::PerhapsEarlier, {}},
+        {"the own cancelled serial on the year's first day", id(R, 7, firstDay, C), Standing::OwnCancelled, {}},
+        {"another party's serial on the day before the year", id(R, 5, lastDayBefore, E), Standing::Earlier, {}},
+        {"another party's serial on the year's first day", id(R, 5, firstDay, E), Standing::Elsewhere, {}},
+        {"another party's serial as it stands", id(R, 5, sep, E), Standing::OtherParty, {}},
+        {"a serial nobody holds on the day before the year", id(R, 77, lastDayBefore, E), Standing::Earlier, {}},
+        {"a serial nobody holds on the year's first day", id(R, 77, firstDay, E), Standing::Nowhere, {}},
+        {"the own bill on the day before the year", id(P, 9, lastDayBefore, V, QStringLiteral("K-9")),
+         Standing::PerhapsEarlier, aug},
+    };
+    const auto judge = [this](const auto& cases) {
+        for (const auto& c : cases) {
+            const vouchers::NamedStanding s =
+                vouchers::standingsOf(db.conn(), c.named.ledger, {c.named}, true).front();
+            EXPECT_EQ(s.standing, c.standing) << c.name;
+            EXPECT_EQ(s.ownDate, c.ownDate) << c.name;
+        }
+    };
+    judge(withoutEarlierYear);
+
+    // The book keeps the year before: C's invoice 5 of 15 June, its cancelled 5 of 20 June, and
+    // V's bill 9 (K-9) of 15 June.
+    db.conn().execute(QStringLiteral("INSERT INTO FinancialYear (FYID, FinancialYearStart, FinancialYearEnd, "
+                                     "Abbreviation) VALUES (2, ?, ?, '2025-26')"),
+                      {QDate(2025, 7, 1), lastDayBefore});
+    settle(R, 32, 5, 5, june15, C, {}, false, 2);
+    settle(R, 32, 6, 5, june20, C, {}, true, 2);
+    settle(P, 22, 9, 9, june15, V, QStringLiteral("K-9"), false, 2);
+    const struct {
+        const char* name;
+        SettledIdentity named;
+        Standing standing;
+        QDate ownDate;
+    } withEarlierYear[] = {
+        {"the earlier year's own invoice", id(R, 5, june15, C), Standing::Earlier, {}},
+        {"the earlier year's own cancelled invoice", id(R, 5, june20, C), Standing::OwnOtherDate, aug},
+        {"a date the earlier year holds nothing on", id(R, 5, lastDayBefore, C), Standing::OwnOtherDate, aug},
+        {"the own cancelled serial the earlier year holds nothing of", id(R, 7, lastDayBefore, C),
+         Standing::OwnCancelled, {}},
+        {"the earlier year's own bill", id(P, 9, june15, V, QStringLiteral("k-9")), Standing::Earlier, {}},
+        {"the earlier year's own bill under another number", id(P, 9, june15, V, QStringLiteral("K-10")),
+         Standing::OwnOtherDate, aug},
+        {"another party's serial on the day before the year", id(R, 5, lastDayBefore, E), Standing::Earlier, {}},
+    };
+    judge(withEarlierYear);
 }
 
 // What a receipt, a payment or a return may name, by where it stands and how it came to be named.
@@ -288,6 +365,8 @@ TEST(NamingRefusal, OneRuleForEverySettlingDocument)
     otherDate.ownDate = QDate(2026, 12, 12);
     vouchers::NamedStanding otherNumber(Standing::OwnOtherVendorNo);
     otherNumber.ownVendorInvNos = {QStringLiteral("K-8")};
+    vouchers::NamedStanding perhaps(Standing::PerhapsEarlier);
+    perhaps.ownDate = QDate(2026, 12, 12);
     vouchers::NamedStanding otherNumbers(Standing::OwnOtherVendorNo);
     otherNumbers.ownVendorInvNos = {QStringLiteral("K-7"), QStringLiteral("K-8")};
     const char* const gone13 = "Sale Invoice No. 13 that this receipt settles has been deleted, cancelled or given to "
@@ -314,23 +393,33 @@ TEST(NamingRefusal, OneRuleForEverySettlingDocument)
         {&credit, &invoice, Standing::Nowhere, Naming::Afresh, {}},
         {&debit, &bill, Standing::OtherParty, Naming::OutOfCancellation,
          "Purchase Bill No. 8 does not belong to Ali Traders."},
-        {&debit, &bill, Standing::Nowhere, Naming::OutOfCancellation,
-         "Purchase Bill No. 8 that this return settles has been deleted, cancelled or given to another party. Change "
-         "the bill it returns against or leave the return cancelled."},
+        {&debit, &bill, Standing::Nowhere, Naming::OutOfCancellation, {}},
         {&debit, &bill, Standing::Own, Naming::OutOfCancellation, {}},
         {&credit, &invoice, Standing::Elsewhere, Naming::Afresh, "Sale Invoice No. 13 does not belong to Ali Traders."},
         {&credit, &invoice, otherDate, Naming::Afresh,
          "Sale Invoice No. 13 of Ali Traders is dated 12-12-2026, not 11-12-2026."},
         {&credit, &invoice, Standing::OwnCancelled, Naming::Kept, "Sale Invoice No. 13 of Ali Traders is cancelled."},
         {&debit, &bill, otherNumber, Naming::Afresh,
-         "Purchase Bill No. 8 of 11-12-2026 of Ali Traders is vendor invoice No. K-8, not K-9."},
+         "Purchase Bill No. 8 of 11-12-2026 of Ali Traders is vendor invoice No. K-8, not \"K-9\"."},
         {&debit, &bill, otherNumbers, Naming::Afresh,
-         "Ali Traders has no Purchase Bill No. 8 of 11-12-2026 under vendor invoice No. K-9."},
+         "Ali Traders has no Purchase Bill No. 8 of 11-12-2026 under vendor invoice No. \"K-9\"."},
+        {&debit, &bill, Standing::OtherParty, Naming::Found,
+         "Purchase Bill No. 8 that this return settles has been deleted, cancelled or given to another party. Change "
+         "the bill it returns against."},
+        {&credit, &invoice, perhaps, Naming::Afresh,
+         "Sale Invoice No. 13 of Ali Traders is dated 12-12-2026, not 11-12-2026."},
+        {&credit, &invoice, perhaps, Naming::Found,
+         "Sale Invoice No. 13 of Ali Traders is dated 12-12-2026, not 11-12-2026."},
+        {&credit, &invoice, perhaps, Naming::Confirmed, {}},
+        {&credit, &invoice, perhaps, Naming::Kept, {}},
+        {&debit, &bill, Standing::PerhapsEarlier, Naming::OutOfCancellation,
+         "Purchase Bill No. 8 of Ali Traders is cancelled."},
+        {&credit, &invoice, otherDate, Naming::Confirmed,
+         "Sale Invoice No. 13 of Ali Traders is dated 12-12-2026, not 11-12-2026."},
         {&credit, &invoice, Standing::Earlier, Naming::Afresh, {}},
         {&credit, &invoice, Standing::Earlier, Naming::OutOfCancellation, {}},
         {&credit, &invoice, Standing::OwnCancelled, Naming::OutOfCancellation,
-         "Sale Invoice No. 13 that this return settles has been deleted, cancelled or given to another party. Change "
-         "the invoice it returns against or leave the return cancelled."},
+         "Sale Invoice No. 13 of Ali Traders is cancelled."},
         {&credit, &invoice, Standing::Earlier, Naming::Found,
          "Sale Invoice No. 13 that this return settles has been deleted, cancelled or given to another party. Change "
          "the invoice it returns against."},
@@ -343,6 +432,16 @@ TEST(NamingRefusal, OneRuleForEverySettlingDocument)
         EXPECT_EQ(vouchers::namingRefusal(*c.kind, *c.named, c.standing, QStringLiteral("Ali Traders"), c.how),
                   c.refusal)
             << c.kind->tranType << " " << int(c.standing.standing) << " " << int(c.how);
+
+    // What may be an earlier year's is asked first, in the refusal's own words.
+    EXPECT_EQ(vouchers::earlierYearQuestion(credit, invoice, perhaps, QStringLiteral("Bano Stores")),
+              "Sale Invoice No. 13 of Bano Stores is dated 12-12-2026. Save this return against an earlier year's "
+              "Sale Invoice No. 13 of 11-12-2026?");
+    EXPECT_EQ(vouchers::earlierYearQuestion(debit, bill, Standing::PerhapsEarlier, QStringLiteral("Karachi Mills")),
+              "Purchase Bill No. 8 of Karachi Mills is cancelled. Save this return against an earlier year's Purchase "
+              "Bill No. 8 of 11-12-2026?");
+    EXPECT_EQ(vouchers::earlierYearQuestion(credit, invoice, otherDate, QStringLiteral("Bano Stores")), "");
+    EXPECT_EQ(vouchers::earlierYearQuestion(receipt, invoice, perhaps, QStringLiteral("Bano Stores")), "");
 }
 
 TEST(SettledRefusal, NamesTheSettlingDocumentsAndTheWayOut)

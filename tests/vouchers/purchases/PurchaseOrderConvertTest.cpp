@@ -94,7 +94,8 @@ TEST_F(PurchaseOrderConvert, WorkedExampleBecomesABillWithItsPostingsAndPayable)
               (QStringList{"50001002|Purchases|Karachi Traders - Winter stock|2880.00|",
                            v + "|Karachi Traders|Winter stock||2808.00",
                            "50001007|Discounts Received|Karachi Traders - Winter stock||72.00"}));
-    EXPECT_EQ(aging(bill), QStringLiteral("7|7||2026-12-12|2026-12-12|%1|22|2808.00|0.00|0.00|1").arg(v));
+    // Its row holds the vendor invoice number its header holds (the bill's own serial).
+    EXPECT_EQ(aging(bill), QStringLiteral("7|7|7|2026-12-12|2026-12-12|%1|22|2808.00|0.00|0.00|1").arg(v));
     EXPECT_EQ(lines(bill), "1|COF24|3|72|0.25|6|3.25|960.00|2880.00|2.5|72.00|2808.00|12|1|24|24 x 50g|1");
     struct Column {
         const char* name;

@@ -134,8 +134,8 @@ TEST_F(ReturnForm, MenusAskForTheNewNoteRights)
     EXPECT_EQ(purchaseForm(), nullptr);
 }
 
-// Leaving the invoice number: a live sale invoice (31 or 32) of the year gives its date;
-// anything else leaves the picker alone.
+// Leaving the invoice number, the customer given: a live sale invoice (31 or 32) of the year
+// gives its date; anything else leaves the picker alone.
 TEST_F(ReturnForm, LeavingTheInvoiceNumberTakesTheInvoicesDate)
 {
     document(32, 7, QDate(2026, 11, 3), customer);
@@ -147,6 +147,7 @@ TEST_F(ReturnForm, LeavingTheInvoiceNumberTakesTheInvoicesDate)
     auto* f = openSale();
     ASSERT_TRUE(f);
     activate();
+    type(f->PartyCodeTxt, QString::number(customer));
     struct Case {
         const char* typed;
         QDate shown;
@@ -165,8 +166,8 @@ TEST_F(ReturnForm, LeavingTheInvoiceNumberTakesTheInvoicesDate)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
-// Leaving the purchase number: a live purchase (21 or 22) of the year gives its date and
-// its vendor invoice's number and date, over what was typed.
+// Leaving the purchase number, the vendor given: a live purchase (21 or 22) of the year gives
+// its date and its vendor invoice's number and date, over what was typed.
 TEST_F(ReturnForm, LeavingThePurchaseNumberTakesTheBillsDateAndVendorInvoice)
 {
     document(22, 7, QDate(2026, 11, 2), vendor, false, 1, "KT-77", "01-11-2026");
@@ -176,6 +177,7 @@ TEST_F(ReturnForm, LeavingThePurchaseNumberTakesTheBillsDateAndVendorInvoice)
     auto* f = openPurchase();
     ASSERT_TRUE(f);
     activate();
+    type(f->PartyCodeTxt, QString::number(vendor));
     struct Case {
         const char* typed;
         QDate date;
