@@ -6,6 +6,7 @@
 #include "platform/ui/Service.h"
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
+#include "shell/StockCost.h"
 
 #include <algorithm>
 
@@ -301,7 +302,7 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
         std::vector<QPointer<QWidget>> readers;
         readers.swap(m_costReaders);
         try {
-            refreshWeightedCosts(KLVXconn, FYID, FYEnd, InvMove);
+            refreshWeightedCosts(KLVXconn, FYID, FYEnd);
         } catch (const db::Error& e) {
             qCWarning(shellLog).noquote() << "Weighted-average cost refresh failed:" << e.message();
             // Values at the old costs would pass for current ones: each window still open that

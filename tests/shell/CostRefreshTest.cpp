@@ -3,7 +3,7 @@
 
 #include "ShellFixture.h"
 
-#include "shell/ShellRules.h"
+#include "shell/StockCost.h"
 
 using shelltest::ShellTest;
 using text::Money;
@@ -41,10 +41,7 @@ protected:
         return db.conn().scalar(QStringLiteral("SELECT ValuationCost2 FROM StockLevel3 WHERE ItemCode = ?"), {code})
             .toDouble();
     }
-    int refresh(const appdb::CountedKinds& invMove = appdb::CountedKinds::forSetting(22))
-    {
-        return shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30), invMove);
-    }
+    int refresh() { return shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30)); }
 
     QString generalSub;
     QString serviceSub;
@@ -98,19 +95,26 @@ TEST_F(CostRefreshTest, WhatIsLeftOut)
     EXPECT_DOUBLE_EQ(cost(zero), 0.0);
 }
 
-TEST_F(CostRefreshTest, StockMovementFilterDecidesWhichKindsCount)
+TEST_F(CostRefreshTest, OnlyGoodsReceivedFromOutsideMoveTheCost)
 {
+    // Bought at 120 and 100, produced at 90, added at 110, opened at 130; taken back from a
+    // customer at 180, moved in from another location at 500, on a sale order at 300: only the
+    // first five count, whatever the stock-movement setting.
     const QString a = item(QStringLiteral("A"), 0);
-    db.addStockIn(purchase(1), a, 10, Money::units(100));
-    // A stock-in line on a sale order: counted only when every kind moves stock.
-    db.addStockIn(purchase(1, QDate(2026, 9, 2), 1, 93), a, 10, Money::units(300));
-
-    refresh(appdb::CountedKinds::forSetting(22));
-    EXPECT_DOUBLE_EQ(cost(a), 100.0);
-    refresh(appdb::CountedKinds::forSetting(23));
-    EXPECT_DOUBLE_EQ(cost(a), 100.0);
-    refresh(appdb::CountedKinds());
-    EXPECT_DOUBLE_EQ(cost(a), 200.0);
+    struct Receipt {
+        int kind;
+        double quantity;
+        qint64 rate;
+    };
+    const Receipt receipts[] = {{22, 10, 120}, {21, 10, 100}, {42, 10, 90}, {45, 10, 110}, {11, 10, 130},
+                                {35, 10, 180}, {43, 10, 500}, {93, 10, 300}};
+    qint64 docNo = 0;
+    for (const Receipt& r : receipts)
+        db.addStockIn(purchase(++docNo, QDate(2026, 9, 1), 1, r.kind), a, r.quantity, Money::units(r.rate));
+    EXPECT_EQ(refresh(), 1);
+    EXPECT_DOUBLE_EQ(cost(a), 110.0); // 5,500.00 over 50 cartons
+    EXPECT_DOUBLE_EQ(*shell::itemCost(db.conn(), a, {1, QDate(2026, 9, 1), false}), 110.0);
+    EXPECT_FALSE(shell::itemCost(db.conn(), QStringLiteral("NONE"), {1, QDate(2026, 9, 1), false}).has_value());
 }
 
 TEST_F(CostRefreshTest, CostTimerRefreshesAndReloadsTheItemList)

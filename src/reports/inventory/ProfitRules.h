@@ -1,7 +1,8 @@
 #pragma once
 // The item-wise profit without windows: per item that passes the item criteria, the net
 // quantity and value sold in the year's live sales (kinds 31 and 32) less their returns (35)
-// that pass the document criteria, its stored cost, the cost of what was sold at that cost
+// that pass the document criteria, its weighted-average cost (shell/StockCost.h) of the
+// period's end (of the whole year without a period), the cost of what was sold at that cost
 // and the profit. The profit names its own kinds: the stock-movement setting does not apply.
 // Items whose net quantity is 0 are left out.
 
