@@ -206,7 +206,7 @@ void ModifyInventory::showItemRow()
     // stored it.
     if (on && InvRst.boolean("ValuationType")) {
         try {
-            if (const auto cost = shell::itemCost(m_parent.KLVXconn, InvRst.text("ItemCode"), {m_parent.FYID, m_parent.FYEnd, false}))
+            if (const auto cost = shell::itemCost(m_parent.KLVXconn, InvRst.text("ItemCode"), {m_parent.FYID, m_parent.FYEnd, false, m_parent.InvMove}))
                 InvTxt[ValuationCostBox]->setText(shownNumber(*cost));
         } catch (const db::Error& e) {
             qCWarning(inventoryLog).noquote() << "The item's cost could not be read:" << e.message();

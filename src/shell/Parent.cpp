@@ -302,7 +302,7 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
         std::vector<QPointer<QWidget>> readers;
         readers.swap(m_costReaders);
         try {
-            refreshWeightedCosts(KLVXconn, FYID, FYEnd);
+            refreshWeightedCosts(KLVXconn, FYID, FYEnd, InvMove);
         } catch (const db::Error& e) {
             qCWarning(shellLog).noquote() << "Weighted-average cost refresh failed:" << e.message();
             // Values at the old costs would pass for current ones: each window still open that

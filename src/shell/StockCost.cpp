@@ -23,9 +23,9 @@ appdb::TotalsPart receipts(const CostDate& when, const QString& itemCode)
     }
     part.sql = QStringLiteral("SELECT Totals.ItemCode AS ItemCode, SUM(Totals.QtyIn) / 1000000.0 AS Quantity, "
                               "SUM(Totals.ValueIn) AS ItemValues FROM (%1) AS Totals "
-                              "WHERE Totals.TranType IN (%2)%3 "
+                              "WHERE Totals.TranType IN (%2)%3%4 "
                               "GROUP BY Totals.ItemCode HAVING SUM(Totals.LinesIn) <> 0")
-                   .arg(part.sql, appdb::kindList(costKinds()), item);
+                   .arg(part.sql, appdb::kindList(costKinds()), when.invMove.sql(QStringLiteral("Totals")), item);
     return part;
 }
 
@@ -72,9 +72,9 @@ std::optional<double> itemCost(db::Connection& conn, const QString& itemCode, co
     return db::value::toReal(rs.rows.front().at(1));
 }
 
-int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd)
+int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove)
 {
-    const appdb::TotalsPart c = receipts({fyId, fyEnd, false}, {});
+    const appdb::TotalsPart c = receipts({fyId, fyEnd, false, invMove}, {});
     db::Transaction tx(conn);
     const int written = conn.execute(
         QStringLiteral("UPDATE StockLevel3 AS i SET ValuationCost2 = %2 FROM (%1) AS c "

@@ -13,6 +13,7 @@
 // Each reader computes the cost for its own date, so that no window's figures depend on
 // which window asked last.
 
+#include "db/DocumentKinds.h"
 #include "db/KeptTotals.h"
 
 #include <QDate>
@@ -34,6 +35,7 @@ struct CostDate {
     int fyId = 0;
     QDate date;          // null: every date of the year
     bool before = false; // the lines dated before `date`; else up to and including it
+    appdb::CountedKinds invMove; // the login state's stock-movement filter: kinds it leaves out move no stock
 };
 
 // One row per item of the catalogue (every category), ItemCode and Cost, as of `when`; one item
@@ -47,6 +49,6 @@ std::optional<double> itemCost(db::Connection& conn, const QString& itemCode, co
 // goods in year `fyId` up to `fyEnd`, brought to its cost of that day: the cost as it stands,
 // which the catalogue and the shared item list show. One statement in one transaction.
 // Returns the number of items written.
-int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd);
+int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove);
 
 } // namespace shell

@@ -156,7 +156,7 @@ CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranN
 {
     db::Transaction tx(conn);
     // The stock carries at its cost at the source year's end.
-    const appdb::TotalsPart cost = shell::itemCostQuery({sourceFyid, QDate(), false});
+    const appdb::TotalsPart cost = shell::itemCostQuery({sourceFyid, QDate(), false, invMove});
     const db::ResultSet rs = conn.select(
         QStringLiteral("SELECT StockLevel3.ItemCode, StockLevel3.ItemName, StockLevel3.PromoPPcs, q.LocationID, q.Bal, "
                        "StockLevel3.Unit, k.Cost "

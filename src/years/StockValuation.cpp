@@ -30,7 +30,7 @@ text::Money stockValuation(db::Connection& conn, const ValuationRequest& request
 {
     const bool before = request.bound == DateBound::Before;
     const QString dateTest = before ? QStringLiteral("Transactions.TranDate < ?") : QStringLiteral("Transactions.TranDate <= ?");
-    const appdb::TotalsPart cost = shell::itemCostQuery({request.fyid, request.date, before});
+    const appdb::TotalsPart cost = shell::itemCostQuery({request.fyid, request.date, before, request.invMove});
     // Net quantity per item first, then one product per item at the cost of the same date: the
     // catalogue is read once per item, and the sum is rounded once.
     const QVariant total = conn.scalar(

@@ -41,7 +41,10 @@ protected:
         return db.conn().scalar(QStringLiteral("SELECT ValuationCost2 FROM StockLevel3 WHERE ItemCode = ?"), {code})
             .toDouble();
     }
-    int refresh() { return shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30)); }
+    int refresh(const appdb::CountedKinds& invMove = appdb::CountedKinds::forSetting(22))
+    {
+        return shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30), invMove);
+    }
 
     QString generalSub;
     QString serviceSub;
@@ -97,23 +100,34 @@ TEST_F(CostRefreshTest, WhatIsLeftOut)
 
 TEST_F(CostRefreshTest, OnlyGoodsReceivedFromOutsideMoveTheCost)
 {
-    // Bought at 120 and 100, produced at 90, added at 110, opened at 130; taken back from a
-    // customer at 180, moved in from another location at 500, on a sale order at 300: only the
-    // first five count, whatever the stock-movement setting.
+    // Bought at 120 (a bill) and 100 (a sales-tax purchase), produced at 90, added at 110,
+    // opened at 130; taken back from a customer at 180, moved in from another location at 500,
+    // on a sale order at 300: only the first five count, and of those the kinds the
+    // stock-movement setting counts.
     const QString a = item(QStringLiteral("A"), 0);
     struct Receipt {
         int kind;
-        double quantity;
         qint64 rate;
     };
-    const Receipt receipts[] = {{22, 10, 120}, {21, 10, 100}, {42, 10, 90}, {45, 10, 110}, {11, 10, 130},
-                                {35, 10, 180}, {43, 10, 500}, {93, 10, 300}};
+    const Receipt receipts[] = {{22, 120}, {21, 100}, {42, 90}, {45, 110}, {11, 130}, {35, 180}, {43, 500}, {93, 300}};
     qint64 docNo = 0;
     for (const Receipt& r : receipts)
-        db.addStockIn(purchase(++docNo, QDate(2026, 9, 1), 1, r.kind), a, r.quantity, Money::units(r.rate));
-    EXPECT_EQ(refresh(), 1);
-    EXPECT_DOUBLE_EQ(cost(a), 110.0); // 5,500.00 over 50 cartons
-    EXPECT_DOUBLE_EQ(*shell::itemCost(db.conn(), a, {1, QDate(2026, 9, 1), false}), 110.0);
+        db.addStockIn(purchase(++docNo, QDate(2026, 9, 1), 1, r.kind), a, 10, Money::units(r.rate));
+    struct Case {
+        const char* name;
+        appdb::CountedKinds invMove;
+        double cost;
+    };
+    const Case cases[] = {
+        {"every kind", appdb::CountedKinds(), 110.0},                         // 5,500.00 over 50 cartons
+        {"invoices move stock", appdb::CountedKinds::forSetting(22), 120.0}, // 3,600.00 over 30
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refresh(c.invMove), 1);
+        EXPECT_DOUBLE_EQ(cost(a), c.cost);
+        EXPECT_DOUBLE_EQ(*shell::itemCost(db.conn(), a, {1, QDate(2026, 9, 1), false, c.invMove}), c.cost);
+    }
     EXPECT_FALSE(shell::itemCost(db.conn(), QStringLiteral("NONE"), {1, QDate(2026, 9, 1), false}).has_value());
 }
 

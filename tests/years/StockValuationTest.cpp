@@ -154,18 +154,21 @@ TEST_F(StockValuationTest, PostingWritesDateAndBothLinesWhateverTheSign)
 
 TEST_F(StockValuationTest, PeriodVariantPostsTheChangeOfStock)
 {
-    db.addStockIn(entryOf(11), QStringLiteral("A1"), 10, Money::units(50));             // opening, cost1 40: 400
-    db.addStockIn(document(22, {2026, 10, 5}), QStringLiteral("A1"), 2, Money::units(50)); // in the period
-    db.addStockIn(document(22, {2026, 9, 30}), QStringLiteral("A1"), 1, Money::units(50)); // before the period
-    // closing to 31 Oct at 50: 13 x 50 = 650; opening before 1 Oct at 40: 11 x 40 = 440
+    // A1 at the weighted average: 10 opened at 40 and 1 bought at 51 before the period (41 a
+    // carton), 2 bought at 67 within it (45 a carton).
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationType = 1 WHERE ItemCode = 'A1'"));
+    db.addStockIn(entryOf(11), QStringLiteral("A1"), 10, Money::units(40));
+    db.addStockIn(document(22, {2026, 10, 5}), QStringLiteral("A1"), 2, Money::units(67)); // in the period
+    db.addStockIn(document(22, {2026, 9, 30}), QStringLiteral("A1"), 1, Money::units(51)); // before the period
+    // closing to 31 Oct: 13 x 45 = 585; opening before 1 Oct: 11 x 41 = 451
     const years::ClosingStockPosting p =
         years::postClosingStockChange(db.conn(), 1, QDate(2026, 10, 1), QDate(2026, 10, 31), Moving);
-    EXPECT_EQ(p.amount, Money::units(210));
+    EXPECT_EQ(p.amount, Money::units(134));
     EXPECT_EQ(p.date, QDate(2026, 10, 31));
     EXPECT_EQ(money(QStringLiteral("SELECT Credit FROM SubTransactions WHERE TranNo = ? AND AccCode = 50001006"),
-                    {p.tranNo}), Money::units(210));
+                    {p.tranNo}), Money::units(134));
     // A later full posting replaces the change and the date.
-    EXPECT_EQ(years::postClosingStock(db.conn(), 1, QDate(2026, 11, 30), Moving).amount, Money::units(650));
+    EXPECT_EQ(years::postClosingStock(db.conn(), 1, QDate(2026, 11, 30), Moving).amount, Money::units(585));
 }
 
 TEST_F(StockValuationTest, AYearWithoutLinesPostsZeroAndAYearWithoutItsEntryChangesNothing)

@@ -50,7 +50,7 @@ ReportQuery balanceStatement(const BalanceRequest& r, bool categories,
     const appdb::TotalsPart opening = appdb::itemTotalsBefore(r.fyid, r.from);
     const appdb::TotalsPart closing = appdb::itemTotalsThrough(r.fyid, r.to);
     // The closing quantity is valued at the cost of the period's end (shell/StockCost.h).
-    const appdb::TotalsPart cost = shell::itemCostQuery({r.fyid, r.to, false});
+    const appdb::TotalsPart cost = shell::itemCostQuery({r.fyid, r.to, false, r.invMove});
     q.params = opening.params + closing.params;
     QString location;
     if (r.location) {

@@ -38,7 +38,7 @@ ReportQuery profitQuery(const ProfitRequest& r)
         q.params << r.from.toString(Qt::ISODate) << r.to.toString(Qt::ISODate);
     }
     // What was sold costs the weighted average of the period's end, or of the year's.
-    const appdb::TotalsPart cost = shell::itemCostQuery({r.fyid, r.period ? r.to : QDate(), false});
+    const appdb::TotalsPart cost = shell::itemCostQuery({r.fyid, r.period ? r.to : QDate(), false, r.invMove});
     q.sql += QStringLiteral(" GROUP BY StockFlow.ItemCode) AS s ON s.ItemCode = i.ItemCode "
                             "INNER JOIN (%1) AS k ON k.ItemCode = i.ItemCode WHERE ")
                  .arg(cost.sql);

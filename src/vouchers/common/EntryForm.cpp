@@ -486,7 +486,7 @@ bool EntryForm::priceAtDocumentCost(EntryLine& line, QString* why)
     if (kind().side != TradeSide::StockAtCost)
         return true;
     try {
-        priceAtCost(line, m_parent.KLVXconn, m_parent.FYID, TrDate->date());
+        priceAtCost(line, m_parent.KLVXconn, m_parent.FYID, TrDate->date(), m_parent.InvMove);
         return true;
     } catch (const db::Error& e) {
         qCWarning(documentKitLog).noquote() << "The item's cost could not be read:" << e.message();

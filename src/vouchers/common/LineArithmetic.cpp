@@ -229,9 +229,10 @@ void fillItem(EntryLine& line, const db::Record& item, TradeSide side, ItemFill 
     line.cell[PackingCol] = fieldText(item, "Packing");
 }
 
-void priceAtCost(EntryLine& line, db::Connection& conn, int fyId, const QDate& date)
+void priceAtCost(EntryLine& line, db::Connection& conn, int fyId, const QDate& date,
+                 const appdb::CountedKinds& invMove)
 {
-    const std::optional<double> cost = shell::itemCost(conn, line.cell[ItemCodeCol], {fyId, date, false});
+    const std::optional<double> cost = shell::itemCost(conn, line.cell[ItemCodeCol], {fyId, date, false, invMove});
     if (!cost)
         return;
     line.cell[RateCol] = plain(*cost);

@@ -252,7 +252,7 @@ TEST_F(StatementsTest, WeightedCostRule)
         EXPECT_EQ(costs(c.when), QString::fromLatin1(c.expected)) << c.name;
     // The main window's refresh stores the cost of the year's end, by the same rule.
     db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = 1 WHERE ItemCode = ?"), {mixed});
-    EXPECT_EQ(shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30)), 2); // Mixed and Zero
+    EXPECT_EQ(shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30), appdb::CountedKinds()), 2); // Mixed and Zero
     QStringList stored;
     for (const QString& code : {mixed, none, flat, zero})
         stored << db.conn().scalar(QStringLiteral("SELECT ValuationCost2 FROM StockLevel3 WHERE ItemCode = ?"), {code})

@@ -150,7 +150,7 @@ TEST_F(StockValueTest, EveryReportValuesTheStockAtOneCostWhicheverRanLast)
             {"trial balance", [&] { years::postClosingStock(db.conn(), 1, c.date, every); }},
             {"balance sheet", [&] { reports::postAndFillBalanceSheet(db.conn(), sheet); }},
             {"income statement", [&] { reports::postIncomeStatementStock(db.conn(), income); }},
-            {"cost refresh", [&] { shell::refreshWeightedCosts(db.conn(), 1, yearEnd); }},
+            {"cost refresh", [&] { shell::refreshWeightedCosts(db.conn(), 1, yearEnd, every); }},
         };
         for (const bool reversed : {false, true}) {
             for (std::size_t i = 0; i < steps.size(); ++i) {
