@@ -4,7 +4,6 @@
 #include "inventory/CataloguePrint.h"
 #include "inventory/ChartofInventory.h"
 #include "inventory/ItemPictures.h"
-#include "inventory/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/files/PictureFiles.h"
@@ -17,7 +16,6 @@
 #include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
-#include "shell/StockCost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,16 +200,6 @@ void ModifyInventory::showItemRow()
     show(PackPcsBox, "PackPcs", true);
     show(ReorderBox, "ReorderLevel", true);
     show(ValuationCostBox, "ValuationCost2", true);
-    // An item at the weighted average shows its cost as it stands now, not as a window last
-    // stored it.
-    if (on && InvRst.boolean("ValuationType")) {
-        try {
-            if (const auto cost = shell::itemCost(m_parent.KLVXconn, InvRst.text("ItemCode"), {m_parent.FYID, m_parent.FYEnd, false, m_parent.InvMove}))
-                InvTxt[ValuationCostBox]->setText(shownNumber(*cost));
-        } catch (const db::Error& e) {
-            qCWarning(inventoryLog).noquote() << "The item's cost could not be read:" << e.message();
-        }
-    }
     InvTxt[PurchasePriceBox]->setText(on ? text::plainNumber(InvRst.money("PurchasePrice")) : QString());
     InvTxt[SellingPriceBox]->setText(on ? text::plainNumber(InvRst.money("SellingPrice")) : QString());
     if (on)
