@@ -7,6 +7,7 @@
 #include "platform/ui/Service.h"
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
+#include "shell/StockCost.h"
 
 #include <algorithm>
 

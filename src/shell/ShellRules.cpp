@@ -70,47 +70,6 @@ std::optional<QString> withheldRight(db::Connection& conn, int userId, int right
     return rs.rows[0][0].toString();
 }
 
-int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule)
-{
-    // ItemValue is money in ten-thousandths; the cost per unit is a REAL, not rounded.
-    // The received quantities and values come from the kept totals up to the date, per item,
-    // and services are left out when the items are updated, so the catalogue is read once per
-    // item.
-    const appdb::TotalsPart part =
-        rule.before ? appdb::itemTotalsBefore(rule.fyId, rule.date) : appdb::itemTotalsThrough(rule.fyId, rule.date);
-    db::Params params = part.params;
-    QString kinds;
-    if (!rule.kinds.isEmpty()) {
-        QStringList marks;
-        for (int kind : rule.kinds) {
-            marks << QStringLiteral("?");
-            params << kind;
-        }
-        kinds = QStringLiteral(" AND Totals.TranType IN (%1)").arg(marks.join(u','));
-    }
-    const QString costs = QStringLiteral(
-        "SELECT Totals.ItemCode AS ItemCode, SUM(Totals.QtyIn) / 1000000.0 AS Quantity, "
-        "SUM(Totals.ValueIn) AS ItemValues FROM (%1) AS Totals WHERE 1 = 1%2%3 "
-        "GROUP BY Totals.ItemCode HAVING SUM(Totals.LinesIn) <> 0")
-                              .arg(part.sql, rule.invMove.sql(QStringLiteral("Totals")), kinds);
-    const QString column = rule.periodStart ? QStringLiteral("ValuationCost1") : QStringLiteral("ValuationCost2");
-    db::Transaction tx(conn);
-    const int written = conn.execute(
-        QStringLiteral("UPDATE StockLevel3 SET %2 = CASE WHEN c.Quantity > 0 "
-                       "THEN CAST(IFNULL(c.ItemValues, 0) AS REAL) / 10000.0 / c.Quantity ELSE 0 END "
-                       "FROM (%1) AS c WHERE c.ItemCode = StockLevel3.ItemCode "
-                       "AND StockLevel3.CatID <> 'Service' AND StockLevel3.ValuationType <> 0")
-            .arg(costs, column),
-        params);
-    tx.commit();
-    return written;
-}
-
-int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove)
-{
-    return refreshWeightedCosts(conn, WeightedCostRule{fyId, fyEnd, false, {}, invMove, false});
-}
-
 void startUpMaintenance(db::Connection& conn)
 {
     db::Transaction tx(conn);

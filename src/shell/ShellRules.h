@@ -1,6 +1,6 @@
 #pragma once
 // The shell's rules on the database, without windows: login state, rights, the
-// stock-movement filter and the weighted-average cost refresh.
+// stock-movement filter (the weighted-average cost is in StockCost.h).
 
 #include "shell/LoginState.h"
 
@@ -27,24 +27,6 @@ LoginState readLoginState(db::Connection& conn, int userId, int fyId);
 std::optional<QString> withheldRight(db::Connection& conn, int userId, int rightId);
 // The column of userrights that governs `userId` (2..10): "operator1".."operator9".
 QString rightColumn(int userId);
-
-// Which receipts a weighted-average cost refresh counts and where it stores the cost.
-struct WeightedCostRule {
-    int fyId = 0;
-    QDate date;
-    bool before = false;      // lines dated before `date`; else up to and including it
-    QList<int> kinds;         // document kinds counted besides `invMove`; empty: every kind
-    appdb::CountedKinds invMove; // the login state's stock-movement filter
-    bool periodStart = false; // stores ValuationCost1 (the cost at a period's start), else ValuationCost2
-};
-
-// The weighted-average cost of every item flagged for it (not the "Service" category): the
-// counted receipts' value over their quantity, 0 when the quantity is 0 or less or the values
-// are empty; an item without a counted receipt keeps its cost, and unflagged items are never
-// written. One statement in one transaction. Returns the number of items written.
-int refreshWeightedCosts(db::Connection& conn, const WeightedCostRule& rule);
-// The main window's refresh: every kind, up to the year's end, ValuationCost2.
-int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove);
 
 // Start-up upkeep, run by the login window before anybody logs in, in one transaction:
 // passwords still kept as text are hashed, right 129 and document kind 95 are added when

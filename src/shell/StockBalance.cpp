@@ -31,6 +31,11 @@ void keepRunningQuantities(db::Connection& conn, int fyid, const appdb::CountedK
     t.commit();
 }
 
+QString holdsStock(const QString& quantity)
+{
+    return QStringLiteral("ABS(%1) >= 0.00005").arg(quantity);
+}
+
 QString runningFilterKey(const appdb::CountedKinds& invMove)
 {
     const QVariant kinds = invMove.storedKinds();

@@ -46,6 +46,12 @@ QString storedRunningQuantity(const appdb::CountedKinds& invMove,
 // The key ItemRunningFilter is found by for `invMove` (its Kinds, '*' for every kind).
 QString runningFilterKey(const appdb::CountedKinds& invMove);
 
+// Whether a summed quantity in cartons holds stock: at least half a ten-thousandth of a
+// carton (its finest format, "0.0000"). Each line keeps its cartons unrounded (41 pieces of a
+// 12-piece carton are 41/12) and the kept totals keep them to the millionth, so loose pieces
+// that sum to nothing may leave a few millionths of a carton behind; these are no stock.
+QString holdsStock(const QString& quantity);
+
 // The balance of a group of counted lines.
 inline constexpr char StockBalanceSum[] =
     "SUM(IFNULL(StockFlow.StockIn, 0) - IFNULL(StockFlow.StockOut, 0))";

@@ -8,6 +8,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Money.h"
 #include "shell/StockBalance.h"
+#include "shell/StockCost.h"
 
 namespace years {
 
@@ -154,15 +155,17 @@ CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targe
 CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const appdb::CountedKinds& invMove)
 {
     db::Transaction tx(conn);
+    // The stock carries at its cost at the source year's end.
+    const appdb::TotalsPart cost = shell::itemCostQuery({sourceFyid, QDate(), false, invMove});
     const db::ResultSet rs = conn.select(
         QStringLiteral("SELECT StockLevel3.ItemCode, StockLevel3.ItemName, StockLevel3.PromoPPcs, q.LocationID, q.Bal, "
-                       "StockLevel3.Unit, StockLevel3.ValuationCost2 "
+                       "StockLevel3.Unit, k.Cost "
                        "FROM StockLevel3 INNER JOIN (SELECT StockFlow.ItemCode AS ItemCode, StockFlow.LocationID AS "
                        "LocationID, %1 AS Bal %2 GROUP BY StockFlow.ItemCode, StockFlow.LocationID) AS q "
-                       "ON StockLevel3.ItemCode = q.ItemCode "
+                       "ON StockLevel3.ItemCode = q.ItemCode INNER JOIN (%3) AS k ON k.ItemCode = q.ItemCode "
                        "WHERE StockLevel3.CatID <> 'Service' ORDER BY StockLevel3.ItemCode, q.LocationID")
-            .arg(QLatin1String(shell::StockBalanceSum), shell::countedStockLines(invMove)),
-        {sourceFyid});
+            .arg(QLatin1String(shell::StockBalanceSum), shell::countedStockLines(invMove), cost.sql),
+        db::Params{sourceFyid} + cost.params);
     CarryCounts counts;
     for (const auto& r : rs.rows) {
         const double bal = db::value::toReal(r[4]);

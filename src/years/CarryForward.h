@@ -26,8 +26,8 @@ struct CarryCounts {
     int payables = 0;    // open bills carried (AgingCr)
 };
 
-// In one transaction: posts the closing stock of year `sourceFyid` at its last day (stored
-// ValuationCost2, `invMove` kinds), then appends to the opening entry `openingTranNo` of year
+// In one transaction: posts the closing stock of year `sourceFyid` at its last day (at the
+// weighted-average cost of that day, `invMove` kinds), then appends to the opening entry `openingTranNo` of year
 // `targetFyid` one line per balance-sheet account of the source year (its balance on the debit
 // when zero or more, else on the credit; 13001001 goes onto 50001001 "Opening Inventory"), the
 // line 32001001 with the source year's profit as a credit (empty without income-statement
@@ -39,7 +39,7 @@ CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targe
 
 // In one transaction: appends to the opening entry `openingTranNo` one item line per item (not
 // of the category "Service") and location with counted stock lines in year `sourceFyid`: its
-// net quantity in cartons at the item's current cost, valued quantity x cost rounded to
+// net quantity in cartons at the item's cost at the source year's end (shell/StockCost.h), valued quantity x cost rounded to
 // ten-thousandths half away from zero, Serial 0, in item-code order.
 CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const appdb::CountedKinds& invMove);
 

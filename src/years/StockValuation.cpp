@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "shell/StockBalance.h"
+#include "shell/StockCost.h"
 
 namespace years {
 
@@ -27,18 +28,18 @@ ClosingStockPosting post(db::Connection& conn, int fyid, const QDate& date, text
 
 text::Money stockValuation(db::Connection& conn, const ValuationRequest& request)
 {
-    const QString cost = request.cost == CostColumn::ValuationCost1 ? QStringLiteral("StockLevel3.valuationcost1")
-                                                                    : QStringLiteral("StockLevel3.ValuationCost2");
-    const QString dateTest = request.bound == DateBound::UpTo ? QStringLiteral("Transactions.TranDate <= ?")
-                                                              : QStringLiteral("Transactions.TranDate < ?");
-    // Net quantity per item first, then one product per item: the catalogue is read once per
-    // item, and the sum is rounded once.
+    const bool before = request.bound == DateBound::Before;
+    const QString dateTest = before ? QStringLiteral("Transactions.TranDate < ?") : QStringLiteral("Transactions.TranDate <= ?");
+    const appdb::TotalsPart cost = shell::itemCostQuery({request.fyid, request.date, before, request.invMove});
+    // Net quantity per item first, then one product per item at the cost of the same date: the
+    // catalogue is read once per item, and the sum is rounded once.
     const QVariant total = conn.scalar(
-        QStringLiteral("SELECT SUM(q.Bal * %1) FROM (%2) AS q "
+        QStringLiteral("SELECT SUM(q.Bal * k.Cost) FROM (%1) AS q "
+                       "INNER JOIN (%2) AS k ON k.ItemCode = q.ItemCode "
                        "INNER JOIN StockLevel3 ON StockLevel3.ItemCode = q.ItemCode "
                        "WHERE StockLevel3.CatID <> 'Service'")
-            .arg(cost, shell::stockBalanceQuery(request.invMove, dateTest)),
-        {request.fyid, request.date});
+            .arg(shell::stockBalanceQuery(request.invMove, dateTest), cost.sql),
+        db::Params{request.fyid, request.date} + cost.params);
     if (db::value::isNull(total))
         return {};
     return text::Money::fromDouble(db::value::toReal(total), text::Rounding::HalfAwayFromZero);
@@ -47,7 +48,7 @@ text::Money stockValuation(db::Connection& conn, const ValuationRequest& request
 ClosingStockPosting postClosingStock(db::Connection& conn, int fyid, const QDate& date, const appdb::CountedKinds& invMove)
 {
     requireYearEntry(conn, YearEntryKind::Closing, fyid);
-    const text::Money value = stockValuation(conn, {fyid, date, DateBound::UpTo, CostColumn::ValuationCost2, invMove});
+    const text::Money value = stockValuation(conn, {fyid, date, DateBound::UpTo, invMove});
     return post(conn, fyid, date, value);
 }
 
@@ -56,8 +57,8 @@ ClosingStockPosting postClosingStockChange(db::Connection& conn, int fyid, const
 {
     requireYearEntry(conn, YearEntryKind::Closing, fyid);
     const text::Money opening =
-        stockValuation(conn, {fyid, from, DateBound::Before, CostColumn::ValuationCost1, invMove});
-    const text::Money closing = stockValuation(conn, {fyid, to, DateBound::UpTo, CostColumn::ValuationCost2, invMove});
+        stockValuation(conn, {fyid, from, DateBound::Before, invMove});
+    const text::Money closing = stockValuation(conn, {fyid, to, DateBound::UpTo, invMove});
     return post(conn, fyid, to, closing - opening);
 }
 

@@ -15,9 +15,6 @@ class Connection;
 
 namespace years {
 
-// Which stored unit cost values the stock: ValuationCost2 is the item's current cost,
-// valuationcost1 the cost at a period's start (written by the weighted-cost refresh).
-enum class CostColumn { ValuationCost1, ValuationCost2 };
 // Which stock lines count against the date: up to and including it, or strictly before it.
 enum class DateBound { UpTo, Before };
 
@@ -25,15 +22,14 @@ struct ValuationRequest {
     int fyid = 0;
     QDate date;
     DateBound bound = DateBound::UpTo;
-    CostColumn cost = CostColumn::ValuationCost2;
     // The login state's stock-movement filter (LoginState::InvMove).
     appdb::CountedKinds invMove;
 };
 
 // Sum over the items (not of the category "Service"; codes that are no item drop out) of the
 // net quantity of the counted stock lines (year `fyid`, not cancelled, `invMove` kinds, dated
-// within the bound) times the item's cost, rounded once to ten-thousandths half away from
-// zero. An item with more out than in lowers the total; no lines give 0.
+// within the bound) times the item's weighted-average cost as of the same bound
+// (shell/StockCost.h), rounded once to ten-thousandths half away from zero. An item with more out than in lowers the total; no lines give 0.
 text::Money stockValuation(db::Connection& conn, const ValuationRequest& request);
 
 struct ClosingStockPosting {
@@ -42,7 +38,7 @@ struct ClosingStockPosting {
     text::Money amount;   // written on both lines, whatever its sign
 };
 
-// Values the stock of year `fyid` up to `date` at ValuationCost2 and writes it on the year's
+// Values the stock of year `fyid` up to `date` and writes it on the year's
 // closing entry: TranDate = `date`, Debit of its 13001001 line(s) and Credit of its 50001006
 // line(s) = the value. One transaction (a savepoint inside the caller's). Throws
 // MissingYearEntry (MissingClosingEntryMessage) when the year has no closing entry, changing
@@ -50,8 +46,8 @@ struct ClosingStockPosting {
 ClosingStockPosting postClosingStock(db::Connection& conn, int fyid, const QDate& date, const appdb::CountedKinds& invMove);
 
 // The period variant: the entry dated `to` carries the change of stock over the period, the
-// closing value up to `to` at ValuationCost2 less the opening value of the lines dated before
-// `from` at valuationcost1.
+// closing value up to `to` less the opening value of the lines dated before `from`, each at
+// the cost of its own date.
 ClosingStockPosting postClosingStockChange(db::Connection& conn, int fyid, const QDate& from, const QDate& to,
                                            const appdb::CountedKinds& invMove);
 

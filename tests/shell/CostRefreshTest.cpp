@@ -3,7 +3,7 @@
 
 #include "ShellFixture.h"
 
-#include "shell/ShellRules.h"
+#include "shell/StockCost.h"
 
 using shelltest::ShellTest;
 using text::Money;
@@ -98,19 +98,37 @@ TEST_F(CostRefreshTest, WhatIsLeftOut)
     EXPECT_DOUBLE_EQ(cost(zero), 0.0);
 }
 
-TEST_F(CostRefreshTest, StockMovementFilterDecidesWhichKindsCount)
+TEST_F(CostRefreshTest, OnlyGoodsReceivedFromOutsideMoveTheCost)
 {
+    // Bought at 120 (a bill) and 100 (a sales-tax purchase), produced at 90, added at 110,
+    // opened at 130; taken back from a customer at 180, moved in from another location at 500,
+    // on a sale order at 300: only the first five count, and of those the kinds the
+    // stock-movement setting counts.
     const QString a = item(QStringLiteral("A"), 0);
-    db.addStockIn(purchase(1), a, 10, Money::units(100));
-    // A stock-in line on a sale order: counted only when every kind moves stock.
-    db.addStockIn(purchase(1, QDate(2026, 9, 2), 1, 93), a, 10, Money::units(300));
-
-    refresh(appdb::CountedKinds::forSetting(22));
-    EXPECT_DOUBLE_EQ(cost(a), 100.0);
-    refresh(appdb::CountedKinds::forSetting(23));
-    EXPECT_DOUBLE_EQ(cost(a), 100.0);
-    refresh(appdb::CountedKinds());
-    EXPECT_DOUBLE_EQ(cost(a), 200.0);
+    struct Receipt {
+        int kind;
+        qint64 rate;
+    };
+    const Receipt receipts[] = {{22, 120}, {21, 100}, {42, 90}, {45, 110}, {11, 130}, {35, 180}, {43, 500}, {93, 300}};
+    qint64 docNo = 0;
+    for (const Receipt& r : receipts)
+        db.addStockIn(purchase(++docNo, QDate(2026, 9, 1), 1, r.kind), a, 10, Money::units(r.rate));
+    struct Case {
+        const char* name;
+        appdb::CountedKinds invMove;
+        double cost;
+    };
+    const Case cases[] = {
+        {"every kind", appdb::CountedKinds(), 110.0},                         // 5,500.00 over 50 cartons
+        {"invoices move stock", appdb::CountedKinds::forSetting(22), 120.0}, // 3,600.00 over 30
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refresh(c.invMove), 1);
+        EXPECT_DOUBLE_EQ(cost(a), c.cost);
+        EXPECT_DOUBLE_EQ(*shell::itemCost(db.conn(), a, {1, QDate(2026, 9, 1), false, c.invMove}), c.cost);
+    }
+    EXPECT_FALSE(shell::itemCost(db.conn(), QStringLiteral("NONE"), {1, QDate(2026, 9, 1), false}).has_value());
 }
 
 TEST_F(CostRefreshTest, CostTimerRefreshesAndReloadsTheItemList)

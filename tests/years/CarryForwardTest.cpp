@@ -267,7 +267,9 @@ TEST_F(CarryForwardTest, ZeroBalancesEmptyProfitAndAProfitAndLossAccountMadeOnce
               "Accumulated Profit & Loss|320|32001|1|0");
 }
 
-TEST_F(CarryForwardTest, StockPerItemAndLocationAtTheCurrentCost)
+// B2 is carried at its weighted-average cost of the year's end: 12.00 from the bills (the
+// production line is a kind the stock-movement setting leaves out); A1 at 50.00 from its opening.
+TEST_F(CarryForwardTest, StockPerItemAndLocationAtTheYearEndCost)
 {
     fixtures::Item b;
     b.code = QStringLiteral("B2");
@@ -287,9 +289,9 @@ TEST_F(CarryForwardTest, StockPerItemAndLocationAtTheCurrentCost)
     EXPECT_EQ(stock(), (QStringList{
                            "A1 Apple juice loc 1 crtn -1 in -1 rate 50.0000 gross -50.0000 value -50.0000 serial 0 "
                            "zeros 0 1 Crtns 1",
-                           "B2 Biscuits loc 1 crtn 3 in 3 rate 12.3450 gross 37.0350 value 37.0350 serial 0 "
+                           "B2 Biscuits loc 1 crtn 3 in 3 rate 12.0000 gross 36.0000 value 36.0000 serial 0 "
                            "zeros 0 1 Crtns 1",
-                           "B2 Biscuits loc 2 crtn 5 in 5 rate 12.3450 gross 61.7250 value 61.7250 serial 0 "
+                           "B2 Biscuits loc 2 crtn 5 in 5 rate 12.0000 gross 60.0000 value 60.0000 serial 0 "
                            "zeros 0 1 Crtns 1",
                        }));
     // A second import doubles.

@@ -333,9 +333,10 @@ TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheFo
     EXPECT_EQ(svc.messages()[3].title, "Import Confirmation");
     // The import replaces the stored opening stock: No is the default.
     EXPECT_EQ(svc.messages()[3].defaultButton, ui::Button::No);
-    EXPECT_EQ(stored(), QStringList{"0 A1 8 8 50.000 400.00 400.00"});
+    // At the cost of the earlier year's end (45.00), not at the cost stored now (50.00).
+    EXPECT_EQ(stored(), QStringList{"0 A1 8 8 45.000 360.00 360.00"});
     EXPECT_EQ(cell(f, 0, ItemCodeCol), "A1");
-    EXPECT_EQ(f->TExc->text(), "400.00");
+    EXPECT_EQ(f->TExc->text(), "360.00");
     EXPECT_TRUE(f->SaveBttn->isEnabled());
     EXPECT_TRUE(f->Grid->isEnabled());
 }

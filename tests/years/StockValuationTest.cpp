@@ -21,7 +21,8 @@ protected:
         b.name = QStringLiteral("Biscuits");
         b.valuationCost = 12.345;
         db.addItem(b);
-        db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET valuationcost1 = 40 WHERE ItemCode = 'A1'"));
+        // Stored costs here, so that the cases below are about which lines count.
+        db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationType = 0"));
     }
     qint64 document(int kind, const QDate& date, int fyid = 1, bool cancelled = false)
     {
@@ -33,9 +34,9 @@ protected:
         return db.addDocument(d);
     }
     Money value(const QDate& date, years::DateBound bound = years::DateBound::UpTo,
-                years::CostColumn cost = years::CostColumn::ValuationCost2, const appdb::CountedKinds& invMove = Moving)
+                const appdb::CountedKinds& invMove = Moving)
     {
-        return years::stockValuation(db.conn(), {1, date, bound, cost, invMove});
+        return years::stockValuation(db.conn(), {1, date, bound, invMove});
     }
     static inline const appdb::CountedKinds Moving = appdb::CountedKinds::forSetting(22);
 };
@@ -59,33 +60,59 @@ TEST_F(StockValuationTest, WhichLinesCount)
         const char* what;
         QDate date;
         years::DateBound bound;
-        years::CostColumn cost;
         appdb::CountedKinds invMove;
         Money expected;
     };
     const Case cases[] = {
-        {"before any line", {2026, 6, 29}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving, Money()},
-        {"opening only", {2026, 6, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving,
+        {"before any line", {2026, 6, 29}, years::DateBound::UpTo, Moving, Money()},
+        {"opening only", {2026, 6, 30}, years::DateBound::UpTo, Moving,
          Money::units(500)},
-        {"the day itself counts", {2026, 8, 10}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving,
+        {"the day itself counts", {2026, 8, 10}, years::DateBound::UpTo, Moving,
          Money::units(300)},
-        {"strictly before", {2026, 8, 10}, years::DateBound::Before, years::CostColumn::ValuationCost2, Moving,
+        {"strictly before", {2026, 8, 10}, years::DateBound::Before, Moving,
          Money::units(500)},
         // 300 + 3 x 12.345, not rounded to cents
-        {"unrounded cost", {2026, 9, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving,
+        {"unrounded cost", {2026, 9, 30}, years::DateBound::UpTo, Moving,
          Money::fromRaw(3370350)},
-        // 6 x 40 + 3 x 12.345
-        {"period cost column", {2026, 9, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost1, Moving,
-         Money::fromRaw(2770350)},
-        {"every kind without InvMove", {2026, 9, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, appdb::CountedKinds(),
+        {"every kind without InvMove", {2026, 9, 30}, years::DateBound::UpTo, appdb::CountedKinds(),
          Money::fromRaw(3370350) + Money::units(50000)},
-        {"later sale", {2027, 6, 30}, years::DateBound::UpTo, years::CostColumn::ValuationCost2, Moving,
+        {"later sale", {2027, 6, 30}, years::DateBound::UpTo, Moving,
          Money::fromRaw(2870350)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(value(c.date, c.bound, c.cost, c.invMove), c.expected);
+        EXPECT_EQ(value(c.date, c.bound, c.invMove), c.expected);
     }
+}
+
+TEST_F(StockValuationTest, StockIsValuedAtTheWeightedCostOfItsOwnDate)
+{
+    // A1 at the weighted average: 10 opened at 50, 4 sold on 10 August, 10 bought at 80 on
+    // 1 September, 5 taken back from a customer at 200 on 5 September (no move of the cost).
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationType = 1 WHERE ItemCode = 'A1'"));
+    db.addStockIn(entryOf(11), QStringLiteral("A1"), 10, Money::units(50));
+    db.addStockOut(document(32, {2026, 8, 10}), QStringLiteral("A1"), 4, Money::units(80));
+    db.addStockIn(document(22, {2026, 9, 1}), QStringLiteral("A1"), 10, Money::units(80));
+    db.addStockIn(document(35, {2026, 9, 5}), QStringLiteral("A1"), 5, Money::units(200));
+    struct Case {
+        const char* what;
+        QDate date;
+        years::DateBound bound;
+        Money expected;
+    };
+    const Case cases[] = {
+        {"6 at 50", {2026, 8, 31}, years::DateBound::UpTo, Money::units(300)},
+        {"before the bill", {2026, 9, 1}, years::DateBound::Before, Money::units(300)},
+        {"16 at 65", {2026, 9, 1}, years::DateBound::UpTo, Money::units(1040)},
+        {"21 at 65", {2026, 9, 30}, years::DateBound::UpTo, Money::units(1365)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(value(c.date, c.bound), c.expected);
+    }
+    // Whatever the stored cost says.
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = 999 WHERE ItemCode = 'A1'"));
+    EXPECT_EQ(value({2026, 9, 30}), Money::units(1365));
 }
 
 TEST_F(StockValuationTest, NegativeStockLowersTheTotalAndFractionsRoundOnce)
@@ -127,18 +154,21 @@ TEST_F(StockValuationTest, PostingWritesDateAndBothLinesWhateverTheSign)
 
 TEST_F(StockValuationTest, PeriodVariantPostsTheChangeOfStock)
 {
-    db.addStockIn(entryOf(11), QStringLiteral("A1"), 10, Money::units(50));             // opening, cost1 40: 400
-    db.addStockIn(document(22, {2026, 10, 5}), QStringLiteral("A1"), 2, Money::units(50)); // in the period
-    db.addStockIn(document(22, {2026, 9, 30}), QStringLiteral("A1"), 1, Money::units(50)); // before the period
-    // closing to 31 Oct at 50: 13 x 50 = 650; opening before 1 Oct at 40: 11 x 40 = 440
+    // A1 at the weighted average: 10 opened at 40 and 1 bought at 51 before the period (41 a
+    // carton), 2 bought at 67 within it (45 a carton).
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationType = 1 WHERE ItemCode = 'A1'"));
+    db.addStockIn(entryOf(11), QStringLiteral("A1"), 10, Money::units(40));
+    db.addStockIn(document(22, {2026, 10, 5}), QStringLiteral("A1"), 2, Money::units(67)); // in the period
+    db.addStockIn(document(22, {2026, 9, 30}), QStringLiteral("A1"), 1, Money::units(51)); // before the period
+    // closing to 31 Oct: 13 x 45 = 585; opening before 1 Oct: 11 x 41 = 451
     const years::ClosingStockPosting p =
         years::postClosingStockChange(db.conn(), 1, QDate(2026, 10, 1), QDate(2026, 10, 31), Moving);
-    EXPECT_EQ(p.amount, Money::units(210));
+    EXPECT_EQ(p.amount, Money::units(134));
     EXPECT_EQ(p.date, QDate(2026, 10, 31));
     EXPECT_EQ(money(QStringLiteral("SELECT Credit FROM SubTransactions WHERE TranNo = ? AND AccCode = 50001006"),
-                    {p.tranNo}), Money::units(210));
+                    {p.tranNo}), Money::units(134));
     // A later full posting replaces the change and the date.
-    EXPECT_EQ(years::postClosingStock(db.conn(), 1, QDate(2026, 11, 30), Moving).amount, Money::units(650));
+    EXPECT_EQ(years::postClosingStock(db.conn(), 1, QDate(2026, 11, 30), Moving).amount, Money::units(585));
 }
 
 TEST_F(StockValuationTest, AYearWithoutLinesPostsZeroAndAYearWithoutItsEntryChangesNothing)

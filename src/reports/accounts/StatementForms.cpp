@@ -91,10 +91,6 @@ BalanceSheetRequest BalanceSheet::request() const
 void BalanceSheet::PreviewBttn_Click()
 {
     PreviewBttn->setEnabled(false);
-    if (!run(windowTitle(), [this] { shell::refreshWeightedCosts(m_parent.KLVXconn, balanceSheetCostRule(request())); })) {
-        PreviewBttn->setEnabled(true);
-        return;
-    }
     Timer1.arm();
 }
 
@@ -181,14 +177,6 @@ void IncomeStatement::PreviewBttn_Click()
         return;
     }
     PreviewBttn->setEnabled(false);
-    const bool refreshed = run(windowTitle(), [this] {
-        for (const shell::WeightedCostRule& rule : incomeStatementCostRules(request()))
-            shell::refreshWeightedCosts(m_parent.KLVXconn, rule);
-    });
-    if (!refreshed) {
-        PreviewBttn->setEnabled(true);
-        return;
-    }
     Timer1.arm();
 }
 

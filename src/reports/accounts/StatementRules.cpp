@@ -35,16 +35,6 @@ appdb::TotalsPart typeSums(int fyid, const QDate& from = {}, const QDate& to = {
 
 } // namespace
 
-std::vector<int> statementCostKinds()
-{
-    using R = appdb::KindRole;
-    std::vector<int> kinds = appdb::kindsOf(appdb::KindSide::None, {R::Opening, R::Production, R::StockIn});
-    for (int kind : appdb::kindsOf(appdb::KindSide::Purchase, {R::TaxInvoice, R::Invoice}))
-        kinds.push_back(kind);
-    std::sort(kinds.begin(), kinds.end());
-    return kinds;
-}
-
 QDate balanceSheetPostingDate(const BalanceSheetRequest& r)
 {
     return r.onDate ? r.dateOn : std::min(r.today, r.fyEnd);
@@ -53,12 +43,6 @@ QDate balanceSheetPostingDate(const BalanceSheetRequest& r)
 QString balanceSheetDateLine(const BalanceSheetRequest& r)
 {
     return QStringLiteral("As On  ") + longDate(r.onDate ? r.dateOn : r.today);
-}
-
-shell::WeightedCostRule balanceSheetCostRule(const BalanceSheetRequest& r)
-{
-    const std::vector<int> kinds = statementCostKinds();
-    return {r.fyid, r.onDate ? r.dateOn : r.today, false, QList<int>(kinds.begin(), kinds.end()), r.invMove, false};
 }
 
 void postAndFillBalanceSheet(db::Connection& conn, const BalanceSheetRequest& r)
@@ -105,19 +89,6 @@ QString incomeStatementPeriodLine(const IncomeStatementRequest& r)
         break;
     }
     return QStringLiteral("For The Period From  ") + longDate(r.from) + QStringLiteral("  To  ") + longDate(r.to);
-}
-
-std::vector<shell::WeightedCostRule> incomeStatementCostRules(const IncomeStatementRequest& r)
-{
-    const std::vector<int> k = statementCostKinds();
-    const QList<int> kinds(k.begin(), k.end());
-    const QDate end = r.period == StatementPeriod::ToDate ? r.today
-                      : r.period == StatementPeriod::Upto ? r.upto
-                                                          : r.to;
-    std::vector<shell::WeightedCostRule> rules{{r.fyid, end, false, kinds, r.invMove, false}};
-    if (r.period == StatementPeriod::FromTo)
-        rules.push_back({r.fyid, r.from, true, kinds, r.invMove, true});
-    return rules;
 }
 
 void postIncomeStatementStock(db::Connection& conn, const IncomeStatementRequest& r)

@@ -1,12 +1,11 @@
 #pragma once
-// The two financial statements without windows: the weighted-cost refresh and the
-// closing-stock posting each runs first, the balance sheet's work table TempBS, and the
-// three-level data of both printed statements.
+// The two financial statements without windows: the closing-stock posting each runs first
+// (stock at the weighted-average cost of the statement's own dates), the balance sheet's work
+// table TempBS, and the three-level data of both printed statements.
 
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
-#include "shell/ShellRules.h"
 
 #include <QDate>
 #include <QString>
@@ -14,10 +13,6 @@
 #include <vector>
 
 namespace reports {
-
-// The receipts the statements' cost refresh counts: the opening entry, purchases with and
-// without sales tax, production and added inventory.
-std::vector<int> statementCostKinds();
 
 // --- balance sheet ------------------------------------------------------------------------
 struct BalanceSheetRequest {
@@ -33,8 +28,6 @@ struct BalanceSheetRequest {
 QDate balanceSheetPostingDate(const BalanceSheetRequest& r);
 // "As On  " and DateOn or today (not capped), "mmmm dd, yyyy".
 QString balanceSheetDateLine(const BalanceSheetRequest& r);
-// The cost refresh before the posting: ValuationCost2 up to DateOn or today.
-shell::WeightedCostRule balanceSheetCostRule(const BalanceSheetRequest& r);
 
 // Posts the closing stock at the posting date and refills TempBS in one transaction: the
 // profit row (type 9999, nature 30, credits less debits of the income-statement heads), then
@@ -62,9 +55,6 @@ struct IncomeStatementRequest {
 
 // "For The Period Ended On  " today or DateUpto, or "For The Period From  " .. "  To  " ..
 QString incomeStatementPeriodLine(const IncomeStatementRequest& r);
-// The refreshes before the posting: ValuationCost2 up to today, DateUpto or DateTo; for a
-// period also ValuationCost1 from the receipts before DateFrom.
-std::vector<shell::WeightedCostRule> incomeStatementCostRules(const IncomeStatementRequest& r);
 // The posting: at today capped at the year's end, DateUpto, or for a period the change of
 // stock from DateFrom to DateTo dated DateTo.
 void postIncomeStatementStock(db::Connection& conn, const IncomeStatementRequest& r);

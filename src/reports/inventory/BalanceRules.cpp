@@ -2,6 +2,8 @@
 
 #include "db/KeptTotals.h"
 #include "platform/db/Value.h"
+#include "shell/StockBalance.h"
+#include "shell/StockCost.h"
 
 #include <functional>
 
@@ -47,16 +49,19 @@ ReportQuery balanceStatement(const BalanceRequest& r, bool categories,
     ReportQuery q;
     const appdb::TotalsPart opening = appdb::itemTotalsBefore(r.fyid, r.from);
     const appdb::TotalsPart closing = appdb::itemTotalsThrough(r.fyid, r.to);
+    // The closing quantity is valued at the cost of the period's end (shell/StockCost.h).
+    const appdb::TotalsPart cost = shell::itemCostQuery({r.fyid, r.to, false, r.invMove});
     q.params = opening.params + closing.params;
     QString location;
     if (r.location) {
         location = QStringLiteral(" AND Totals.LocationID = ?");
         q.params << QVariant::fromValue<qlonglong>(r.locationId);
     }
+    q.params += cost.params;
     q.sql = QStringLiteral(
                 "SELECT i.ItemCode, i.ItemName, %1(g.OpIn - g.OpOut) / 1000000.0 AS OpBal, "
                 "(g.ClIn - g.OpIn) / 1000000.0 AS QtyIn, (g.ClOut - g.OpOut) / 1000000.0 AS QtyOut, "
-                "g.ClBal / 1000000.0 AS ClBal, i.Unit, i.ValuationCost2, NULL AS ItemValues "
+                "g.ClBal / 1000000.0 AS ClBal, i.Unit, k.Cost AS ValuationCost2, NULL AS ItemValues "
                 "FROM StockLevel3 i INNER JOIN (SELECT Totals.ItemCode AS ItemCode, "
                 "COALESCE(SUM(CASE WHEN w = 0 THEN QtyIn END), 0) AS OpIn, "
                 "COALESCE(SUM(CASE WHEN w = 0 THEN QtyOut END), 0) AS OpOut, "
@@ -65,11 +70,12 @@ ReportQuery balanceStatement(const BalanceRequest& r, bool categories,
                 "SUM(CASE WHEN w = 1 THEN QtyIn - QtyOut END) AS ClBal "
                 "FROM (SELECT 0 AS w, ItemCode, LocationID, TranType, QtyIn, QtyOut FROM (%2) "
                 "UNION ALL SELECT 1, ItemCode, LocationID, TranType, QtyIn, QtyOut FROM (%3)) AS Totals "
-                "WHERE 1 = 1%4%5 GROUP BY Totals.ItemCode) AS g ON g.ItemCode = i.ItemCode WHERE ")
+                "WHERE 1 = 1%4%5 GROUP BY Totals.ItemCode) AS g ON g.ItemCode = i.ItemCode "
+                "INNER JOIN (%6) AS k ON k.ItemCode = i.ItemCode WHERE ")
                 .arg(categories ? QStringLiteral("i.CatID, i.SubCatID, ") : QString(), opening.sql, closing.sql,
-                     r.invMove.sql(QStringLiteral("Totals")), location);
+                     r.invMove.sql(QStringLiteral("Totals")), location, cost.sql);
     q.sql += filter(q.params);
-    q.sql += QStringLiteral(" AND g.ClBal <> 0 ORDER BY i.ItemCode");
+    q.sql += QStringLiteral(" AND %1 ORDER BY i.ItemCode").arg(shell::holdsStock(QStringLiteral("g.ClBal / 1000000.0")));
     return q;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The inventory balances without windows: per item that passes the criteria, the quantity
 // before the period, in and out within it, the closing quantity and its value at the item's
-// stored cost; items whose closing quantity is 0 (or that have no line up to the period's
+// weighted-average cost of the period's end (shell/StockCost.h); items whose closing quantity is 0 (or that have no line up to the period's
 // end) are left out. Lines count as everywhere stock is counted (shell::countedStockLines).
 
 #include "db/DocumentKinds.h"
@@ -41,7 +41,8 @@ struct BalanceRequest {
 // The item filter (F and B) on StockLevel3 `alias`, its values appended to `params`.
 QString balanceItemFilter(const BalanceRequest& request, const QString& alias, db::Params& params);
 
-// ItemCode, ItemName, OpBal, QtyIn, QtyOut, ClBal, Unit, ValuationCost2, ItemValues (left
+// ItemCode, ItemName, OpBal, QtyIn, QtyOut, ClBal, Unit, ValuationCost2 (the cost of `to`),
+// ItemValues (left
 // empty: runBalances() writes the rounded amounts), by item code.
 ReportQuery balanceQuery(const BalanceRequest& request);
 

@@ -267,6 +267,7 @@ ProfitRequest ItemSaleProfit::request() const
 {
     ProfitRequest r;
     r.fyid = m_parent.FYID;
+    r.invMove = m_parent.InvMove;
     if (SelectOpt->isChecked()) {
         if (SubTypeOpt->isChecked()) {
             r.items = BalanceRequest::Items::SubCategory;

@@ -2,6 +2,8 @@
 
 #include "db/DocumentKinds.h"
 #include "platform/db/Value.h"
+#include "shell/StockBalance.h"
+#include "shell/StockCost.h"
 
 namespace reports {
 
@@ -12,7 +14,7 @@ ReportQuery profitQuery(const ProfitRequest& r)
     // TranType, TranDate), their lines through the one on StockFlow.TranNo.
     q.sql = QStringLiteral(
                 "SELECT i.ItemCode, i.ItemName, s.Quantity AS QtySold, i.Unit, IFNULL(s.ItemValues, 0) AS SaleValue, "
-                "i.ValuationCost2, i.CatID, i.SubCatID, NULL AS TtlCost, NULL AS Profit "
+                "k.Cost AS ValuationCost2, i.CatID, i.SubCatID, NULL AS TtlCost, NULL AS Profit "
                 "FROM StockLevel3 i INNER JOIN (SELECT StockFlow.ItemCode AS ItemCode, "
                 "SUM(CASE WHEN Transactions.TranType = %1 THEN -IFNULL(StockFlow.StockIn, 0) "
                 "ELSE IFNULL(StockFlow.StockOut, 0) END) AS Quantity, "
@@ -35,7 +37,12 @@ ReportQuery profitQuery(const ProfitRequest& r)
         q.sql += QStringLiteral(" AND Transactions.TranDate >= ? AND Transactions.TranDate <= ?");
         q.params << r.from.toString(Qt::ISODate) << r.to.toString(Qt::ISODate);
     }
-    q.sql += QStringLiteral(" GROUP BY StockFlow.ItemCode) AS s ON s.ItemCode = i.ItemCode WHERE ");
+    // What was sold costs the weighted average of the period's end, or of the year's.
+    const appdb::TotalsPart cost = shell::itemCostQuery({r.fyid, r.period ? r.to : QDate(), false, r.invMove});
+    q.sql += QStringLiteral(" GROUP BY StockFlow.ItemCode) AS s ON s.ItemCode = i.ItemCode "
+                            "INNER JOIN (%1) AS k ON k.ItemCode = i.ItemCode WHERE ")
+                 .arg(cost.sql);
+    q.params += cost.params;
     BalanceRequest items;
     items.items = r.items;
     items.catId = r.catId;
@@ -43,7 +50,7 @@ ReportQuery profitQuery(const ProfitRequest& r)
     items.brand = r.brand;
     items.brandId = r.brandId;
     q.sql += balanceItemFilter(items, QStringLiteral("i"), q.params);
-    q.sql += QStringLiteral(" AND s.Quantity <> 0 ORDER BY i.ItemCode");
+    q.sql += QStringLiteral(" AND %1 ORDER BY i.ItemCode").arg(shell::holdsStock(QStringLiteral("s.Quantity")));
     return q;
 }
 

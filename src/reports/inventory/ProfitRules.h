@@ -1,8 +1,10 @@
 #pragma once
 // The item-wise profit without windows: per item that passes the item criteria, the net
 // quantity and value sold in the year's live sales (kinds 31 and 32) less their returns (35)
-// that pass the document criteria, its stored cost, the cost of what was sold at that cost
-// and the profit. The profit names its own kinds: the stock-movement setting does not apply.
+// that pass the document criteria, its weighted-average cost (shell/StockCost.h) of the
+// period's end (of the whole year without a period), the cost of what was sold at that cost
+// and the profit. The sales name their own kinds: the stock-movement setting applies only to
+// the receipts that make the cost.
 // Items whose net quantity is 0 are left out.
 
 #include "platform/db/Connection.h"
@@ -29,6 +31,7 @@ struct ProfitRequest {
     bool employee = false;
     qint64 empId = 0;
     bool period = false; // both ends included
+    appdb::CountedKinds invMove; // LoginState::InvMove: which receipts make the cost
     QDate from;
     QDate to;
 };

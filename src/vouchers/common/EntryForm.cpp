@@ -472,6 +472,8 @@ std::optional<EntryLine> EntryForm::commitLine(int row, int column, const QStrin
     auto next = commitCell(Lines->line(row), column, text, items, kind().side, why);
     if (!next)
         return std::nullopt;
+    if (column == ItemCodeCol && !priceAtDocumentCost(*next, why))
+        return std::nullopt;
     // A line that would carry a document total beyond Money's range is refused like a limit.
     std::vector<EntryLine> lines = Lines->lines();
     lines[std::size_t(row)] = *next;
@@ -481,6 +483,21 @@ std::optional<EntryLine> EntryForm::commitLine(int row, int column, const QStrin
         return std::nullopt;
     }
     return next;
+}
+
+bool EntryForm::priceAtDocumentCost(EntryLine& line, QString* why)
+{
+    if (kind().side != TradeSide::StockAtCost)
+        return true;
+    try {
+        priceAtCost(line, m_parent.KLVXconn, m_parent.FYID, TrDate->date(), m_parent.InvMove);
+        return true;
+    } catch (const db::Error& e) {
+        qCWarning(documentKitLog).noquote() << "The item's cost could not be read:" << e.message();
+        if (why)
+            *why = db::failureText(QStringLiteral("The item's cost could not be read."), e);
+        return false;
+    }
 }
 
 bool EntryForm::putItem(int row, const QString& code)

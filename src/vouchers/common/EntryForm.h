@@ -307,6 +307,9 @@ private:
     void ShowAccountBalance();
     void buildLookups();
     std::optional<EntryLine> commitLine(int row, int column, const QString& text, QString* why = nullptr);
+    // A kind priced at cost gives a newly filled line the item's cost of the document's date;
+    // false, with the reason, when it cannot be read.
+    bool priceAtDocumentCost(EntryLine& line, QString* why = nullptr);
     bool guardCell(const QModelIndex& index);
     void amountBoxLostFocus(QLineEdit* box);
 

@@ -5,6 +5,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/InputIdioms.h"
+#include "platform/ui/Service.h"
 #include "shell/Parent.h"
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/LookupList.h"
@@ -443,6 +444,11 @@ void EntryForm::buildLookups()
         EntryLine line = Lines->line(row);
         fillItem(line, item, kind().side, ItemFill::Picked);
         calcLineValue(line);
+        QString why;
+        if (!priceAtDocumentCost(line, &why)) {
+            ui::messageBox(why, windowTitle(), ui::Icon::Critical);
+            return;
+        }
         Lines->setLine(row, line);
         TotalValue();
     };

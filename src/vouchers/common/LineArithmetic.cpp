@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
+#include "shell/StockCost.h"
 
 #include <cmath>
 #include <limits>
@@ -94,12 +95,6 @@ __int128 pow10(int k)
 QString plain(double v)
 {
     return text::plainNumber(v);
-}
-
-// A quantity rounded as a format shows it ("0.00" rounds halves away from zero).
-double roundedQuantity(double v, const char* format)
-{
-    return text::numericValue(text::formatNumber(v, QString::fromLatin1(format))).value_or(0);
 }
 
 QString fieldText(const db::Record& r, const char* column)
@@ -234,6 +229,16 @@ void fillItem(EntryLine& line, const db::Record& item, TradeSide side, ItemFill 
     line.cell[PackingCol] = fieldText(item, "Packing");
 }
 
+void priceAtCost(EntryLine& line, db::Connection& conn, int fyId, const QDate& date,
+                 const appdb::CountedKinds& invMove)
+{
+    const std::optional<double> cost = shell::itemCost(conn, line.cell[ItemCodeCol], {fyId, date, false, invMove});
+    if (!cost)
+        return;
+    line.cell[RateCol] = plain(*cost);
+    calcLineValue(line);
+}
+
 double freePieces(double pieces, double schemeQty, double schemeFree)
 {
     if (!(schemeQty > 0) || !std::isfinite(pieces) || !std::isfinite(schemeFree))
@@ -265,7 +270,9 @@ void calcLineValue(EntryLine& line)
 {
     const double cartons = cellValue(line, CrtnCol);
     const double free = cellValue(line, BonusCol);
-    line.cell[QuantityCol] = plain(roundedQuantity(cartons + free, "0.00"));
+    // The quantity is kept unrounded (41 pieces of a 12-piece carton are 41/12 cartons), so that
+    // whole pieces sum to whole pieces; the grid and the prints show it at their formats.
+    line.cell[QuantityCol] = plain(cartons + free);
     const Money rate = cellAmount(line, RateCol);
     const Money gross = rate.times(cartons, Rounding::HalfToEven, 0);
     line.cell[GrossAmtCol] = text::formatNumber(gross, u"0.00");

@@ -5,8 +5,10 @@
 // as text, so the grid, the totals and the save all read the same values.
 
 #include "platform/text/Money.h"
+#include "db/DocumentKinds.h"
 #include "vouchers/common/DocumentKind.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 namespace db {
+class Connection;
 class Recordset;
 class Record;
 }
@@ -83,6 +86,12 @@ enum class ItemFill { Typed, Picked };
 // A stock document's line gets discount "0" and free pieces "0"; its scheme is the sale
 // scheme when typed and the purchase scheme when picked.
 void fillItem(EntryLine& line, const db::Record& item, TradeSide side, ItemFill fill = ItemFill::Typed);
+
+// A line priced at cost (stock adjustments) takes the item's weighted-average cost as of the
+// document's date in year `fyId` under the stock-movement filter `invMove` (shell/StockCost.h) as its rate, and is recomputed. A line
+// whose code is no item keeps its rate. Throws db::Error when the cost cannot be read.
+void priceAtCost(EntryLine& line, db::Connection& conn, int fyId, const QDate& date,
+                 const appdb::CountedKinds& invMove);
 
 // The recomputations after a quantity cell was typed, each ending in calcLineValue().
 void calcFromCrtn(EntryLine& line);

@@ -1,13 +1,13 @@
 // The income statement and the balance sheet: the worked example read back from the printed
 // statements, TempBS, the period options, the refusal of a reversed period, a year without
-// its closing entry, and the weighted-cost refresh the statements share with CostTimer.
+// its closing entry, and the weighted-average cost the statements share with every report.
 
 #include "AccountBookFixture.h"
 #include "reports/accounts/StatementForms.h"
 #include "reports/accounts/StatementRules.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
-#include "shell/ShellRules.h"
+#include "shell/StockCost.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -206,8 +206,8 @@ TEST_F(StatementsTest, AYearWithoutItsClosingEntryStopsBothStatements)
     EXPECT_TRUE(is.PreviewBttn->isEnabled());
 }
 
-// One formula for CostTimer and the statements: which receipts count, where the cost goes.
-TEST_F(StatementsTest, WeightedCostRefreshRules)
+// One rule of the weighted-average cost for the statements, the reports and CostTimer.
+TEST_F(StatementsTest, WeightedCostRule)
 {
     const auto addItem = [&](const char* name, double cost, bool weighted) {
         fixtures::Item i;
@@ -229,38 +229,35 @@ TEST_F(StatementsTest, WeightedCostRefreshRules)
     const qint64 later = db.addDocument(22, 3, QDate(2026, 11, 1));
     db.addStockIn(later, mixed, 10, amount("50"));
 
-    const auto costs = [&](const char* column) {
+    // The cost of each item as of a date, then as the refresh stores it.
+    const auto costs = [&](const shell::CostDate& when) {
         QStringList out;
         for (const QString& code : {mixed, none, flat, zero})
-            out << db.conn()
-                       .scalar(QStringLiteral("SELECT %1 FROM StockLevel3 WHERE ItemCode = ?").arg(QString::fromLatin1(column)),
-                               {code})
-                       .toString();
+            out << text::plainNumber(*shell::itemCost(db.conn(), code, when));
         return out.join(u' ');
     };
     struct Case {
         const char* name;
-        shell::WeightedCostRule rule;
-        const char* column;
+        shell::CostDate when;
         const char* expected;
     };
-    const QList<int> kinds{11, 21, 22, 42, 45};
     const Case cases[] = {
-        // CostTimer: every kind up to the year's end, the sale return included.
-        {"CostTimer", {1, QDate(2027, 6, 30), false, {}, {}, false}, "ValuationCost2", "40 7 9 0"},
-        // The statements: bills only, up to 30 September.
-        {"statement", {1, QDate(2026, 9, 30), false, kinds, {}, false}, "ValuationCost2", "20 7 9 0"},
-        // The period's start: before 1 November, into ValuationCost1.
-        {"period start", {1, QDate(2026, 11, 1), true, kinds, {}, true}, "ValuationCost1", "20 7 9 0"},
+        // The sale return at 50 never moves the cost.
+        {"up to 30 September", {1, QDate(2026, 9, 30), false}, "20 7 9 0"},
+        {"before 1 November", {1, QDate(2026, 11, 1), true}, "20 7 9 0"},
+        {"up to 1 November", {1, QDate(2026, 11, 1), false}, "35 7 9 0"},
+        {"the whole year", {1, QDate(), false}, "35 7 9 0"},
     };
-    for (const Case& c : cases) {
-        shell::refreshWeightedCosts(db.conn(), c.rule);
-        EXPECT_EQ(costs(c.column), QString::fromLatin1(c.expected)) << c.name;
-    }
-    // The main window's refresh is the first rule.
+    for (const Case& c : cases)
+        EXPECT_EQ(costs(c.when), QString::fromLatin1(c.expected)) << c.name;
+    // The main window's refresh stores the cost of the year's end, by the same rule.
     db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = 1 WHERE ItemCode = ?"), {mixed});
-    shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30), appdb::CountedKinds());
-    EXPECT_EQ(costs("ValuationCost2"), QStringLiteral("40 7 9 0"));
+    EXPECT_EQ(shell::refreshWeightedCosts(db.conn(), 1, QDate(2027, 6, 30), appdb::CountedKinds()), 2); // Mixed and Zero
+    QStringList stored;
+    for (const QString& code : {mixed, none, flat, zero})
+        stored << db.conn().scalar(QStringLiteral("SELECT ValuationCost2 FROM StockLevel3 WHERE ItemCode = ?"), {code})
+                      .toString();
+    EXPECT_EQ(stored.join(u' '), QStringLiteral("35 7 9 0"));
 }
 
 } // namespace

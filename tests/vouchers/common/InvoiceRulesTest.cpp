@@ -111,7 +111,7 @@ TEST_F(InvoiceRulesTest, WorkedExampleLineTotalsLedgerAgingAndStock)
     EXPECT_EQ(l.cell[CrtnPcsCol], "21");
     EXPECT_EQ(l.cell[BonusPcsCol], "1.0000");
     EXPECT_EQ(l.cell[BonusCol], "0.166666666666667");
-    EXPECT_EQ(l.cell[QuantityCol], "3.67");
+    EXPECT_EQ(l.cell[QuantityCol], "3.66666666666667");
     EXPECT_EQ(l.cell[UnitCol], "Ctn");
     EXPECT_EQ(l.cell[RateCol], "480");
     EXPECT_EQ(l.cell[GrossAmtCol], "1680.00");
@@ -158,7 +158,7 @@ TEST_F(InvoiceRulesTest, WorkedExampleLineTotalsLedgerAgingAndStock)
     ASSERT_EQ(flow.rows.size(), 1u);
     EXPECT_EQ(flow.rows[0][0].toInt(), 1);
     EXPECT_EQ(flow.rows[0][1].toString(), "SOAP01");
-    EXPECT_DOUBLE_EQ(flow.rows[0][2].toDouble(), 3.67);
+    EXPECT_NEAR(flow.rows[0][2].toDouble() * 6, 22, 1e-9); // 21 pieces and 1 free of a 6-piece carton
     EXPECT_EQ(flow.rows[0][3].toInt(), 1);
     EXPECT_EQ(flow.rows[0][4].toInt(), 1);
     EXPECT_EQ(flow.rows[0][5].toLongLong(), amt("1680").raw());
@@ -214,7 +214,7 @@ TEST_F(InvoiceRulesTest, EditRewritesChildrenInPlaceThenCancelAndDelete)
     ASSERT_EQ(loaded->lines.size(), 1u);
     EXPECT_EQ(loaded->lines[0].flowId, flowId);
     EXPECT_EQ(loaded->lines[0].cell[CrtnCol], "3.5");
-    EXPECT_EQ(loaded->lines[0].cell[QuantityCol], "3.67");
+    EXPECT_EQ(loaded->lines[0].cell[QuantityCol], "3.66666666666667");
     EXPECT_EQ(loaded->lines[0].cell[ItemValueCol], "1596.00");
 
     e.lines = loaded->lines;

@@ -138,7 +138,7 @@ TEST_F(SaleInvoiceEntry, ASaveFailingHalfWayLeavesNoRowAndTheFormAsItWas)
     EXPECT_TRUE(f->AddMode);
     EXPECT_EQ(f->DocNo->text(), "1");
     EXPECT_EQ(f->PartyNameTxt->text(), "Retail Mart");
-    EXPECT_EQ(cell(f, 0, QuantityCol), "3.67");
+    EXPECT_EQ(cell(f, 0, QuantityCol), "3.66666666666667"); // kept unrounded, shown at "0.00"
     EXPECT_EQ(f->Balance->text(), "620.00");
 
     db.conn().execute("DROP TRIGGER NoAging");

@@ -43,7 +43,7 @@ TEST_F(SaleInvoiceTest, WorkedExampleTypedSavedAndLoadedBack)
     EXPECT_EQ(f->Terms->text(), "30");
     EXPECT_EQ(f->EmpList->currentText(), "Office Sales");
     EXPECT_EQ(cell(f, 0, ItemCodeCol), "SOAP01");
-    EXPECT_EQ(cell(f, 0, QuantityCol), "3.67");
+    EXPECT_EQ(cell(f, 0, QuantityCol), "3.66666666666667"); // kept unrounded, shown at "0.00"
     EXPECT_EQ(f->GrTot->text(), "1680.00");
     EXPECT_EQ(f->Disc->text(), "84.00");
     EXPECT_EQ(f->TExc->text(), "1596.00");
@@ -63,7 +63,8 @@ TEST_F(SaleInvoiceTest, WorkedExampleTypedSavedAndLoadedBack)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SubTransactions WHERE TranNo = ?", {tranNo}), 6);
     EXPECT_EQ(count("SELECT SUM(TrAmount - TotPayment) FROM AgingDr WHERE TranNo = ?", {tranNo}), 6200000);
     EXPECT_EQ(count("SELECT EmpID FROM Transactions WHERE TranNo = ?", {tranNo}), 2);
-    EXPECT_EQ(db.conn().scalar("SELECT StockOut FROM StockFlow WHERE TranNo = ?", {tranNo}).toDouble(), 3.67);
+    // 21 pieces and 1 free of a 6-piece carton, kept unrounded.
+    EXPECT_NEAR(db.conn().scalar("SELECT StockOut FROM StockFlow WHERE TranNo = ?", {tranNo}).toDouble() * 6, 22, 1e-9);
 
     // The form is ready for the next invoice; Previous shows the saved one.
     EXPECT_TRUE(f->AddMode);

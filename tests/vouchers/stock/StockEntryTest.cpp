@@ -353,6 +353,47 @@ TEST_F(StockEntry, AdjustmentsArmTheCostRefreshWhenTheyOpen)
     EXPECT_EQ(rowsWritten(), 0);
 }
 
+// An adjustment's line takes the item's weighted-average cost as of the document's date: goods
+// bought at 60.00 and 80.00, a sale return at 200.00 that moves no cost.
+TEST_F(StockEntry, AnAdjustmentTakesTheWeightedCostOfItsDate)
+{
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationType = 1 WHERE ItemCode = 'OIL'"));
+    const auto receive = [&](int kind, const QDate& date, const char* rate) {
+        fixtures::Document d;
+        d.tranType = kind;
+        d.docNo = date.month();
+        d.date = date;
+        db.addStockIn(db.addDocument(d), QStringLiteral("OIL"), 10, *text::Money::parse(QString::fromLatin1(rate)));
+    };
+    receive(22, QDate(2026, 8, 1), "60");
+    receive(35, QDate(2026, 9, 1), "200");
+    receive(22, QDate(2026, 10, 1), "80");
+    struct Case {
+        QDate date;
+        const char* rate;
+        const char* gross;
+    };
+    const Case cases[] = {
+        {QDate(2026, 7, 15), "65", "130.00"}, // nothing received yet: the stored cost
+        {QDate(2026, 9, 15), "60", "120.00"},
+        {QDate(2026, 10, 1), "70", "140.00"},
+    };
+    for (const int kind : {AddAdjustmentKind, ReduceAdjustmentKind}) {
+        auto* f = openForm(kind);
+        ASSERT_NE(f, nullptr);
+        int row = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+            f->TrDate->setDate(c.date);
+            ASSERT_TRUE(typeCell(f, row, ItemCodeCol, QStringLiteral("oil")));
+            ASSERT_TRUE(typeCell(f, row, CrtnCol, QStringLiteral("2")));
+            EXPECT_EQ(cell(f, row, RateCol), c.rate);
+            EXPECT_EQ(cell(f, row, GrossAmtCol), c.gross);
+            ++row;
+        }
+    }
+}
+
 // A failure in the middle of a save leaves no row and keeps the form as it was.
 TEST_F(StockEntry, FailureMidSaveLeavesNothing)
 {

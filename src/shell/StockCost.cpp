@@ -1,0 +1,88 @@
+#include "shell/StockCost.h"
+
+#include "db/DocumentKinds.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+// Per item that received goods from outside as of `when`: ItemCode, Quantity (units) and
+// ItemValues (ten-thousandths), from the kept totals.
+appdb::TotalsPart receipts(const CostDate& when, const QString& itemCode)
+{
+    appdb::TotalsPart part = when.before ? appdb::itemTotalsBefore(when.fyId, when.date)
+                                         : appdb::itemTotalsThrough(when.fyId, when.date);
+    QString item;
+    if (!itemCode.isEmpty()) {
+        item = QStringLiteral(" AND Totals.ItemCode = ?");
+        part.params << itemCode;
+    }
+    part.sql = QStringLiteral("SELECT Totals.ItemCode AS ItemCode, SUM(Totals.QtyIn) / 1000000.0 AS Quantity, "
+                              "SUM(Totals.ValueIn) AS ItemValues FROM (%1) AS Totals "
+                              "WHERE Totals.TranType IN (%2)%3%4 "
+                              "GROUP BY Totals.ItemCode HAVING SUM(Totals.LinesIn) <> 0")
+                   .arg(part.sql, appdb::kindList(costKinds()), when.invMove.sql(QStringLiteral("Totals")), item);
+    return part;
+}
+
+// The averaged cost of a row of receipts "c": REAL, not rounded.
+const char* const AveragedCost =
+    "CASE WHEN c.Quantity > 0 THEN CAST(IFNULL(c.ItemValues, 0) AS REAL) / 10000.0 / c.Quantity ELSE 0 END";
+
+// The items valued at the weighted average, on StockLevel3 "i".
+const char* const Averaged = "i.CatID <> 'Service' AND i.ValuationType <> 0";
+
+} // namespace
+
+std::vector<int> costKinds()
+{
+    using R = appdb::KindRole;
+    std::vector<int> kinds = appdb::kindsOf(appdb::KindSide::None, {R::Opening, R::Production, R::StockIn});
+    for (int kind : appdb::kindsOf(appdb::KindSide::Purchase, {R::TaxInvoice, R::Invoice}))
+        kinds.push_back(kind);
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
+appdb::TotalsPart itemCostQuery(const CostDate& when, const QString& itemCode)
+{
+    appdb::TotalsPart part = receipts(when, itemCode);
+    QString item;
+    if (!itemCode.isEmpty()) {
+        item = QStringLiteral(" WHERE i.ItemCode = ?");
+        part.params << itemCode;
+    }
+    part.sql = QStringLiteral("SELECT i.ItemCode AS ItemCode, CASE WHEN %2 AND c.ItemCode IS NOT NULL THEN %3 "
+                              "ELSE i.ValuationCost2 END AS Cost "
+                              "FROM StockLevel3 i LEFT JOIN (%1) AS c ON c.ItemCode = i.ItemCode%4")
+                   .arg(part.sql, QLatin1String(Averaged), QLatin1String(AveragedCost), item);
+    return part;
+}
+
+std::optional<double> itemCost(db::Connection& conn, const QString& itemCode, const CostDate& when)
+{
+    const appdb::TotalsPart q = itemCostQuery(when, itemCode);
+    const db::ResultSet rs = conn.select(q.sql, q.params);
+    if (rs.rows.empty())
+        return std::nullopt;
+    return db::value::toReal(rs.rows.front().at(1));
+}
+
+int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove)
+{
+    const appdb::TotalsPart c = receipts({fyId, fyEnd, false, invMove}, {});
+    db::Transaction tx(conn);
+    const int written = conn.execute(
+        QStringLiteral("UPDATE StockLevel3 AS i SET ValuationCost2 = %2 FROM (%1) AS c "
+                       "WHERE c.ItemCode = i.ItemCode AND %3")
+            .arg(c.sql, QLatin1String(AveragedCost), QLatin1String(Averaged)),
+        c.params);
+    tx.commit();
+    return written;
+}
+
+} // namespace shell

@@ -1,0 +1,54 @@
+#pragma once
+// The weighted-average cost of stock, wherever the program values it: the inventory balances,
+// the item-wise profit, the closing stock of the trial balance and the statements, the
+// carry-forward of a year's stock, stock adjustments and the catalogue.
+//
+// An item valued at the weighted average (StockLevel3.ValuationType, not of the category
+// "Service") costs the value of the goods it received from outside (opening stock, purchases,
+// production, stock added by adjustment) over their quantity, counting the year's lines up to
+// the date asked. A sale return or a transfer between locations does not move the cost: neither
+// brings goods in at a cost of their own. With received lines whose quantity is 0 or less the
+// cost is 0; without any, and for every other item, the item's stored cost (ValuationCost2).
+//
+// Each reader computes the cost for its own date, so that no window's figures depend on
+// which window asked last.
+
+#include "db/DocumentKinds.h"
+#include "db/KeptTotals.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace shell {
+
+// The document kinds whose stock-in lines make the cost.
+std::vector<int> costKinds();
+
+struct CostDate {
+    int fyId = 0;
+    QDate date;          // null: every date of the year
+    bool before = false; // the lines dated before `date`; else up to and including it
+    appdb::CountedKinds invMove; // the login state's stock-movement filter: kinds it leaves out move no stock
+};
+
+// One row per item of the catalogue (every category), ItemCode and Cost, as of `when`; one item
+// only when `itemCode` is given. To be joined on ItemCode; its values follow the query's order.
+appdb::TotalsPart itemCostQuery(const CostDate& when, const QString& itemCode = {});
+
+// The cost of one item as of `when`; nullopt for a code that is no item.
+std::optional<double> itemCost(db::Connection& conn, const QString& itemCode, const CostDate& when);
+
+// The stored cost (ValuationCost2) of every item valued at the weighted average that received
+// goods in year `fyId` up to `fyEnd`, brought to its cost of that day: the cost as it stands,
+// which the catalogue and the shared item list show. One statement in one transaction.
+// Returns the number of items written.
+int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove);
+
+} // namespace shell
