@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <cmath>
 
 namespace report {
@@ -60,19 +61,36 @@ struct Measured {
     mutable QHash<QString, double> widths;
 };
 
+struct FontKey {
+    QString family;
+    double size;
+    int style;
+    bool operator==(const FontKey& o) const { return size == o.size && style == o.style && family == o.family; }
+};
+
+size_t qHash(const FontKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.family, k.size, k.style);
+}
+
 const Measured& measured(const FontSpec& spec)
 {
-    thread_local QHash<QString, std::shared_ptr<const Measured>> fonts;
-    const QString key = spec.family + QLatin1Char('|') + QString::number(spec.pointSize) + QLatin1Char('|')
-                        + QLatin1Char(spec.bold ? 'b' : '-') + QLatin1Char(spec.italic ? 'i' : '-')
-                        + QLatin1Char(spec.underline ? 'u' : '-');
+    thread_local QHash<FontKey, std::shared_ptr<const Measured>> fonts;
+    thread_local std::optional<FontKey> lastKey;
+    thread_local const Measured* last = nullptr;
+    FontKey key{spec.family, spec.pointSize, (spec.bold ? 1 : 0) | (spec.italic ? 2 : 0) | (spec.underline ? 4 : 0)};
+    // Texts come in runs of one font (a line's fields, a column's figures).
+    if (last && lastKey && *lastKey == key)
+        return *last;
     auto it = fonts.constFind(key);
     if (it == fonts.constEnd()) {
         const QFontMetricsF fm(qtFont(spec));
         it = fonts.insert(key, std::make_shared<const Measured>(
                                    Measured{fm, int(std::ceil(fm.lineSpacing())), fm.ascent(), {}}));
     }
-    return **it;
+    lastKey = std::move(key);
+    last = it->get();
+    return *last;
 }
 
 double advance(const Measured& m, const QString& text)
