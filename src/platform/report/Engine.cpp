@@ -430,44 +430,48 @@ public:
         finishPage();
         ended_ = true;
 
-        int height = paper_.height();
-        if (roll_)
-            height = *std::max_element(pageHeights_.begin(), pageHeights_.end());
-        doc_.pageSize = QSize(paper_.width(), height);
-        doc_.undrawnCodes = undrawn_;
+        doc_.pageSize = QSize(paper_.width(), roll_ ? tallest_ : paper_.height());
+        doc_.undrawnCodes = *undrawn_;
     }
 
     bool ended() const { return ended_; }
     bool roll() const { return roll_; }
     // Pages that nothing placed later can change: all but the one being filled, or all once
     // the report has ended.
-    int completePages() const { return int(doc_.pages.size()) - (ended_ ? 0 : 1); }
+    int completePages() const { return base_ + int(doc_.pages.size()) - (ended_ ? 0 : 1); }
+    // The page being filled (the last once ended), from 0.
+    int currentPage() const { return base_ + int(doc_.pages.size()) - 1; }
     const Document& document() const { return doc_; }
-    const QStringList& undrawn() const { return undrawn_; }
+    const QStringList& undrawn() const { return *undrawn_; }
 
     // A complete page as printed, its codes filled in with `count` for "%P".
     Page printedPage(int page, const QString& count) const
     {
-        Page p = doc_.pages[page];
+        Page p = doc_.pages[page - base_];
         for (const auto& [at, index] : coded_)
-            if (at == page)
+            if (at == page - base_)
                 fillPageCodes(p.texts[index], page, count);
         return p;
     }
 
-    // Empties complete pages before `page`, which the owner has taken: what stays laid out
-    // is bounded however long the report.
+    // Lets go of the complete pages before `page`, which the owner has taken: what stays laid
+    // out is bounded however long the report. The pages held are those from droppedBefore();
+    // the walk's marks on them (the headings last placed, the page codes) move with them.
     void dropBefore(int page)
     {
-        page = std::min(page, completePages());
-        for (int p = dropped_; p < page; ++p)
-            doc_.pages[p] = Page{};
-        dropped_ = std::max(dropped_, page);
-        coded_.erase(std::remove_if(coded_.begin(), coded_.end(),
-                                    [&](const QPair<int, int>& c) { return c.first < dropped_; }),
+        const int n = std::min(page, completePages()) - base_;
+        if (n <= 0)
+            return;
+        doc_.pages.remove(0, n);
+        base_ += n;
+        coded_.erase(std::remove_if(coded_.begin(), coded_.end(), [&](const QPair<int, int>& c) { return c.first < n; }),
                      coded_.end());
+        for (auto& c : coded_)
+            c.first -= n;
+        if (heading_)
+            heading_->page -= n;
     }
-    int droppedBefore() const { return dropped_; }
+    int droppedBefore() const { return base_; }
 
 private:
     // --- data ---
@@ -823,8 +827,8 @@ private:
                     for (const QRect& bar : bars)
                         b.items.boxes.append(BoxItem{bar, c.foreColour, QColor()});
                     const QString code = code39Code(l.lines.value(0));
-                    if (bars.isEmpty() && !code.isEmpty() && !undrawn_.contains(code))
-                        undrawn_.append(code);
+                    if (bars.isEmpty() && !code.isEmpty() && !undrawn_->contains(code))
+                        undrawn_->append(code);
                     break;
                 }
                 for (int i = 0; i < l.lines.size(); ++i) {
@@ -1136,7 +1140,7 @@ private:
             put(b, footerTop);
             footerTop += b.height;
         }
-        pageHeights_.append(footerTop + layout_.page.bottomMargin);
+        tallest_ = std::max(tallest_, footerTop + layout_.page.bottomMargin);
     }
 
     void newPage()
@@ -1150,9 +1154,9 @@ private:
     // its run then, since "Page 1042 of 1042" is wider than the caption that was laid out.
     void resolvePageCodes()
     {
-        const QString count = QString::number(doc_.pages.size());
+        const QString count = QString::number(base_ + doc_.pages.size());
         for (const auto& [page, index] : coded_)
-            fillPageCodes(doc_.pages[page].texts[index], page, count);
+            fillPageCodes(doc_.pages[page].texts[index], base_ + page, count);
     }
 
     static void fillPageCodes(TextRun& run, int page, const QString& count)
@@ -1184,15 +1188,17 @@ private:
     std::optional<Heading> heading_;
     QSize paper_;
     bool roll_ = false;
-    Document doc_;
-    QVector<int> pageHeights_;
+    Document doc_; // the pages held: those from base_ on
+    int base_ = 0;
+    int tallest_ = 0; // the tallest page as printed, for a roll
     QVector<QPair<int, int>> coded_;
     QVector<RowRef> context_;
-    mutable QStringList undrawn_; // noted as sections are built
+    // Noted as sections are built; shared with the copies that lay pages out again, which
+    // meet no code this one has not.
+    std::shared_ptr<QStringList> undrawn_ = std::make_shared<QStringList>();
     Scope reportScope_;
     std::vector<Frame> walk_;
     bool ended_ = false;
-    int dropped_ = 0; // pages before it emptied
     int y_ = 0;
     // The page footer as it prints: taller than drawn where a text in it wraps.
     mutable std::optional<int> footerHeight_;
@@ -1314,10 +1320,72 @@ Document render(const Layout& layout, const DataSource* data)
 }
 
 struct Pagination::Impl {
-    Impl(Layout l, const DataSource* data) : layout(sizedToData(std::move(l), data)), pages(layout, data) {}
+    Impl(Layout l, const DataSource* d) : layout(sizedToData(std::move(l), d)), data(d), live(layout, d) {}
+
+    // Begins the walk, marking where the first page starts.
+    void begin()
+    {
+        if (begun)
+            return;
+        begun = true;
+        live.begin();
+        mark();
+    }
+    // One section more on `p` (or its end); the pages it completed are counted, and where the
+    // live walk started a page, where that page starts is kept.
+    void step(Paginator& p)
+    {
+        const int complete = p.completePages();
+        const int current = p.currentPage();
+        if (!p.step())
+            p.end();
+        made += p.completePages() - complete;
+        if (&p == &live && !p.ended() && p.currentPage() != current)
+            mark();
+    }
+    // The walk as it stands between two sections, the page being filled its only page: from
+    // here the pages from currentPage() on are laid out again exactly as the first time.
+    void mark()
+    {
+        auto kept = std::make_unique<Paginator>(live);
+        kept->dropBefore(kept->currentPage());
+        marks.push_back(std::move(kept));
+    }
+    // Page `page`, let go by the live walk, laid out again: from the walk laying pages out
+    // again where it is at or before the page and no further back than the page's own mark,
+    // else from that mark.
+    Page again(int page)
+    {
+        const auto after = std::upper_bound(marks.begin(), marks.end(), page,
+                                            [](int p, const std::unique_ptr<Paginator>& m) { return p < m->currentPage(); });
+        if (after == marks.begin()) { // within the report's header, before the first mark
+            if (!replay || replay->droppedBefore() > page) {
+                replay = std::make_unique<Paginator>(layout, data);
+                replay->begin();
+            }
+        } else if (const Paginator& from = **std::prev(after);
+                   !replay || replay->droppedBefore() > page || replay->currentPage() < from.currentPage()) {
+            replay = std::make_unique<Paginator>(from);
+        }
+        while (!replay->ended() && replay->completePages() <= page)
+            step(*replay);
+        if (page >= replay->completePages())
+            return {};
+        // The pages before it are not asked for again soon: a step back starts from a mark.
+        replay->dropBefore(page);
+        return replay->printedPage(page, countText());
+    }
+    QString countText() const { return live.ended() ? QString::number(live.completePages()) : QStringLiteral("..."); }
+
     Layout layout;
-    Paginator pages;
+    const DataSource* data;
+    Paginator live;
     bool begun = false;
+    // Where each page starts, in page order: the walk as it stood before the first section
+    // placed on that page (several pages made by one section share the first one's).
+    std::vector<std::unique_ptr<Paginator>> marks;
+    std::unique_ptr<Paginator> replay; // laying out again pages the live walk let go
+    int made = 0;
 };
 
 Pagination::Pagination(Layout layout, const DataSource* data)
@@ -1329,38 +1397,30 @@ Pagination::~Pagination() = default;
 
 bool Pagination::layOutTo(int page)
 {
-    Paginator& p = impl_->pages;
-    if (!impl_->begun) {
-        impl_->begun = true;
-        p.begin();
-    }
+    impl_->begin();
+    Paginator& p = impl_->live;
     while (!p.ended() && p.completePages() <= page)
-        if (!p.step())
-            p.end();
+        impl_->step(p);
     return page < p.completePages();
 }
 
 bool Pagination::layOutFor(int sections)
 {
-    Paginator& p = impl_->pages;
-    if (!impl_->begun) {
-        impl_->begun = true;
-        p.begin();
-    }
+    impl_->begin();
+    Paginator& p = impl_->live;
     for (int i = 0; i < sections && !p.ended(); ++i)
-        if (!p.step())
-            p.end();
+        impl_->step(p);
     return p.ended();
 }
 
 bool Pagination::finished() const
 {
-    return impl_->pages.ended();
+    return impl_->live.ended();
 }
 
 int Pagination::pagesLaidOut() const
 {
-    return impl_->begun ? impl_->pages.completePages() : 0;
+    return impl_->begun ? impl_->live.completePages() : 0;
 }
 
 std::optional<int> Pagination::pageCount() const
@@ -1370,40 +1430,47 @@ std::optional<int> Pagination::pageCount() const
     return pagesLaidOut();
 }
 
-Page Pagination::page(int page, std::optional<int> count) const
+Page Pagination::page(int page)
 {
-    const Paginator& p = impl_->pages;
-    if (page < p.droppedBefore() || page >= pagesLaidOut())
+    if (page < 0)
         return {};
-    if (finished())
-        count = pageCount();
-    return p.printedPage(page, count ? QString::number(*count) : QStringLiteral("..."));
+    if (page >= pagesLaidOut() && !layOutTo(page))
+        return {};
+    const Paginator& p = impl_->live;
+    if (page >= p.droppedBefore())
+        return p.printedPage(page, impl_->countText());
+    return impl_->again(page);
 }
 
 void Pagination::dropBefore(int page)
 {
-    impl_->pages.dropBefore(page);
+    impl_->live.dropBefore(page);
 }
 
 int Pagination::droppedBefore() const
 {
-    return impl_->pages.droppedBefore();
+    return impl_->live.droppedBefore();
+}
+
+int Pagination::pagesMade() const
+{
+    return impl_->made;
 }
 
 Document Pagination::frame() const
 {
-    const Document& laid = impl_->pages.document();
+    const Document& laid = impl_->live.document();
     Document d;
     d.title = laid.title;
     d.pageSize = laid.pageSize;
     d.orientation = laid.orientation;
-    d.undrawnCodes = impl_->pages.undrawn();
+    d.undrawnCodes = impl_->live.undrawn();
     return d;
 }
 
 bool Pagination::rollPaper() const
 {
-    return impl_->pages.roll();
+    return impl_->live.roll();
 }
 
 } // namespace report

@@ -91,8 +91,13 @@ Layout sizedToData(Layout layout, const DataSource* data);
 // The same pages laid out a few at a time, as a preview asks for them: page N is laid out
 // when asked, so a long report shows its first page without waiting for its last. The pages
 // are those render() makes, page for page; "%P" is filled in only once the last page is laid
-// out (before that it prints "..."). `data` must outlive it; it reads its rows in order, once.
-// A failing read throws from the call that needed the rows.
+// out (before that it prints "..."). `data` must outlive it; it reads its rows in order, and
+// again from where a page starts when that page is laid out again.
+// What it keeps of a page it has let go (dropBefore) is where the page starts: the walk over
+// the data as it stood before the page's first section, with what the page held then (its
+// header), a few kilobytes whatever the page holds. Such a page asked for again is laid out
+// from there alone, never from the pages before it. A failing read throws from the call that
+// needed the rows.
 class Pagination {
 public:
     Pagination(Layout layout, const DataSource* data);
@@ -111,15 +116,19 @@ public:
     int pagesLaidOut() const;
     // Known once finished.
     std::optional<int> pageCount() const;
-    // A complete page with its codes filled in; empty when not laid out yet or dropped.
-    // `count`, known from an earlier pass, fills "%P" before this one has finished.
-    Page page(int page, std::optional<int> count = std::nullopt) const;
-    // Empties the complete pages before `page`, taken by the owner, so that what stays laid
+    // A page with its codes filled in ("%P" as "..." until the count is known): one held as it
+    // is, one let go laid out again from where it starts, one not reached yet laid out to;
+    // empty past the last.
+    Page page(int page);
+    // Lets go of the complete pages before `page`, taken by the owner, so that what stays laid
     // out is bounded however long the report.
     void dropBefore(int page);
     int droppedBefore() const;
+    // The pages laid out so far in all, each laid out again counted once more: what reaching
+    // the pages shown has cost.
+    int pagesMade() const;
     // The document's title, page size and orientation, without pages (the size of a roll is
-    // known only once finished).
+    // known only once finished), and the codes met so far that could not be drawn.
     Document frame() const;
     bool rollPaper() const;
 

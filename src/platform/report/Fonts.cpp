@@ -4,6 +4,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <cmath>
 
 namespace report {
@@ -47,19 +49,77 @@ QFont qtFont(const FontSpec& spec)
     return f;
 }
 
+namespace {
+
+// A face at a size with its metrics, made once: a long report measures its texts in a handful of
+// fonts hundreds of thousands of times, and a font's metrics cost far more to make than to use.
+struct Measured {
+    QFontMetricsF metrics;
+    int lineHeight;
+    double ascent;
+    // The widths of the texts measured in it lately (dates, statuses, names repeat line after line).
+    mutable QHash<QString, double> widths;
+};
+
+struct FontKey {
+    QString family;
+    double size;
+    int style;
+    bool operator==(const FontKey& o) const { return size == o.size && style == o.style && family == o.family; }
+};
+
+size_t qHash(const FontKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.family, k.size, k.style);
+}
+
+const Measured& measured(const FontSpec& spec)
+{
+    thread_local QHash<FontKey, std::shared_ptr<const Measured>> fonts;
+    thread_local std::optional<FontKey> lastKey;
+    thread_local const Measured* last = nullptr;
+    FontKey key{spec.family, spec.pointSize, (spec.bold ? 1 : 0) | (spec.italic ? 2 : 0) | (spec.underline ? 4 : 0)};
+    // Texts come in runs of one font (a line's fields, a column's figures).
+    if (last && lastKey && *lastKey == key)
+        return *last;
+    auto it = fonts.constFind(key);
+    if (it == fonts.constEnd()) {
+        const QFontMetricsF fm(qtFont(spec));
+        it = fonts.insert(key, std::make_shared<const Measured>(
+                                   Measured{fm, int(std::ceil(fm.lineSpacing())), fm.ascent(), {}}));
+    }
+    lastKey = std::move(key);
+    last = it->get();
+    return *last;
+}
+
+double advance(const Measured& m, const QString& text)
+{
+    if (auto it = m.widths.constFind(text); it != m.widths.constEnd())
+        return *it;
+    // Bounded: what a long report measures again is mostly within its last pages.
+    if (m.widths.size() > 20000)
+        m.widths.clear();
+    const double width = m.metrics.horizontalAdvance(text);
+    m.widths.insert(text, width);
+    return width;
+}
+
+} // namespace
+
 int lineHeight(const FontSpec& spec)
 {
-    return int(std::ceil(QFontMetricsF(qtFont(spec)).lineSpacing()));
+    return measured(spec).lineHeight;
 }
 
 double textWidth(const QString& text, const FontSpec& spec)
 {
-    return QFontMetricsF(qtFont(spec)).horizontalAdvance(text);
+    return advance(measured(spec), text);
 }
 
 double ascent(const FontSpec& spec)
 {
-    return QFontMetricsF(qtFont(spec)).ascent();
+    return measured(spec).ascent;
 }
 
 double smallestFittingSize(const FontSpec& spec)
@@ -122,20 +182,20 @@ QStringList separatedPieces(const QString& word)
 
 double widestUnbrokenPiece(const QString& text, const FontSpec& spec)
 {
-    const QFontMetricsF fm(qtFont(spec));
+    const Measured& m = measured(spec);
     double widest = 0;
     QString normalised = text;
     normalised.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     for (const QString& word : normalised.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         for (const QString& piece : separatedPieces(word))
-            widest = std::max(widest, fm.horizontalAdvance(piece));
+            widest = std::max(widest, advance(m, piece));
     return widest;
 }
 
 QStringList wrapText(const QString& text, const FontSpec& spec, int width)
 {
-    const QFontMetricsF fm(qtFont(spec));
-    const auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) <= width; };
+    const Measured& m = measured(spec);
+    const auto fits = [&](const QString& s) { return advance(m, s) <= width; };
 
     QStringList out;
     QString normalised = text;

@@ -9,6 +9,10 @@
 
 #include <exception>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace report {
 
 void initReportHeader(Layout& layout, const HeaderCaptions& c)
@@ -21,11 +25,18 @@ void initReportHeader(Layout& layout, const HeaderCaptions& c)
         layout.setCaption(c.printBySection, c.printByControl, c.printByPrefix + c.userName);
 }
 
+void giveBackMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 int showPreview(const Layout& layout, const DataSource* data, QWidget* parent)
 {
-    // Data read in order as it is laid out is shown as it is laid out; a roll's pages are as
-    // long as the longest, known only at the end.
-    const bool asLaidOut = data && data->readsInOrder() && layout.page.paper != Paper::Roll;
+    // Shown as it is laid out, whatever its length; a roll's pages are as long as the longest,
+    // known only at the end, so a roll is drawn whole.
+    const bool asLaidOut = layout.page.paper != Paper::Roll;
     std::unique_ptr<PreviewDialog> shown;
     if (asLaidOut) {
         try {
@@ -73,7 +84,12 @@ int printReport(DataMember& member, const std::function<std::shared_ptr<const Da
     } releaser{member, release};
 
     initReportHeader(layout, captions);
-    return showPreview(layout, member.data().get(), parent);
+    const int result = showPreview(layout, member.data().get(), parent);
+    if (release == Release::CloseMember)
+        member.close();
+    // What the preview and the rows took goes back to the system, not only to the heap.
+    giveBackMemory();
+    return result;
 }
 
 } // namespace report

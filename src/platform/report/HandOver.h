@@ -65,6 +65,9 @@ void initReportHeader(Layout& layout, const HeaderCaptions& captions);
 // Returns the dialog's result.
 int showPreview(const Layout& layout, const DataSource* data, QWidget* parent = nullptr);
 
+// Returns the heap's free memory to the system (a long preview's pages and rows, once let go).
+void giveBackMemory();
+
 enum class Release {
     CloseMember, // the layout closes and empties the member when its preview closes
     KeepMember,  // the member stays with its form (a ledger form keeps its query)

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -28,9 +29,12 @@ Qt::Alignment toQt(Align a)
 
 void paintPage(const Document& doc, int page, QPainter& painter)
 {
-    if (page < 0 || page >= doc.pages.size())
-        return;
-    const Page& p = doc.pages[page];
+    if (page >= 0 && page < doc.pages.size())
+        paintPage(doc.pages[page], painter);
+}
+
+void paintPage(const Page& p, QPainter& painter)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -74,45 +78,79 @@ void setUpPage(const Document& doc, QPagedPaintDevice& device)
 
 namespace {
 
-// Pages first..last (0-based, inclusive).
-bool paintAll(const Document& doc, QPagedPaintDevice& device, double resolution, int first, int last)
+// Pages first..last (0-based, inclusive) of the feed.
+Written paintAll(const PageFeed& feed, QPagedPaintDevice& device, double resolution, int first, int last)
 {
     QPainter painter;
     if (!painter.begin(&device))
-        return false;
+        return Written::Failed;
     const double scale = resolution / TwipsPerInch;
     for (int i = first; i <= last; ++i) {
+        if (feed.goOn && !feed.goOn(i - first, last - first + 1)) {
+            painter.end();
+            return Written::Cancelled;
+        }
         if (i > first)
             device.newPage();
         painter.resetTransform();
         painter.scale(scale, scale);
-        paintPage(doc, i, painter);
+        paintPage(feed.page(i), painter);
     }
-    return painter.end();
+    return painter.end() ? Written::Done : Written::Failed;
+}
+
+PageFeed wholeFeed(const Document& doc)
+{
+    return PageFeed{doc, doc.pageCount(), [&doc](int i) { return doc.pages.value(i); }, {}};
 }
 
 } // namespace
 
-bool printDocument(const Document& doc, QPrinter& printer)
+Written printPages(const PageFeed& feed, QPrinter& printer)
 {
     printer.setFullPage(true);
     int first = 0;
-    int last = doc.pageCount() - 1;
+    int last = feed.count - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = std::max(0, printer.fromPage() - 1);
         last = std::min(last, printer.toPage() - 1);
     }
-    return paintAll(doc, printer, printer.resolution(), first, last);
+    const Written done = paintAll(feed, printer, printer.resolution(), first, last);
+    if (done == Written::Cancelled)
+        printer.abort();
+    return done;
+}
+
+Written savePdf(const PageFeed& feed, const QString& path)
+{
+    // Written under a name of its own beside the file and renamed to it once whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Written::Failed;
+    Written done = Written::Failed;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(TwipsPerInch);
+        writer.setTitle(feed.frame.title);
+        writer.setCreator(QStringLiteral("TARVO Accounting"));
+        setUpPage(feed.frame, writer);
+        done = paintAll(feed, writer, writer.resolution(), 0, feed.count - 1);
+    }
+    if (done != Written::Done || !file.commit()) {
+        file.cancelWriting();
+        return done == Written::Cancelled ? done : Written::Failed;
+    }
+    return Written::Done;
+}
+
+bool printDocument(const Document& doc, QPrinter& printer)
+{
+    return printPages(wholeFeed(doc), printer) == Written::Done;
 }
 
 bool savePdf(const Document& doc, const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(TwipsPerInch);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("TARVO Accounting"));
-    setUpPage(doc, writer);
-    return paintAll(doc, writer, writer.resolution(), 0, doc.pageCount() - 1);
+    return savePdf(wholeFeed(doc), path) == Written::Done;
 }
 
 } // namespace report

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 class QPrinter;
 class QPagedPaintDevice;
@@ -13,9 +15,31 @@ namespace report {
 
 // Draws one page; the painter's coordinates must be twips from the sheet's top-left corner.
 void paintPage(const Document& doc, int page, QPainter& painter);
+void paintPage(const Page& page, QPainter& painter);
 
 // Sets the device's paper and orientation to the document's.
 void setUpPage(const Document& doc, QPagedPaintDevice& device);
+
+// A report's pages handed over one at a time, so that a long one is never held whole.
+struct PageFeed {
+    Document frame; // title, page size and orientation
+    int count = 0;
+    std::function<Page(int)> page;
+    // Asked before each page is written, with how many are written so far and how many in
+    // all: false stops the writing.
+    std::function<bool(int done, int of)> goOn;
+};
+
+enum class Written { Done, Failed, Cancelled };
+
+// Prints the pages of the printer's range (every page when it has none) on a printer already
+// set up (setUpPage) and chosen by the user; a cancelled print is aborted.
+Written printPages(const PageFeed& feed, QPrinter& printer);
+
+// Writes the pages as a PDF with its fonts embedded, under a name of its own beside `path`,
+// renamed to `path` once whole: a failed or cancelled writing leaves no file (and a file
+// already at `path` as it was).
+Written savePdf(const PageFeed& feed, const QString& path);
 
 // Prints every page on a printer already set up (setUpPage) and chosen by the user.
 // Returns false when the printer could not be started.

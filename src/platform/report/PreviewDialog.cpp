@@ -16,6 +16,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
+#include <functional>
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +35,40 @@
 #include <QVBoxLayout>
 
 namespace report {
+
+namespace {
+
+// How far PgDn (`down`) or PgUp moves the view, from where the sheets stand in it (`sheetAt`,
+// viewport coordinates, pages `first` to `count` - 1 top to bottom, `first` at or before the one
+// at the view's top): within a sheet taller than the view, a screenful less a few lines kept in
+// view (so that no line is passed over), never past the sheet's edge; from its edge onto the
+// next sheet's top or the previous sheet's foot (its top where it fits the view).
+int pagingShift(const std::function<QRect(int)>& sheetAt, int first, int count, int height, int margin, bool down)
+{
+    const int screenful = std::max(1, height - height / 10);
+    int page = first;
+    // The sheet at the view's top: one showing no more than the room kept under its foot is passed.
+    while (page + 1 < count && sheetAt(page).bottom() < margin)
+        ++page;
+    if (page >= count)
+        return 0;
+    const QRect sheet = sheetAt(page);
+    if (down) {
+        if (sheet.bottom() + margin >= height)
+            return std::min(screenful, sheet.bottom() + margin - height + 1);
+        return page + 1 < count ? sheetAt(page + 1).top() - margin : 0;
+    }
+    if (sheet.top() - margin < 0)
+        return -std::min(screenful, margin - sheet.top());
+    if (page == 0)
+        return 0;
+    const QRect before = sheetAt(page - 1);
+    if (before.height() + 2 * margin <= height)
+        return before.top() - margin;
+    return before.bottom() + margin - height + 1;
+}
+
+} // namespace
 
 // The pages of a report laid out as it is shown, one under the other at a zoom; it asks the
 // dialog for the pages it comes to, so that moving on lays out more.
@@ -148,8 +187,14 @@ public:
     {
         QScrollBar* bar = verticalScrollBar();
         switch (key) {
-        case Qt::Key_PageDown: bar->setValue(bar->value() + pitch()); break;
-        case Qt::Key_PageUp: bar->setValue(bar->value() - pitch()); break;
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp: {
+            const int count = owner_.pageCount().value_or(owner_.pagesLaidOut() + 1);
+            bar->setValue(bar->value()
+                          + pagingShift([this](int page) { return sheet(page); }, std::max(0, topPage() - 1), count,
+                                        viewport()->height(), Margin, key == Qt::Key_PageDown));
+            break;
+        }
         case Qt::Key_Down: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
         case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
         case Qt::Key_Home: bar->setValue(0); break;
@@ -171,6 +216,9 @@ protected:
         if (!move(e->key()))
             QAbstractScrollArea::keyPressEvent(e);
     }
+
+    // The room kept between a sheet's edge and the view's as the keys bring it in view.
+    static constexpr int Margin = 10;
 
 private:
     static constexpr int Gap = 12;
@@ -210,20 +258,25 @@ PreviewDialog::PreviewDialog(const Layout& layout, const DataSource* data, QWidg
     : QDialog(parent), whole_(false), layout_(layout), data_(data),
       pages_(std::make_unique<Pagination>(layout, data))
 {
-    // The first page is laid out before the window shows.
-    pages_->layOutTo(0);
+    // The first page is laid out before the window shows; a report whose rows are all at hand
+    // and that ends within a few pages, whole.
+    pages_->layOutTo(data && data->readsInOrder() ? 0 : FewPages);
     const Document frame = pages_->frame();
     doc_.title = frame.title;
     doc_.pageSize = frame.pageSize;
     doc_.orientation = frame.orientation;
     setWindowTitle(frame.title);
-    keepNear(0);
+    if (pages_->finished())
+        count_ = pages_->pageCount();
     pageView_ = new PageView(*this, frame.pageSize);
     buildBar(pageView_);
     more_ = new QTimer(this);
     more_->setInterval(0);
     connect(more_, &QTimer::timeout, this, &PreviewDialog::layOutMore);
-    more_->start();
+    if (!count_)
+        more_->start();
+    else
+        letGoOfData();
     pageWidget_ = pageView_;
     QTimer::singleShot(0, this, [this] { fitWidth(); });
     updatePageLabel();
@@ -292,26 +345,19 @@ bool PreviewDialog::movePages(const QKeyEvent* e)
     if (!drawn || sheets.isEmpty())
         return true;
     const int count = int(sheets.size());
-    const int current = view_->currentPage();
-    int page = current;
-    switch (key) {
-    case Qt::Key_PageDown: ++page; break;
-    case Qt::Key_PageUp: --page; break;
-    case Qt::Key_Home: page = 1; break;
-    default: page = count; break;
-    }
-    page = std::clamp(page, 1, count);
     QScrollBar* bar = drawn->verticalScrollBar();
-    // No page further on or back (a single page taller than the view): a screenful, so that its
-    // foot is still reached by the keyboard.
-    if (page == current && (key == Qt::Key_PageDown || key == Qt::Key_PageUp)) {
-        bar->triggerAction(key == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
-                                                   : QAbstractSlider::SliderPageStepSub);
+    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+        const auto sheetAt = [&](int page) {
+            return drawn->mapFromScene(sheets.at(page)).boundingRect().adjusted(0, 0, -1, -1);
+        };
+        bar->setValue(bar->value()
+                      + pagingShift(sheetAt, 0, count, drawn->viewport()->height(), SheetMargin,
+                                    key == Qt::Key_PageDown));
         return true;
     }
     // The sheet's top a little below the view's, as the widget itself shows a page; at the end,
     // the last sheet's foot a little above the view's foot (the whole sheet where it fits).
-    const QRectF& sheet = sheets.at(page - 1);
+    const QRectF& sheet = sheets.at(key == Qt::Key_Home ? 0 : count - 1);
     if (key == Qt::Key_End)
         bar->setValue(bar->value() + drawn->mapFromScene(sheet.bottomLeft()).y() - drawn->viewport()->height()
                       + SheetMargin);
@@ -468,6 +514,11 @@ std::optional<int> PreviewDialog::pageCount() const
     return count_;
 }
 
+int PreviewDialog::pagesMade() const
+{
+    return pages_ ? pages_->pagesMade() : 0;
+}
+
 Page PreviewDialog::shownPage(int page)
 {
     if (!pages_)
@@ -475,37 +526,43 @@ Page PreviewDialog::shownPage(int page)
     if (page < 0 || (count_ && page >= *count_))
         return {};
     current_ = page;
-    if (auto it = kept_.find(page); it != kept_.end())
+    if (auto it = shown_.find(page); it != shown_.end())
         return *it;
+    Page laid;
     try {
-        if (page < pages_->droppedBefore()) // let go earlier: laid out again from the start
-            pages_ = std::make_unique<Pagination>(*layout_, data_);
-        pages_->layOutTo(page);
-        keepNear(page);
+        // A page let go is laid out again from where it starts; one further on, with the pages
+        // before it, which are counted on the way.
+        laid = pages_->page(page);
     } catch (const std::exception& e) {
-        more_->stop();
-        ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
-        count_ = pages_->pagesLaidOut();
+        failed(e);
         return {};
     }
     if (pages_->finished() && !count_)
         countKnown();
+    keepFew();
     updatePageLabel();
-    return kept_.value(page);
+    // Past the last page (the count found on the way) there is nothing to keep.
+    if (!count_ || page < *count_)
+        shown_.insert(page, laid);
+    // Those around it stay as shown, the rest are laid out again when shown.
+    for (auto it = shown_.begin(); it != shown_.end();)
+        it = std::abs(it.key() - page) > Around ? shown_.erase(it) : std::next(it);
+    return laid;
 }
 
-void PreviewDialog::keepNear(int page)
+void PreviewDialog::keepFew()
 {
-    // A few pages either side of the one shown; the laid-out pages are let go once taken.
-    constexpr int Around = 8;
-    const int laid = pages_->pagesLaidOut();
-    for (int p = std::max(pages_->droppedBefore(), page - Around); p < std::min(laid, page + Around + 1); ++p)
-        if (!kept_.contains(p))
-            kept_.insert(p, pages_->page(p, count_));
-    for (auto it = kept_.begin(); it != kept_.end();)
-        it = std::abs(it.key() - page) > Around ? kept_.erase(it) : std::next(it);
-    // The last few stay laid out, to be taken again with the count once it is known.
-    pages_->dropBefore(laid - Around - 1);
+    // Only the last pages laid out stay laid out (Ctrl+End shows them at once); the others
+    // are kept as where each starts.
+    pages_->dropBefore(pages_->pagesLaidOut() - Around);
+}
+
+void PreviewDialog::failed(const std::exception& e)
+{
+    more_->stop();
+    if (!count_)
+        count_ = pages_->pagesLaidOut();
+    ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
 }
 
 void PreviewDialog::countKnown()
@@ -513,15 +570,9 @@ void PreviewDialog::countKnown()
     more_->stop();
     count_ = pages_->pageCount();
     letGoOfData();
-    // The pages kept were taken with the count still unknown: again with it, or laid out
-    // again when shown.
-    for (auto it = kept_.begin(); it != kept_.end();)
-        if (it.key() >= pages_->droppedBefore()) {
-            *it = pages_->page(it.key(), count_);
-            ++it;
-        } else {
-            it = kept_.erase(it);
-        }
+    // The pages shown were taken with the count still unknown ("Page 3 of ..."): taken again
+    // with it as they are shown.
+    shown_.clear();
     if (pageView_) {
         pageView_->updateRange();
         pageView_->viewport()->update();
@@ -529,20 +580,16 @@ void PreviewDialog::countKnown()
     updatePageLabel();
 }
 
-void PreviewDialog::layOutAll()
+bool PreviewDialog::layOutAll()
 {
-    try {
-        while (!pages_->finished()) {
-            pages_->layOutFor(500);
-            keepNear(pages_->pagesLaidOut());
-        }
-    } catch (const std::exception& e) {
-        more_->stop();
-        ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
-        return;
-    }
-    if (!count_)
-        countKnown();
+    if (!pages_ || count_)
+        return true;
+    QProgressDialog progress(this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setCancelButtonText(tr("Cancel"));
+    return countWithProgress(progress);
 }
 
 void PreviewDialog::layOutMore()
@@ -551,15 +598,18 @@ void PreviewDialog::layOutMore()
         more_->stop();
         return;
     }
+    // A slice of work short enough that keys and Close are answered between slices.
+    QElapsedTimer slice;
+    slice.start();
     try {
-        pages_->layOutFor(200);
+        while (!pages_->layOutFor(Slice) && slice.elapsed() < SliceMs) {
+        }
     } catch (const std::exception& e) {
-        more_->stop();
-        ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
+        failed(e);
         return;
     }
-    keepNear(current_);
-    if (pages_->finished() && !count_) {
+    keepFew();
+    if (pages_->finished()) {
         countKnown();
         return;
     }
@@ -568,17 +618,111 @@ void PreviewDialog::layOutMore()
         pageView_->updateRange();
 }
 
+PageFeed PreviewDialog::feed(const std::function<bool(int, int)>& goOn)
+{
+    PageFeed f{doc_, 0, {}, goOn};
+    f.frame.pages.clear();
+    if (whole_) {
+        f.count = doc_.pageCount();
+        f.page = [this](int page) { return doc_.pages.value(page); };
+    } else {
+        f.frame.pageSize = pages_->frame().pageSize;
+        f.count = *count_;
+        // In order: each page from the one before it, the pages let go laid out again from the
+        // first one's start.
+        f.page = [this](int page) { return pages_->page(page); };
+    }
+    return f;
+}
+
+bool PreviewDialog::countWithProgress(QProgressDialog& progress)
+{
+    if (whole_ || count_)
+        return true;
+    more_->stop();
+    progress.setRange(0, 0);
+    try {
+        while (!pages_->finished()) {
+            QElapsedTimer slice;
+            slice.start();
+            while (!pages_->layOutFor(Slice) && slice.elapsed() < SliceMs) {
+            }
+            keepFew();
+            // Shown once the rest takes more than a slice.
+            if (pages_->finished())
+                break;
+            progress.show();
+            progress.setLabelText(tr("Laying out the pages: %1 so far...").arg(pages_->pagesLaidOut()));
+            QApplication::processEvents();
+            if (progress.wasCanceled()) {
+                more_->start();
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        progress.hide();
+        failed(e);
+        return false;
+    }
+    countKnown();
+    return true;
+}
+
+Written PreviewDialog::writeWithProgress(const QString& title, const std::function<Written(const PageFeed&)>& write)
+{
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("PreviewProgress"));
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setCancelButtonText(tr("Cancel"));
+    if (!countWithProgress(progress))
+        return Written::Cancelled;
+    const bool shown = pageCount().value_or(0) > FewPages;
+    Written done = Written::Failed;
+    try {
+        done = write(feed([&](int written, int of) {
+            if (!shown)
+                return true;
+            if (!progress.isVisible()) {
+                progress.setRange(0, of);
+                progress.show();
+            }
+            progress.setValue(written);
+            progress.setLabelText(tr("Page %1 of %2").arg(written + 1).arg(of));
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        }));
+    } catch (const std::exception& e) {
+        progress.hide();
+        ui::messageBox(db::failureText(tr("The report could not be read."), e), windowTitle(), ui::Icon::Critical);
+        return Written::Cancelled;
+    }
+    return done;
+}
+
 void PreviewDialog::print()
 {
-    const Document& doc = document();
     QPrinter printer(QPrinter::HighResolution);
-    setUpPage(doc, printer);
-    printer.setDocName(doc.title);
+    setUpPage(doc_, printer);
+    printer.setDocName(doc_.title);
+    if (!whole_) {
+        // The count first, for the printer dialog's range.
+        QProgressDialog progress(this);
+        progress.setWindowTitle(tr("Print"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        progress.setCancelButtonText(tr("Cancel"));
+        if (!countWithProgress(progress))
+            return;
+    }
     QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, doc.pageCount());
+    dialog.setMinMax(1, pageCount().value_or(1));
     if (ui::showModal(dialog) != QDialog::Accepted)
         return;
-    if (!printDocument(doc, printer))
+    if (writeWithProgress(tr("Print"), [&](const PageFeed& f) { return printPages(f, printer); }) == Written::Failed)
         ui::messageBox(tr("The report could not be sent to the printer."), windowTitle(), ui::Icon::Warning);
 }
 
@@ -589,7 +733,8 @@ void PreviewDialog::savePdf()
                                                     tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
-    if (!report::savePdf(document(), path)) {
+    if (writeWithProgress(tr("Save as PDF"), [&](const PageFeed& f) { return report::savePdf(f, path); })
+        == Written::Failed) {
         const QString failed = tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
         // A folder that is missing or cannot be written to is said with its way out.
         const QString folder = QFileInfo(path).absolutePath();

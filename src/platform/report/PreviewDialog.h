@@ -6,6 +6,7 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Document.h"
 #include "platform/report/Layout.h"
+#include "platform/report/Painter.h"
 
 #include <QDialog>
 #include <QList>
@@ -13,6 +14,8 @@
 #include <QRect>
 #include <QRectF>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +23,7 @@ class QKeyEvent;
 class QPrinter;
 class QPrintPreviewWidget;
 class QLabel;
+class QProgressDialog;
 class QTimer;
 
 namespace report {
@@ -31,11 +35,14 @@ class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PreviewDialog(Document doc, QWidget* parent = nullptr);
-    // A long report shown as it is laid out: the first page at once, the next ones as the
-    // user moves to them, the rest laid out between events for the page count (only the pages
-    // around the one shown are kept). Once the last page is laid out the data lets go of its
-    // read of the book (DataSource::letGo); a page shown again is laid out from the rows it
-    // kept. `data` must outlive the dialog.
+    // A report shown as it is laid out: the first page at once (a report of rows all at hand
+    // that ends within FewPages pages, whole), the next ones as the user moves to them, the
+    // rest laid out between events for the page count, in slices short enough that keys and
+    // Close are answered meanwhile. Only the pages around the one shown and the last few are
+    // kept laid out; of the others, where each starts (Pagination), so that the memory taken
+    // is bounded whatever the page count and a page shown again is laid out alone from its
+    // start. Once the last page is laid out the data lets go of its read of the book
+    // (DataSource::letGo). `data` must outlive the dialog.
     PreviewDialog(const Layout& layout, const DataSource* data, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
@@ -56,17 +63,25 @@ public:
     QRect pageInView(int page) const;
     // A page as shown, laying it out when needed (empty past the last).
     Page shownPage(int page);
-    // Lays out the rest (the End key), keeping the last pages.
-    void layOutAll();
+    // Lays out the rest (the End key), keeping the last pages, with its progress and a Cancel
+    // where it takes more than a slice of work; whether the count is known.
+    bool layOutAll();
+    // The pages laid out so far in all, each laid out again counted once more.
+    int pagesMade() const;
+    // Above this many pages, Print and Save as PDF show their progress.
+    static constexpr int FewPages = 20;
 
 public slots:
     void zoomIn();
     void zoomOut();
     void fitWidth();
     void fitPage();
-    // Asks for a printer (through the dialog service) and prints every page.
+    // Asks for a printer (through the dialog service) and prints its pages; more than FewPages
+    // with their progress ("Page N of M") and a Cancel.
     void print();
-    // Asks for a file name (through the dialog service) and writes the pages as a PDF.
+    // Asks for a file name (through the dialog service) and writes the pages as a PDF, more
+    // than FewPages with their progress and a Cancel; a cancelled or failed writing leaves no
+    // file.
     void savePdf();
 
 protected:
@@ -85,9 +100,17 @@ private:
     void buildBar(QWidget* view);
     // A slice of the layout between events, until the page count is known.
     void layOutMore();
-    // Keeps the pages near `page` that the pagination has laid out, and lets the rest go.
-    void keepNear(int page);
+    // Lets the pagination keep only its last pages laid out.
+    void keepFew();
     void countKnown();
+    // A read that failed: said, and the layout stopped where it is.
+    void failed(const std::exception& e);
+    // The rest laid out for the count, with `progress` shown once it takes more than a slice;
+    // false when cancelled or failed.
+    bool countWithProgress(QProgressDialog& progress);
+    // Every page, one at a time, for a printer or a PDF.
+    PageFeed feed(const std::function<bool(int, int)>& goOn);
+    Written writeWithProgress(const QString& title, const std::function<Written(const PageFeed&)>& write);
     // Tells the data that every row is laid out, so that it lets go of the book.
     void letGoOfData() const;
     // PgDn and PgUp a page on or back, Ctrl+Home to the top of the first page and Ctrl+End to
@@ -104,7 +127,11 @@ private:
     const DataSource* data_ = nullptr;
     std::unique_ptr<Pagination> pages_;
     std::optional<int> count_;
-    QMap<int, Page> kept_;
+    QMap<int, Page> shown_; // pages shown lately, around current_
+    static constexpr int Around = 8;
+    // The layout between events: sections placed at a time, until this many ms have passed.
+    static constexpr int Slice = 20;
+    static constexpr int SliceMs = 40;
     int current_ = 0;
     PageView* pageView_ = nullptr;
     QTimer* more_ = nullptr;

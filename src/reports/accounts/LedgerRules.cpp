@@ -216,50 +216,85 @@ int LedgerBalanceRefresh(db::Connection& conn, int fyid)
     return written;
 }
 
-db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& r)
+namespace {
+
+// The accounts printed, numbered 1, 2, ... in code order: a parent's lines carry its number.
+QString numberedAccounts(const MultiLedgerRequest& r, db::Params& params)
 {
-    QString inPeriod;
-    db::Params periodParams;
+    params += r.params;
+    return QStringLiteral("SELECT a.AccCode, ROW_NUMBER() OVER (ORDER BY a.AccCode) AS AccNo FROM AccLevel3 a "
+                          "WHERE 1 = 1%1")
+        .arg(r.accountWhere);
+}
+
+// A line of account `a` the ledger prints: with an amount, of the year, not cancelled, in the period.
+QString printedLineCondition(const MultiLedgerRequest& r, db::Params& params)
+{
+    params << r.fyid;
+    QString sql = QStringLiteral("(s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0");
     if (r.period) {
-        inPeriod = QStringLiteral(" AND t.TranDate >= ? AND t.TranDate <= ?");
-        periodParams << iso(r.from) << iso(r.to);
+        sql += QStringLiteral(" AND s.LineDate >= ? AND s.LineDate <= ?");
+        params << iso(r.from) << iso(r.to);
     }
+    return sql;
+}
+
+} // namespace
+
+MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
+{
+    MultiLedgerQueries q;
+    q.count.sql = QStringLiteral("SELECT COUNT(*) FROM AccLevel3 a WHERE 1 = 1") + r.accountWhere;
+    q.count.params = r.params;
+
+    // Each account's row from its kept totals and its last line, found backwards by the
+    // accounts' date index: nothing is worked out over every line before the first row comes.
     const appdb::TotalsPart before = appdb::accountTotalsBefore(r.fyid, r.from);
-    db::Params parentParams = before.params;
-    parentParams << r.fyid;
-    parentParams += periodParams;
-    parentParams += r.params;
-    db::ShapeQuery accounts(
-        QStringLiteral(
-            "SELECT a.AccCode, a.AccName AS AccountName, ABS(IFNULL(o.Diff, 0)) AS OpBalance, "
-            "CASE WHEN IFNULL(o.Diff, 0) < 0 THEN 'Credit' ELSE 'Debit' END AS OpStatus, "
-            "CASE WHEN c.Balance IS NULL THEN ABS(IFNULL(o.Diff, 0)) ELSE c.Balance END AS ClBalance, "
-            "CASE WHEN c.Balance IS NULL THEN (CASE WHEN IFNULL(o.Diff, 0) < 0 THEN 'Credit' ELSE 'Debit' END) "
-            "ELSE c.Status END AS ClStatus "
-            "FROM AccLevel3 a "
-            "LEFT JOIN (SELECT AccCode, SUM(Debit - Credit) AS Diff FROM (%3) GROUP BY AccCode) AS o "
-            "ON o.AccCode = a.AccCode "
-            "LEFT JOIN (SELECT AccCode, Balance, Status FROM (SELECT s.AccCode, s.Balance, s.Status, "
-            "ROW_NUMBER() OVER (PARTITION BY s.AccCode ORDER BY t.TranDate DESC, s.TranNo DESC, s.Serial DESC) AS Latest "
-            "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
-            "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0%1) WHERE Latest = 1) AS c "
-            "ON c.AccCode = a.AccCode WHERE 1 = 1%2 ORDER BY a.AccCode")
-            .arg(inPeriod, r.accountWhere, before.sql),
-        parentParams);
-    db::Params childParams{r.fyid};
-    childParams += periodParams;
-    childParams += r.params;
-    db::ShapeQuery lines(
-        QStringLiteral("SELECT t.TranNo, t.TranDate, %1 AS TranRefShort, s.AccCode, s.\"Desc\" AS \"Desc\", s.Debit, "
-                       "s.Credit, s.Balance, s.Status, s.Serial FROM SubTransactions s "
-                       "JOIN Transactions t ON t.TranNo = s.TranNo JOIN TranType ON TranType.TranType = t.TranType "
-                       "JOIN AccLevel3 a ON a.AccCode = s.AccCode "
-                       "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0%2%3 "
-                       "ORDER BY t.TranDate, t.TranNo, s.Serial")
-            .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("t")), inPeriod, r.accountWhere),
-        childParams);
-    accounts.append(QStringLiteral("ChildCmd"), lines, {{QStringLiteral("AccCode"), QStringLiteral("AccCode")}});
-    return accounts;
+    const auto lastLine = [&](const QString& column, db::Params& params) {
+        return QStringLiteral("(SELECT s.%1 FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                              "WHERE s.AccCode = a.AccCode AND %2 ORDER BY s.LineDate DESC, s.TranNo DESC, "
+                              "s.Serial DESC LIMIT 1)")
+            .arg(column, printedLineCondition(r, params));
+    };
+    db::Params& ap = q.accounts.params;
+    q.accounts.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (") + numberedAccounts(r, ap)
+        + QStringLiteral(") SELECT (SELECT Chosen.AccNo FROM Chosen WHERE Chosen.AccCode = a.AccCode) AS AccNo, "
+                         "a.AccCode, a.AccName AS AccountName, ABS(IFNULL(o.Diff, 0)) AS OpBalance, "
+                         "CASE WHEN IFNULL(o.Diff, 0) < 0 THEN 'Credit' ELSE 'Debit' END AS OpStatus, ");
+    ap += before.params;
+    const QString opening = QStringLiteral("(SELECT AccCode, SUM(Debit - Credit) AS Diff FROM (%1) GROUP BY AccCode)")
+                                .arg(before.sql);
+    db::Params closingParams;
+    const QString balance = lastLine(QStringLiteral("Balance"), closingParams);
+    const QString status = lastLine(QStringLiteral("Status"), closingParams);
+    q.accounts.sql += QStringLiteral("CASE WHEN c.Balance IS NULL THEN ABS(IFNULL(o.Diff, 0)) ELSE c.Balance END AS ClBalance, "
+                                     "CASE WHEN c.Balance IS NULL THEN (CASE WHEN IFNULL(o.Diff, 0) < 0 THEN 'Credit' "
+                                     "ELSE 'Debit' END) ELSE c.Status END AS ClStatus "
+                                     "FROM (SELECT a.AccCode, a.AccName, %1 AS Balance, %2 AS Status FROM AccLevel3 a "
+                                     "WHERE 1 = 1%3) AS c JOIN AccLevel3 a ON a.AccCode = c.AccCode "
+                                     "LEFT JOIN %4 AS o ON o.AccCode = a.AccCode ORDER BY a.AccCode")
+                          .arg(balance, status, r.accountWhere, opening);
+    // The parameters in the text's order: the numbering, the closing subqueries' (inside c), the
+    // account condition of c, then the opening's.
+    db::Params ordered;
+    numberedAccounts(r, ordered);
+    ordered += closingParams;
+    ordered += r.params;
+    ordered += before.params;
+    ap = ordered;
+
+    db::Params& lp = q.lines.params;
+    q.lines.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (") + numberedAccounts(r, lp)
+        + QStringLiteral(") SELECT (SELECT Chosen.AccNo FROM Chosen WHERE Chosen.AccCode = a.AccCode) AS AccNo, "
+                         "t.TranNo, t.TranDate, %1 AS TranRefShort, s.AccCode, s.\"Desc\" AS \"Desc\", s.Debit, "
+                         "s.Credit, s.Balance, s.Status, s.Serial FROM AccLevel3 a CROSS JOIN SubTransactions s "
+                         "ON s.AccCode = a.AccCode JOIN Transactions t ON t.TranNo = s.TranNo "
+                         "JOIN TranType ON TranType.TranType = t.TranType WHERE ")
+                      .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("t")));
+    q.lines.sql += printedLineCondition(r, lp);
+    q.lines.sql += r.accountWhere + QStringLiteral(" ORDER BY a.AccCode, s.LineDate, s.TranNo, s.Serial");
+    lp += r.params;
+    return q;
 }
 
 } // namespace reports

@@ -92,11 +92,18 @@ struct MultiLedgerRequest {
     db::Params params;
 };
 
-// ParentCmd: one row per account of the chart that passes the condition, by code: AccCode,
-// AccountName, OpBalance, OpStatus (before `from`), ClBalance, ClStatus (the stored running
-// balance of the last line with an amount in the period, else the brought-forward one);
-// chapter ChildCmd: its lines with an amount in the period by date and Serial (TranNo,
-// TranDate, TranRefShort, AccCode, Desc, Debit, Credit, Balance, Status, Serial).
-db::ShapeQuery multiLedgerShape(const MultiLedgerRequest& request);
+// What the multi-ledger prints, read a step at a time (report::SteppedChapterSource): `count`
+// the accounts; `accounts` one row per account of the chart that passes the condition, by
+// code: AccNo (1, 2, ... in that order), AccCode, AccountName, OpBalance, OpStatus (before
+// `from`), ClBalance, ClStatus (the stored running balance of the last line with an amount in
+// the period, else the brought-forward one); `lines` their lines with an amount in the period,
+// account by account (AccNo), by date, document and Serial (AccNo, TranNo, TranDate,
+// TranRefShort, AccCode, Desc, Debit, Credit, Balance, Status, Serial).
+struct MultiLedgerQueries {
+    ReportQuery count;
+    ReportQuery accounts;
+    ReportQuery lines;
+};
+MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& request);
 
 } // namespace reports

@@ -1,7 +1,7 @@
 #include "reports/accounts/PrintLedgers.h"
 
 #include "platform/db/Connection.h"
-#include "platform/report/ShapeSource.h"
+#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
@@ -25,6 +25,20 @@
 #include <QVBoxLayout>
 
 namespace reports {
+
+std::shared_ptr<const report::DataSource> multiLedgerSource(db::Connection& conn, const MultiLedgerRequest& request)
+{
+    // Laid out as the preview shows it, while other windows may save: read from one moment.
+    auto snapshot = std::make_unique<db::ReadSnapshot>(conn);
+    const MultiLedgerQueries q = multiLedgerQueries(request);
+    return std::make_shared<report::SteppedChapterSource>(
+        std::move(snapshot), report::SteppedChapterSource::Query{q.count.sql, q.count.params},
+        report::SteppedChapterSource::Query{q.accounts.sql, q.accounts.params}, QStringLiteral("ChildCmd"),
+        report::SteppedChapterSource::Query{q.lines.sql, q.lines.params}, QStringLiteral("AccNo"),
+        // Ledgers of no more lines than a report window reads whole at its Display are read
+        // whole now, and the snapshot let go at once.
+        ReportGrid::WholeRows);
+}
 
 PrintLedgers::PrintLedgers(shell::Parent& parent, QWidget* owner)
     : QDialog(owner), m_parent(parent)
@@ -100,7 +114,7 @@ void PrintLedgers::PrintBttn_Click()
         return;
     const MultiLedgerRequest r = request();
     report::printReport(
-        MultiLedgersQry, [this, r] { return report::ShapeSource::of(db::Shape::open(m_parent.KLVXconn, multiLedgerShape(r))); },
+        MultiLedgersQry, [this, r] { return multiLedgerSource(m_parent.KLVXconn, r); },
         accLedgerMultiLayout(r.period, NewPageOpt->isChecked()),
         accLedgerMultiCaptions(m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol,
                                ledgerPeriodLine(r.period, r.from, r.to, text::Clock::today())),

@@ -20,6 +20,10 @@ class SharedListLookup;
 
 namespace reports {
 
+// The multi-ledger's accounts with their lines as a chapter (ChildCmd), read a step at a time
+// from a read snapshot as the preview lays them out (multiLedgerQueries).
+std::shared_ptr<const report::DataSource> multiLedgerSource(db::Connection& conn, const MultiLedgerRequest& request);
+
 class PrintLedgers : public QDialog, public ManyLedgersPanel {
     Q_OBJECT
 public:

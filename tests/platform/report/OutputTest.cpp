@@ -24,6 +24,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -31,6 +35,7 @@
 #include <QGraphicsView>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -117,8 +122,8 @@ protected:
     {
         Layout grouped = sample::groupedStatement();
         initReportHeader(grouped, captions());
-        data = sample::statementData({{"North", "Alpha", 90}, {"North", "Beta", 84}, {"South", "Gamma", 96},
-                                      {"South", "Delta", 78}, {"West", "Omega", 120}});
+        data = sample::statementData({{"North", "Alpha", 180}, {"North", "Beta", 168}, {"South", "Gamma", 192},
+                                      {"South", "Delta", 156}, {"West", "Omega", 240}});
         return grouped;
     }
 
@@ -331,6 +336,8 @@ TEST_F(OutputTest, PreviewIsUsedByKeyboard)
 
 // PgDn, PgUp, Ctrl+End and Ctrl+Home page the preview as soon as it opens, and still when Tab
 // has taken the focus to a button, whether its pages are drawn whole or as they are laid out.
+// Its pages are taller than the view: PgDn and PgUp come to the next page after a screenful or
+// two within the one shown.
 TEST_F(OutputTest, PreviewPagesByKeyboardAsSoonAsItOpens)
 {
     ui::ScriptedService svc;
@@ -349,9 +356,14 @@ TEST_F(OutputTest, PreviewPagesByKeyboardAsSoonAsItOpens)
             EXPECT_NE(focus, nullptr);
             if (!focus)
                 return;
-            QTest::keyClick(focus, Qt::Key(key), modifiers);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return preview->currentPage() == page; }))
-                << "key " << key << ": page " << preview->currentPage() << ", not " << page;
+            // PgDn and PgUp again until the page comes, within a few presses.
+            const bool paging = key == Qt::Key_PageDown || key == Qt::Key_PageUp;
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(focus, Qt::Key(key), modifiers);
+                if (QTest::qWaitFor([&] { return preview->currentPage() == page; }, paging ? 50 : 5000) || !paging)
+                    break;
+            }
+            EXPECT_EQ(preview->currentPage(), page) << "key " << key;
         };
         EXPECT_EQ(preview->currentPage(), 1);
         press(Qt::Key_PageDown, Qt::NoModifier, 2);
@@ -371,8 +383,11 @@ TEST_F(OutputTest, PreviewPagesByKeyboardAsSoonAsItOpens)
         press(Qt::Key_Home, Qt::ControlModifier, 1);
         EXPECT_EQ(QApplication::focusWidget(), button);
         // Sent to the window itself, as well.
-        QTest::keyClick(preview.get(), Qt::Key_PageDown);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->currentPage() == 2; })) << preview->currentPage();
+        for (int i = 0; i < 4 && preview->currentPage() == 1; ++i) {
+            QTest::keyClick(preview.get(), Qt::Key_PageDown);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(preview->currentPage(), 2);
 
         EXPECT_TRUE(preview->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -441,6 +456,74 @@ TEST_F(OutputTest, PreviewOfOneTallPageScrollsItByKeyboard)
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == top; })) << bar->value();
 }
 
+// At Fit Width a page is taller than the view: PgDn goes down it a screenful at a time, every
+// line of it coming whole into view, and at its foot on to the next page's top; PgUp goes back
+// up it the same way to its top, then to the previous page's foot; in both kinds of preview.
+TEST_F(OutputTest, PgDnAndPgUpShowEveryLineOfAPageTallerThanTheView)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    for (const PreviewKind& c : previewKinds(false)) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<PreviewDialog> preview = c.make();
+        preview->resize(900, 700);
+        ASSERT_TRUE(openActive(*preview));
+        auto* pages = qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget());
+        ASSERT_NE(pages, nullptr);
+        const int height = pages->viewport()->height();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->pageInView(1).height() > height; }));
+        const QSize twips = wholeShown.pageSize;
+        // The lines of page `page` wholly in view now (a pixel of the sheet's shadow allowed).
+        const auto seen = [&](int page, QSet<int>& lines) {
+            const QRect sheet = preview->pageInView(page);
+            const double scale = double(sheet.width()) / twips.width();
+            const QVector<TextRun> texts = preview->shownPage(page - 1).texts;
+            for (int i = 0; i < texts.size(); ++i) {
+                const int top = sheet.top() + int(std::floor(texts[i].rect.top() * scale));
+                const int bottom = sheet.top() + int(std::ceil((texts[i].rect.top() + texts[i].rect.height()) * scale));
+                if (top >= -1 && bottom <= height + 1)
+                    lines.insert(i);
+            }
+        };
+        const auto press = [&](Qt::Key key) {
+            const int before = pages->verticalScrollBar()->value();
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QApplication::processEvents();
+            const int moved = std::abs(pages->verticalScrollBar()->value() - before);
+            EXPECT_GT(moved, 0);
+            EXPECT_LE(moved, height);
+        };
+        // Down from the first page's top to the second's.
+        QSet<int> lines;
+        seen(1, lines);
+        for (int presses = 0; preview->currentPage() == 1 && presses < 10; ++presses) {
+            press(Qt::Key_PageDown);
+            if (preview->currentPage() == 1)
+                seen(1, lines);
+        }
+        EXPECT_EQ(preview->currentPage(), 2);
+        EXPECT_EQ(lines.size(), preview->shownPage(0).texts.size());
+        const int top = preview->pageInView(2).top();
+        EXPECT_TRUE(top > 0 && top < 20) << top;
+
+        // Up to the first page's foot, then up it to its top.
+        press(Qt::Key_PageUp);
+        EXPECT_EQ(preview->currentPage(), 1);
+        const int foot = preview->pageInView(1).bottom();
+        EXPECT_TRUE(foot < height && foot > height - 20) << foot << " " << height;
+        lines.clear();
+        seen(1, lines);
+        for (int presses = 0; preview->pageInView(1).top() < 0 && presses < 10; ++presses) {
+            press(Qt::Key_PageUp);
+            seen(1, lines);
+        }
+        EXPECT_EQ(lines.size(), preview->shownPage(0).texts.size());
+        EXPECT_TRUE(preview->pageInView(1).top() >= 0 && preview->pageInView(1).top() < 20)
+            << preview->pageInView(1).top();
+    }
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
 // A report shown as it is laid out: its first page before its last is laid out, the rest
 // laid out between events until the count is known, then every page as the whole layout's;
 // saved as a PDF whole.
@@ -494,6 +577,101 @@ TEST_F(OutputTest, PreviewShowsAReportAsItIsLaidOut)
     EXPECT_EQ(pdfPages(saved).size(), whole.pageCount());
     EXPECT_EQ(preview.document().text(), whole.text());
     EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// Once the count is known, Ctrl+End shows the last page without laying out any page again, as
+// often as it is pressed; Ctrl+Home lays out again only the pages it shows.
+TEST_F(OutputTest, CountedPreviewsCtrlEndLaysOutNoPageAgain)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    const Layout l = manyPages();
+    const Document whole = render(l, data.get());
+    PreviewDialog preview(l, data.get());
+    ASSERT_TRUE(openActive(preview));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.pageCount().has_value(); }));
+    ASSERT_EQ(preview.pageCount(), whole.pageCount());
+    ASSERT_GT(whole.pageCount(), PreviewDialog::FewPages);
+    auto* pages = qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget());
+    ASSERT_NE(pages, nullptr);
+    preview.grab();
+    const auto lastPageText = [&] {
+        Document shown;
+        shown.pages = {preview.shownPage(whole.pageCount() - 1)};
+        return shown.pageText(0);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int made = preview.pagesMade();
+        QTest::keyClick(pages, Qt::Key_End, Qt::ControlModifier);
+        preview.grab(); // painted
+        EXPECT_EQ(preview.currentPage(), whole.pageCount());
+        EXPECT_LT(preview.pageInView(whole.pageCount()).bottom(), pages->viewport()->height());
+        EXPECT_EQ(lastPageText(), whole.pageText(whole.pageCount() - 1));
+        EXPECT_EQ(preview.pagesMade(), made);
+
+        QTest::keyClick(pages, Qt::Key_Home, Qt::ControlModifier);
+        preview.grab();
+        EXPECT_EQ(preview.currentPage(), 1);
+        // The first page, let go long since, laid out again at most alone (with the one under
+        // it, where in view).
+        EXPECT_LE(preview.pagesMade() - made, 2);
+    }
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// Save as PDF of a long report shows its progress page by page; Cancel (pressed by keyboard as it
+// writes) stops it and leaves no file: none where there was none, and a file already there as it
+// was, with no file of its own left beside it.
+TEST_F(OutputTest, CancelDuringSaveAsPdfLeavesNoFile)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    const Layout l = manyPages();
+    const int count = render(l, data.get()).pageCount();
+    for (const bool fileThere : {false, true}) {
+        SCOPED_TRACE(fileThere ? "a file there before" : "no file before");
+        QTemporaryDir folder;
+        const QString path = folder.filePath("statement.pdf");
+        if (fileThere) {
+            QFile before(path);
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+            before.write("an earlier statement");
+        }
+        PreviewDialog preview(l, data.get());
+        ASSERT_TRUE(openActive(preview));
+        // Cancel, once the third page is being written.
+        QString shown;
+        std::function<void()> cancelAtThird = [&] {
+            auto* progress = preview.findChild<QProgressDialog*>();
+            if (!progress || !progress->isVisible() || !progress->labelText().startsWith("Page 3 ")) {
+                QMetaObject::invokeMethod(qApp, cancelAtThird, Qt::QueuedConnection);
+                return;
+            }
+            shown = progress->labelText();
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            QTest::keyClick(cancel, Qt::Key_Space);
+        };
+        QMetaObject::invokeMethod(qApp, cancelAtThird, Qt::QueuedConnection);
+        svc.queueSaveFileName(path);
+        QTest::keyClick(preview.findChildren<QPushButton*>().at(1), Qt::Key_Space);
+        EXPECT_EQ(shown, QStringLiteral("Page 3 of %1").arg(count));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+                  fileThere ? QStringList{"statement.pdf"} : QStringList());
+        if (fileThere) {
+            QFile after(path);
+            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+            EXPECT_EQ(after.readAll(), "an earlier statement");
+        }
+        EXPECT_TRUE(svc.messages().isEmpty());
+        EXPECT_TRUE(preview.isVisible());
+
+        // Saved again to the end, it is whole.
+        svc.queueSaveFileName(path);
+        QTest::keyClick(preview.findChildren<QPushButton*>().at(1), Qt::Key_Space);
+        EXPECT_EQ(pdfPages(path).size(), count);
+    }
 }
 
 // On a screen smaller than the preview's own size, the window with its frame stays inside the

@@ -160,7 +160,9 @@ TEST_F(PaginationTest, PagesLaidOutOneAtATimeAreTheWholeLayoutsPages)
     }
 }
 
-TEST_F(PaginationTest, DroppedPagesAreGoneAndThoseAfterThemStayTheSame)
+// A page let go is laid out again from where it starts, alone: asked for again it is the
+// whole layout's page, and no page before it is laid out for it.
+TEST_F(PaginationTest, DroppedPagesAreLaidOutAgainFromWhereEachStarts)
 {
     const auto c = std::make_shared<Cards>(cards({40, 40, 40, 40}));
     const Layout layout = cardLayout(false);
@@ -171,16 +173,27 @@ TEST_F(PaginationTest, DroppedPagesAreGoneAndThoseAfterThemStayTheSame)
     ASSERT_TRUE(pages.layOutTo(2));
     pages.dropBefore(2);
     EXPECT_EQ(pages.droppedBefore(), 2);
-    EXPECT_TRUE(pages.page(0).texts.isEmpty());
-    EXPECT_TRUE(pages.page(1).texts.isEmpty());
     // Beyond what is complete nothing is dropped: the page being filled stays.
     pages.dropBefore(100);
     EXPECT_EQ(pages.droppedBefore(), pages.pagesLaidOut());
-    while (!pages.finished())
+    while (!pages.finished()) {
         pages.layOutFor(7);
+        pages.dropBefore(pages.pagesLaidOut() - 1);
+    }
     const int last = whole.pageCount() - 1;
-    ASSERT_GT(last, pages.droppedBefore());
-    expectSamePage(pages.page(last), whole.pages[last]);
+    ASSERT_EQ(pages.droppedBefore(), last);
+    ASSERT_EQ(pages.pagesMade(), whole.pageCount());
+    // Back and forth over pages let go: each costs itself alone, the next one on from it
+    // nothing more.
+    const int steps[] = {4, 1, 2, 0, 3, last - 1, last};
+    const int costs[] = {1, 1, 1, 1, 1, 1, 0};
+    for (int i = 0; i < int(std::size(steps)); ++i) {
+        SCOPED_TRACE(steps[i]);
+        const int made = pages.pagesMade();
+        expectSamePage(pages.page(steps[i]), whole.pages[steps[i]]);
+        EXPECT_EQ(pages.pagesMade() - made, costs[i]);
+    }
+    EXPECT_TRUE(pages.page(whole.pageCount()).texts.isEmpty());
 }
 
 TEST_F(PaginationTest, ASliceOfWorkPlacesThatManySections)

@@ -4,6 +4,7 @@
 // over 1,000 items. Run by scripts/bench.sh; not a test.
 
 #include "db/KeptTotals.h"
+#include "LargeBookBenchPrints.h"
 #include "fixtures/LargeBook.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -226,6 +227,44 @@ void addStock(db::Connection& conn)
         "FROM Transactions t CROSS JOIN (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) k"));
     t.commit();
     conn.execute(QStringLiteral("ANALYZE"));
+}
+
+
+// The long prints as a user meets them, each beside its plain read: the default ledger print
+// (every account, no period: 13,749 pages) and every item's bin cards for the year.
+void longPrints(shell::Parent& parent, ui::ScriptedService& service, db::Connection& conn, int fyid)
+{
+    const LongPrints p = measureLongPrints(parent, service);
+    // Plain SQL: the ledger lines the print reads, every one and a first page's worth.
+    const QString ledgerLines = QStringLiteral(
+        "SELECT t.TranNo, t.TranDate, s.AccCode, s.\"Desc\", s.Debit, s.Credit, s.Balance, s.Status, s.Serial "
+        "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+        "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0 ORDER BY s.AccCode, t.TranDate, t.TranNo, s.Serial");
+    const double ledgerPage = stepAll(conn, ledgerLines + QStringLiteral(" LIMIT 60"), {fyid});
+    const double ledgerAll = stepAll(conn, ledgerLines, {fyid});
+    const QString stockLines = QStringLiteral(
+        "SELECT f.ItemCode, t.TranDate, f.FlowId, f.StockIn, f.StockOut, f.Rate, f.ItemValue FROM StockFlow f "
+        "JOIN Transactions t ON t.TranNo = f.TranNo WHERE t.fyid = ? AND t.Cancel = 0 ORDER BY f.ItemCode, f.LineDate, f.FlowId");
+    const double stockAll = stepAll(conn, stockLines, {fyid});
+    const double stockPage = stepAll(conn, stockLines + QStringLiteral(" LIMIT 60"), {fyid});
+    std::printf("(all accounts' ledgers: %d pages; bin cards of every item: %d pages; Ctrl+End laid out %d and %d "
+                "pages again, showing pages %d and %d)\n",
+                p.ledgers.pages, p.bins.pages, p.ledgers.laidOutAgain, p.bins.laidOutAgain, p.ledgers.lastShown,
+                p.bins.lastShown);
+    row("print preview of all accounts' ledgers, first page", p.ledgers.first, ledgerPage, 1000);
+    info("print preview of all accounts' ledgers, counted", p.ledgers.counted, ledgerAll);
+    row("print preview of all accounts' ledgers, Ctrl+End", p.ledgers.end, ledgerPage, 1000);
+    row("print preview of all accounts' ledgers, peak memory (MB)", p.ledgers.peakMb, 0, 400);
+    info("print preview of all accounts' ledgers, resident before (MB)", p.ledgers.beforeMb);
+    info("print preview of all accounts' ledgers, resident once closed (MB)", p.ledgers.afterMb);
+    info("bin cards of every item for the year, first page", p.bins.first, stockPage);
+    row("bin cards of every item for the year, counted", p.bins.counted, stockAll, 15000);
+    row("bin cards of every item for the year, Ctrl+End once counted", p.bins.end, stockPage, 1000);
+    info("bin cards of every item for the year, peak memory (MB)", p.bins.peakMb);
+    if (p.ledgers.lastShown != p.ledgers.pages || p.bins.lastShown != p.bins.pages) {
+        std::printf("Ctrl+End did not show the last page\n");
+        ++failures;
+    }
 }
 
 } // namespace
@@ -737,6 +776,7 @@ int main(int argc, char** argv)
         info(qPrintable(QStringLiteral("%1, every page laid out for the count").arg(QLatin1String(name))), counted,
              stepAll(conn, lines.sql, lines.params));
     }
+    longPrints(parent, service, conn, book.fyid);
     // A changed stock-movement setting: the next store writes every counted line of the year
     // under the new setting, beside the lines; switching back finds the old setting's kept and
     // writes nothing. The first store after an upgrade (no setting kept, the login naming every

@@ -738,8 +738,9 @@ TEST_F(BinPrintTest, SavesBesideAnOpenPreviewOfTheCardsKeepTheWalSmall)
                 one.pages = {preview->shownPage(page)};
                 return one.pageText(0);
             };
-            // Only the first page is laid out: longer cards hold their read meanwhile.
-            EXPECT_FALSE(preview->pageCount().has_value());
+            // Only the first page is laid out: longer cards hold their read meanwhile; a card of
+            // one page is counted as it opens.
+            EXPECT_EQ(preview->pageCount().has_value(), c.until == Until::Opened);
             EXPECT_EQ(holdsRead(), c.until != Until::Opened);
             if (c.until == Until::CtrlEnd) {
                 auto* pages = preview->findChild<QAbstractScrollArea*>();

@@ -1,0 +1,114 @@
+// The long prints of the large book's bench: the default ledger print (every account, no
+// period) and every item's bin cards for the year, each from its Print button to the preview,
+// apart because they are measured as a user meets them: the first page, the count laid out
+// between events, Ctrl+End once counted, and what the process holds.
+
+#include "LargeBookBenchPrints.h"
+
+#include "platform/report/PreviewDialog.h"
+#include "platform/ui/ScriptedService.h"
+#include "reports/accounts/PrintLedgers.h"
+#include "reports/inventory/PrintBins.h"
+#include "shell/Parent.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdio>
+
+namespace {
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the process's peak resident memory afresh from what it holds now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The preview a print shows, measured: the first page painted from the Print button, the rest
+// laid out between events until counted, then Ctrl+End to the last page painted.
+LongPrint measure(ui::ScriptedService& service, QPushButton* print)
+{
+    LongPrint m;
+    QElapsedTimer t;
+    service.setModalHandler([&](QDialog& dialog) {
+        auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        preview->show();
+        preview->grab();
+        m.first = ms(t);
+        QElapsedTimer rest;
+        rest.start();
+        while (!preview->pageCount())
+            QApplication::processEvents();
+        m.counted = ms(rest);
+        m.pages = *preview->pageCount();
+        auto* pages = qobject_cast<QAbstractScrollArea*>(preview->focusWidget());
+        QWidget* target = pages ? static_cast<QWidget*>(pages) : preview;
+        const int made = preview->pagesMade();
+        QElapsedTimer end;
+        end.start();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(target, &key);
+        preview->grab();
+        m.end = ms(end);
+        m.laidOutAgain = preview->pagesMade() - made;
+        m.lastShown = preview->currentPage();
+        return int(QDialog::Accepted);
+    });
+    const double before = statusMb("VmRSS:");
+    resetPeak();
+    t.start();
+    print->click();
+    m.peakMb = statusMb("VmHWM:");
+    m.beforeMb = before;
+    m.afterMb = statusMb("VmRSS:");
+    service.setModalHandler({});
+    return m;
+}
+
+} // namespace
+
+LongPrints measureLongPrints(shell::Parent& parent, ui::ScriptedService& service)
+{
+    LongPrints r;
+    {
+        // Reports, Print Accounts Ledger as it opens: All Accounts, no period.
+        reports::PrintLedgers ledgers(parent);
+        ledgers.Timer1.fireNow();
+        ledgers.PeriodOpt->setChecked(false);
+        r.ledgers = measure(service, ledgers.PrintBttn);
+    }
+    {
+        reports::PrintBins bins(parent);
+        bins.Timer1.fireNow();
+        bins.PeriodOpt->setChecked(false);
+        r.bins = measure(service, bins.PrintBttn);
+    }
+    return r;
+}
