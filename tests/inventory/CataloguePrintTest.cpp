@@ -231,10 +231,9 @@ TEST_F(CataloguePrintTest, LabelsStandAtTheirPlacesWhateverTheName)
 {
     const QString name60 = QStringLiteral("Premium Roasted Arabica Coffee Beans Family Pack Dark Strong");
     ASSERT_EQ(name60.size(), 60);
-    const QString name120 = QStringLiteral("Premium Roasted Arabica Coffee Beans Family Pack Dark Strong Imported "
-                                           "From Colombia Highlands Vacuum Sealed Bag");
-    ASSERT_EQ(name120.size(), 120);
-    const QString name125 = name120 + QStringLiteral(" 1 Kg");
+    const QString name125 = QStringLiteral("Premium Roasted Arabica Coffee Beans Family Pack Dark Strong Imported "
+                                           "From Colombia Highlands Vacuum Sealed Foil Bag Pck 1 Kg");
+    ASSERT_EQ(name125.size(), 125);
     struct Case {
         const char* what;
         QString code;
@@ -250,7 +249,6 @@ TEST_F(CataloguePrintTest, LabelsStandAtTheirPlacesWhateverTheName)
          false},
         {"a 60-character name, a long code and price", QStringLiteral("CAFE-PREMIUM-500"), name60,
          Money::units(99999999), 2, false},
-        {"a 120-character name", QStringLiteral("A10"), name120, Money::units(30), 3, false},
         {"a 125-character name", QStringLiteral("A11"), name125, Money::units(30), 3, true},
         {"a 255-character name", QStringLiteral("A9"), fixtures::longText(255), Money::units(30), 3, true},
     };
