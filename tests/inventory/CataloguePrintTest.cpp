@@ -223,27 +223,34 @@ TEST_F(CataloguePrintTest, A4LabelBarsScanAsTheItemCode)
 
 // A label sheet goes on a pre-cut sheet of 24 labels: whatever the item's name, price or code,
 // every label stands at its place on one page (tops every 2016 twips), and every label's bars
-// scan. A name takes the lines it needs within its label, the price under it, and only one too
-// long for the label's room is shortened. The small label on the roll, which has no room under
-// its price, keeps its pitch and its one-line name.
+// scan. A name takes the lines it needs within its label, the price under it; one too long for
+// the label's room keeps the lines the label holds at the label's size, the last ending in "…".
+// The small label on the roll, which has no room under its price, keeps its pitch and its
+// one-line name.
 TEST_F(CataloguePrintTest, LabelsStandAtTheirPlacesWhateverTheName)
 {
     const QString name60 = QStringLiteral("Premium Roasted Arabica Coffee Beans Family Pack Dark Strong");
     ASSERT_EQ(name60.size(), 60);
+    const QString name125 = QStringLiteral("Premium Roasted Arabica Coffee Beans Family Pack Dark Strong Imported "
+                                           "From Colombia Highlands Vacuum Sealed Foil Bag Pck 1 Kg");
+    ASSERT_EQ(name125.size(), 125);
     struct Case {
         const char* what;
         QString code;
         QString name;
         text::Money price;
-        int nameLines; // on the A4 label, the name whole; 0: shortened to one line
+        int nameLines; // on the A4 label
+        bool shortened; // the last line ending in "…"
     };
     const Case cases[] = {
-        {"a short name", QStringLiteral("896400013"), QStringLiteral("Salted Chips"), Money::units(30), 1},
-        {"a 60-character name, a short code", QStringLiteral("A7"), name60, Money::units(30), 2},
-        {"a 60-character name of one word", QStringLiteral("A8"), QString(60, QLatin1Char('W')), Money::units(30), 3},
+        {"a short name", QStringLiteral("896400013"), QStringLiteral("Salted Chips"), Money::units(30), 1, false},
+        {"a 60-character name, a short code", QStringLiteral("A7"), name60, Money::units(30), 2, false},
+        {"a 60-character name of one word", QStringLiteral("A8"), QString(60, QLatin1Char('W')), Money::units(30), 3,
+         false},
         {"a 60-character name, a long code and price", QStringLiteral("CAFE-PREMIUM-500"), name60,
-         Money::units(99999999), 2},
-        {"a 255-character name", QStringLiteral("A9"), fixtures::longText(255), Money::units(30), 0},
+         Money::units(99999999), 2, false},
+        {"a 125-character name", QStringLiteral("A11"), name125, Money::units(30), 3, true},
+        {"a 255-character name", QStringLiteral("A9"), fixtures::longText(255), Money::units(30), 3, true},
     };
     const QChar ellipsis(0x2026);
     for (const Case& c : cases) {
@@ -295,15 +302,16 @@ TEST_F(CataloguePrintTest, LabelsStandAtTheirPlacesWhateverTheName)
             QStringList lines;
             for (const report::TextRun& t : name)
                 lines << t.text;
-            if (c.nameLines > 0) {
-                EXPECT_EQ(lines.size(), c.nameLines) << lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(lines.size(), c.nameLines) << lines.join(QLatin1Char('|')).toStdString();
+            for (const report::TextRun& t : name)
+                EXPECT_EQ(t.font.pointSize, 8.25) << "at the label's own size: " << t.text.toStdString();
+            if (!c.shortened) {
                 EXPECT_TRUE(lines.join(QLatin1Char(' ')) == c.name || lines.join(QString()) == c.name)
                     << lines.join(QLatin1Char('|')).toStdString();
             } else {
-                ASSERT_EQ(lines.size(), 1);
-                EXPECT_TRUE(lines[0].endsWith(ellipsis) && c.name.startsWith(lines[0].chopped(1)))
-                    << lines[0].toStdString();
-                EXPECT_LE(fixtures::printedExtent(name[0]).bottom(), it.key().first + 900) << "within its line";
+                const QString printed = lines.join(QLatin1Char(' '));
+                EXPECT_TRUE(printed.endsWith(ellipsis) && c.name.startsWith(printed.chopped(1)))
+                    << lines.join(QLatin1Char('|')).toStdString();
             }
         }
         QMap<int, int> bars;

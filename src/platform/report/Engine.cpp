@@ -125,27 +125,34 @@ bool shrinkIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, c
     return false;
 }
 
+// A text's wrapped `lines` cut to the first `keep`, the last ending in an ellipsis where any
+// were left out.
+void keepLines(QStringList& lines, int keep, const FontSpec& font, int room)
+{
+    if (lines.size() <= keep)
+        return;
+    const QString ellipsis(QChar(0x2026));
+    lines.resize(keep);
+    QString last = lines.last().trimmed();
+    // Whole words give way to the ellipsis; a single word, its last letters.
+    while (!last.isEmpty() && textWidth(last + ellipsis, font) > room) {
+        const qsizetype space = last.lastIndexOf(QLatin1Char(' '));
+        last = space > 0 ? last.left(space).trimmed() : last.chopped(1);
+    }
+    lines.last() = last + ellipsis;
+}
+
 // What a box that may not grow prints of a text too long for it even at the smallest fitting
 // size: at that size, the lines the box holds (as many as at `own`, its full size), the last
 // ending in an ellipsis; a single line stands on the full-size baseline.
 void clipIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, const QString& text, const FontSpec& own,
                  QRect box, int room)
 {
-    const QString ellipsis(QChar(0x2026));
     FontSpec smallest = own;
     smallest.pointSize = smallestFittingSize(own);
     const int keep = std::max(1, box.height() / std::max(1, lineHeight(own)));
     lines = wrapText(text, smallest, room);
-    if (lines.size() > keep) {
-        lines.resize(keep);
-        QString last = lines.last().trimmed();
-        // Whole words give way to the ellipsis; a single word, its last letters.
-        while (!last.isEmpty() && textWidth(last + ellipsis, smallest) > room) {
-            const qsizetype space = last.lastIndexOf(QLatin1Char(' '));
-            last = space > 0 ? last.left(space).trimmed() : last.chopped(1);
-        }
-        lines.last() = last + ellipsis;
-    }
+    keepLines(lines, keep, smallest, room);
     font = smallest;
     height = lineHeight(smallest);
     drop = keep == 1 ? int(std::lround(ascent(own) - ascent(smallest))) : 0;
@@ -319,6 +326,47 @@ bool within(const DataSource* source, int row, int end)
 {
     return end == ToTheEnd ? source->hasRow(row) : row < end;
 }
+
+// A sum as a function prints it: money exactly, whole numbers exactly, anything else
+// (quantities) in floating point.
+struct Total {
+    text::Money money;
+    qint64 whole = 0;
+    double real = 0;
+    bool allWhole = true;
+
+    void add(const QVariant& v, ValueKind kind)
+    {
+        if (kind == ValueKind::Money) {
+            if (auto m = moneyValue(v))
+                money += *m;
+            return;
+        }
+        if (v.isNull())
+            return;
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            whole += v.toLongLong();
+        else {
+            allWhole = false;
+            real += v.toDouble();
+        }
+    }
+    void add(const Total& t)
+    {
+        money += t.money;
+        whole += t.whole;
+        real += t.real;
+        allWhole = allWhole && t.allWhole;
+    }
+    QString text(const Control& c) const
+    {
+        if (c.valueKind == ValueKind::Money)
+            return formatValue(QVariant::fromValue(money), ValueKind::Money, c.format);
+        if (allWhole)
+            return formatValue(QVariant(whole), ValueKind::Auto, c.format);
+        return formatValue(QVariant(real + double(whole)), ValueKind::Auto, c.format);
+    }
+};
 
 class Paginator {
 public:
@@ -564,38 +612,13 @@ private:
             });
             return formatValue(QVariant(n), ValueKind::Auto, c.format);
         }
-        if (c.valueKind == ValueKind::Money) {
-            text::Money total;
-            forEachDetailRow(scope, [&](const DataSource* src, int r) {
-                const int col = src->columnIndex(c.column);
-                if (col < 0)
-                    return;
-                if (auto m = moneyValue(src->value(r, col)))
-                    total += *m;
-            });
-            return formatValue(QVariant::fromValue(total), ValueKind::Money, c.format);
-        }
-        // Whole numbers add up exactly; anything else (quantities) in floating point.
-        qint64 whole = 0;
-        double real = 0;
-        bool allWhole = true;
+        Total total;
         forEachDetailRow(scope, [&](const DataSource* src, int r) {
             const int col = src->columnIndex(c.column);
-            if (col < 0)
-                return;
-            const QVariant v = src->value(r, col);
-            if (v.isNull())
-                return;
-            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-                whole += v.toLongLong();
-            else {
-                allWhole = false;
-                real += v.toDouble();
-            }
+            if (col >= 0)
+                total.add(src->value(r, col), c.valueKind);
         });
-        if (allWhole)
-            return formatValue(QVariant(whole), ValueKind::Auto, c.format);
-        return formatValue(QVariant(real + double(whole)), ValueKind::Auto, c.format);
+        return total.text(c);
     }
 
     // --- sections ---
@@ -712,15 +735,38 @@ private:
                 else
                     cramped.insert({l->c->column, l->text});
             }
+            // One that cannot stand whole keeps, at its size, the lines the room under it
+            // holds (as many as its most cramped copy has), the last ending in "…"; where that
+            // is one line only, it is fitted into its box.
+            QHash<QPair<QString, QString>, int> keeps;
+            const auto grownBy = [](const Laid* l, int lines) { return lines * l->lineHeight - l->c->rect.height(); };
             for (Laid* l : growing) {
-                if (cramped.contains({l->c->column, l->text})) {
-                    l->growth = 0;
-                    l->reach = 0;
-                    const FontSpec& own = l->c->fontSet ? l->c->font : layout_.font;
-                    fitIntoBox(*l, l->rect.width() - insideGap(own) * (l->c->align == Align::Center ? 2 : 1));
-                } else {
+                const QPair<QString, QString> value{l->c->column, l->text};
+                if (!cramped.contains(value))
+                    continue;
+                int lines = int(l->lines.size()) - 1;
+                while (lines > 1 && roomUnder(laid, *l, grownBy(l, lines), s.height) < 0)
+                    --lines;
+                keeps[value] = std::min(keeps.value(value, lines), lines);
+            }
+            for (Laid* l : growing) {
+                const QPair<QString, QString> value{l->c->column, l->text};
+                if (!cramped.contains(value)) {
                     l->drop = 0;
+                    continue;
                 }
+                const int room = l->rect.width() - insideGap(l->font) * (l->c->align == Align::Center ? 2 : 1);
+                if (const int lines = keeps.value(value); lines > 1 && grownBy(l, lines) > 0) {
+                    keepLines(l->lines, lines, l->font, room);
+                    l->growth = grownBy(l, lines);
+                    l->reach = roomUnder(laid, *l, l->growth, s.height);
+                    l->drop = 0;
+                    continue;
+                }
+                l->growth = 0;
+                l->reach = 0;
+                const FontSpec& own = l->c->fontSet ? l->c->font : layout_.font;
+                fitIntoBox(*l, l->rect.width() - insideGap(own) * (l->c->align == Align::Center ? 2 : 1));
             }
         }
 
@@ -1006,14 +1052,22 @@ private:
             const bool movesWhole = pageHasBody_ && b.height <= pageRoom;
             const int at = movesWhole ? 0 : splitPoint(b, room);
             // A column heading never ends a page: when nothing of what follows it stays under
-            // it, it moves to the next page with what follows.
-            if (!heading && heading_ && heading_->page == doc_.pages.size() - 1 && heading_->hadBody && at == 0) {
+            // it (a row, or the heading of a group inside it), it moves to the next page with
+            // what follows.
+            if (heading_ && heading_->page == doc_.pages.size() - 1 && heading_->hadBody && at == 0) {
                 takeBackHeading();
                 newPage();
+                heading_->page = int(doc_.pages.size()) - 1;
+                heading_->hadBody = false;
+                const Page& fresh = doc_.pages.last();
+                heading_->mark = Mark{int(fresh.texts.size()), int(fresh.lines.size()), int(fresh.boxes.size()),
+                                      int(fresh.images.size()), y_};
                 put(heading_->built, y_);
                 y_ += heading_->built.height;
                 pageHasBody_ = pageHasRows_ = true;
-                heading_.reset();
+                // A heading inside stacks under the moved ones; anything else ends them.
+                if (!heading)
+                    heading_.reset();
                 continue;
             }
             if (movesWhole) {
@@ -1219,13 +1273,68 @@ int widestValue(const DataSource* source, const Control& c, const FontSpec& font
         if (col >= 0) {
             const QVariant v = source->value(r, col);
             if (!v.isNull())
-                widest = std::max(widest, oneLineWidth(formatValue(v, c.valueKind, c.format), font, c.align));
+                widest = std::max(widest, oneLineWidth(formatValue(v, c.valueKind, c.format).trimmed(), font, c.align));
         }
         for (const Group& g : groups)
             if (!g.chapter.isEmpty())
                 if (const auto child = source->chapter(r, g.chapter))
                     widest = std::max(widest, widestValue(child.get(), c, font, groups));
     }
+    return widest;
+}
+
+// The sum `c` makes over rows [begin, end) of `source`, read from group level `level` down; the
+// widest of the sums it prints in the header or footer of group level `at` noted in `widest`.
+Total sumOver(const QVector<Group>& groups, const DataSource* source, int level, int begin, int end, const Control& c,
+              int at, const FontSpec& font, int& widest)
+{
+    Total total;
+    const auto note = [&](const Total& t) {
+        widest = std::max(widest, oneLineWidth(t.text(c).trimmed(), font, c.align));
+    };
+    if (level == groups.size()) {
+        const int col = source->columnIndex(c.column);
+        for (int r = begin; col >= 0 && within(source, r, end); ++r)
+            total.add(source->value(r, col), c.valueKind);
+        return total;
+    }
+    const Group& g = groups[level];
+    QVector<int> keys;
+    for (const QString& k : g.keyColumns)
+        keys.append(source->columnIndex(k));
+    for (int r = begin; within(source, r, end);) {
+        Total t;
+        int next = r + 1;
+        if (!g.chapter.isEmpty()) {
+            if (const auto child = source->chapter(r, g.chapter))
+                t = sumOver(groups, child.get(), level + 1, 0, ToTheEnd, c, at, font, widest);
+        } else {
+            while (within(source, next, end) && std::all_of(keys.begin(), keys.end(), [&](int k) {
+                       return k < 0 || db::value::compare(source->value(r, k), source->value(next, k)) == 0;
+                   }))
+                ++next;
+            t = sumOver(groups, source, level + 1, r, next, c, at, font, widest);
+        }
+        if (level == at)
+            note(t);
+        total.add(t);
+        r = next;
+    }
+    return total;
+}
+
+// The widest sum the function `c` of section `s` prints: over each group of its level, or
+// over the whole report.
+int widestSum(const Layout& layout, const Section& s, const DataSource* data, const Control& c, const FontSpec& font)
+{
+    int at = -1;
+    for (int g = 0; g < layout.groups.size(); ++g)
+        if (&layout.groups[g].header == &s || &layout.groups[g].footer == &s)
+            at = g;
+    int widest = 0;
+    const Total all = sumOver(layout.groups, data, 0, 0, ToTheEnd, c, at, font, widest);
+    if (at < 0)
+        widest = std::max(widest, oneLineWidth(all.text(c).trimmed(), font, c.align));
     return widest;
 }
 
@@ -1240,6 +1349,21 @@ struct FieldNeed {
     int control;
     int width;
 };
+
+// A column of figures: money, a number format, a sum.
+bool isFigure(const Control& c)
+{
+    return c.kind == ControlKind::Function || c.valueKind == ValueKind::Money || c.format.contains(QLatin1Char('0'))
+           || c.format.contains(QLatin1Char('#'));
+}
+
+// A column that gives room to a column of figures sized to its values: a growing text field
+// (a name, which wraps into what it has left), nearest to the figures' left.
+bool givesRoom(const Control& c)
+{
+    return c.kind == ControlKind::Field && c.canGrow && !c.sizedToWidest && !isFigure(c);
+}
+
 bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
 {
     const auto span = [](const Control& c) { return std::pair(c.rect.left(), c.rect.left() + c.rect.width()); };
@@ -1252,12 +1376,23 @@ bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
         const int need = it.width;
         if (need <= right - left)
             continue;
-        // The neighbouring column: the nearest field to the right in the same band.
+        // A column of figures takes its room from the name to its left, any other (a code)
+        // from the column to its right: the nearest in its band, or in the detail band for a
+        // sum in a footer.
+        const bool leftwards = isFigure(field);
         const Control* neighbour = nullptr;
-        for (const Control& n : s->controls)
-            if (n.kind == ControlKind::Field && n.rect.left() >= right
-                && (!neighbour || n.rect.left() < neighbour->rect.left()))
-                neighbour = &n;
+        for (const Section* band : {static_cast<const Section*>(s), static_cast<const Section*>(&layout.detail)}) {
+            for (const Control& n : band->controls) {
+                if (leftwards ? !givesRoom(n) || n.rect.left() + n.rect.width() > left
+                              : n.kind != ControlKind::Field || n.rect.left() < right)
+                    continue;
+                if (!neighbour || (leftwards ? n.rect.left() > neighbour->rect.left()
+                                             : n.rect.left() < neighbour->rect.left()))
+                    neighbour = &n;
+            }
+            if (neighbour)
+                break;
+        }
         if (!neighbour) {
             whole = false;
             continue;
@@ -1277,10 +1412,20 @@ bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
             for (Control& c : t->controls) {
                 if (c.kind == ControlKind::Line)
                     continue;
-                if (span(c) == std::pair(left, right))
-                    c.rect.setWidth(c.rect.width() + extra);
-                else if (c.rect.left() == start && span(c).second >= end) // the name, or a title over it and on
+                const auto [cl, cr] = span(c);
+                if (span(c) == std::pair(left, right)) {
+                    if (leftwards)
+                        c.rect.setLeft(c.rect.left() - extra);
+                    else
+                        c.rect.setWidth(c.rect.width() + extra);
+                } else if (leftwards) {
+                    if (cl >= end && cr <= left) // the columns between move with it
+                        c.rect.translate(-extra, 0);
+                    else if (cr > start && cr <= left) // the name, its heading, a caption ending before it
+                        c.rect.setRight(c.rect.right() - extra);
+                } else if (cl == start && cr >= end) { // the name, or a title over it and on
                     c.rect.adjust(extra, 0, 0, 0);
+                }
             }
     }
     return whole;
@@ -1297,9 +1442,14 @@ Layout sizedToData(Layout layout, const DataSource* data)
     const QVector<Section*> sections = layout.sections();
     for (int s = 0; s < sections.size(); ++s)
         for (int i = 0; i < sections[s]->controls.size(); ++i) {
-            const Control& field = sections[s]->controls[i];
-            if (field.sizedToWidest && field.kind == ControlKind::Field && !field.column.isEmpty())
-                needs.append({s, i, widestValue(data, field, field.fontSet ? field.font : layout.font, layout.groups)});
+            const Control& c = sections[s]->controls[i];
+            if (!c.sizedToWidest || c.column.isEmpty())
+                continue;
+            const FontSpec& font = c.fontSet ? c.font : layout.font;
+            if (c.kind == ControlKind::Field)
+                needs.append({s, i, widestValue(data, c, font, layout.groups)});
+            else if (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum)
+                needs.append({s, i, widestSum(layout, *sections[s], data, c, font)});
         }
     if (needs.isEmpty())
         return layout;

@@ -48,8 +48,9 @@ namespace report {
 // whatever its data, and what stands on it keeps its place: a number or a code takes no room
 // beside it; a growing text takes the lines it needs where the free space under it (down to
 // the next thing under it within its width, or the band's foot) is deep enough, what stands
-// between moving down by its growth; any other text too long for its box even at the
-// smallest fitting size prints the lines its box holds, the last ending in "…".
+// between moving down by its growth, and where it cannot stand whole it keeps at its size the
+// lines that free space holds, the last ending in "…"; any other text too long for its box
+// even at the smallest fitting size prints the lines its box holds, the last ending in "…".
 //
 // A section that a page holds is never cut over two pages: one that does not fit the rest of
 // its page (a line whose name has grown onto several rows, a group's footer, the report's
@@ -59,7 +60,7 @@ namespace report {
 // text, a box or a picture: it fills the rest of the page it starts on and goes on at the top
 // of the next (one kept together starts on a page of its own first); a cut is noted in the
 // page model (Page::cutAtFoot). A group header with no room under it for any of what follows
-// moves to the next page with what follows.
+// (a row, or the header of a group inside it) moves to the next page with what follows.
 //
 // A field in the bar-code face whose code Code 39 cannot draw prints nothing; its code is
 // listed in the document's undrawnCodes.
@@ -73,15 +74,20 @@ Document render(const Layout& layout, const DataSource* data);
 // codes so that its widest code is neither made smaller nor broken, nor takes a neighbour's room.
 int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align::Left);
 
-// `layout` with its fields marked sizedToWidest as wide as the widest of their values in
-// `data` needs (oneLineWidth, in the field's own font and alignment), and never narrower than
-// drawn: a column of codes prints every code whole at its own size, however long the codes a
-// book holds. The room comes from the column to its right: what stands over the field's span
-// in any section (its heading) widens with it, and what starts where the neighbouring field of
-// its section starts and reaches at least as far (the name, its heading, a group's title over
-// it) moves its left edge right by as much, leaving the neighbour no narrower than the widest
-// of its label captions; where the neighbour cannot give that much, the field takes what it
-// can. render() and Pagination apply it first; a layout over short codes prints
+// `layout` with its fields and sums marked sizedToWidest as wide as the widest of their values
+// in `data` needs (oneLineWidth, in the control's own font and alignment; a sum over each group
+// of its section's level, or over the report), and never narrower than drawn: a column of codes
+// prints every code whole at its own size, however long the codes a book holds, and a column
+// of figures its widest figure. A column is drawn for ordinary values and widened only as
+// far as the values printed need. Whatever stands over the column's span in any section (its
+// heading, its sums) widens with it. A code column takes the room from the column to its
+// right: what starts where the neighbouring field of its section starts and reaches at least
+// as far (the name, its heading, a group's title over it) moves its left edge right by as
+// much. A column of figures (money, a number format, a sum) takes it from the nearest growing
+// text field to its left (the name; found in the detail for a sum in a footer): the columns between move
+// left by as much, and what reaches from over the name up to the column (the name, its
+// heading, a totals caption) ends as much further left. Either way the neighbour stays no narrower than the widest of its label
+// captions; where it cannot give that much, the column takes what it can. render() and Pagination apply it first; a layout over short codes prints
 // as drawn. A layout that turns when cramped (PageSetup::landscapeWhenCramped) and where a
 // field cannot have all it needs on its portrait sheet is turned landscape, spread across the
 // turned sheet (spanPrintableWidth), and its fields sized there. A source read a step at a time

@@ -61,7 +61,8 @@ struct Control {
     // has no telephone or e-mail).
     bool collapseWhenEmpty = false;
     bool visible = true;
-    // A field of one-word values (item codes) as wide as its widest value needs: see sizedToData().
+    // A field of one-word values (item codes), or a column of figures (a field or a sum), as
+    // wide as its widest value needs: see sizedToData().
     bool sizedToWidest = false;
     QImage image;
 
@@ -100,8 +101,9 @@ struct Section {
     bool keepTogether = false; // never split over two pages
     // Printed at its drawn height whatever its data, as a sheet of labels cut to size must be.
     // A growing text takes the lines it needs only where the free space under it holds them
-    // (what stands between moving down into it); any other text too long for its box even at
-    // the smallest fitting size prints the lines its box holds, the last ending in "…".
+    // (what stands between moving down into it), else the lines it holds, the last ending in
+    // "…"; any other text too long for its box even at the smallest fitting size prints the
+    // lines its box holds, the last ending in "…".
     bool fixedHeight = false;
     int forcePageBreak = NoBreak;
 

@@ -50,12 +50,11 @@ struct Column {
     bool summed;
 };
 
-// The columns, left to right, across `band`, each as wide as its widest value needs: a
-// quantity column its sums, which add many items' quantities, and the balance columns sums of
-// balances, down to 7 pt in the footers. The code column is drawn for ordinary codes and
-// widens as printed to the longest code it holds (the name giving the room), the unit column
-// holds the widest unit, its heading and values starting together a gap (6 pt) after the
-// figures before it; the name takes what is left and wraps.
+// The columns, left to right, across `band`, as drawn for the codes and figures a business has:
+// a column prints wider only where the codes or figures printed need it (Control::widestWhole),
+// the name giving the room. The unit column holds the widest unit, its heading and values
+// starting together a gap (6 pt) after the figures before it; the name takes what is left and
+// wraps.
 std::vector<Column> columnsOf(bool values, int band, const FontSpec& line)
 {
     struct Cell {
@@ -67,10 +66,10 @@ std::vector<Column> columnsOf(bool values, int band, const FontSpec& line)
         bool summed;
     };
     constexpr int Gap = 120;
-    constexpr int Balance = 1600;
-    constexpr int Quantity = 1480;
+    constexpr int Balance = 1440;
+    constexpr int Quantity = 1008;
     std::vector<Cell> cells = {
-        {"Item Code", "Label1", "ItemCode", values ? 1800 : 2100, Align::Center, false},
+        {"Item Code", "Label1", "ItemCode", 1440, Align::Center, false},
         {"Item Name", "Label2", "ItemName", 0, Align::Left, false},
         {"Opening Balance", "Label3", "OpBal", Balance, Align::Right, true},
         {"Qty In", "Label4", "QtyIn", Quantity, Align::Right, true},
@@ -79,8 +78,8 @@ std::vector<Column> columnsOf(bool values, int band, const FontSpec& line)
         {"Unit", "Label9", "Unit", Gap + report::oneLineWidth(shell::widestUnit(), line), Align::Left, false},
     };
     if (values) {
-        cells.push_back({"Cost", "CLbl", "ValuationCost2", 1300, Align::Right, false});
-        cells.push_back({"Value", "VLbl", "ItemValues", Quantity, Align::Right, true});
+        cells.push_back({"Cost", "CLbl", "ValuationCost2", 1152, Align::Right, false});
+        cells.push_back({"Value", "VLbl", "ItemValues", 1300, Align::Right, true});
     }
     int fixed = 0;
     for (const Cell& c : cells)
@@ -134,7 +133,8 @@ void addSums(report::Section& s, const std::vector<Column>& columns, int top, co
         s.add(Control::sum(prefix + QString::number(++n), {c.left, top, c.width, 285}, QString::fromLatin1(c.field),
                            Amount, isMoney(c) ? ValueKind::Money : ValueKind::Auto))
             .withFont(font)
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
     }
 }
 
@@ -187,7 +187,7 @@ void detail(report::Section& s, const std::vector<Column>& columns, int height)
         control.withFont(f).aligned(c.align);
         if (field == QLatin1String("ItemName"))
             control.growing();
-        if (field == QLatin1String("ItemCode"))
+        if (field == QLatin1String("ItemCode") || c.align == Align::Right)
             control.widestWhole();
     }
 }
@@ -208,8 +208,8 @@ report::Layout stockBalanceLayout(BalanceLayout which)
 
     report::Layout l;
     // The values are too many figures for a portrait sheet. The quantities print portrait, as
-    // drawn, and turn landscape only for a code too long to stand whole there beside the name's
-    // heading.
+    // drawn, and turn landscape only where the codes or figures printed need more than a
+    // portrait sheet leaves beside the name's heading.
     if (values)
         l.page.orientation = report::Orientation::Landscape;
     else

@@ -358,23 +358,20 @@ report::Layout salePurchPartyLayout(TradeSide side)
 
 report::Layout salePurchItemsLayout(TradeSide side)
 {
-    // Portrait A4 between margins of 500: 11906 - 2 * 500.
-    constexpr int Width = 10906;
-    // The longest item code (25 characters) prints whole at no less than 7 pt.
-    constexpr Column CodeCol{0, 2100};
-    // Five number columns of one width: a quantity or amount at 8.25 pt and the sums of a
-    // category at no less than 7 pt, beside each other with nothing to borrow. The name wraps
-    // in what is left.
-    constexpr int NumberWidth = 1440;
-    constexpr int NumbersLeft = Width - 5 * NumberWidth;
+    // Drawn 10368 wide between margins of 500: the code, the name, four quantities and the
+    // amount. A column prints wider only where the codes or figures printed need it
+    // (Control::widestWhole), the name giving the room.
+    constexpr int Width = 10368;
+    constexpr Column CodeCol{0, 1440};
+    constexpr int NumberWidth = 1008;
+    constexpr int NumbersLeft = 4896;
     constexpr Column NameCol{CodeCol.width, NumbersLeft - CodeCol.width};
     const bool sale = side == TradeSide::Sale;
     report::Layout l;
     l.name = QStringLiteral("SalePurchItems");
     l.caption = titleOf(side);
-    // Portrait, as drawn; beside five figures at their widest a portrait sheet leaves a code
-    // of 25 characters and the name's heading no room to stand whole side by side, so a report
-    // of such a code turns landscape.
+    // Portrait, as drawn; where the codes and figures printed need more than a portrait sheet
+    // leaves beside the name's heading (a code of 25 characters), the report turns landscape.
     l.page.landscapeWhenCramped = true;
     l.page.leftMargin = l.page.rightMargin = 500;
     l.page.topMargin = l.page.bottomMargin = 300;
@@ -407,7 +404,7 @@ report::Layout salePurchItemsLayout(TradeSide side)
         {"FOC (Pcs)", "Label3", "BonussPcs", "Text5", "Function8", "Function9"},
         {"Amount", "Label2", "ItemValues", "Text12", "Function3", "Function1"},
     };
-    constexpr Column AmountCol{NumbersLeft + 4 * NumberWidth, NumberWidth};
+    constexpr Column AmountCol{NumbersLeft + 4 * NumberWidth, Width - NumbersLeft - 4 * NumberWidth};
 
     report::Group& category = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
     category.chapter = QStringLiteral("level2");
@@ -448,7 +445,9 @@ report::Layout salePurchItemsLayout(TradeSide side)
         .withFont(line)
         .aligned(Align::Center)
         .widestWhole();
-    l.detail.add(Control::field(QStringLiteral("Text2"), at(NameCol, 0, 288), QStringLiteral("itemname"))).withFont(line);
+    l.detail.add(Control::field(QStringLiteral("Text2"), at(NameCol, 0, 288), QStringLiteral("itemname")))
+        .withFont(line)
+        .growing();
 
     report::Section& sf = subCategory.footer;
     sf.height = 285;
@@ -464,21 +463,24 @@ report::Layout salePurchItemsLayout(TradeSide side)
         const QString field = QString::fromLatin1(n.field);
         // Amounts are money; the quantities are plain numbers.
         const bool money = field == QLatin1String("ItemValues");
-        const Column col{NumbersLeft + i * NumberWidth, NumberWidth};
+        const Column col = money ? AmountCol : Column{NumbersLeft + i * NumberWidth, NumberWidth};
         sh.add(Control::label(QString::fromLatin1(n.label), at(col, 432, 285), QString::fromLatin1(n.heading)))
             .withFont(heading)
             .aligned(Align::Right);
         (money ? l.detail.add(Control::moneyField(QString::fromLatin1(n.detail), at(col, 0, 285), field, Amount))
                : l.detail.add(Control::field(QString::fromLatin1(n.detail), at(col, 0, 285), field, Amount)))
             .withFont(line)
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
         const report::ValueKind kind = money ? report::ValueKind::Money : report::ValueKind::Auto;
         sf.add(Control::sum(QString::fromLatin1(n.subSum), at(col, 0, 285), field, Amount, kind))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
         cf.add(Control::sum(QString::fromLatin1(n.catSum), at(col, 144, 285), field, Amount, kind))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
     }
 
     pageFooterBand(l.pageFooter, Width);
@@ -491,7 +493,8 @@ report::Layout salePurchItemsLayout(TradeSide side)
     l.reportFooter.add(Control::sum(QStringLiteral("Function6"), at(AmountCol, 144, 285), QStringLiteral("ItemValues"), Amount,
                                     report::ValueKind::Money))
         .withFont(arial(9.75, true, false))
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     return l;
 }
 

@@ -847,10 +847,11 @@ TEST_F(EngineTest, TextTooLongEvenAtTheSmallestSizeWrapsAndGrowsItsBand)
 
 // A band of fixed height (a sheet of labels) keeps its height whatever its data. A growing text
 // takes the lines it needs where the free space under the price below it is deep enough, the
-// price moving down into it and the next label's line keeping its place; any other text too
-// long for its box even at the smallest size prints the lines the box holds at that size, the
-// last ending in an ellipsis after whole words (a word wider than the box after its last
-// letters that fit).
+// price moving down into it and the next label's line keeping its place; one that cannot stand
+// whole there keeps at its size the lines that room holds, the last ending in an ellipsis; any
+// other text too long for its box even at the smallest size prints the lines the box holds at
+// that size, the last ending in an ellipsis after whole words (a word wider than the box after
+// its last letters that fit).
 TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
 {
     const FontSpec font;
@@ -868,7 +869,11 @@ TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
         bool growing;
         int bandHeight;
         bool grows; // the name takes its lines, the price moving down under it
+        int keeps = 0; // too long to stand whole: the lines it keeps at its size, the price under them
     };
+    // Under the price, room for two more lines: the name keeps three, less its box's own.
+    const int roomyKeeps = (2 * oneLine + 240) / oneLine;
+    ASSERT_EQ(roomyKeeps, 3);
     const Case cases[] = {
         {"a short name: as it is", QStringLiteral("Salted Chips"), 240, false, 2016, false},
         {"a long name in a one-line box", name, 240, false, 2016, false},
@@ -878,7 +883,7 @@ TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
          1380 + 2 * oneLine - 240 - 1, false},
         {"a name longer than the room under the price", name + QLatin1Char(' ') + name + QLatin1Char(' ') + name
                                                              + QLatin1Char(' ') + name + QLatin1Char(' ') + name,
-         240, true, 1380 + 2 * oneLine, false},
+         240, true, 1380 + 2 * oneLine, false, roomyKeeps},
         {"one word wider than the box", QString(60, QLatin1Char('W')), 240, false, 2016, false},
         {"a long name in a two-line box", name + QLatin1Char(' ') + name, 2 * oneLine, false, 2016, false},
     };
@@ -900,7 +905,9 @@ TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
         const Document d = render(l, &data);
         ASSERT_EQ(d.pageCount(), 1);
         const QStringList whole = wrapText(c.text, font, room);
-        const int growth = c.grows ? int(whole.size()) * oneLine - c.boxHeight : 0;
+        const int growth = c.grows ? int(whole.size()) * oneLine - c.boxHeight
+                           : c.keeps > 0 ? c.keeps * oneLine - c.boxHeight
+                                         : 0;
         // The prices stand where they are drawn, or under the grown name, one band height apart.
         EXPECT_EQ(runs(d, 0, "Rs 30").value(0).rect.top(), 800 + 660 + c.boxHeight + growth);
         EXPECT_EQ(runs(d, 0, "Rs 31").value(0).rect.top(), 800 + c.bandHeight + 660 + c.boxHeight + growth);
@@ -914,6 +921,16 @@ TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
             }
         if (c.text.size() < 20 || c.grows) {
             EXPECT_EQ(printed, whole);
+            continue;
+        }
+        if (c.keeps > 0) {
+            ASSERT_EQ(printed.size(), c.keeps);
+            EXPECT_EQ(printed.mid(0, c.keeps - 1), whole.mid(0, c.keeps - 1));
+            EXPECT_TRUE(printed.last().endsWith(ellipsis) && whole[c.keeps - 1].startsWith(printed.last().chopped(1)))
+                << printed.last().toStdString();
+            for (const TextRun& t : d.pages[0].texts)
+                if (t.control == u"Label/Name")
+                    EXPECT_EQ(t.font.pointSize, font.pointSize);
             continue;
         }
         const int lines = c.boxHeight / oneLine;
@@ -1157,31 +1174,55 @@ TEST_F(EngineTest, EmptyCollapsingLinesCloseTheGap)
     }
 }
 
-// A group heading with no room for a row under it moves to the next page with its rows.
+// A group heading with no room under it for a row, or for the heading of the group inside it,
+// moves to the next page with what follows: a heading never ends a page.
 TEST_F(EngineTest, GroupHeadingNeverEndsAPage)
 {
-    Layout l;
-    l.page.paper = Paper::A5;
-    l.page.topMargin = l.page.bottomMargin = 500;
-    l.pageHeader.height = 300;
-    l.pageHeader.add(Control::label(QStringLiteral("Heading"), {0, 0, 3000, 255}, QStringLiteral("Code")));
-    Group& g = l.addGroup(QStringLiteral("GH"), QStringLiteral("GF"));
-    g.keyColumns = QStringList{QStringLiteral("grp")};
-    g.header.height = 300;
-    g.header.add(Control::field(QStringLiteral("Grp"), {0, 0, 3000, 255}, QStringLiteral("grp")));
-    l.detail.height = 300;
-    l.detail.keepTogether = true;
-    l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, 3000, 255}, QStringLiteral("code")));
-    MemorySource data({"grp", "code"});
-    // The page holds the heading and (11906 - 1000 - 300) / 300 = 35 sections: 33 rows of
-    // group A under its heading fill it but for one section, where B's heading would stand.
-    for (int i = 1; i <= 33; ++i)
-        data.addRow({"A", QStringLiteral("A%1").arg(i)});
-    data.addRow({"B", "B1"});
-    const Document d = render(l, &data);
-    ASSERT_EQ(d.pageCount(), 2);
-    EXPECT_TRUE(d.pageText(0).endsWith(QStringLiteral("A33")));
-    EXPECT_EQ(d.pageText(1), QStringLiteral("Code\nB\nB1"));
+    // The page holds the page heading and (11906 - 1000 - 300) / 300 = 35 sections.
+    struct Case {
+        const char* what;
+        int rowsOfA;       // rows of group A (sub-group A1)
+        int innerHeight;   // the inner heading's height; 0: no inner group
+        const char* page1End;
+        const char* page2;
+    };
+    const Case cases[] = {
+        {"33 rows under A's heading leave one section, where B's heading would stand", 33, 0, "A33",
+         "Code\nB\nB1"},
+        {"the same with a heading inside as tall as a row: B and B1 together", 32, 300, "A32",
+         "Code\nB\nB-1\nB1"},
+        {"room for B's heading, none for its inner heading of two sections", 31, 600, "A31",
+         "Code\nB\nB-1\nB1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l;
+        l.page.paper = Paper::A5;
+        l.page.topMargin = l.page.bottomMargin = 500;
+        l.pageHeader.height = 300;
+        l.pageHeader.add(Control::label(QStringLiteral("Heading"), {0, 0, 3000, 255}, QStringLiteral("Code")));
+        Group& g = l.addGroup(QStringLiteral("GH"), QStringLiteral("GF"));
+        g.keyColumns = QStringList{QStringLiteral("grp")};
+        g.header.height = 300;
+        g.header.add(Control::field(QStringLiteral("Grp"), {0, 0, 3000, 255}, QStringLiteral("grp")));
+        if (c.innerHeight > 0) {
+            Group& inner = l.addGroup(QStringLiteral("SH"), QStringLiteral("SF"));
+            inner.keyColumns = QStringList{QStringLiteral("sub")};
+            inner.header.height = c.innerHeight;
+            inner.header.add(Control::field(QStringLiteral("Sub"), {0, 0, 3000, 255}, QStringLiteral("sub")));
+        }
+        l.detail.height = 300;
+        l.detail.keepTogether = true;
+        l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, 3000, 255}, QStringLiteral("code")));
+        MemorySource data({"grp", "sub", "code"});
+        for (int i = 1; i <= c.rowsOfA; ++i)
+            data.addRow({"A", "A-1", QStringLiteral("A%1").arg(i)});
+        data.addRow({"B", "B-1", "B1"});
+        const Document d = render(l, &data);
+        ASSERT_EQ(d.pageCount(), 2);
+        EXPECT_TRUE(d.pageText(0).endsWith(QString::fromLatin1(c.page1End))) << d.pageText(0).right(30).toStdString();
+        EXPECT_EQ(d.pageText(1), QString::fromLatin1(c.page2));
+    }
 }
 
 // A centred page number stands in the middle of the printed width of the sheet, whatever its
