@@ -153,7 +153,7 @@ TEST_F(KeptTotalsBook, ACodesCutMonthIsReadFromItsOwnLinesOfThoseDays)
         "('SubTransactions', 'SubTransactions_AccDate', '1000002 496 2 1'), "
         "('SubTransactions', 'SubTransactions_TranNo', '1000002 4 1 1 1'), "
         "('SubTransactions', 'SubTransactions_NoAmount', '2 2'), "
-        "('StockFlow', 'StockFlow_ItemDate', '1000008 1025 2'), "
+        "('StockFlow', 'StockFlow_ItemDate', '1000008 1025 2'), ('StockFlow', 'StockFlow_ItemNewest', '1000008 1025 2 1 1'), "
         "('StockFlow', 'StockFlow_ItemCode', '1000008 1025 1025'), "
         "('StockFlow', 'StockFlow_TranNo', '1000008 4 1 1 1 1'), "
         "('Transactions', 'Transactions_Counted', '250002 125001 62501 12501 39'), "
@@ -675,6 +675,8 @@ TEST(KeptTotalsVersions, ABookIndexDroppedOrChangedIsMadeAgainOnOpening)
     };
     const Case cases[] = {
         {"the bin cards' index dropped", "DROP INDEX StockFlow_ItemDate;", {QStringLiteral("index StockFlow_ItemDate")}, {}},
+        {"the stock panel's index dropped", "DROP INDEX StockFlow_ItemNewest;",
+         {QStringLiteral("index StockFlow_ItemNewest")}, {}},
         {"the day book's index made on every line",
          "DROP INDEX SubTransactions_NoAmount; CREATE INDEX SubTransactions_NoAmount ON SubTransactions (TranNo);",
          {},

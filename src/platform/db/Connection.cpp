@@ -131,6 +131,9 @@ private:
 
 namespace {
 
+// How long a statement waits for another connection's lock before it fails as busy.
+constexpr int BusyTimeoutMs = 5000;
+
 QVariant columnValue(sqlite3_stmt* stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
@@ -223,8 +226,9 @@ void Connection::open(const QString& path, OpenMode mode)
     m_db = db;
     m_path = path;
     m_wal = false;
+    m_writes = false;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     if (mode == OpenMode::ReadOnly)
         return;
     try {
@@ -237,16 +241,98 @@ void Connection::open(const QString& path, OpenMode mode)
                                        << "mode): report windows read their lines whole, so that saves never wait.";
             // Without a WAL, NORMAL could lose a commit to a power cut.
             executeScript(QStringLiteral("PRAGMA synchronous=FULL"));
-            return;
+        } else {
+            executeScript(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=%1").arg(WalBytes));
+            const int pageSize = scalar(QStringLiteral("PRAGMA page_size")).toInt();
+            m_walFrames = std::max(1, WalBytes / std::max(pageSize, 512));
+            sqlite3_wal_hook(m_db, &Connection::walCommitted, this);
         }
-        executeScript(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=%1").arg(WalBytes));
-        const int pageSize = scalar(QStringLiteral("PRAGMA page_size")).toInt();
-        m_walFrames = std::max(1, WalBytes / std::max(pageSize, 512));
-        sqlite3_wal_hook(m_db, &Connection::walCommitted, this);
     } catch (...) {
         close(); // an open that failed leaves no half-set connection behind
         throw;
     }
+    m_writes = true;
+    optimizeOpened();
+}
+
+namespace {
+
+// From SQLite 3.46 PRAGMA optimize looks at tables this connection has not queried when asked
+// to (mask bit 0x10000), and a plain PRAGMA optimize bounds its ANALYZE by itself.
+constexpr int OptimizeAnyTableVersion = 3046000;
+// The analysis limit SQLite 3.46 gives a plain PRAGMA optimize (SQLITE_DEFAULT_OPTIMIZE_LIMIT).
+constexpr int OptimizeAnalysisLimit = 2000;
+
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
+void Connection::keepStatistics(const char* when, const std::function<void()>& step)
+{
+    if (!m_db || !m_writes || inTransaction())
+        return;
+    sqlite3_busy_timeout(m_db, 0);
+    try {
+        step();
+    } catch (const Error& e) {
+        qCInfo(dbLog).noquote() << "The planner's statistics of" << m_path << "were left as they were" << when
+                                << "this time:" << e.message();
+    }
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+}
+
+void Connection::optimizeOpened()
+{
+    keepStatistics("at its opening", [this] {
+        if (sqlite3_libversion_number() >= OptimizeAnyTableVersion) {
+            executeScript(QStringLiteral("PRAGMA optimize=0x10002"));
+            return;
+        }
+        // An older SQLite takes only the tables this connection has queried, none yet: the
+        // tables that the newer one would take for lack of statistics are analysed by name.
+        // An empty table has nothing to learn from (ANALYZE writes nothing for it).
+        const bool analysed =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"))
+                .toInt()
+            > 0;
+        const ResultSet lacking = select(
+            QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master i WHERE type = 'index' "
+                           "AND tbl_name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+            + (analysed ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM sqlite_stat1 s WHERE s.idx = i.name)")
+                        : QString()));
+        for (const auto& row : lacking.rows) {
+            const QString table = quotedName(row.at(0).toString());
+            if (scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table)).toInt() != 0)
+                executeScript(QStringLiteral("ANALYZE %1").arg(table));
+        }
+    });
+}
+
+void Connection::optimize()
+{
+    keepStatistics("now", [this] {
+        if (sqlite3_libversion_number() >= OptimizeAnyTableVersion) {
+            executeScript(QStringLiteral("PRAGMA optimize"));
+            return;
+        }
+        // An older SQLite analyses whole tables: bounded here as the newer one bounds itself.
+        const int limit = scalar(QStringLiteral("PRAGMA analysis_limit")).toInt();
+        const bool bounded = limit <= 0 || limit > OptimizeAnalysisLimit;
+        if (bounded)
+            executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(OptimizeAnalysisLimit));
+        try {
+            executeScript(QStringLiteral("PRAGMA optimize"));
+        } catch (...) {
+            if (bounded)
+                executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(limit));
+            throw;
+        }
+        if (bounded)
+            executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(limit));
+    });
 }
 
 int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
@@ -282,6 +368,9 @@ void Connection::close()
         // Closing rolls back whatever is still open; the guards and listeners follow.
         if (!m_guards.empty())
             endGuards(1);
+        else
+            optimize(); // skipped inside a transaction of its own
+        m_writes = false;
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }

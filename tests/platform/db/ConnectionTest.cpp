@@ -240,4 +240,83 @@ TEST_F(ConnectionTest, AnOuterRollbackEndsTheGuardsInsideItAndTheirCommitIsRefus
     EXPECT_EQ(count(QStringLiteral("Docs")), 1);
 }
 
+// The planner's statistics of a book, as a writing connection keeps them.
+class StatisticsTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        conn.executeScript(QStringLiteral(
+            "CREATE INDEX Items_Code ON Items (Code); CREATE INDEX Lines_Item ON Lines (ItemCode); "
+            "CREATE INDEX Docs_Party ON Docs (Party);"));
+        for (const char* code : {"A", "A", "B", "C"})
+            addItem(QString::fromLatin1(code), QStringLiteral("Item"));
+        path = conn.path();
+        conn.close();
+    }
+
+    // "table index stat" of every row of sqlite_stat1, in order; empty without the table.
+    QStringList statistics()
+    {
+        db::Connection look(path, db::Connection::OpenMode::ReadOnly);
+        if (look.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() == 0)
+            return {};
+        QStringList rows;
+        for (const auto& r : look.select(QStringLiteral("SELECT tbl, idx, stat FROM sqlite_stat1 ORDER BY tbl, idx")).rows)
+            rows << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+        return rows;
+    }
+
+    QString path;
+};
+
+// Opening for writing analyses each table whose indexes have no statistics and that has rows
+// (an empty one teaches nothing); opening to read writes nothing; an index made later gets its
+// statistics at the next opening, and a table already analysed is not analysed again.
+TEST_F(StatisticsTest, OpeningAnalysesTheTablesWhoseIndexesHaveNone)
+{
+    db::Connection(path, db::Connection::OpenMode::ReadOnly).close();
+    EXPECT_EQ(statistics(), QStringList());
+    conn.open(path);
+    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 4 2")});
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES (1, 'P'), (2, 'P'), (3, 'Q')"));
+    conn.executeScript(QStringLiteral("CREATE INDEX Items_Name ON Items (Name); DELETE FROM Items WHERE Code = 'C';"));
+    conn.close();
+    conn.open(path);
+    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 3 2"), QStringLiteral("Items Items_Code 3 2"),
+                                         QStringLiteral("Items Items_Name 3 3")}));
+}
+
+// A table this connection searched by an index, still without statistics, is analysed when its
+// owner asks now and then, and when it closes.
+TEST_F(StatisticsTest, ATableThisConnectionSearchedIsAnalysedNowAndThenAndAtItsClose)
+{
+    conn.open(path);
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES (1, 'P'), (2, 'Q')"));
+    conn.execute(QStringLiteral("INSERT INTO Lines (TranNo, ItemCode) VALUES (1, 'A'), (1, 'B'), (2, 'A')"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines WHERE ItemCode = 'A'")).toInt(), 2);
+    conn.optimize();
+    EXPECT_TRUE(statistics().contains(QStringLiteral("Lines Lines_Item 3 2"))) << statistics().join(u',').toStdString();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Docs WHERE Party = 'P'")).toInt(), 1);
+    conn.close();
+    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 2 1"), QStringLiteral("Items Items_Code 4 2"),
+                                         QStringLiteral("Lines Lines_Item 3 2")}));
+}
+
+// Statistics never hold up the book: with another connection writing, the opening and the
+// close leave them for another time, without waiting or failing.
+TEST_F(StatisticsTest, ABusyBookIsOpenedAndClosedWithoutTheStatistics)
+{
+    db::Connection writer(path);
+    writer.execute(QStringLiteral("DELETE FROM sqlite_stat1"));
+    writer.executeScript(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Docs (DocNo) VALUES (1);"));
+    conn.open(path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Items WHERE Code = 'A'")).toInt(), 2);
+    conn.close();
+    writer.executeScript(QStringLiteral("COMMIT"));
+    EXPECT_EQ(statistics(), QStringList());
+    conn.open(path);
+    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 4 2")});
+}
+
 } // namespace
