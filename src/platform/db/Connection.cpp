@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -262,6 +263,8 @@ namespace {
 constexpr int OptimizeAnyTableVersion = 3046000;
 // The analysis limit SQLite 3.46 gives a plain PRAGMA optimize (SQLITE_DEFAULT_OPTIMIZE_LIMIT).
 constexpr int OptimizeAnalysisLimit = 2000;
+// The rows a table holds at least before its statistics are taken.
+constexpr int StatisticsLeastRows = 1000;
 
 QString quotedName(const QString& name)
 {
@@ -284,54 +287,81 @@ void Connection::keepStatistics(const char* when, const std::function<void()>& s
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
 }
 
+namespace {
+
+// The name of the table an ANALYZE statement of PRAGMA optimize's plan names last.
+QString analysedTable(const QString& statement)
+{
+    static const QRegularExpression last(QStringLiteral("\"((?:[^\"]|\"\")*)\"\\s*;?\\s*$"));
+    const QRegularExpressionMatch m = last.match(statement);
+    return m.hasMatch() ? m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\"")) : QString();
+}
+
+} // namespace
+
+void Connection::analyse(const QStringList& tables, bool bounded)
+{
+    const int limit = scalar(QStringLiteral("PRAGMA analysis_limit")).toInt();
+    const bool bound = bounded && (limit <= 0 || limit > OptimizeAnalysisLimit);
+    for (const QString& table : tables) {
+        // A small table is read fast whatever the plan, and statistics taken while it is small
+        // would mislead the planner as it grows: it is left without, which the planner takes
+        // for a large table read by its indexes.
+        const QString name = quotedName(table);
+        if (scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 LIMIT 1 OFFSET %2)").arg(name).arg(StatisticsLeastRows - 1))
+                .toInt()
+            == 0)
+            continue;
+        if (bound)
+            executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(OptimizeAnalysisLimit));
+        try {
+            executeScript(QStringLiteral("ANALYZE %1").arg(name));
+        } catch (...) {
+            if (bound)
+                executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(limit));
+            throw;
+        }
+        if (bound)
+            executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(limit));
+    }
+}
+
 void Connection::optimizeOpened()
 {
     keepStatistics("at its opening", [this] {
+        QStringList tables;
         if (sqlite3_libversion_number() >= OptimizeAnyTableVersion) {
-            executeScript(QStringLiteral("PRAGMA optimize=0x10002"));
-            return;
+            // PRAGMA optimize=0x10002, its plan read (bit 0x01) and followed table by table.
+            for (const auto& row : select(QStringLiteral("PRAGMA optimize=0x10003")).rows)
+                tables << analysedTable(row.at(0).toString());
+        } else {
+            // An older SQLite takes only the tables this connection has queried, none yet: the
+            // tables that the newer one would take for lack of statistics are named here.
+            const bool analysed =
+                scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"))
+                    .toInt()
+                > 0;
+            const ResultSet lacking = select(
+                QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master i WHERE type = 'index' "
+                               "AND tbl_name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+                + (analysed ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM sqlite_stat1 s WHERE s.idx = i.name)")
+                            : QString()));
+            for (const auto& row : lacking.rows)
+                tables << row.at(0).toString();
         }
-        // An older SQLite takes only the tables this connection has queried, none yet: the
-        // tables that the newer one would take for lack of statistics are analysed by name.
-        // An empty table has nothing to learn from (ANALYZE writes nothing for it).
-        const bool analysed =
-            scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"))
-                .toInt()
-            > 0;
-        const ResultSet lacking = select(
-            QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master i WHERE type = 'index' "
-                           "AND tbl_name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
-            + (analysed ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM sqlite_stat1 s WHERE s.idx = i.name)")
-                        : QString()));
-        for (const auto& row : lacking.rows) {
-            const QString table = quotedName(row.at(0).toString());
-            if (scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table)).toInt() != 0)
-                executeScript(QStringLiteral("ANALYZE %1").arg(table));
-        }
+        analyse(tables, false);
     });
 }
 
 void Connection::optimize()
 {
-    keepStatistics("now", [this] {
-        if (sqlite3_libversion_number() >= OptimizeAnyTableVersion) {
-            executeScript(QStringLiteral("PRAGMA optimize"));
-            return;
-        }
-        // An older SQLite analyses whole tables: bounded here as the newer one bounds itself.
-        const int limit = scalar(QStringLiteral("PRAGMA analysis_limit")).toInt();
-        const bool bounded = limit <= 0 || limit > OptimizeAnalysisLimit;
-        if (bounded)
-            executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(OptimizeAnalysisLimit));
-        try {
-            executeScript(QStringLiteral("PRAGMA optimize"));
-        } catch (...) {
-            if (bounded)
-                executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(limit));
-            throw;
-        }
-        if (bounded)
-            executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(limit));
+    keepStatistics("as it went on", [this] {
+        // PRAGMA optimize, its plan read (bit 0x01) and followed table by table, each under the
+        // analysis limit SQLite 3.46 gives it (an older SQLite would analyse whole tables).
+        QStringList tables;
+        for (const auto& row : select(QStringLiteral("PRAGMA optimize=0xffff")).rows)
+            tables << analysedTable(row.at(0).toString());
+        analyse(tables, true);
     });
 }
 

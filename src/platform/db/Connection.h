@@ -129,8 +129,9 @@ public:
     // ask for nothing when nothing needs it, never wait for another writer (a busy book is
     // left for the next time) and never throw: a failure is logged, the book read as before.
     // At opening, and after indexes were made: every table of the book whose indexes lack
-    // statistics and that has rows is analysed, and (SQLite 3.46 and later) any that grew or
-    // shrank tenfold since (PRAGMA optimize=0x10002).
+    // statistics is analysed, and (SQLite 3.46 and later) any that grew or shrank tenfold since
+    // (PRAGMA optimize=0x10002). Either only once it holds a thousand rows: statistics of a
+    // small table would mislead the planner as it grows, and it reads fast without.
     void optimizeOpened();
     // Now and then on a connection that stays open, and at its close: the tables this
     // connection queried whose statistics are missing or far behind their size are analysed,
@@ -176,6 +177,9 @@ private:
     [[noreturn]] void fail(const QString& context, int code) const;
     // Runs `step` outside any transaction without waiting for a lock; a failure is logged.
     void keepStatistics(const char* when, const std::function<void()>& step);
+    // Analyses those of `tables` that hold enough rows to learn from (StatisticsLeastRows),
+    // `bounded` under the analysis limit.
+    void analyse(const QStringList& tables, bool bounded);
 
     // Closes the guards from `level` up (level 1: all of them) after their work was undone,
     // and tells the listeners.

@@ -249,10 +249,18 @@ protected:
         conn.executeScript(QStringLiteral(
             "CREATE INDEX Items_Code ON Items (Code); CREATE INDEX Lines_Item ON Lines (ItemCode); "
             "CREATE INDEX Docs_Party ON Docs (Party);"));
-        for (const char* code : {"A", "A", "B", "C"})
-            addItem(QString::fromLatin1(code), QStringLiteral("Item"));
+        fill(QStringLiteral("Items (Code, Name) SELECT 'C' || (i % 400), 'Item'"), 1200);
         path = conn.path();
         conn.close();
+    }
+
+    // INSERT INTO `into` ... FROM the numbers 0 to rows - 1 (as i).
+    void fill(const QString& into, int rows)
+    {
+        conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                                    "INSERT INTO %1 FROM n")
+                         .arg(into),
+                     {rows});
     }
 
     // "table index stat" of every row of sqlite_stat1, in order; empty without the table.
@@ -270,21 +278,23 @@ protected:
     QString path;
 };
 
-// Opening for writing analyses each table whose indexes have no statistics and that has rows
-// (an empty one teaches nothing); opening to read writes nothing; an index made later gets its
-// statistics at the next opening, and a table already analysed is not analysed again.
+// Opening for writing analyses each table whose indexes have no statistics, once it holds a
+// thousand rows (a smaller one reads fast without, and its statistics would mislead the planner
+// as it grows); opening to read writes nothing; an index made later gets its statistics at the
+// next opening.
 TEST_F(StatisticsTest, OpeningAnalysesTheTablesWhoseIndexesHaveNone)
 {
     db::Connection(path, db::Connection::OpenMode::ReadOnly).close();
     EXPECT_EQ(statistics(), QStringList());
     conn.open(path);
-    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 4 2")});
-    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES (1, 'P'), (2, 'P'), (3, 'Q')"));
-    conn.executeScript(QStringLiteral("CREATE INDEX Items_Name ON Items (Name); DELETE FROM Items WHERE Code = 'C';"));
+    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 1200 3")});
+    fill(QStringLiteral("Docs (DocNo, Party) SELECT i, 'P' || (i % 10)"), 1000);
+    fill(QStringLiteral("Lines (TranNo, ItemCode) SELECT 1 + i, 'C1'"), 999);
+    conn.executeScript(QStringLiteral("CREATE INDEX Items_Name ON Items (Name);"));
     conn.close();
     conn.open(path);
-    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 3 2"), QStringLiteral("Items Items_Code 3 2"),
-                                         QStringLiteral("Items Items_Name 3 3")}));
+    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 1000 100"), QStringLiteral("Items Items_Code 1200 3"),
+                                         QStringLiteral("Items Items_Name 1200 1200")}));
 }
 
 // A table this connection searched by an index, still without statistics, is analysed when its
@@ -292,15 +302,15 @@ TEST_F(StatisticsTest, OpeningAnalysesTheTablesWhoseIndexesHaveNone)
 TEST_F(StatisticsTest, ATableThisConnectionSearchedIsAnalysedNowAndThenAndAtItsClose)
 {
     conn.open(path);
-    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES (1, 'P'), (2, 'Q')"));
-    conn.execute(QStringLiteral("INSERT INTO Lines (TranNo, ItemCode) VALUES (1, 'A'), (1, 'B'), (2, 'A')"));
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines WHERE ItemCode = 'A'")).toInt(), 2);
+    fill(QStringLiteral("Docs (DocNo, Party) SELECT i, 'P' || (i % 10)"), 1000);
+    fill(QStringLiteral("Lines (TranNo, ItemCode) SELECT 1 + i, 'C' || (i % 2)"), 1000);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines WHERE ItemCode = 'C1'")).toInt(), 500);
     conn.optimize();
-    EXPECT_TRUE(statistics().contains(QStringLiteral("Lines Lines_Item 3 2"))) << statistics().join(u',').toStdString();
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Docs WHERE Party = 'P'")).toInt(), 1);
+    EXPECT_TRUE(statistics().contains(QStringLiteral("Lines Lines_Item 1000 500"))) << statistics().join(u',').toStdString();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Docs WHERE Party = 'P1'")).toInt(), 100);
     conn.close();
-    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 2 1"), QStringLiteral("Items Items_Code 4 2"),
-                                         QStringLiteral("Lines Lines_Item 3 2")}));
+    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 1000 100"), QStringLiteral("Items Items_Code 1200 3"),
+                                         QStringLiteral("Lines Lines_Item 1000 500")}));
 }
 
 // Statistics never hold up the book: with another connection writing, the opening and the
@@ -311,12 +321,12 @@ TEST_F(StatisticsTest, ABusyBookIsOpenedAndClosedWithoutTheStatistics)
     writer.execute(QStringLiteral("DELETE FROM sqlite_stat1"));
     writer.executeScript(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Docs (DocNo) VALUES (1);"));
     conn.open(path);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Items WHERE Code = 'A'")).toInt(), 2);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Items WHERE Code = 'C7'")).toInt(), 3);
     conn.close();
     writer.executeScript(QStringLiteral("COMMIT"));
     EXPECT_EQ(statistics(), QStringList());
     conn.open(path);
-    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 4 2")});
+    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 1200 3")});
 }
 
 } // namespace
