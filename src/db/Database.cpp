@@ -281,7 +281,10 @@ void openOrCreate(db::Connection& conn, const QString& path)
     }
     // A book made before the kept totals, or restored from such a back-up, or whose kept
     // tables and triggers are not this version's, gets them now.
-    ensureKeptTotals(conn);
+    const KeptMends mends = ensureKeptTotals(conn);
+    // Indexes made again have no statistics yet: the planner gets them before the book is read.
+    if (!mends.missing.isEmpty() || !mends.altered.isEmpty() || mends.fromVersion != KeptVersion)
+        conn.optimizeOpened();
 }
 
 } // namespace appdb

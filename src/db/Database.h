@@ -110,7 +110,9 @@ bool writtenByNewerVersion(const QString& path);
 
 // Opens the database at `path` on `conn`, first creating it (dated text::Clock::now())
 // when the file is missing. An existing file is checked first (checkProgramDatabase) and
-// then opened as it is; a file that is refused is left byte for byte as it was.
+// then opened as it is; a file that is refused is left byte for byte as it was. The book is
+// brought up to this version (ensureKeptTotals), and tables whose indexes that made are
+// analysed then.
 void openOrCreate(db::Connection& conn, const QString& path);
 
 } // namespace appdb

@@ -140,6 +140,10 @@ CREATE INDEX StockFlow_ItemCode ON StockFlow (ItemCode, LocationID);
 -- An item's lines in the bin card's order (date, then FlowId, the rowid every index ends
 -- with): the cards are read from here as they print, without sorting an item's lines.
 CREATE INDEX StockFlow_ItemDate ON StockFlow (ItemCode, LineDate);
+-- An item's lines newest first, the later document first within a date: the stock panel
+-- reads its few newest lines from here, each document's kind and party by its TranNo, without
+-- sorting an item's lines.
+CREATE INDEX StockFlow_ItemNewest ON StockFlow (ItemCode, LineDate DESC, TranNo DESC, Serial);
 
 -- Receivables: rows that open a customer invoice or settle part of it.
 CREATE TABLE AgingDr (

@@ -76,6 +76,31 @@ TEST_F(DatabaseFile, ExistingFileIsOpenedAsItIs)
               QStringLiteral("2025-26"));
 }
 
+// An index that the opening makes again (missing from a book of an older version) has its
+// statistics before the book is read, as every other index of a table with rows.
+TEST_F(DatabaseFile, AnIndexMadeOnOpeningHasItsStatisticsAtOnce)
+{
+    {
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+        // A thousand lines on each of the year's two entries.
+        conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                    "INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, LineDate) "
+                                    "SELECT t.TranNo, n.i, 'SOAP', 1, t.TranDate FROM Transactions t, n"));
+        conn.executeScript(QStringLiteral("DROP INDEX StockFlow_ItemNewest"));
+    }
+    db::Connection conn;
+    appdb::openOrCreate(conn, path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'StockFlow_ItemNewest'")).toInt(),
+              1);
+    EXPECT_EQ(conn.select(QStringLiteral("SELECT idx, stat FROM sqlite_stat1 WHERE tbl = 'StockFlow' ORDER BY idx")).rows,
+              (std::vector<std::vector<QVariant>>{
+                  {QStringLiteral("StockFlow_ItemCode"), QStringLiteral("2000 2000 2000")},
+                  {QStringLiteral("StockFlow_ItemDate"), QStringLiteral("2000 2000 1000")},
+                  {QStringLiteral("StockFlow_ItemNewest"), QStringLiteral("2000 2000 1000 1000 1")},
+                  {QStringLiteral("StockFlow_TranNo"), QStringLiteral("2000 1000 1000 1000 1000 1000")}}));
+}
+
 TEST_F(DatabaseFile, FailureHalfWayLeavesNoFile)
 {
     // An invalid moment is refused after the tables have been made: the half-built file

@@ -153,7 +153,7 @@ TEST_F(KeptTotalsBook, ACodesCutMonthIsReadFromItsOwnLinesOfThoseDays)
         "('SubTransactions', 'SubTransactions_AccDate', '1000002 496 2 1'), "
         "('SubTransactions', 'SubTransactions_TranNo', '1000002 4 1 1 1'), "
         "('SubTransactions', 'SubTransactions_NoAmount', '2 2'), "
-        "('StockFlow', 'StockFlow_ItemDate', '1000008 1025 2'), "
+        "('StockFlow', 'StockFlow_ItemDate', '1000008 1025 2'), ('StockFlow', 'StockFlow_ItemNewest', '1000008 1025 2 1 1'), "
         "('StockFlow', 'StockFlow_ItemCode', '1000008 1025 1025'), "
         "('StockFlow', 'StockFlow_TranNo', '1000008 4 1 1 1 1'), "
         "('Transactions', 'Transactions_Counted', '250002 125001 62501 12501 39'), "
@@ -191,7 +191,11 @@ TEST_F(KeptTotalsBook, ACodesCutMonthIsReadFromItsOwnLinesOfThoseDays)
             params << c.value;
             const QString steps = plan(
                 QStringLiteral("SELECT SUM(Lines) FROM (%1) WHERE %2 = ?").arg(c.part.sql, QLatin1String(c.code)), params);
-            EXPECT_TRUE(steps.contains(c.index)) << steps.toStdString();
+            // An item's lines of those days come from either of its indexes on code and date.
+            EXPECT_TRUE(steps.contains(c.index)
+                        || steps.contains(QString(c.index).replace(QStringLiteral("StockFlow_ItemDate"),
+                                                                   QStringLiteral("StockFlow_ItemNewest"))))
+                << steps.toStdString();
             // No table walked whole (the subquery's own rows are read as they come).
             static const QRegularExpression walked(QStringLiteral("^SCAN (?!\\(subquery)"),
                                                    QRegularExpression::MultilineOption);
@@ -499,7 +503,8 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "CREATE TRIGGER Transactions_DateLines AFTER UPDATE OF TranDate ON Transactions "
          "WHEN old.TranDate IS NOT new.TranDate BEGIN "
          "UPDATE SubTransactions SET LineDate = new.TranDate WHERE TranNo = new.TranNo; END; "
-         "DROP INDEX StockFlow_ItemDate; ALTER TABLE StockFlow DROP COLUMN LineDate; PRAGMA user_version = 4;",
+         "DROP INDEX StockFlow_ItemDate; DROP INDEX StockFlow_ItemNewest; ALTER TABLE StockFlow DROP COLUMN LineDate; "
+         "PRAGMA user_version = 4;",
          false},
         {"version 5: a stock line that left its year kept its quantities there",
          "DROP TRIGGER StockFlow_StaleChange; CREATE TRIGGER StockFlow_StaleChange "
@@ -675,6 +680,8 @@ TEST(KeptTotalsVersions, ABookIndexDroppedOrChangedIsMadeAgainOnOpening)
     };
     const Case cases[] = {
         {"the bin cards' index dropped", "DROP INDEX StockFlow_ItemDate;", {QStringLiteral("index StockFlow_ItemDate")}, {}},
+        {"the stock panel's index dropped", "DROP INDEX StockFlow_ItemNewest;",
+         {QStringLiteral("index StockFlow_ItemNewest")}, {}},
         {"the day book's index made on every line",
          "DROP INDEX SubTransactions_NoAmount; CREATE INDEX SubTransactions_NoAmount ON SubTransactions (TranNo);",
          {},

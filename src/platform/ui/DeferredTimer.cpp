@@ -34,6 +34,13 @@ void DeferredTimer::arm()
         timer_.start();
 }
 
+void DeferredTimer::restart()
+{
+    armed_ = true;
+    if (!running_ && !held)
+        timer_.start();
+}
+
 void DeferredTimer::disarm()
 {
     armed_ = false;

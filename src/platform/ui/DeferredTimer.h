@@ -25,6 +25,10 @@ public:
     // Switches the timer on. The work runs once the interval has passed, from the event loop.
     // Arming an armed timer changes nothing (the countdown is not restarted).
     void arm();
+    // Switches the timer on and starts its countdown afresh, however far it had run: the work
+    // runs once the interval has passed since the last call (what follows a code being typed
+    // runs once the typing pauses).
+    void restart();
     // Switches the timer off; pending work is dropped.
     void disarm();
     bool isArmed() const { return armed_; }

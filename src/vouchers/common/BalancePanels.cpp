@@ -191,9 +191,22 @@ StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* o
     // change of the code only.
     connect(sources.items, &db::DataControl::currentRowChanged, this, [this] { showRow(); });
     connect(sources.itemCode, &QLineEdit::textChanged, this, [this] { InvCodeTxt_Change(); });
+    ReadTimer.setWork([this] {
+        if (isVisible())
+            readItem();
+    });
     // The item list already stands on its first row: show it, as its code's arrival would.
     InvCodeTxt_Change();
     hide();
+}
+
+void StockPanel::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    if (!m_stale)
+        return;
+    clearRead();
+    ReadTimer.arm();
 }
 
 void StockPanel::showRow()
@@ -214,7 +227,34 @@ void StockPanel::InvCodeTxt_Change()
 {
     // The code box changes before the data control reports its move: read the row first.
     showRow();
-    const QString path = inventory::shownPicturePath(m_sources.itemCode->text());
+    ShowItemStock();
+}
+
+void StockPanel::ShowItemStock()
+{
+    m_stale = true;
+    // Figures of another item or party are never shown beside this one's, not even for a
+    // moment: blank until read.
+    if (isVisible())
+        clearRead();
+    ReadTimer.restart();
+}
+
+void StockPanel::clearRead()
+{
+    ItemPic->clear();
+    m_picturePath.clear();
+    StockBalance->clear();
+    HisParty->clear();
+    DetailGrid->setRowCount(0);
+    LPLbl->clear();
+}
+
+void StockPanel::readItem()
+{
+    m_stale = false;
+    const QString code = m_sources.itemCode->text();
+    const QString path = inventory::shownPicturePath(code);
     const QPixmap picture(path);
     if (picture.isNull()) {
         ItemPic->clear();
@@ -223,12 +263,6 @@ void StockPanel::InvCodeTxt_Change()
         ItemPic->setPixmap(picture.scaled(ItemPic->size() - QSize(2, 2), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         m_picturePath = path;
     }
-    ShowItemStock();
-}
-
-void StockPanel::ShowItemStock()
-{
-    const QString code = m_sources.itemCode->text();
     db::Connection& conn = m_parent.KLVXconn;
     try {
         StockBalance->setText(stockBalanceText(conn, code, ItemUnit->text(), m_parent.FYID, m_parent.InvMove));

@@ -4,6 +4,7 @@
 // last sales) and the date of the customer's order.
 
 #include "platform/text/Money.h"
+#include "platform/ui/DeferredTimer.h"
 #include "vouchers/common/PanelRules.h"
 
 #include <QFrame>
@@ -80,16 +81,31 @@ public:
     // The picture file shown for the current item (empty when none could be loaded).
     QString picturePath() const { return m_picturePath; }
 
-    // The code box changed: the picture, then the stock and the history.
+    // What the panel reads (the picture, the stock balance, the history and last rate) is read
+    // once the changes that call for it have settled, never within the key or the save that
+    // made them: a code or a party still being typed, a list walked with the arrows, a save, a
+    // cancel. Until then they stand blank; a hidden panel is read only once it shows again.
+    static constexpr int ReadDelayMs = 250;
+    ui::DeferredTimer ReadTimer{ReadDelayMs};
+
+    // The code box changed: the list row's price and category now, the rest once settled.
     void InvCodeTxt_Change();
+    // What the panel reads may have changed (the party, the stock): read once settled.
     void ShowItemStock();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showRow();
+    // The picture, the stock balance, the history and the last rate, read now.
+    void readItem();
+    void clearRead();
 
     shell::Parent& m_parent;
     Sources m_sources;
     QString m_picturePath;
+    bool m_stale = false; // changed since the panel was last read
 };
 
 } // namespace vouchers

@@ -52,8 +52,7 @@ QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QS
     return (balance ? text::plainNumber(*balance) : QStringLiteral("0")) + QLatin1Char(' ') + unit;
 }
 
-std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCode, std::optional<qint64> partyCode,
-                                     int fyId, const HistoryKind& kind)
+LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> partyCode, int fyId, const HistoryKind& kind)
 {
     db::Params params{itemCode, kind.tranType, fyId};
     QString partyCondition;
@@ -62,19 +61,31 @@ std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCo
         params << *partyCode;
     }
     params << kind.rows;
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, Transactions.text1, "
-                       "StockFlow.")
-            + kind.quantityColumn
-            + QStringLiteral(", StockFlow.Unit, StockFlow.Rate, StockFlow.GrossAmt "
-                             "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
-                             "WHERE StockFlow.ItemCode = ? AND Transactions.TranType = ? "
-                             "AND Transactions.Cancel = 0 AND Transactions.FYID = ?")
-            + partyCondition
-            + (kind.newestDocumentFirst ? QStringLiteral(" ORDER BY Transactions.TranDate DESC, Transactions.TranNo DESC, ")
-                                        : QStringLiteral(" ORDER BY Transactions.TranDate DESC, Transactions.DocNo, "))
-            + QStringLiteral("StockFlow.Serial, StockFlow.FlowId LIMIT ?"),
-        params);
+    // The item's lines are walked newest first by StockFlow_ItemNewest (LineDate is the
+    // document's date), each document looked up by its TranNo, until enough lines are found:
+    // within a date the later TranNo comes first from the index itself; the lower DocNo first
+    // sorts one date's lines at a time.
+    return {QStringLiteral("SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, Transactions.text1, "
+                           "StockFlow.")
+                + kind.quantityColumn
+                + QStringLiteral(", StockFlow.Unit, StockFlow.Rate, StockFlow.GrossAmt "
+                                 "FROM StockFlow INDEXED BY StockFlow_ItemNewest CROSS JOIN Transactions "
+                                 "ON Transactions.TranNo = StockFlow.TranNo "
+                                 "WHERE StockFlow.ItemCode = ? AND Transactions.TranType = ? "
+                                 "AND Transactions.Cancel = 0 AND Transactions.FYID = ?")
+                + partyCondition
+                + (kind.newestDocumentFirst
+                       ? QStringLiteral(" ORDER BY StockFlow.LineDate DESC, StockFlow.TranNo DESC, ")
+                       : QStringLiteral(" ORDER BY StockFlow.LineDate DESC, Transactions.DocNo, "))
+                + QStringLiteral("StockFlow.Serial, StockFlow.FlowId LIMIT ?"),
+            params};
+}
+
+std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCode, std::optional<qint64> partyCode,
+                                     int fyId, const HistoryKind& kind)
+{
+    const LookupQuery q = itemHistoryQuery(itemCode, partyCode, fyId, kind);
+    const db::ResultSet rs = conn.select(q.sql, q.params);
     std::vector<HistoryLine> lines;
     lines.reserve(rs.rows.size());
     for (const auto& row : rs.rows) {

@@ -4,6 +4,7 @@
 
 #include "db/DocumentKinds.h"
 #include "platform/text/Money.h"
+#include "vouchers/common/LookupRules.h"
 
 #include <QDate>
 #include <QString>
@@ -66,6 +67,10 @@ struct HistoryLine {
 // document both count). `partyCode` limits them to that party's documents.
 std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCode, std::optional<qint64> partyCode,
                                      int fyId, const HistoryKind& kind = {});
+// The statement itemHistory runs, with its values: it reads the item's lines newest first by
+// an index and stops at the last line it lists, sorting no more than one date's lines.
+LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> partyCode, int fyId,
+                             const HistoryKind& kind = {});
 // Whose history the panel shows: the party's name, or "All Parties" without a party.
 QString historyPartyText(bool hasParty, const QString& partyName);
 

@@ -240,4 +240,93 @@ TEST_F(ConnectionTest, AnOuterRollbackEndsTheGuardsInsideItAndTheirCommitIsRefus
     EXPECT_EQ(count(QStringLiteral("Docs")), 1);
 }
 
+// The planner's statistics of a book, as a writing connection keeps them.
+class StatisticsTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        conn.executeScript(QStringLiteral(
+            "CREATE INDEX Items_Code ON Items (Code); CREATE INDEX Lines_Item ON Lines (ItemCode); "
+            "CREATE INDEX Docs_Party ON Docs (Party);"));
+        fill(QStringLiteral("Items (Code, Name) SELECT 'C' || (i % 400), 'Item'"), 1200);
+        path = conn.path();
+        conn.close();
+    }
+
+    // INSERT INTO `into` ... FROM the numbers 0 to rows - 1 (as i).
+    void fill(const QString& into, int rows)
+    {
+        conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                                    "INSERT INTO %1 FROM n")
+                         .arg(into),
+                     {rows});
+    }
+
+    // "table index stat" of every row of sqlite_stat1, in order; empty without the table.
+    QStringList statistics()
+    {
+        db::Connection look(path, db::Connection::OpenMode::ReadOnly);
+        if (look.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() == 0)
+            return {};
+        QStringList rows;
+        for (const auto& r : look.select(QStringLiteral("SELECT tbl, idx, stat FROM sqlite_stat1 ORDER BY tbl, idx")).rows)
+            rows << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+        return rows;
+    }
+
+    QString path;
+};
+
+// Opening for writing analyses each table whose indexes have no statistics, once it holds a
+// thousand rows (a smaller one reads fast without, and its statistics would mislead the planner
+// as it grows); opening to read writes nothing; an index made later gets its statistics at the
+// next opening.
+TEST_F(StatisticsTest, OpeningAnalysesTheTablesWhoseIndexesHaveNone)
+{
+    db::Connection(path, db::Connection::OpenMode::ReadOnly).close();
+    EXPECT_EQ(statistics(), QStringList());
+    conn.open(path);
+    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 1200 3")});
+    fill(QStringLiteral("Docs (DocNo, Party) SELECT i, 'P' || (i % 10)"), 1000);
+    fill(QStringLiteral("Lines (TranNo, ItemCode) SELECT 1 + i, 'C1'"), 999);
+    conn.executeScript(QStringLiteral("CREATE INDEX Items_Name ON Items (Name);"));
+    conn.close();
+    conn.open(path);
+    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 1000 100"), QStringLiteral("Items Items_Code 1200 3"),
+                                         QStringLiteral("Items Items_Name 1200 1200")}));
+}
+
+// A table this connection searched by an index, still without statistics, is analysed when its
+// owner asks now and then, and when it closes.
+TEST_F(StatisticsTest, ATableThisConnectionSearchedIsAnalysedNowAndThenAndAtItsClose)
+{
+    conn.open(path);
+    fill(QStringLiteral("Docs (DocNo, Party) SELECT i, 'P' || (i % 10)"), 1000);
+    fill(QStringLiteral("Lines (TranNo, ItemCode) SELECT 1 + i, 'C' || (i % 2)"), 1000);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines WHERE ItemCode = 'C1'")).toInt(), 500);
+    conn.optimize();
+    EXPECT_TRUE(statistics().contains(QStringLiteral("Lines Lines_Item 1000 500"))) << statistics().join(u',').toStdString();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Docs WHERE Party = 'P1'")).toInt(), 100);
+    conn.close();
+    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 1000 100"), QStringLiteral("Items Items_Code 1200 3"),
+                                         QStringLiteral("Lines Lines_Item 1000 500")}));
+}
+
+// Statistics never hold up the book: with another connection writing, the opening and the
+// close leave them for another time, without waiting or failing.
+TEST_F(StatisticsTest, ABusyBookIsOpenedAndClosedWithoutTheStatistics)
+{
+    db::Connection writer(path);
+    writer.execute(QStringLiteral("DELETE FROM sqlite_stat1"));
+    writer.executeScript(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Docs (DocNo) VALUES (1);"));
+    conn.open(path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Items WHERE Code = 'C7'")).toInt(), 3);
+    conn.close();
+    writer.executeScript(QStringLiteral("COMMIT"));
+    EXPECT_EQ(statistics(), QStringList());
+    conn.open(path);
+    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 1200 3")});
+}
+
 } // namespace

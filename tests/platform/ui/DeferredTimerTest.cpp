@@ -141,6 +141,23 @@ TEST_F(DeferredTimerTest, ArmingDoesNotRestartTheCountdown)
     EXPECT_EQ(runs, 0);
 }
 
+// A restart puts the countdown back to the whole interval (typing that goes on postpones the
+// work), and the work still runs once.
+TEST_F(DeferredTimerTest, RestartingPutsTheCountdownBack)
+{
+    ui::DeferredTimer slow(1000, [this] { ++runs; });
+    slow.restart();
+    QThread::msleep(300); // no event runs meanwhile
+    const int before = slow.remainingMs();
+    ASSERT_LT(before, 1000);
+    slow.restart();
+    EXPECT_GT(slow.remainingMs(), before);
+    EXPECT_TRUE(slow.isArmed());
+    EXPECT_TRUE(slow.fireNow());
+    EXPECT_FALSE(slow.fireNow());
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(DeferredTimerHeld, AHeldCountdownRunsOnlyWhenFired)
 {
     ASSERT_TRUE(ui::DeferredTimer::countdownsHeld()); // as every other test runs

@@ -3,6 +3,7 @@
 // (tests/fixtures/LargeBook: about 1,000,000 ledger lines) with about 1,000,000 stock lines
 // over 1,000 items. Run by scripts/bench.sh; not a test.
 
+#include "LargeBookBenchReturns.h"
 #include "db/KeptTotals.h"
 #include "LargeBookBenchPrints.h"
 #include "fixtures/LargeBook.h"
@@ -226,7 +227,6 @@ void addStock(db::Connection& conn)
         "t.TranDate "
         "FROM Transactions t CROSS JOIN (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) k"));
     t.commit();
-    conn.execute(QStringLiteral("ANALYZE"));
 }
 
 
@@ -288,17 +288,20 @@ int main(int argc, char** argv)
     QElapsedTimer built;
     built.start();
     fixtures::LargeBook book = reuse ? fixtures::LargeBook{} : fixtures::buildLargeBook(path);
-    db::Connection conn(path);
-    if (reuse) {
-        book.customer = 12001002; // the first added customer, as the fixture numbers them
-        book.lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong();
-    }
     // The year's first login sets the stock-movement filter its running quantities follow,
     // before its stock lines are written.
     const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(22);
     if (!reuse) {
-        shell::keepRunningQuantities(conn, book.fyid, invMove);
-        addStock(conn);
+        db::Connection filling(path);
+        shell::keepRunningQuantities(filling, book.fyid, invMove);
+        addStock(filling);
+    }
+    // The book holds the planner's statistics that the program's own connections made of it as
+    // they wrote and closed it, and that this one makes on opening it: those of a user's book.
+    db::Connection conn(path);
+    if (reuse) {
+        book.customer = 12001002; // the first added customer, as the fixture numbers them
+        book.lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong();
     }
     const qint64 stockLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow")).toLongLong();
     std::printf("book: %lld ledger lines, %lld stock lines, built in %.0f ms\n", book.lines, stockLines, ms(built));
@@ -601,6 +604,26 @@ int main(int argc, char** argv)
         row("saving a 50-line credit note beside 20,000 carried invoices", note, 0, 50);
         const auto [payment, bills] = savingPaymentOnBillsNo1(parent, conn, book.fyid, 21001002);
         row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
+    }
+    // The return windows: a note saved from its window beside its posting alone, and a key of a
+    // customer's code typed into the credit note's party box beside what that key reads.
+    {
+        const ReturnTimes r = timesThroughReturnWindows(parent, service, book.customer, 21001002); // the first added supplier
+        const auto failed = [](const QString& why) {
+            std::printf("%s\n", qPrintable(why));
+            ++failures;
+        };
+        if (!r.failure.isEmpty())
+            failed(r.failure);
+        if (r.credit.refusal.isEmpty())
+            row("saving a 50-line credit note from its window", r.credit.window, r.credit.posting, 50);
+        else
+            failed(QStringLiteral("The credit note was refused: ") + r.credit.refusal);
+        if (r.debit.refusal.isEmpty())
+            row("saving a 50-line debit note from its window", r.debit.window, r.debit.posting, 50);
+        else
+            failed(QStringLiteral("The debit note was refused: ") + r.debit.refusal);
+        row("a keystroke in the return's party box", r.partyKey, r.partyKeyPlain, 30);
     }
     // The many bin cards of every item, the whole year (as the dialog opens) and over the
     // period: from the print command to the first page painted in the preview, beside the least

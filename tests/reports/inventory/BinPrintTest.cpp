@@ -822,6 +822,7 @@ void useLargeBookStatistics(db::Connection& conn)
         "('StockLevel3', 'sqlite_autoindex_StockLevel3_1', '1000 1'), ('StockLevel3', 'StockLevel3_Name', '1000 1'), "
         "('StockLevel3', 'StockLevel3_Category', '1000 1000'), ('StockLevel3', 'StockLevel3_SubCategory', '1000 1000'), "
         "('StockFlow', 'StockFlow_ItemDate', '1000000 1000 2'), ('StockFlow', 'StockFlow_ItemCode', '1000000 1000 1000'), "
+        "('StockFlow', 'StockFlow_ItemNewest', '1000000 1000 2 1 1'), "
         "('StockFlow', 'StockFlow_TranNo', '1000000 4 1 1 1 1'), "
         "('Transactions', 'Transactions_Counted', '250000 125000 125000 6250 18'), "
         "('Transactions', 'Transactions_Date', '250000 342'), "

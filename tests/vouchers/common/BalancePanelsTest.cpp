@@ -220,10 +220,17 @@ TEST_F(ItemLookupTest, StockPanelFollowsTheListsCurrentItem)
     EXPECT_EQ(p.DetailGrid->horizontalHeaderItem(5)->text(), "Amount");
 
     enterCodeCell(0);
-    f.items->typed(QStringLiteral("soap"));
+    // Typed key by key, the code is read once the typing pauses: the list row's price and
+    // category follow each key, the figures stand blank until then.
+    for (const char* typed : {"s", "so", "soa", "soap"})
+        f.items->typed(QString::fromLatin1(typed));
     EXPECT_EQ(f.items->lookup().boundCode->text(), "S1");
     EXPECT_EQ(p.PrLbl->text(), "1,234.50");
     EXPECT_EQ(p.CatLbl->text(), "General (General)");
+    EXPECT_EQ(QStringList({p.StockBalance->text(), p.HisParty->text(), p.LPLbl->text()}), QStringList({"", "", ""}));
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(p.ItemPic->pixmap().isNull());
+    ASSERT_TRUE(p.ReadTimer.fireNow());
     // 20 in, 8 out on live invoices; the cancelled one does not count.
     EXPECT_EQ(p.StockBalance->text(), "12 Crtns");
     EXPECT_EQ(p.HisParty->text(), "All Parties");
@@ -239,6 +246,8 @@ TEST_F(ItemLookupTest, StockPanelFollowsTheListsCurrentItem)
     key(Qt::Key_Down);
     EXPECT_EQ(f.items->lookup().boundCode->text(), "S2");
     EXPECT_EQ(p.PrLbl->text(), "90.00");
+    EXPECT_EQ(p.StockBalance->text(), "");
+    ASSERT_TRUE(p.ReadTimer.fireNow());
     EXPECT_EQ(p.StockBalance->text(), "0 Pcs");
     EXPECT_TRUE(history().isEmpty());
     EXPECT_EQ(p.LPLbl->text(), "");
@@ -248,6 +257,7 @@ TEST_F(ItemLookupTest, StockPanelFollowsTheListsCurrentItem)
     QFile::remove(QStringLiteral("Pics/NoPic.jpg"));
     f.items->typed(QStringLiteral("sham"));
     p.InvCodeTxt_Change();
+    ASSERT_TRUE(p.ReadTimer.fireNow());
     EXPECT_EQ(p.picturePath(), "");
     EXPECT_TRUE(p.ItemPic->pixmap().isNull());
 }
@@ -256,16 +266,52 @@ TEST_F(ItemLookupTest, HistoryIsTheCustomersOnceOneIsChosen)
 {
     HostForm& f = *form;
     vouchers::StockPanel& p = *f.StockBox;
-    f.PartyCodeTxt->setText(QString::number(bano));
     enterCodeCell(0);
-    // The panel follows a change of the list's code: it still shows the soap of the start.
-    f.items->typed(QStringLiteral("so"));
+    ASSERT_TRUE(p.ReadTimer.fireNow());
     EXPECT_EQ(p.HisParty->text(), "All Parties");
+    EXPECT_EQ(history(), (QStringList{"5|05/09/2026|Ali|0.50|1240.00|620.00", "4|04/09/2026|Bano|1.50|1230.00|1845.00",
+                                      "3|03/09/2026|Ali|1.00|1220.00|1220.00", "2|02/09/2026|Bano|3.00|1210.00|3630.00"}));
+    // The party is read with the item's next change.
+    f.PartyCodeTxt->setText(QString::number(bano));
     f.items->typed(QStringLiteral("sham"));
     f.items->typed(QStringLiteral("so"));
+    ASSERT_TRUE(p.ReadTimer.fireNow());
     EXPECT_EQ(p.HisParty->text(), "Bano");
     EXPECT_EQ(history(), (QStringList{"4|04/09/2026|Bano|1.50|1230.00|1845.00", "2|02/09/2026|Bano|3.00|1210.00|3630.00"}));
     EXPECT_EQ(p.LPLbl->text(), "1,230.00");
+}
+
+// A hidden panel reads nothing: a change that calls for its figures (a save, a party typed)
+// leaves them to be read once it shows, blank until then, and then read as the book stands.
+TEST_F(ItemLookupTest, AHiddenPanelIsReadOnlyOnceItShowsAgain)
+{
+    HostForm& f = *form;
+    vouchers::StockPanel& p = *f.StockBox;
+    enterCodeCell(0);
+    ASSERT_TRUE(p.ReadTimer.fireNow());
+    ASSERT_EQ(p.StockBalance->text(), "12 Crtns");
+    f.items->leaveCode();
+    ASSERT_TRUE(p.isHidden());
+    db.addStockIn(db.addDocument(22, 2, QDate(2026, 9, 7)), QStringLiteral("S1"), 5, Money::units(1000));
+    p.ShowItemStock();
+    f.PartyCodeTxt->setText(QString::number(ali));
+    p.ShowItemStock();
+    ASSERT_TRUE(p.ReadTimer.fireNow());
+    EXPECT_EQ(p.StockBalance->text(), "12 Crtns"); // not read while hidden
+    EXPECT_EQ(p.HisParty->text(), "All Parties");
+    EXPECT_FALSE(p.ReadTimer.isArmed());
+
+    enterCodeCell(0);
+    EXPECT_EQ(QStringList({p.StockBalance->text(), p.HisParty->text(), p.LPLbl->text()}), QStringList({"", "", ""}));
+    ASSERT_TRUE(p.ReadTimer.fireNow());
+    EXPECT_EQ(p.StockBalance->text(), "17 Crtns");
+    EXPECT_EQ(p.HisParty->text(), "Ali");
+    EXPECT_EQ(p.LPLbl->text(), "1,240.00");
+    // Shown again with nothing changed meanwhile, it is not read again.
+    f.items->leaveCode();
+    enterCodeCell(0);
+    EXPECT_FALSE(p.ReadTimer.isArmed());
+    EXPECT_EQ(p.StockBalance->text(), "17 Crtns");
 }
 
 class PanelsTest : public voucherstest::LookupTest {

@@ -139,9 +139,65 @@ TEST_F(PanelRulesTest, HistoryListsTheNewestSaleLinesOfTheYear)
     EXPECT_EQ(shown(vouchers::itemHistory(db.conn(), item, ali, 1, six)),
               (QStringList{"9|2026-11-01|Ali|1.5|480.50|720.75", "7|2026-10-05|Ali|2|470.00|940.00",
                            "7|2026-10-05|Ali|1|475.00|475.00", "3|2026-08-01|Ali|6|460.00|2760.00"}));
+    // The last rate alone reads the newest document first: within a date the later one.
+    vouchers::HistoryKind newest;
+    newest.rows = 3;
+    newest.newestDocumentFirst = true;
+    EXPECT_EQ(shown(vouchers::itemHistory(db.conn(), item, std::nullopt, 1, newest)),
+              (QStringList{"9|2026-11-01|Ali|1.5|480.50|720.75", "5|2026-10-05|Bano|4|480.00|1920.00",
+                           "7|2026-10-05|Ali|2|470.00|940.00"}));
     EXPECT_TRUE(vouchers::itemHistory(db.conn(), QStringLiteral("S9"), std::nullopt, 1).empty());
     EXPECT_EQ(vouchers::historyPartyText(true, QStringLiteral("Ali")), "Ali");
     EXPECT_EQ(vouchers::historyPartyText(false, QStringLiteral("Ali")), "All Parties");
+}
+
+// The history reads the item's few newest lines by an index in their order, never sorting
+// every line of the item: planned with the statistics of a large book (a million stock lines
+// over a thousand items, a quarter of a million documents), with and without a party.
+TEST_F(PanelRulesTest, HistoryIsReadNewestFirstByAnIndexWithoutSortingTheItemsLines)
+{
+    db.addItem(QStringLiteral("S1"), QStringLiteral("Soap"), 6, Money::units(400), Money::units(480));
+    db.addStockOut(document(32, 1, QDate(2026, 10, 5)), QStringLiteral("S1"), 1, Money::units(470));
+    db.conn().executeScript(QStringLiteral(
+        "ANALYZE; DELETE FROM sqlite_stat1 WHERE tbl IN ('StockFlow', 'Transactions'); "
+        "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES "
+        "('StockFlow', 'StockFlow_ItemNewest', '1000000 1000 2 1 1'), "
+        "('StockFlow', 'StockFlow_ItemDate', '1000000 1000 2'), ('StockFlow', 'StockFlow_ItemCode', '1000000 1000 1000'), "
+        "('StockFlow', 'StockFlow_TranNo', '1000000 4 1 1 1 1'), "
+        "('Transactions', 'Transactions_Counted', '250000 125000 125000 6250 18'), "
+        "('Transactions', 'Transactions_Date', '250000 342'), ('Transactions', 'Transactions_Party2', '250000 250'), "
+        "('Transactions', 'Transactions_KindNumber', '250000 125000 6250 6250'); "
+        "ANALYZE sqlite_schema;"));
+    struct Case {
+        const char* what;
+        std::optional<qint64> party;
+        bool newestDocumentFirst;
+        bool sortsADate; // the lower DocNo first within a date
+    };
+    const Case cases[] = {
+        {"every party's history", std::nullopt, false, true},
+        {"a party's history", 12001001, false, true},
+        {"the last rate", std::nullopt, true, false},
+        {"the party's last rate", 12001001, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vouchers::HistoryKind kind;
+        kind.newestDocumentFirst = c.newestDocumentFirst;
+        const vouchers::LookupQuery q = vouchers::itemHistoryQuery(QStringLiteral("S1"), c.party, 1, kind);
+        QStringList steps;
+        for (const auto& r : db.conn().select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
+            steps << r.back().toString();
+        const QString plan = steps.join(u'\n');
+        EXPECT_EQ(steps.value(0), QStringLiteral("SEARCH StockFlow USING INDEX StockFlow_ItemNewest (ItemCode=?)"))
+            << plan.toStdString();
+        EXPECT_EQ(steps.value(1), QStringLiteral("SEARCH Transactions USING INTEGER PRIMARY KEY (rowid=?)"))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY"))) << plan.toStdString();
+        EXPECT_EQ(plan.contains(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY")), c.sortsADate)
+            << plan.toStdString();
+        EXPECT_EQ(vouchers::itemHistory(db.conn(), QStringLiteral("S1"), c.party, 1, kind).size(), c.party ? 0u : 1u);
+    }
 }
 
 TEST_F(PanelRulesTest, OrderDateComesFromTheYearsLiveSaleOrder)

@@ -700,33 +700,42 @@ TEST_F(RecordCycleTest, ADocumentWithoutADateIsRefusedAndTheFormStaysAsItWas)
 }
 
 // The item panel reads the present: the party's history when the party changes, the stock
-// after a cancel (another writer moved it meanwhile).
+// after a cancel (another writer moved it meanwhile), each once the change has settled.
 TEST_F(RecordCycleTest, TheItemPanelReadsAgainOnThePartyAndAfterCancel)
 {
     for (const char* window : {"SaleInvoicesSimple", "AddInventory"}) {
         SCOPED_TRACE(window);
         auto* form = open<vouchers::EntryForm>(window);
         ASSERT_NE(form, nullptr);
+        vouchers::StockPanel* panel = form->StockBox;
         form->ItemList->lookup().boundCode->setText(soap);
-        const QString before = form->StockBox->StockBalance->text();
+        panel->show(); // as the item list shows it
+        ASSERT_TRUE(panel->ReadTimer.fireNow());
+        const QString before = panel->StockBalance->text();
         const qint64 other = db.addDocument(45, 90, QDate(2026, 9, 1));
         db.addStockIn(other, soap, 7, *text::Money::parse(u"400"));
-        EXPECT_EQ(form->StockBox->StockBalance->text(), before);
+        EXPECT_EQ(panel->StockBalance->text(), before);
         form->CancelBttn->click();
-        EXPECT_NE(form->StockBox->StockBalance->text(), before);
-        EXPECT_TRUE(form->StockBox->StockBalance->text().contains(QStringLiteral("7")))
-            << form->StockBox->StockBalance->text().toStdString();
+        ASSERT_TRUE(panel->ReadTimer.fireNow());
+        EXPECT_NE(panel->StockBalance->text(), before);
+        EXPECT_TRUE(panel->StockBalance->text().contains(QStringLiteral("7"))) << panel->StockBalance->text().toStdString();
         db.conn().execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo = ?"), {other});
         db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {other});
         close(window);
     }
     auto* invoice = open<vouchers::EntryForm>("SaleInvoicesSimple");
+    vouchers::StockPanel* panel = invoice->StockBox;
     invoice->ItemList->lookup().boundCode->setText(soap);
-    EXPECT_EQ(invoice->StockBox->HisParty->text(), QStringLiteral("All Parties"));
+    panel->show();
+    ASSERT_TRUE(panel->ReadTimer.fireNow());
+    EXPECT_EQ(panel->HisParty->text(), QStringLiteral("All Parties"));
     fixtures::typeOver(invoice->PartyCodeTxt, QString::number(customer));
-    EXPECT_EQ(invoice->StockBox->HisParty->text(), QStringLiteral("Retail Mart"));
+    EXPECT_EQ(panel->HisParty->text(), QString()); // not read on the keys
+    ASSERT_TRUE(panel->ReadTimer.fireNow());
+    EXPECT_EQ(panel->HisParty->text(), QStringLiteral("Retail Mart"));
     fixtures::typeOver(invoice->PartyCodeTxt, QString());
-    EXPECT_EQ(invoice->StockBox->HisParty->text(), QStringLiteral("All Parties"));
+    ASSERT_TRUE(panel->ReadTimer.fireNow());
+    EXPECT_EQ(panel->HisParty->text(), QStringLiteral("All Parties"));
 }
 
 } // namespace

@@ -338,6 +338,7 @@ TEST_F(ReturnForm, LastRateComesFromTheInvoicesOrBillsReturned)
         ASSERT_TRUE(at.isValid());
         items->scrollTo(at);
         QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(at).center());
+        ASSERT_TRUE(f->StockBox->ReadTimer.fireNow());
         EXPECT_EQ(f->StockBox->StockBalance->text(), "0 Ctn"); // in 2, out 2
         EXPECT_EQ(f->StockBox->PrLbl->text(), c.price);
         EXPECT_EQ(f->StockBox->LPLbl->text(), c.lastRate);

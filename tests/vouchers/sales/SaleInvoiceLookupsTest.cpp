@@ -165,7 +165,8 @@ TEST_F(SaleInvoiceLookups, ItemPickedByKeyboardFillsTheLineWithoutCommittingTheT
     EXPECT_FALSE(form->StockBox->isHidden());
     typeKeys(QStringLiteral("bar"));
     EXPECT_EQ(rows(itemList()), QStringList{"SOAP01  Soap Bar"});
-    // The stock panel shows the item the list stands on.
+    // The stock panel shows the item the list stands on, once the typing pauses.
+    ASSERT_TRUE(form->StockBox->ReadTimer.fireNow());
     EXPECT_EQ(form->StockBox->StockBalance->text(), "18 Ctn");
     EXPECT_EQ(form->StockBox->HisParty->text(), "Retail Mart");
     EXPECT_EQ(form->StockBox->PrLbl->text(), "480.00");
@@ -208,6 +209,7 @@ TEST_F(SaleInvoiceLookups, EscapeInTheItemListKeepsTheTypingAndArrowsMoveTheHigh
     key(Qt::Key_Down);
     EXPECT_EQ(itemList()->currentIndex().row(), 1);
     EXPECT_EQ(form->ItemList->lookup().boundCode->text(), "TEA02");
+    ASSERT_TRUE(form->StockBox->ReadTimer.fireNow());
     EXPECT_EQ(form->StockBox->StockBalance->text(), "0 Crtns");
     key(Qt::Key_Escape);
     EXPECT_FALSE(form->ItemList->inList());

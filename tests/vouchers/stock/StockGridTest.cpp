@@ -70,6 +70,7 @@ TEST_F(StockGrid, TypedAndPickedItemsFillTheLineAtTheKindsRate)
         QTest::keyClicks(editor, QStringLiteral("soap"));
         QListView* list = f->ItemList->lookup().list;
         EXPECT_FALSE(list->isHidden());
+        ASSERT_TRUE(f->StockBox->ReadTimer.fireNow());
         EXPECT_EQ(f->StockBox->StockBalance->text(), "10 Ctn");
         EXPECT_EQ(f->StockBox->CatLbl->text().isEmpty(), false);
         EXPECT_TRUE(f->StockBox->PrLbl->isHidden());
