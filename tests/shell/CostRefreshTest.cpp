@@ -128,7 +128,7 @@ TEST_F(CostRefreshTest, OnlyGoodsReceivedFromOutsideMoveTheCost)
         EXPECT_DOUBLE_EQ(cost(a), c.cost);
         EXPECT_DOUBLE_EQ(*shell::itemCost(db.conn(), a, {1, QDate(2026, 9, 1), false, c.invMove}), c.cost);
     }
-    EXPECT_FALSE(shell::itemCost(db.conn(), QStringLiteral("NONE"), {1, QDate(2026, 9, 1), false}).has_value());
+    EXPECT_FALSE(shell::itemCost(db.conn(), QStringLiteral("NONE"), {1, QDate(2026, 9, 1), false, {}}).has_value());
 }
 
 TEST_F(CostRefreshTest, CostTimerRefreshesAndReloadsTheItemList)

@@ -928,9 +928,10 @@ TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
             EXPECT_EQ(printed.mid(0, c.keeps - 1), whole.mid(0, c.keeps - 1));
             EXPECT_TRUE(printed.last().endsWith(ellipsis) && whole[c.keeps - 1].startsWith(printed.last().chopped(1)))
                 << printed.last().toStdString();
-            for (const TextRun& t : d.pages[0].texts)
+            for (const TextRun& t : d.pages[0].texts) {
                 if (t.control == u"Label/Name")
                     EXPECT_EQ(t.font.pointSize, font.pointSize);
+            }
             continue;
         }
         const int lines = c.boxHeight / oneLine;

@@ -243,10 +243,10 @@ TEST_F(StatementsTest, WeightedCostRule)
     };
     const Case cases[] = {
         // The sale return at 50 never moves the cost.
-        {"up to 30 September", {1, QDate(2026, 9, 30), false}, "20 7 9 0"},
-        {"before 1 November", {1, QDate(2026, 11, 1), true}, "20 7 9 0"},
-        {"up to 1 November", {1, QDate(2026, 11, 1), false}, "35 7 9 0"},
-        {"the whole year", {1, QDate(), false}, "35 7 9 0"},
+        {"up to 30 September", {1, QDate(2026, 9, 30), false, {}}, "20 7 9 0"},
+        {"before 1 November", {1, QDate(2026, 11, 1), true, {}}, "20 7 9 0"},
+        {"up to 1 November", {1, QDate(2026, 11, 1), false, {}}, "35 7 9 0"},
+        {"the whole year", {1, QDate(), false, {}}, "35 7 9 0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(costs(c.when), QString::fromLatin1(c.expected)) << c.name;

@@ -157,9 +157,10 @@ TEST_F(StockValueTest, EveryReportValuesTheStockAtOneCostWhicheverRanLast)
                 const auto& [what, run] = steps[reversed ? steps.size() - 1 - i : i];
                 run();
                 EXPECT_EQ(balances(c.date), QString::fromLatin1(c.balances)) << "after the " << what;
-                if (QByteArray(what) != "cost refresh")
+                if (QByteArray(what) != "cost refresh") {
                     EXPECT_EQ(text::formatNumber(closingStock(), u"0.0000"), text::formatNumber(c.stock, u"0.0000"))
                         << what;
+                }
                 // 41 pieces of A001 at 96.00 a carton (328.00) cost 209.10; B002, 3 sold at
                 // 150.00 less 1 back at 180.00, cost 240.00.
                 EXPECT_EQ(profits(), QStringLiteral("A001 61.200 209.10 118.90 B002 120.000 240.00 30.00 = 148.90"))
