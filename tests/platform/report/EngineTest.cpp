@@ -929,8 +929,9 @@ TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
             EXPECT_TRUE(printed.last().endsWith(ellipsis) && whole[c.keeps - 1].startsWith(printed.last().chopped(1)))
                 << printed.last().toStdString();
             for (const TextRun& t : d.pages[0].texts) {
-                if (t.control == u"Label/Name")
+                if (t.control == u"Label/Name") {
                     EXPECT_EQ(t.font.pointSize, font.pointSize);
+                }
             }
             continue;
         }

@@ -362,8 +362,8 @@ TEST_F(PurchaseBillGrid, KeyboardWalksTheCellsWithEnterAndSavesWithCtrlS)
     QTest::keyClicks(editor, QStringLiteral("3"));
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(bills(), 1) << lastMessage().toStdString();
-    // 3 cartons and 3 of 24 pieces free: 3.125 to two decimals, half away from zero.
-    EXPECT_DOUBLE_EQ(db.conn().scalar(QStringLiteral("SELECT StockIn FROM StockFlow")).toDouble(), 3.13);
+    // 3 cartons and 3 of 24 pieces free: 3.125 cartons, kept to the piece.
+    EXPECT_DOUBLE_EQ(db.conn().scalar(QStringLiteral("SELECT StockIn FROM StockFlow")).toDouble(), 3.125);
     EXPECT_EQ(count("SELECT ItemValue FROM StockFlow"), 260040 * R / 100);
 }
 

@@ -60,7 +60,7 @@ TEST_F(PurchaseBillSave, WorkedExampleWritesHeaderLinesBalancedLedgerAndPayable)
     EXPECT_EQ(cell(f, 0, ItemCodeCol), "TEA24");
     EXPECT_EQ(cell(f, 0, CrtnPcsCol), "120");
     EXPECT_EQ(cell(f, 0, BonusPcsCol), "5.0000");
-    EXPECT_EQ(cell(f, 0, QuantityCol), "5.21");
+    EXPECT_EQ(cell(f, 0, QuantityCol), "5.20833333333333"); // kept unrounded, shown at "0.00"
     EXPECT_EQ(cell(f, 0, RateCol), "900");
     EXPECT_EQ(cell(f, 0, DiscAmtCol), "67.50");
     EXPECT_EQ(f->TCtn->text(), "5.0000");
@@ -102,7 +102,7 @@ TEST_F(PurchaseBillSave, WorkedExampleWritesHeaderLinesBalancedLedgerAndPayable)
     ASSERT_EQ(line.rows.size(), 1u);
     EXPECT_EQ(line.rows[0].at(0).toInt(), 1);
     EXPECT_EQ(line.rows[0].at(1).toString(), "TEA24");
-    EXPECT_DOUBLE_EQ(line.rows[0].at(2).toDouble(), 5.21);
+    EXPECT_DOUBLE_EQ(line.rows[0].at(2).toDouble(), 5.0 + 5.0 / 24); // 5 cartons and 5 of 24 pieces free
     EXPECT_EQ(line.rows[0].at(3).toInt(), 1);
     EXPECT_EQ(line.rows[0].at(4).toLongLong(), 900 * R);
     EXPECT_EQ(line.rows[0].at(5).toLongLong(), 4500 * R);
