@@ -774,8 +774,13 @@ int main(int argc, char** argv)
             Runs);
         {
             report::PreviewDialog same(layout, &inMemory);
-            if (firstPageText(same) != printedPage) {
-                std::printf("the first page laid out from memory differs from the printed one\n");
+            if (const QString fromCopy = firstPageText(same); fromCopy != printedPage) {
+                const QStringList a = printedPage.split(u'\n'), b = fromCopy.split(u'\n');
+                int at = 0;
+                while (at < a.size() && at < b.size() && a[at] == b[at])
+                    ++at;
+                std::printf("the first page laid out from memory differs from the printed one at line %d:\n  %s\n  %s\n",
+                            at + 1, qPrintable(a.value(at)), qPrintable(b.value(at)));
                 ++failures;
             }
         }
