@@ -12,15 +12,20 @@ namespace {
 
 // Per item that received goods from outside as of `when`: ItemCode, Quantity (units) and
 // ItemValues (ten-thousandths), from the kept totals.
+// " <joiner> <column> = ?" with the code bound, for one item only; empty for every item.
+QString oneItem(const char* joiner, const char* column, const QString& itemCode, appdb::TotalsPart& part)
+{
+    if (itemCode.isEmpty())
+        return {};
+    part.params << itemCode;
+    return QStringLiteral(" %1 %2 = ?").arg(QLatin1String(joiner), QLatin1String(column));
+}
+
 appdb::TotalsPart receipts(const CostDate& when, const QString& itemCode)
 {
     appdb::TotalsPart part = when.before ? appdb::itemTotalsBefore(when.fyId, when.date)
                                          : appdb::itemTotalsThrough(when.fyId, when.date);
-    QString item;
-    if (!itemCode.isEmpty()) {
-        item = QStringLiteral(" AND Totals.ItemCode = ?");
-        part.params << itemCode;
-    }
+    const QString item = oneItem("AND", "Totals.ItemCode", itemCode, part);
     part.sql = QStringLiteral("SELECT Totals.ItemCode AS ItemCode, SUM(Totals.QtyIn) / 1000000.0 AS Quantity, "
                               "SUM(Totals.ValueIn) AS ItemValues FROM (%1) AS Totals "
                               "WHERE Totals.TranType IN (%2)%3%4 "
@@ -51,11 +56,7 @@ std::vector<int> costKinds()
 appdb::TotalsPart itemCostQuery(const CostDate& when, const QString& itemCode)
 {
     appdb::TotalsPart part = receipts(when, itemCode);
-    QString item;
-    if (!itemCode.isEmpty()) {
-        item = QStringLiteral(" WHERE i.ItemCode = ?");
-        part.params << itemCode;
-    }
+    const QString item = oneItem("WHERE", "i.ItemCode", itemCode, part);
     part.sql = QStringLiteral("SELECT i.ItemCode AS ItemCode, CASE WHEN %2 AND c.ItemCode IS NOT NULL THEN %3 "
                               "ELSE i.ValuationCost2 END AS Cost "
                               "FROM StockLevel3 i LEFT JOIN (%1) AS c ON c.ItemCode = i.ItemCode%4")
