@@ -249,9 +249,11 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
 
     // Each account's row from its kept totals and its last line, found backwards by the
     // accounts' date index: nothing is worked out over every line before the first row comes.
+    // The lines are read before their documents (CROSS JOIN): with sampled statistics the
+    // planner would otherwise take the year's documents first, for every account.
     const appdb::TotalsPart before = appdb::accountTotalsBefore(r.fyid, r.from);
     const auto lastLine = [&](const QString& column, db::Params& params) {
-        return QStringLiteral("(SELECT s.%1 FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+        return QStringLiteral("(SELECT s.%1 FROM SubTransactions s CROSS JOIN Transactions t ON t.TranNo = s.TranNo "
                               "WHERE s.AccCode = a.AccCode AND %2 ORDER BY s.LineDate DESC, s.TranNo DESC, "
                               "s.Serial DESC LIMIT 1)")
             .arg(column, printedLineCondition(r, params));
@@ -288,7 +290,7 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
         + QStringLiteral(") SELECT (SELECT Chosen.AccNo FROM Chosen WHERE Chosen.AccCode = a.AccCode) AS AccNo, "
                          "t.TranNo, t.TranDate, %1 AS TranRefShort, s.AccCode, s.\"Desc\" AS \"Desc\", s.Debit, "
                          "s.Credit, s.Balance, s.Status, s.Serial FROM AccLevel3 a CROSS JOIN SubTransactions s "
-                         "ON s.AccCode = a.AccCode JOIN Transactions t ON t.TranNo = s.TranNo "
+                         "ON s.AccCode = a.AccCode CROSS JOIN Transactions t ON t.TranNo = s.TranNo "
                          "JOIN TranType ON TranType.TranType = t.TranType WHERE ")
                       .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("t")));
     q.lines.sql += printedLineCondition(r, lp);

@@ -3,6 +3,7 @@
 // lines, the period's brought-forward line and a page per account).
 
 #include "AccountBookFixture.h"
+#include "fixtures/LargeBookStatistics.h"
 #include "fixtures/PrintRefusal.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/PrintLedgers.h"
@@ -277,3 +278,39 @@ TEST_F(LedgerPrintTest, MultiLedgerRefreshesThenPrintsTheChosenAccounts)
 }
 
 } // namespace
+
+// Every account's ledger streams in its printed order: each account's lines, and its last
+// line, are read from the index on account and date, their documents looked up after, so that
+// no statement sorts, or goes through the year's documents for every account, before its first
+// row. Planned with no statistics, and with those the program's own analysis makes of a large
+// book (under which the documents were once read first, for each account: minutes before the
+// first page).
+TEST_F(LedgerPrintTest, EveryAccountsLedgerIsReadInPrintOrderWhateverTheStatistics)
+{
+    for (const bool programs : {false, true}) {
+        if (programs)
+            fixtures::useLargeBookStatistics(db.conn(), fixtures::Statistics::Programs);
+        for (const bool period : {false, true}) {
+            reports::MultiLedgerRequest r;
+            r.fyid = 1;
+            r.period = period;
+            r.from = period ? QDate(2026, 9, 1) : QDate();
+            r.to = QDate(2026, 9, 30);
+            const reports::MultiLedgerQueries q = reports::multiLedgerQueries(r);
+            const std::pair<const char*, reports::ReportQuery> queries[] = {{"accounts", q.accounts},
+                                                                            {"lines", q.lines}};
+            for (const auto& [what, query] : queries) {
+                SCOPED_TRACE(std::string(what) + (period ? " of a period" : " of the year")
+                             + (programs ? ", the program's statistics" : ", no statistics"));
+                const QString text = fixtures::queryPlan(db.path(), query.sql, query.params);
+                EXPECT_TRUE(text.contains(QStringLiteral("SEARCH s USING INDEX SubTransactions_AccDate (AccCode=?")))
+                    << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("SEARCH t USING INTEGER PRIMARY KEY (rowid=?)")))
+                    << text.toStdString();
+                for (const char* never : {"TEMP B-TREE FOR ORDER BY", "SEARCH t USING AUTOMATIC", "SCAN t", "SCAN s",
+                                          "SubTransactions_TranNo"})
+                    EXPECT_FALSE(text.contains(QLatin1String(never))) << never << "\n" << text.toStdString();
+            }
+        }
+    }
+}

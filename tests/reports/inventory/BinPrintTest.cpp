@@ -10,6 +10,7 @@
 #include "reports/inventory/PrintBins.h"
 #include "reports/common/ReportForm.h"
 #include "shell/StockBalance.h"
+#include "fixtures/LargeBookStatistics.h"
 #include "fixtures/PrintRefusal.h"
 #include "fixtures/TabWalk.h"
 
@@ -812,52 +813,35 @@ TEST_F(BinPrintTest, TheQuantityBroughtForwardIsTheLastCountedLinesBeforeTheFirs
     }
 }
 
-// The planner's statistics of a large book, as ANALYZE writes them (a thousand items, a million
-// stock lines, a quarter of a million documents over two years), for the plans it makes there.
-void useLargeBookStatistics(db::Connection& conn)
-{
-    conn.executeScript(QStringLiteral(
-        "ANALYZE; DELETE FROM sqlite_stat1 WHERE tbl IN ('StockLevel3', 'StockFlow', 'Transactions'); "
-        "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES "
-        "('StockLevel3', 'sqlite_autoindex_StockLevel3_1', '1000 1'), ('StockLevel3', 'StockLevel3_Name', '1000 1'), "
-        "('StockLevel3', 'StockLevel3_Category', '1000 1000'), ('StockLevel3', 'StockLevel3_SubCategory', '1000 1000'), "
-        "('StockFlow', 'StockFlow_ItemDate', '1000000 1000 2'), ('StockFlow', 'StockFlow_ItemCode', '1000000 1000 1000'), "
-        "('StockFlow', 'StockFlow_ItemNewest', '1000000 1000 2 1 1'), "
-        "('StockFlow', 'StockFlow_TranNo', '1000000 4 1 1 1 1'), "
-        "('Transactions', 'Transactions_Counted', '250000 125000 125000 6250 18'), "
-        "('Transactions', 'Transactions_Date', '250000 342'), "
-        "('Transactions', 'Transactions_KindNumber', '250000 125000 6250 6250'); "
-        "ANALYZE sqlite_schema;"));
-}
-
 // The cards stream in their printed order, the whole year as a period between its documents'
 // first and last dates: each item's lines, and its last line, are read from the index on item
 // and date within a range of dates, so that no statement sorts, or reads the documents to
 // filter them, before its first row: the first page waits only for its own lines. Planned as
-// on a large book.
+// on a large book, analysed whole and as the program's own analysis leaves it.
 TEST_F(BinPrintTest, TheCardsAreReadInPrintOrderWithoutASort)
 {
     writeWorkedExample();
-    useLargeBookStatistics(db.conn());
-    for (const bool period : {false, true}) {
-        reports::MultiBinRequest r;
-        r.fyid = 1;
-        r.period = period;
-        r.from = QDate(2026, 9, 1);
-        r.to = QDate(2026, 9, 30);
-        std::tie(r.yearFirst, r.yearLast) = reports::yearDocumentDates(db.conn(), 1);
-        const std::pair<const char*, reports::ReportQuery> queries[] = {{"items", reports::multiBinItemsQuery(r)},
-                                                                        {"lines", reports::multiBinLinesQuery(r)}};
-        for (const auto& [what, q] : queries) {
-            SCOPED_TRACE(std::string(what) + (period ? " of a period" : " of the year"));
-            QStringList plan;
-            for (const auto& row : db.conn().select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
-                plan << row.back().toString();
-            const QString text = plan.join(u'\n');
-            EXPECT_TRUE(text.contains(QStringLiteral("USING INDEX StockFlow_ItemDate (ItemCode=? AND LineDate>? AND LineDate<?)")))
-                << text.toStdString();
-            for (const char* never : {"TEMP B-TREE", "BLOOM FILTER", "SCAN Transactions"})
-                EXPECT_FALSE(text.contains(QLatin1String(never))) << never << "\n" << text.toStdString();
+    for (const fixtures::Statistics kind : {fixtures::Statistics::Analysed, fixtures::Statistics::Programs}) {
+        fixtures::useLargeBookStatistics(db.conn(), kind);
+        for (const bool period : {false, true}) {
+            reports::MultiBinRequest r;
+            r.fyid = 1;
+            r.period = period;
+            r.from = QDate(2026, 9, 1);
+            r.to = QDate(2026, 9, 30);
+            std::tie(r.yearFirst, r.yearLast) = reports::yearDocumentDates(db.conn(), 1);
+            const std::pair<const char*, reports::ReportQuery> queries[] = {{"items", reports::multiBinItemsQuery(r)},
+                                                                            {"lines", reports::multiBinLinesQuery(r)}};
+            for (const auto& [what, q] : queries) {
+                SCOPED_TRACE(std::string(what) + (period ? " of a period" : " of the year")
+                             + (kind == fixtures::Statistics::Programs ? ", the program's statistics" : ""));
+                const QString text = fixtures::queryPlan(db.path(), q.sql, q.params);
+                EXPECT_TRUE(
+                    text.contains(QStringLiteral("USING INDEX StockFlow_ItemDate (ItemCode=? AND LineDate>? AND LineDate<?)")))
+                    << text.toStdString();
+                for (const char* never : {"TEMP B-TREE", "BLOOM FILTER", "SCAN Transactions"})
+                    EXPECT_FALSE(text.contains(QLatin1String(never))) << never << "\n" << text.toStdString();
+            }
         }
     }
 }
