@@ -2,6 +2,10 @@
 
 #include "platform/db/Value.h"
 
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
 namespace report {
 
 RecordsetSource::RecordsetSource(const db::Recordset& recordset) : cursor_(recordset.clone()) {}
@@ -55,10 +59,146 @@ std::shared_ptr<const DataSource> ShapeSource::chapter(int row, QStringView name
     return std::make_shared<ShapeSource>(rows_.chapter(name));
 }
 
+namespace {
+
+enum PackedTag : char { PackedNull, PackedInteger, PackedReal, PackedText, PackedBlob };
+
+void putUnsigned(std::vector<char>& out, quint64 v)
+{
+    while (v >= 0x80) {
+        out.push_back(char(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(char(v));
+}
+
+quint64 getUnsigned(const char*& at)
+{
+    quint64 v = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*at++);
+        v |= quint64(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            return v;
+    }
+}
+
+void putBytes(std::vector<char>& out, PackedTag tag, const char* data, qsizetype size)
+{
+    out.push_back(tag);
+    putUnsigned(out, quint64(size));
+    out.insert(out.end(), data, data + size);
+}
+
+// Past the value at `at`, its tag read.
+void skipValue(const char*& at)
+{
+    switch (*at++) {
+    case PackedInteger:
+        getUnsigned(at);
+        break;
+    case PackedReal:
+        at += sizeof(double);
+        break;
+    case PackedText:
+    case PackedBlob:
+        at += getUnsigned(at);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+PackedRows::PackedRows(QStringList columns) : columns_(std::move(columns)) {}
+
+void PackedRows::addRow(const std::vector<QVariant>& values)
+{
+    if (bytes_.size() > std::numeric_limits<quint32>::max())
+        throw std::length_error("A report's rows are too many to keep.");
+    const std::size_t begin = bytes_.size();
+    starts_.push_back(quint32(begin));
+    for (qsizetype c = 0; c < columns_.size(); ++c) {
+        const QVariant v = std::size_t(c) < values.size() ? values[std::size_t(c)] : QVariant();
+        if (v.isNull()) {
+            bytes_.push_back(PackedNull);
+            continue;
+        }
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong: {
+            const qint64 n = v.toLongLong();
+            bytes_.push_back(PackedInteger);
+            putUnsigned(bytes_, (quint64(n) << 1) ^ quint64(n >> 63)); // small negatives stay short
+            break;
+        }
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            bytes_.push_back(PackedReal);
+            const auto* raw = reinterpret_cast<const char*>(&d);
+            bytes_.insert(bytes_.end(), raw, raw + sizeof d);
+            break;
+        }
+        case QMetaType::QString: {
+            const QByteArray text = v.toString().toUtf8();
+            putBytes(bytes_, PackedText, text.constData(), text.size());
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray blob = v.toByteArray();
+            putBytes(bytes_, PackedBlob, blob.constData(), blob.size());
+            break;
+        }
+        default:
+            starts_.pop_back();
+            bytes_.resize(begin);
+            throw std::invalid_argument("A report row holds a value the book does not give.");
+        }
+    }
+}
+
+int PackedRows::columnIndex(QStringView name) const
+{
+    for (qsizetype c = 0; c < columns_.size(); ++c)
+        if (name.compare(columns_[c], Qt::CaseInsensitive) == 0)
+            return int(c);
+    return -1;
+}
+
+QVariant PackedRows::value(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_.size())
+        return {};
+    const char* at = bytes_.data() + starts_[std::size_t(row)];
+    for (int c = 0; c < column; ++c)
+        skipValue(at);
+    switch (*at++) {
+    case PackedInteger: {
+        const quint64 z = getUnsigned(at);
+        return QVariant::fromValue<qlonglong>(qint64(z >> 1) ^ -qint64(z & 1));
+    }
+    case PackedReal: {
+        double d = 0;
+        std::memcpy(&d, at, sizeof d);
+        return QVariant(d);
+    }
+    case PackedText: {
+        const auto size = qsizetype(getUnsigned(at));
+        return QVariant(QString::fromUtf8(at, size));
+    }
+    case PackedBlob: {
+        const auto size = qsizetype(getUnsigned(at));
+        return QVariant(QByteArray(at, size));
+    }
+    default:
+        return {};
+    }
+}
+
 // A chapter read as its rows are asked for, from its source's open chapter.
 class SteppedChapterSource::Chapter final : public DataSource {
 public:
-    Chapter(const SteppedChapterSource& owner, std::shared_ptr<MemorySource> rows)
+    Chapter(const SteppedChapterSource& owner, std::shared_ptr<PackedRows> rows)
         : owner_(owner), rows_(std::move(rows))
     {
     }
@@ -89,7 +229,7 @@ private:
     bool readOn() const { return owner_.open_ == rows_ && owner_.readNext(); }
 
     const SteppedChapterSource& owner_;
-    std::shared_ptr<MemorySource> rows_;
+    std::shared_ptr<PackedRows> rows_;
 };
 
 SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& count, Query parents,
@@ -201,7 +341,7 @@ void SteppedChapterSource::openChapter(int parent) const
     finishOpen();
     if (open_)
         kept_.push_back(open_);
-    open_ = std::make_shared<MemorySource>(childColumns_);
+    open_ = std::make_shared<PackedRows>(childColumns_);
     openDone_ = false;
     chapterOf_ = parent;
 }
@@ -226,7 +366,7 @@ bool SteppedChapterSource::readNext() const
         if (of > number)
             break; // a later parent's
         hasPending_ = false;
-        open_->addRow(QVariantList(pending_.begin(), pending_.end()));
+        open_->addRow(pending_);
         return true;
     }
     openDone_ = true;

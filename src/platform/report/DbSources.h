@@ -26,6 +26,29 @@ private:
     mutable db::Recordset cursor_;
 };
 
+// Rows read from the book, kept packed: each row's values in one run of bytes (a tag a value,
+// integers in as few bytes as they need, text as UTF-8), given back as the book gave them
+// (integer, real, text, blob or null). A long print keeps every row it read in a tenth of what
+// the same rows take as variants.
+class PackedRows final : public DataSource {
+public:
+    explicit PackedRows(QStringList columns);
+
+    // Appends a row (values in column order; missing ones are null). Throws std::invalid_argument
+    // for a value of another type than the book's.
+    void addRow(const std::vector<QVariant>& values);
+
+    int rowCount() const override { return int(starts_.size()); }
+    int columnIndex(QStringView name) const override;
+    QVariant value(int row, int column) const override;
+    std::shared_ptr<const DataSource> chapter(int, QStringView) const override { return nullptr; }
+
+private:
+    QStringList columns_;
+    std::vector<char> bytes_;
+    std::vector<quint32> starts_; // where each row's values begin in bytes_
+};
+
 // Parent rows with one chapter, for reports too long to read whole before their first page:
 // the parents and the chapter's rows are each read a step at a time from one statement, as
 // the layout comes to them. The queries relate the rows, never this source: each parent row
@@ -33,7 +56,7 @@ private:
 // row the number of its parent, by which the chapter's statement is ordered, so that a
 // parent's rows follow those of the one before it. A chapter row numbered before a parent
 // already passed, past the last parent or not at all, or a parent out of its number, throws
-// db::Error: no row is ever passed over. Every row read is kept, so that an earlier parent's
+// db::Error: no row is ever passed over. Every row read is kept (packed), so that an earlier parent's
 // chapter is never read again and, once the last is read (letGo), the report can be laid out
 // again with nothing held of the book. The connection must outlive the source; a failing read
 // throws db::Error from the call that needed the rows.
@@ -104,7 +127,7 @@ private:
     mutable bool hasPending_ = false;
     mutable int chapterOf_ = -1; // the parent whose chapter was read last
     mutable std::shared_ptr<const DataSource> chapter_;
-    mutable std::shared_ptr<MemorySource> open_; // the rows read so far of chapter `chapterOf_`
+    mutable std::shared_ptr<PackedRows> open_; // the rows read so far of chapter `chapterOf_`
     mutable bool openDone_ = true;
     // The chapters of the parents before `chapterOf_`, each read whole; every parent's once
     // the source has let go.

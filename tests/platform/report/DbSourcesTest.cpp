@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -530,3 +531,44 @@ TEST_F(SteppedSourceTest, AFailingStatementThrowsFromTheReadThatNeedsIt)
 }
 
 } // namespace
+
+// A long print keeps the rows it read packed: every value comes back as the book gave it, of
+// the same type, at the edges of each type too; a value of a type the book never gives is
+// refused and leaves the rows as they were.
+TEST_F(DbSourcesTest, PackedRowsGiveBackEveryValueAsTheBookGaveIt)
+{
+    const std::vector<QVariant> values{
+        QVariant::fromValue<qlonglong>(0),
+        QVariant::fromValue<qlonglong>(-1),
+        QVariant::fromValue<qlonglong>(std::numeric_limits<qint64>::max()),
+        QVariant::fromValue<qlonglong>(std::numeric_limits<qint64>::min()),
+        QVariant::fromValue<qlonglong>(123456789012),
+        QVariant(-0.125),
+        QVariant(1e300),
+        QVariant(QString()),
+        QVariant(QStringLiteral("Karachi Wholesale — Ç ی 🙂")),
+        QVariant(QByteArray("\0\x01\xff", 3)),
+        QVariant(),
+    };
+    QStringList columns;
+    for (std::size_t c = 0; c < values.size(); ++c)
+        columns << QStringLiteral("C%1").arg(c);
+    report::PackedRows rows(columns);
+    rows.addRow(values);
+    rows.addRow({QVariant(QStringLiteral("short row"))});
+    ASSERT_EQ(rows.rowCount(), 2);
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        SCOPED_TRACE(c);
+        const QVariant back = rows.value(0, int(c));
+        EXPECT_EQ(back.metaType(), values[c].metaType());
+        EXPECT_EQ(back, values[c]);
+    }
+    EXPECT_EQ(rows.value(1, 0), QVariant(QStringLiteral("short row")));
+    EXPECT_FALSE(rows.value(1, 1).isValid());
+    EXPECT_EQ(rows.columnIndex(u"c8"), 8);
+    EXPECT_FALSE(rows.value(2, 0).isValid());
+    EXPECT_FALSE(rows.value(0, int(values.size())).isValid());
+    EXPECT_THROW(rows.addRow({QVariant(QDate(2026, 7, 1))}), std::invalid_argument);
+    EXPECT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(1, 0), QVariant(QStringLiteral("short row")));
+}

@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -206,6 +207,25 @@ QString firstPageText(report::PreviewDialog& preview)
     return shown.pageText(0);
 }
 
+// Rows in memory laid out as the print's own rows are, read a step at a time: its columns at
+// their drawn widths, not widened to values read ahead.
+class InOrder final : public report::DataSource {
+public:
+    explicit InOrder(std::shared_ptr<const report::DataSource> rows) : rows_(std::move(rows)) {}
+    int rowCount() const override { return rows_->rowCount(); }
+    int columnIndex(QStringView name) const override { return rows_->columnIndex(name); }
+    QVariant value(int row, int column) const override { return rows_->value(row, column); }
+    std::shared_ptr<const report::DataSource> chapter(int row, QStringView name) const override
+    {
+        const auto rows = rows_->chapter(row, name);
+        return rows ? std::make_shared<InOrder>(rows) : nullptr;
+    }
+    bool readsInOrder() const override { return true; }
+
+private:
+    std::shared_ptr<const report::DataSource> rows_;
+};
+
 // Four stock lines on every document over 1,000 items at two locations, one item on every
 // 40th line.
 void addStock(db::Connection& conn)
@@ -315,6 +335,11 @@ int main(int argc, char** argv)
     parent.MDIForm_Load();
 
     std::printf("\n| what | program ms | plain SQL ms | ratio | goal ms | |\n|---|---:|---:|---:|---:|---|\n");
+    // BENCH_ONLY=prints measures the long prints alone, on a book kept by BENCH_REUSE.
+    if (qgetenv("BENCH_ONLY") == "prints") {
+        longPrints(parent, service, conn, book.fyid);
+        return failures == 0 ? 0 : 1;
+    }
 
     // The dashboard, as every closing document form refreshes it.
     {
@@ -739,7 +764,7 @@ int main(int argc, char** argv)
         }
         // The engine alone: the same layout over the first item's row and its lines copied
         // into memory from the print's own data, one line past the first page so that the page
-        // ends where the print's does.
+        // ends where the print's does, laid out as the print's rows are.
         report::Layout layout = reports::stockBinRptMultiLayout(period, bins.NewPageOpt->isChecked());
         report::initReportHeader(layout, reports::stockBinRptMultiCaptions(
                                              parent.BizName, parent.UName, reports::ledgerPeriodLine(period, from, to, today)));
@@ -756,7 +781,8 @@ int main(int argc, char** argv)
                 values << from.value(row, from.columnIndex(c));
             return values;
         };
-        report::MemorySource inMemory(itemColumns);
+        auto copies = std::make_shared<report::MemorySource>(itemColumns);
+        report::MemorySource& inMemory = *copies;
         {
             const auto source = reports::multiBinSource(conn, bins.request());
             inMemory.addRow(copyRow(*source, 0, itemColumns));
@@ -765,15 +791,16 @@ int main(int argc, char** argv)
             for (int line = 0; line <= firstPageLines && printed->hasRow(line); ++line)
                 copied.addRow(copyRow(*printed, line, lineColumns));
         }
+        const InOrder copied(copies);
         const double fromMemory = best(
             [&] {
-                report::PreviewDialog preview(layout, &inMemory);
+                report::PreviewDialog preview(layout, &copied);
                 preview.show();
                 preview.grab();
             },
             Runs);
         {
-            report::PreviewDialog same(layout, &inMemory);
+            report::PreviewDialog same(layout, &copied);
             if (const QString fromCopy = firstPageText(same); fromCopy != printedPage) {
                 const QStringList a = printedPage.split(u'\n'), b = fromCopy.split(u'\n');
                 int at = 0;
