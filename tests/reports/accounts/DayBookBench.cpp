@@ -73,7 +73,8 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         buildBook(conn);
-        conn.execute(QStringLiteral("ANALYZE"));
+        // The planner's statistics the program would make of it, no more (as at a close).
+        conn.optimize();
         std::printf("book: %d documents, %lld ledger lines, built in %.0f ms\n", Documents,
                     conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong(), ms(t));
     }
