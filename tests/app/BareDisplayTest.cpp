@@ -451,18 +451,27 @@ private:
 // again before the question is answered.
 enum class Other { HoldsItAsTheQuestionShows, TakesItWhileTheQuestionShowsAndCloses, ClosesJustBeforeTheQuestion };
 
+// A message box (ui::messageBox) or a dialog of the program's own (ui::showModal).
+enum class Asked { ByMessage, ByDialog };
+
 // A question takes the keyboard from another program, or takes it back when that program's
 // window closes while it waits: Enter typed at the display answers it (No, its default), it
 // stands over the program's own window, and typing lands in that window once it has closed.
-
 TEST_F(BareDisplayTest, AQuestionTakesTheKeyboardFromAnotherProgram)
 {
-    const std::pair<Other, const char*> cases[] = {
-        {Other::HoldsItAsTheQuestionShows, "holds the keyboard as the question shows"},
-        {Other::TakesItWhileTheQuestionShowsAndCloses, "takes the keyboard while the question shows, then closes"},
-        {Other::ClosesJustBeforeTheQuestion, "closes just before the question shows"},
+    const struct {
+        Other other;
+        Asked asked;
+        const char* name;
+    } cases[] = {
+        {Other::HoldsItAsTheQuestionShows, Asked::ByMessage, "holds the keyboard as the question shows"},
+        {Other::TakesItWhileTheQuestionShowsAndCloses, Asked::ByMessage,
+         "takes the keyboard while the question shows, then closes"},
+        {Other::ClosesJustBeforeTheQuestion, Asked::ByMessage, "closes just before the question shows"},
+        {Other::TakesItWhileTheQuestionShowsAndCloses, Asked::ByDialog,
+         "takes the keyboard while a dialog shows, then closes"},
     };
-    for (const auto& [other, name] : cases) {
+    for (const auto& [other, asked, name] : cases) {
         SCOPED_TRACE(name);
         QWidget window;
         window.setWindowTitle(QStringLiteral("Program"));
@@ -485,7 +494,7 @@ TEST_F(BareDisplayTest, AQuestionTakesTheKeyboardFromAnotherProgram)
         std::optional<EnterOnMessages> messages;
         if (other != Other::TakesItWhileTheQuestionShowsAndCloses)
             messages.emplace();
-        bool asked = false;
+        bool answered = false;
         bool discard = true;
         QString meanwhile; // what went wrong while the question showed
         QTimer::singleShot(0, [&] {
@@ -500,8 +509,15 @@ TEST_F(BareDisplayTest, AQuestionTakesTheKeyboardFromAnotherProgram)
                     program.close();
                     messages.emplace();
                 });
-            discard = ui::discardChanges(QStringLiteral("Back-Up Utility"));
-            asked = true;
+            if (asked == Asked::ByMessage) {
+                discard = ui::discardChanges(QStringLiteral("Back-Up Utility"));
+            } else {
+                QMessageBox dialog(QMessageBox::Question, QStringLiteral("Back-Up Utility"),
+                                   QStringLiteral("Discard the changes?"), QMessageBox::Yes | QMessageBox::No, &window);
+                dialog.setDefaultButton(QMessageBox::No);
+                discard = ui::showModal(dialog) == QMessageBox::Yes;
+            }
+            answered = true;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return messages && (!messages->answered.isEmpty() || !messages->neverFocused.isEmpty()); },
                                     2 * WaitMs));
@@ -509,7 +525,7 @@ TEST_F(BareDisplayTest, AQuestionTakesTheKeyboardFromAnotherProgram)
         EXPECT_EQ(messages->answered, QStringList{"Discard the changes?"});
         EXPECT_EQ(messages->over, QList<QWidget*>{&window}) << "the question stood over another window, or none";
         EXPECT_TRUE(messages->neverFocused.isEmpty()) << messages->neverFocused.join(u'\n').toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !QApplication::activeModalWidget(); }, WaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, WaitMs));
         EXPECT_FALSE(discard) << "Enter answered other than No, the question's default";
         typeText(QStringLiteral("typed"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("typed"); }, WaitMs))

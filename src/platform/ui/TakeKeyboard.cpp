@@ -178,9 +178,11 @@ void rememberActiveWindows(QCoreApplication& app)
     QObject::connect(gui, &QGuiApplication::focusWindowChanged, gui, [](QWindow* window) {
         if (!window)
             return;
+        // A menu or a pop-up list has the keyboard only while it is open.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->windowHandle() == window) {
-                lastActive = w;
+                if (takesKeyboardWhenShown(w))
+                    lastActive = w;
                 return;
             }
     });
