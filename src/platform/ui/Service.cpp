@@ -155,7 +155,7 @@ public:
     {
         const KeyboardBack back;
         const QuestionTakesKeyboard keyboard;
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        return QFileDialog::getOpenFileName(parent ? parent : programWindow(), caption, dir, filter);
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
@@ -163,14 +163,14 @@ public:
     {
         const KeyboardBack back;
         const QuestionTakesKeyboard keyboard;
-        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+        return QFileDialog::getSaveFileName(parent ? parent : programWindow(), caption, suggested, filter);
     }
 
     QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) override
     {
         const KeyboardBack back;
         const QuestionTakesKeyboard keyboard;
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
+        return QFileDialog::getExistingDirectory(parent ? parent : programWindow(), caption, dir);
     }
 
     int showModal(QDialog& dialog) override
