@@ -11,6 +11,7 @@ packages=(
   libgtest-dev
   libsodium-dev
   libzint-dev zbar-tools
+  libxcb1-dev
   xvfb xauth xdotool
   fonts-liberation fonts-dejavu-core fonts-texgyre fontconfig
   poppler-utils unzip

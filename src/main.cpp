@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "inventory/InventoryWindows.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Service.h"
 #include "reports/accounts/AccountReportWindows.h"
 #include "reports/receivables/ReceivableWindows.h"
 #include "reports/sales/TradeReportWindows.h"
@@ -22,7 +23,6 @@
 #include "years/YearWindows.h"
 
 #include <QDir>
-#include <QMessageBox>
 
 #include <sqlite3.h>
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     if (const QString tooOld = appdb::sqliteTooOldMessage(sqlite3_libversion_number(),
                                                           QString::fromLatin1(sqlite3_libversion()));
         !tooOld.isEmpty()) {
-        QMessageBox::critical(nullptr, ProgramName, tooOld);
+        ui::messageBox(tooOld, ProgramName, ui::Icon::Critical);
         return 1;
     }
 

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -89,6 +90,7 @@ public:
     }
 
     QStringList answered;     // the texts of the boxes answered by Enter
+    QList<QWidget*> over;     // the window each box answered stood over
     QStringList neverFocused; // the texts of the boxes closed for want of the keyboard
 
 private:
@@ -109,6 +111,7 @@ private:
         if (hasKeyboard(box)) {
             m_pressed = true;
             answered << box->text();
+            over << (box->parentWidget() ? box->parentWidget()->window() : nullptr);
             pressKey(QStringLiteral("Return"));
         } else if (m_since.elapsed() > WaitMs) {
             neverFocused << box->text();
@@ -396,4 +399,136 @@ TEST_F(BareDisplayTest, TheKeyboardComesBackAfterTwoMessagesInARow)
     EXPECT_TRUE(messages.neverFocused.isEmpty()) << messages.neverFocused.join(u'\n').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(&window) && remove->hasFocus(); }, WaitMs))
         << "the window did not get the keyboard back after the second message";
+}
+
+namespace {
+
+// Another X client (a program of its own, as the Back-Up Utility is) with a window on the
+// display; it closes its window and ends when told or when the test ends.
+class AnotherProgram {
+public:
+    AnotherProgram()
+    {
+        m_process.start(QStringLiteral(ANOTHER_PROGRAM), QStringList{});
+    }
+    ~AnotherProgram() { close(); }
+
+    // Its window's X id once it is on the screen, else 0.
+    WId window()
+    {
+        if (!m_window && QTest::qWaitFor([&] { return m_process.canReadLine(); }, WaitMs))
+            m_window = m_process.readLine().trimmed().toULongLong();
+        return m_window;
+    }
+    // Gives its window the X input focus as a user's click would; true once it has it.
+    bool takeKeyboard()
+    {
+        const WId id = window();
+        if (!id)
+            return false;
+        xdotool({QStringLiteral("windowfocus"), QString::number(id)});
+        return QTest::qWaitFor([&] { return focusedXWindow() == id; }, WaitMs);
+    }
+    // Closes its window and waits for it to end.
+    void close()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(WaitMs))
+            m_process.kill();
+        m_process.waitForFinished(WaitMs);
+    }
+
+private:
+    QProcess m_process;
+    WId m_window = 0;
+};
+
+} // namespace
+
+// When another program takes the keyboard from the program, and whether it closes its window
+// again before the question is answered.
+enum class Other { HoldsItAsTheQuestionShows, TakesItWhileTheQuestionShowsAndCloses, ClosesJustBeforeTheQuestion };
+
+// A message box (ui::messageBox) or a dialog of the program's own (ui::showModal).
+enum class Asked { ByMessage, ByDialog };
+
+// A question takes the keyboard from another program, or takes it back when that program's
+// window closes while it waits: Enter typed at the display answers it (No, its default), it
+// stands over the program's own window, and typing lands in that window once it has closed.
+TEST_F(BareDisplayTest, AQuestionTakesTheKeyboardFromAnotherProgram)
+{
+    const struct {
+        Other other;
+        Asked asked;
+        const char* name;
+    } cases[] = {
+        {Other::HoldsItAsTheQuestionShows, Asked::ByMessage, "holds the keyboard as the question shows"},
+        {Other::TakesItWhileTheQuestionShowsAndCloses, Asked::ByMessage,
+         "takes the keyboard while the question shows, then closes"},
+        {Other::ClosesJustBeforeTheQuestion, Asked::ByMessage, "closes just before the question shows"},
+        {Other::TakesItWhileTheQuestionShowsAndCloses, Asked::ByDialog,
+         "takes the keyboard while a dialog shows, then closes"},
+    };
+    for (const auto& [other, asked, name] : cases) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Program"));
+        auto* box = new QLineEdit(&window);
+        window.setGeometry(0, 0, 500, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(&window) && box->hasFocus(); }, WaitMs));
+        // The pointer away from every window: keys reach no window by its place.
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("1300"), QStringLiteral("740")});
+
+        AnotherProgram program;
+        if (other != Other::TakesItWhileTheQuestionShowsAndCloses) {
+            ASSERT_TRUE(program.takeKeyboard()) << "the other program never took the keyboard";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isActiveWindow(); }, WaitMs));
+            if (other == Other::ClosesJustBeforeTheQuestion)
+                program.close();
+        }
+        // Enter is typed once the question holds the keyboard: after the other program has
+        // closed, where it takes the keyboard while the question shows.
+        std::optional<EnterOnMessages> messages;
+        if (other != Other::TakesItWhileTheQuestionShowsAndCloses)
+            messages.emplace();
+        bool answered = false;
+        bool discard = true;
+        QString meanwhile; // what went wrong while the question showed
+        QTimer::singleShot(0, [&] {
+            if (other == Other::TakesItWhileTheQuestionShowsAndCloses)
+                // Runs in the question's own event loop, once it is on the screen.
+                QTimer::singleShot(0, [&] {
+                    auto* question = QApplication::activeModalWidget();
+                    if (!QTest::qWaitFor([&] { return question && hasKeyboard(question); }, WaitMs))
+                        meanwhile = QStringLiteral("the question never had the keyboard at first");
+                    else if (!program.takeKeyboard())
+                        meanwhile = QStringLiteral("the other program never took the keyboard");
+                    program.close();
+                    messages.emplace();
+                });
+            if (asked == Asked::ByMessage) {
+                discard = ui::discardChanges(QStringLiteral("Back-Up Utility"));
+            } else {
+                QMessageBox dialog(QMessageBox::Question, QStringLiteral("Back-Up Utility"),
+                                   QStringLiteral("Discard the changes?"), QMessageBox::Yes | QMessageBox::No, &window);
+                dialog.setDefaultButton(QMessageBox::No);
+                discard = ui::showModal(dialog) == QMessageBox::Yes;
+            }
+            answered = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return messages && (!messages->answered.isEmpty() || !messages->neverFocused.isEmpty()); },
+                                    2 * WaitMs));
+        EXPECT_TRUE(meanwhile.isEmpty()) << meanwhile.toStdString();
+        EXPECT_EQ(messages->answered, QStringList{"Discard the changes?"});
+        EXPECT_EQ(messages->over, QList<QWidget*>{&window}) << "the question stood over another window, or none";
+        EXPECT_TRUE(messages->neverFocused.isEmpty()) << messages->neverFocused.join(u'\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, WaitMs));
+        EXPECT_FALSE(discard) << "Enter answered other than No, the question's default";
+        typeText(QStringLiteral("typed"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("typed"); }, WaitMs))
+            << "typed after the question: \"" << box->text().toStdString() << "\"";
+    }
 }

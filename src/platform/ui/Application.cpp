@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Log.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/TakeKeyboard.h"
 #include "platform/ui/WindowKeys.h"
 
 #include <QPointer>
@@ -57,6 +58,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     installWindowKeys(*this);
     installWindowActivation(*this);
+    rememberActiveWindows(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -1,6 +1,7 @@
 #include "platform/ui/Service.h"
 
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/TakeKeyboard.h"
 #include "platform/ui/WindowRoom.h"
 
 #include <QAbstractSpinBox>
@@ -84,6 +85,11 @@ public:
             m_had = s_handedBack;
             m_window = s_handedBack->window();
         }
+        // Another program holds the keyboard: the program's window that had it last.
+        if (!m_window) {
+            m_window = programWindow();
+            m_had = m_window ? m_window->focusWidget() : nullptr;
+        }
     }
     KeyboardBack(const KeyboardBack&) = delete;
     KeyboardBack& operator=(const KeyboardBack&) = delete;
@@ -98,7 +104,7 @@ public:
         if (!usable(target))
             target = m_had;
         if (!m_window->isActiveWindow())
-            m_window->activateWindow();
+            takeKeyboard(m_window);
         s_handedBack = usable(target) ? target : m_window.data();
         if (!usable(target))
             return;
@@ -131,8 +137,9 @@ public:
     Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
                       QWidget*) override
     {
-        QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
+        QMessageBox box(toQt(icon), title, text, toQt(buttons), programWindow());
         box.setDefaultButton(toQt(defaultButton(buttons)));
+        const QuestionTakesKeyboard keyboard;
         box.exec();
         switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return Button::Ok;
@@ -147,23 +154,30 @@ public:
                          const QString& filter) override
     {
         const KeyboardBack back;
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        const QuestionTakesKeyboard keyboard;
+        return QFileDialog::getOpenFileName(parent ? parent : programWindow(), caption, dir, filter);
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override
     {
         const KeyboardBack back;
-        return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+        const QuestionTakesKeyboard keyboard;
+        return QFileDialog::getSaveFileName(parent ? parent : programWindow(), caption, suggested, filter);
     }
 
     QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) override
     {
         const KeyboardBack back;
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
+        const QuestionTakesKeyboard keyboard;
+        return QFileDialog::getExistingDirectory(parent ? parent : programWindow(), caption, dir);
     }
 
-    int showModal(QDialog& dialog) override { return dialog.exec(); }
+    int showModal(QDialog& dialog) override
+    {
+        const QuestionTakesKeyboard keyboard;
+        return dialog.exec();
+    }
 
     int screenWidthTwips() override
     {
