@@ -1,6 +1,8 @@
 #include "platform/ui/WindowRoom.h"
 
+#include <QFontMetrics>
 #include <QMainWindow>
+#include <QString>
 #include <QWidget>
 
 namespace ui {
@@ -19,6 +21,13 @@ void fitWithinMainWindow(QWidget* dialog)
     const QSize wanted = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : dialog->sizeHint();
     if (wanted.width() > room.width() || wanted.height() > room.height())
         dialog->resize(wanted.boundedTo(room));
+}
+
+int titleBarWidth(const QWidget* window, const QString& title)
+{
+    QFont bold = window->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + TitleBarControls;
 }
 
 } // namespace ui
