@@ -243,6 +243,7 @@ int showModal(QDialog& dialog)
     const KeyboardBack back;
     showTextFromStart(&dialog);
     listsTakeFormWidth(&dialog);
+    roomForTitle(&dialog);
     fitWithinMainWindow(&dialog);
     return service().showModal(dialog);
 }

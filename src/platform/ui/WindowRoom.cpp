@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ui {
 
 void fitWithinMainWindow(QWidget* dialog)
@@ -28,6 +30,15 @@ int titleBarWidth(const QWidget* window, const QString& title)
     QFont bold = window->font();
     bold.setBold(true);
     return QFontMetrics(bold).horizontalAdvance(title) + TitleBarControls;
+}
+
+void roomForTitle(QWidget* dialog)
+{
+    const int need = std::min(titleBarWidth(dialog, dialog->windowTitle()), dialog->maximumWidth());
+    // The size the dialog asked for, else the one its layout gives it as it shows.
+    const QSize wanted = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : dialog->sizeHint();
+    if (wanted.isValid() && wanted.width() < need)
+        dialog->resize(need, wanted.height());
 }
 
 } // namespace ui

@@ -30,6 +30,12 @@ inline constexpr int TitleBarControls = 100;
 // A narrower window has its title cut ("Payme...ndors").
 int titleBarWidth(const QWidget* window, const QString& title);
 
+// A dialog narrower than its title needs in a window manager's title bar (titleBarWidth) is
+// made that wide, as far as its maximum width allows: one that shows little yet (a notice while
+// its data is read) keeps its title whole too. ui::showModal does this for every dialog it
+// shows, before fitWithinMainWindow.
+void roomForTitle(QWidget* dialog);
+
 // A dialog shown over the main window is no larger than the main window: one that asks for
 // more gets the main window's size, its layout giving way. ui::showModal does this for every
 // dialog it shows.
