@@ -116,7 +116,9 @@ LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget
     layout->addWidget(HeadingLbl);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    setMinimumWidth(460);
+    // Of one size, as its layout makes it: a window manager then offers no resizing and draws no
+    // resize handle along its foot (a stray bar under the buttons).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OkBttn, &QPushButton::clicked, this, &LoginForm::OkBttn_Click);
     connect(ExitBttn, &QPushButton::clicked, this, &LoginForm::ExitBttn_Click);

@@ -510,7 +510,7 @@ void Parent::takeScreen(const QRect& available)
 {
     // A window manager puts its title bar above the window: the window leaves it that room
     // (a request to maximize would do, but a desktop without a window manager ignores it).
-    setGeometry(available.adjusted(0, ui::TitleBarRoom, 0, 0));
+    setGeometry(ui::roomUnderTitleBar(available));
 }
 
 void Parent::MDIForm_Load()

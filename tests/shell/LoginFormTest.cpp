@@ -13,8 +13,10 @@
 #include "shell/UserLogins.h"
 #include "shell/UserRights.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QListWidget>
@@ -283,6 +285,19 @@ TEST_F(LoginTest, LoginWithoutUserOrYearIsRefused)
         EXPECT_EQ(form.mainWindow(), nullptr);
     }
     EXPECT_EQ(mainWindowsBuilt, 0);
+}
+
+// The login window is of one size, the size its layout asks for: a window manager then offers
+// no resizing and draws no resize handle along its foot (under openbox a bar under the
+// buttons), and nothing in it is squeezed.
+TEST_F(LoginTest, TheWindowIsOfOneSizeSoNoWindowManagerOffersToResizeIt)
+{
+    const std::unique_ptr<shell::LoginForm> form = makeForm();
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(form->size(), form->maximumSize());
+    EXPECT_EQ(form->size(), form->layout()->totalSizeHint());
 }
 
 // The start refuses a book it must not open, with the program's critical message as for a

@@ -10,6 +10,8 @@
 #include "shell/ShellWindows.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,55 @@ TEST(ShellWindowFitTest, TheCheckCountsADialogsTitleBar)
         run.useScreen(fixtures::LaptopScreen);
         run.checkWindow(QString::fromLatin1(c.name));
         EXPECT_EQ(run.faultText(), c.faults);
+    }
+}
+
+// A window manager's title bar shows a dialog's title in a bold face beside its icon and buttons:
+// a dialog that asks for less width is given the room, one held narrower (a fixed width) has its
+// title cut, and the check names it; one as wide passes.
+TEST(ShellWindowFitTest, TheCheckNamesADialogTooNarrowForItsTitle)
+{
+    const QString title = QStringLiteral("Pending Purchase Invoices of the Vendor");
+    struct Case {
+        const char* name;
+        int width; // the width the dialog asks for; 0: as wide as its title needs
+        bool fixed; // held to that width
+        bool named;
+    };
+    const Case cases[] = {
+        {"NarrowDialog", 150, false, false},
+        {"FixedNarrowDialog", 150, true, true},
+        {"WideDialog", 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::TestDatabase db;
+        ui::ScriptedService svc;
+        ui::ScopedService use(svc);
+        int needs = 0;
+        fixtures::WindowFitRun run(db, svc, [&](shell::Parent& p) {
+            p.registerModal(QString::fromLatin1(c.name), [&](QWidget* owner) {
+                auto* dialog = new QDialog(owner);
+                dialog->setObjectName(QString::fromLatin1(c.name));
+                dialog->setWindowTitle(title);
+                QFont bold = dialog->font();
+                bold.setBold(true);
+                needs = QFontMetrics(bold).horizontalAdvance(title) + 100;
+                const QSize size(c.width > 0 ? c.width : needs, 120);
+                if (c.fixed)
+                    dialog->setFixedSize(size);
+                else
+                    dialog->resize(size);
+                return dialog;
+            });
+        });
+        run.checkWindow(QString::fromLatin1(c.name));
+        const QString fault = QStringLiteral("1366x768 %1 > %1: is %2 px wide, its title \"%3\" needs %4 in a title bar")
+                                  .arg(QString::fromLatin1(c.name))
+                                  .arg(c.width)
+                                  .arg(title)
+                                  .arg(needs);
+        EXPECT_EQ(run.faultText(), c.named ? fault.toStdString() : std::string());
     }
 }
 

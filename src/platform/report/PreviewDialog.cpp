@@ -7,6 +7,7 @@
 #include "platform/report/Painter.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowRoom.h"
 
 #include <QAbstractScrollArea>
 #include <QGraphicsItem>
@@ -31,7 +32,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace report {
@@ -413,12 +413,9 @@ QSize PreviewDialog::fittedSize(QSize wanted) const
     const QScreen* shownOn = screen();
     if (!shownOn)
         return wanted;
-    // The frame the window manager adds is not known before the window is shown: leave room
-    // for a title bar and borders as the style draws them.
-    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    const QSize room = shownOn->availableGeometry().size() - QSize(2 * border, titleBar + 2 * border);
-    return wanted.boundedTo(room);
+    // The frame the window manager adds is not known before the window is shown: the room
+    // every window leaves for it.
+    return wanted.boundedTo(ui::roomUnderTitleBar(shownOn->availableGeometry()).size());
 }
 
 void PreviewDialog::zoomIn()

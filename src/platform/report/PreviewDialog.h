@@ -94,8 +94,8 @@ private slots:
     void updatePageLabel();
 
 private:
-    // `wanted`, made smaller where needed so that the window with its frame fits the free
-    // area of its screen (the task bar and panels left out).
+    // `wanted`, made smaller where needed so that the window with a window manager's title bar
+    // fits the free area of its screen (ui::roomUnderTitleBar), as every window does.
     QSize fittedSize(QSize wanted) const;
     void buildBar(QWidget* view);
     // A slice of the layout between events, until the page count is known.

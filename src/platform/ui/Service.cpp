@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -139,6 +140,11 @@ public:
     {
         QMessageBox box(toQt(icon), title, text, toQt(buttons), programWindow());
         box.setDefaultButton(toQt(defaultButton(buttons)));
+        // A short text under a long title ("Discard the changes?" under "Payments to Vendors"):
+        // the box is made wide enough for a window manager's title bar to show the title whole.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(titleBarWidth(&box, title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         const QuestionTakesKeyboard keyboard;
         box.exec();
         switch (box.standardButton(box.clickedButton())) {
@@ -251,6 +257,7 @@ int showModal(QDialog& dialog)
     const KeyboardBack back;
     showTextFromStart(&dialog);
     listsTakeFormWidth(&dialog);
+    roomForTitle(&dialog);
     fitWithinMainWindow(&dialog);
     return service().showModal(dialog);
 }

@@ -145,7 +145,7 @@ void CashBankForm::buildForm()
 
     auto* gridHead = new QHBoxLayout;
     gridHead->addWidget(new QLabel(m_kind.gridHeading, this), 1);
-    F4Lbl = new QLabel(QStringLiteral("Press F4 to view pending invoices."), this);
+    F4Lbl = new QLabel(pendingInvoicesHint(), this);
     F4Lbl->setObjectName(QStringLiteral("F4Lbl"));
     F4Lbl->hide();
     gridHead->addWidget(F4Lbl);

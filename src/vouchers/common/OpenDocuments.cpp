@@ -62,10 +62,16 @@ const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, Agin
     return nullptr;
 }
 
+QString pendingInvoicesHint()
+{
+    return QStringLiteral("Press F4 to view pending invoices.");
+}
+
 QString noOpenDocumentMessage(const std::vector<AgingBalance>& docs, AgingLedger ledger, const QString& typed)
 {
+    // In the words of the window: its grid's "Invoice No.", its pick list of pending invoices.
     if (ledger != AgingLedger::Payables)
-        return QStringLiteral("The party has no open document numbered \"%1\".").arg(typed);
+        return QStringLiteral("The customer has no pending invoice No. \"%1\". %2").arg(typed, pendingInvoicesHint());
     if (const std::optional<qint64> number = typedSerial(typed)) {
         for (const AgingBalance& d : docs) {
             if (d.docNo != *number || d.vendorInvNo.isEmpty())
@@ -76,8 +82,8 @@ QString noOpenDocumentMessage(const std::vector<AgingBalance>& docs, AgingLedger
             return QStringLiteral("%1 is vendor invoice %2: type %2 or press F4.").arg(bill, d.vendorInvNo);
         }
     }
-    return QStringLiteral("The vendor has no open bill of invoice number \"%1\". Type the vendor's invoice number, "
-                          "or press F4 for the open bills.")
+    return QStringLiteral("The vendor has no pending invoice No. \"%1\". Type the vendor's invoice number, or press "
+                          "F4 to view pending invoices.")
         .arg(typed);
 }
 

@@ -34,11 +34,15 @@ QString documentNumber(const AgingBalance& doc, AgingLedger ledger);
 const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, AgingLedger ledger,
                                      const QString& typed);
 
-// Why `typed` names no open document of `docs` (findOpenDocument found none). Receivables:
-// 'The party has no open document numbered "7".' Payables, where the vendor's invoice number
-// is asked: the open bill whose serial the text is, with the vendor's number to type instead
-// ("Purchase Bill No. 1 is vendor invoice GV-101: type GV-101 or press F4."), else that the
-// vendor has no open bill of that invoice number.
+// The hint the receipt and payment windows show while their grid has the focus.
+QString pendingInvoicesHint();
+
+// Why `typed` names no open document of `docs` (findOpenDocument found none), in the words of
+// the window: receivables 'The customer has no pending invoice No. "7". Press F4 to view
+// pending invoices.' Payables, where the vendor's invoice number is asked: the open bill whose
+// serial the text is, with the vendor's number to type instead ("Purchase Bill No. 1 is vendor
+// invoice GV-101: type GV-101 or press F4."), else that the vendor has no pending invoice of
+// that number.
 QString noOpenDocumentMessage(const std::vector<AgingBalance>& docs, AgingLedger ledger, const QString& typed);
 
 } // namespace vouchers

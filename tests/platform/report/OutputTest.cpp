@@ -11,6 +11,7 @@
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/WindowKeys.h"
+#include "platform/ui/WindowRoom.h"
 
 #include <QApplication>
 #include <QImage>
@@ -434,6 +435,23 @@ TEST_F(OutputTest, CtrlEndShowsTheLastPagesFootAndCtrlHomeTheFirstPagesTop)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
+// Opened where no main window bounds it, either kind of preview asks for no more than the
+// screen's free area with a window manager's title bar above it: the room every window keeps,
+// its whole width and its height less the title bar.
+TEST_F(OutputTest, APreviewFitsTheScreenWithItsTitleBarAsEveryWindowDoes)
+{
+    for (const PreviewKind& c : previewKinds(false)) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<PreviewDialog> preview = c.make();
+        ASSERT_NE(preview->screen(), nullptr);
+        const QRect available = preview->screen()->availableGeometry();
+        // A screen smaller than the preview asks for, in both directions.
+        ASSERT_LT(available.width(), 900);
+        ASSERT_LT(available.height(), 1000 + ui::TitleBarRoom);
+        EXPECT_EQ(preview->size(), QSize(available.width(), available.height() - ui::TitleBarRoom));
+    }
+}
+
 // A single page taller than the view: PgDn has no page to go on to, so it brings the page's foot
 // into view a screenful at a time, and PgUp takes it back.
 TEST_F(OutputTest, PreviewOfOneTallPageScrollsItByKeyboard)
@@ -675,7 +693,8 @@ TEST_F(OutputTest, CancelDuringSaveAsPdfLeavesNoFile)
 }
 
 // On a screen smaller than the preview's own size, the window with its frame stays inside the
-// screen's free area, and still takes most of it.
+// screen's free area as every window does (its whole width at most, its frame's top and foot
+// within the height), and still takes most of it.
 TEST_F(OutputTest, PreviewFitsASmallScreen)
 {
     PreviewDialog preview(statement());
@@ -683,7 +702,8 @@ TEST_F(OutputTest, PreviewFitsASmallScreen)
     const QRect free = preview.screen()->availableGeometry();
     ASSERT_LT(free.height(), 1000) << "the test screen is to be smaller than the preview would be";
     preview.show();
-    EXPECT_TRUE(free.contains(preview.frameGeometry()))
+    EXPECT_LE(preview.width(), free.width());
+    EXPECT_LE(preview.frameGeometry().height(), free.height())
         << preview.frameGeometry().width() << "x" << preview.frameGeometry().height() << " on " << free.width() << "x"
         << free.height();
     EXPECT_GE(preview.height(), free.height() - 100);

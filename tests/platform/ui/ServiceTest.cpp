@@ -93,6 +93,28 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{ui::Buttons::YesNoDefaultNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
                 ui::Button::No, QMessageBox::No}));
 
+// A window manager shows a box's title in its title bar in a bold face, beside the window's
+// icon and buttons: a short question under a long title is shown in a box wide enough for the
+// whole title there (a narrower one shows "Payme...ndors"), whatever the text.
+TEST(DesktopService, ABoxLeavesItsTitleBarRoomForTheWholeTitle)
+{
+    ASSERT_EQ(ui::installedService(), nullptr);
+    for (const QString title : {QStringLiteral("Payments to Vendors"), QStringLiteral("Sale Returns / Credit Notes")}) {
+        int width = 0;
+        int needed = 0;
+        whenModalShows([&](QWidget* w) {
+            width = w->width();
+            QFont bold = w->font();
+            bold.setBold(true);
+            // The title, and an icon and three buttons of some 20 px with their spacing.
+            needed = QFontMetrics(bold).horizontalAdvance(title) + 4 * 20 + 20;
+            static_cast<QDialog*>(w)->reject();
+        });
+        ui::messageBox(QStringLiteral("Discard the changes?"), title, ui::Icon::Question, ui::Buttons::YesNoDefaultNo);
+        EXPECT_GE(width, needed) << title.toStdString();
+    }
+}
+
 TEST(DesktopService, IconsMapToTheBoxIcons)
 {
     const std::pair<ui::Icon, QMessageBox::Icon> cases[] = {

@@ -150,8 +150,9 @@ TEST(SettlementArithmetic, WithholdingTaxIsExactAndRoundsHalfToEven)
     EXPECT_FALSE(withholdingTax(-1e300, m("1000"))) << "an amount beyond money's range is refused, not a crash";
 }
 
-// A number that names no open document: a payment asks for the vendor's invoice number, and a
-// bill's own serial is answered with the number to type.
+// A number that names no open document, told in the window's own words (its "Invoice No.", its
+// list of pending invoices): a payment asks for the vendor's invoice number, and a bill's own
+// serial is answered with the number to type.
 TEST_F(CashBankBook, ANumberNamingNoOpenDocumentSaysWhatToType)
 {
     fixtures::Document entry;
@@ -168,12 +169,12 @@ TEST_F(CashBankBook, ANumberNamingNoOpenDocumentSaysWhatToType)
         {true, "7", "Purchase Bill No. 7 is vendor invoice B-7: type B-7 or press F4."},
         {true, "1", "Opening Bill No. 1 is vendor invoice GV-101: type GV-101 or press F4."},
         {true, "B-8",
-         "The vendor has no open bill of invoice number \"B-8\". Type the vendor's invoice number, or press F4 for "
-         "the open bills."},
+         "The vendor has no pending invoice No. \"B-8\". Type the vendor's invoice number, or press F4 to view "
+         "pending invoices."},
         {true, "3",
-         "The vendor has no open bill of invoice number \"3\". Type the vendor's invoice number, or press F4 for "
-         "the open bills."},
-        {false, "13", "The party has no open document numbered \"13\"."},
+         "The vendor has no pending invoice No. \"3\". Type the vendor's invoice number, or press F4 to view "
+         "pending invoices."},
+        {false, "13", "The customer has no pending invoice No. \"13\". Press F4 to view pending invoices."},
     };
     for (const auto& c : cases) {
         const auto docs = c.payment ? openDocuments(db.conn(), AgingLedger::Payables, 1, vendor)
