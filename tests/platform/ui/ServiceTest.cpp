@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DesktopService, ABoxLeavesItsTitleBarRoomForTheWholeTitle)
 {
     ASSERT_EQ(ui::installedService(), nullptr);
-    for (const QString title : {QStringLiteral("Payments to Vendors"), QStringLiteral("Sale Returns / Credit Notes")}) {
+    for (const QString& title : {QStringLiteral("Payments to Vendors"), QStringLiteral("Sale Returns / Credit Notes")}) {
         int width = 0;
         int needed = 0;
         whenModalShows([&](QWidget* w) {
