@@ -146,18 +146,15 @@ TEST_F(OpeningStockTest, TotalsStandUnderTheirColumnsOnEveryScreenWhereverTheGri
             bar->setValue(value);
             fixtures::settle();
             // "Totals" just before the first total on the row's first line that stands under
-            // its own column (not one standing away from it with its column's caption) and has
-            // room in front of it: one at the cells' left edge has none.
+            // its own column (not one standing away from it with its column's caption): a
+            // column cut by the cells' left edge gives the caption room in front of its total,
+            // or its total stands away from it.
             const QString where = at + QStringLiteral(" scrolled to %1").arg(value);
             QLineEdit* firstInView = nullptr;
             for (QLineEdit* t : totals) {
                 const auto* away = sums->findChild<QLabel*>(t->objectName() + QStringLiteral("Caption"));
-                const bool inFront = std::any_of(totals.begin(), totals.end(), [&](const QLineEdit* o) {
-                    return o != t && o->isVisible() && o->y() == t->y() && o->x() < t->x()
-                        && o->x() + o->width() > t->x() - caption->width() - 6;
-                });
-                if (t->isVisible() && (!away || !away->isVisible()) && !inFront && t->x() >= caption->width() + 6
-                    && t->y() == 0 && (!firstInView || t->x() < firstInView->x()))
+                if (t->isVisible() && (!away || !away->isVisible()) && t->y() == 0
+                    && (!firstInView || t->x() < firstInView->x()))
                     firstInView = t;
             }
             ASSERT_NE(firstInView, nullptr) << where.toStdString();

@@ -258,6 +258,14 @@ public:
         place();
     }
 
+    // `caption` (a "Totals") stands before the first total of the line at `top`, `gap` apart:
+    // a column cut by the cells' left edge keeps that room in front of its total.
+    void captionBefore(int top, QLabel* caption, int gap)
+    {
+        m_lineCaptions.push_back({top, caption, gap});
+        place();
+    }
+
     // Places the boxes once the current change is in: a fit of many columns (a resize of each)
     // places them once. Posted to the keeper, so nothing runs once the row is gone.
     void place()
@@ -295,6 +303,8 @@ private:
         const int leftEdge = std::max(0, origin);
         const int rightEdge = std::min(m_row->width(), origin + m_grid->viewport()->width());
         const size_t count = m_boxes.size();
+        const QScrollBar* sideways = m_grid->horizontalScrollBar();
+        const bool scrolled = sideways->value() > sideways->minimum();
         std::vector<QRect> under;
         std::vector<bool> shown;
         std::vector<int> captionRoom;
@@ -303,11 +313,17 @@ private:
             QRect column(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
                          u.height > 0 ? u.height : m_line - u.top);
             // A column cut by an edge of the cells has its total under the part in view, where
-            // that part holds the figure.
-            const int from = std::max(column.left(), leftEdge);
+            // that part holds the figure. Scrolled so that it is at or past the left edge, its
+            // total stands after the room of the caption that stands before its line's first
+            // total, so that no total in view stands before that caption; where the rest is
+            // too narrow for its figure, the total stands away from its column.
+            const int inFront = column.left() <= leftEdge && scrolled ? lineCaptionRoom(u.top) : 0;
+            const int from = std::max(column.left(), leftEdge) + inFront;
             const int to = std::min(column.right() + 1, rightEdge);
             if ((from > column.left() || to < column.right() + 1) && to - from >= figureRoom(u.box, u.font))
                 column.setCoords(from, column.top(), to - 1, column.bottom());
+            else if (inFront > 0)
+                column.moveRight(leftEdge - 1); // away, as a column scrolled out of view
             under.push_back(column);
             shown.push_back(!u.box->isHidden());
             QLabel* caption = u.caption;
@@ -461,6 +477,16 @@ protected:
     }
 
 private:
+    // The room the captions standing before the first total of the line at `top` need.
+    int lineCaptionRoom(int top) const
+    {
+        int room = 0;
+        for (const LineCaption& c : m_lineCaptions)
+            if (c.top == top && c.caption)
+                room = std::max(room, c.caption->sizeHint().width() + c.gap);
+        return room;
+    }
+
     // Between a caption and its box.
     static constexpr int CaptionGap = 4;
     // The height of a line of boxes, as the form made the row.
@@ -468,6 +494,12 @@ private:
     // The tops of the lines whose boxes away from their columns go below the row.
     std::set<int> m_fullLines;
     QSize m_widths; // the cells' width and the columns' when the lines were decided
+    struct LineCaption {
+        int top = 0;
+        QPointer<QLabel> caption;
+        int gap = 0;
+    };
+    std::vector<LineCaption> m_lineCaptions;
 
     // A box kept under its column. Held by guarded pointers: a box the form deletes while its
     // row is shown drops out at the next placing.
@@ -693,15 +725,18 @@ void keepTotalsCaption(QWidget* row, QWidget* first, QLabel* caption, QLabel* le
     const QPointer<QWidget> total(first);
     const QPointer<QLabel> remark(left);
     const QPointer<QWidget> line(row);
+    constexpr int Gap = 6;
+    if (UnderColumns* keeper = UnderColumns::of(row))
+        keeper->captionBefore(first->property(UnderLineTop).toInt(), caption, Gap);
     // Ends with the caption.
     whenUnderColumnsPlaced(row, caption, [line, total, caption, remark] {
         if (!total || !line)
             return;
         const QWidget* row = line;
-        constexpr int Gap = 6;
         const int width = caption->sizeHint().width();
         // Before the first of them with room in front: never over another total or caption of
-        // the row, nor past its edge (a total scrolled to the cells' left edge has none).
+        // the row, nor past its edge (a total scrolled to the cells' left edge is given room in
+        // front of it, see captionBefore).
         QRect place;
         bool room = false;
         for (const QWidget* anchor : totalsInView(row, total)) {

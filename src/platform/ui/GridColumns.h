@@ -115,8 +115,10 @@ void whenUnderColumnsPlaced(QWidget* row, QObject* context, std::function<void()
 
 // Keeps `caption` (the row's "Totals") just before `first`, the row's first box kept under its
 // column by keepUnderColumns, or where that box stands away from its column (scrolled out of
-// view) or has no room in front of it (scrolled to the cells' left edge), before the next total
-// on its line that stands under its own column with room in front of it, and
+// view), before the next total on its line that stands under its own column. Scrolled so that
+// a column with a total on that line is at or past the cells' left edge, its total stands after
+// the caption's room in its column, or, where the rest is too narrow for its figure, away from
+// it as a column scrolled out of view; so no total in view stands before the caption. And
 // `left` (a remark such as the totals' difference), where given, from the row's left edge up
 // to the caption: placed again each time the boxes in `row` are placed. Without room there (the
 // row's edge, another total or caption) the caption hides rather than cover anything.
