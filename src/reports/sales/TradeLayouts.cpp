@@ -203,18 +203,17 @@ report::Layout salePurchLayout(TradeSide side)
 
 report::Layout salePurchDetailLayout(TradeSide side)
 {
-    // Portrait A4 between margins of 800 and 500: 11906 - 1300.
-    constexpr int Width = 10606;
-    // The numbers take the widths their widest values need (a quantity, a rate and an amount's
-    // sum at no less than 7 pt); the party's and the item's names share what is left and wrap.
-    constexpr Column NumberCol{0, 960};
-    constexpr Column DateCol{960, 880};
-    constexpr Column AmountCol{Width - 1450, 1450};
-    constexpr Column RateCol{AmountCol.left - 1400, 1400};
-    constexpr Column FocCol{RateCol.left - 1150, 1150};
-    constexpr Column QtyCol{FocCol.left - 1150, 1150};
-    constexpr int NamesWidth = QtyCol.left - DateCol.left - DateCol.width;
-    constexpr Column PartyCol{DateCol.left + DateCol.width + 60, NamesWidth / 2 - 60};
+    // Drawn 10803 wide. The four figure columns are drawn for ordinary figures and print wider
+    // only where the figures printed need it (Control::widestWhole), the item's name giving
+    // the room; the party's and the item's names wrap in what they have.
+    constexpr int Width = 10803;
+    constexpr Column NumberCol{0, 1008};
+    constexpr Column DateCol{1008, 864};
+    constexpr Column PartyCol{1872, 2592};
+    constexpr Column AmountCol{9504, 1293};
+    constexpr Column RateCol{AmountCol.left - 1005, 1005};
+    constexpr Column FocCol{RateCol.left - 735, 735};
+    constexpr Column QtyCol{FocCol.left - 735, 735};
     constexpr Column ItemCol{PartyCol.left + PartyCol.width, QtyCol.left - PartyCol.left - PartyCol.width};
     // The totals' captions end before the amount column; the kind's name stands just before
     // "-- Gross Total".
@@ -224,6 +223,11 @@ report::Layout salePurchDetailLayout(TradeSide side)
     report::Layout l = portraitLayout(QStringLiteral("SalePurchDetail"),
                                       sale ? QStringLiteral("Sale Report Detail") : QStringLiteral("Purchase Report Detail"),
                                       Width);
+    l.page.leftMargin = l.page.rightMargin = 550;
+    // Portrait, as drawn; where the figures printed need more than the names can give, or a
+    // name would print on more than two lines beside them (a name of sixty characters), the
+    // register turns landscape, its columns spread across the sheet.
+    l.page.landscapeWhenCramped = true;
     report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
     kind.chapter = QStringLiteral("Details");
     kindHeader(kind.header, Width, arial(8.25, true, true),
@@ -245,16 +249,21 @@ report::Layout salePurchDetailLayout(TradeSide side)
     l.detail.add(Control::field(QStringLiteral("TranDate"), at(DateCol, 0), QStringLiteral("TranDate"),
                                 QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
-    l.detail.add(Control::field(QStringLiteral("ItemName"), at(ItemCol, 0), QStringLiteral("ItemName")));
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1"))).growing();
+    l.detail.add(Control::field(QStringLiteral("ItemName"), at(ItemCol, 0), QStringLiteral("ItemName"))).growing();
     l.detail.add(Control::field(QStringLiteral("TotCrtn"), at(QtyCol, 0), QStringLiteral("TotCrtn"), QStringLiteral("0.00")))
-        .aligned(Align::Center);
+        .aligned(Align::Center)
+        .widestWhole();
     l.detail.add(Control::field(QStringLiteral("TotBonus"), at(FocCol, 0), QStringLiteral("TotBonus"), QStringLiteral("0.00")))
-        .aligned(Align::Center);
-    l.detail.add(Control::moneyField(QStringLiteral("Rate"), at(RateCol, 0), QStringLiteral("Rate"), Amount)).aligned(Align::Right);
+        .aligned(Align::Center)
+        .widestWhole();
+    l.detail.add(Control::moneyField(QStringLiteral("Rate"), at(RateCol, 0), QStringLiteral("Rate"), Amount))
+        .aligned(Align::Right)
+        .widestWhole();
     l.detail.add(Control::moneyField(QStringLiteral("ItemValue"), at(AmountCol, 0), QStringLiteral("ItemValue"),
                                      QStringLiteral("#,##0;(#,##0)")))
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
 
     report::Section& f = kind.footer;
     f.height = 400;
@@ -268,7 +277,8 @@ report::Layout salePurchDetailLayout(TradeSide side)
     f.add(Control::sum(QStringLiteral("SumItemValue"), at(AmountCol, 60, 270), QStringLiteral("ItemValue"), Amount,
                        report::ValueKind::Money))
         .withFont(arial(9, true, false))
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 480;
     l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 40, Width, 360}, Grey));
@@ -278,7 +288,8 @@ report::Layout salePurchDetailLayout(TradeSide side)
     l.reportFooter.add(Control::sum(QStringLiteral("NetTotExAmt"), at(AmountCol, 80, 270), QStringLiteral("TotExAmt"), Amount,
                                     report::ValueKind::Money))
         .withFont(arial(9, true, false))
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     pageFooterBand(l.pageFooter, Width);
     return l;
 }
