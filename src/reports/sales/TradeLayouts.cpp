@@ -296,15 +296,14 @@ report::Layout salePurchDetailLayout(TradeSide side)
 
 report::Layout salePurchPartyLayout(TradeSide side)
 {
-    // Portrait A4 between margins of 800 and 500: 11906 - 1300.
-    constexpr int Width = 10606;
-    // Four amount columns, each a detail at 9 pt and a sum of two kinds at no less than 8 pt;
-    // the party's name wraps in what is left.
-    constexpr int AmountWidth = 1600;
-    constexpr int AmountsLeft = Width - 4 * AmountWidth;
-    constexpr Column InvoicesCol{AmountsLeft - 1000, 1000};
-    constexpr Column PartyCol{0, InvoicesCol.left};
-    const auto amountCol = [](int i) { return Column{AmountsLeft + i * AmountWidth, AmountWidth}; };
+    // Drawn 10095 wide. The four amount columns are drawn for ordinary amounts and print wider
+    // only where the amounts printed need it (Control::widestWhole), the party's name giving
+    // the room and wrapping in what it has.
+    constexpr int Width = 10095;
+    constexpr Column PartyCol{0, 3600};
+    constexpr Column InvoicesCol{3600, 1005};
+    constexpr Column amountCols[] = {{4608, 1440}, {6048, 1290}, {7344, 1290}, {8640, 1440}};
+    const auto amountCol = [&](int i) { return amountCols[i]; };
     // The totals' captions end before the count of invoices.
     constexpr int CaptionsRight = InvoicesCol.left - 50;
     const bool sale = side == TradeSide::Sale;
@@ -312,6 +311,10 @@ report::Layout salePurchPartyLayout(TradeSide side)
                                       sale ? QStringLiteral("Sale Report - Party Summary")
                                            : QStringLiteral("Purchase Report - Party Summary"),
                                       Width);
+    // Portrait, as drawn; where the amounts printed need more than the name can give, or the
+    // name would print on more than two lines beside them, the summary turns landscape, its
+    // columns spread across the sheet.
+    l.page.landscapeWhenCramped = true;
     report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
     kind.chapter = QStringLiteral("Details");
     kindHeader(kind.header, Width, arial(9, true, true),
@@ -323,7 +326,7 @@ report::Layout salePurchPartyLayout(TradeSide side)
                 {"Label8", amountCol(3), "Net Total", Align::Right}});
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 255;
-    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1"))).growing();
     l.detail.add(Control::field(QStringLiteral("TotInvoices"), at(InvoicesCol, 0), QStringLiteral("TotInvoices"),
                                 QStringLiteral("0")))
         .aligned(Align::Center);
@@ -354,14 +357,16 @@ report::Layout salePurchPartyLayout(TradeSide side)
         .aligned(Align::Right);
     for (const auto& a : amounts) {
         const QString field = QString::fromLatin1(a.field);
-        l.detail.add(Control::moneyField(field, at(a.col, 0), field, Amount)).aligned(Align::Right);
+        l.detail.add(Control::moneyField(field, at(a.col, 0), field, Amount)).aligned(Align::Right).widestWhole();
         f.add(Control::sum(QStringLiteral("Sum") + field, at(a.col, 60, 270), field, Amount, report::ValueKind::Money))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
         l.reportFooter.add(Control::sum(QStringLiteral("Net") + field, at(a.col, 80, 270), QString::fromLatin1(a.netSum),
                                         Amount, report::ValueKind::Money))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
     }
     pageFooterBand(l.pageFooter, Width);
     return l;
