@@ -93,20 +93,19 @@ report::Layout portraitLayout(const QString& name, const QString& title, int wid
 report::Layout salePurchLayout(TradeSide side)
 {
     constexpr int Width = 12975;
-    // Six number columns of one width, each a sum of two kinds at no less than 8.25 pt once
-    // spread across the sheet; beside each other they have nothing to borrow. The party's
-    // name wraps in what is left.
-    constexpr int NumberWidth = 1392;
-    constexpr int NumbersLeft = Width - 6 * NumberWidth;
+    // The six number columns are drawn for ordinary figures and print wider only where the
+    // figures printed need it (Control::widestWhole), the party's name giving the room and
+    // wrapping in what it has.
     constexpr Column NumberCol{0, 1152};
-    constexpr Column DateCol{1152, 864};
-    constexpr Column PartyCol{2016, NumbersLeft - 2016};
-    constexpr Column QtyCol{NumbersLeft, NumberWidth};
-    constexpr Column BonusCol{NumbersLeft + NumberWidth, NumberWidth};
-    constexpr Column GrossCol{NumbersLeft + 2 * NumberWidth, NumberWidth};
-    constexpr Column DiscountCol{NumbersLeft + 3 * NumberWidth, NumberWidth};
-    constexpr Column CarriageCol{NumbersLeft + 4 * NumberWidth, NumberWidth};
-    constexpr Column NetCol{NumbersLeft + 5 * NumberWidth, NumberWidth};
+    constexpr Column DateCol{1152, 1008};
+    constexpr Column PartyCol{2160, 2880};
+    constexpr int NumbersLeft = PartyCol.left + PartyCol.width;
+    constexpr Column QtyCol{NumbersLeft, 1005};
+    constexpr Column BonusCol{6048, 864};
+    constexpr Column GrossCol{6912, 1575};
+    constexpr Column DiscountCol{8496, 1296};
+    constexpr Column CarriageCol{9792, 1584};
+    constexpr Column NetCol{11376, 1584};
     // The totals' captions end where the party's name does; the kind's name stands just
     // before "-- Gross Total".
     constexpr int CaptionsRight = NumbersLeft - 60;
@@ -154,7 +153,7 @@ report::Layout salePurchLayout(TradeSide side)
     l.detail.add(Control::field(QStringLiteral("TranDate"), at(DateCol, 0), QStringLiteral("TranDate"),
                                 QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1"))).growing();
     const struct {
         const char* name;
         Column col;
@@ -185,15 +184,18 @@ report::Layout salePurchLayout(TradeSide side)
         .aligned(Align::Right);
     for (const auto& n : numbers) {
         l.detail.add(Control::moneyField(QString::fromLatin1(n.name), at(n.col, 0), QString::fromLatin1(n.field), Amount))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
         f.add(Control::sum(QStringLiteral("Sum") + QString::fromLatin1(n.name), at(n.col, 60, 270),
                            QString::fromLatin1(n.groupSum), Amount, report::ValueKind::Money))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
         l.reportFooter.add(Control::sum(QStringLiteral("Net") + QString::fromLatin1(n.name), at(n.col, 80, 270),
                                         QString::fromLatin1(n.netSum), Amount, report::ValueKind::Money))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
     }
     pageFooterBand(l.pageFooter, Width);
     // Drawn narrower than the landscape sheet: spread across it, each column keeping its share.
