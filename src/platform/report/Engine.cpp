@@ -1263,23 +1263,36 @@ private:
     bool pendingBreak_ = false;
 };
 
+// Hands `visit` each of `c`'s values in `source` and in the chapters the groups read, formatted
+// as `c` prints them, until it answers false; false when it did.
+bool eachValue(const DataSource* source, const Control& c, const QVector<Group>& groups,
+               const std::function<bool(const QString&)>& visit)
+{
+    const int col = source->columnIndex(c.column);
+    for (int r = 0; source->hasRow(r); ++r) {
+        if (col >= 0) {
+            const QVariant v = source->value(r, col);
+            if (!v.isNull() && !visit(formatValue(v, c.valueKind, c.format).trimmed()))
+                return false;
+        }
+        for (const Group& g : groups)
+            if (!g.chapter.isEmpty())
+                if (const auto child = source->chapter(r, g.chapter))
+                    if (!eachValue(child.get(), c, groups, visit))
+                        return false;
+    }
+    return true;
+}
+
 // The widest of `column`'s values in `source` and in the chapters the groups read, formatted
 // as `c` prints them, measured as one line in `font`.
 int widestValue(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups)
 {
     int widest = 0;
-    const int col = source->columnIndex(c.column);
-    for (int r = 0; source->hasRow(r); ++r) {
-        if (col >= 0) {
-            const QVariant v = source->value(r, col);
-            if (!v.isNull())
-                widest = std::max(widest, oneLineWidth(formatValue(v, c.valueKind, c.format).trimmed(), font, c.align));
-        }
-        for (const Group& g : groups)
-            if (!g.chapter.isEmpty())
-                if (const auto child = source->chapter(r, g.chapter))
-                    widest = std::max(widest, widestValue(child.get(), c, font, groups));
-    }
+    eachValue(source, c, groups, [&](const QString& text) {
+        widest = std::max(widest, oneLineWidth(text, font, c.align));
+        return true;
+    });
     return widest;
 }
 
@@ -1431,6 +1444,24 @@ bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
     return whole;
 }
 
+// Whether every name of the detail that gives room to columns sized to their values
+// (givesRoom) prints its values in `data` on at most two lines where `layout` stands.
+bool namesKeepTwoLines(const Layout& layout, const DataSource* data)
+{
+    for (const Control& c : layout.detail.controls) {
+        if (!c.visible || !givesRoom(c) || c.column.isEmpty())
+            continue;
+        const FontSpec& font = c.fontSet ? c.font : layout.font;
+        const int room = c.rect.width() - insideGap(font) * (c.align == Align::Center ? 2 : 1);
+        const bool kept = eachValue(data, c, layout.groups, [&](const QString& text) {
+            return textWidth(text, font) <= room || wrapText(text, font, room).size() <= 2;
+        });
+        if (!kept)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Layout sizedToData(Layout layout, const DataSource* data)
@@ -1454,8 +1485,9 @@ Layout sizedToData(Layout layout, const DataSource* data)
     if (needs.isEmpty())
         return layout;
     Layout sized = layout;
-    if (widenToData(sized, needs) || !layout.page.landscapeWhenCramped
-        || layout.page.orientation == Orientation::Landscape)
+    const bool whole = widenToData(sized, needs);
+    if (!layout.page.landscapeWhenCramped || layout.page.orientation == Orientation::Landscape
+        || (whole && namesKeepTwoLines(sized, data)))
         return sized;
     layout.page.orientation = Orientation::Landscape;
     spanPrintableWidth(layout);

@@ -89,8 +89,9 @@ int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align:
 // heading, a totals caption) ends as much further left. Either way the neighbour stays no narrower than the widest of its label
 // captions; where it cannot give that much, the column takes what it can. render() and Pagination apply it first; a layout over short codes prints
 // as drawn. A layout that turns when cramped (PageSetup::landscapeWhenCramped) and where a
-// field cannot have all it needs on its portrait sheet is turned landscape, spread across the
-// turned sheet (spanPrintableWidth), and its fields sized there. A source read a step at a time
+// field cannot have all it needs on its portrait sheet, or a name giving them room would print
+// a value on more than two lines, is turned landscape, spread across the turned sheet
+// (spanPrintableWidth), and its fields sized there. A source read a step at a time
 // (readsInOrder) is not read ahead for it.
 Layout sizedToData(Layout layout, const DataSource* data);
 

@@ -131,8 +131,9 @@ struct PageSetup {
     int rollWidth = 0;       // twips, for Paper::Roll
     Orientation orientation = Orientation::Portrait;
     // Printed as drawn (portrait) while every field sized to its widest value
-    // (Control::widestWhole) has the width that value needs there; turned landscape, the layout
-    // spread across the turned sheet (spanPrintableWidth), only when one has not (sizedToData).
+    // (Control::widestWhole) has the width that value needs there and the name giving them
+    // room prints each of its values on at most two lines; turned landscape, the layout spread
+    // across the turned sheet (spanPrintableWidth), only when not (sizedToData).
     bool landscapeWhenCramped = false;
     int leftMargin = 1440;
     int rightMargin = 1440;

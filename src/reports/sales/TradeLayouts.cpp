@@ -93,20 +93,19 @@ report::Layout portraitLayout(const QString& name, const QString& title, int wid
 report::Layout salePurchLayout(TradeSide side)
 {
     constexpr int Width = 12975;
-    // Six number columns of one width, each a sum of two kinds at no less than 8.25 pt once
-    // spread across the sheet; beside each other they have nothing to borrow. The party's
-    // name wraps in what is left.
-    constexpr int NumberWidth = 1392;
-    constexpr int NumbersLeft = Width - 6 * NumberWidth;
+    // The six number columns are drawn for ordinary figures and print wider only where the
+    // figures printed need it (Control::widestWhole), the party's name giving the room and
+    // wrapping in what it has.
     constexpr Column NumberCol{0, 1152};
-    constexpr Column DateCol{1152, 864};
-    constexpr Column PartyCol{2016, NumbersLeft - 2016};
-    constexpr Column QtyCol{NumbersLeft, NumberWidth};
-    constexpr Column BonusCol{NumbersLeft + NumberWidth, NumberWidth};
-    constexpr Column GrossCol{NumbersLeft + 2 * NumberWidth, NumberWidth};
-    constexpr Column DiscountCol{NumbersLeft + 3 * NumberWidth, NumberWidth};
-    constexpr Column CarriageCol{NumbersLeft + 4 * NumberWidth, NumberWidth};
-    constexpr Column NetCol{NumbersLeft + 5 * NumberWidth, NumberWidth};
+    constexpr Column DateCol{1152, 1008};
+    constexpr Column PartyCol{2160, 2880};
+    constexpr int NumbersLeft = PartyCol.left + PartyCol.width;
+    constexpr Column QtyCol{NumbersLeft, 1005};
+    constexpr Column BonusCol{6048, 864};
+    constexpr Column GrossCol{6912, 1575};
+    constexpr Column DiscountCol{8496, 1296};
+    constexpr Column CarriageCol{9792, 1584};
+    constexpr Column NetCol{11376, 1584};
     // The totals' captions end where the party's name does; the kind's name stands just
     // before "-- Gross Total".
     constexpr int CaptionsRight = NumbersLeft - 60;
@@ -154,7 +153,7 @@ report::Layout salePurchLayout(TradeSide side)
     l.detail.add(Control::field(QStringLiteral("TranDate"), at(DateCol, 0), QStringLiteral("TranDate"),
                                 QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1"))).growing();
     const struct {
         const char* name;
         Column col;
@@ -185,15 +184,18 @@ report::Layout salePurchLayout(TradeSide side)
         .aligned(Align::Right);
     for (const auto& n : numbers) {
         l.detail.add(Control::moneyField(QString::fromLatin1(n.name), at(n.col, 0), QString::fromLatin1(n.field), Amount))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
         f.add(Control::sum(QStringLiteral("Sum") + QString::fromLatin1(n.name), at(n.col, 60, 270),
                            QString::fromLatin1(n.groupSum), Amount, report::ValueKind::Money))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
         l.reportFooter.add(Control::sum(QStringLiteral("Net") + QString::fromLatin1(n.name), at(n.col, 80, 270),
                                         QString::fromLatin1(n.netSum), Amount, report::ValueKind::Money))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
     }
     pageFooterBand(l.pageFooter, Width);
     // Drawn narrower than the landscape sheet: spread across it, each column keeping its share.
@@ -203,18 +205,17 @@ report::Layout salePurchLayout(TradeSide side)
 
 report::Layout salePurchDetailLayout(TradeSide side)
 {
-    // Portrait A4 between margins of 800 and 500: 11906 - 1300.
-    constexpr int Width = 10606;
-    // The numbers take the widths their widest values need (a quantity, a rate and an amount's
-    // sum at no less than 7 pt); the party's and the item's names share what is left and wrap.
-    constexpr Column NumberCol{0, 960};
-    constexpr Column DateCol{960, 880};
-    constexpr Column AmountCol{Width - 1450, 1450};
-    constexpr Column RateCol{AmountCol.left - 1400, 1400};
-    constexpr Column FocCol{RateCol.left - 1150, 1150};
-    constexpr Column QtyCol{FocCol.left - 1150, 1150};
-    constexpr int NamesWidth = QtyCol.left - DateCol.left - DateCol.width;
-    constexpr Column PartyCol{DateCol.left + DateCol.width + 60, NamesWidth / 2 - 60};
+    // Drawn 10803 wide. The four figure columns are drawn for ordinary figures and print wider
+    // only where the figures printed need it (Control::widestWhole), the item's name giving
+    // the room; the party's and the item's names wrap in what they have.
+    constexpr int Width = 10803;
+    constexpr Column NumberCol{0, 1008};
+    constexpr Column DateCol{1008, 864};
+    constexpr Column PartyCol{1872, 2592};
+    constexpr Column AmountCol{9504, 1293};
+    constexpr Column RateCol{AmountCol.left - 1005, 1005};
+    constexpr Column FocCol{RateCol.left - 735, 735};
+    constexpr Column QtyCol{FocCol.left - 735, 735};
     constexpr Column ItemCol{PartyCol.left + PartyCol.width, QtyCol.left - PartyCol.left - PartyCol.width};
     // The totals' captions end before the amount column; the kind's name stands just before
     // "-- Gross Total".
@@ -224,6 +225,11 @@ report::Layout salePurchDetailLayout(TradeSide side)
     report::Layout l = portraitLayout(QStringLiteral("SalePurchDetail"),
                                       sale ? QStringLiteral("Sale Report Detail") : QStringLiteral("Purchase Report Detail"),
                                       Width);
+    l.page.leftMargin = l.page.rightMargin = 550;
+    // Portrait, as drawn; where the figures printed need more than the names can give, or a
+    // name would print on more than two lines beside them (a name of sixty characters), the
+    // register turns landscape, its columns spread across the sheet.
+    l.page.landscapeWhenCramped = true;
     report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
     kind.chapter = QStringLiteral("Details");
     kindHeader(kind.header, Width, arial(8.25, true, true),
@@ -245,16 +251,21 @@ report::Layout salePurchDetailLayout(TradeSide side)
     l.detail.add(Control::field(QStringLiteral("TranDate"), at(DateCol, 0), QStringLiteral("TranDate"),
                                 QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
-    l.detail.add(Control::field(QStringLiteral("ItemName"), at(ItemCol, 0), QStringLiteral("ItemName")));
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1"))).growing();
+    l.detail.add(Control::field(QStringLiteral("ItemName"), at(ItemCol, 0), QStringLiteral("ItemName"))).growing();
     l.detail.add(Control::field(QStringLiteral("TotCrtn"), at(QtyCol, 0), QStringLiteral("TotCrtn"), QStringLiteral("0.00")))
-        .aligned(Align::Center);
+        .aligned(Align::Center)
+        .widestWhole();
     l.detail.add(Control::field(QStringLiteral("TotBonus"), at(FocCol, 0), QStringLiteral("TotBonus"), QStringLiteral("0.00")))
-        .aligned(Align::Center);
-    l.detail.add(Control::moneyField(QStringLiteral("Rate"), at(RateCol, 0), QStringLiteral("Rate"), Amount)).aligned(Align::Right);
+        .aligned(Align::Center)
+        .widestWhole();
+    l.detail.add(Control::moneyField(QStringLiteral("Rate"), at(RateCol, 0), QStringLiteral("Rate"), Amount))
+        .aligned(Align::Right)
+        .widestWhole();
     l.detail.add(Control::moneyField(QStringLiteral("ItemValue"), at(AmountCol, 0), QStringLiteral("ItemValue"),
                                      QStringLiteral("#,##0;(#,##0)")))
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
 
     report::Section& f = kind.footer;
     f.height = 400;
@@ -268,7 +279,8 @@ report::Layout salePurchDetailLayout(TradeSide side)
     f.add(Control::sum(QStringLiteral("SumItemValue"), at(AmountCol, 60, 270), QStringLiteral("ItemValue"), Amount,
                        report::ValueKind::Money))
         .withFont(arial(9, true, false))
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 480;
     l.reportFooter.add(Control::box(QStringLiteral("Shape3"), {0, 40, Width, 360}, Grey));
@@ -278,22 +290,22 @@ report::Layout salePurchDetailLayout(TradeSide side)
     l.reportFooter.add(Control::sum(QStringLiteral("NetTotExAmt"), at(AmountCol, 80, 270), QStringLiteral("TotExAmt"), Amount,
                                     report::ValueKind::Money))
         .withFont(arial(9, true, false))
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     pageFooterBand(l.pageFooter, Width);
     return l;
 }
 
 report::Layout salePurchPartyLayout(TradeSide side)
 {
-    // Portrait A4 between margins of 800 and 500: 11906 - 1300.
-    constexpr int Width = 10606;
-    // Four amount columns, each a detail at 9 pt and a sum of two kinds at no less than 8 pt;
-    // the party's name wraps in what is left.
-    constexpr int AmountWidth = 1600;
-    constexpr int AmountsLeft = Width - 4 * AmountWidth;
-    constexpr Column InvoicesCol{AmountsLeft - 1000, 1000};
-    constexpr Column PartyCol{0, InvoicesCol.left};
-    const auto amountCol = [](int i) { return Column{AmountsLeft + i * AmountWidth, AmountWidth}; };
+    // Drawn 10095 wide. The four amount columns are drawn for ordinary amounts and print wider
+    // only where the amounts printed need it (Control::widestWhole), the party's name giving
+    // the room and wrapping in what it has.
+    constexpr int Width = 10095;
+    constexpr Column PartyCol{0, 3600};
+    constexpr Column InvoicesCol{3600, 1005};
+    constexpr Column amountCols[] = {{4608, 1440}, {6048, 1290}, {7344, 1290}, {8640, 1440}};
+    const auto amountCol = [&](int i) { return amountCols[i]; };
     // The totals' captions end before the count of invoices.
     constexpr int CaptionsRight = InvoicesCol.left - 50;
     const bool sale = side == TradeSide::Sale;
@@ -301,6 +313,10 @@ report::Layout salePurchPartyLayout(TradeSide side)
                                       sale ? QStringLiteral("Sale Report - Party Summary")
                                            : QStringLiteral("Purchase Report - Party Summary"),
                                       Width);
+    // Portrait, as drawn; where the amounts printed need more than the name can give, or the
+    // name would print on more than two lines beside them, the summary turns landscape, its
+    // columns spread across the sheet.
+    l.page.landscapeWhenCramped = true;
     report::Group& kind = l.addGroup(QStringLiteral("Section6"), QStringLiteral("Section7"));
     kind.chapter = QStringLiteral("Details");
     kindHeader(kind.header, Width, arial(9, true, true),
@@ -312,7 +328,7 @@ report::Layout salePurchPartyLayout(TradeSide side)
                 {"Label8", amountCol(3), "Net Total", Align::Right}});
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 255;
-    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("Text1"), at(PartyCol, 0), QStringLiteral("Text1"))).growing();
     l.detail.add(Control::field(QStringLiteral("TotInvoices"), at(InvoicesCol, 0), QStringLiteral("TotInvoices"),
                                 QStringLiteral("0")))
         .aligned(Align::Center);
@@ -343,14 +359,16 @@ report::Layout salePurchPartyLayout(TradeSide side)
         .aligned(Align::Right);
     for (const auto& a : amounts) {
         const QString field = QString::fromLatin1(a.field);
-        l.detail.add(Control::moneyField(field, at(a.col, 0), field, Amount)).aligned(Align::Right);
+        l.detail.add(Control::moneyField(field, at(a.col, 0), field, Amount)).aligned(Align::Right).widestWhole();
         f.add(Control::sum(QStringLiteral("Sum") + field, at(a.col, 60, 270), field, Amount, report::ValueKind::Money))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
         l.reportFooter.add(Control::sum(QStringLiteral("Net") + field, at(a.col, 80, 270), QString::fromLatin1(a.netSum),
                                         Amount, report::ValueKind::Money))
             .withFont(arial(9, true, false))
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
     }
     pageFooterBand(l.pageFooter, Width);
     return l;

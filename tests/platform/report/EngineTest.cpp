@@ -960,22 +960,30 @@ TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
 }
 
 // A layout that turns when cramped prints portrait, as drawn, while every code column has all
-// its widest code needs, and turns landscape, spread across the turned sheet, when the name
-// beside the code cannot give that much on the portrait one.
+// its widest code needs and the name beside it keeps to two lines, and turns landscape, spread
+// across the turned sheet, when the name cannot give that much on the portrait one or would
+// print on three lines there.
 TEST_F(EngineTest, ALayoutTurnsLandscapeOnlyWhenACodeCannotStandWholeOnPortrait)
 {
     const FontSpec font;
     const QString longest(25, QLatin1Char('W'));
+    const QString tea = QStringLiteral("Green Tea");
+    // Three lines in the name's 2,000 twips on portrait, two in its 2,900 on landscape.
+    const QString threeLines = QStringLiteral("Short Code Biscuits Assorted Cream Family Pack Chocolate Van");
     struct Case {
         const char* what;
         QString code;
+        QString name;
         bool turns;
         Orientation orientation;
     };
     const Case cases[] = {
-        {"ordinary codes: portrait, as drawn", QStringLiteral("TEA-01"), true, Orientation::Portrait},
-        {"a code of 25 W: landscape", longest, true, Orientation::Landscape},
-        {"a code of 25 W, a layout that never turns", longest, false, Orientation::Portrait},
+        {"ordinary codes: portrait, as drawn", QStringLiteral("TEA-01"), tea, true, Orientation::Portrait},
+        {"a code of 25 W: landscape", longest, tea, true, Orientation::Landscape},
+        {"a code of 25 W, a layout that never turns", longest, tea, false, Orientation::Portrait},
+        {"a name of three lines: landscape", QStringLiteral("TEA-01"), threeLines, true, Orientation::Landscape},
+        {"a name of three lines, a layout that never turns", QStringLiteral("TEA-01"), threeLines, false,
+         Orientation::Portrait},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -996,14 +1004,18 @@ TEST_F(EngineTest, ALayoutTurnsLandscapeOnlyWhenACodeCannotStandWholeOnPortrait)
             .aligned(Align::Right);
         MemorySource data({"code", "name", "qty"});
         data.addRow({QStringLiteral("A1"), QStringLiteral("Green Tea"), 5});
-        data.addRow({c.code, QStringLiteral("Green Tea"), 7});
+        data.addRow({c.code, c.name, 7});
         const Layout sized = sizedToData(l, &data);
         EXPECT_EQ(sized.page.orientation, c.orientation);
         const Document d = render(l, &data);
         EXPECT_EQ(d.orientation, c.orientation);
         const TextRun code = runs(d, 0, c.code).value(0);
         const TextRun qty = runs(d, 0, "7.00").value(0);
-        if (c.orientation == Orientation::Portrait && c.code != longest) {
+        const qsizetype nameLines = std::count_if(d.pages[0].texts.begin(), d.pages[0].texts.end(),
+                                                  [](const TextRun& t) { return t.control == u"Rows/Name"; })
+                                    - 1; // Green Tea's line above
+        EXPECT_EQ(nameLines, c.name == threeLines && !c.turns ? 3 : c.name == threeLines ? 2 : 1);
+        if (c.orientation == Orientation::Portrait && c.code != longest && c.name == tea) {
             // As drawn.
             EXPECT_EQ(sized.detail.controls[0].rect, l.detail.controls[0].rect);
             EXPECT_EQ(sized.detail.controls[1].rect, l.detail.controls[1].rect);
@@ -1012,11 +1024,11 @@ TEST_F(EngineTest, ALayoutTurnsLandscapeOnlyWhenACodeCannotStandWholeOnPortrait)
         if (c.orientation == Orientation::Landscape) {
             // Whole at its size, and the figures at the turned sheet's right margin.
             EXPECT_EQ(code.font.pointSize, font.pointSize);
-            EXPECT_GE(code.rect.width(), oneLineWidth(longest, font));
+            EXPECT_GE(code.rect.width(), oneLineWidth(c.code, font));
             EXPECT_EQ(qty.rect.left() + qty.rect.width(), d.pageSize.width() - 500);
             EXPECT_GT(d.pageSize.width(), d.pageSize.height());
         }
-        if (!c.turns) {
+        if (!c.turns && c.code == longest) {
             EXPECT_LT(sized.detail.controls[0].rect.width(), oneLineWidth(longest, font)) << "cramped on portrait";
         }
     }

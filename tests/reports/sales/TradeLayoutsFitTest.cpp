@@ -15,7 +15,8 @@ struct LayoutCase {
 };
 
 // Every layout over the widest names and amounts: no text covers another or runs off the
-// sheet, no amount loses a digit, and a landscape one spans its page.
+// sheet, no amount loses a digit, and a landscape one spans its page; over ordinary ones a
+// name of sixty characters beside the figures prints on at most two lines.
 TEST(TradeLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
 {
     using namespace reports;
@@ -34,6 +35,7 @@ TEST(TradeLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
         EXPECT_EQ(fixtures::landscapeSpanFaults(c.layout).toStdString(), std::string());
+        EXPECT_EQ(fixtures::ordinaryNameFaults(c.layout).toStdString(), std::string());
     }
 }
 

@@ -10,6 +10,8 @@
 #include "platform/ui/PickList.h"
 #include "reports/common/ReportForm.h"
 #include "reports/common/ReportRules.h"
+#include "platform/report/Engine.h"
+#include "reports/sales/TradeLayouts.h"
 #include "reports/sales/TradeReport.h"
 
 #include <QCheckBox>
@@ -415,6 +417,86 @@ TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnit
     f->DetailGrid->setCurrentIndex(f->DetailGrid->model()->index(0, 0));
     f->DetailGrid_DblClick();
     EXPECT_EQ(parent->LedgerRef, invoice);
+}
+
+// The register prints its figure columns where its layout draws them while the names and
+// figures are ordinary, widens the amount only as far as a total in the hundreds of millions
+// needs (the item's name giving the room), and turns landscape where a name of sixty
+// characters would take three lines on portrait, printing it on two.
+TEST_F(TradeLinesTest, RegisterPrintsItsFiguresAsDrawnAndTurnsForALongName)
+{
+    const QString longName = QStringLiteral("Short Code Biscuits Assorted Cream Family Pack Chocolate Van");
+    const QString tea = QStringLiteral("Tea");
+    struct Case {
+        const char* what;
+        bool sale;
+        QString party;
+        QString item;
+        double cartons;
+        const char* rate;
+        report::Orientation orientation;
+    };
+    const Case cases[] = {
+        {"sales, ordinary", true, QStringLiteral("Ahmed Stores"), tea, 10, "250", report::Orientation::Portrait},
+        {"purchases, ordinary", false, QStringLiteral("Zed Supplies"), tea, 10, "250", report::Orientation::Portrait},
+        {"sales, an item of sixty characters", true, QStringLiteral("Ahmed Stores"), longName, 10, "250",
+         report::Orientation::Landscape},
+        {"purchases, a vendor of sixty characters", false, longName, tea, 10, "250", report::Orientation::Landscape},
+        {"sales, a line of 123,456,790.00", true, QStringLiteral("Ahmed Stores"), tea, 500, "246913.58",
+         report::Orientation::Portrait},
+    };
+    const report::Layout drawn = reports::salePurchDetailLayout(reports::TradeSide::Sale);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.conn().execute(QStringLiteral("DELETE FROM StockFlow"));
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions"));
+        const qint64 doc = addTrade(c.sale ? 32 : 22, 1, QDate(2026, 12, 1), c.sale ? customer : vendor, c.party, {"10"},
+                                    c.sale ? QString() : QStringLiteral("B-12"));
+        const qint64 line = c.sale ? db.addStockOut(doc, tea, c.cartons, amount(c.rate))
+                                 : db.addStockIn(doc, tea, c.cartons, amount(c.rate));
+        db.conn().execute(QStringLiteral("UPDATE StockFlow SET ItemName = ? WHERE FlowId = ?"), {c.item, line});
+        previews.clear();
+        auto* f = open<TradeReport>(c.sale ? reports::SaleReportRegisterWindow : reports::PurchaseReportRegisterWindow);
+        ASSERT_NE(f, nullptr);
+        f->PrintBttn->click();
+        ASSERT_EQ(previews.size(), 1u);
+        const report::Document& d = previews.front();
+        EXPECT_EQ(d.orientation, c.orientation);
+        const auto printed = [&](const char* field) {
+            QVector<QRect> at;
+            for (const report::TextRun& t : d.pages[0].texts)
+                if (t.control == QStringLiteral("Section1/") + QString::fromLatin1(field))
+                    at << t.rect;
+            return at;
+        };
+        // Each name on one line, or on two where it is long.
+        EXPECT_EQ(printed("Text1").size(), c.party == longName ? 2 : 1);
+        EXPECT_EQ(printed("ItemName").size(), c.item == longName ? 2 : 1);
+        if (c.orientation == report::Orientation::Landscape)
+            continue;
+        const auto drawnAt = [&](const char* field) {
+            const QRect r = drawn.detail.control(QString::fromLatin1(field))->rect;
+            return QRect(drawn.page.leftMargin + r.left(), 0, r.width(), 0);
+        };
+        const auto across = [](const QRect& r) { return std::pair(r.left(), r.width()); };
+        // Drawn for ordinary figures: a quantity, free goods, a rate and a line's amount.
+        EXPECT_EQ((std::vector{drawnAt("TotCrtn").width(), drawnAt("TotBonus").width(), drawnAt("Rate").width(),
+                               drawnAt("ItemValue").width()}),
+                  (std::vector{735, 735, 1005, 1293}));
+        // The total "123,456,790.00" in bold widens the amount leftwards by what it needs; the
+        // columns before it move left by as much.
+        const report::FontSpec sumFont = drawn.section(u"Section7")->control(u"SumItemValue")->font;
+        const int extra = c.rate == std::string_view("250")
+                              ? 0
+                              : report::oneLineWidth(QStringLiteral("123,456,790.00"), sumFont, report::Align::Right)
+                                    - drawnAt("ItemValue").width();
+        ASSERT_EQ(extra > 0, c.cartons == 500);
+        EXPECT_EQ(across(printed("ItemValue").value(0)), across(drawnAt("ItemValue").adjusted(-extra, 0, 0, 0)));
+        for (const char* field : {"TotCrtn", "TotBonus", "Rate"})
+            EXPECT_EQ(across(printed(field).value(0)), across(drawnAt(field).translated(-extra, 0))) << field;
+        EXPECT_EQ(across(printed("ItemName").value(0)), across(drawnAt("ItemName").adjusted(0, 0, -extra, 0)));
+        EXPECT_EQ(across(printed("Text1").value(0)), across(drawnAt("Text1")));
+    }
 }
 
 // A register too long to read whole has every line at once with the totals of every line (what a
