@@ -167,9 +167,10 @@ ReturnTimes timesThroughReturnWindows(shell::Parent& parent, ui::ScriptedService
     });
     times.debit = saveFromWindow(parent, service, *debit, [&] {
         typeOver(debit->PartyCodeTxt, QString::number(vendor));
-        // A purchase number no bill of the year holds: the note settles nothing, as a return
-        // against a bill of another book does.
-        typeOver(debit->D1, QStringLiteral("990001"));
+        // A purchase number no bill of the year holds, with its vendor invoice number: the note
+        // settles nothing, as a return against a bill of another book does.
+        typeOver(debit->D2, QStringLiteral("990001"));
+        typeOver(debit->D1, QStringLiteral("VI-990001"));
         debit->Desc->setFocus();
     });
     return times;
