@@ -520,6 +520,28 @@ public:
             heading_->page -= n;
     }
     int droppedBefore() const { return base_; }
+    // Holds no more than what it keeps: a copy kept for long (where a page starts) shares no
+    // buffer with the walk it was taken from, nor keeps room to grow.
+    void squeeze()
+    {
+        doc_.pages.squeeze();
+        for (Page& p : doc_.pages) {
+            p.texts.squeeze();
+            p.lines.squeeze();
+            p.boxes.squeeze();
+            p.images.squeeze();
+        }
+        if (heading_) {
+            heading_->built.items.texts.squeeze();
+            heading_->built.items.lines.squeeze();
+            heading_->built.items.boxes.squeeze();
+            heading_->built.items.images.squeeze();
+            heading_->built.codedTexts.squeeze();
+        }
+        coded_.squeeze();
+        context_.squeeze();
+        walk_.shrink_to_fit();
+    }
 
 private:
     // --- data ---
@@ -622,6 +644,15 @@ private:
     }
 
     // --- sections ---
+
+    // "Section/Control", made once for each control: every text run it prints shares it.
+    const QString& printedBy(const Section& s, const Control& c) const
+    {
+        auto it = printedBy_.constFind(&c);
+        if (it == printedBy_.constEnd())
+            it = printedBy_.insert(&c, s.name + QLatin1Char('/') + c.name);
+        return *it;
+    }
 
     Built build(const Section& s, const Scope& scope) const
     {
@@ -883,7 +914,7 @@ private:
                     if (l.coded)
                         b.codedTexts.append(int(b.items.texts.size()));
                     TextRun run{QRect(r.left(), r.top() + l.drop + i * l.lineHeight, r.width(), l.lineHeight), l.lines[i],
-                                font, c.align, c.foreColour, s.name + QLatin1Char('/') + c.name};
+                                font, c.align, c.foreColour, printedBy(s, c)};
                     // Page codes are fitted once filled in. A number keeps a gap of a quarter
                     // of its letters' height inside its box, so that numbers in boxes side by
                     // side never run together.
@@ -1261,6 +1292,8 @@ private:
     bool pageHasBody_ = false; // anything placed below the page header
     bool pageHasRows_ = false; // the same, not counting the report header
     bool pendingBreak_ = false;
+    // The layout's controls outlive the walk (layout_), and its copies.
+    mutable QHash<const Control*, QString> printedBy_;
 };
 
 // Hands `visit` each of `c`'s values in `source` and in the chapters the groups read, formatted
@@ -1502,7 +1535,10 @@ Document render(const Layout& layout, const DataSource* data)
 }
 
 struct Pagination::Impl {
-    Impl(Layout l, const DataSource* d) : layout(sizedToData(std::move(l), d)), data(d), live(layout, d) {}
+    Impl(Layout l, const DataSource* d, int most)
+        : layout(sizedToData(std::move(l), d)), data(d), live(layout, d), mostStarts(std::max(2, most))
+    {
+    }
 
     // Begins the walk, marking where the first page starts.
     void begin()
@@ -1527,11 +1563,23 @@ struct Pagination::Impl {
     }
     // The walk as it stands between two sections, the page being filled its only page: from
     // here the pages from currentPage() on are laid out again exactly as the first time.
+    // Kept for every `every`th page start: past mostStarts kept, every other one is let go and
+    // `every` doubles, so that what is kept stays bounded whatever the report's length.
     void mark()
     {
+        if (starts++ % every != 0)
+            return;
         auto kept = std::make_unique<Paginator>(live);
         kept->dropBefore(kept->currentPage());
+        kept->squeeze();
         marks.push_back(std::move(kept));
+        if (int(marks.size()) > mostStarts) {
+            std::vector<std::unique_ptr<Paginator>> thinned;
+            for (std::size_t i = 0; i < marks.size(); i += 2)
+                thinned.push_back(std::move(marks[i]));
+            marks = std::move(thinned);
+            every *= 2;
+        }
     }
     // Page `page`, let go by the live walk, laid out again: from the walk laying pages out
     // again where it is at or before the page and no further back than the page's own mark,
@@ -1563,15 +1611,19 @@ struct Pagination::Impl {
     const DataSource* data;
     Paginator live;
     bool begun = false;
-    // Where each page starts, in page order: the walk as it stood before the first section
-    // placed on that page (several pages made by one section share the first one's).
+    // Where pages start, in page order: the walk as it stood before the first section placed
+    // on a page (several pages made by one section share the first one's), for every
+    // `every`th page started.
     std::vector<std::unique_ptr<Paginator>> marks;
+    int mostStarts;
+    int every = 1;
+    int starts = 0; // pages started so far by the live walk
     std::unique_ptr<Paginator> replay; // laying out again pages the live walk let go
     int made = 0;
 };
 
-Pagination::Pagination(Layout layout, const DataSource* data)
-    : impl_(std::make_unique<Impl>(std::move(layout), data))
+Pagination::Pagination(Layout layout, const DataSource* data, int mostStarts)
+    : impl_(std::make_unique<Impl>(std::move(layout), data, mostStarts))
 {
 }
 
@@ -1637,6 +1689,11 @@ int Pagination::droppedBefore() const
 int Pagination::pagesMade() const
 {
     return impl_->made;
+}
+
+int Pagination::startsKept() const
+{
+    return int(impl_->marks.size());
 }
 
 Document Pagination::frame() const

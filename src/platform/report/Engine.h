@@ -100,14 +100,18 @@ Layout sizedToData(Layout layout, const DataSource* data);
 // are those render() makes, page for page; "%P" is filled in only once the last page is laid
 // out (before that it prints "..."). `data` must outlive it; it reads its rows in order, and
 // again from where a page starts when that page is laid out again.
-// What it keeps of a page it has let go (dropBefore) is where the page starts: the walk over
-// the data as it stood before the page's first section, with what the page held then (its
-// header), a few kilobytes whatever the page holds. Such a page asked for again is laid out
-// from there alone, never from the pages before it. A failing read throws from the call that
+// What it keeps of the pages it has let go (dropBefore) is where they start: the walk over
+// the data as it stood before a page's first section, with what the page held then (its
+// header), a few kilobytes whatever the page holds; of every page while no more than
+// `mostStarts` are kept, and past that of every second page, then every fourth, and so on, so
+// that what it keeps is bounded however long the report. A page asked for again is laid out
+// from the nearest start kept at or before it: alone while every start is kept, else with the
+// few pages between, never from further back. A failing read throws from the call that
 // needed the rows.
 class Pagination {
 public:
-    Pagination(Layout layout, const DataSource* data);
+    static constexpr int MostStarts = 2048;
+    Pagination(Layout layout, const DataSource* data, int mostStarts = MostStarts);
     ~Pagination();
     Pagination(const Pagination&) = delete;
     Pagination& operator=(const Pagination&) = delete;
@@ -134,6 +138,8 @@ public:
     // The pages laid out so far in all, each laid out again counted once more: what reaching
     // the pages shown has cost.
     int pagesMade() const;
+    // How many page starts it keeps (never more than mostStarts).
+    int startsKept() const;
     // The document's title, page size and orientation, without pages (the size of a roll is
     // known only once finished), and the codes met so far that could not be drawn.
     Document frame() const;

@@ -196,6 +196,37 @@ TEST_F(PaginationTest, DroppedPagesAreLaidOutAgainFromWhereEachStarts)
     EXPECT_TRUE(pages.page(whole.pageCount()).texts.isEmpty());
 }
 
+// A long report keeps no more page starts than its bound: past it, every other start is let
+// go. Every page let go is still laid out again as the whole layout's page, from the nearest
+// start kept, the pages between it and that start laid out with it and none further back.
+TEST_F(PaginationTest, ALongReportKeepsABoundedNumberOfPageStarts)
+{
+    const auto c = std::make_shared<Cards>(cards({40, 40, 40, 40, 40, 40}));
+    const Layout layout = cardLayout(false);
+    const Document whole = render(layout, &c->items);
+    const int count = whole.pageCount();
+    ASSERT_GE(count, 9);
+    constexpr int Most = 3;
+    Pagination pages(layout, &c->items, Most);
+    while (!pages.finished()) {
+        pages.layOutFor(3);
+        EXPECT_LE(pages.startsKept(), Most);
+        pages.dropBefore(pages.pagesLaidOut() - 1);
+    }
+    ASSERT_EQ(pages.pageCount(), count);
+    // Kept are the starts of every `every`th page, `every` doubling from 1 past the bound.
+    int every = 1;
+    while ((count + every - 1) / every > Most)
+        every *= 2;
+    for (const int p : {0, count - 2, 1, count / 2, 2}) {
+        SCOPED_TRACE(p);
+        const int made = pages.pagesMade();
+        expectSamePage(pages.page(p), whole.pages[p]);
+        EXPECT_GE(pages.pagesMade() - made, 1);
+        EXPECT_LE(pages.pagesMade() - made, p % every + 1);
+    }
+}
+
 TEST_F(PaginationTest, ASliceOfWorkPlacesThatManySections)
 {
     const auto c = std::make_shared<Cards>(cards({3}));

@@ -250,6 +250,28 @@ void addStock(db::Connection& conn)
 }
 
 
+// The return windows: a note saved from its window beside its posting alone, and a key of a
+// customer's code typed into the credit note's party box beside what that key reads.
+void returnWindowRows(shell::Parent& parent, ui::ScriptedService& service, qint64 customer)
+{
+    const ReturnTimes r = timesThroughReturnWindows(parent, service, customer, 21001002); // the first added supplier
+    const auto failed = [](const QString& why) {
+        std::printf("%s\n", qPrintable(why));
+        ++failures;
+    };
+    if (!r.failure.isEmpty())
+        failed(r.failure);
+    if (r.credit.refusal.isEmpty())
+        row("saving a 50-line credit note from its window", r.credit.window, r.credit.posting, 50);
+    else
+        failed(QStringLiteral("The credit note was refused: ") + r.credit.refusal);
+    if (r.debit.refusal.isEmpty())
+        row("saving a 50-line debit note from its window", r.debit.window, r.debit.posting, 50);
+    else
+        failed(QStringLiteral("The debit note was refused: ") + r.debit.refusal);
+    row("a keystroke in the return's party box", r.partyKey, r.partyKeyPlain, 30);
+}
+
 // The long prints as a user meets them, each beside its plain read: the default ledger print
 // (every account, no period: 13,749 pages) and every item's bin cards for the year.
 void longPrints(shell::Parent& parent, ui::ScriptedService& service, db::Connection& conn, int fyid)
@@ -335,9 +357,13 @@ int main(int argc, char** argv)
     parent.MDIForm_Load();
 
     std::printf("\n| what | program ms | plain SQL ms | ratio | goal ms | |\n|---|---:|---:|---:|---:|---|\n");
-    // BENCH_ONLY=prints measures the long prints alone, on a book kept by BENCH_REUSE.
-    if (qgetenv("BENCH_ONLY") == "prints") {
-        longPrints(parent, service, conn, book.fyid);
+    // BENCH_ONLY=prints or =returns measures the long prints or the return windows alone, on a
+    // book kept by BENCH_REUSE.
+    if (const QByteArray only = qgetenv("BENCH_ONLY"); only == "prints" || only == "returns") {
+        if (only == "prints")
+            longPrints(parent, service, conn, book.fyid);
+        else
+            returnWindowRows(parent, service, book.customer);
         return failures == 0 ? 0 : 1;
     }
 
@@ -630,26 +656,7 @@ int main(int argc, char** argv)
         const auto [payment, bills] = savingPaymentOnBillsNo1(parent, conn, book.fyid, 21001002);
         row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
     }
-    // The return windows: a note saved from its window beside its posting alone, and a key of a
-    // customer's code typed into the credit note's party box beside what that key reads.
-    {
-        const ReturnTimes r = timesThroughReturnWindows(parent, service, book.customer, 21001002); // the first added supplier
-        const auto failed = [](const QString& why) {
-            std::printf("%s\n", qPrintable(why));
-            ++failures;
-        };
-        if (!r.failure.isEmpty())
-            failed(r.failure);
-        if (r.credit.refusal.isEmpty())
-            row("saving a 50-line credit note from its window", r.credit.window, r.credit.posting, 50);
-        else
-            failed(QStringLiteral("The credit note was refused: ") + r.credit.refusal);
-        if (r.debit.refusal.isEmpty())
-            row("saving a 50-line debit note from its window", r.debit.window, r.debit.posting, 50);
-        else
-            failed(QStringLiteral("The debit note was refused: ") + r.debit.refusal);
-        row("a keystroke in the return's party box", r.partyKey, r.partyKeyPlain, 30);
-    }
+    returnWindowRows(parent, service, book.customer);
     // The many bin cards of every item, the whole year (as the dialog opens) and over the
     // period: from the print command to the first page painted in the preview, beside the least
     // any program does for that page, in the same run and each side best of five fresh runs:
