@@ -27,10 +27,12 @@ struct Col {
     int left;
     int width;
 };
-// Six columns. A balance column holds "(99,999,999,999.99)" at 8.25 pt, the debits and credits
-// "(9,999,999,999.99)" and their totals print a little smaller in them; the name wraps.
-constexpr Col Code6{0, 850}, Name6{860, 1900}, OBal6{2760, 1530}, OStat6{4290, 640}, Dr6{4930, 1490},
-    Cr6{6420, 1490}, CBal6{7910, 1530}, CStat6{9440, 640};
+// Six columns, as drawn. The balances, debits and credits and their sums print wider only where
+// the amounts printed need it (Control::widestWhole), the name giving the room; it wraps in
+// what it has. The credits end where the closing balance starts (drawn 9 twips into it), so
+// that they move with the columns before it.
+constexpr Col Code6{0, 1005}, Name6{1008, 2736}, OBal6{3744, 1155}, OStat6{4896, 720}, Dr6{5616, 1290},
+    Cr6{6912, 1296}, CBal6{8208, 1155}, CStat6{9360, 720};
 // Two columns.
 constexpr Col Code2{144, 1000}, Name2{1152, 5760}, Dr2{7056, 1440}, Cr2{8496, 1455};
 // A group's balance and side on the two-column layouts; the side stands clear of the balance.
@@ -109,11 +111,11 @@ void sixColumnAccountRow(report::Section& s)
     s.height = 285;
     s.add(Control::field(QStringLiteral("Text1"), at(Code6, 0), QStringLiteral("AccCode")));
     s.add(Control::field(QStringLiteral("Text2"), at(Name6, 0), QStringLiteral("AccName"))).growing();
-    s.add(Control::moneyField(QStringLiteral("Text3"), at(OBal6, 0), QStringLiteral("OBalance"), Amount)).aligned(Align::Right);
+    s.add(Control::moneyField(QStringLiteral("Text3"), at(OBal6, 0), QStringLiteral("OBalance"), Amount)).aligned(Align::Right).widestWhole();
     s.add(Control::field(QStringLiteral("Text4"), at(OStat6, 0), QStringLiteral("OStatus"))).aligned(Align::Center);
-    s.add(Control::moneyField(QStringLiteral("Text5"), at(Dr6, 0), QStringLiteral("Debits"), Amount)).aligned(Align::Right);
-    s.add(Control::moneyField(QStringLiteral("Text6"), at(Cr6, 0), QStringLiteral("Credits"), Amount)).aligned(Align::Right);
-    s.add(Control::moneyField(QStringLiteral("Text7"), at(CBal6, 0), QStringLiteral("CBalance"), Amount)).aligned(Align::Right);
+    s.add(Control::moneyField(QStringLiteral("Text5"), at(Dr6, 0), QStringLiteral("Debits"), Amount)).aligned(Align::Right).widestWhole();
+    s.add(Control::moneyField(QStringLiteral("Text6"), at(Cr6, 0), QStringLiteral("Credits"), Amount)).aligned(Align::Right).widestWhole();
+    s.add(Control::moneyField(QStringLiteral("Text7"), at(CBal6, 0), QStringLiteral("CBalance"), Amount)).aligned(Align::Right).widestWhole();
     s.add(Control::field(QStringLiteral("Text8"), at(CStat6, 0), QStringLiteral("CStatus"))).aligned(Align::Center);
 }
 
@@ -129,10 +131,12 @@ void sixColumnTotals(report::Section& s)
     const QString plain = QStringLiteral("0.00;(0.00)");
     s.add(Control::sum(QStringLiteral("Function1"), at(Dr6, 80), QStringLiteral("Debits"), plain, report::ValueKind::Money))
         .withFont(totals)
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     s.add(Control::sum(QStringLiteral("Function2"), at(Cr6, 80), QStringLiteral("Credits"), plain, report::ValueKind::Money))
         .withFont(totals)
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     s.add(Control::label(QStringLiteral("CBLbl"), {CBal6.left, 80, Width - CBal6.left, 255}, QString()))
         .withFont(totals)
         .aligned(Align::Right);

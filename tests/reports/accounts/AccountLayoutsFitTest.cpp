@@ -128,4 +128,34 @@ TEST(AccountLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
     }
 }
 
+struct NamedLayout {
+    const char* name;
+    report::Layout layout;
+};
+
+// Over the names and amounts a business commonly prints, an account's name of sixty
+// characters beside the balances prints on at most two lines.
+TEST(AccountLayoutsFitTest, AnOrdinaryNameBesideTheBalancesKeepsTwoLines)
+{
+    using namespace reports;
+    const NamedLayout cases[] = {
+        {"AccBalRpt", trialBalanceLayout(true, true)},
+        {"AccBalRpt2", trialBalanceLayout(false, true)},
+        {"AccBalRptRange", trialBalanceLayout(true, false)},
+        {"AccBalRptRange2", trialBalanceLayout(false, false)},
+        {"AccBalRptCus", balanceListLayout(BalanceListKind::Customers)},
+        {"AccBalRptSup", balanceListLayout(BalanceListKind::Vendors)},
+        {"AccBalRptCash", balanceListLayout(BalanceListKind::CashAndBank)},
+        {"IncStatement", incStatementLayout()},
+        {"BalSheet", balSheetLayout()},
+        {"GJ", gjLayout()},
+        {"AccLedger", accLedgerLayout()},
+        {"AccLedgerMulti", accLedgerMultiLayout(true, false)},
+    };
+    for (const NamedLayout& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fixtures::ordinaryNameFaults(c.layout).toStdString(), std::string());
+    }
+}
+
 } // namespace
