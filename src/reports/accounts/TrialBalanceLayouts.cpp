@@ -37,6 +37,9 @@ constexpr Col Code6{0, 1005}, Name6{1008, 2736}, OBal6{3744, 1155}, OStat6{4896,
 constexpr Col Code2{144, 1000}, Name2{1152, 5760}, Dr2{7056, 1440}, Cr2{8496, 1455};
 // A group's balance and side on the two-column layouts; the side stands clear of the balance.
 constexpr Col GroupBal2{6912, 2166}, GroupSide2{9162, 774};
+// On the six-column layouts a group's balance, at a heading's size, ends where the closing
+// balance ends but starts over the credits, which its line leaves empty.
+constexpr Col GroupBal6{Cr6.left, CStat6.left - Cr6.left};
 
 QRect at(Col c, int top, int height = 255)
 {
@@ -151,6 +154,8 @@ report::Layout trialBalanceLayout(bool six, bool grouped)
     l.page.leftMargin = 1000;
     l.page.rightMargin = 500;
     l.page.topMargin = l.page.bottomMargin = 300;
+    // Six columns turn landscape as the balance lists do, where cramped.
+    l.page.landscapeWhenCramped = six;
     l.reportWidth = Width;
     l.font = FontSpec{QStringLiteral("Arial"), 8.25, false};
 
@@ -169,13 +174,13 @@ report::Layout trialBalanceLayout(bool six, bool grouped)
         main.chapter = QStringLiteral("level2");
         main.header.height = six ? 700 : 570;
         main.header.add(Control::box(QStringLiteral("Shape1"), {0, 60, Width, 360}, Shade));
-        balanceLine(main.header, 100, 300, 11.25, six ? CBal6 : GroupBal2, six ? CStat6 : GroupSide2);
+        balanceLine(main.header, 100, 300, 11.25, six ? GroupBal6 : GroupBal2, six ? CStat6 : GroupSide2);
         main.header.control(QStringLiteral("TypeCode"))->column = QStringLiteral("TypeID");
         main.header.control(QStringLiteral("TypeName"))->column = QStringLiteral("Type");
         report::Group& sub = l.addGroup(QStringLiteral("Section8"), QStringLiteral("Section7"));
         sub.chapter = QStringLiteral("level3");
         sub.header.height = six ? 575 : 573;
-        balanceLine(sub.header, 20, 270, 9.75, six ? CBal6 : GroupBal2, six ? CStat6 : GroupSide2);
+        balanceLine(sub.header, 20, 270, 9.75, six ? GroupBal6 : GroupBal2, six ? CStat6 : GroupSide2);
         sub.header.control(QStringLiteral("TypeCode"))->column = QStringLiteral("Level2ID");
         sub.header.control(QStringLiteral("TypeName"))->column = QStringLiteral("L2AccName");
         headings(sub.header, 310, six, font(8.25, false, true), false);
