@@ -31,6 +31,10 @@ report::Layout balanceListLayout(BalanceListKind kind)
     l.page.leftMargin = 1000;
     l.page.rightMargin = 500;
     l.page.topMargin = l.page.bottomMargin = 300;
+    // Portrait, as drawn; where the amounts printed need more than the name can give, or a
+    // name would print on more than two lines beside them, the list turns landscape, its
+    // columns spread across the sheet.
+    l.page.landscapeWhenCramped = true;
     l.reportWidth = Width;
     l.font = FontSpec{QStringLiteral("Arial"), 8.25, false};
     FontSpec heading{QStringLiteral("Arial"), 12, true};

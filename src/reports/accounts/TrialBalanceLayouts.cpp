@@ -27,14 +27,19 @@ struct Col {
     int left;
     int width;
 };
-// Six columns. A balance column holds "(99,999,999,999.99)" at 8.25 pt, the debits and credits
-// "(9,999,999,999.99)" and their totals print a little smaller in them; the name wraps.
-constexpr Col Code6{0, 850}, Name6{860, 1900}, OBal6{2760, 1530}, OStat6{4290, 640}, Dr6{4930, 1490},
-    Cr6{6420, 1490}, CBal6{7910, 1530}, CStat6{9440, 640};
+// Six columns, as drawn. The balances, debits and credits and their sums print wider only where
+// the amounts printed need it (Control::widestWhole), the name giving the room; it wraps in
+// what it has. The credits end where the closing balance starts (drawn 9 twips into it), so
+// that they move with the columns before it.
+constexpr Col Code6{0, 1005}, Name6{1008, 2736}, OBal6{3744, 1155}, OStat6{4896, 720}, Dr6{5616, 1290},
+    Cr6{6912, 1296}, CBal6{8208, 1155}, CStat6{9360, 720};
 // Two columns.
 constexpr Col Code2{144, 1000}, Name2{1152, 5760}, Dr2{7056, 1440}, Cr2{8496, 1455};
 // A group's balance and side on the two-column layouts; the side stands clear of the balance.
 constexpr Col GroupBal2{6912, 2166}, GroupSide2{9162, 774};
+// On the six-column layouts a group's balance, at a heading's size, ends where the closing
+// balance ends but starts over the credits, which its line leaves empty.
+constexpr Col GroupBal6{Cr6.left, CStat6.left - Cr6.left};
 
 QRect at(Col c, int top, int height = 255)
 {
@@ -109,11 +114,11 @@ void sixColumnAccountRow(report::Section& s)
     s.height = 285;
     s.add(Control::field(QStringLiteral("Text1"), at(Code6, 0), QStringLiteral("AccCode")));
     s.add(Control::field(QStringLiteral("Text2"), at(Name6, 0), QStringLiteral("AccName"))).growing();
-    s.add(Control::moneyField(QStringLiteral("Text3"), at(OBal6, 0), QStringLiteral("OBalance"), Amount)).aligned(Align::Right);
+    s.add(Control::moneyField(QStringLiteral("Text3"), at(OBal6, 0), QStringLiteral("OBalance"), Amount)).aligned(Align::Right).widestWhole();
     s.add(Control::field(QStringLiteral("Text4"), at(OStat6, 0), QStringLiteral("OStatus"))).aligned(Align::Center);
-    s.add(Control::moneyField(QStringLiteral("Text5"), at(Dr6, 0), QStringLiteral("Debits"), Amount)).aligned(Align::Right);
-    s.add(Control::moneyField(QStringLiteral("Text6"), at(Cr6, 0), QStringLiteral("Credits"), Amount)).aligned(Align::Right);
-    s.add(Control::moneyField(QStringLiteral("Text7"), at(CBal6, 0), QStringLiteral("CBalance"), Amount)).aligned(Align::Right);
+    s.add(Control::moneyField(QStringLiteral("Text5"), at(Dr6, 0), QStringLiteral("Debits"), Amount)).aligned(Align::Right).widestWhole();
+    s.add(Control::moneyField(QStringLiteral("Text6"), at(Cr6, 0), QStringLiteral("Credits"), Amount)).aligned(Align::Right).widestWhole();
+    s.add(Control::moneyField(QStringLiteral("Text7"), at(CBal6, 0), QStringLiteral("CBalance"), Amount)).aligned(Align::Right).widestWhole();
     s.add(Control::field(QStringLiteral("Text8"), at(CStat6, 0), QStringLiteral("CStatus"))).aligned(Align::Center);
 }
 
@@ -129,10 +134,12 @@ void sixColumnTotals(report::Section& s)
     const QString plain = QStringLiteral("0.00;(0.00)");
     s.add(Control::sum(QStringLiteral("Function1"), at(Dr6, 80), QStringLiteral("Debits"), plain, report::ValueKind::Money))
         .withFont(totals)
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     s.add(Control::sum(QStringLiteral("Function2"), at(Cr6, 80), QStringLiteral("Credits"), plain, report::ValueKind::Money))
         .withFont(totals)
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     s.add(Control::label(QStringLiteral("CBLbl"), {CBal6.left, 80, Width - CBal6.left, 255}, QString()))
         .withFont(totals)
         .aligned(Align::Right);
@@ -147,6 +154,8 @@ report::Layout trialBalanceLayout(bool six, bool grouped)
     l.page.leftMargin = 1000;
     l.page.rightMargin = 500;
     l.page.topMargin = l.page.bottomMargin = 300;
+    // Six columns turn landscape as the balance lists do, where cramped.
+    l.page.landscapeWhenCramped = six;
     l.reportWidth = Width;
     l.font = FontSpec{QStringLiteral("Arial"), 8.25, false};
 
@@ -165,13 +174,13 @@ report::Layout trialBalanceLayout(bool six, bool grouped)
         main.chapter = QStringLiteral("level2");
         main.header.height = six ? 700 : 570;
         main.header.add(Control::box(QStringLiteral("Shape1"), {0, 60, Width, 360}, Shade));
-        balanceLine(main.header, 100, 300, 11.25, six ? CBal6 : GroupBal2, six ? CStat6 : GroupSide2);
+        balanceLine(main.header, 100, 300, 11.25, six ? GroupBal6 : GroupBal2, six ? CStat6 : GroupSide2);
         main.header.control(QStringLiteral("TypeCode"))->column = QStringLiteral("TypeID");
         main.header.control(QStringLiteral("TypeName"))->column = QStringLiteral("Type");
         report::Group& sub = l.addGroup(QStringLiteral("Section8"), QStringLiteral("Section7"));
         sub.chapter = QStringLiteral("level3");
         sub.header.height = six ? 575 : 573;
-        balanceLine(sub.header, 20, 270, 9.75, six ? CBal6 : GroupBal2, six ? CStat6 : GroupSide2);
+        balanceLine(sub.header, 20, 270, 9.75, six ? GroupBal6 : GroupBal2, six ? CStat6 : GroupSide2);
         sub.header.control(QStringLiteral("TypeCode"))->column = QStringLiteral("Level2ID");
         sub.header.control(QStringLiteral("TypeName"))->column = QStringLiteral("L2AccName");
         headings(sub.header, 310, six, font(8.25, false, true), false);

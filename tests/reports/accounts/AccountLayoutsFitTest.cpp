@@ -4,6 +4,8 @@
 
 #include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
+#include "platform/report/DataSource.h"
+#include "platform/report/Engine.h"
 #include "platform/text/Format.h"
 #include "platform/text/Money.h"
 #include "reports/accounts/BalanceListLayout.h"
@@ -126,6 +128,88 @@ TEST(AccountLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.faults().toStdString(), std::string());
     }
+}
+
+struct NamedLayout {
+    const char* name;
+    report::Layout layout;
+};
+
+// Over the names and amounts a business commonly prints, an account's name of sixty
+// characters beside the balances prints on at most two lines.
+TEST(AccountLayoutsFitTest, AnOrdinaryNameBesideTheBalancesKeepsTwoLines)
+{
+    using namespace reports;
+    const NamedLayout cases[] = {
+        {"AccBalRpt", trialBalanceLayout(true, true)},
+        {"AccBalRpt2", trialBalanceLayout(false, true)},
+        {"AccBalRptRange", trialBalanceLayout(true, false)},
+        {"AccBalRptRange2", trialBalanceLayout(false, false)},
+        {"AccBalRptCus", balanceListLayout(BalanceListKind::Customers)},
+        {"AccBalRptSup", balanceListLayout(BalanceListKind::Vendors)},
+        {"AccBalRptCash", balanceListLayout(BalanceListKind::CashAndBank)},
+        {"IncStatement", incStatementLayout()},
+        {"BalSheet", balSheetLayout()},
+        {"GJ", gjLayout()},
+        {"AccLedger", accLedgerLayout()},
+        {"AccLedgerMulti", accLedgerMultiLayout(true, false)},
+    };
+    for (const NamedLayout& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fixtures::ordinaryNameFaults(c.layout).toStdString(), std::string());
+    }
+}
+
+// Thirty accounts of a book whose balances run to hundreds of millions, their debit and credit
+// totals to billions: the columns print as drawn, portrait, while the names are short; beside
+// names of sixty characters, which would take three lines there, the list turns landscape and
+// each name keeps two lines. Every amount prints whole either way.
+TEST(AccountLayoutsFitTest, ALongNameBesideLargeBalancesTurnsTheListRatherThanTakeThreeLines)
+{
+    using namespace reports;
+    const QString longName = QStringLiteral("Short Code Biscuits Assorted Cream Family Pack Chocolate Van");
+    const struct {
+        const char* name;
+        report::Layout layout;
+    } layouts[] = {
+        {"AccBalRptCus", balanceListLayout(BalanceListKind::Customers)},
+        {"AccBalRptSup", balanceListLayout(BalanceListKind::Vendors)},
+        {"AccBalRptCash", balanceListLayout(BalanceListKind::CashAndBank)},
+        {"AccBalRptRange", trialBalanceLayout(true, false)},
+    };
+    const struct {
+        bool longNames;
+        report::Orientation orientation;
+        int nameLines;
+    } cases[] = {
+        {false, report::Orientation::Portrait, 30},
+        {true, report::Orientation::Landscape, 60},
+    };
+    const auto money = [](qint64 units) { return QVariant::fromValue(text::Money::fromRaw(units)); };
+    for (const auto& l : layouts)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(l.name) + (c.longNames ? ", long names" : ", short names"));
+            report::MemorySource rows(
+                {"AccCode", "AccName", "OBalance", "OStatus", "Debits", "Credits", "CBalance", "CStatus"});
+            for (int i = 0; i < 30; ++i)
+                rows.addRow({QStringLiteral("120010%1").arg(i, 2, 10, QLatin1Char('0')),
+                             c.longNames ? longName : QStringLiteral("Customer %1").arg(i), money(1'234'567'891'200),
+                             QStringLiteral("Debit"), money(4'567'891'000'000), money(9'876'543'210'000),
+                             money(3'456'789'120'000), QStringLiteral("Credit")});
+            report::Layout layout = l.layout;
+            report::initReportHeader(layout, balanceListCaptions(QStringLiteral("Tarvo Traders"), QStringLiteral("Admin"),
+                                                                 QStringLiteral("Rs."), From, To,
+                                                                 QStringLiteral("3703703673.60  Debit "),
+                                                                 QStringLiteral("103703703600.00 Credit ")));
+            const report::Document doc = report::render(layout, &rows);
+            EXPECT_EQ(doc.orientation, c.orientation);
+            int nameLines = 0;
+            for (const report::Page& page : doc.pages)
+                for (const report::TextRun& run : page.texts)
+                    nameLines += run.control == QLatin1String("Section1/Text2");
+            EXPECT_EQ(nameLines, c.nameLines);
+            EXPECT_EQ(fixtures::fitFaults(QString::fromLatin1(l.name), doc).toStdString(), std::string());
+        }
 }
 
 } // namespace
