@@ -73,7 +73,7 @@ void typeOver(QLineEdit* box, const QString& text)
 }
 
 // Best of five: a note entered (not timed), then Save clicked until the form stands empty
-// again; beside it, the posting alone of the same note under another serial. Nothing of
+// again; beside it, the posting alone of the same note under the next serial. Nothing of
 // the window or the posting is measured when a save was refused.
 ReturnSave saveFromWindow(shell::Parent& parent, ui::ScriptedService& service, vouchers::EntryForm& form,
                           const std::function<void()>& header)
@@ -81,14 +81,14 @@ ReturnSave saveFromWindow(shell::Parent& parent, ui::ScriptedService& service, v
     ReturnSave s;
     const vouchers::SessionValues session{parent.FYID, parent.FYStart, parent.FYEnd, parent.KLVXUser,
                                           parent.CurrencySymbol};
-    qint64 serial = 800000;
     for (int run = 0; run < Saves; ++run) {
         header();
         enterLines(form);
         const auto told = service.messages().size();
-        // The posting alone, of the same note as another document.
+        // The posting alone, of the same note as another document: the serial after the
+        // window's, which the window's next note then passes.
         vouchers::InvoiceEntry entry = form.gatherEntry();
-        entry.docNo = QString::number(++serial);
+        entry.docNo = QString::number(form.DocNo->text().trimmed().toLongLong() + 1);
         QElapsedTimer t;
         t.start();
         vouchers::postDocument(parent.KLVXconn, form.kind(),
