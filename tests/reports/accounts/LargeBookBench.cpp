@@ -688,11 +688,7 @@ int main(int argc, char** argv)
             if (!printedPage.isEmpty())
                 return int(QDialog::Accepted);
             printedPage = firstPageText(*preview);
-            QElapsedTimer rest;
-            rest.start();
-            while (!preview->pageCount())
-                QApplication::processEvents();
-            counted = ms(rest);
+            counted = layOutRest(*preview);
             pages = *preview->pageCount();
             return int(QDialog::Accepted);
         });

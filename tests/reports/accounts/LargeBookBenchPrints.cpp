@@ -62,11 +62,7 @@ LongPrint measure(ui::ScriptedService& service, QPushButton* print)
         preview->show();
         preview->grab();
         m.first = ms(t);
-        QElapsedTimer rest;
-        rest.start();
-        while (!preview->pageCount())
-            QApplication::processEvents();
-        m.counted = ms(rest);
+        m.counted = layOutRest(*preview);
         m.pages = *preview->pageCount();
         auto* pages = qobject_cast<QAbstractScrollArea*>(preview->focusWidget());
         QWidget* target = pages ? static_cast<QWidget*>(pages) : preview;
@@ -93,6 +89,15 @@ LongPrint measure(ui::ScriptedService& service, QPushButton* print)
 }
 
 } // namespace
+
+double layOutRest(report::PreviewDialog& preview)
+{
+    QElapsedTimer rest;
+    rest.start();
+    while (!preview.pageCount())
+        QApplication::processEvents();
+    return ms(rest);
+}
 
 LongPrints measureLongPrints(shell::Parent& parent, ui::ScriptedService& service)
 {

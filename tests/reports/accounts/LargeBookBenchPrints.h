@@ -1,6 +1,9 @@
 #pragma once
 // The long prints measured for the large book's bench (LargeBookBenchPrints.cpp).
 
+namespace report {
+class PreviewDialog;
+}
 namespace shell {
 class Parent;
 }
@@ -27,3 +30,7 @@ struct LongPrints {
 };
 
 LongPrints measureLongPrints(shell::Parent& parent, ui::ScriptedService& service);
+
+// The rest of a preview shown laid out between events until its page count is known: the ms
+// it took.
+double layOutRest(report::PreviewDialog& preview);
