@@ -1486,8 +1486,13 @@ bool namesKeepTwoLines(const Layout& layout, const DataSource* data)
             continue;
         const FontSpec& font = c.fontSet ? c.font : layout.font;
         const int room = c.rect.width() - insideGap(font) * (c.align == Align::Center ? 2 : 1);
+        // A name repeats line after line (an item's on each of its lines): wrapped once.
+        QSet<QString> wrapped;
         const bool kept = eachValue(data, c, layout.groups, [&](const QString& text) {
-            return textWidth(text, font) <= room || wrapText(text, font, room).size() <= 2;
+            if (textWidth(text, font) <= room || wrapped.contains(text))
+                return true;
+            wrapped.insert(text);
+            return wrapText(text, font, room).size() <= 2;
         });
         if (!kept)
             return false;
