@@ -269,10 +269,9 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
     // be an earlier year's. The posting judges it again.
     if (kind.returnsFrom && !entry.cancel) {
         const SettledIdentity named = returnedIdentity(kind, session, entry);
-        const Naming how = namesWhatWasFound(kind, session, entry)                                  ? Naming::Found
-                           : entry.earlierConfirmed && sameIdentity(*entry.earlierConfirmed, named) ? Naming::Confirmed
-                           : keptNaming(conn, kind, saved, named)                                    ? Naming::Kept
-                                                                                                     : Naming::Afresh;
+        const Naming how = namingOf(kind, saved && saved->cancelled, keptNaming(conn, kind, saved, named),
+                                    namesWhatWasFound(kind, session, entry),
+                                    entry.earlierConfirmed && sameIdentity(*entry.earlierConfirmed, named));
         const NamedStanding standing = standingsOf(conn, kind.aging, {named}, true).front();
         const bool payables = kind.aging == AgingLedger::Payables;
         const Field dated = payables ? Field::D2Date : Field::D1Date;

@@ -141,10 +141,14 @@ void writeLedger(db::Connection& conn, const std::vector<LedgerLine>& lines, qin
 // in their order: each the one the bill it names (by serial, date, party and year) carries on
 // its own row, as stored (a converted bill's is empty), so that the open balance's grouping puts
 // the two together. When several bills share those, the one whose number the row gives, then a
-// live one, then the first saved. A row naming no bill keeps its own number. One read for all
-// the rows: the bills of each identity named are read once, however many rows name it.
+// live one, then the first saved. A row naming no bill keeps its own number. A return's row
+// (`byVendorInvNo`) names its bill by the number too: it takes a bill's own spelling of it, or the
+// empty number of a bill whose row holds none (converted by an older book), else it keeps its
+// own (an earlier year's bill that shares the serial and date with one carried into the year).
+// One read for all the rows: the bills of each identity named are read once, however many rows
+// name it.
 std::vector<QVariant> settledInvoiceNumbers(db::Connection& conn, const std::vector<const AgingLine*>& rows,
-                                            qint64 tranNo)
+                                            qint64 tranNo, bool byVendorInvNo)
 {
     std::vector<QVariant> out;
     using Key = std::tuple<qint64, QDate, qint64, int>;
@@ -164,33 +168,62 @@ std::vector<QVariant> settledInvoiceNumbers(db::Connection& conn, const std::vec
     if (keys.empty())
         return out;
     const std::vector<int> kinds = originatingKinds(AgingLedger::Payables);
-    params << kinds.at(0) << kinds.at(1) << kinds.at(2) << tranNo;
-    // Each identity's bills by the index by party, serial and date, live first, then by TranNo.
-    std::vector<std::vector<QVariant>> bills(keys.size());
+    params << kinds.at(0) << kinds.at(1) << kinds.at(2) << tranNo << byVendorInvNo;
+    // Each identity's bills by the index by party, serial and date, live first, then by TranNo; a
+    // return's also of the years before (its earlier year's bill), after the year's own.
+    struct Held {
+        QVariant number;
+        bool ofTheYear = true;
+    };
+    std::vector<std::vector<Held>> bills(keys.size());
     for (const auto& r : conn.select(QStringLiteral("WITH n(k, DocNo, TranDate, PartyCode, FYID) AS (VALUES ") +
                                          values.join(QStringLiteral(", ")) +
-                                         QStringLiteral(") SELECT n.k, a.VendorInvNo FROM n CROSS JOIN AgingCr a "
-                                                        "INNER JOIN Transactions t ON t.TranNo = a.TranNo "
+                                         QStringLiteral(") SELECT n.k, a.VendorInvNo, a.FYID = n.FYID FROM n CROSS JOIN "
+                                                        "AgingCr a INNER JOIN Transactions t ON t.TranNo = a.TranNo "
                                                         "WHERE a.PartyCode = n.PartyCode AND a.DocNo = n.DocNo "
-                                                        "AND a.TranDate = n.TranDate AND a.FYID = n.FYID "
-                                                        "AND a.TranType IN (?, ?, ?) AND a.TranNo <> ? "
-                                                        "ORDER BY n.k, t.Cancel, a.TranNo"),
+                                                        "AND a.TranDate = n.TranDate AND a.TranType IN (?, ?, ?) "
+                                                        "AND a.TranNo <> ? AND (a.FYID = n.FYID OR ?) "
+                                                        "ORDER BY n.k, a.FYID <> n.FYID, t.Cancel, a.TranNo"),
                                      params)
                              .rows)
-        bills.at(std::size_t(db::value::toInteger(r.at(0)))).push_back(db::value::isNull(r.at(1)) ? QVariant() : r.at(1));
+        bills.at(std::size_t(db::value::toInteger(r.at(0))))
+            .push_back({db::value::isNull(r.at(1)) ? QVariant() : r.at(1), db::value::toInteger(r.at(2)) != 0});
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const AgingLine& a = *rows[i];
         const auto key = keys.find(Key{a.docNo, a.tranDate, a.partyCode, a.fyid});
         if (key == keys.end() || bills.at(std::size_t(key->second)).empty())
             continue;
-        const std::vector<QVariant>& held = bills.at(std::size_t(key->second));
+        const std::vector<Held>& held = bills.at(std::size_t(key->second));
         // The row's number as the statement would bind it: an empty text of no value is null.
         const QVariant given = QVariant(a.vendorInvNo).isNull() ? QVariant() : QVariant(a.vendorInvNo);
         const auto same = std::find_if(held.begin(), held.end(),
-                                       [&given](const QVariant& v) { return sameVendorInvoice(v, given); });
-        out[i] = same != held.end() ? *same : held.front();
+                                       [&given](const Held& h) { return sameVendorInvoice(h.number, given); });
+        const auto blank = std::find_if(held.begin(), held.end(), [](const Held& h) {
+            return h.ofTheYear && h.number.toString().isEmpty();
+        });
+        if (same != held.end())
+            out[i] = same->number;
+        else if (!byVendorInvNo)
+            out[i] = held.front().number;
+        else if (blank != held.end())
+            out[i] = blank->number;
     }
     return out;
+}
+
+// A debit note's header holds the vendor invoice number its row is written under (the bill's own
+// spelling of what was typed, "VI-15-100" for "vi-15-100"), as it holds the bill's serial as its
+// row does.
+DocumentHeader withReturnedVendorNumber(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
+                                        qint64 editTranNo, DocumentHeader header)
+{
+    if (!kind.returnsFrom || kind.aging != AgingLedger::Payables || doc.aging.size() != 1 ||
+        (header.cancel && !kind.agingWhenCancelled))
+        return header;
+    const QVariant written = settledInvoiceNumbers(conn, {&doc.aging.front()}, editTranNo, true).front();
+    if (!written.isNull() && sameVendorInvoice(written, header.d1))
+        header.d1 = written.toString();
+    return header;
 }
 
 // The identity of a document's own aging row: serial, vendor invoice number (payables),
@@ -262,7 +295,8 @@ void writeAging(db::Connection& conn, const DocumentKind& kind, const PostedDocu
             for (const AgingLine& a : doc.aging)
                 if (!isOwn(a.tranType))
                     settling.push_back(&a);
-        const std::vector<QVariant> settledNumbers = settledInvoiceNumbers(conn, settling, tranNo);
+        const std::vector<QVariant> settledNumbers =
+            settledInvoiceNumbers(conn, settling, tranNo, kind.returnsFrom != nullptr);
         std::size_t settled = 0;
         for (const AgingLine& a : doc.aging) {
             QStringList columns{QStringLiteral("TranNo"),    QStringLiteral("DocNo"),     QStringLiteral("TranDate"),
@@ -508,12 +542,7 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
         const SettledIdentity& n = named[i];
         const bool kept =
             std::any_of(before.begin(), before.end(), [&n](const SettledIdentity& b) { return sameDocument(b, n); });
-        // A return brought out of cancellation is judged as a new one.
-        const Naming how = outOfCancellation && !kind.returnsFrom ? Naming::OutOfCancellation
-                           : kept                                ? Naming::Kept
-                           : doc.namedFound                      ? Naming::Found
-                           : doc.earlierConfirmed                ? Naming::Confirmed
-                                                                 : Naming::Afresh;
+        const Naming how = namingOf(kind, outOfCancellation, kept, doc.namedFound, doc.earlierConfirmed);
         if (const QString refusal = namingRefusal(kind, n, standings[i], doc.header.texts[0], how); !refusal.isEmpty())
             throw PostingRefused(refusal);
     }
@@ -603,7 +632,8 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);
     refuseCarriedRows(conn, kind, doc, editTranNo);
     refuseStrayNaming(conn, kind, doc, editTranNo);
-    const DocumentHeader header = keepingStoredMarks(conn, kind, doc, editTranNo, shown);
+    const DocumentHeader header =
+        withReturnedVendorNumber(conn, kind, doc, editTranNo, keepingStoredMarks(conn, kind, doc, editTranNo, shown));
     const auto serialBefore = markedSerialBefore(conn, kind, editTranNo);
     const qint64 tranNo = writeHeader(conn, header, editTranNo);
     writeLines(conn, kind, doc, tranNo);

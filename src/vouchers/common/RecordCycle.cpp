@@ -198,6 +198,8 @@ bool RecordCycle::ValidateRecord()
     // A grid cell holding refused text stops the save, naming the cell.
     if (!ui::CellRefusals::readyToSave(m_form))
         return false;
+    if (filledBeforeSave())
+        return false;
     recordTotals();
     RecordCheck check;
     // A question answered Yes is kept by the form and the checks run again, once.

@@ -180,6 +180,11 @@ protected:
     // The user answered Yes to a check's question (Validation::Verdict::Confirm): the form
     // keeps what it confirms, so that the checks run again pass it.
     virtual void recordConfirmed(const Validation&) {}
+    // A save is about to run its checks: the form may fill now what leaving a box fills (a
+    // look-up it put off while the focus went to a button). True when that changed what the
+    // screen shows: the save then stops with nothing written, so that the user sees the filled
+    // boxes before a second save writes them.
+    virtual bool filledBeforeSave() { return false; }
     // Writes the document on screen in one transaction (a new one when `editTranNo` is 0) and
     // returns its TranNo. Throws PostingRefused or db::Error, nothing written.
     virtual qint64 writeRecord(qint64 editTranNo) = 0;

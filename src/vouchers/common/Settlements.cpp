@@ -209,6 +209,9 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
     const QString ownLive = live + QStringLiteral(" AND a.PartyCode = n.PartyCode");
     const QString ownCancelled = rowsOf("<> 0") + QStringLiteral(" AND a.PartyCode = n.PartyCode");
     const QString sameDate = QStringLiteral(" AND a.TranDate IS n.TranDate");
+    // Of several of the party's own, the one its return's look-up fills (returnedDocument): the
+    // year's own before the opening ones carried into it, the first written.
+    const QString firstOwn = QStringLiteral(" ORDER BY a.TranType = ?1, a.TranNo, a.Serial LIMIT 1");
     // A bill whose row holds no vendor invoice number (converted by an older book, not saved
     // since) is named by serial and date: its settlement rows take its empty number.
     const QString sameNumber = payables && byVendorInvNo
@@ -225,8 +228,8 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
         (payables ? QStringLiteral("(SELECT group_concat(IFNULL(a.VendorInvNo, ''), char(10)) FROM ") + table + ownLive +
                         sameDate + QStringLiteral(")")
                   : QStringLiteral("NULL")) +
-        QStringLiteral(", (SELECT a.TranDate FROM ") + table + ownLive +
-        QStringLiteral(" ORDER BY a.TranDate, a.Serial LIMIT 1), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = "
+        QStringLiteral(", (SELECT a.TranDate FROM ") + table + ownLive + firstOwn +
+        QStringLiteral("), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = "
                        "n.FYID AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo AND c.Cancel <> 0 AND +c.partycode2 = "
                        "n.PartyCode) OR EXISTS (SELECT 1 FROM ") +
         table + ownCancelled + QStringLiteral("), n.TranDate < n.Start, CASE WHEN n.TranDate < n.Start THEN EXISTS (SELECT 1 FROM ") +
@@ -239,7 +242,10 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
         table + live + sameDate +
         QStringLiteral(" AND a.PartyCode <> n.PartyCode), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = n.FYID "
                        "AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo) OR EXISTS (SELECT 1 FROM ") +
-        table + QStringLiteral(" a WHERE a.DocNo = n.DocNo AND +a.FYID = n.FYID AND a.TranType = ?1) FROM n ORDER BY n.i");
+        table + QStringLiteral(" a WHERE a.DocNo = n.DocNo AND +a.FYID = n.FYID AND a.TranType = ?1), ") +
+        (payables ? QStringLiteral("(SELECT IFNULL(a.VendorInvNo, '') FROM ") + table + ownLive + firstOwn + u')'
+                  : QStringLiteral("NULL")) +
+        QStringLiteral(" FROM n ORDER BY n.i");
     const db::ResultSet rs = conn.select(sql, params);
     std::vector<NamedStanding> out(named.size());
     for (const auto& r : rs.rows) {
@@ -253,6 +259,7 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
         const bool keepsEarlierYear = db::value::toInteger(r.at(7)) != 0;
         const bool otherPartyAsNamed = db::value::toInteger(r.at(8)) != 0;
         const bool heldInYear = db::value::toInteger(r.at(9)) != 0;
+        s.ownVendorInvNo = db::value::isNull(r.at(10)) ? QString() : db::value::toText(r.at(10));
         // The questions, in this order; the first that holds answers:
         // 1. The party's own, live, as named (serial, date, and with byVendorInvNo the vendor
         //    invoice number): Own.
@@ -291,6 +298,19 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
         }
     }
     return out;
+}
+
+Naming namingOf(const DocumentKind& settler, bool outOfCancellation, bool kept, bool found, bool confirmed)
+{
+    if (outOfCancellation && !settler.returnsFrom)
+        return Naming::OutOfCancellation;
+    if (found && settler.returnsFrom)
+        return Naming::Found;
+    if (confirmed && settler.returnsFrom)
+        return Naming::Confirmed;
+    if (kept && !outOfCancellation)
+        return Naming::Kept;
+    return Naming::Afresh;
 }
 
 QString namedCaption(const DocumentKind& settler, const SettledIdentity& named)
@@ -397,8 +417,15 @@ QString earlierYearQuestion(const DocumentKind& settler, const SettledIdentity& 
     if (!settler.returnsFrom || standing.standing != Standing::PerhapsEarlier)
         return {};
     const QString caption = namedCaption(settler, named);
-    return ownWords(caption, named, standing, partyName, false) + QStringLiteral(". Save this return against an earlier year's ") +
-           caption + QStringLiteral(" of ") + day(named.tranDate) + QStringLiteral("?");
+    // A bill is told apart from the party's others of that serial by its vendor invoice number.
+    const auto vendorNo = [&named](const QString& invNo) {
+        return named.ledger == AgingLedger::Payables && !invNo.isEmpty() ? QStringLiteral(", vendor invoice No. ") + invNo
+                                                                          : QString();
+    };
+    return ownWords(caption, named, standing, partyName, false) +
+           (standing.ownDate.isValid() ? vendorNo(standing.ownVendorInvNo) : QString()) +
+           QStringLiteral(". Save this return against an earlier year's ") + caption + QStringLiteral(" of ") +
+           day(named.tranDate) + vendorNo(named.vendorInvNo.toString()) + QStringLiteral("?");
 }
 
 std::vector<qint64> settlementRows(db::Connection& conn, const SettledIdentity& from)

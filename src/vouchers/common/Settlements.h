@@ -137,7 +137,10 @@ enum class Standing {
 struct NamedStanding {
     NamedStanding(Standing s = Standing::Nowhere) : standing(s) {}
     Standing standing;
-    QDate ownDate;                // OwnOtherDate, and PerhapsEarlier when its own is live: the date it stands on
+    // OwnOtherDate, and PerhapsEarlier when its own is live: the date it stands on, and on the
+    // payables side its vendor invoice number; of several, the one its return's look-up fills.
+    QDate ownDate;
+    QString ownVendorInvNo;
     QStringList ownVendorInvNos;  // OwnOtherVendorNo: the vendor invoice numbers of its bills of that serial and date
 };
 
@@ -158,6 +161,15 @@ enum class Naming {
     Confirmed,         // a return: its user said it names an earlier year's (earlierYearQuestion)
     OutOfCancellation, // the document was saved cancelled and is not now
 };
+
+// How `settler`'s row came to name what it names, decided in one order for the window's checks
+// and the posting alike: a receipt's or payment's row `outOfCancellation`; else `found` (a
+// return's look-up found it standing for the party as named a moment ago: gone since, it is
+// refused as gone, even where the note's live save named it too); else `confirmed` (a return's
+// user said at this save it is an earlier year's); else `kept` (named the same by the live
+// document's last save); else Afresh. A return brought out of cancellation is judged as a new
+// one.
+Naming namingOf(const DocumentKind& settler, bool outOfCancellation, bool kept, bool found, bool confirmed);
 
 // The caption of what `settler` (a receipt, a payment, a return) names by `named`, as its
 // window shows it: "Sale Invoice No. 13", "Purchase Invoice No. K-9" (a payment names a bill by
@@ -187,7 +199,11 @@ QString namingRefusal(const DocumentKind& settler, const SettledIdentity& named,
 
 // The question a return's save asks before naming a PerhapsEarlier invoice or bill, in the
 // refusal's own words: "Sale Invoice No. 4 of Bano Stores is dated 01-07-2026. Save this return
-// against an earlier year's Sale Invoice No. 4 of 30-06-2026?" Empty for any other standing.
+// against an earlier year's Sale Invoice No. 4 of 30-06-2026?"; a bill's with the vendor invoice
+// numbers of the one that stands in the way and of the one named ("Purchase Bill No. 1 of
+// Karachi Mills is dated 05-08-2026, vendor invoice No. VI-1001. Save this return against an
+// earlier year's Purchase Bill No. 1 of 20-06-2026, vendor invoice No. VI-900?"). Empty for any
+// other standing.
 QString earlierYearQuestion(const DocumentKind& settler, const SettledIdentity& named, const NamedStanding& standing,
                             const QString& partyName);
 

@@ -5,6 +5,8 @@
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -28,13 +30,13 @@ std::optional<std::pair<qint64, qint64>> ReturnLookup::shown() const
     return std::pair{*party, *number};
 }
 
-void ReturnLookup::run()
+bool ReturnLookup::run()
 {
     if (m_showing)
-        return;
+        return false;
     const auto now = shown();
     if (!now || now == m_last)
-        return;
+        return false;
     shell::Parent& parent = m_form.parentWindow();
     std::optional<ReturnedDocument> found;
     try {
@@ -43,17 +45,27 @@ void ReturnLookup::run()
         // The look-up ends quietly on screen, and runs again when the box is left next.
         qCWarning(returnsLog).noquote() << "The returned document" << m_number->text() << "could not be looked up:"
                                         << e.message();
-        return;
+        return false;
     }
     m_last = now;
     if (!found) {
         m_form.setNamedFound(std::nullopt);
-        return;
+        return false;
     }
-    m_fill(*found);
+    const bool changed = m_fill(*found);
     m_form.setNamedFound(found->own ? std::optional(settledIdentity(m_form.kind().aging, 0, now->second, found->tranDate,
                                                                     now->first, parent.FYID, found->d1))
                                     : std::nullopt);
+    return changed;
+}
+
+void ReturnLookup::left()
+{
+    // The box taking the focus is already the application's focus widget while the number box
+    // hears of its leaving.
+    if (qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+        return;
+    run();
 }
 
 void ReturnLookup::showing(const std::function<void()>& show)

@@ -122,13 +122,13 @@ std::optional<ReturnedDocument> returnedDocument(db::Connection& conn, const Doc
                                    "ELSE IFNULL(a.VendorInvNo, '') END")
                   : QStringLiteral("''")) +
         QStringLiteral(" AS D1, CASE WHEN a.TranType = ?1 THEN '' ELSE IFNULL(t.D1Date, '') END AS D1Date, 1 AS Own, "
-                       "a.TranNo, a.Serial FROM ") +
+                       "a.TranType = ?1 AS Carried, a.TranNo, a.Serial FROM ") +
         (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
         QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE a.PartyCode = ?4 AND a.DocNo = ?5 "
                        "AND +a.FYID = ?6 AND a.TranType IN (?1, ?2, ?3) AND t.Cancel = 0 "
-                       "UNION ALL SELECT TranDate, IFNULL(D1, ''), IFNULL(D1Date, ''), 0, TranNo, 0 FROM Transactions "
+                       "UNION ALL SELECT TranDate, IFNULL(D1, ''), IFNULL(D1Date, ''), 0, 0, TranNo, 0 FROM Transactions "
                        "WHERE DocNo = ?5 AND TranType IN (?2, ?3) AND fyid = ?6 AND Cancel = 0) "
-                       "ORDER BY Own DESC, TranNo, Serial LIMIT 1");
+                       "ORDER BY Own DESC, Carried, TranNo, Serial LIMIT 1");
     const db::ResultSet rs = conn.select(sql, {own.at(0), own.at(1), own.at(2), partyCode, *serial, fyId});
     if (rs.rows.empty())
         return std::nullopt;

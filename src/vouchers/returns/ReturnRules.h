@@ -33,9 +33,9 @@ struct ReturnedDocument {
     bool own = false; // the return's party's
 };
 // The live invoice or bill of the year, of the kinds `returnKind` returns against, whose serial
-// is `number`: the party's own first (its invoices or bills, and its opening ones of the year,
-// the first of several by when they were written), else the first another party holds. nullopt
-// when there is none or `number` is not a whole number.
+// is `number`: the party's own first (its invoices or bills of the year before the opening ones
+// carried into it, the first of several by when they were written), else the first another
+// party holds. nullopt when there is none or `number` is not a whole number.
 std::optional<ReturnedDocument> returnedDocument(db::Connection& conn, const DocumentKind& returnKind,
                                                  const QString& number, qint64 partyCode, int fyId);
 

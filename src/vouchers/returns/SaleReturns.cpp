@@ -43,7 +43,12 @@ EntryFormSpec saleReturnSpec()
 
 SaleReturns::SaleReturns(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, saleReturnSpec(), owner)
-    , m_lookup(*this, D1, [this](const ReturnedDocument& invoice) { D1DtPicker->setDate(invoice.tranDate); })
+    , m_lookup(*this, D1,
+               [this](const ReturnedDocument& invoice) {
+                   const bool changed = D1DtPicker->date() != invoice.tranDate;
+                   D1DtPicker->setDate(invoice.tranDate);
+                   return changed;
+               })
 {
     // A credit note has no print settings and converts nothing.
     SetBttn->hide();
@@ -61,7 +66,12 @@ SaleReturns::SaleReturns(shell::Parent& parent, QWidget* owner)
 
 void SaleReturns::D1_LostFocus()
 {
-    m_lookup.run();
+    m_lookup.left();
+}
+
+bool SaleReturns::filledBeforeSave()
+{
+    return m_lookup.filledBeforeSave();
 }
 
 void SaleReturns::clearRecord()

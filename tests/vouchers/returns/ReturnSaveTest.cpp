@@ -388,10 +388,10 @@ TEST_F(ReturnSave, DebitNoteChecksInOrder)
 }
 
 // Ctrl+S pressed while still typing in a box whose leaving fills the form leaves the box first,
-// as a click on Save does, and the note is saved at once with what the leaving filled: the
-// returned bill's number fills the vendor's invoice number (else "Select correct vendor invoice
-// number."), the returned invoice's number its date.
-TEST_F(ReturnSave, CtrlSInABoxWhoseLeavingFillsTheFormSavesWhatTheLeavingFilled)
+// as a click on Save does: the leaving fills (the returned bill's number the vendor's invoice
+// number, the returned invoice's number its date) and the save stops there, nothing written,
+// so that the user sees what was filled; the next Ctrl+S saves it.
+TEST_F(ReturnSave, CtrlSInABoxWhoseLeavingFillsTheFormShowsTheFillAndTheNextSaveWritesIt)
 {
     addReturnedDocuments();
     struct Case {
@@ -422,6 +422,10 @@ TEST_F(ReturnSave, CtrlSInABoxWhoseLeavingFillsTheFormSavesWhatTheLeavingFilled)
         if (auto* text = qobject_cast<QLineEdit*>(box))
             text->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(documents(tranType), before);
+        EXPECT_EQ(QApplication::focusWidget(), box);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
         ASSERT_EQ(documents(tranType), before + 1);
