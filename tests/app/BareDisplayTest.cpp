@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -531,4 +532,54 @@ TEST_F(BareDisplayTest, AQuestionTakesTheKeyboardFromAnotherProgram)
         EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("typed"); }, WaitMs))
             << "typed after the question: \"" << box->text().toStdString() << "\"";
     }
+}
+
+// A box the program shows over its question (a save's progress, window-modal over the preview)
+// is not a question: when another program, which took the keyboard from it, closes its window,
+// the keyboard stays where that program leaves it, so that the next Return typed for that
+// program (another copy taking the keyboard back for its own window) never cancels the save.
+TEST_F(BareDisplayTest, ABoxOverAQuestionDoesNotTakeTheKeyboardBack)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Program"));
+    window.setGeometry(0, 0, 500, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(&window); }, WaitMs));
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("1300"), QStringLiteral("740")});
+
+    QDialog preview(&window);
+    preview.setWindowTitle(QStringLiteral("Preview"));
+    preview.resize(400, 300);
+    QString meanwhile;
+    bool keptAway = false;
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            // Saved from the preview once it is on the screen, as a user does.
+            QTest::qWait(100);
+            if (!QTest::qWaitFor([&] { return hasKeyboard(&preview); }, WaitMs))
+                meanwhile = QStringLiteral("the preview never had the keyboard");
+            QProgressDialog progress(QStringLiteral("Saving"), QStringLiteral("Cancel"), 0, 0, &preview);
+            progress.setWindowModality(Qt::WindowModal);
+            progress.show();
+            AnotherProgram program;
+            if (!meanwhile.isEmpty())
+                ;
+            else if (!QTest::qWaitFor([&] { return hasKeyboard(&progress); }, WaitMs))
+                meanwhile = QStringLiteral("the progress box never had the keyboard");
+            else if (!program.takeKeyboard())
+                meanwhile = QStringLiteral("the other program never took the keyboard");
+            program.close();
+            // Time enough for the keyboard to be taken back, as a question takes it.
+            QTest::qWait(1500);
+            keptAway = !hasKeyboard(&progress);
+            progress.close();
+            preview.reject();
+        });
+        ui::showModal(preview);
+        done = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3 * WaitMs));
+    EXPECT_TRUE(meanwhile.isEmpty()) << meanwhile.toStdString();
+    EXPECT_TRUE(keptAway) << "the progress box took the keyboard back";
 }

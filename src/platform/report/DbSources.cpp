@@ -195,6 +195,61 @@ QVariant PackedRows::value(int row, int column) const
     }
 }
 
+SteppedRows::SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, const Query& rows,
+                         int wholeUpTo)
+    : snapshot_(std::move(snapshot))
+{
+    db::Connection& conn = snapshot_->conn();
+    count_ = int(db::value::toInteger(conn.scalar(count.sql, count.params)));
+    reader_ = std::make_unique<db::RowReader>(conn, rows.sql, rows.params);
+    rows_ = std::make_shared<PackedRows>(reader_->columns());
+    if (snapshot_->blocksSaves() || count_ <= wholeUpTo)
+        letGo();
+}
+
+SteppedRows::~SteppedRows() = default;
+
+void SteppedRows::readTo(int row) const
+{
+    std::vector<QVariant> values;
+    while (rows_->rowCount() <= row && rows_->rowCount() < count_) {
+        if (!reader_ || !reader_->next(values))
+            throw db::Error(QStringLiteral("The report's lines ended after %1 of the %2 counted, so it cannot be "
+                                           "printed.")
+                                .arg(rows_->rowCount())
+                                .arg(count_));
+        rows_->addRow(values);
+    }
+}
+
+bool SteppedRows::hasRow(int row) const
+{
+    if (row < 0 || row >= count_)
+        return false;
+    readTo(row);
+    return true;
+}
+
+QVariant SteppedRows::value(int row, int column) const
+{
+    return hasRow(row) ? rows_->value(row, column) : QVariant();
+}
+
+void SteppedRows::letGo() const
+{
+    if (!readWhole_) {
+        readTo(count_ - 1);
+        std::vector<QVariant> past;
+        if (reader_ && reader_->next(past))
+            throw db::Error(QStringLiteral("The report has more lines than the %1 counted, so it cannot be printed.")
+                                .arg(count_));
+        reader_.reset();
+        readWhole_ = true;
+    }
+    if (snapshot_)
+        snapshot_->release();
+}
+
 // A chapter read as its rows are asked for, from its source's open chapter.
 class SteppedChapterSource::Chapter final : public DataSource {
 public:

@@ -49,6 +49,46 @@ private:
     std::vector<quint32> starts_; // where each row's values begin in bytes_
 };
 
+// Flat rows for a report too long to read whole before its first page: one statement read a
+// step at a time from a read snapshot as the layout comes to its rows, every row read kept
+// (packed), so that a page laid out again reads nothing again and, once the last is read
+// (letGo), the snapshot is let go. `count` gives the number of rows, as one value, and is
+// read from the snapshot first: the layout knows where the report ends without reading it.
+// A statement that ends before that many rows, or runs past them, throws db::Error from the
+// call that met it: no row is ever passed over or made up. Every row is read at once instead
+// and the snapshot let go where the statement has no more than `wholeUpTo` rows (by the
+// count) or holding the snapshot would keep saves waiting (db::ReadSnapshot::blocksSaves).
+class SteppedRows final : public DataSource {
+public:
+    struct Query {
+        QString sql;
+        db::Params params;
+    };
+    SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, const Query& rows,
+                int wholeUpTo = 0);
+    ~SteppedRows() override;
+
+    int rowCount() const override { return count_; }
+    bool hasRow(int row) const override;
+    int columnIndex(QStringView name) const override { return rows_->columnIndex(name); }
+    QVariant value(int row, int column) const override;
+    std::shared_ptr<const DataSource> chapter(int, QStringView) const override { return nullptr; }
+    bool readsInOrder() const override { return true; }
+    // Reads the rest, ends the statement and lets the snapshot go (see DataSource::letGo).
+    void letGo() const override;
+
+private:
+    // Reads rows until row `row` is held or the count is reached.
+    void readTo(int row) const;
+
+    // Declared first, so that it ends after the statement read from it.
+    std::unique_ptr<db::ReadSnapshot> snapshot_;
+    int count_ = 0;
+    mutable std::unique_ptr<db::RowReader> reader_;
+    mutable std::shared_ptr<PackedRows> rows_;
+    mutable bool readWhole_ = false;
+};
+
 // Parent rows with one chapter, for reports too long to read whole before their first page:
 // the parents and the chapter's rows are each read a step at a time from one statement, as
 // the layout comes to them. The queries relate the rows, never this source: each parent row

@@ -25,9 +25,12 @@ namespace ui {
 namespace {
 
 QPointer<QWidget> lastActive;
+// The program's window that had the keyboard last, whatever it is (a progress box too).
+QPointer<QWindow> lastFocused;
 
-// Questions being shown (a question may be asked over a dialog).
-int questionsShown = 0;
+// The questions being shown, the last shown last (a question may be asked over a dialog):
+// each one's window once it has taken the keyboard as it showed.
+std::vector<QPointer<QWidget>> questions;
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -92,10 +95,29 @@ xcb_connection_t* bareXDisplay()
     return c && !windowManagerRuns(c) ? c : nullptr;
 }
 
-void questionTakesKeyboard()
+// As question `index` shows: it takes the keyboard, whoever holds it, and is noted as the
+// window that may take it back.
+void questionTakesKeyboard(std::size_t index)
 {
-    if (questionsShown > 0)
-        takeKeyboard(QApplication::activeModalWidget());
+    if (index >= questions.size())
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    questions[index] = modal ? modal->window() : nullptr;
+    takeKeyboard(modal);
+}
+
+// When the keyboard has fallen to no window: the question takes it back only where it was the
+// last of this program's windows to hold the keyboard, so that the program was active in it
+// when the keyboard went. A box shown over the question since (a save's progress, modal to
+// the question's window alone) is not a question: it never takes the keyboard from another
+// copy of the program, whose window has closed and which hands the keyboard on itself.
+void questionTakesKeyboardBack()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (questions.empty() || !modal || !questions.back() || modal->window() != questions.back()
+        || !lastFocused || lastFocused != questions.back()->windowHandle())
+        return;
+    takeKeyboard(modal);
 }
 
 // Sees the keyboard fall to no window: the root window gets it when the window that had it
@@ -107,7 +129,7 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (questionsShown == 0 || type != "xcb_generic_event_t")
+        if (questions.empty() || type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
@@ -117,7 +139,7 @@ public:
             // Taken once the event has been handled, not from inside the platform's reading.
             QTimer::singleShot(0, this, [] {
                 if (bareXDisplay())
-                    questionTakesKeyboard();
+                    questionTakesKeyboardBack();
             });
         return false;
     }
@@ -178,6 +200,7 @@ void rememberActiveWindows(QCoreApplication& app)
     QObject::connect(gui, &QGuiApplication::focusWindowChanged, gui, [](QWindow* window) {
         if (!window)
             return;
+        lastFocused = window;
         // A menu or a pop-up list has the keyboard only while it is open.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->windowHandle() == window) {
@@ -208,15 +231,16 @@ void takeKeyboard(QWidget* widget)
 
 QuestionTakesKeyboard::QuestionTakesKeyboard()
 {
-    ++questionsShown;
+    const std::size_t index = questions.size();
+    questions.emplace_back();
     watchFocusFalls();
     // Runs in the question's own event loop, once the question is on the screen.
-    QTimer::singleShot(0, qApp, [] { questionTakesKeyboard(); });
+    QTimer::singleShot(0, qApp, [index] { questionTakesKeyboard(index); });
 }
 
 QuestionTakesKeyboard::~QuestionTakesKeyboard()
 {
-    --questionsShown;
+    questions.pop_back();
 }
 
 } // namespace ui

@@ -22,8 +22,11 @@ void rememberActiveWindows(QCoreApplication& app);
 void takeKeyboard(QWidget* widget);
 
 // While one is alive (a message box, a dialog or a file dialog is being shown), the modal
-// window on the screen takes the keyboard as soon as it shows, and again whenever the
-// keyboard falls to no window at all (the program that held it has closed its window).
+// window on the screen takes the keyboard as soon as it shows, and takes it back when the
+// keyboard falls to no window at all (the program that held it has closed its window) only
+// where it is still the window on top and the last of this program's windows to have held
+// the keyboard: a box shown over it (a save's progress) never takes the keyboard from another
+// copy of the program.
 class QuestionTakesKeyboard {
 public:
     QuestionTakesKeyboard();

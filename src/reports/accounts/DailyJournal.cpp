@@ -181,20 +181,34 @@ void DailyJournal::ViewBttn_Click()
 
 void DailyJournal::PrintBttn_Click()
 {
-    // The printout holds every line, not only the pages the grid has read.
-    ReportPrintBttn({}, [this] {
-        return ReportGridQuery() && m_grid->fetchAll();
-    }, [this] { showGJ(); });
+    // The grid shows the period again; the printout reads the same lines a step at a time.
+    ReportPrintBttn({}, [this] { return ReportGridQuery(); }, [this] { showGJ(); });
+}
+
+std::shared_ptr<const report::DataSource> dayBookSource(db::Connection& conn, int fyid, const QDate& from,
+                                                        const QDate& to)
+{
+    // Laid out as the preview shows it, while other windows may save: read from one moment.
+    auto snapshot = std::make_unique<db::ReadSnapshot>(conn);
+    const ReportQuery lines = dayBookPrintQuery(fyid, from, to);
+    const PagedQuery pages = dayBookPages(fyid, from, to);
+    // A day book of no more lines than the window reads whole at its Display is read whole
+    // now, and the snapshot let go at once.
+    return std::make_shared<report::SteppedRows>(std::move(snapshot),
+                                                 report::SteppedRows::Query{pages.countSql, pages.countParams},
+                                                 report::SteppedRows::Query{lines.sql, lines.params},
+                                                 ReportGrid::WholeRows);
 }
 
 void DailyJournal::showGJ()
 {
-    // GJ borrows the lines on show; they stay the day book's when the preview closes.
+    const QDate from = LedgerDt[0]->date();
+    const QDate to = LedgerDt[1]->date();
+    // The printout's rows go with its preview: the day book keeps only the grid's pages.
     report::printReport(
-        GJPrint, [this] { return std::make_shared<report::RecordsetSource>(GJQry()); }, gjLayout(),
-        gjCaptions(m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, LedgerDt[0]->date(),
-                   LedgerDt[1]->date()),
-        report::Release::KeepMember, this);
+        GJPrint, [this, from, to] { return dayBookSource(m_parent.KLVXconn, m_parent.FYID, from, to); }, gjLayout(),
+        gjCaptions(m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, from, to),
+        report::Release::CloseMember, this);
 }
 
 void DailyJournal::GJGrid_DblClick()

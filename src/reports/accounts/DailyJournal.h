@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class QDate;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -25,6 +27,11 @@ namespace reports {
 class ReportGrid;
 
 inline constexpr char DailyJournalWindow[] = "DailyJournal";
+
+// The printed day book's lines of a period, read a step at a time from a read snapshot of
+// `conn` as the preview lays them out (dayBookPrintQuery, counted from the kept totals).
+std::shared_ptr<const report::DataSource> dayBookSource(db::Connection& conn, int fyid, const QDate& from,
+                                                        const QDate& to);
 
 class DailyJournal : public QWidget {
     Q_OBJECT
@@ -46,7 +53,7 @@ public:
 
     // The lines on show (closed until the first query); `GJ` prints them.
     db::Recordset& GJQry() { return m_lines.recordset(); }
-    // What the printed day book holds while its preview is open, and after (the day book's).
+    // What the printed day book reads while its preview is open; closed when it closes.
     report::DataMember GJPrint;
 
 public slots:

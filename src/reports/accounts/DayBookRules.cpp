@@ -47,6 +47,15 @@ ReportQuery dayBookQuery(int fyid, const QDate& from, const QDate& to)
     return wholeQuery(dayBookPages(fyid, from, to));
 }
 
+ReportQuery dayBookPrintQuery(int fyid, const QDate& from, const QDate& to)
+{
+    // A long year's lines are kept while its preview is open: none it does not print.
+    PagedQuery q = dayBookPages(fyid, from, to);
+    q.sql = QStringLiteral("SELECT TranRefShort, TranDate, AccCode, AccName, \"Desc\", Debit, Credit, Serial FROM (%1)")
+                .arg(q.sql);
+    return wholeQuery(q);
+}
+
 ReportQuery dayBookTotals(int fyid, const QDate& from, const QDate& to)
 {
     if (from > to)

@@ -16,6 +16,9 @@ namespace reports {
 PagedQuery dayBookPages(int fyid, const QDate& from, const QDate& to);
 // The same lines, the whole statement in that order.
 ReportQuery dayBookQuery(int fyid, const QDate& from, const QDate& to);
+// The same lines in that order with only what the printed day book shows: TranRefShort,
+// TranDate, AccCode, AccName, Desc, Debit, Credit, Serial.
+ReportQuery dayBookPrintQuery(int fyid, const QDate& from, const QDate& to);
 
 // One row: the debits and the credits of the lines dayBookPages lists, from the day book's
 // kept totals.

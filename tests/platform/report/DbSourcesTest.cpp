@@ -572,3 +572,92 @@ TEST_F(DbSourcesTest, PackedRowsGiveBackEveryValueAsTheBookGaveIt)
     EXPECT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.value(1, 0), QVariant(QStringLiteral("short row")));
 }
+
+namespace {
+
+// Flat rows read a step at a time from a snapshot: the lines in their order, counted apart.
+class SteppedRowsTest : public SteppedSourceTest {
+protected:
+    std::shared_ptr<SteppedRows> lines(const QString& count = "SELECT COUNT(*) FROM Line", int wholeUpTo = 0,
+                                       const QString& qty = "Qty")
+    {
+        return std::make_shared<SteppedRows>(std::make_unique<db::ReadSnapshot>(conn), SteppedRows::Query{count, {}},
+                                             SteppedRows::Query{"SELECT Id, Code, " + qty + " AS Qty FROM Line ORDER BY Id", {}},
+                                             wholeUpTo);
+    }
+    static QStringList ids(const DataSource& rows)
+    {
+        QStringList out;
+        for (int r = 0; rows.hasRow(r); ++r)
+            out << rows.value(r, rows.columnIndex(u"ID")).toString();
+        return out;
+    }
+    bool holdsRead() { return conn.select("PRAGMA wal_checkpoint(TRUNCATE)").rows.at(0).at(0).toInt() == 1; }
+};
+
+// A line is read only once the layout comes to it: the rows before a line that cannot be read
+// are laid out, and that line stops the print with the reason when it is reached.
+TEST_F(SteppedRowsTest, ALineIsReadOnlyWhenItIsReached)
+{
+    const auto data = lines("SELECT COUNT(*) FROM Line", 0,
+                            "CASE WHEN Id = 5 THEN abs(-9223372036854775807 - 1) ELSE Qty END");
+    EXPECT_TRUE(data->readsInOrder());
+    EXPECT_EQ(data->rowCount(), 9);
+    ASSERT_TRUE(data->hasRow(3));
+    EXPECT_EQ(data->value(2, data->columnIndex(u"qty")).toLongLong(), 6);
+    EXPECT_EQ(data->value(3, data->columnIndex(u"code")).toString(), "ABX1");
+    EXPECT_EQ(data->chapter(0, u"lines"), nullptr);
+    try {
+        data->hasRow(4);
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "integer overflow");
+    }
+}
+
+// Of the book of its making, whatever is saved meanwhile; it holds its read of the book until
+// let go (a preview's last page laid out), or not at all where its lines are no more than its
+// bound. Once let go it keeps every line, asked again in any order.
+TEST_F(SteppedRowsTest, ReadsTheBookOfItsMakingAndLetsItGo)
+{
+    conn.execute("PRAGMA busy_timeout = 0");
+    for (const int bound : {9, 8, 0}) {
+        SCOPED_TRACE(bound);
+        conn.execute("UPDATE Line SET Qty = Qty WHERE Id = 1"); // something in the WAL for the read to hold
+        const auto data = lines("SELECT COUNT(*) FROM Line", bound);
+        EXPECT_EQ(holdsRead(), bound < 9);
+        ASSERT_TRUE(data->hasRow(1));
+        EXPECT_NO_THROW(conn.executeScript("INSERT INTO Line VALUES (3000, 'AB_1', 1); DELETE FROM Line WHERE Id = 9;"));
+        const QStringList all{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+        EXPECT_EQ(ids(*data), all);
+        data->letGo();
+        EXPECT_FALSE(holdsRead());
+        EXPECT_EQ(data->value(8, 0).toString(), "9");
+        EXPECT_EQ(ids(*data), all);
+        conn.executeScript("DELETE FROM Line WHERE Id = 3000; INSERT INTO Line VALUES (9, '\u00c91', 3);");
+    }
+}
+
+// Lines that end before their count, or run past it, stop the print with the reason: none is
+// made up or passed over.
+TEST_F(SteppedRowsTest, LinesThatDisagreeWithTheirCountAreAnError)
+{
+    const auto fewer = lines("SELECT 10");
+    EXPECT_TRUE(fewer->hasRow(8));
+    try {
+        fewer->hasRow(9);
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "The report's lines ended after 9 of the 10 counted, so it cannot be printed.");
+    }
+    const auto more = lines("SELECT 8");
+    EXPECT_FALSE(more->hasRow(8));
+    try {
+        more->letGo();
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "The report has more lines than the 8 counted, so it cannot be printed.");
+    }
+}
+
+} // namespace

@@ -357,10 +357,11 @@ TEST_F(DayBookTest, ALongDayBookReadsItsLinesPageByPageWithTotalsOfEveryLine)
     ASSERT_TRUE(all.last());
     EXPECT_EQ(form->TranType->text(), all.text("TranRefLong"));
 
-    // Print runs the day book again and prints every line, not the first page only.
+    // Print runs the day book again and prints every line, not the first page only; the
+    // window keeps only the page it shows.
     form->PrintBttn->click();
     ASSERT_EQ(previews.size(), 1u);
-    EXPECT_EQ(form->GJQry().count(), lines);
+    EXPECT_EQ(form->GJQry().count(), reports::ReportGrid::PageRows);
     const QString printed = previews.back().text();
     EXPECT_EQ(printed.count(QStringLiteral(" | Account | ")), lines);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();

@@ -63,10 +63,11 @@ TEST_F(DayBookTest, PrintedDayBookShowsTheGridsLinesAndTotals)
     EXPECT_EQ(rightEdge(lineTop(QStringLiteral("Sales"), QStringLiteral("Scrap sold")), QStringLiteral("40.00")),
               creditEdge);
     EXPECT_EQ(rightEdge(-1, QStringLiteral("300.00")), debitEdge);
-    // "Print" ran the query: the grid shows what was printed, and keeps it.
+    // "Print" ran the query: the grid shows what was printed, and keeps it; the printout's
+    // rows went with its preview.
     EXPECT_EQ(form->GJGrid->model()->rowCount(), 9);
     EXPECT_TRUE(form->GJQry().isOpen());
-    EXPECT_TRUE(form->GJPrint.isOpen());
+    EXPECT_FALSE(form->GJPrint.isOpen());
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 
     QTest::mouseClick(form->PrintBttn, Qt::LeftButton);

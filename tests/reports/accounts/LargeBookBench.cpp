@@ -303,7 +303,16 @@ void longPrints(shell::Parent& parent, ui::ScriptedService& service, db::Connect
     row("bin cards of every item for the year, counted", p.bins.counted, stockAll, 15000);
     row("bin cards of every item for the year, Ctrl+End once counted", p.bins.end, stockPage, 1000);
     info("bin cards of every item for the year, peak memory (MB)", p.bins.peakMb);
-    if (p.ledgers.lastShown != p.ledgers.pages || p.bins.lastShown != p.bins.pages) {
+    std::printf("(day book, whole year: %d pages)\n", p.dayBook.pages);
+    const reports::ReportQuery dayBook = reports::dayBookPrintQuery(fyid, parent.FYStart, parent.FYEnd);
+    const double dayBookPage = stepAll(conn, dayBook.sql + QStringLiteral(" LIMIT 60"), dayBook.params);
+    row("print preview of the day book, whole year, first page", p.dayBook.first, dayBookPage, 1000);
+    info("print preview of the day book, whole year, counted", p.dayBook.counted);
+    row("print preview of the day book, whole year, peak memory (MB)", p.dayBook.peakMb, 0, 400);
+    info("print preview of the day book, whole year, resident before (MB)", p.dayBook.beforeMb);
+    info("print preview of the day book, whole year, resident once closed (MB)", p.dayBook.afterMb);
+    if (p.ledgers.lastShown != p.ledgers.pages || p.bins.lastShown != p.bins.pages
+        || p.dayBook.lastShown != p.dayBook.pages) {
         std::printf("Ctrl+End did not show the last page\n");
         ++failures;
     }

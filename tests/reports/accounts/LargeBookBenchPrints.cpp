@@ -7,6 +7,7 @@
 
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
+#include "reports/accounts/DailyJournal.h"
 #include "reports/accounts/PrintLedgers.h"
 #include "reports/inventory/PrintBins.h"
 #include "shell/Parent.h"
@@ -14,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -114,6 +116,13 @@ LongPrints measureLongPrints(shell::Parent& parent, ui::ScriptedService& service
         bins.Timer1.fireNow();
         bins.PeriodOpt->setChecked(false);
         r.bins = measure(service, bins.PrintBttn);
+    }
+    {
+        // Journal Report, the whole year.
+        reports::DailyJournal dayBook(parent);
+        dayBook.LedgerDt[0]->setDate(parent.FYStart);
+        dayBook.LedgerDt[1]->setDate(parent.FYEnd);
+        r.dayBook = measure(service, dayBook.PrintBttn);
     }
     return r;
 }

@@ -27,6 +27,7 @@ struct LongPrint {
 struct LongPrints {
     LongPrint ledgers; // Print Accounts Ledger as it opens: All Accounts, no period
     LongPrint bins;    // Print Inventory Ledgers: every item, the whole year
+    LongPrint dayBook; // Journal Report: the whole year
 };
 
 LongPrints measureLongPrints(shell::Parent& parent, ui::ScriptedService& service);
