@@ -10,6 +10,10 @@
 #include "shell/StockBalance.h"
 #include "shell/StockCost.h"
 
+#include <QHash>
+
+#include <vector>
+
 namespace years {
 
 bool ensureProfitAndLossAccount(db::Connection& conn)
@@ -100,6 +104,28 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
     return count;
 }
 
+// The values of the carried lines `rows` (ItemCode first, Bal and Cost in `bal` and `cost`),
+// grouped by item: each line at the cent, the item's last line taking what is left of the
+// item's value of stock, so that the lines of an item add up to its value in the closing stock
+// to the cent whatever its locations round to.
+std::vector<text::Money> carriedLineValues(const std::vector<std::vector<QVariant>>& rows, int bal, int cost,
+                                           const std::vector<shell::ItemStockValue>& items)
+{
+    QHash<QString, text::Money> itemValue;
+    for (const shell::ItemStockValue& v : items)
+        itemValue.insert(v.itemCode.toUpper(), v.value);
+    std::vector<text::Money> out(rows.size());
+    text::Money taken;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString code = db::value::toText(rows[i][0]).toUpper();
+        const bool last = i + 1 == rows.size() || db::value::toText(rows[i + 1][0]).toUpper() != code;
+        out[i] = last ? itemValue.value(code) - taken
+                      : shell::stockValue(db::value::toReal(rows[i][bal]), db::value::toReal(rows[i][cost]));
+        taken = last ? text::Money() : taken + out[i];
+    }
+    return out;
+}
+
 } // namespace
 
 CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targetFyid, qint64 openingTranNo,
@@ -166,12 +192,14 @@ CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranN
                        "WHERE StockLevel3.CatID <> 'Service' ORDER BY StockLevel3.ItemCode, q.LocationID")
             .arg(QLatin1String(shell::StockBalanceSum), shell::countedStockLines(invMove), cost.sql),
         db::Params{sourceFyid} + cost.params);
+    const std::vector<text::Money> values =
+        carriedLineValues(rs.rows, 4, 6, shell::itemStockValues(conn, {sourceFyid, QDate(), false, invMove}));
     CarryCounts counts;
     for (const auto& r : rs.rows) {
         const double bal = db::value::toReal(r[4]);
         const double cost = db::value::toReal(r[6]);
         const text::Money rate = text::Money::fromDouble(cost, text::Rounding::HalfAwayFromZero);
-        const text::Money value = text::Money::fromDouble(bal * cost, text::Rounding::HalfAwayFromZero);
+        const text::Money value = values[std::size_t(counts.lines)];
         conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, Crtn, Bonus, StockIn, "
                                     "Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, SchemeQty, FOC, LocationID) "
                                     "VALUES (?, 0, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?)"),

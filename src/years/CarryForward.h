@@ -39,8 +39,10 @@ CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targe
 
 // In one transaction: appends to the opening entry `openingTranNo` one item line per item (not
 // of the category "Service") and location with counted stock lines in year `sourceFyid`: its
-// net quantity in cartons at the item's cost at the source year's end (shell/StockCost.h), valued quantity x cost rounded to
-// ten-thousandths half away from zero, Serial 0, in item-code order.
+// net quantity in cartons at the item's cost at the source year's end (shell/StockCost.h),
+// valued at the cent (shell::stockValue), the item's last location taking what is left of the
+// item's value in the year's closing stock (shell::itemStockValues), so that the lines add up
+// to the closing stock to the cent; Serial 0, in item-code order.
 CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const appdb::CountedKinds& invMove);
 
 } // namespace years
