@@ -128,7 +128,7 @@ OpeningFYAcc::OpeningFYAcc(shell::Parent& parent, Host host, QWidget* owner)
                [&parent, tranNo = host.tranNo] { return holdsOpeningBalances(parent.KLVXconn, tranNo, false); },
                QStringLiteral("This year's opening balances already hold accounts balances. They will be replaced by "
                               "the closing balances of %1 as they stand now, each open invoice and bill at its open "
-                              "amount now. Are you sure, you want to import accounts balances?"),
+                              "amount. Are you sure, you want to import accounts balances?"),
                host.setEnabled,
                [&parent, tranNo = host.tranNo](int fyid) {
                    return carryAccountBalances(parent.KLVXconn, fyid, parent.FYID, tranNo, parent.InvMove).lines;

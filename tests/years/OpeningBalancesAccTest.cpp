@@ -273,7 +273,7 @@ TEST_F(OpeningBalancesAccTest, ImportBalancesCarriesTheEarlierYearAndShowsTheSto
     QTest::mouseClick(f->ImportBal, Qt::LeftButton);
     EXPECT_EQ(svc.lastMessage().text,
               "This year's opening balances already hold accounts balances. They will be replaced by the closing "
-              "balances of 2025-26 as they stand now, each open invoice and bill at its open amount now. Are you sure, "
+              "balances of 2025-26 as they stand now, each open invoice and bill at its open amount. Are you sure, "
               "you want to import accounts balances?");
     EXPECT_EQ(stored(), once);
     EXPECT_EQ(f->DTot->text(), "420.00");
