@@ -3,6 +3,7 @@
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
+#include "shell/StockBalance.h"
 
 #include <algorithm>
 
@@ -84,6 +85,46 @@ int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, con
         c.params);
     tx.commit();
     return written;
+}
+
+text::Money stockValue(double quantity, double cost)
+{
+    return text::Money::fromDouble(quantity * cost, text::Rounding::HalfAwayFromZero, 2);
+}
+
+std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate& when)
+{
+    appdb::TotalsPart part = when.before ? appdb::itemTotalsBefore(when.fyId, when.date)
+                                         : appdb::itemTotalsThrough(when.fyId, when.date);
+    const appdb::TotalsPart cost = itemCostQuery(when);
+    part.params += cost.params;
+    // Quantities summed in SQL per item; each item's value is rounded to the cent here, by the
+    // one rounding every stock value takes, which a sum in SQL could not name.
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT i.ItemCode, g.Bal / 1000000.0, k.Cost FROM (SELECT Totals.ItemCode AS ItemCode, "
+                       "SUM(Totals.QtyIn - Totals.QtyOut) AS Bal FROM (%1) AS Totals WHERE 1 = 1%2 "
+                       "GROUP BY Totals.ItemCode) AS g INNER JOIN StockLevel3 i ON i.ItemCode = g.ItemCode "
+                       "INNER JOIN (%3) AS k ON k.ItemCode = g.ItemCode "
+                       "WHERE i.CatID <> 'Service' AND %4 ORDER BY i.ItemCode")
+            .arg(part.sql, when.invMove.sql(QStringLiteral("Totals")), cost.sql,
+                 holdsStock(QStringLiteral("g.Bal / 1000000.0"))),
+        part.params);
+    std::vector<ItemStockValue> out;
+    out.reserve(rs.rows.size());
+    for (const auto& r : rs.rows) {
+        ItemStockValue v{db::value::toText(r[0]), db::value::toReal(r[1]), db::value::toReal(r[2]), {}};
+        v.value = stockValue(v.quantity, v.cost);
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+text::Money closingStockValue(db::Connection& conn, const CostDate& when)
+{
+    text::Money total;
+    for (const ItemStockValue& v : itemStockValues(conn, when))
+        total += v.value;
+    return total;
 }
 
 } // namespace shell

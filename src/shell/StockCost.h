@@ -15,6 +15,7 @@
 
 #include "db/DocumentKinds.h"
 #include "db/KeptTotals.h"
+#include "platform/text/Money.h"
 
 #include <QDate>
 #include <QString>
@@ -50,5 +51,26 @@ std::optional<double> itemCost(db::Connection& conn, const QString& itemCode, co
 // which the catalogue and the shared item list show. One statement in one transaction.
 // Returns the number of items written.
 int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove);
+
+// The value of `quantity` cartons at `cost` a carton: a money amount at the cent, rounded half
+// away from zero. Each item's value of stock is this, wherever the program values stock.
+text::Money stockValue(double quantity, double cost);
+
+// An item's stock on hand and its value, as the closing stock counts it.
+struct ItemStockValue {
+    QString itemCode;
+    double quantity = 0; // cartons, every location
+    double cost = 0;     // itemCostQuery() of the same date
+    text::Money value;   // stockValue(quantity, cost)
+};
+
+// The items outside the category "Service" that hold stock (holdsStock) as of `when`, every
+// location, counted as the inventory balances count them (the kept totals of `when.invMove`
+// kinds), each valued at its cost of the same date, in item-code order.
+std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate& when);
+
+// The book's closing stock as of `when`: the sum of itemStockValues(), so that it equals the
+// total the inventory balances show for every item up to that date.
+text::Money closingStockValue(db::Connection& conn, const CostDate& when);
 
 } // namespace shell

@@ -6,9 +6,18 @@
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
+#include "platform/text/Format.h"
 #include "platform/text/Money.h"
+#include "vouchers/common/Posting.h"
+#include "vouchers/common/Settlements.h"
+#include "years/OpeningInvoices.h"
 #include "shell/StockBalance.h"
 #include "shell/StockCost.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <vector>
 
 namespace years {
 
@@ -23,6 +32,15 @@ bool ensureProfitAndLossAccount(db::Connection& conn)
         > 0;
 }
 
+bool holdsOpeningBalances(db::Connection& conn, qint64 openingTranNo, bool stock)
+{
+    const QString sql = stock ? QStringLiteral("SELECT EXISTS (SELECT 1 FROM StockFlow WHERE TranNo = ?1)")
+                              : QStringLiteral("SELECT EXISTS (SELECT 1 FROM SubTransactions WHERE TranNo = ?1) "
+                                               "OR EXISTS (SELECT 1 FROM AgingDr WHERE TranNo = ?1) "
+                                               "OR EXISTS (SELECT 1 FROM AgingCr WHERE TranNo = ?1)");
+    return db::value::toInteger(conn.scalar(sql, {openingTranNo})) != 0;
+}
+
 namespace {
 
 QDate yearEnd(db::Connection& conn, int fyid)
@@ -35,11 +53,14 @@ QDate yearEnd(db::Connection& conn, int fyid)
 
 // Open invoices (receivables) or bills (payables) of a year, each once: its rows of live
 // documents grouped by its keys, open when the amounts exceed the settlements, and kept when
-// the year holds a row of an invoicing kind for it. An invoice the opening entry holds already
-// under the same number, date and party (an import made before) takes the amount on its row:
-// two rows of one invoice would each show the invoice's whole balance in the aging. The open
-// invoices are gathered once and matched, added and written by whole statements, so a book of
-// thousands of them costs a few index look-ups each rather than a round of statements each.
+// the year holds a row of an invoicing kind for it. The opening entry's rows are replaced, not
+// added to: an invoice it holds already under the same number, date and party (an import made
+// before) keeps its row, and with it what settles it in the new year, and takes its new open
+// amount; its other rows, and the rows of invoices no longer open, go. Where documents of the
+// new year settle more of one than it now leaves open, nothing is written: PostingRefused
+// names each. The open invoices are gathered once and matched, refused, replaced and written
+// by whole statements, so a book of thousands of them costs a few index look-ups each rather
+// than a round of statements each.
 int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int targetFyid, qint64 openingTranNo)
 {
     const QString table = payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr");
@@ -84,10 +105,59 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
                                          .arg(own, firstRow.arg(table, QStringLiteral("1"), vendorSame, opening))
                                    : own),
                  {openingTranNo, targetFyid});
-    // Two bills may find the one row numbered 1: it takes both.
-    conn.execute(QStringLiteral("UPDATE %1 SET TrAmount = %1.TrAmount + s.Added FROM (SELECT Target, SUM(BalAmt) AS "
-                                "Added FROM temp.CarriedOpen WHERE Target IS NOT NULL GROUP BY Target) AS s "
-                                "WHERE %1.Serial = s.Target")
+
+    // Every row of the opening entry with what it carries now: the open amounts that found it
+    // (two bills may find the one row numbered 1: it takes both), 0 for the others.
+    conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.OpeningNow"));
+    conn.execute(QStringLiteral("CREATE TEMP TABLE OpeningNow (Serial INTEGER PRIMARY KEY, DocNo INTEGER, "
+                                "VendorInvNo TEXT COLLATE NOCASE, TranDate TEXT, PartyCode INTEGER, NewAmt INTEGER)"));
+    conn.execute(QStringLiteral("INSERT INTO temp.OpeningNow SELECT a.Serial, a.DocNo, %2, a.TranDate, a.PartyCode, "
+                                "IFNULL((SELECT SUM(c.BalAmt) FROM temp.CarriedOpen AS c WHERE c.Target = a.Serial), 0) "
+                                "FROM %1 AS a WHERE a.TranNo = ?")
+                     .arg(table, payables ? QStringLiteral("a.VendorInvNo") : QStringLiteral("NULL")),
+                 {openingTranNo});
+
+    // What the new year's live documents settle of each opening invoice, against what it now
+    // carries: the aging's own open balance may not fall below 0.
+    const QString vendorOf = payables ? QStringLiteral(" AND s.VendorInvNo IS o.VendorInvNo") : QString();
+    const db::ResultSet over = conn.select(
+        QStringLiteral("SELECT o.DocNo, o.VendorInvNo, o.TranDate, o.PartyCode, o.NewAmt, "
+                       "(SELECT SUM(s.TotPayment - s.TrAmount) FROM %1 AS s INNER JOIN Transactions AS t "
+                       " ON t.TranNo = s.TranNo WHERE s.PartyCode = o.PartyCode AND s.DocNo = o.DocNo "
+                       " AND s.TranDate = o.TranDate AND s.FYID = ?1 AND s.TranNo <> ?2 AND t.Cancel = 0%2) AS Settled "
+                       "FROM (SELECT DocNo, VendorInvNo, TranDate, PartyCode, SUM(NewAmt) AS NewAmt FROM temp.OpeningNow "
+                       "      GROUP BY DocNo, VendorInvNo, TranDate, PartyCode) AS o "
+                       "WHERE Settled > o.NewAmt ORDER BY o.PartyCode, o.TranDate, o.DocNo")
+            .arg(table, vendorOf),
+        {targetFyid, openingTranNo});
+    if (!over.rows.empty()) {
+        QStringList named;
+        for (const auto& r : over.rows) {
+            const vouchers::SettledIdentity k = vouchers::settledIdentity(
+                payables ? vouchers::AgingLedger::Payables : vouchers::AgingLedger::Receivables, openingTranNo,
+                db::value::toInteger(r[0]), db::value::toDate(r[2]), db::value::toInteger(r[3]), targetFyid, r[1]);
+            QStringList settlers;
+            for (const vouchers::Settlement& by : vouchers::settlementsOf(conn, k))
+                settlers << vouchers::documentCaption(by.tranType, by.docNo);
+            const QString party = db::value::toText(
+                conn.scalar(QStringLiteral("SELECT AccName FROM AccLevel3 WHERE AccCode = ?"), {r[3]}));
+            named << QStringLiteral("%1 of %2 dated %3: %4 settled by %5, %6 open at the year's close now.")
+                         .arg(openingCaption(k), party, text::formatDate(k.tranDate, u"dd-MM-yyyy"),
+                              text::formatNumber(db::value::toMoney(r[5]), u"#,##0.00"),
+                              settlers.join(QStringLiteral(", ")),
+                              text::formatNumber(db::value::toMoney(r[4]), u"#,##0.00"));
+        }
+        throw vouchers::PostingRefused(
+            QStringLiteral("The balances were not imported: documents of this year settle more of these opening "
+                           "%1 than the year imported now leaves open. Change those documents first.\n\n")
+                .arg(payables ? QStringLiteral("bills") : QStringLiteral("invoices"))
+            + named.join(QLatin1Char('\n')));
+    }
+
+    conn.execute(QStringLiteral("DELETE FROM %1 WHERE Serial IN (SELECT Serial FROM temp.OpeningNow WHERE NewAmt = 0)")
+                     .arg(table));
+    conn.execute(QStringLiteral("UPDATE %1 SET TrAmount = o.NewAmt FROM temp.OpeningNow AS o "
+                                "WHERE %1.Serial = o.Serial AND o.NewAmt <> 0")
                      .arg(table));
     conn.execute(QStringLiteral("INSERT INTO %1 (TranNo, DocNo, DocNo2, TranDate, TranDate2, PartyCode, TrAmount, "
                                 "FYID%2, TranType, \"Return\", Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment) "
@@ -97,7 +167,30 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
                           payables ? QStringLiteral(", VendorInvNo") : QString(), opening),
                  {openingTranNo, targetFyid});
     conn.execute(QStringLiteral("DROP TABLE temp.CarriedOpen"));
+    conn.execute(QStringLiteral("DROP TABLE temp.OpeningNow"));
     return count;
+}
+
+// The values of the carried lines `rows` (ItemCode first, Bal and Cost in `bal` and `cost`),
+// grouped by item: each line at the cent, the item's last line taking what is left of the
+// item's value of stock, so that the lines of an item add up to its value in the closing stock
+// to the cent whatever its locations round to.
+std::vector<text::Money> carriedLineValues(const std::vector<std::vector<QVariant>>& rows, int bal, int cost,
+                                           const std::vector<shell::ItemStockValue>& items)
+{
+    QHash<QString, text::Money> itemValue;
+    for (const shell::ItemStockValue& v : items)
+        itemValue.insert(v.itemCode.toUpper(), v.value);
+    std::vector<text::Money> out(rows.size());
+    text::Money taken;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString code = db::value::toText(rows[i][0]).toUpper();
+        const bool last = i + 1 == rows.size() || db::value::toText(rows[i + 1][0]).toUpper() != code;
+        out[i] = last ? itemValue.value(code) - taken
+                      : shell::stockValue(db::value::toReal(rows[i][bal]), db::value::toReal(rows[i][cost]));
+        taken = last ? text::Money() : taken + out[i];
+    }
+    return out;
 }
 
 } // namespace
@@ -110,6 +203,8 @@ CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targe
     // whichever report ran last.
     postClosingStock(conn, sourceFyid, yearEnd(conn, sourceFyid), invMove);
 
+    // The balances replace what the opening entry holds: imported again, they stand once.
+    conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ?"), {openingTranNo});
     CarryCounts counts;
     counts.lines = conn.execute(
         QStringLiteral(
@@ -166,12 +261,18 @@ CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranN
                        "WHERE StockLevel3.CatID <> 'Service' ORDER BY StockLevel3.ItemCode, q.LocationID")
             .arg(QLatin1String(shell::StockBalanceSum), shell::countedStockLines(invMove), cost.sql),
         db::Params{sourceFyid} + cost.params);
+    // The stock replaces what the opening entry holds at every location: imported again, it
+    // stands once. A year without stock writes nothing and leaves the entry as it is.
+    if (!rs.rows.empty())
+        conn.execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo = ?"), {openingTranNo});
+    const std::vector<text::Money> values =
+        carriedLineValues(rs.rows, 4, 6, shell::itemStockValues(conn, {sourceFyid, QDate(), false, invMove}));
     CarryCounts counts;
     for (const auto& r : rs.rows) {
         const double bal = db::value::toReal(r[4]);
         const double cost = db::value::toReal(r[6]);
         const text::Money rate = text::Money::fromDouble(cost, text::Rounding::HalfAwayFromZero);
-        const text::Money value = text::Money::fromDouble(bal * cost, text::Rounding::HalfAwayFromZero);
+        const text::Money value = values[std::size_t(counts.lines)];
         conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, Crtn, Bonus, StockIn, "
                                     "Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, SchemeQty, FOC, LocationID) "
                                     "VALUES (?, 0, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?)"),

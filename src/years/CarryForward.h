@@ -1,7 +1,8 @@
 #pragma once
 // Carrying another year's balances into the logged-in year's opening entry: the accounts'
 // balances with the year's profit and its open invoices and bills, or the stock of every item
-// at every location. Both only add; a second import doubles the lines and the amounts.
+// at every location. Both replace what the year's opening entry holds of their kind, so that a
+// year carried again after late entries stands once, as the old year now closes.
 
 #include "db/DocumentKinds.h"
 #include <QString>
@@ -16,6 +17,10 @@ inline constexpr qint64 ProfitAndLossAccount = 32001001;
 inline constexpr qint64 ClosingInventoryAccount = 13001001;
 inline constexpr qint64 OpeningInventoryAccount = 50001001;
 
+// Whether the opening entry `openingTranNo` holds accounts balances (ledger lines, opening
+// invoices or bills), or with `stock` item lines: what an import would replace.
+bool holdsOpeningBalances(db::Connection& conn, qint64 openingTranNo, bool stock);
+
 // Adds the account 32001001 "Accumulated Profit & Loss" (main type 320, sub type 32001, a
 // system account) when the chart lacks it. Returns true when it was added.
 bool ensureProfitAndLossAccount(db::Connection& conn);
@@ -27,20 +32,27 @@ struct CarryCounts {
 };
 
 // In one transaction: posts the closing stock of year `sourceFyid` at its last day (at the
-// weighted-average cost of that day, `invMove` kinds), then appends to the opening entry `openingTranNo` of year
-// `targetFyid` one line per balance-sheet account of the source year (its balance on the debit
-// when zero or more, else on the credit; 13001001 goes onto 50001001 "Opening Inventory"), the
-// line 32001001 with the source year's profit as a credit (empty without income-statement
-// lines), and one opening aging row per open invoice and bill with its open balance (added to
-// the entry's row of the same invoice, number, date and party, when it holds one). Throws
-// (rolling everything back) when a year or its closing entry is missing or a statement fails.
+// weighted-average cost of that day, `invMove` kinds), then replaces the ledger lines of the
+// opening entry `openingTranNo` of year `targetFyid` by one line per balance-sheet account of
+// the source year (its balance on the debit when zero or more, else on the credit; 13001001
+// goes onto 50001001 "Opening Inventory") and the line 32001001 with the source year's profit
+// as a credit (empty without income-statement lines), and its opening aging rows by one per
+// open invoice and bill with its open balance: an invoice the entry holds already under the
+// same number, date and party keeps its first row, and so its settlements, with the new
+// amount; the entry's other rows go. Refused (vouchers::PostingRefused naming each, nothing
+// written) where documents of the target year settle more of one than it now leaves open.
+// Throws (rolling everything back) when a year or its closing entry is missing or a statement
+// fails.
 CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targetFyid, qint64 openingTranNo,
                                  const appdb::CountedKinds& invMove);
 
-// In one transaction: appends to the opening entry `openingTranNo` one item line per item (not
+// In one transaction: replaces the item lines of the opening entry `openingTranNo` (every
+// location; none when the year holds no stock, which writes nothing) by one item line per item (not
 // of the category "Service") and location with counted stock lines in year `sourceFyid`: its
-// net quantity in cartons at the item's cost at the source year's end (shell/StockCost.h), valued quantity x cost rounded to
-// ten-thousandths half away from zero, Serial 0, in item-code order.
+// net quantity in cartons at the item's cost at the source year's end (shell/StockCost.h),
+// valued at the cent (shell::stockValue), the item's last location taking what is left of the
+// item's value in the year's closing stock (shell::itemStockValues), so that the lines add up
+// to the closing stock to the cent; Serial 0, in item-code order.
 CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const appdb::CountedKinds& invMove);
 
 } // namespace years

@@ -73,7 +73,9 @@ void OpeningFYDialog::ImportBttn_Click()
                        QStringLiteral("Financial Year"), ui::Icon::Information);
         return;
     }
-    if (!ui::confirmDestroy(m_spec.question, QStringLiteral("Import Confirmation")))
+    const QString question =
+        m_spec.holdsBalances() ? m_spec.replaceQuestion.arg(FinYearList->currentText()) : m_spec.question;
+    if (!ui::confirmDestroy(question, QStringLiteral("Import Confirmation")))
         return;
     m_spec.setHostEnabled(false);
     ImportBttn->setEnabled(false);
@@ -122,7 +124,12 @@ OpeningFYAcc::OpeningFYAcc(shell::Parent& parent, Host host, QWidget* owner)
           Spec{QStringLiteral("OpeningFYAcc"),
                QStringLiteral("NOTE: This will import all accounts balances from a previous year selected, irrespective "
                               "of whether their opening balances have already been entered or not."),
-               QStringLiteral("Are you sure, you want to import accounts balances?"), host.setEnabled,
+               QStringLiteral("Are you sure, you want to import accounts balances?"),
+               [&parent, tranNo = host.tranNo] { return holdsOpeningBalances(parent.KLVXconn, tranNo, false); },
+               QStringLiteral("This year's opening balances already hold accounts balances. They will be replaced by "
+                              "the closing balances of %1 as they stand now, each open invoice and bill at its open "
+                              "amount. Are you sure, you want to import accounts balances?"),
+               host.setEnabled,
                [&parent, tranNo = host.tranNo](int fyid) {
                    return carryAccountBalances(parent.KLVXconn, fyid, parent.FYID, tranNo, parent.InvMove).lines;
                },
@@ -139,6 +146,10 @@ OpeningFYInv::OpeningFYInv(shell::Parent& parent, OpeningBalancesInv& form, QWid
                QStringLiteral("NOTE: This will import all items balances from a previous year selected, irrespective "
                               "of whether their opening balances have already been entered or not."),
                QStringLiteral("Are you sure, you want to import items balances?"),
+               [&parent, &form] { return holdsOpeningBalances(parent.KLVXconn, form.TranNo->text().toLongLong(), true); },
+               QStringLiteral("This year's opening stock already holds items balances. The stock of every location "
+                              "will be replaced by the closing stock of %1 as it stands now. Are you sure, you want to "
+                              "import items balances?"),
                [&form](bool enabled) {
                    for (QPushButton* b : {form.CI, form.SaveBttn, form.CancelBttn, form.PrintBill, form.ImportBttn,
                                           form.ImportBal})

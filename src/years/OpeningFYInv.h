@@ -45,6 +45,10 @@ protected:
         QString objectName;
         QString note;     // Label1
         QString question; // the confirmation
+        // Whether the opening entry holds balances the import replaces, and the confirmation
+        // then ("%1": the chosen year's abbreviation).
+        std::function<bool()> holdsBalances;
+        QString replaceQuestion;
         // Switches the calling form's buttons and grid off (false) or on (true).
         std::function<void(bool enabled)> setHostEnabled;
         // Writes the import from year `fyid` (one transaction; throws on failure); returns the

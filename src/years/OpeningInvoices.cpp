@@ -55,17 +55,6 @@ bool anyNaming(db::Connection& conn, const SettledIdentity& k, bool originating,
     return !conn.select(sql, params).rows.empty();
 }
 
-// "Opening Invoice No. 23", "Opening Bill No. B-23" (a bill without a vendor invoice number
-// by its serial).
-QString openingCaption(const SettledIdentity& k)
-{
-    if (k.ledger == AgingLedger::Payables) {
-        const QString number = k.vendorInvNo.toString();
-        return QStringLiteral("Opening Bill No. ") + (number.isEmpty() ? QString::number(k.docNo) : number);
-    }
-    return QStringLiteral("Opening Invoice No. ") + QString::number(k.docNo);
-}
-
 // Why `change` to the opening invoice `k` is refused: documents not cancelled settle it.
 // Empty when none does.
 QString settledRefusalOf(db::Connection& conn, const SettledIdentity& k, vouchers::SettledChange change)
@@ -80,6 +69,15 @@ void refuseWhenSettled(db::Connection& conn, const SettledIdentity& k, vouchers:
 }
 
 } // namespace
+
+QString openingCaption(const vouchers::SettledIdentity& k)
+{
+    if (k.ledger == AgingLedger::Payables) {
+        const QString number = k.vendorInvNo.toString();
+        return QStringLiteral("Opening Bill No. ") + (number.isEmpty() ? QString::number(k.docNo) : number);
+    }
+    return QStringLiteral("Opening Invoice No. ") + QString::number(k.docNo);
+}
 
 std::vector<OpeningInvoice> readOpeningInvoices(db::Connection& conn, OpeningSide side, qint64 tranNo,
                                                 qint64 partyCode)

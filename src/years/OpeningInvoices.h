@@ -14,6 +14,9 @@
 namespace db {
 class Connection;
 }
+namespace vouchers {
+struct SettledIdentity;
+}
 
 namespace years {
 
@@ -80,6 +83,10 @@ struct SavedOpeningInvoices {
 // Throws on failure or refusal, writing nothing.
 SavedOpeningInvoices saveOpeningInvoices(db::Connection& conn, OpeningSide side, qint64 tranNo, int fyid,
                                          const PartyLine& line, const std::vector<OpeningInvoice>& rows);
+
+// "Opening Invoice No. 23", "Opening Bill No. B-23" (a bill without a vendor invoice number
+// by its serial): an opening invoice or bill as refusals name it.
+QString openingCaption(const vouchers::SettledIdentity& k);
 
 // What deleting the opening invoices and bills of entry `tranNo` (all of them, or those of
 // `parties` only) is refused with: every one that documents not cancelled settle and no other

@@ -3,8 +3,6 @@
 #include "years/YearEntries.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Value.h"
-#include "shell/StockBalance.h"
 #include "shell/StockCost.h"
 
 namespace years {
@@ -28,21 +26,8 @@ ClosingStockPosting post(db::Connection& conn, int fyid, const QDate& date, text
 
 text::Money stockValuation(db::Connection& conn, const ValuationRequest& request)
 {
-    const bool before = request.bound == DateBound::Before;
-    const QString dateTest = before ? QStringLiteral("Transactions.TranDate < ?") : QStringLiteral("Transactions.TranDate <= ?");
-    const appdb::TotalsPart cost = shell::itemCostQuery({request.fyid, request.date, before, request.invMove});
-    // Net quantity per item first, then one product per item at the cost of the same date: the
-    // catalogue is read once per item, and the sum is rounded once.
-    const QVariant total = conn.scalar(
-        QStringLiteral("SELECT SUM(q.Bal * k.Cost) FROM (%1) AS q "
-                       "INNER JOIN (%2) AS k ON k.ItemCode = q.ItemCode "
-                       "INNER JOIN StockLevel3 ON StockLevel3.ItemCode = q.ItemCode "
-                       "WHERE StockLevel3.CatID <> 'Service'")
-            .arg(shell::stockBalanceQuery(request.invMove, dateTest), cost.sql),
-        db::Params{request.fyid, request.date} + cost.params);
-    if (db::value::isNull(total))
-        return {};
-    return text::Money::fromDouble(db::value::toReal(total), text::Rounding::HalfAwayFromZero);
+    return shell::closingStockValue(
+        conn, {request.fyid, request.date, request.bound == DateBound::Before, request.invMove});
 }
 
 ClosingStockPosting postClosingStock(db::Connection& conn, int fyid, const QDate& date, const appdb::CountedKinds& invMove)

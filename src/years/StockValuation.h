@@ -26,10 +26,11 @@ struct ValuationRequest {
     appdb::CountedKinds invMove;
 };
 
-// Sum over the items (not of the category "Service"; codes that are no item drop out) of the
-// net quantity of the counted stock lines (year `fyid`, not cancelled, `invMove` kinds, dated
-// within the bound) times the item's weighted-average cost as of the same bound
-// (shell/StockCost.h), rounded once to ten-thousandths half away from zero. An item with more out than in lowers the total; no lines give 0.
+// The closing stock (shell::closingStockValue): each item (not of the category "Service"; codes
+// that are no item drop out) that holds stock, counted as the inventory balances count it (year
+// `fyid`, `invMove` kinds, dated within the bound), valued at the cent at its weighted-average
+// cost as of the same bound (shell/StockCost.h), and the values summed. An item with more out
+// than in lowers the total; no stock gives 0.
 text::Money stockValuation(db::Connection& conn, const ValuationRequest& request);
 
 struct ClosingStockPosting {

@@ -3,6 +3,8 @@
 #include "YearsFixture.h"
 
 #include "shell/ShellRules.h"
+#include "fixtures/AgingAgreement.h"
+#include "vouchers/common/Posting.h"
 #include "years/CarryForward.h"
 #include "years/YearEntries.h"
 
@@ -193,11 +195,12 @@ TEST_F(CarryForwardTest, WhatCountsInBalancesAndOpenDocuments)
                                                              "9 9 INV-5 2026-11-01 2026-11-01 21001001 11 350.00 0 2"}));
 }
 
-TEST_F(CarryForwardTest, OpenDocumentsAddOntoTheFirstOfTheirRowsInTheOpeningEntry)
+TEST_F(CarryForwardTest, OpenDocumentsReplaceTheOpeningEntrysRowsKeepingTheFirstOfEach)
 {
     // The opening entry holds rows already: a bill's row under its own number wins over one
     // numbered 1 with its vendor invoice number and date, in whatever letters; a row numbered
-    // 1 serves when none has its own number; of two rows that fit, the first takes it all.
+    // 1 serves when none has its own number; of two rows that fit, the first takes the open
+    // amount in place of its own, and every other row goes.
     const qint64 supplier = 21001001;
     const auto openingRow = [&](const QString& table, qint64 party, qint64 docNo, const QString& vendorInvNo,
                                 const QDate& date, int amount) {
@@ -233,14 +236,9 @@ TEST_F(CarryForwardTest, OpenDocumentsAddOntoTheFirstOfTheirRowsInTheOpeningEntr
     const years::CarryCounts c = years::carryAccountBalances(db.conn(), 1, 2, target, Moving);
     EXPECT_EQ(c.receivables, 1);
     EXPECT_EQ(c.payables, 3);
-    EXPECT_EQ(aging(dr), (QStringList{"1 1  2026-08-10 2026-08-10 12001002 11 190.00 0 2",
-                                      "1 1  2026-08-10 2026-08-10 12001002 11 80.00 0 2"}));
-    EXPECT_EQ(aging(cr), (QStringList{"1 1 INV-5 2026-11-01 2026-11-01 21001001 11 10.00 0 2",
-                                      "9 9 inv-5 2026-11-01 2026-11-01 21001001 11 420.00 0 2",
-                                      "9 9 INV-5 2026-11-01 2026-11-01 21001001 11 30.00 0 2",
-                                      "1 1 INV-6 2026-11-02 2026-11-02 21001001 11 240.00 0 2",
-                                      "1 1 INV-6 2026-11-02 2026-11-02 21001001 11 50.00 0 2",
-                                      "12 12 INV-6 2026-11-03 2026-11-03 21001001 11 60.00 0 2",
+    EXPECT_EQ(aging(dr), QStringList{"1 1  2026-08-10 2026-08-10 12001002 11 120.00 0 2"});
+    EXPECT_EQ(aging(cr), (QStringList{"9 9 inv-5 2026-11-01 2026-11-01 21001001 11 400.00 0 2",
+                                      "1 1 INV-6 2026-11-02 2026-11-02 21001001 11 200.00 0 2",
                                       "13 13 INV-7 2026-11-05 2026-11-05 21001001 11 300.00 0 2"}));
 }
 
@@ -294,9 +292,99 @@ TEST_F(CarryForwardTest, StockPerItemAndLocationAtTheYearEndCost)
                            "B2 Biscuits loc 2 crtn 5 in 5 rate 12.0000 gross 60.0000 value 60.0000 serial 0 "
                            "zeros 0 1 Crtns 1",
                        }));
-    // A second import doubles.
+    // A second import replaces: every line once.
     years::carryStock(db.conn(), 1, target, Moving);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFlow WHERE TranNo = ?"), {target}), 6);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFlow WHERE TranNo = ?"), {target}), 3);
+}
+
+// The year carried, then a receipt of the new year on the carried invoice, then a late sale,
+// a late purchase and a late receipt in the old year: carried again, every balance stands
+// once, as the old year now closes, the invoice keeps its row and its receipt with its new
+// open amount, and the aging agrees with the ledger in both years. A later receipt that
+// leaves less open than the new year settled refuses the import, naming the invoice.
+TEST_F(CarryForwardTest, CarriedAgainAfterLateEntriesEveryBalanceStandsOnce)
+{
+    EXPECT_FALSE(years::holdsOpeningBalances(db.conn(), target, false));
+    EXPECT_FALSE(years::holdsOpeningBalances(db.conn(), target, true));
+    years::carryAccountBalances(db.conn(), 1, 2, target, Moving);
+    years::carryStock(db.conn(), 1, target, Moving);
+    EXPECT_TRUE(years::holdsOpeningBalances(db.conn(), target, false));
+    EXPECT_TRUE(years::holdsOpeningBalances(db.conn(), target, true));
+    const qint64 carriedRow = count(QStringLiteral("SELECT Serial FROM AgingDr WHERE TranNo = ?"), {target});
+
+    // 100.00 of the 120.00 carried received in the new year.
+    const qint64 newReceipt = db.addDocument(38, 1, QDate(2027, 8, 1));
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET fyid = 2 WHERE TranNo = ?"), {newReceipt});
+    db.addDebit(newReceipt, 10001001, Money::units(100));
+    db.addCredit(newReceipt, customer, Money::units(100));
+    settle(newReceipt, 1, QDate(2026, 8, 10), Money::units(100), 2);
+
+    // Late in the old year: sale No. 2 of 500.00 (2 cartons of A1), a bill of 300.00 (6
+    // cartons at 50.00), and 10.00 more received on sale No. 1.
+    fixtures::Document invoice;
+    invoice.tranType = 32;
+    invoice.docNo = 2;
+    invoice.date = QDate(2027, 6, 20);
+    invoice.partyCode = customer;
+    const qint64 sale = db.addDocument(invoice);
+    db.addStockOut(sale, QStringLiteral("A1"), 2, Money::units(250));
+    db.addDebit(sale, customer, Money::units(500));
+    db.addCredit(sale, 40001001, Money::units(500));
+    db.addAgingDr(sale, customer, 32, 2, invoice.date, Money::units(500));
+    const qint64 supplier = 21001001;
+    const qint64 bill = db.addDocument(22, 7, QDate(2027, 6, 25));
+    db.addStockIn(bill, QStringLiteral("A1"), 6, Money::units(50));
+    db.addDebit(bill, 50001002, Money::units(300));
+    db.addCredit(bill, supplier, Money::units(300));
+    db.addAgingCr(bill, supplier, 22, 7, QStringLiteral("K-7"), QDate(2027, 6, 25), Money::units(300));
+    const qint64 lateReceipt = db.addDocument(38, 2, QDate(2027, 6, 28));
+    db.addDebit(lateReceipt, 10001001, Money::units(10));
+    db.addCredit(lateReceipt, customer, Money::units(10));
+    settle(lateReceipt, 1, QDate(2026, 8, 10), Money::units(10));
+
+    years::carryAccountBalances(db.conn(), 1, 2, target, Moving);
+    years::carryStock(db.conn(), 1, target, Moving);
+    // Cash 1,000 + 200 + 10; the customer 320 + 500 - 200 - 10; stock 10 - 4 - 2 + 6 = 10
+    // cartons at 50.00; the supplier 300; the profit: sales 820 less the purchase 300 and the
+    // change of stock (500 opening, 500 closing).
+    EXPECT_EQ(lines(), (QStringList{"10001001 Cash in Hand Dr 1210.00 Cr - [] 0",
+                                    "12001002 City Stores Dr 610.00 Cr - [] 0",
+                                    "50001001 Opening Inventory Dr 500.00 Cr - [] 0",
+                                    "21001001 " + db::value::toText(scalar(QStringLiteral(
+                                                      "SELECT AccName FROM AccLevel3 WHERE AccCode = 21001001")))
+                                        + " Dr - Cr 300.00 [] 0",
+                                    "32001001 Accumulated Profit & Loss Dr - Cr 1500.00 [] 0",
+                                    "32001001 Accumulated Profit & Loss Dr - Cr 520.00 [] 0"}));
+    EXPECT_EQ(aging(QStringLiteral("AgingDr")), (QStringList{"1 1  2026-08-10 2026-08-10 12001002 11 110.00 0 2",
+                                                             "2 2  2027-06-20 2027-06-20 12001002 11 500.00 0 2"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT MIN(Serial) FROM AgingDr WHERE TranNo = ?"), {target}), carriedRow);
+    EXPECT_EQ(aging(QStringLiteral("AgingCr")),
+              QStringList{"7 7 K-7 2027-06-25 2027-06-25 21001001 11 300.00 0 2"});
+    EXPECT_EQ(stock(), QStringList{"A1 Apple juice loc 1 crtn 10 in 10 rate 50.0000 gross 500.0000 value 500.0000 "
+                                   "serial 0 zeros 0 1 Crtns 1"});
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn(), 1), QStringList());
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn(), 2), QStringList());
+
+    // 15.00 more received late leaves 95.00 open, below the 100.00 the new year received.
+    const qint64 tooLate = db.addDocument(38, 3, QDate(2027, 6, 29));
+    db.addDebit(tooLate, 10001001, Money::units(15));
+    db.addCredit(tooLate, customer, Money::units(15));
+    settle(tooLate, 1, QDate(2026, 8, 10), Money::units(15));
+    const QStringList before = lines();
+    try {
+        years::carryAccountBalances(db.conn(), 1, 2, target, Moving);
+        ADD_FAILURE() << "carried below what settles it";
+    } catch (const vouchers::PostingRefused& e) {
+        EXPECT_EQ(e.reason(), QStringLiteral("The balances were not imported: documents of this year settle more of "
+                                             "these opening invoices than the year imported now leaves open. Change "
+                                             "those documents first.\n\nOpening Invoice No. 1 of City Stores dated "
+                                             "10-08-2026: 100.00 settled by Customer Receipt No. 1, 95.00 open at the "
+                                             "year's close now."));
+    }
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(aging(QStringLiteral("AgingDr")), (QStringList{"1 1  2026-08-10 2026-08-10 12001002 11 110.00 0 2",
+                                                             "2 2  2027-06-20 2027-06-20 12001002 11 500.00 0 2"}));
+    EXPECT_FALSE(db.conn().inTransaction());
 }
 
 } // namespace

@@ -267,6 +267,17 @@ TEST_F(OpeningBalancesAccTest, ImportBalancesCarriesTheEarlierYearAndShowsTheSto
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ? AND FYID = 1 AND TranType = 11"),
                     {opening}),
               1);
+
+    // Imported again: the question says the balances are replaced, and each stands once.
+    const QStringList once = stored();
+    QTest::mouseClick(f->ImportBal, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().text,
+              "This year's opening balances already hold accounts balances. They will be replaced by the closing "
+              "balances of 2025-26 as they stand now, each open invoice and bill at its open amount. Are you sure, "
+              "you want to import accounts balances?");
+    EXPECT_EQ(stored(), once);
+    EXPECT_EQ(f->DTot->text(), "420.00");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?"), {opening}), 1);
 }
 
 TEST_F(OpeningBalancesAccTest, PrintSavesFirstAndShowsTheStoredLines)

@@ -336,6 +336,24 @@ TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheFo
     EXPECT_EQ(f->TExc->text(), "360.00");
     EXPECT_TRUE(f->SaveBttn->isEnabled());
     EXPECT_TRUE(f->Grid->isEnabled());
+
+    // Imported again: the question says the stock is replaced, and it stands once.
+    svc.clearRecords();
+    svc.setModalHandler([&](QDialog& d) {
+        auto& dialog = dynamic_cast<years::OpeningFYInv&>(d);
+        dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
+        svc.queueAnswer(ui::Button::Yes);
+        dialog.ImportBttn_Click();
+        EXPECT_TRUE(dialog.OBTimer.fireNow());
+        return dialog.result();
+    });
+    f->ImportBal->click();
+    EXPECT_EQ(svc.lastMessage().text,
+              "This year's opening stock already holds items balances. The stock of every location will be replaced "
+              "by the closing stock of 2025-26 as it stands now. Are you sure, you want to import items balances?");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+    EXPECT_EQ(stored(), QStringList{"0 A1 8 8 45.000 360.00 360.00"});
+    EXPECT_EQ(f->TExc->text(), "360.00");
 }
 
 // A year without stock: said so, nothing written, the dialog open for another year and the

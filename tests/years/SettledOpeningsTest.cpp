@@ -405,9 +405,9 @@ TEST_P(SettledOpenings, ChangedThroughTheWindow)
         pendingInvoices(customers, [](years::OpeningInvoicesDialog&) {});
         importBalances();
         break;
-    case Change::ImportedAgainThenSaved: // saved as it stands from the first of the party's two lines
+    case Change::ImportedAgainThenSaved: // saved as it stands from the party's one line
         importBalances();
-        ASSERT_EQ(partyRows(customers).size(), 2u);
+        ASSERT_EQ(partyRows(customers).size(), 1u);
         pendingInvoices(customers, [](years::OpeningInvoicesDialog&) {});
         QTest::mouseClick(form->SaveBttn, Qt::LeftButton);
         break;
@@ -592,31 +592,28 @@ const Case Cases[] = {
     {"customer_opening_deleted", Side::Customers, false, Change::DeleteOpening, "", {}},
     {"vendor_opening_deleted_settled", Side::Vendors, true, Change::DeleteOpening, BothBillsDeleted, SettledBills},
     {"vendor_opening_deleted", Side::Vendors, false, Change::DeleteOpening, "", {}},
-    // Importing again adds the carried balances onto the same invoices, once each.
-    {"customer_imported_again_settled", Side::Customers, true, Change::ImportAgain, "",
-     {"23||2026-05-10|210000.00|105000.00|105000.00", "24||2026-06-12|219000.00|50000.00|169000.00"}},
-    {"customer_imported_again", Side::Customers, false, Change::ImportAgain, "",
-     {"23||2026-05-10|210000.00|0.00|210000.00", "24||2026-06-12|219000.00|0.00|219000.00"}},
-    {"vendor_imported_again_settled", Side::Vendors, true, Change::ImportAgain, "",
-     {"23|B-23|2026-05-11|140000.00|70000.00|70000.00", "24|B-24|2026-06-13|60000.00|20000.00|40000.00"}},
+    // Importing again replaces the carried balances: each invoice keeps its row and what
+    // settles it, at its open amount of the earlier year, once.
+    {"customer_imported_again_settled", Side::Customers, true, Change::ImportAgain, "", SettledInvoices},
+    {"customer_imported_again", Side::Customers, false, Change::ImportAgain, "", Invoices},
+    {"vendor_imported_again_settled", Side::Vendors, true, Change::ImportAgain, "", SettledBills},
     // An opening bill saved in its dialog is numbered 1; imported again, it is found by its
-    // vendor invoice number and date.
+    // vendor invoice number and date, and keeps its number.
     {"vendor_saved_then_imported_again_settled", Side::Vendors, true, Change::SavedThenImported, "",
-     {"1|B-23|2026-05-11|140000.00|70000.00|70000.00", "1|B-24|2026-06-13|60000.00|20000.00|40000.00"}},
+     {"1|B-23|2026-05-11|70000.00|70000.00|0.00", "1|B-24|2026-06-13|30000.00|20000.00|10000.00"}},
     // The book takes a supplier's number in other letters for the same: the payments stay
     // with the bill.
     {"vendor_saved_then_relettered_settled", Side::Vendors, true, Change::SavedThenRelettered, "",
      {"1|b-23|2026-05-11|70000.00|70000.00|0.00", "1|B-24|2026-06-13|30000.00|20000.00|10000.00"}},
-    {"vendor_imported_again", Side::Vendors, false, Change::ImportAgain, "",
-     {"23|B-23|2026-05-11|140000.00|0.00|140000.00", "24|B-24|2026-06-13|60000.00|0.00|60000.00"}},
-    // A party on two lines of the entry, imported twice or typed again: the line saved from
-    // the dialog takes its invoices' total less what the other line carries, on its side.
-    {"customer_imported_again_then_saved", Side::Customers, false, Change::ImportedAgainThenSaved, "",
-     {"23||2026-05-10|210000.00|0.00|210000.00", "24||2026-06-12|219000.00|0.00|219000.00"}, -1,
-     {"214500.00|", "214500.00|"}},
+    {"vendor_imported_again", Side::Vendors, false, Change::ImportAgain, "", Bills},
+    // Imported twice, the party stays on one line, which the dialog's save writes again.
+    // A party on two lines of the entry (typed again): the line saved from the dialog takes
+    // its invoices' total less what the other line carries, on its side.
+    {"customer_imported_again_then_saved", Side::Customers, false, Change::ImportedAgainThenSaved, "", Invoices, -1,
+     {"214500.00|"}},
     {"vendor_imported_again_then_saved_settled", Side::Vendors, true, Change::ImportedAgainThenSaved, "",
-     {"1|B-23|2026-05-11|140000.00|70000.00|70000.00", "1|B-24|2026-06-13|60000.00|20000.00|40000.00"}, -1,
-     {"|100000.00", "|100000.00"}},
+     {"1|B-23|2026-05-11|70000.00|70000.00|0.00", "1|B-24|2026-06-13|30000.00|20000.00|10000.00"}, -1,
+     {"|100000.00"}},
     {"customer_typed_on_two_lines_settled", Side::Customers, true, Change::TypedOnTwoLines, "", SettledInvoices, -1,
      {"214500.00|", "0.00|"}},
     // A debit on a vendor's other line leaves more for the line's credit.

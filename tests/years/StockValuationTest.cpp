@@ -71,13 +71,13 @@ TEST_F(StockValuationTest, WhichLinesCount)
          Money::units(300)},
         {"strictly before", {2026, 8, 10}, years::DateBound::Before, Moving,
          Money::units(500)},
-        // 300 + 3 x 12.345, not rounded to cents
+        // 300 + 3 x 12.345 (37.035), each item's value at the cent: 37.04
         {"unrounded cost", {2026, 9, 30}, years::DateBound::UpTo, Moving,
-         Money::fromRaw(3370350)},
+         Money::fromRaw(3370400)},
         {"every kind without InvMove", {2026, 9, 30}, years::DateBound::UpTo, appdb::CountedKinds(),
-         Money::fromRaw(3370350) + Money::units(50000)},
+         Money::fromRaw(3370400) + Money::units(50000)},
         {"later sale", {2027, 6, 30}, years::DateBound::UpTo, Moving,
-         Money::fromRaw(2870350)},
+         Money::fromRaw(2870400)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,13 +115,14 @@ TEST_F(StockValuationTest, StockIsValuedAtTheWeightedCostOfItsOwnDate)
     EXPECT_EQ(value({2026, 9, 30}), Money::units(1365));
 }
 
-TEST_F(StockValuationTest, NegativeStockLowersTheTotalAndFractionsRoundOnce)
+TEST_F(StockValuationTest, NegativeStockLowersTheTotalAndEachItemRoundsToTheCent)
 {
     db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationCost2 = 0.00005 WHERE ItemCode = 'B2'"));
     db.addStockOut(document(32, {2026, 8, 1}), QStringLiteral("A1"), 2, Money::units(80));
     db.addStockIn(document(22, {2026, 8, 1}), QStringLiteral("B2"), 3, Money::units(1));
-    // -100 + 0.00015 -> -99.99985 -> -99.9999 (half away from zero, once over the total)
-    EXPECT_EQ(value({2026, 8, 31}), Money::fromRaw(-999999) + Money::fromRaw(0));
+    // A1 -100.00 and B2 0.00015, each at the cent (half away from zero): -100.00 + 0.00, as
+    // the inventory balances show them.
+    EXPECT_EQ(value({2026, 8, 31}), Money::units(-100));
 }
 
 TEST_F(StockValuationTest, PostingWritesDateAndBothLinesWhateverTheSign)

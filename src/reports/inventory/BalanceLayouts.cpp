@@ -6,6 +6,7 @@
 #include "reports/common/ComputedColumn.h"
 #include "reports/common/ReportRules.h"
 #include "shell/ItemTexts.h"
+#include "shell/StockCost.h"
 
 #include <stdexcept>
 #include <vector>
@@ -336,7 +337,7 @@ std::shared_ptr<const report::DataSource> balancePrintData(db::Connection& conn,
     const auto value = [](const report::DataSource& rows, int row) {
         const double quantity = db::value::toReal(rows.value(row, rows.columnIndex(u"ClBal")));
         const double cost = db::value::toReal(rows.value(row, rows.columnIndex(u"ValuationCost2")));
-        return QVariant::fromValue<qlonglong>(stockValue(quantity, cost).raw());
+        return QVariant::fromValue<qlonglong>(shell::stockValue(quantity, cost).raw());
     };
     return withComputedColumn(report::ShapeSource::of(db::Shape::open(conn, balancePrintShape(r))),
                               {QStringLiteral("level2"), QStringLiteral("level3")}, QStringLiteral("ItemValues"), value);

@@ -112,11 +112,6 @@ db::ShapeQuery balancePrintShape(const BalanceRequest& r)
     return categories;
 }
 
-text::Money stockValue(double quantity, double cost)
-{
-    return text::Money::fromDouble(quantity * cost, text::Rounding::HalfAwayFromZero, 2);
-}
-
 text::Money runBalances(db::Connection& conn, db::Recordset& rows, const BalanceRequest& r)
 {
     if (rows.isOpen())
@@ -128,7 +123,7 @@ text::Money runBalances(db::Connection& conn, db::Recordset& rows, const Balance
     const int value = rs.columns().require(QStringLiteral("ItemValues"));
     text::Money total;
     for (bool on = rs.first(); on; on = rs.next()) {
-        const text::Money v = stockValue(db::value::toReal(rs.valueAt(closing)), db::value::toReal(rs.valueAt(cost)));
+        const text::Money v = shell::stockValue(db::value::toReal(rs.valueAt(closing)), db::value::toReal(rs.valueAt(cost)));
         rs.setValue(value, QVariant::fromValue<qlonglong>(v.raw()));
         total += v;
     }

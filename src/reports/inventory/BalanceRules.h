@@ -55,11 +55,9 @@ ReportQuery balanceQuery(const BalanceRequest& request);
 // rows of balanceQuery().
 db::ShapeQuery balancePrintShape(const BalanceRequest& request);
 
-// The value of a quantity at a cost, rounded half away from zero to the cent.
-text::Money stockValue(double quantity, double cost);
-
 // Opens the balances into `rows` (closed first when open), writes each row's value into
-// ItemValues (ten-thousandths) and returns the exact sum of the values. Throws db::Error
+// ItemValues (shell::stockValue: at the cent, as the closing stock values each item) and
+// returns the exact sum of the values. Throws db::Error
 // when the statement fails; `rows` is then closed.
 text::Money runBalances(db::Connection& conn, db::Recordset& rows, const BalanceRequest& request);
 

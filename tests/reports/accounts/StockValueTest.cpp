@@ -11,11 +11,19 @@
 #include "reports/inventory/BalanceRules.h"
 #include "reports/inventory/ProfitRules.h"
 #include "shell/StockCost.h"
+#include "years/CarryForward.h"
 #include "years/StockValuation.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace text {
+inline void PrintTo(const Money& m, std::ostream* os)
+{
+    *os << m.toPlainString(4).toStdString();
+}
+} // namespace text
 
 namespace {
 
@@ -181,5 +189,112 @@ TEST_F(StockValueTest, EveryReportValuesTheStockAtOneCostWhicheverRanLast)
     reports::postIncomeStatementStock(db.conn(), period);
     EXPECT_EQ(closingStock(), amount("240.00"));
 }
+
+// One closing stock to the cent: each item's value at the cent, as Inventory Balances shows
+// it, and their sum, wherever the closing stock is posted or carried. Every item of 12 pieces
+// opens with 2 cartons at Godown A and 1 at Godown B at a cost of 60.08 rising by 0.84 an
+// item, and sells 5 loose pieces at A and 2 at B: 19/12 and 10/12 cartons stay, 29/12 in all,
+// each item's value a third of a cent above its cent (rounded down), each location's line two
+// thirds above (rounded up).
+class ClosingStockTest : public ::testing::TestWithParam<std::pair<int, const char*>> {
+protected:
+    fixtures::TestDatabase db;
+};
+
+TEST_P(ClosingStockTest, InventoryBalancesStatementsAndTheCarryShowOneFigure)
+{
+    const auto [items, expected] = GetParam();
+    const Money stock = *Money::parse(QString::fromLatin1(expected));
+    db.conn().execute(QStringLiteral("INSERT INTO StockLocation (LocationID, LocationName, Description) "
+                                     "VALUES (2, 'Godown B', '')"));
+    const qint64 opening =
+        db.conn().scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = 11 AND fyid = 1")).toLongLong();
+    fixtures::Document sale;
+    sale.tranType = 32;
+    sale.date = QDate(2026, 9, 1);
+    const qint64 saleNo = db.addDocument(sale);
+    for (int i = 0; i < items; ++i) {
+        fixtures::Item it;
+        it.code = QStringLiteral("I%1").arg(i, 3, 10, QLatin1Char('0'));
+        it.name = it.code;
+        it.packPcs = 12;
+        it.weightedAverage = true;
+        const QString code = db.addItem(it);
+        const Money cost = Money::units(60) + Money::fromDouble(0.08 + 0.84 * i, text::Rounding::HalfAwayFromZero, 2);
+        db.addStockIn(opening, code, 2, cost, 1);
+        db.addStockIn(opening, code, 1, cost, 2);
+        db.addStockOut(saleNo, code, 5.0 / 12, Money::units(90), 1);
+        db.addStockOut(saleNo, code, 2.0 / 12, Money::units(90), 2);
+    }
+    const appdb::CountedKinds every;
+    const QDate yearEnd(2027, 6, 30);
+    const auto posted = [&] {
+        return db::value::toMoney(db.conn().scalar(QStringLiteral(
+            "SELECT s.Debit FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+            "WHERE t.TranType = 51 AND t.fyid = 1 AND s.AccCode = 13001001")));
+    };
+
+    reports::BalanceRequest balances;
+    balances.fyid = 1;
+    balances.from = QDate(2026, 7, 1);
+    balances.to = yearEnd;
+    db::Recordset rows;
+    EXPECT_EQ(reports::runBalances(db.conn(), rows, balances), stock) << "Inventory Balances";
+
+    years::postClosingStock(db.conn(), 1, yearEnd, every);
+    EXPECT_EQ(posted(), stock) << "trial balance";
+    db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Debit = 0 WHERE AccCode = 13001001"));
+    reports::postAndFillBalanceSheet(db.conn(), {1, true, yearEnd, yearEnd, yearEnd, every});
+    EXPECT_EQ(posted(), stock) << "balance sheet";
+    db.conn().execute(QStringLiteral("UPDATE SubTransactions SET Debit = 0 WHERE AccCode = 13001001"));
+    reports::IncomeStatementRequest income;
+    income.fyid = 1;
+    income.period = reports::StatementPeriod::Upto;
+    income.upto = yearEnd;
+    income.today = yearEnd;
+    income.fyEnd = yearEnd;
+    income.invMove = every;
+    reports::postIncomeStatementStock(db.conn(), income);
+    EXPECT_EQ(posted(), stock) << "income statement";
+    // Over a period that starts after the opening: the change from the opening stock, each
+    // end valued alike (the opening's 3 cartons of each item are whole cents).
+    income.period = reports::StatementPeriod::FromTo;
+    income.from = QDate(2026, 8, 1);
+    income.to = yearEnd;
+    reports::postIncomeStatementStock(db.conn(), income);
+    const Money openingStock = years::stockValuation(db.conn(), {1, QDate(2026, 8, 1), years::DateBound::Before, every});
+    EXPECT_EQ(posted(), stock - openingStock) << "income statement of a period";
+
+    // The carry: the opening inventory line and the item lines of the next year.
+    fixtures::Document next;
+    next.tranType = 11;
+    next.date = QDate(2027, 7, 1);
+    const qint64 target = db.addDocument(next);
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET fyid = 2 WHERE TranNo = ?"), {target});
+    years::carryAccountBalances(db.conn(), 1, 2, target, every);
+    EXPECT_EQ(db::value::toMoney(db.conn().scalar(
+                  QStringLiteral("SELECT Debit FROM SubTransactions WHERE TranNo = ? AND AccCode = 50001001"), {target})),
+              stock)
+        << "carried opening inventory";
+    years::carryStock(db.conn(), 1, target, every);
+    EXPECT_EQ(db::value::toMoney(db.conn().scalar(
+                  QStringLiteral("SELECT SUM(ItemValue) FROM StockFlow WHERE TranNo = ?"), {target})),
+              stock)
+        << "carried stock lines";
+    // Each line at the cent, the item's last location taking what is left of its value: the
+    // first item's 19/12 carton at Godown A at 60.08 is 95.13 (95.1267), and of its 145.19
+    // (145.1933) Godown B takes 50.06 (50.0667 on its own).
+    QStringList first;
+    for (const auto& r : db.conn().select(QStringLiteral("SELECT ItemValue FROM StockFlow WHERE TranNo = ? AND "
+                                                         "ItemCode = 'I000' ORDER BY LocationID"),
+                                          {target}).rows)
+        first << text::formatNumber(db::value::toMoney(r[0]), u"0.0000");
+    EXPECT_EQ(first, (QStringList{"95.1300", "50.0600"}));
+}
+
+// The three items sum to 441.67 before rounding, the 400 to 220,071.33 (220,071.27 with the
+// kept millionths of loose pieces).
+INSTANTIATE_TEST_SUITE_P(Books, ClosingStockTest,
+                         ::testing::Values(std::make_pair(3, "441.66"), std::make_pair(400, "220070.00")));
 
 } // namespace
