@@ -157,6 +157,101 @@ void createSchema(db::Connection& conn)
 {
     conn.executeScript(QString::fromUtf8(schemaScript()));
     stampKeptVersion(conn);
+    writeFixedStatistics(conn);
+}
+
+namespace {
+
+struct FixedStatistic {
+    const char* table;
+    const char* index;
+    const char* figures; // the rows, then the rows per distinct value of each leading part of the key
+};
+
+// The large book's, as the program's goals were measured with: 250,000 documents, 1,000,000
+// ledger lines (4 a document) and 1,000,000 stock lines over 1,000 items, 2,019 accounts.
+constexpr FixedStatistic FixedStatistics[] = {
+    {"AccLevel3", "AccLevel3_Employee", "2019 2019"},
+    {"AccLevel3", "AccLevel3_Level1", "2019 202"},
+    {"AccLevel3", "AccLevel3_Level2", "2019 184"},
+    {"AccLevel3", "AccLevel3_Name", "2019 1"},
+    {"AccLevel3", "AccLevel3_Regions", "2019 2019 2019"},
+    {"AccLevel3", "AccLevel3_Sector", "2019 2019"},
+    {"AccRunning", "AccRunning", "4256 2001 1"},
+    {"StockFlow", "StockFlow_ItemCode", "1000000 1000 1000"},
+    {"StockFlow", "StockFlow_ItemDate", "1000000 1000 4"},
+    {"StockFlow", "StockFlow_ItemNewest", "1000000 1000 4 1 1"},
+    {"StockFlow", "StockFlow_TranNo", "1000000 4 1 1 1 1"},
+    {"StockLevel3", "StockLevel3_AutoCode", "1000 500"},
+    {"StockLevel3", "StockLevel3_Brand", "1000 1000"},
+    {"StockLevel3", "StockLevel3_Category", "1000 500"},
+    {"StockLevel3", "StockLevel3_Name", "1000 1"},
+    {"StockLevel3", "StockLevel3_SubCategory", "1000 500"},
+    {"StockLevel3", "sqlite_autoindex_StockLevel3_1", "1000 1"},
+    {"SubTransactions", "SubTransactions_AccDate", "1000000 500 3 1"},
+    {"SubTransactions", "SubTransactions_NoAmount", "2 2"},
+    {"SubTransactions", "SubTransactions_TranNo", "1000000 4 1 1 1"},
+    {"Transactions", "Transactions_Counted", "250000 125000 62500 12500 39"},
+    {"Transactions", "Transactions_Date", "250000 343"},
+    {"Transactions", "Transactions_Employee", "250000 250000"},
+    {"Transactions", "Transactions_KindNumber", "250000 125000 17858 1"},
+    {"Transactions", "Transactions_Party", "250000 250000"},
+    {"Transactions", "Transactions_Party2", "250000 250000"},
+    {"Transactions", "Transactions_PartyKind", "250000 125 21 10 10 1"},
+};
+
+bool tableExists(db::Connection& conn, const QString& name)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+               .toInt()
+        > 0;
+}
+
+} // namespace
+
+QStringList fixedStatistics()
+{
+    QStringList lines;
+    for (const FixedStatistic& s : FixedStatistics)
+        lines << QStringLiteral("%1 %2 %3").arg(QLatin1String(s.table), QLatin1String(s.index), QLatin1String(s.figures));
+    lines.sort();
+    return lines;
+}
+
+void writeFixedStatistics(db::Connection& conn)
+{
+    db::Transaction t(conn);
+    // ANALYZE of the schema table makes sqlite_stat1 where it is missing and reads no table of
+    // the book.
+    conn.executeScript(QStringLiteral("ANALYZE sqlite_schema; DELETE FROM sqlite_stat1"));
+    if (tableExists(conn, QStringLiteral("sqlite_stat4")))
+        conn.execute(QStringLiteral("DELETE FROM sqlite_stat4"));
+    for (const FixedStatistic& s : FixedStatistics)
+        conn.execute(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"),
+                     {QLatin1String(s.table), QLatin1String(s.index), QLatin1String(s.figures)});
+    // This connection plans with them from here on; others read them as they open.
+    conn.executeScript(QStringLiteral("ANALYZE sqlite_schema"));
+    t.commit();
+}
+
+bool holdsFixedStatistics(db::Connection& conn)
+{
+    if (!tableExists(conn, QStringLiteral("sqlite_stat1")))
+        return false;
+    if (tableExists(conn, QStringLiteral("sqlite_stat4"))
+        && conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_stat4)")).toInt() != 0)
+        return false;
+    QStringList held;
+    for (const auto& row : conn.select(QStringLiteral("SELECT tbl, idx, stat FROM sqlite_stat1")).rows)
+        held << QStringLiteral("%1 %2 %3").arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString());
+    held.sort();
+    return held == fixedStatistics();
+}
+
+void keepFixedStatistics(db::Connection& conn)
+{
+    if (!holdsFixedStatistics(conn))
+        conn.writeUnlessBusy("The planner's fixed statistics", [&] { writeFixedStatistics(conn); });
 }
 
 void writeDeliveredRows(db::Connection& conn, const QDateTime& createdAt)
@@ -281,10 +376,8 @@ void openOrCreate(db::Connection& conn, const QString& path)
     }
     // A book made before the kept totals, or restored from such a back-up, or whose kept
     // tables and triggers are not this version's, gets them now.
-    const KeptMends mends = ensureKeptTotals(conn);
-    // Indexes made again have no statistics yet: the planner gets them before the book is read.
-    if (!mends.missing.isEmpty() || !mends.altered.isEmpty() || mends.fromVersion != KeptVersion)
-        conn.optimizeOpened();
+    ensureKeptTotals(conn);
+    keepFixedStatistics(conn);
 }
 
 } // namespace appdb

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -65,8 +66,28 @@ QString sqliteTooOldMessage(int versionNumber, const QString& version);
 // programFolder + "/Uninstall/Uninstall.db".
 QString databasePath(const QString& programFolder);
 
-// Creates every table and index on an empty database.
+// Creates every table and index on an empty database, with the planner's fixed statistics.
 void createSchema(db::Connection& conn);
+
+// The planner's statistics of the book are fixed, written by the program for its own schema
+// and never gathered from a book: with them every book, however large and however it grew or
+// came (written a step at a time, upgraded, restored), is planned as the large book the
+// report and save goals were measured on (a quarter of a million documents, a million ledger
+// and stock lines, two thousand accounts, a thousand items). Statistics gathered from a book
+// describe it only as it was when they were taken and cost a read of the book to take; fixed
+// ones cost nothing at the start and make no plan depend on a book's history. A table without
+// a row here (the small lists) is left without, which the planner takes for a large table read
+// by its indexes. One "table index figures" line per index, as sqlite_stat1 holds it.
+QStringList fixedStatistics();
+// Replaces whatever statistics the book holds (sqlite_stat1, and sqlite_stat4 where SQLite
+// keeps one) with the fixed ones; the connection plans with them at once. In the caller's
+// transaction, or in one of its own.
+void writeFixedStatistics(db::Connection& conn);
+// True when the book holds the fixed statistics and no others.
+bool holdsFixedStatistics(db::Connection& conn);
+// At the start: writes the fixed statistics unless the book holds them already, without
+// waiting for another copy of the program that is writing (the next start does it then).
+void keepFixedStatistics(db::Connection& conn);
 
 // Writes the rows a new database starts with: the fixed rows of delivered.sql, then the
 // financial year holding `createdAt`'s date with its opening entry (kind 11) and closing
@@ -111,8 +132,8 @@ bool writtenByNewerVersion(const QString& path);
 // Opens the database at `path` on `conn`, first creating it (dated text::Clock::now())
 // when the file is missing. An existing file is checked first (checkProgramDatabase) and
 // then opened as it is; a file that is refused is left byte for byte as it was. The book is
-// brought up to this version (ensureKeptTotals), and tables whose indexes that made are
-// analysed then.
+// brought up to this version (ensureKeptTotals) and given the fixed statistics
+// (keepFixedStatistics); nothing of it is analysed.
 void openOrCreate(db::Connection& conn, const QString& path);
 
 } // namespace appdb

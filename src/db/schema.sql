@@ -80,6 +80,9 @@ CREATE INDEX Transactions_KindNumber ON Transactions (fyid, TranType, DocNo);
 CREATE INDEX Transactions_Date ON Transactions (TranDate);
 CREATE INDEX Transactions_Party ON Transactions (partycode);
 CREATE INDEX Transactions_Party2 ON Transactions (partycode2);
+-- A party's documents of one kind in a year by date: the stock panel reads the party's newest
+-- lines of an item from here, whatever the item's other lines.
+CREATE INDEX Transactions_PartyKind ON Transactions (partycode2, TranType, fyid, Cancel, TranDate);
 CREATE INDEX Transactions_Employee ON Transactions (EmpID);
 -- The documents that count in a year's figures (stock balances, costs, account totals): the
 -- year's live documents of given kinds up to a date are read from this index alone.

@@ -247,7 +247,6 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
     , AccTimer(1000)
     , InvTimer(1000)
     , CostTimer(100)
-    , StatsTimer(60 * 60 * 1000)
     , m_databasePath(databasePath)
     , m_menus(std::make_unique<Menus>())
 {
@@ -298,12 +297,6 @@ Parent::Parent(const QString& databasePath, QWidget* parent)
 
     AccTimer.setWork([this] { reopenAccountList(); });
     InvTimer.setWork([this] { reopenItemList(); });
-    StatsTimer.setWork([this] {
-        if (!KLVXconn.isOpen())
-            return;
-        KLVXconn.optimize();
-        StatsTimer.arm();
-    });
     CostTimer.setWork([this] {
         if (!KLVXconn.isOpen())
             return;
@@ -347,7 +340,6 @@ Parent::~Parent()
     AccTimer.disarm();
     InvTimer.disarm();
     CostTimer.disarm();
-    StatsTimer.disarm();
     // The child windows go first, while the shared data they may still touch is alive.
     for (QMdiSubWindow* sub : m_area->subWindowList())
         delete sub;
@@ -547,7 +539,6 @@ void Parent::MDIForm_Load()
 
     AccTimer.arm();
     InvTimer.arm();
-    StatsTimer.arm();
 }
 
 void Parent::setStatusText(int panel, const QString& text)
@@ -693,7 +684,6 @@ void Parent::releaseSharedData()
     AccTimer.disarm();
     InvTimer.disarm();
     CostTimer.disarm();
-    StatsTimer.disarm();
     // The rights are read afresh at every check; there is no rights source left open.
     InvListRst = db::Recordset();
     AccListRst = db::Recordset();

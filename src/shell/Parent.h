@@ -70,9 +70,6 @@ public:
     ui::DeferredTimer AccTimer; // 1000 ms, armed at load: reopen AccListRst
     ui::DeferredTimer InvTimer; // 1000 ms, armed at load: reopen InvListRst
     ui::DeferredTimer CostTimer; // 100 ms: weighted-average cost refresh, then reload InvListRst
-    // An hour, armed at load and again after each run: KLVXconn stays open all day, and keeps
-    // the planner's statistics of the book up as the book grows (Connection::optimize).
-    ui::DeferredTimer StatsTimer;
     // Arms CostTimer for a window whose figures read the refreshed costs: when that refresh
     // fails, the window (if still open) says once that costs could not be brought up to date.
     void needCostRefresh(QWidget* window);

@@ -76,29 +76,117 @@ TEST_F(DatabaseFile, ExistingFileIsOpenedAsItIs)
               QStringLiteral("2025-26"));
 }
 
-// An index that the opening makes again (missing from a book of an older version) has its
-// statistics before the book is read, as every other index of a table with rows.
-TEST_F(DatabaseFile, AnIndexMadeOnOpeningHasItsStatisticsAtOnce)
+// "table index stat" of every row of the book's sqlite_stat1, sorted; empty without one.
+QStringList heldStatistics(db::Connection& conn)
+{
+    QStringList held;
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() == 0)
+        return held;
+    for (const auto& r : conn.select(QStringLiteral("SELECT tbl, idx, stat FROM sqlite_stat1")).rows)
+        held << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+    held.sort();
+    return held;
+}
+
+// A thousand stock and ledger lines on each of the year's two entries, for every `times`.
+void addLines(db::Connection& conn, int times)
+{
+    db::Transaction t(conn);
+    for (int i = 0; i < times; ++i) {
+        conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                    "INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, LineDate) "
+                                    "SELECT t.TranNo, n.i, 'SOAP' || (n.i % 3), 1, t.TranDate FROM Transactions t, n"));
+        conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                    "INSERT INTO SubTransactions (TranNo, AccCode, Debit, Credit, LineDate) "
+                                    "SELECT t.TranNo, 10001001, 10000, 0, t.TranDate FROM Transactions t, n"));
+    }
+    t.commit();
+}
+
+// Every book the program opens is planned with its fixed statistics, however it came: new,
+// grown a step at a time with the program's start and exit between the steps, analysed by
+// another tool, come without any (an upgrade, a restore), or with an index the opening makes
+// again.
+TEST_F(DatabaseFile, EveryBookOpenedHoldsTheFixedStatisticsHoweverItCame)
+{
+    const QStringList fixed = appdb::fixedStatistics();
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection&)> change;
+    };
+    const Case cases[] = {
+        {"new", [](db::Connection&) {}},
+        {"grown to 2,000 lines", [](db::Connection& c) { addLines(c, 1); }},
+        {"grown to 20,000 lines", [](db::Connection& c) { addLines(c, 9); }},
+        {"grown to 60,000 lines", [](db::Connection& c) { addLines(c, 20); }},
+        {"analysed whole", [](db::Connection& c) { c.executeScript(QStringLiteral("ANALYZE")); }},
+        {"without statistics", [](db::Connection& c) { c.executeScript(QStringLiteral("DROP TABLE sqlite_stat1")); }},
+        {"an index dropped", [](db::Connection& c) { c.executeScript(QStringLiteral("DROP INDEX StockFlow_ItemNewest")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            db::Connection conn;
+            appdb::openOrCreate(conn, path);
+            c.change(conn);
+        }
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+        EXPECT_EQ(heldStatistics(conn), fixed);
+        EXPECT_TRUE(appdb::holdsFixedStatistics(conn));
+        conn.close();
+        // As another connection reads them: the closing gathered none of its own.
+        db::Connection look(path, db::Connection::OpenMode::ReadOnly);
+        EXPECT_EQ(heldStatistics(look), fixed);
+    }
+}
+
+// The fixed statistics name the indexes of the book, and every index of its large tables.
+TEST_F(DatabaseFile, TheFixedStatisticsNameEveryIndexOfTheLargeTables)
+{
+    db::Connection conn;
+    appdb::openOrCreate(conn, path);
+    QStringList named;
+    for (const QString& line : appdb::fixedStatistics()) {
+        const QStringList parts = line.split(u' ');
+        named << parts.value(0) + QLatin1Char(' ') + parts.value(1);
+        // A table WITHOUT ROWID has its primary key under the table's own name.
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = ?1 AND (type = 'index' "
+                                             "OR (type = 'table' AND sql LIKE '%WITHOUT ROWID%'))"),
+                              {parts.value(1)})
+                      .toString(),
+                  parts.value(0))
+            << line.toStdString();
+    }
+    for (const auto& r : conn.select(QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND "
+                                                    "tbl_name IN ('Transactions', 'SubTransactions', 'StockFlow')"))
+                             .rows) {
+        const QString index = r[0].toString() + QLatin1Char(' ') + r[1].toString();
+        EXPECT_TRUE(named.contains(index)) << index.toStdString();
+    }
+}
+
+// The statistics never hold up the start: with another copy of the program writing, a book
+// without them opens at once and reads as it is; the next start writes them.
+TEST_F(DatabaseFile, ABusyBookOpensWithoutWaitingForItsStatistics)
 {
     {
         db::Connection conn;
         appdb::openOrCreate(conn, path);
-        // A thousand lines on each of the year's two entries.
-        conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                                    "INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, LineDate) "
-                                    "SELECT t.TranNo, n.i, 'SOAP', 1, t.TranDate FROM Transactions t, n"));
-        conn.executeScript(QStringLiteral("DROP INDEX StockFlow_ItemNewest"));
+        conn.executeScript(QStringLiteral("DROP TABLE sqlite_stat1"));
     }
+    db::Connection writer(path);
+    writer.executeScript(QStringLiteral("BEGIN IMMEDIATE; UPDATE Transactions SET \"Desc\" = 'Busy';"));
+    {
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+        EXPECT_EQ(heldStatistics(conn), QStringList());
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toInt(), 2);
+    }
+    writer.executeScript(QStringLiteral("COMMIT"));
     db::Connection conn;
     appdb::openOrCreate(conn, path);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'StockFlow_ItemNewest'")).toInt(),
-              1);
-    EXPECT_EQ(conn.select(QStringLiteral("SELECT idx, stat FROM sqlite_stat1 WHERE tbl = 'StockFlow' ORDER BY idx")).rows,
-              (std::vector<std::vector<QVariant>>{
-                  {QStringLiteral("StockFlow_ItemCode"), QStringLiteral("2000 2000 2000")},
-                  {QStringLiteral("StockFlow_ItemDate"), QStringLiteral("2000 2000 1000")},
-                  {QStringLiteral("StockFlow_ItemNewest"), QStringLiteral("2000 2000 1000 1000 1")},
-                  {QStringLiteral("StockFlow_TranNo"), QStringLiteral("2000 1000 1000 1000 1000 1000")}}));
+    EXPECT_EQ(heldStatistics(conn), appdb::fixedStatistics());
 }
 
 TEST_F(DatabaseFile, FailureHalfWayLeavesNoFile)

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -227,7 +226,6 @@ void Connection::open(const QString& path, OpenMode mode)
     m_db = db;
     m_path = path;
     m_wal = false;
-    m_writes = false;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     if (mode == OpenMode::ReadOnly)
@@ -257,117 +255,24 @@ void Connection::open(const QString& path, OpenMode mode)
         close(); // an open that failed leaves no half-set connection behind
         throw;
     }
-    m_writes = true;
-    optimizeOpened();
 }
 
-namespace {
-
-// From SQLite 3.46 PRAGMA optimize looks at tables this connection has not queried when asked
-// to (mask bit 0x10000), and a plain PRAGMA optimize bounds its ANALYZE by itself.
-constexpr int OptimizeAnyTableVersion = 3046000;
-// The analysis limit SQLite 3.46 gives a plain PRAGMA optimize (SQLITE_DEFAULT_OPTIMIZE_LIMIT).
-constexpr int OptimizeAnalysisLimit = 2000;
-// The rows a table holds at least before its statistics are taken.
-constexpr int StatisticsLeastRows = 1000;
-
-QString quotedName(const QString& name)
+bool Connection::writeUnlessBusy(const char* what, const std::function<void()>& step)
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-} // namespace
-
-void Connection::keepStatistics(const char* when, const std::function<void()>& step)
-{
-    if (!m_db || !m_writes || inTransaction())
-        return;
+    if (!m_db)
+        return false;
     sqlite3_busy_timeout(m_db, 0);
+    bool written = false;
     try {
+        Transaction t(*this);
         step();
+        t.commit();
+        written = true;
     } catch (const Error& e) {
-        qCInfo(dbLog).noquote() << "The planner's statistics of" << m_path << "were left as they were" << when
-                                << "this time:" << e.message();
+        qCInfo(dbLog).noquote() << what << "was left for another time on" << m_path << ":" << e.message();
     }
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
-}
-
-namespace {
-
-// The name of the table an ANALYZE statement of PRAGMA optimize's plan names last.
-QString analysedTable(const QString& statement)
-{
-    static const QRegularExpression last(QStringLiteral("\"((?:[^\"]|\"\")*)\"\\s*;?\\s*$"));
-    const QRegularExpressionMatch m = last.match(statement);
-    return m.hasMatch() ? m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\"")) : QString();
-}
-
-} // namespace
-
-void Connection::analyse(const QStringList& tables, bool bounded)
-{
-    const int limit = scalar(QStringLiteral("PRAGMA analysis_limit")).toInt();
-    const bool bound = bounded && (limit <= 0 || limit > OptimizeAnalysisLimit);
-    for (const QString& table : tables) {
-        // A small table is read fast whatever the plan, and statistics taken while it is small
-        // would mislead the planner as it grows: it is left without, which the planner takes
-        // for a large table read by its indexes.
-        const QString name = quotedName(table);
-        if (scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 LIMIT 1 OFFSET %2)").arg(name).arg(StatisticsLeastRows - 1))
-                .toInt()
-            == 0)
-            continue;
-        if (bound)
-            executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(OptimizeAnalysisLimit));
-        try {
-            executeScript(QStringLiteral("ANALYZE %1").arg(name));
-        } catch (...) {
-            if (bound)
-                executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(limit));
-            throw;
-        }
-        if (bound)
-            executeScript(QStringLiteral("PRAGMA analysis_limit=%1").arg(limit));
-    }
-}
-
-void Connection::optimizeOpened()
-{
-    keepStatistics("at its opening", [this] {
-        QStringList tables;
-        if (sqlite3_libversion_number() >= OptimizeAnyTableVersion) {
-            // PRAGMA optimize=0x10002, its plan read (bit 0x01) and followed table by table.
-            for (const auto& row : select(QStringLiteral("PRAGMA optimize=0x10003")).rows)
-                tables << analysedTable(row.at(0).toString());
-        } else {
-            // An older SQLite takes only the tables this connection has queried, none yet: the
-            // tables that the newer one would take for lack of statistics are named here.
-            const bool analysed =
-                scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"))
-                    .toInt()
-                > 0;
-            const ResultSet lacking = select(
-                QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master i WHERE type = 'index' "
-                               "AND tbl_name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
-                + (analysed ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM sqlite_stat1 s WHERE s.idx = i.name)")
-                            : QString()));
-            for (const auto& row : lacking.rows)
-                tables << row.at(0).toString();
-        }
-        analyse(tables, false);
-    });
-}
-
-void Connection::optimize()
-{
-    keepStatistics("as it went on", [this] {
-        // PRAGMA optimize, its plan read (bit 0x01) and followed table by table, each under the
-        // analysis limit SQLite 3.46 gives it (an older SQLite would analyse whole tables).
-        QStringList tables;
-        for (const auto& row : select(QStringLiteral("PRAGMA optimize=0xffff")).rows)
-            tables << analysedTable(row.at(0).toString());
-        analyse(tables, true);
-    });
+    return written;
 }
 
 int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
@@ -403,9 +308,6 @@ void Connection::close()
         // Closing rolls back whatever is still open; the guards and listeners follow.
         if (!m_guards.empty())
             endGuards(1);
-        else
-            optimize(); // skipped inside a transaction of its own
-        m_writes = false;
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }

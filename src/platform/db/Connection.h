@@ -112,31 +112,22 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens the file with foreign keys on, WAL journal, synchronous NORMAL, a 64 MB page
-    // cache and a busy timeout (ReadOnly: the busy timeout only), then keeps the planner's
-    // statistics of the book as for a connection first opened (optimizeOpened). The WAL is checkpointed
+    // cache and a busy timeout (ReadOnly: the busy timeout only). The WAL is checkpointed
     // once it holds WalBytes and cut back to that size; one that grew past twice that while a
     // reader held it is emptied at the first commit after every frame is copied. Where SQLite
     // does not grant WAL (a file system that cannot share memory between connections), the
     // book keeps its rollback journal with synchronous FULL. Throws db::Error when the file
     // cannot be opened.
     void open(const QString& path, OpenMode mode = OpenMode::OpenExisting);
-    // Closes the file; a connection that could write first keeps the statistics as at its
-    // close (optimize).
+    // Closes the file. It analyses nothing: the planner's statistics are what the book holds
+    // (the program writes its own, appdb::keepFixedStatistics).
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
-    // The planner's statistics (sqlite_stat1), kept as SQLite advises for its version. Both
-    // ask for nothing when nothing needs it, never wait for another writer (a busy book is
-    // left for the next time) and never throw: a failure is logged, the book read as before.
-    // At opening, and after indexes were made: every table of the book whose indexes lack
-    // statistics is analysed, and (SQLite 3.46 and later) any that grew or shrank tenfold since
-    // (PRAGMA optimize=0x10002). Either only once it holds a thousand rows: statistics of a
-    // small table would mislead the planner as it grows, and it reads fast without.
-    void optimizeOpened();
-    // Now and then on a connection that stays open, and at its close: the tables this
-    // connection queried whose statistics are missing or far behind their size are analysed,
-    // each over a bounded sample (PRAGMA optimize, under SQLite's own analysis limit).
-    void optimize();
+    // Runs `step` in a transaction of its own without waiting for another connection's lock:
+    // false, with nothing of it written and the reason logged under `what`, when the book is
+    // busy or the step fails. For upkeep that may be left for another time.
+    bool writeUnlessBusy(const char* what, const std::function<void()>& step);
     QString path() const { return m_path; }
     // Whether SQLite granted the WAL journal open() asked for: a reader then never keeps a
     // save waiting. Without it a connection that holds a read transaction blocks every save of
@@ -175,12 +166,6 @@ private:
     class Statement;
     Statement prepare(const QString& sql, const Params& params);
     [[noreturn]] void fail(const QString& context, int code) const;
-    // Runs `step` outside any transaction without waiting for a lock; a failure is logged.
-    void keepStatistics(const char* when, const std::function<void()>& step);
-    // Analyses those of `tables` that hold enough rows to learn from (StatisticsLeastRows),
-    // `bounded` under the analysis limit.
-    void analyse(const QStringList& tables, bool bounded);
-
     // Closes the guards from `level` up (level 1: all of them) after their work was undone,
     // and tells the listeners.
     void endGuards(int level);
@@ -191,7 +176,6 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_wal = false;
-    bool m_writes = false; // opened for writing: it keeps the statistics
     // The frames of WalBytes at the book's page size.
     int m_walFrames = 0;
     std::vector<Transaction*> m_guards; // open guards, outermost first

@@ -54,31 +54,37 @@ QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QS
 
 LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> partyCode, int fyId, const HistoryKind& kind)
 {
-    db::Params params{itemCode, kind.tranType, fyId};
-    QString partyCondition;
-    if (partyCode) {
-        partyCondition = QStringLiteral(" AND Transactions.") + kind.partyColumn + QStringLiteral(" = ?");
-        params << *partyCode;
-    }
-    params << kind.rows;
-    // The item's lines are walked newest first by StockFlow_ItemNewest (LineDate is the
-    // document's date), each document looked up by its TranNo, until enough lines are found:
-    // within a date the later TranNo comes first from the index itself; the lower DocNo first
+    const QString columns = QStringLiteral("SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, "
+                                           "Transactions.text1, StockFlow.")
+        + kind.quantityColumn + QStringLiteral(", StockFlow.Unit, StockFlow.Rate, StockFlow.GrossAmt ");
+    // Within a date the later TranNo first comes from the index itself; the lower DocNo first
     // sorts one date's lines at a time.
-    return {QStringLiteral("SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, Transactions.text1, "
-                           "StockFlow.")
-                + kind.quantityColumn
-                + QStringLiteral(", StockFlow.Unit, StockFlow.Rate, StockFlow.GrossAmt "
-                                 "FROM StockFlow INDEXED BY StockFlow_ItemNewest CROSS JOIN Transactions "
+    const QString within = kind.newestDocumentFirst ? QStringLiteral("TranNo DESC, ") : QStringLiteral("DocNo, ");
+    if (partyCode) {
+        // The party's documents of the kind in the year are walked newest first by
+        // Transactions_PartyKind, each looked up for the item's lines by StockFlow_TranNo: an
+        // item the party never bought costs the party's documents, never the item's lines.
+        // (LineDate is the document's date.)
+        return {columns
+                    + QStringLiteral("FROM Transactions CROSS JOIN StockFlow ON StockFlow.TranNo = Transactions.TranNo "
+                                     "WHERE Transactions.")
+                    + kind.partyColumn
+                    + QStringLiteral(" = ? AND Transactions.TranType = ? AND Transactions.FYID = ? "
+                                     "AND Transactions.Cancel = 0 AND StockFlow.ItemCode = ? "
+                                     "ORDER BY Transactions.TranDate DESC, Transactions.")
+                    + within + QStringLiteral("StockFlow.Serial, StockFlow.FlowId LIMIT ?"),
+                {*partyCode, kind.tranType, fyId, itemCode, kind.rows}};
+    }
+    // The item's lines are walked newest first by StockFlow_ItemNewest, each document looked
+    // up by its TranNo, until enough lines are found.
+    return {columns
+                + QStringLiteral("FROM StockFlow INDEXED BY StockFlow_ItemNewest CROSS JOIN Transactions "
                                  "ON Transactions.TranNo = StockFlow.TranNo "
                                  "WHERE StockFlow.ItemCode = ? AND Transactions.TranType = ? "
-                                 "AND Transactions.Cancel = 0 AND Transactions.FYID = ?")
-                + partyCondition
-                + (kind.newestDocumentFirst
-                       ? QStringLiteral(" ORDER BY StockFlow.LineDate DESC, StockFlow.TranNo DESC, ")
-                       : QStringLiteral(" ORDER BY StockFlow.LineDate DESC, Transactions.DocNo, "))
+                                 "AND Transactions.Cancel = 0 AND Transactions.FYID = ? ORDER BY StockFlow.LineDate DESC, ")
+                + (kind.newestDocumentFirst ? QStringLiteral("StockFlow.TranNo DESC, ") : QStringLiteral("Transactions.DocNo, "))
                 + QStringLiteral("StockFlow.Serial, StockFlow.FlowId LIMIT ?"),
-            params};
+            {itemCode, kind.tranType, fyId, kind.rows}};
 }
 
 std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCode, std::optional<qint64> partyCode,

@@ -67,8 +67,9 @@ struct HistoryLine {
 // document both count). `partyCode` limits them to that party's documents.
 std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCode, std::optional<qint64> partyCode,
                                      int fyId, const HistoryKind& kind = {});
-// The statement itemHistory runs, with its values: it reads the item's lines newest first by
-// an index and stops at the last line it lists, sorting no more than one date's lines.
+// The statement itemHistory runs, with its values: it reads the item's lines (with a party,
+// the party's documents of the kind) newest first by an index and stops at the last line it
+// lists, sorting no more than one date's lines.
 LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> partyCode, int fyId,
                              const HistoryKind& kind = {});
 // Whose history the panel shows: the party's name, or "All Parties" without a party.

@@ -278,55 +278,38 @@ protected:
     QString path;
 };
 
-// Opening for writing analyses each table whose indexes have no statistics, once it holds a
-// thousand rows (a smaller one reads fast without, and its statistics would mislead the planner
-// as it grows); opening to read writes nothing; an index made later gets its statistics at the
-// next opening.
-TEST_F(StatisticsTest, OpeningAnalysesTheTablesWhoseIndexesHaveNone)
-{
-    db::Connection(path, db::Connection::OpenMode::ReadOnly).close();
-    EXPECT_EQ(statistics(), QStringList());
-    conn.open(path);
-    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 1200 3")});
-    fill(QStringLiteral("Docs (DocNo, Party) SELECT i, 'P' || (i % 10)"), 1000);
-    fill(QStringLiteral("Lines (TranNo, ItemCode) SELECT 1 + i, 'C1'"), 999);
-    conn.executeScript(QStringLiteral("CREATE INDEX Items_Name ON Items (Name);"));
-    conn.close();
-    conn.open(path);
-    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 1000 100"), QStringLiteral("Items Items_Code 1200 3"),
-                                         QStringLiteral("Items Items_Name 1200 1200")}));
-}
-
-// A table this connection searched by an index, still without statistics, is analysed when its
-// owner asks now and then, and when it closes.
-TEST_F(StatisticsTest, ATableThisConnectionSearchedIsAnalysedNowAndThenAndAtItsClose)
+// A connection gathers no statistics: opened for writing, searched by its indexes and closed,
+// the book holds none (the program writes its own, fixed ones); reading a whole table for them
+// would keep the user waiting and leave figures that age as the book grows.
+TEST_F(StatisticsTest, OpeningSearchingAndClosingGatherNoStatistics)
 {
     conn.open(path);
     fill(QStringLiteral("Docs (DocNo, Party) SELECT i, 'P' || (i % 10)"), 1000);
     fill(QStringLiteral("Lines (TranNo, ItemCode) SELECT 1 + i, 'C' || (i % 2)"), 1000);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines WHERE ItemCode = 'C1'")).toInt(), 500);
-    conn.optimize();
-    EXPECT_TRUE(statistics().contains(QStringLiteral("Lines Lines_Item 1000 500"))) << statistics().join(u',').toStdString();
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Docs WHERE Party = 'P1'")).toInt(), 100);
     conn.close();
-    EXPECT_EQ(statistics(), (QStringList{QStringLiteral("Docs Docs_Party 1000 100"), QStringLiteral("Items Items_Code 1200 3"),
-                                         QStringLiteral("Lines Lines_Item 1000 500")}));
+    conn.open(path);
+    conn.close();
+    EXPECT_EQ(statistics(), QStringList());
 }
 
-// Statistics never hold up the book: with another connection writing, the opening and the
-// close leave them for another time, without waiting or failing.
-TEST_F(StatisticsTest, ABusyBookIsOpenedAndClosedWithoutTheStatistics)
+// Upkeep that may wait: while another connection writes, it is refused with nothing of it written; once that one is done, it is written whole.
+TEST_F(StatisticsTest, AWriteUnlessBusyIsLeftWhileAnotherConnectionWrites)
 {
+    conn.open(path);
     db::Connection writer(path);
-    writer.execute(QStringLiteral("DELETE FROM sqlite_stat1"));
     writer.executeScript(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Docs (DocNo) VALUES (1);"));
-    conn.open(path);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Items WHERE Code = 'C7'")).toInt(), 3);
-    conn.close();
+    const auto step = [&] {
+        conn.execute(QStringLiteral("INSERT INTO Items (Code, Name) VALUES ('A', 'First')"));
+        conn.execute(QStringLiteral("INSERT INTO Items (Code, Name) VALUES ('B', 'Second')"));
+    };
+    EXPECT_FALSE(conn.writeUnlessBusy("Two lines", step));
+    EXPECT_FALSE(conn.inTransaction());
     writer.executeScript(QStringLiteral("COMMIT"));
-    EXPECT_EQ(statistics(), QStringList());
-    conn.open(path);
-    EXPECT_EQ(statistics(), QStringList{QStringLiteral("Items Items_Code 1200 3")});
+    EXPECT_EQ(count(QStringLiteral("Items")), 1200);
+    EXPECT_TRUE(conn.writeUnlessBusy("Two lines", step));
+    EXPECT_EQ(count(QStringLiteral("Items")), 1202);
 }
 
 } // namespace

@@ -73,8 +73,6 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         buildBook(conn);
-        // The planner's statistics the program would make of it, no more (as at a close).
-        conn.optimize();
         std::printf("book: %d documents, %lld ledger lines, built in %.0f ms\n", Documents,
                     conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong(), ms(t));
     }

@@ -4,6 +4,7 @@
 // over 1,000 items. Run by scripts/bench.sh; not a test.
 
 #include "LargeBookBenchReturns.h"
+#include "LargeBookBenchGrown.h"
 #include "db/KeptTotals.h"
 #include "LargeBookBenchPrints.h"
 #include "fixtures/LargeBook.h"
@@ -41,6 +42,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,23 +232,7 @@ private:
 // 40th line.
 void addStock(db::Connection& conn)
 {
-    db::Transaction t(conn);
-    conn.execute(QStringLiteral("INSERT OR IGNORE INTO StockLevel1 (CatID, CatName) VALUES ('GEN', 'General')"));
-    conn.execute(QStringLiteral("INSERT OR IGNORE INTO StockLevel2 (SubCatID, SubCatName, CatID) VALUES ('GEN01', 'General', 'GEN')"));
-    conn.execute(QStringLiteral("INSERT OR IGNORE INTO StockLocation (LocationID, LocationName) VALUES (2, 'Back Store')"));
-    conn.execute(QStringLiteral(
-        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000) "
-        "INSERT INTO StockLevel3 (ItemCode, ItemName, ValuationCost2, ReorderLevel, ValuationType, CatID, SubCatID) "
-        "SELECT printf('B%04d', i), 'Bench item ' || i, 1.25 + i % 7, (i % 5) * 200000, 1, 'GEN', 'GEN01' FROM s"));
-    conn.execute(QStringLiteral(
-        "INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt, ItemValue, LocationID, "
-        "LineDate) "
-        "SELECT t.TranNo, k.j, CASE WHEN (t.TranNo * 4 + k.j) % 40 = 0 THEN 'B0001' "
-        "ELSE printf('B%04d', 1 + (t.TranNo * 4 + k.j) % 1000) END, "
-        "CASE WHEN k.j < 2 THEN 3 END, CASE WHEN k.j >= 2 THEN 1 END, 'Crtns', 10000, 30000, 30000, 1 + k.j % 2, "
-        "t.TranDate "
-        "FROM Transactions t CROSS JOIN (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) k"));
-    t.commit();
+    addBenchStock(conn, 0);
 }
 
 
@@ -270,6 +256,24 @@ void returnWindowRows(shell::Parent& parent, ui::ScriptedService& service, qint6
     else
         failed(QStringLiteral("The debit note was refused: ") + r.debit.refusal);
     row("a keystroke in the return's party box", r.partyKey, r.partyKeyPlain, 30);
+}
+
+// The rows that depend on the planner's statistics, on a book grown as a user's grows (a
+// separate book, written beside the large one) and on a copy of it that has none.
+void grownBookRows(ui::ScriptedService& service, const QString& folder)
+{
+    const GrownBookTimes g = measureGrownBook(service, folder + QStringLiteral("/grown.db"),
+                                              folder + QStringLiteral("/bare.db"));
+    if (!g.failure.isEmpty()) {
+        std::printf("%s\n", qPrintable(g.failure));
+        ++failures;
+        return;
+    }
+    std::printf("(grown book: %lld documents, %lld ledger lines, %lld stock lines, grown in %.0f ms)\n", g.documents,
+                g.ledgerLines, g.stockLines, g.built);
+    row("grown book: many bin cards, whole year, print command to the first page", g.binsFirst, 0, 1000);
+    row("grown book: day book, whole year, first Display", g.dayBookFirst, 0, 300);
+    row("opening a large book without statistics, to the login window", g.loginBare, 0, 2000);
 }
 
 // The long prints as a user meets them, each beside its plain read: the default ledger print
@@ -332,6 +336,12 @@ int main(int argc, char** argv)
     text::Clock::setFixed(QDateTime(today, QTime(12, 0)));
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("book.db"));
+    // BENCH_ONLY=grown measures the rows of the grown book alone, written beside `path`.
+    if (qgetenv("BENCH_ONLY") == "grown") {
+        std::printf("\n| what | program ms | plain SQL ms | ratio | goal ms | |\n|---|---:|---:|---:|---:|---|\n");
+        grownBookRows(service, QFileInfo(path).absolutePath());
+        return failures == 0 ? 0 : 1;
+    }
     // BENCH_REUSE=1 with a path keeps a book built by an earlier run.
     const bool reuse = argc > 1 && qgetenv("BENCH_REUSE") == "1" && QFile::exists(path);
     if (!reuse)
@@ -844,6 +854,7 @@ int main(int argc, char** argv)
              stepAll(conn, lines.sql, lines.params));
     }
     longPrints(parent, service, conn, book.fyid);
+    grownBookRows(service, QFileInfo(path).absolutePath());
     // A changed stock-movement setting: the next store writes every counted line of the year
     // under the new setting, beside the lines; switching back finds the old setting's kept and
     // writes nothing. The first store after an upgrade (no setting kept, the login naming every

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -282,14 +283,16 @@ TEST_F(LedgerPrintTest, MultiLedgerRefreshesThenPrintsTheChosenAccounts)
 // Every account's ledger streams in its printed order: each account's lines, and its last
 // line, are read from the index on account and date, their documents looked up after, so that
 // no statement sorts, or goes through the year's documents for every account, before its first
-// row. Planned with no statistics, and with those the program's own analysis makes of a large
-// book (under which the documents were once read first, for each account: minutes before the
+// row. Planned with no statistics, and with the program's own, those of a large book (under
+// which the documents would otherwise be read first, for each account: minutes before the
 // first page).
 TEST_F(LedgerPrintTest, EveryAccountsLedgerIsReadInPrintOrderWhateverTheStatistics)
 {
     for (const bool programs : {false, true}) {
         if (programs)
             fixtures::useLargeBookStatistics(db.conn(), fixtures::Statistics::Programs);
+        else
+            db.conn().executeScript(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
         for (const bool period : {false, true}) {
             reports::MultiLedgerRequest r;
             r.fyid = 1;
@@ -311,6 +314,19 @@ TEST_F(LedgerPrintTest, EveryAccountsLedgerIsReadInPrintOrderWhateverTheStatisti
                                           "SubTransactions_TranNo"})
                     EXPECT_FALSE(text.contains(QLatin1String(never))) << never << "\n" << text.toStdString();
             }
+            // The lines: the accounts first in their order, each account's lines by its date
+            // index, then each line's document.
+            const QStringList steps = fixtures::queryPlan(db.path(), q.lines.sql, q.lines.params).split(u'\n');
+            const auto step = [&](const QString& start) {
+                for (int i = 0; i < steps.size(); ++i)
+                    if (steps[i].startsWith(start))
+                        return i;
+                return -1;
+            };
+            const int accounts = std::max(step(QStringLiteral("SCAN a")), step(QStringLiteral("SEARCH a")));
+            const int lines = step(QStringLiteral("SEARCH s USING INDEX SubTransactions_AccDate (AccCode=?"));
+            const int documents = step(QStringLiteral("SEARCH t USING INTEGER PRIMARY KEY (rowid=?)"));
+            EXPECT_TRUE(accounts >= 0 && accounts < lines && lines < documents) << steps.join(u'\n').toStdString();
         }
     }
 }

@@ -67,8 +67,6 @@ void addStock(db::Connection& conn)
         "CASE WHEN k.j < 2 THEN 3 END, CASE WHEN k.j >= 2 THEN 1 END, 'Crtns', 10000, 30000, 30000, 1 + k.j % 2 "
         "FROM Transactions t CROSS JOIN (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) k"));
     t.commit();
-    // The planner's statistics the program would make of it, no more (as at a close).
-    conn.optimize();
 }
 
 // How SQLite reaches the tables: every scan of Transactions and StockFlow should name an index.
@@ -256,8 +254,6 @@ int main(int argc, char** argv)
         // The item analyses of the busiest item: the sale side lists invoices of a customer
         // in the chart, so the book's invoices are given one.
         conn.execute(QStringLiteral("UPDATE Transactions SET partycode2 = ? WHERE TranType = 32"), {book.customer});
-        // The planner's statistics the program would make of it, no more (as at a close).
-        conn.optimize();
         shell::Parent parent(path);
         parent.KLVXUser = 1;
         parent.FYID = book.fyid;

@@ -52,8 +52,6 @@ void addAging(db::Connection& conn, const fixtures::LargeBook& book)
         "FYID) SELECT TranNo, DocNo, 'V-' || DocNo, TranDate, DocNo, TranDate, partycode, 22, "
         "((DocNo * 11) % 900 + 100) * 10000, fyid FROM Transactions WHERE TranType = 22"));
     t.commit();
-    // The planner's statistics the program would make of it, no more (as at a close).
-    conn.optimize();
 }
 
 } // namespace

@@ -65,8 +65,6 @@ void addTrade(db::Connection& conn, const fixtures::LargeBook& book)
         "30000, 30000, 1 FROM Transactions t CROSS JOIN (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL "
         "SELECT 3) k WHERE t.TranType IN (22, 25, 32, 35)"));
     t.commit();
-    // The planner's statistics the program would make of it, no more (as at a close).
-    conn.optimize();
 }
 
 void plan(db::Connection& conn, const char* name, const reports::ReportQuery& q)

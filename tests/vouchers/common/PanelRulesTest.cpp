@@ -152,22 +152,13 @@ TEST_F(PanelRulesTest, HistoryListsTheNewestSaleLinesOfTheYear)
 }
 
 // The history reads the item's few newest lines by an index in their order, never sorting
-// every line of the item: planned with the statistics of a large book (a million stock lines
-// over a thousand items, a quarter of a million documents), with and without a party.
+// every line of the item, and a party's by the party's documents of the kind, never walking
+// the item's lines: planned with the program's statistics (those of a large book, a million
+// stock lines over a thousand items, a quarter of a million documents).
 TEST_F(PanelRulesTest, HistoryIsReadNewestFirstByAnIndexWithoutSortingTheItemsLines)
 {
     db.addItem(QStringLiteral("S1"), QStringLiteral("Soap"), 6, Money::units(400), Money::units(480));
     db.addStockOut(document(32, 1, QDate(2026, 10, 5)), QStringLiteral("S1"), 1, Money::units(470));
-    db.conn().executeScript(QStringLiteral(
-        "ANALYZE; DELETE FROM sqlite_stat1 WHERE tbl IN ('StockFlow', 'Transactions'); "
-        "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES "
-        "('StockFlow', 'StockFlow_ItemNewest', '1000000 1000 2 1 1'), "
-        "('StockFlow', 'StockFlow_ItemDate', '1000000 1000 2'), ('StockFlow', 'StockFlow_ItemCode', '1000000 1000 1000'), "
-        "('StockFlow', 'StockFlow_TranNo', '1000000 4 1 1 1 1'), "
-        "('Transactions', 'Transactions_Counted', '250000 125000 125000 6250 18'), "
-        "('Transactions', 'Transactions_Date', '250000 342'), ('Transactions', 'Transactions_Party2', '250000 250'), "
-        "('Transactions', 'Transactions_KindNumber', '250000 125000 6250 6250'); "
-        "ANALYZE sqlite_schema;"));
     struct Case {
         const char* what;
         std::optional<qint64> party;
@@ -189,12 +180,21 @@ TEST_F(PanelRulesTest, HistoryIsReadNewestFirstByAnIndexWithoutSortingTheItemsLi
         for (const auto& r : db.conn().select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
             steps << r.back().toString();
         const QString plan = steps.join(u'\n');
-        EXPECT_EQ(steps.value(0), QStringLiteral("SEARCH StockFlow USING INDEX StockFlow_ItemNewest (ItemCode=?)"))
-            << plan.toStdString();
-        EXPECT_EQ(steps.value(1), QStringLiteral("SEARCH Transactions USING INTEGER PRIMARY KEY (rowid=?)"))
-            << plan.toStdString();
+        if (c.party) {
+            EXPECT_EQ(steps.value(0), QStringLiteral("SEARCH Transactions USING INDEX Transactions_PartyKind "
+                                                     "(partycode2=? AND TranType=? AND fyid=? AND Cancel=?)"))
+                << plan.toStdString();
+            EXPECT_EQ(steps.value(1), QStringLiteral("SEARCH StockFlow USING INDEX StockFlow_TranNo (TranNo=? AND ItemCode=?)"))
+                << plan.toStdString();
+        } else {
+            EXPECT_EQ(steps.value(0), QStringLiteral("SEARCH StockFlow USING INDEX StockFlow_ItemNewest (ItemCode=?)"))
+                << plan.toStdString();
+            EXPECT_EQ(steps.value(1), QStringLiteral("SEARCH Transactions USING INTEGER PRIMARY KEY (rowid=?)"))
+                << plan.toStdString();
+        }
         EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY"))) << plan.toStdString();
-        EXPECT_EQ(plan.contains(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY")), c.sortsADate)
+        // A party's documents come by date and TranNo: only one document's lines are sorted.
+        EXPECT_EQ(plan.contains(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY")), c.sortsADate || c.party)
             << plan.toStdString();
         EXPECT_EQ(vouchers::itemHistory(db.conn(), QStringLiteral("S1"), c.party, 1, kind).size(), c.party ? 0u : 1u);
     }
