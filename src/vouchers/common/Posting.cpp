@@ -694,6 +694,8 @@ void deleteDocument(db::Connection& conn, qint64 tranNo)
     db::Transaction work(conn);
     if (const QString refusal = deleteRefusal(conn, tranNo); !refusal.isEmpty())
         throw PostingRefused(refusal);
+    // Its source is pending again, and a later document of its serial is not taken for it.
+    clearConversionMarks(conn, tranNo);
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
     work.commit();
 }
