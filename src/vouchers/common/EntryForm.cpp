@@ -398,16 +398,20 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
 {
     const InvoiceEntry entry = gatherEntry();
     SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
-    db::Transaction work(m_parent.KLVXconn);
-    if (insideSave)
+    // The check and the write in one transaction, where a check is asked for.
+    std::optional<db::Transaction> work;
+    if (insideSave) {
+        work.emplace(m_parent.KLVXconn);
         insideSave(editTranNo);
+    }
     const qint64 tranNo = m_spec.post ? m_spec.post(*this, entry, editTranNo)
                                       : postDocument(m_parent.KLVXconn, kind(),
                                                      invoicePosting(kind(), session, entry, text::Clock::now()),
                                                      editTranNo, duplicateSerialText(kind()),
                                                      m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header
                                                                                                 : nullptr);
-    work.commit();
+    if (work)
+        work->commit();
     return tranNo;
 }
 
