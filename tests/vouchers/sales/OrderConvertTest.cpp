@@ -99,6 +99,19 @@ protected:
     }
     QDateTime noon() const { return QDateTime(db.today(), QTime(12, 0)); }
 
+    // The worked order converted into a challan that delivers two of its three cartons of tea,
+    // typed in the challan's window and not yet saved; the order's key.
+    qint64 orderDeliveredInPart()
+    {
+        enterWorkedOrder();
+        order->ConvertBttn2->click();
+        const qint64 saved = order->LastSavedTranNo;
+        EXPECT_TRUE(order->ConvertTimerDC.fireNow());
+        DeliveryChallans* challan = challanForm();
+        EXPECT_TRUE(challan && typeCell(challan, 0, CrtnCol, QStringLiteral("2")));
+        return saved;
+    }
+
     // A challan of the worked lines saved in its window; its key.
     qint64 savedChallan()
     {
@@ -524,14 +537,9 @@ TEST_F(OrderConvert, AMarkFollowsItsInvoiceToItsNewSerial)
 // second invoice: No the default, and No writes nothing.
 TEST_F(OrderConvert, AnOrderDeliveredInPartIsAskedAboutBeforeASecondChallan)
 {
-    enterWorkedOrder();
-    order->ConvertBttn2->click();
-    const qint64 saved = order->LastSavedTranNo;
-    ASSERT_TRUE(order->ConvertTimerDC.fireNow());
+    const qint64 saved = orderDeliveredInPart();
     DeliveryChallans* challan = challanForm();
     ASSERT_TRUE(challan);
-    // Two of the three cartons of tea delivered.
-    ASSERT_TRUE(typeCell(challan, 0, CrtnCol, QStringLiteral("2")));
     challan->Desc->setFocus();
     challan->SaveBttn->click();
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
@@ -628,13 +636,6 @@ TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
         {"no question needed", false, "This sale order was converted meanwhile to Sale Invoice No. 1 elsewhere.", 1},
         {"after the question", true, "This sale order was converted meanwhile to Sale Invoice No. 2 elsewhere.", 2},
     };
-    SessionValues elsewhere;
-    elsewhere.fyid = 1;
-    elsewhere.fyStart = QDate(2026, 7, 1);
-    elsewhere.fyEnd = QDate(2027, 6, 30);
-    elsewhere.user = 1;
-    elsewhere.currencySymbol = QStringLiteral("Rs.");
-    elsewhere.sLocation = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 93)"));
@@ -656,7 +657,7 @@ TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
         saved = order->LastSavedTranNo;
         ASSERT_TRUE(order->ConvertTimerInvoiceSimple.isArmed());
         // The other copy asked its user too where the order named invoice 1.
-        convertDocument(db.conn(), saleOrderToInvoice(), saved, elsewhere, QDateTime(db.today(), QTime(12, 0)),
+        convertDocument(db.conn(), saleOrderToInvoice(), saved, elsewhere(), noon(),
                         c.convertedBefore ? std::vector<qint64>{1} : std::vector<qint64>());
         ASSERT_EQ(kinds(32), c.invoices);
 
@@ -676,14 +677,9 @@ TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
 // nothing, Yes converts and the conversion is not taken for one made meanwhile.
 TEST_F(OrderConvert, AnOrderWhoseChallanIsInvoicedIsAskedAboutBeforeAnInvoice)
 {
-    enterWorkedOrder();
-    order->ConvertBttn2->click();
-    const qint64 saved = order->LastSavedTranNo;
-    ASSERT_TRUE(order->ConvertTimerDC.fireNow());
+    const qint64 saved = orderDeliveredInPart();
     DeliveryChallans* challan = challanForm();
     ASSERT_TRUE(challan);
-    // Two of the three cartons of tea delivered, and the challan invoiced.
-    ASSERT_TRUE(typeCell(challan, 0, CrtnCol, QStringLiteral("2")));
     challan->ConvertBttn4->click();
     ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
