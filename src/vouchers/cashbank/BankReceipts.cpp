@@ -227,6 +227,10 @@ void CashBankForm::buildForm()
 
     SettlementModel* model = Grid->settlement();
     model->setCommit([this](int row, int column, const QString& text) {
+        // What is open now: an invoice re-keyed or settled elsewhere since the party was chosen
+        // is named as it stands.
+        if (column == AgingDocNoCol && !PartyAcc->text().isEmpty())
+            readOpenDocs(PartyCode->text().toLongLong());
         QString why;
         auto after = updateCell(m_kind, settlement()->row(row), column, text, m_openDocs, &why);
         return CellCommit<SettlementRow>(std::move(after), why);
@@ -442,12 +446,7 @@ void CashBankForm::PartyCode_Change()
         PartyAcc->setText(search.account.name);
         if (m_kind.receipt)
             selectEmployee(EmpList, search.account.empId);
-        try {
-            m_openDocs = openDocuments(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, search.account.code);
-        } catch (const db::Error& e) {
-            qCWarning(cashBankLog).noquote() << "The open documents of the party could not be read:" << e.message();
-            m_openDocs.clear();
-        }
+        readOpenDocs(search.account.code);
     } else if (search.outcome != AccountSearch::NoList || classifyCode(PartyCode->text()) != CodeText::Code) {
         // A code not in the chart keeps the previous party's open documents.
         PartyAcc->clear();
@@ -455,6 +454,17 @@ void CashBankForm::PartyCode_Change()
             selectEmployee(EmpList, 0);
     }
     showBalance(PartyCode, PartyAcc, PartyBal);
+}
+
+void CashBankForm::readOpenDocs(qint64 party)
+{
+    try {
+        m_openDocs = openDocuments(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, party,
+                                   m_loaded ? m_loaded->tranNo : 0);
+    } catch (const db::Error& e) {
+        qCWarning(cashBankLog).noquote() << "The open documents of the party could not be read:" << e.message();
+        m_openDocs.clear();
+    }
 }
 
 void CashBankForm::showBalance(const QLineEdit* code, const QLineEdit* name, QLineEdit* display)

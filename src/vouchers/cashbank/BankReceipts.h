@@ -90,7 +90,8 @@ public:
     ui::DeferredTimer PrintTimer{1000};
 
     SettlementModel* settlement() const;
-    // The chosen party's open documents (OpenDocsRst).
+    // The chosen party's open documents (OpenDocsRst), read again as a row's number is typed;
+    // a saved document's own settlements count as pending for its own rows.
     const std::vector<AgingBalance>& openDocs() const { return m_openDocs; }
     // The document as the form holds it.
     RecPayEntry gatherEntry() const;
@@ -122,6 +123,8 @@ private:
     void Form_Load();
     void BankCode_Change();
     void PartyCode_Change();
+    // The open documents of `party`, the shown document's own settlements counted as pending.
+    void readOpenDocs(qint64 party);
     void showBalance(const QLineEdit* code, const QLineEdit* name, QLineEdit* display);
     void gridKeyF4();
     bool guardCell(const QModelIndex& index);

@@ -40,6 +40,8 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
         table +
         QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE t.Cancel = 0 AND a.FYID = ?1") +
         partyFilter +
+        // A key of the program's own, never typed text.
+        (query.leaving ? QStringLiteral(" AND a.TranNo <> %1").arg(query.leaving) : QString()) +
         QStringLiteral("), grp AS (SELECT DocNo, InvNo, TranDate, PartyCode, FYID, SUM(TrAmount) AS Tr, SUM(Ret) AS Ret, "
                        "SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, "
                        "SUM(TotPayment) AS Paid FROM live GROUP BY DocNo, InvNo, TranDate, PartyCode, FYID) "

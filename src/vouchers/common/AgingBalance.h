@@ -44,6 +44,7 @@ struct AgingQuery {
     int fyid = 0;
     std::optional<qint64> partyCode; // one party; all when not given
     bool openOnly = true;            // only documents with a balance above 0
+    qint64 leaving = 0;              // a saved settler whose own rows are not counted; 0 none
 };
 
 // The documents of the year with their sums, by date, then vendor invoice number (payables)

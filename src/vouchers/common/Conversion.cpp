@@ -26,7 +26,36 @@ void showSource(EntryForm& form, qint64 tranNo)
     form.EditingRecord();
 }
 
+// Inside the conversion's save: the source as stored against the source as the window loaded it.
+void refuseCancelledMeanwhile(EntryForm& form, const ConversionRoute& route, qint64 editTranNo)
+{
+    const auto& loaded = form.loaded();
+    if (editTranNo == 0 || !loaded || loaded->tranNo != editTranNo || loaded->header.cancel)
+        return;
+    const QVariant cancelled = form.parentWindow().KLVXconn.scalar(
+        QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {editTranNo});
+    if (cancelled.toLongLong() != 0)
+        throw PostingRefused(cancelledMeanwhileRefusal(route));
+}
+
 } // namespace
+
+bool mayRestoreConverted(EntryForm& form)
+{
+    const auto& shown = form.shownDocument();
+    if (!shown)
+        return true;
+    QString question;
+    try {
+        question = restoreConvertedQuestion(form.parentWindow().KLVXconn, shown->tranNo);
+    } catch (const db::Error& e) {
+        ui::messageBox(db::failureText(QStringLiteral("What this document was converted from could not be read."), e),
+                       QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Information);
+        return false;
+    }
+    return question.isEmpty() || ui::messageBox(question, QString::fromLatin1(ConvertedDocumentTitle),
+                                                ui::Icon::Question, ui::Buttons::YesNoDefaultNo) == ui::Button::Yes;
+}
 
 bool conversionAvailable(shell::Parent& parent, const ConversionRoute& route)
 {
@@ -46,25 +75,26 @@ bool conversionMayStart(EntryForm& form, const ConversionRoute& route)
         ui::messageBox(*refusal, QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
         return false;
     }
-    // A source that already names its live invoice, bill or challan would make a second one,
-    // with its stock (and balance) twice: asked first, No the default. What was asked goes to the
-    // conversion, which reads the mark again.
-    form.convertingAgainOf.reset();
+    // A source that already reached a live document of the target kind, by its own mark or
+    // through another conversion (an order's challan, invoiced), would make a second one, with
+    // its stock (and balance) twice: asked first, No the default. What was asked goes to the
+    // conversion, which reads the marks again.
+    form.convertingAgainOf.clear();
     if (const auto& shown = form.shownDocument()) {
-        std::optional<DocumentRef> converted;
+        std::vector<ConversionPath> reached;
         try {
-            converted = liveConversionOf(parent.KLVXconn, route, shown->tranNo);
+            reached = conversionsReaching(parent.KLVXconn, shown->tranNo, route.target->tranType);
         } catch (const db::Error& e) {
             ui::messageBox(db::failureText(QStringLiteral("The conversion could not be started."), e),
                            QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
             return false;
         }
-        if (converted && ui::messageBox(convertAgainQuestion(route, converted->docNo),
-                                        QString::fromLatin1(ConvertAgainTitle), ui::Icon::Question,
-                                        ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
+        if (!reached.empty() && ui::messageBox(convertAgainQuestion(route, reached),
+                                               QString::fromLatin1(ConvertAgainTitle), ui::Icon::Question,
+                                               ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
             return false;
-        if (converted)
-            form.convertingAgainOf = converted->docNo;
+        for (const ConversionPath& p : reached)
+            form.convertingAgainOf.push_back(p.back().docNo);
     }
     return true;
 }
@@ -74,9 +104,9 @@ bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool dele
     const auto& shown = form.shownDocument();
     if (!shown)
         return true;
-    std::optional<DocumentRef> converted;
+    std::vector<ConversionPath> reached;
     try {
-        converted = liveConversionOf(form.parentWindow().KLVXconn, route, shown->tranNo);
+        reached = conversionsReaching(form.parentWindow().KLVXconn, shown->tranNo, route.target->tranType);
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("What this %1 was converted to could not be read.")
                                            .arg(route.sourceName),
@@ -84,9 +114,9 @@ bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool dele
                        QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Information);
         return false;
     }
-    return !converted || ui::messageBox(removeConvertedQuestion(route, converted->docNo, deleting),
-                                        QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Question,
-                                        ui::Buttons::YesNoDefaultNo) == ui::Button::Yes;
+    return reached.empty() || ui::messageBox(removeConvertedQuestion(route, reached, deleting),
+                                             QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Question,
+                                             ui::Buttons::YesNoDefaultNo) == ui::Button::Yes;
 }
 
 void conversionButtonClick(EntryForm& form, QPushButton* button, const ConversionRoute& route)
@@ -110,6 +140,14 @@ void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& tim
         form.mayRemove = [&form, &route, before = form.mayRemove](bool deleting) {
             return (!before || before(deleting)) && mayRemoveConverted(form, route, deleting);
         };
+    // The conversion's save writes the source as the window shows it: one cancelled meanwhile by
+    // another copy of the program is refused, not brought back by a window that showed it live.
+    form.insideSave = [&form, &route, before = form.insideSave](qint64 editTranNo) {
+        if (before)
+            before(editTranNo);
+        if (form.SaveMode == route.saveMode)
+            refuseCancelledMeanwhile(form, route, editTranNo);
+    };
     // The conversion's save leaves the saved source on the screen with the whole form held
     // until the tick; every other save mode goes on as before.
     form.afterSave = [&form, &timer, mode = route.saveMode, before = form.afterSave](int saveMode) {
@@ -129,7 +167,7 @@ void convertSavedDocument(EntryForm& form, const ConversionRoute& route)
     shell::Parent& parent = form.parentWindow();
     form.setEnabled(true);
     const qint64 source = form.LastSavedTranNo;
-    const std::optional<qint64> againOf = std::exchange(form.convertingAgainOf, std::nullopt);
+    const std::vector<qint64> againOf = std::exchange(form.convertingAgainOf, {});
     const SessionValues session{parent.FYID,           parent.FYStart,        parent.FYEnd,
                                 parent.KLVXUser,       parent.CurrencySymbol, qint64(parent.SLocation)};
     ConvertedDocument converted;

@@ -26,16 +26,21 @@ class EntryForm;
 bool conversionAvailable(shell::Parent& parent, const ConversionRoute& route);
 
 // The checks of the button's click, each refusal shown: the route's right, a ticked
-// CancelOption, today outside the financial year; then, for a saved source whose mark names
-// a live invoice, bill or challan (liveConversionOf), the question whether to convert it again
+// CancelOption, today outside the financial year; then, for a saved source that reached a live
+// document of the target kind (conversionsReaching), the question whether to convert it again
 // (No the default), the answer kept for the conversion (EntryForm::convertingAgainOf). True when
 // the source may be saved.
 bool conversionMayStart(EntryForm& form, const ConversionRoute& route);
 
-// Before the saved document of `form` is cancelled or deleted: when the route's mark names a
-// live invoice or bill, the question naming it (removeConvertedQuestion, No the default).
+// Before the saved document of `form` is cancelled or deleted: when it reached a live invoice or
+// bill (conversionsReaching), the question naming it (removeConvertedQuestion, No the default).
 // True when it may go on.
 bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool deleting);
+
+// Before the saved document of `form` is brought out of cancellation: when the source it was
+// made from names another live conversion of its kind, the question naming it
+// (restoreConvertedQuestion, No the default). True when it may go on.
+bool mayRestoreConverted(EntryForm& form);
 
 // The click: the checks, then the save in the route's mode. Nothing happens while `button`
 // is off.
@@ -43,9 +48,10 @@ void conversionButtonClick(EntryForm& form, QPushButton* button, const Conversio
 
 // Wires `button` and `timer` of `form` to `route` when its target form is registered (else the
 // button stays off): the click is conversionButtonClick(); the save in the route's mode holds
-// the form and arms `timer`; the tick is convertSavedDocument(). Other save modes go on to the
-// form's own afterSave. A route into an invoice or bill also guards the form's cancel and
-// delete (mayRemoveConverted).
+// the form and arms `timer`; the tick is convertSavedDocument(). That save refuses a source
+// cancelled meanwhile by another copy of the program (cancelledMeanwhileRefusal), writing
+// nothing. Other save modes go on to the form's own afterSave. A route into an invoice or bill
+// also guards the form's cancel and delete (mayRemoveConverted).
 void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& timer, const ConversionRoute& route);
 
 // The timer's tick: converts the form's last saved document. On success the form is cleared

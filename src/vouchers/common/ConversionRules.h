@@ -81,28 +81,72 @@ const ConversionRoute& purchaseOrderToBill();
 // Every route above, once.
 const std::vector<const ConversionRoute*>& conversionRoutes();
 
-// A conversion's mark: the text column of a kind's header that holds the serial of the document
-// it was converted to or from, once the conversion wrote it (an order's, a challan's text10
-// naming its sale invoice, an order's text9 its challan, a purchase order's text9 its bill).
+// One reference a conversion leaves between two documents, in the one list every route gives:
+// the source's mark naming its target (an order's text10 its invoice, text9 its challan, a
+// challan's text10 its invoice, an invoice's D2 its challan, a purchase order's text9 its bill)
+// and the target's reference back to its source (an invoice's or a bill's D2, a challan's D2 its
+// order, a challan's text10 its invoice). One column may serve both directions.
+struct ConversionReference {
+    int holderKind = 0;   // the kind whose header holds it
+    QString numberColumn; // the serial named, the route's own column
+    QString dateColumn;   // the date beside it; empty: none
+    int namedKind = 0;    // the kind of the document it names
+    bool convertedTo = false; // a source's mark of what it was converted to
+};
+const std::vector<ConversionReference>& conversionReferences();
+
+// A conversion's mark: the text column of a kind's header that holds the serial of a document
+// it was converted to or from.
 struct ConversionMark {
     int holderKind = 0; // the kind whose header holds it
     QString column;     // its column, the route's own name
 };
 
-// The marks that name a document of kind `tranType` (each column once per holding kind).
+// The references that name a document of kind `tranType` (each column once per holding kind).
 std::vector<ConversionMark> marksNaming(int tranType);
 
-// The columns of kind `tranType`'s header that hold marks: what it was converted to (number and
-// date) or from (another document's number). An edit whose window left one as it loaded it
-// writes what is stored (postDocument), so that a mark carried or written by another copy of the
-// program meanwhile is not written back as it was.
+// The columns of kind `tranType`'s header that hold references: what it was converted to (number
+// and date) or from (another document's number and date). An edit whose window left one as it
+// loaded it writes what is stored (postDocument), so that a reference carried or written by
+// another copy of the program meanwhile is not written back as it was.
 QStringList markColumnsOf(int tranType);
 
 // After the document of kind `tranType` in year `fyid` is saved under serial `to` instead of
-// `from`: every mark naming serial `from` of that kind in that year names `to`, so that the
+// `from`: every reference naming serial `from` of that kind in that year names `to`, so that the
 // documents converted to or from it show the number as it stands and a conversion again asks
 // about it. Meant inside the save's transaction.
 void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 from, qint64 to);
+
+// Before the document `tranNo` is deleted, inside the delete's transaction: every reference
+// naming it is cleared (number and date), so that its source is pending again, as it was before
+// it was converted, and a later document given its serial is not taken for it.
+void clearConversionMarks(db::Connection& conn, qint64 tranNo);
+
+// One document a conversion reached, and the documents between (an order's challan before the
+// challan's invoice): its kind, key and serial.
+struct ConvertedStep {
+    int tranType = 0;
+    qint64 tranNo = 0;
+    qint64 docNo = 0;
+};
+using ConversionPath = std::vector<ConvertedStep>;
+
+// The live documents of kind `targetKind` (not cancelled) that the saved document `tranNo`
+// was converted to, directly by its marks or through a document it was converted to (an
+// order's challan, invoiced): each with the steps that lead to it, the document itself last.
+// `except` is left out (the document being brought back). Throws db::Error.
+std::vector<ConversionPath> conversionsReaching(db::Connection& conn, qint64 tranNo, int targetKind,
+                                                qint64 except = 0);
+
+// "Delivery Challan No. 3, and that to Sale Invoice No. 10", paths joined by " and to ".
+QString conversionPathsText(const std::vector<ConversionPath>& paths);
+
+// The question before un-cancelling the saved document `tranNo` while the source it was
+// converted from (by its reference back) names another live conversion of its kind: "Sale
+// Invoice No. 31 was made from Delivery Challan No. 11, which was converted again to Sale
+// Invoice No. 32. Undo its cancellation all the same?" Empty when there is nothing to ask.
+// Throws db::Error.
+QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo);
 
 // Refusals and failures of a conversion are shown as a save's are.
 inline constexpr char CannotConvertTitle[] = "Cannot Save";
@@ -145,21 +189,24 @@ DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeade
 std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const DocumentHeader& target,
                                         const SourceSums& sums);
 
-// The document of the route's target kind, not cancelled, that the saved source `sourceTranNo`
-// already names by the route's mark (its number in the source's year): an invoice, a bill or a
-// challan. nullopt when the mark names none, a deleted or a cancelled one. Throws db::Error.
-std::optional<DocumentRef> liveConversionOf(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo);
-
-// The question before converting again a source that names `converted` (a document of the
-// route's target kind): "This sale order was converted to Sale Invoice No. 12. Convert it
-// again?"
-QString convertAgainQuestion(const ConversionRoute& route, qint64 convertedDocNo);
+// The question before converting a source that already reached a live document of the route's
+// target kind: "This sale order was converted to Sale Invoice No. 12. Convert it again?"
+QString convertAgainQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached);
 inline constexpr char ConvertAgainTitle[] = "Convert Again";
 
-// The question before cancelling (or deleting) a saved source whose mark names `converted`, a
-// live invoice or bill: "This delivery challan was converted to Sale Invoice No. 3. Cancel it
-// all the same?"
-QString removeConvertedQuestion(const ConversionRoute& route, qint64 convertedDocNo, bool deleting);
+// The refusal of a conversion when the source reached, by now, a live document the user was not
+// asked about: "This sale order was converted meanwhile to Sale Invoice No. 40 elsewhere."
+QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached);
+
+// The refusal of a conversion whose source the window shows live while it is cancelled by now:
+// "This delivery challan was cancelled meanwhile elsewhere. A cancelled delivery challan cannot
+// be converted."
+QString cancelledMeanwhileRefusal(const ConversionRoute& route);
+
+// The question before cancelling (or deleting) a saved source that reached a live invoice or
+// bill: "This delivery challan was converted to Sale Invoice No. 3. Cancel it all the same?"
+QString removeConvertedQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached,
+                                bool deleting);
 inline constexpr char ConvertedDocumentTitle[] = "Converted Document";
 
 struct ConvertedDocument {
@@ -172,12 +219,12 @@ struct ConvertedDocument {
 // in line order, packing empty unless the route copies it), its ledger lines and its aging row, and the source marked
 // with the target's number. Throws ConversionRefused (outside the year, right withheld from
 // `session.user`, source missing or cancelled), PostingRefused or db::Error; whichever, nothing
-// is written. The mark is read again inside the transaction: `againOf` is the serial of the
-// live document the user agreed to convert the source again beside (convertAgainQuestion), empty
-// when none was asked about; a source whose mark names another live one by now (a second copy
-// of the program converted it meanwhile) is refused with the question's words.
+// is written. The marks are read again inside the transaction: `againOf` holds the serials of
+// the live documents of the target kind the user agreed to convert the source again beside
+// (convertAgainQuestion), empty when none was asked about; a source that reached another by now
+// (a second copy of the program converted it meanwhile) is refused (convertedMeanwhileRefusal).
 ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo,
                                   const SessionValues& session, const QDateTime& now,
-                                  std::optional<qint64> againOf = std::nullopt);
+                                  const std::vector<qint64>& againOf = {});
 
 } // namespace vouchers

@@ -12,6 +12,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Parent.h"
 #include "vouchers/common/BalancePanels.h"
+#include "vouchers/common/Conversion.h"
 #include "vouchers/common/FindForm.h"
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/PrintHandOver.h"
@@ -397,11 +398,26 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
 {
     const InvoiceEntry entry = gatherEntry();
     SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
-    return m_spec.post ? m_spec.post(*this, entry, editTranNo)
-                       : postDocument(m_parent.KLVXconn, kind(),
-                                      invoicePosting(kind(), session, entry, text::Clock::now()), editTranNo,
-                                      duplicateSerialText(kind()),
-                                      m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
+    // The check and the write in one transaction, where a check is asked for.
+    std::optional<db::Transaction> work;
+    if (insideSave) {
+        work.emplace(m_parent.KLVXconn);
+        insideSave(editTranNo);
+    }
+    const qint64 tranNo = m_spec.post ? m_spec.post(*this, entry, editTranNo)
+                                      : postDocument(m_parent.KLVXconn, kind(),
+                                                     invoicePosting(kind(), session, entry, text::Clock::now()),
+                                                     editTranNo, duplicateSerialText(kind()),
+                                                     m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header
+                                                                                                : nullptr);
+    if (work)
+        work->commit();
+    return tranNo;
+}
+
+bool EntryForm::mayRestoreDocument()
+{
+    return mayRestoreConverted(*this);
 }
 
 void EntryForm::recordSaved(int saveMode)

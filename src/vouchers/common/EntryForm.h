@@ -245,9 +245,12 @@ public:
     // Before the saved document is cancelled or deleted (RecordCycle::mayRemoveDocument):
     // whether to go on. A conversion asks when the document's mark names a live invoice or bill.
     std::function<bool(bool deleting)> mayRemove;
-    // The conversion under way: the serial of the live document its source's mark named when
-    // the user agreed to convert it again; empty when none was asked about.
-    std::optional<qint64> convertingAgainOf;
+    // The conversion under way: the serials of the live documents its source reached when the
+    // user agreed to convert it again; empty when none was asked about.
+    std::vector<qint64> convertingAgainOf;
+    // Inside the save's transaction, before the document is written (editTranNo 0 when added):
+    // a refusal (PostingRefused) writes nothing. A conversion checks its source here.
+    std::function<void(qint64 editTranNo)> insideSave;
     // The customer's code box changed and the customer block was filled or cleared.
     std::function<void()> partyChanged;
     // The code cell of `row` is being edited / its text changed / the code column was left.
@@ -294,6 +297,7 @@ protected:
     void recordSaved(int saveMode) override;
     void refreshPanels() override;
     bool mayRemoveDocument(bool deleting) override { return !mayRemove || mayRemove(deleting); }
+    bool mayRestoreDocument() override;
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -8,9 +8,10 @@
 namespace vouchers {
 
 std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger, int fyid,
-                                        std::optional<qint64> partyCode)
+                                        std::optional<qint64> partyCode, qint64 leaving)
 {
     AgingQuery q;
+    q.leaving = leaving;
     q.ledger = ledger;
     q.fyid = fyid;
     q.partyCode = partyCode;

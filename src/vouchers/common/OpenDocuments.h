@@ -18,8 +18,10 @@ class Connection;
 namespace vouchers {
 
 // The open documents of `ledger` in year `fyid`; all parties when `partyCode` is not given.
+// `leaving`: the saved receipt or payment being edited, whose own settlements count as pending
+// (its rows are written again by its save).
 std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger, int fyid,
-                                        std::optional<qint64> partyCode = std::nullopt);
+                                        std::optional<qint64> partyCode = std::nullopt, qint64 leaving = 0);
 
 // The number users know an open document by: on the receivables side its serial; on the
 // payables side the vendor's invoice number, or the bill's own serial when its payable row

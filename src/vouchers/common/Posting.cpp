@@ -459,6 +459,19 @@ void refuseStaleReturn(db::Connection& conn, const DocumentKind& kind, const Pos
         QStringLiteral("return")));
 }
 
+// A settled invoice or bill as a carried row's refusal names it, before and after, so that what
+// changed shows: "Purchase Invoice No. K-9 (Purchase Bill No. 8) of 12-12-2026", the bill's
+// serial beside its vendor invoice number where only the serial tells them apart.
+QString carriedCaption(const DocumentKind& kind, const SettledIdentity& id, const SettledIdentity& other)
+{
+    const bool serial = id.ledger == AgingLedger::Payables && !id.vendorInvNo.toString().isEmpty() &&
+                        !other.vendorInvNo.toString().isEmpty() && id.docNo != other.docNo;
+    return namedCaption(kind, id) +
+           (serial ? QStringLiteral(" (") + documentCaption(purchaseBillKind().tranType, id.docNo) + QStringLiteral(")")
+                   : QString()) +
+           QStringLiteral(" of ") + text::formatDate(id.tranDate, u"dd-MM-yyyy");
+}
+
 // A receipt or payment whose window loaded it before a re-key carried its rows: each row the
 // window still names as it loaded it is compared, by its serial, with its stored row; one that
 // names another identity now (serial, date or vendor invoice number) was carried to it, and is
@@ -500,9 +513,7 @@ void refuseCarriedRows(db::Connection& conn, const DocumentKind& kind, const Pos
         if (!sameIdentity(named, was->second) || sameIdentity(now->second, was->second))
             continue;
         throw ChangedMeanwhile(changedMeanwhileRefusal(
-            namedCaption(kind, named),
-            namedCaption(kind, now->second) + QStringLiteral(" of ") +
-                text::formatDate(now->second.tranDate, u"dd-MM-yyyy"),
+            carriedCaption(kind, named, now->second), carriedCaption(kind, now->second, named),
             payables ? QStringLiteral("payment") : QStringLiteral("receipt")));
     }
 }
@@ -724,6 +735,8 @@ void deleteDocument(db::Connection& conn, qint64 tranNo)
     db::Transaction work(conn);
     if (const QString refusal = deleteRefusal(conn, tranNo); !refusal.isEmpty())
         throw PostingRefused(refusal);
+    // Its source is pending again, and a later document of its serial is not taken for it.
+    clearConversionMarks(conn, tranNo);
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
     work.commit();
 }

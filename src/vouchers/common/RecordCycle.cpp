@@ -246,6 +246,8 @@ bool RecordCycle::ValidateRecord()
         return false;
     if (!AddMode && m_shown && m_parts.cancelled->isChecked() && !m_shownCancelled && !mayRemoveDocument(false))
         return false;
+    if (!AddMode && m_shown && !m_parts.cancelled->isChecked() && m_shownCancelled && !mayRestoreDocument())
+        return false;
     if (!SaveRecord())
         return false;
     recordSaved(SaveMode);

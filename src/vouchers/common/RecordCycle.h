@@ -197,6 +197,8 @@ protected:
     // was stored without) or deleted: whether to go on, the form asking what it must. Yes by
     // default.
     virtual bool mayRemoveDocument(bool /*deleting*/) { return true; }
+    // Before the saved, cancelled document is saved out of cancellation: whether to go on.
+    virtual bool mayRestoreDocument() { return true; }
 
 private:
     // Shows `doc` through Parent.LedgerRef, as a hand-over does.

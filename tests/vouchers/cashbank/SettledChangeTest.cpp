@@ -1436,12 +1436,12 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
         const char* row; // the grid's number after retrieving
     } cases[] = {
         {Settled::SaleInvoice,
-         "Cannot Save: Sale Invoice No. 13 that this receipt settles is now Sale Invoice No. 30 of 12-12-2026: it was "
-         "changed while the receipt was open. Retrieve the receipt again to save it.",
+         "Cannot Save: Sale Invoice No. 13 of 12-12-2026 that this receipt settles is now Sale Invoice No. 30 of "
+         "12-12-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
          "30"},
         {Settled::TypedBill,
-         "Cannot Save: Purchase Invoice No. K-9 that this payment settles is now Purchase Invoice No. K-10 of "
-         "12-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
+         "Cannot Save: Purchase Invoice No. K-9 of 12-12-2026 that this payment settles is now Purchase Invoice No. "
+         "K-10 of 12-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
          "K-10"},
     };
     for (const auto& c : cases) {
@@ -1491,6 +1491,52 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
     }
 }
 
+
+// A receipt or payment settling the whole invoice or bill, open while that is re-keyed: the row
+// the user renames to the new number is taken (the receipt's own settlement counts as pending for
+// its own rows, as the book stands now) and judged as named afresh; it saves, the invoice settled.
+TEST_F(SettledChangeFixture, ARowRenamedInAReceiptOpenAcrossAReKeyIsJudgedAsNewlyNamed)
+{
+    for (const Settled settled : {Settled::SaleInvoice, Settled::TypedBill}) {
+        const bool bill = purchase(settled);
+        SCOPED_TRACE(bill ? "payment" : "receipt");
+        const qint64 made = make(settled);
+        ASSERT_NE(made, 0);
+        const QString was = bill ? QStringLiteral("K-9") : serialOf(made);
+        const QString now = bill ? QStringLiteral("K-10") : QStringLiteral("30");
+        CashBankForm* r = reopened(!bill);
+        ASSERT_TRUE(r);
+        type(r->BankCode, QString::number(bank));
+        type(r->PartyCode, QString::number(bill ? vendor : customer));
+        ASSERT_TRUE(typeCell(r, 0, AgingDocNoCol, was));
+        ASSERT_TRUE(typeCell(r, 0, AgingTotalCol, QStringLiteral("5000")));
+        ASSERT_EQ(saveFrom(r->Desc), QString());
+        const qint64 settler = lastOf(bill ? 28 : 38);
+        ASSERT_EQ(balanceOf(ledgerOf(settled), made).section(QLatin1Char('|'), 2), "5000.00|5000.00|0.00");
+        fixtures::agreeToDiscard(svc, r);
+        r->RetBttn->click();
+        ASSERT_EQ(r->TranNo->text(), QString::number(settler));
+
+        EntryForm* f = show(settled, made);
+        ASSERT_TRUE(f);
+        svc.clearRecords();
+        type(bill ? f->D1 : f->DocNo, now);
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+
+        fixtures::activateWindow(r);
+        svc.clearRecords();
+        EXPECT_TRUE(typeCell(r, 0, AgingDocNoCol, now)) << lastMessage().toStdString();
+        EXPECT_EQ(cell(r, 0, AgingDocNoCol), now);
+        EXPECT_TRUE(typeCell(r, 0, AgingTotalCol, QStringLiteral("5000")));
+        EXPECT_EQ(saveFrom(r->Desc), QString());
+        EXPECT_EQ(balanceOf(ledgerOf(settled), made).section(QLatin1Char('|'), 2), "5000.00|5000.00|0.00");
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+        fixtures::agreeToDiscard(svc, r);
+        r->NewRecord();
+    }
+}
 
 // A receipt or payment open while its invoice or bill is re-keyed elsewhere, by any part of
 // what names it (a date alone, a vendor invoice number), reached by << or by its find form,
@@ -1579,29 +1625,34 @@ TEST_P(OpenReKeyTest, IsToldWhatItsInvoiceIsNowAndRetrievedAgainSaves)
 
 const OpenReKeyCase openReKeyCases[] = {
     {"ReceiptByBrowsingInvoiceReDated", Settled::SaleInvoice, false, "", QDate(2026, 12, 5), "", "",
-     "Cannot Save: Sale Invoice No. 13 that this receipt settles is now Sale Invoice No. 13 of 05-12-2026: it was "
-     "changed while the receipt was open. Retrieve the receipt again to save it.",
+     "Cannot Save: Sale Invoice No. 13 of 12-12-2026 that this receipt settles is now Sale Invoice No. 13 of "
+     "05-12-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
      "13|05-12-2026"},
     {"ReceiptByFindInvoiceReDated", Settled::SaleInvoice, true, "", QDate(2026, 12, 5), "", "",
-     "Cannot Save: Sale Invoice No. 13 that this receipt settles is now Sale Invoice No. 13 of 05-12-2026: it was "
-     "changed while the receipt was open. Retrieve the receipt again to save it.",
+     "Cannot Save: Sale Invoice No. 13 of 12-12-2026 that this receipt settles is now Sale Invoice No. 13 of "
+     "05-12-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
      "13|05-12-2026"},
     {"PaymentByBrowsingBillReDated", Settled::TypedBill, false, "", QDate(2026, 12, 5), "", "",
-     "Cannot Save: Purchase Invoice No. K-9 that this payment settles is now Purchase Invoice No. K-9 of "
-     "05-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
+     "Cannot Save: Purchase Invoice No. K-9 of 12-12-2026 that this payment settles is now Purchase Invoice No. K-9 "
+     "of 05-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
      "K-9|05-12-2026"},
     {"PaymentByFindBillGivenK10", Settled::TypedBill, true, "", {}, "K-10", "",
-     "Cannot Save: Purchase Invoice No. K-9 that this payment settles is now Purchase Invoice No. K-10 of "
-     "12-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
+     "Cannot Save: Purchase Invoice No. K-9 of 12-12-2026 that this payment settles is now Purchase Invoice No. K-10 "
+     "of 12-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
      "K-10|12-12-2026"},
     {"ReceiptWhoseListWasEditedAfterItsInvoiceBecame30", Settled::SaleInvoice, false, "30", {}, "", "12",
-     "Cannot Save: Sale Invoice No. 13 that this receipt settles is now Sale Invoice No. 30 of 12-12-2026: it was "
-     "changed while the receipt was open. Retrieve the receipt again to save it.",
+     "Cannot Save: Sale Invoice No. 13 of 12-12-2026 that this receipt settles is now Sale Invoice No. 30 of "
+     "12-12-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
      "30|12-12-2026"},
     {"PaymentWhoseListWasEditedAfterItsBillWasReDated", Settled::TypedBill, true, "", QDate(2026, 12, 5), "", "B-7",
-     "Cannot Save: Purchase Invoice No. K-9 that this payment settles is now Purchase Invoice No. K-9 of "
-     "05-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
+     "Cannot Save: Purchase Invoice No. K-9 of 12-12-2026 that this payment settles is now Purchase Invoice No. K-9 "
+     "of 05-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
      "K-9|05-12-2026"},
+    {"PaymentByBrowsingBillReNumbered", Settled::TypedBill, false, "70", {}, "", "",
+     "Cannot Save: Purchase Invoice No. K-9 (Purchase Bill No. 8) of 12-12-2026 that this payment settles is now "
+     "Purchase Invoice No. K-9 (Purchase Bill No. 70) of 12-12-2026: it was changed while the payment was open. "
+     "Retrieve the payment again to save it.",
+     "K-9|12-12-2026"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, OpenReKeyTest, ::testing::ValuesIn(openReKeyCases),

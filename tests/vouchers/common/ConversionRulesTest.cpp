@@ -107,7 +107,7 @@ protected:
 
     // `againOf`: the live challan the invoice names, converted again beside it as agreed.
     ConvertedDocument convert(qint64 tranNo, const QDateTime& when = QDateTime(QDate(2026, 12, 12), QTime(10, 30)),
-                              std::optional<qint64> againOf = std::nullopt)
+                              const std::vector<qint64>& againOf = {})
     {
         return convertDocument(db.conn(), saleInvoiceToChallan(), tranNo, session, when, againOf);
     }
@@ -318,7 +318,7 @@ TEST_F(ConversionRulesTest, ConvertingTwiceGivesTwoChallansAndTheInvoiceNamesThe
 {
     const qint64 inv = save(invoice());
     const ConvertedDocument first = convert(inv);
-    const ConvertedDocument second = convert(inv, QDateTime(QDate(2026, 12, 14), QTime(9, 15)), first.docNo);
+    const ConvertedDocument second = convert(inv, QDateTime(QDate(2026, 12, 14), QTime(9, 15)), {first.docNo});
     EXPECT_EQ(first.docNo, 1);
     EXPECT_EQ(second.docNo, 2);
     EXPECT_NE(first.tranNo, second.tranNo);
@@ -326,14 +326,14 @@ TEST_F(ConversionRulesTest, ConvertingTwiceGivesTwoChallansAndTheInvoiceNamesThe
     EXPECT_EQ(lines(first.tranNo), lines(second.tranNo));
     EXPECT_EQ(mark(inv), "2/14-12-2026");
     // Agreed beside the first challan while the invoice names the second by now, or agreed to
-    // nothing: refused in the question's words, nothing written.
-    for (const std::optional<qint64> agreed : {std::optional<qint64>(first.docNo), std::optional<qint64>()}) {
+    // nothing: refused, saying what happened, nothing written.
+    for (const std::vector<qint64>& agreed : {std::vector<qint64>{first.docNo}, std::vector<qint64>()}) {
         try {
             convert(inv, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), agreed);
             ADD_FAILURE() << "converted";
         } catch (const ConversionRefused& r) {
             EXPECT_EQ(r.title(), "Cannot Save");
-            EXPECT_EQ(r.reason(), "This sale invoice was converted to Delivery Challan No. 2. Convert it again?");
+            EXPECT_EQ(r.reason(), "This sale invoice was converted meanwhile to Delivery Challan No. 2 elsewhere.");
         }
         EXPECT_EQ(challans(), 2);
         EXPECT_EQ(mark(inv), "2/14-12-2026");
@@ -399,7 +399,7 @@ TEST_F(ConversionRulesTest, RefusalsWriteNothing)
     session.user = other;
     EXPECT_EQ(convert(inv, QDateTime(QDate(2026, 7, 1), QTime(0, 0))).docNo, 5);
     session.user = 1;
-    EXPECT_EQ(convert(inv, QDateTime(QDate(2027, 6, 30), QTime(23, 59)), 5).docNo, 6);
+    EXPECT_EQ(convert(inv, QDateTime(QDate(2027, 6, 30), QTime(23, 59)), {5}).docNo, 6);
 }
 
 TEST_F(ConversionRulesTest, AFailureHalfWayLeavesNothing)

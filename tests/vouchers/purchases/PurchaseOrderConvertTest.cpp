@@ -5,6 +5,7 @@
 
 #include "PurchaseOrderFixture.h"
 
+#include "fixtures/AgingAgreement.h"
 #include "platform/text/Clock.h"
 #include "vouchers/common/RecordCycle.h"
 
@@ -323,6 +324,107 @@ TEST_F(PurchaseOrderConvert, TheMarkFollowsItsBillToItsNewSerial)
                                    "(SELECT COUNT(*) FROM StockFlow) + (SELECT COUNT(*) FROM AgingCr)")),
               rows);
     EXPECT_EQ(kinds(22), 1);
+}
+
+// The order's serial in its bill's "P. O. No." follows the order to its new serial, so that the
+// bill is still found by it; the bill window open across the re-key writes the carried number.
+TEST_F(PurchaseOrderConvert, TheOrdersNewSerialFollowsToItsBill)
+{
+    enterWorkedOrder(order);
+    order->ConvertBttn3->click();
+    const qint64 saved = order->LastSavedTranNo;
+    ASSERT_TRUE(order->ConvertTimer2.fireNow());
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    const qint64 billNo = lastOf(22);
+    ASSERT_EQ(column(billNo, QStringLiteral("D2")), "1");
+    PurchaseBillsSimple* bill = shownForm();
+    ASSERT_TRUE(bill);
+    ASSERT_EQ(bill->TranNo->text(), QString::number(billNo));
+
+    ASSERT_TRUE(vouchers::handOverDocument(*parent, QString::fromLatin1(PurchaseOrderWindow), saved));
+    fixtures::activateWindow(order);
+    type(order->DocNo, QStringLiteral("30"));
+    order->Desc->setFocus();
+    order->SaveBttn->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(column(billNo, QStringLiteral("D2")), "30");
+
+    fixtures::activateWindow(bill);
+    bill->Desc->setFocus();
+    QTest::keyClick(bill->Desc, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(column(billNo, QStringLiteral("D2")), "30");
+    EXPECT_EQ(column(saved, QStringLiteral("text9")), "1");
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+// A bill cancelled, its order converted again, then the first bill brought out of cancellation:
+// the order would be billed twice. Asked first, naming the order and its other bill; No writes
+// nothing, Yes saves it.
+TEST_F(PurchaseOrderConvert, UncancellingABillWhoseOrderWasConvertedAgainIsAskedFirst)
+{
+    enterWorkedOrder(order);
+    order->ConvertBttn3->click();
+    const qint64 saved = order->LastSavedTranNo;
+    ASSERT_TRUE(order->ConvertTimer2.fireNow());
+    const qint64 first = lastOf(22);
+    db.setCancelled(first, true);
+    ASSERT_TRUE(vouchers::handOverDocument(*parent, QString::fromLatin1(PurchaseOrderWindow), saved));
+    fixtures::activateWindow(order);
+    order->ConvertBttn3->click();
+    ASSERT_TRUE(order->ConvertTimer2.fireNow());
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(kinds(22), 2);
+
+    auto* bill =
+        qobject_cast<EntryForm*>(vouchers::handOverDocument(*parent, QString::fromLatin1(PurchaseBillWindow), first));
+    ASSERT_TRUE(bill);
+    fixtures::activateWindow(bill);
+    ASSERT_TRUE(bill->CancelOption->isChecked());
+    bill->CancelOption->click();
+    const qint64 rows = allRows();
+    svc.queueAnswer(ui::Button::No);
+    bill->SaveBttn->click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, "Converted Document");
+    EXPECT_EQ(svc.lastMessage().text, "Purchase Bill No. 1 was made from Purchase Order No. 1, which was converted "
+                                      "again to Purchase Bill No. 2. Undo its cancellation all the same?");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+    EXPECT_EQ(column(first, QStringLiteral("Cancel")), "1");
+    EXPECT_EQ(allRows(), rows);
+
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
+    bill->SaveBttn->click();
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Converted Document"});
+    EXPECT_EQ(column(first, QStringLiteral("Cancel")), "0");
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+// The bill deleted: the order no longer names it and converts again unasked.
+TEST_F(PurchaseOrderConvert, ADeletedBillLeavesItsOrderPending)
+{
+    enterWorkedOrder(order);
+    order->ConvertBttn3->click();
+    const qint64 saved = order->LastSavedTranNo;
+    ASSERT_TRUE(order->ConvertTimer2.fireNow());
+    ASSERT_EQ(column(saved, QStringLiteral("text9")), "1");
+    PurchaseBillsSimple* bill = shownForm();
+    ASSERT_TRUE(bill);
+    fixtures::activateWindow(bill);
+    svc.queueAnswer(ui::Button::Yes);
+    bill->DelBttn->click();
+    ASSERT_EQ(kinds(22), 0) << lastMessage().toStdString();
+    EXPECT_EQ(column(saved, QStringLiteral("text9")), "");
+
+    ASSERT_TRUE(vouchers::handOverDocument(*parent, QString::fromLatin1(PurchaseOrderWindow), saved));
+    fixtures::activateWindow(order);
+    svc.clearRecords();
+    order->ConvertBttn3->click();
+    ASSERT_TRUE(order->ConvertTimer2.fireNow());
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(kinds(22), 1);
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 }
 
 } // namespace

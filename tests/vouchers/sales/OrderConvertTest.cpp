@@ -5,6 +5,8 @@
 
 #include "OrderFixture.h"
 
+#include "fixtures/AgingAgreement.h"
+#include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
@@ -81,6 +83,46 @@ protected:
                                  .rows)
             out << r.at(0).toString();
         return out.join(QLatin1Char('|'));
+    }
+
+    // The session of another copy of the program on the same book.
+    static SessionValues elsewhere()
+    {
+        SessionValues s;
+        s.fyid = 1;
+        s.fyStart = QDate(2026, 7, 1);
+        s.fyEnd = QDate(2027, 6, 30);
+        s.user = 1;
+        s.currencySymbol = QStringLiteral("Rs.");
+        s.sLocation = 1;
+        return s;
+    }
+    QDateTime noon() const { return QDateTime(db.today(), QTime(12, 0)); }
+
+    // The worked order converted into a challan that delivers two of its three cartons of tea,
+    // typed in the challan's window and not yet saved; the order's key.
+    qint64 orderDeliveredInPart()
+    {
+        enterWorkedOrder();
+        order->ConvertBttn2->click();
+        const qint64 saved = order->LastSavedTranNo;
+        EXPECT_TRUE(order->ConvertTimerDC.fireNow());
+        DeliveryChallans* challan = challanForm();
+        EXPECT_TRUE(challan && typeCell(challan, 0, CrtnCol, QStringLiteral("2")));
+        return saved;
+    }
+
+    // A challan of the worked lines saved in its window; its key.
+    qint64 savedChallan()
+    {
+        DeliveryChallans* challan = openChallans();
+        if (!challan)
+            return 0;
+        challan->NewRecord();
+        enterWorkedLines(challan);
+        challan->Desc->setFocus();
+        challan->SaveBttn->click();
+        return challan->LastSavedTranNo;
     }
 
     SaleOrders* order = nullptr;
@@ -495,14 +537,9 @@ TEST_F(OrderConvert, AMarkFollowsItsInvoiceToItsNewSerial)
 // second invoice: No the default, and No writes nothing.
 TEST_F(OrderConvert, AnOrderDeliveredInPartIsAskedAboutBeforeASecondChallan)
 {
-    enterWorkedOrder();
-    order->ConvertBttn2->click();
-    const qint64 saved = order->LastSavedTranNo;
-    ASSERT_TRUE(order->ConvertTimerDC.fireNow());
+    const qint64 saved = orderDeliveredInPart();
     DeliveryChallans* challan = challanForm();
     ASSERT_TRUE(challan);
-    // Two of the three cartons of tea delivered.
-    ASSERT_TRUE(typeCell(challan, 0, CrtnCol, QStringLiteral("2")));
     challan->Desc->setFocus();
     challan->SaveBttn->click();
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
@@ -585,8 +622,8 @@ TEST_F(OrderConvert, AnInvoicedChallanIsCancelledOrDeletedOnlyAfterAQuestion)
 }
 
 // The mark is read again inside the conversion: a second copy of the program that converted the
-// order after the question (or where none was needed) has the conversion refused in the
-// question's words, nothing written and the order shown again.
+// order after the question (or where none was needed) has the conversion refused, saying what
+// happened, nothing written and the order shown again.
 TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
 {
     struct Case {
@@ -596,16 +633,9 @@ TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
         qint64 invoices;      // after the other copy's conversion
     };
     const Case cases[] = {
-        {"no question needed", false, "This sale order was converted to Sale Invoice No. 1. Convert it again?", 1},
-        {"after the question", true, "This sale order was converted to Sale Invoice No. 2. Convert it again?", 2},
+        {"no question needed", false, "This sale order was converted meanwhile to Sale Invoice No. 1 elsewhere.", 1},
+        {"after the question", true, "This sale order was converted meanwhile to Sale Invoice No. 2 elsewhere.", 2},
     };
-    SessionValues elsewhere;
-    elsewhere.fyid = 1;
-    elsewhere.fyStart = QDate(2026, 7, 1);
-    elsewhere.fyEnd = QDate(2027, 6, 30);
-    elsewhere.user = 1;
-    elsewhere.currencySymbol = QStringLiteral("Rs.");
-    elsewhere.sLocation = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 93)"));
@@ -627,8 +657,8 @@ TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
         saved = order->LastSavedTranNo;
         ASSERT_TRUE(order->ConvertTimerInvoiceSimple.isArmed());
         // The other copy asked its user too where the order named invoice 1.
-        convertDocument(db.conn(), saleOrderToInvoice(), saved, elsewhere, QDateTime(db.today(), QTime(12, 0)),
-                        c.convertedBefore ? std::optional<qint64>(1) : std::nullopt);
+        convertDocument(db.conn(), saleOrderToInvoice(), saved, elsewhere(), noon(),
+                        c.convertedBefore ? std::vector<qint64>{1} : std::vector<qint64>());
         ASSERT_EQ(kinds(32), c.invoices);
 
         const qint64 rows = allRows();
@@ -639,6 +669,271 @@ TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
         EXPECT_EQ(kinds(32), c.invoices);
         EXPECT_EQ(order->TranNo->text(), QString::number(saved));
         EXPECT_EQ(order->InvoiceNo->text(), QString::number(c.invoices));
+    }
+}
+
+// An order whose challan was invoiced is billed already: converting the order itself into an
+// invoice would bill the goods twice. Asked first, naming the challan and its invoice; No writes
+// nothing, Yes converts and the conversion is not taken for one made meanwhile.
+TEST_F(OrderConvert, AnOrderWhoseChallanIsInvoicedIsAskedAboutBeforeAnInvoice)
+{
+    const qint64 saved = orderDeliveredInPart();
+    DeliveryChallans* challan = challanForm();
+    ASSERT_TRUE(challan);
+    challan->ConvertBttn4->click();
+    ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(kinds(32), 1);
+    ASSERT_EQ(column(saved, QStringLiteral("text10")), "");
+
+    ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(SaleOrderWindow), saved));
+    fixtures::activateWindow(order);
+    const qint64 rows = allRows();
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::No);
+    order->ConvertBttn4->click();
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().title, "Convert Again");
+    EXPECT_EQ(svc.lastMessage().text, "This sale order was converted to Delivery Challan No. 1, and that to Sale "
+                                      "Invoice No. 1. Convert it again?");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+    EXPECT_FALSE(order->ConvertTimerInvoiceSimple.isArmed());
+    EXPECT_EQ(allRows(), rows);
+
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
+    order->ConvertBttn4->click();
+    ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Convert Again"});
+    EXPECT_EQ(kinds(32), 2);
+    EXPECT_EQ(column(saved, QStringLiteral("text10")), "2");
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+// A document converted again while its first conversion stood cancelled: bringing the first out
+// of cancellation would deliver or bill the source twice. Asked first, naming the source and its
+// live conversion, No the default and No writing nothing; Yes saves it. A source naming nothing
+// else is not asked about.
+TEST_F(OrderConvert, UncancellingAConversionWhoseSourceWasConvertedAgainIsAskedFirst)
+{
+    struct Case {
+        const char* name;
+        const char* window; // where the first conversion is brought back
+        std::function<qint64()> make; // the first conversion, cancelled; its key
+        const char* question; // "" none
+    };
+    const SessionValues session = elsewhere();
+    const Case cases[] = {
+        {"invoice made from a challan", SaleInvoiceWindow,
+         [&] {
+             const qint64 dc = savedChallan();
+             const qint64 first = convertDocument(db.conn(), challanToSaleInvoice(), dc, session, noon()).tranNo;
+             db.setCancelled(first, true);
+             convertDocument(db.conn(), challanToSaleInvoice(), dc, session, noon());
+             return first;
+         },
+         "Sale Invoice No. 1 was made from Delivery Challan No. 1, which was converted again to Sale Invoice No. 2. "
+         "Undo its cancellation all the same?"},
+        {"challan made from an invoice", DeliveryChallanWindow,
+         [&] {
+             SaleInvoicesSimple* invoice = openForm();
+             invoice->NewRecord();
+             enterWorkedInvoice(invoice);
+             invoice->Desc->setFocus();
+             invoice->SaveBttn->click();
+             const qint64 inv = invoice->LastSavedTranNo;
+             const qint64 first = convertDocument(db.conn(), saleInvoiceToChallan(), inv, session, noon()).tranNo;
+             db.setCancelled(first, true);
+             convertDocument(db.conn(), saleInvoiceToChallan(), inv, session, noon());
+             return first;
+         },
+         "Delivery Challan No. 1 was made from Sale Invoice No. 1, which was converted again to Delivery Challan "
+         "No. 2. Undo its cancellation all the same?"},
+        {"invoice whose challan was not converted again", SaleInvoiceWindow,
+         [&] {
+             const qint64 dc = savedChallan();
+             const qint64 first = convertDocument(db.conn(), challanToSaleInvoice(), dc, session, noon()).tranNo;
+             db.setCancelled(first, true);
+             return first;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 94)"));
+        svc.clearRecords();
+        const qint64 first = c.make();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        auto* f = qobject_cast<EntryForm*>(handOverDocument(*parent, QString::fromLatin1(c.window), first));
+        ASSERT_TRUE(f);
+        fixtures::activateWindow(f);
+        ASSERT_TRUE(f->CancelOption->isChecked());
+        f->CancelOption->click();
+        const qint64 rows = allRows();
+        if (*c.question) {
+            svc.clearRecords();
+            svc.queueAnswer(ui::Button::No);
+            f->SaveBttn->click();
+            ASSERT_EQ(svc.messages().size(), 1);
+            EXPECT_EQ(svc.lastMessage().title, "Converted Document");
+            EXPECT_EQ(svc.lastMessage().text, QString::fromLatin1(c.question));
+            EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+            EXPECT_EQ(column(first, QStringLiteral("Cancel")), "1");
+            EXPECT_EQ(allRows(), rows);
+            EXPECT_EQ(f->TranNo->text(), QString::number(first));
+            svc.queueAnswer(ui::Button::Yes);
+        }
+        svc.clearRecords();
+        f->SaveBttn->click();
+        EXPECT_EQ(svc.messageTitles(), *c.question ? QStringList{"Converted Document"} : QStringList());
+        EXPECT_EQ(column(first, QStringLiteral("Cancel")), "0");
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+}
+
+// A challan open in a window while another copy of the program cancels it: its Convert Invoice
+// saves nothing of what the window shows and converts nothing, saying the challan was cancelled
+// meanwhile; asked first where it names a live invoice, and refused all the same after Yes.
+TEST_F(OrderConvert, AStaleWindowsConvertRefusesASourceCancelledElsewhere)
+{
+    for (const bool invoiced : {false, true}) {
+        SCOPED_TRACE(invoiced ? "invoiced" : "not invoiced");
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 94)"));
+        const qint64 dc = savedChallan();
+        ASSERT_NE(dc, 0);
+        if (invoiced)
+            convertDocument(db.conn(), challanToSaleInvoice(), dc, elsewhere(), noon());
+        auto* challan = qobject_cast<DeliveryChallans*>(
+            handOverDocument(*parent, QString::fromLatin1(DeliveryChallanWindow), dc));
+        ASSERT_TRUE(challan);
+        fixtures::activateWindow(challan);
+        ASSERT_FALSE(challan->CancelOption->isChecked());
+        {
+            // The other copy, on its own connection to the same book file, cancels the challan.
+            db::Connection other(db.path());
+            db::Transaction work(other);
+            other.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {dc});
+            work.commit();
+        }
+        const qint64 rows = allRows();
+        const qint64 invoicesBefore = kinds(32);
+        svc.clearRecords();
+        if (invoiced)
+            svc.queueAnswer(ui::Button::Yes);
+        challan->ConvertBttn4->click();
+        EXPECT_FALSE(challan->ConvertTimerInvoice2.isArmed());
+        QStringList expected;
+        if (invoiced)
+            expected << QStringLiteral("Convert Again: This delivery challan was converted to Sale Invoice No. 1. "
+                                       "Convert it again?");
+        expected << QStringLiteral("Cannot Save: This delivery challan was cancelled meanwhile elsewhere. A cancelled "
+                                   "delivery challan cannot be converted.");
+        QStringList shown;
+        for (const auto& m : svc.messages())
+            shown << m.title + QStringLiteral(": ") + m.text;
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(column(dc, QStringLiteral("Cancel")), "1");
+        EXPECT_EQ(kinds(32), invoicesBefore);
+        EXPECT_EQ(allRows(), rows);
+        challan->NewRecord();
+    }
+}
+
+// The references a conversion leaves follow either document to its new serial: an order's
+// serial in its challan's D2 as in the invoice made from it; the challan window open across the
+// re-key writes the carried number, not the one it loaded.
+TEST_F(OrderConvert, AnOrdersNewSerialFollowsToTheChallanMadeFromIt)
+{
+    enterWorkedOrder();
+    order->ConvertBttn2->click();
+    const qint64 saved = order->LastSavedTranNo;
+    ASSERT_TRUE(order->ConvertTimerDC.fireNow());
+    const qint64 dc = lastOf(94);
+    ASSERT_EQ(column(dc, QStringLiteral("D2")), "1");
+    DeliveryChallans* challan = challanForm();
+    ASSERT_TRUE(challan);
+    ASSERT_EQ(challan->TranNo->text(), QString::number(dc));
+
+    ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(SaleOrderWindow), saved));
+    fixtures::activateWindow(order);
+    svc.clearRecords();
+    type(order->DocNo, QStringLiteral("30"));
+    order->Desc->setFocus();
+    order->SaveBttn->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(column(dc, QStringLiteral("D2")), "30");
+
+    fixtures::activateWindow(challan);
+    challan->Desc->setFocus();
+    QTest::keyClick(challan->Desc, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(column(dc, QStringLiteral("D2")), "30");
+    EXPECT_EQ(column(saved, QStringLiteral("text9")), "1");
+}
+
+// A conversion deleted: its source no longer names it and is pending again, so that a later
+// document given the deleted one's serial is not taken for its conversion.
+TEST_F(OrderConvert, ADeletedConversionLeavesItsSourcePending)
+{
+    struct Case {
+        const char* name;
+        const char* window; // the source's window
+        const char* column; // the source's mark
+        std::function<qint64()> make; // the source, converted into invoice 1
+        std::function<bool()> tick;   // the conversion timer's tick after Convert Invoice
+    };
+    const SessionValues session = elsewhere();
+    const Case cases[] = {
+        {"order", SaleOrderWindow, "text10",
+         [&] {
+             order->NewRecord();
+             enterWorkedOrder();
+             order->Desc->setFocus();
+             order->SaveBttn->click();
+             const qint64 saved = order->LastSavedTranNo;
+             convertDocument(db.conn(), saleOrderToInvoice(), saved, session, noon());
+             return saved;
+         },
+         [this] { return order->ConvertTimerInvoiceSimple.fireNow(); }},
+        {"challan", DeliveryChallanWindow, "text10",
+         [&] {
+             const qint64 dc = savedChallan();
+             convertDocument(db.conn(), challanToSaleInvoice(), dc, session, noon());
+             return dc;
+         },
+         [this] { return challanForm()->ConvertTimerInvoice2.fireNow(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 93, 94)"));
+        const qint64 source = c.make();
+        ASSERT_EQ(column(source, QString::fromLatin1(c.column)), "1");
+        auto* invoice =
+            qobject_cast<EntryForm*>(handOverDocument(*parent, QString::fromLatin1(SaleInvoiceWindow), lastOf(32)));
+        ASSERT_TRUE(invoice);
+        fixtures::activateWindow(invoice);
+        svc.clearRecords();
+        svc.queueAnswer(ui::Button::Yes);
+        invoice->DelBttn->click();
+        ASSERT_EQ(kinds(32), 0) << lastMessage().toStdString();
+        EXPECT_EQ(column(source, QString::fromLatin1(c.column)), "");
+
+        // Another invoice takes serial 1; the source converts into invoice 2 without a question.
+        invoice->NewRecord();
+        enterWorkedInvoice(invoice);
+        invoice->Desc->setFocus();
+        invoice->SaveBttn->click();
+        ASSERT_EQ(kinds(32), 1);
+        auto* f = qobject_cast<EntryForm*>(handOverDocument(*parent, QString::fromLatin1(c.window), source));
+        ASSERT_TRUE(f);
+        fixtures::activateWindow(f);
+        svc.clearRecords();
+        f->ConvertBttn4->click();
+        ASSERT_TRUE(c.tick());
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(kinds(32), 2);
+        EXPECT_EQ(column(source, QString::fromLatin1(c.column)), "2");
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
     }
 }
 
