@@ -518,6 +518,8 @@ public:
             c.first -= n;
         if (heading_)
             heading_->page -= n;
+        if (tail_ && (tail_->page -= n) < 0)
+            tail_.reset();
     }
     int droppedBefore() const { return base_; }
     // Holds no more than what it keeps: a copy kept for long (where a page starts) shares no
@@ -545,6 +547,15 @@ public:
 
 private:
     // --- data ---
+
+    // Where a page's items stood before a section was placed.
+    struct Mark {
+        int texts = 0;
+        int lines = 0;
+        int boxes = 0;
+        int images = 0;
+        int y = 0;
+    };
 
     // The walk's place inside one level: rows [row, end) of `source` still to come.
     struct Frame {
@@ -1058,13 +1069,15 @@ private:
         if ((s.forcePageBreak & BreakBefore) && pageHasRows_)
             newPage();
         const Built built = b;
-        const Page& current = doc_.pages.last();
-        const Mark mark{int(current.texts.size()), int(current.lines.size()), int(current.boxes.size()),
-                        int(current.images.size()), y_};
         const bool heading = s.kind == SectionKind::GroupHeader;
+        // A total: a group's footer, or the report's.
+        const bool total = s.kind == SectionKind::GroupFooter || s.kind == SectionKind::ReportFooter;
+        bool cutOver = false;
         const bool onlyHeadingAbove = heading_.has_value() && heading_->page == doc_.pages.size() - 1;
         bool placedWhole = false;
-        const bool hadBody = pageHasBody_;
+        // Where it starts as placed whole: on the page it moved to, if it moved.
+        Mark mark{};
+        bool hadBody = pageHasBody_;
         // What a page holds of the section: its body under the page header, less the group
         // headings standing over the section, which go where it goes.
         const bool underHeadings = !heading && heading_ && heading_->page == doc_.pages.size() - 1;
@@ -1073,6 +1086,10 @@ private:
         while (!isEmpty(b)) {
             const int room = bodyBottom() - y_;
             if (b.height <= room) {
+                if (!cutOver)
+                    noteTail(s, b);
+                mark = here();
+                hadBody = pageHasBody_;
                 put(b, y_);
                 y_ += b.height;
                 placedWhole = true;
@@ -1096,9 +1113,23 @@ private:
                 put(heading_->built, y_);
                 y_ += heading_->built.height;
                 pageHasBody_ = pageHasRows_ = true;
-                // A heading inside stacks under the moved ones; anything else ends them.
-                if (!heading)
-                    heading_.reset();
+                // A heading inside stacks under the moved ones; anything else ends them once
+                // placed (a line under them takes them along with it, see noteTail).
+                continue;
+            }
+            // A total never stands alone at a page's head: the lines it ends (the group's last
+            // line, with any headings right over it, and the totals placed under it) go with it.
+            if (movesWhole && total && tailMoves(b.height, pageRoom)) {
+                takeBack(tail_->page, tail_->mark);
+                newPage();
+                const Page& fresh = doc_.pages.last();
+                tail_->page = int(doc_.pages.size()) - 1;
+                tail_->mark = Mark{int(fresh.texts.size()), int(fresh.lines.size()), int(fresh.boxes.size()),
+                                   int(fresh.images.size()), y_};
+                tail_->hadBody = false;
+                put(tail_->built, y_);
+                y_ += tail_->built.height;
+                pageHasBody_ = pageHasRows_ = true;
                 continue;
             }
             if (movesWhole) {
@@ -1107,6 +1138,8 @@ private:
             }
             if (!s.keepTogether || !pageHasBody_) {
                 if (at > 0) {
+                    cutOver = true;
+                    tail_.reset();
                     put(cut(b, at), y_);
                     doc_.pages.last().cutAtFoot = CutSection{s.name, built.height, pageRoom};
                     y_ += at;
@@ -1116,6 +1149,7 @@ private:
                     continue;
                 }
                 if (!pageHasBody_) { // taller than a page and nowhere to cut: it overflows
+                    tail_.reset();
                     put(b, y_);
                     y_ += b.height;
                     break;
@@ -1167,20 +1201,57 @@ private:
     }
 
     // Takes the last headings off their page, back to where they began.
-    void takeBackHeading()
+    void takeBackHeading() { takeBack(heading_->page, heading_->mark); }
+
+    // Takes what was placed on page `at` since `m` off it, back to where it began.
+    void takeBack(int at, const Mark& m)
     {
-        Page& page = doc_.pages[heading_->page];
-        const Mark& m = heading_->mark;
+        Page& page = doc_.pages[at];
         page.texts.resize(m.texts);
         page.lines.resize(m.lines);
         page.boxes.resize(m.boxes);
         page.images.resize(m.images);
         coded_.erase(std::remove_if(coded_.begin(), coded_.end(),
-                                    [&](const QPair<int, int>& c) {
-                                        return c.first == heading_->page && c.second >= m.texts;
-                                    }),
+                                    [&](const QPair<int, int>& c) { return c.first == at && c.second >= m.texts; }),
                      coded_.end());
         y_ = m.y;
+    }
+
+    // Where the page being filled stands now.
+    Mark here() const
+    {
+        const Page& p = doc_.pages.last();
+        return Mark{int(p.texts.size()), int(p.lines.size()), int(p.boxes.size()), int(p.images.size()), y_};
+    }
+
+    // Notes `b` of `s`, about to be placed whole at y_, in the run a total takes along when it
+    // moves to the next page: a detail line starts the run (with the headings standing right
+    // over it), a total placed under the run joins it, anything else ends it.
+    void noteTail(const Section& s, const Built& b)
+    {
+        if (isEmpty(b))
+            return;
+        const int page = int(doc_.pages.size()) - 1;
+        if (s.kind == SectionKind::Detail) {
+            if (heading_ && heading_->page == page && heading_->mark.y + heading_->built.height == y_)
+                tail_ = Tail{page, heading_->mark, stack(heading_->built, b), heading_->hadBody};
+            else
+                tail_ = Tail{page, here(), b, pageHasBody_};
+        } else if ((s.kind == SectionKind::GroupFooter || s.kind == SectionKind::ReportFooter) && tail_
+                   && tail_->page == page && tail_->mark.y + tail_->built.height == y_) {
+            tail_->built = stack(tail_->built, b);
+        } else {
+            tail_.reset();
+        }
+    }
+
+    // Whether the run before a total `height` high that does not fit its page moves with it:
+    // the run ends right where the total would stand, something stands over it on its page,
+    // and a page's body (`pageRoom`) holds both.
+    bool tailMoves(int height, int pageRoom) const
+    {
+        return tail_ && tail_->page == int(doc_.pages.size()) - 1 && tail_->hadBody && tail_->mark.y + tail_->built.height == y_
+               && tail_->built.height + height <= pageRoom;
     }
 
     // --- pages ---
@@ -1252,13 +1323,14 @@ private:
         fitWhole(run);
     }
 
-    // Where a page's items stood before a section was placed.
-    struct Mark {
-        int texts = 0;
-        int lines = 0;
-        int boxes = 0;
-        int images = 0;
-        int y = 0;
+    // The run a total takes along to the next page: the last detail line, with the headings
+    // right over it and the totals under it, from where it starts on its page (one of the
+    // pages held).
+    struct Tail {
+        int page = 0;
+        Mark mark;
+        Built built;
+        bool hadBody = false; // something above it on its page
     };
     // The group headings placed last, with nothing under them yet.
     struct Heading {
@@ -1271,6 +1343,7 @@ private:
     const Layout& layout_;
     const DataSource* root_;
     std::optional<Heading> heading_;
+    std::optional<Tail> tail_;
     QSize paper_;
     bool roll_ = false;
     Document doc_; // the pages held: those from base_ on
@@ -1403,6 +1476,12 @@ bool isFigure(const Control& c)
            || c.format.contains(QLatin1Char('#'));
 }
 
+// One space of `font`: what a figure sized to its values keeps clear before it.
+int figureSpacing(const FontSpec& font)
+{
+    return int(std::ceil(textWidth(QStringLiteral(" "), font)));
+}
+
 // A column that gives room to a column of figures sized to its values: a growing text field
 // (a name, which wraps into what it has left), nearest to the figures' left.
 bool givesRoom(const Control& c)
@@ -1515,10 +1594,13 @@ Layout sizedToData(Layout layout, const DataSource* data)
             if (!c.sizedToWidest || c.column.isEmpty())
                 continue;
             const FontSpec& font = c.fontSet ? c.font : layout.font;
+            // A figure keeps one space of its face clear before it besides the gap inside its
+            // box, so that two figures side by side never read as one.
+            const int spacing = isFigure(c) ? figureSpacing(font) : 0;
             if (c.kind == ControlKind::Field)
-                needs.append({s, i, widestValue(data, c, font, layout.groups)});
+                needs.append({s, i, widestValue(data, c, font, layout.groups) + spacing});
             else if (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum)
-                needs.append({s, i, widestSum(layout, *sections[s], data, c, font)});
+                needs.append({s, i, widestSum(layout, *sections[s], data, c, font) + spacing});
         }
     if (needs.isEmpty())
         return layout;

@@ -60,7 +60,11 @@ namespace report {
 // text, a box or a picture: it fills the rest of the page it starts on and goes on at the top
 // of the next (one kept together starts on a page of its own first); a cut is noted in the
 // page model (Page::cutAtFoot). A group header with no room under it for any of what follows
-// (a row, or the header of a group inside it) moves to the next page with what follows.
+// (a row, or the header of a group inside it) moves to the next page with what follows. A
+// total (a group's footer, the report's) never opens a page alone: where it does not fit the
+// rest of its page, the group's last line goes with it, with the headings right over that line
+// and the totals already placed under it, where something stands above them on their page and
+// a page holds them all.
 //
 // A field in the bar-code face whose code Code 39 cannot draw prints nothing; its code is
 // listed in the document's undrawnCodes.
@@ -88,7 +92,9 @@ int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align:
 // left by as much, and what reaches from over the name up to the column (the name, its
 // heading, a totals caption) ends as much further left. Either way the neighbour stays no narrower than the widest of its label
 // captions; where it cannot give that much, the column takes what it can. render() and Pagination apply it first; a layout over short codes prints
-// as drawn. A layout that turns when cramped (PageSetup::landscapeWhenCramped) and where a
+// as drawn. A column of figures keeps one space of its face clear before its widest figure
+// besides the gap inside its box, so that two figures side by side never stand closer than
+// that. A layout that turns when cramped (PageSetup::landscapeWhenCramped) and where a
 // field cannot have all it needs on its portrait sheet, or a name giving them room would print
 // a value on more than two lines, is turned landscape, spread across the turned sheet
 // (spanPrintableWidth), and its fields sized there. A source read a step at a time

@@ -68,25 +68,29 @@ TEST_F(EngineTest, TwoLevelGroupsSpanThreePagesWithSumsAndPageFooters)
     }));
     EXPECT_TRUE(first.contains("05-01-24 | Alpha line 5 | (5,000.25)"));
     EXPECT_TRUE(first.contains("Party Total | 45,002.00"));
-    // The page is full after Beta's total: North's total moves to the next page whole.
-    EXPECT_EQ(first.at(first.size() - 2), "Party Total | 26,001.50");
+    // The page is full after Beta's total: North's total moves to the next page, and Beta's
+    // last line and total with it, so that no total opens a page alone.
+    EXPECT_EQ(first.at(first.size() - 2), "07-01-24 | Beta line 7 | 7,000.25");
 
     const QStringList second = lines(d, 1);
-    EXPECT_EQ(second.mid(0, 5), (QStringList{
+    EXPECT_EQ(second.mid(0, 6), (QStringList{
         "Date | Description | Amount", // the page header repeats; the report header does not
+        "08-01-24 | Beta line 8 | 8,000.25",
+        "Party Total | 26,001.50",
         "Region Total | 71,003.50",
         "South",
         "Gamma",
-        "01-01-24 | Gamma line 1 | 1,000.25",
     }));
     EXPECT_TRUE(second.contains("Party Total | 68,002.50"));
-    EXPECT_EQ(second.mid(second.size() - 3), (QStringList{
-        "Party Total | 11,001.00",
-        "Region Total | 79,003.50",
+    EXPECT_EQ(second.mid(second.size() - 2), (QStringList{
+        "05-01-24 | Delta line 5 | (5,000.25)",
         "Date 15-03-2024 | Page  2  of  3 | Printed By: admin",
     }));
 
     EXPECT_EQ(d.pageText(2), "Date | Description | Amount\n"
+                             "06-01-24 | Delta line 6 | 6,000.25\n"
+                             "Party Total | 11,001.00\n"
+                             "Region Total | 79,003.50\n"
                              "Grand Total | 150,007.00\n"
                              "Date 15-03-2024 | Page  3  of  3 | Printed By: admin");
 
@@ -446,11 +450,100 @@ TEST_F(EngineTest, HeadingsGoWithTheirLineAndTotalsMoveWhole)
     MemorySource rows({"grp", "code", "text"});
     for (int i = 0; i < 34; ++i)
         rows.addRow({"A", QStringLiteral("A%1").arg(i), QStringLiteral("x")});
+    // The totals never open a page alone: the last line goes over with them.
     const Document totals = render(l, &rows);
     ASSERT_EQ(totals.pageCount(), 2);
-    EXPECT_TRUE(totals.pageText(0).endsWith(QStringLiteral("A33 | x")));
-    EXPECT_EQ(totals.pageText(1), QStringLiteral("Totals\n34"));
+    EXPECT_TRUE(totals.pageText(0).endsWith(QStringLiteral("A32 | x")));
+    EXPECT_EQ(totals.pageText(1), QStringLiteral("A33 | x\nTotals\n34"));
     EXPECT_FALSE(totals.pages[0].cutAtFoot.has_value());
+}
+
+// A group's total that does not fit the rest of its page takes the group's last line along,
+// with the heading right over it and a total already placed under it.
+TEST_F(EngineTest, ATotalNeverOpensAPageAlone)
+{
+    Layout l = notesLayout(1200);
+    l.detail.control(u"Short")->visible = false;
+    Group& g = l.addGroup(QStringLiteral("GH"), QStringLiteral("GF"));
+    g.keyColumns = QStringList{QStringLiteral("grp")};
+    g.header.height = 300;
+    g.header.add(Control::field(QStringLiteral("Grp"), {0, 0, 3000, 255}, QStringLiteral("grp")));
+    g.footer.height = 300;
+    g.footer.add(Control::count(QStringLiteral("Count"), {0, 0, 3000, 255}, QString()));
+    l.reportFooter.name = QStringLiteral("Totals");
+    l.reportFooter.height = 600;
+    l.reportFooter.add(Control::label(QStringLiteral("Caption"), {0, 0, 3000, 255}, QStringLiteral("Grand")));
+    l.reportFooter.add(Control::count(QStringLiteral("Lines"), {0, 300, 3000, 255}, QString()));
+
+    struct Case {
+        const char* what;
+        int rowsOfA;     // lines of group A, the heading over them at the page's top
+        int rowsOfB;     // lines of group B after it (0: none)
+        QString pageOne; // how page 1 ends
+        QString pageTwo; // how page 2 begins
+    };
+    // A page's body holds 10906 twips: 36 rows of 300 with room to spare.
+    const Case cases[] = {
+        {"the group's total: its last line goes with it", 35, 0, QStringLiteral("A33 | x"),
+         QStringLiteral("A34 | x\n35\nGrand\n35")},
+        {"the report's total after a group's: the line and the group's total go with it", 34, 0,
+         QStringLiteral("A32 | x"), QStringLiteral("A33 | x\n34\nGrand\n34")},
+        {"a group of one line: its heading goes with it", 32, 1, QStringLiteral("A31 | x\n32"),
+         QStringLiteral("B\nB0 | x\n1\nGrand\n33")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySource data({"grp", "code", "text"});
+        for (int i = 0; i < c.rowsOfA; ++i)
+            data.addRow({"A", QStringLiteral("A%1").arg(i), QStringLiteral("x")});
+        for (int i = 0; i < c.rowsOfB; ++i)
+            data.addRow({"B", QStringLiteral("B%1").arg(i), QStringLiteral("x")});
+        const Document d = render(l, &data);
+        ASSERT_EQ(d.pageCount(), 2);
+        EXPECT_TRUE(d.pageText(0).endsWith(c.pageOne)) << d.pageText(0).right(60).toStdString();
+        EXPECT_TRUE(d.pageText(1).startsWith(c.pageTwo)) << d.pageText(1).toStdString();
+    }
+}
+
+// Two columns of figures sized to their values stand at least one space of their face apart,
+// the name beside them giving the room; drawn wide enough, they print as drawn.
+TEST_F(EngineTest, FiguresSizedToTheirValuesKeepASpaceBetweenThem)
+{
+    const FontSpec font;
+    const double space = textWidth(QStringLiteral(" "), font);
+    struct Case {
+        const char* what;
+        QString first;
+        QString second;
+    };
+    const Case cases[] = {
+        {"figures wider than drawn", QStringLiteral("12,345.67"), QStringLiteral("10,123,468,968.28")},
+        {"figures as drawn", QStringLiteral("1.00"), QStringLiteral("2.00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l;
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 270;
+        l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 4000, 255}, QStringLiteral("name"))).growing();
+        l.detail.add(Control::field(QStringLiteral("Qty"), {4000, 0, 700, 255}, QStringLiteral("qty"), Amount))
+            .aligned(Align::Right)
+            .widestWhole();
+        l.detail.add(Control::field(QStringLiteral("Amount"), {4700, 0, 700, 255}, QStringLiteral("amount"), Amount))
+            .aligned(Align::Right)
+            .widestWhole();
+        MemorySource data({"name", "qty", "amount"});
+        data.addRow({QStringLiteral("Tea"), QString(c.first).remove(QLatin1Char(',')).toDouble(),
+                     QString(c.second).remove(QLatin1Char(',')).toDouble()});
+        const Document d = render(l, &data);
+        ASSERT_EQ(d.pages[0].texts.size(), 3);
+        const TextRun& qty = d.pages[0].texts[1];
+        const TextRun& amount = d.pages[0].texts[2];
+        EXPECT_EQ(qty.font.pointSize, font.pointSize);
+        EXPECT_EQ(amount.font.pointSize, font.pointSize);
+        const double gap = amount.rect.right() + 1 - textWidth(amount.text, amount.font) - (qty.rect.right() + 1);
+        EXPECT_GE(gap, space) << qty.text.toStdString() << " " << amount.text.toStdString();
+    }
 }
 
 // The chart's shape: main types, their sub types (chapter level2), their accounts (level3).

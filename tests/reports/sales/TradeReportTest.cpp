@@ -11,6 +11,7 @@
 #include "reports/common/ReportForm.h"
 #include "reports/common/ReportRules.h"
 #include "platform/report/Engine.h"
+#include "platform/report/Fonts.h"
 #include "reports/sales/TradeLayouts.h"
 #include "reports/sales/TradeReport.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -483,12 +485,13 @@ TEST_F(TradeLinesTest, RegisterPrintsItsFiguresAsDrawnAndTurnsForALongName)
         EXPECT_EQ((std::vector{drawnAt("TotCrtn").width(), drawnAt("TotBonus").width(), drawnAt("Rate").width(),
                                drawnAt("ItemValue").width()}),
                   (std::vector{735, 735, 1005, 1293}));
-        // The total "123,456,790.00" in bold widens the amount leftwards by what it needs; the
-        // columns before it move left by as much.
+        // The total "123,456,790.00" in bold widens the amount leftwards by what it needs, with
+        // a space of its face before it; the columns before it move left by as much.
         const report::FontSpec sumFont = drawn.section(u"Section7")->control(u"SumItemValue")->font;
         const int extra = c.rate == std::string_view("250")
                               ? 0
                               : report::oneLineWidth(QStringLiteral("123,456,790.00"), sumFont, report::Align::Right)
+                                    + int(std::ceil(report::textWidth(QStringLiteral(" "), sumFont)))
                                     - drawnAt("ItemValue").width();
         ASSERT_EQ(extra > 0, c.cartons == 500);
         EXPECT_EQ(across(printed("ItemValue").value(0)), across(drawnAt("ItemValue").adjusted(-extra, 0, 0, 0)));
