@@ -1309,8 +1309,8 @@ const NamingCase namingCases[] = {
      Box::Number, "99|2026-12-12|X-1", false, "", Book::AsIs, false, true},
     // The party's own opening document named on an earlier date, the book keeping no earlier year.
     {"TheOwnOpeningBillOnAnEarlierDateIsAskedAbout", Party::Karachi, "1", "30-06-2026", "VI-15-100", "29-06-2026", "",
-     "Earlier Year's Bill: Purchase Bill No. 1 of Karachi Mills is dated 30-06-2026. Save this return against an "
-     "earlier year's Purchase Bill No. 1 of 29-06-2026?",
+     "Earlier Year's Bill: Purchase Bill No. 1 of Karachi Mills is dated 30-06-2026, vendor invoice No. VI-15-100. "
+     "Save this return against an earlier year's Purchase Bill No. 1 of 29-06-2026, vendor invoice No. VI-15-100?",
      Box::Date, "1|2026-06-29|VI-15-100", false, "", Book::AsIs, false},
     {"TheOwnOpeningInvoiceOnAnEarlierDateIsAskedAbout", Party::Bano, "4", "01-07-2026", "", "30-06-2026", "",
      "Earlier Year's Invoice: Sale Invoice No. 4 of Bano Stores is dated 01-07-2026. Save this return against an "

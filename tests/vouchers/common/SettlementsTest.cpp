@@ -439,7 +439,14 @@ TEST(NamingRefusal, OneRuleForEverySettlingDocument)
               "Sale Invoice No. 13 of 11-12-2026?");
     EXPECT_EQ(vouchers::earlierYearQuestion(debit, bill, Standing::PerhapsEarlier, QStringLiteral("Karachi Mills")),
               "Purchase Bill No. 8 of Karachi Mills is cancelled. Save this return against an earlier year's Purchase "
-              "Bill No. 8 of 11-12-2026?");
+              "Bill No. 8 of 11-12-2026, vendor invoice No. K-9?");
+    // A bill names the one that stands in the way by its vendor invoice number too.
+    vouchers::NamedStanding ownBill(Standing::PerhapsEarlier);
+    ownBill.ownDate = QDate(2026, 12, 12);
+    ownBill.ownVendorInvNo = QStringLiteral("K-8");
+    EXPECT_EQ(vouchers::earlierYearQuestion(debit, bill, ownBill, QStringLiteral("Karachi Mills")),
+              "Purchase Bill No. 8 of Karachi Mills is dated 12-12-2026, vendor invoice No. K-8. Save this return "
+              "against an earlier year's Purchase Bill No. 8 of 11-12-2026, vendor invoice No. K-9?");
     EXPECT_EQ(vouchers::earlierYearQuestion(credit, invoice, otherDate, QStringLiteral("Bano Stores")), "");
     EXPECT_EQ(vouchers::earlierYearQuestion(receipt, invoice, perhaps, QStringLiteral("Bano Stores")), "");
 }
