@@ -172,7 +172,12 @@ public:
         // the focus out of the grid.
         if (QItemSelectionModel* selection = grid->selectionModel())
             connect(selection, &QItemSelectionModel::currentRowChanged, this, &KeepFitted::release);
-        connect(qApp, &QApplication::focusChanged, this, [this] {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            // A list the line opens (an item's look-up list) keeps the user in the line.
+            if (within(now))
+                m_inLine = true;
+            else if (now && !qobject_cast<QAbstractItemView*>(now))
+                m_inLine = false;
             if (m_held && !entering())
                 release();
         });
@@ -210,18 +215,22 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        // The cells taking a new width as a line is entered (a scroll bar or a panel shown
+        // beside it) move no column either until the line is left.
+        if (event->type() == QEvent::Resize && entering())
+            m_held = true;
+        else if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
             fit();
         return false;
     }
 
 private:
-    // The user is in a line of the grid: the focus in it (or in its cell's editor) on a line.
-    bool entering() const
-    {
-        const QWidget* focus = QApplication::focusWidget();
-        return focus && (focus == m_grid || m_grid->isAncestorOf(focus)) && m_grid->currentIndex().isValid();
-    }
+    bool within(const QWidget* w) const { return w && (w == m_grid || m_grid->isAncestorOf(w)); }
+
+    // The user is in a line of the grid: the focus last in it (or in its cell's editor), or in
+    // a list it went to from there (or nowhere for a moment, as a cell's editor closes), on a
+    // line.
+    bool entering() const { return (m_inLine || within(QApplication::focusWidget())) && m_grid->currentIndex().isValid(); }
 
     void release()
     {
@@ -236,6 +245,7 @@ private:
     QStringList m_widest;
     bool m_due = false;
     bool m_held = false; // a change came in while the user entered a line
+    bool m_inLine = false; // the focus came from the grid into a list
 };
 
 const char* const UnderKeeper = "underColumnsKeeper";
