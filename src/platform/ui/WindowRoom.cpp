@@ -50,8 +50,12 @@ void fitWithinMainWindow(QWidget* dialog)
     // the working area: never over the main window's title, menu or edges.
     const QWidget* owner = dialog->parentWidget()->window();
     const QRect over = owner->isVisible() ? owner->geometry() : main->geometry();
-    const int x = std::clamp(over.center().x() - size.width() / 2, work.left(), work.right() + 1 - size.width());
-    const int y = std::clamp(over.center().y() - size.height() / 2, work.top(), work.bottom() + 1 - size.height());
+    // A dialog that cannot be made as small as the area (its layout's least size) keeps to its
+    // top left: its title and first boxes in view.
+    const auto within = [](int at, int from, int to) { return std::max(from, std::min(at, to)); };
+    const QSize shown = size.expandedTo(dialog->minimumSizeHint());
+    const int x = within(over.center().x() - shown.width() / 2, work.left(), work.right() + 1 - shown.width());
+    const int y = within(over.center().y() - shown.height() / 2, work.top(), work.bottom() + 1 - shown.height());
     dialog->move(x, y);
 }
 
