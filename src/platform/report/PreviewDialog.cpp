@@ -24,6 +24,7 @@
 #include <functional>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -723,10 +724,22 @@ void PreviewDialog::print()
         ui::messageBox(tr("The report could not be sent to the printer."), windowTitle(), ui::Icon::Warning);
 }
 
+QString PreviewDialog::offeredPdfName()
+{
+    QString name = doc_.title.isEmpty() ? QStringLiteral("Report") : doc_.title;
+    // A document prints its number in its "DocNo" label: the name carries it, so that the next
+    // document saved is not offered the same file.
+    const Control* number = layout_ ? layout_->control(u"DocNo") : nullptr;
+    if (number && number->kind == ControlKind::Label && !number->caption.trimmed().isEmpty()) {
+        static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|])"));
+        name += QLatin1Char(' ') + number->caption.trimmed().replace(unsafe, QStringLiteral("-"));
+    }
+    return name + QStringLiteral(".pdf");
+}
+
 void PreviewDialog::savePdf()
 {
-    QString suggested = doc_.title.isEmpty() ? QStringLiteral("Report") : doc_.title;
-    const QString path = ui::service().saveFileName(this, tr("Save as PDF"), suggested + QStringLiteral(".pdf"),
+    const QString path = ui::service().saveFileName(this, tr("Save as PDF"), offeredPdfName(),
                                                     tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;

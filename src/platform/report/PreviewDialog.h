@@ -111,6 +111,9 @@ private:
     // Every page, one at a time, for a printer or a PDF.
     PageFeed feed(const std::function<bool(int, int)>& goOn);
     Written writeWithProgress(const QString& title, const std::function<Written(const PageFeed&)>& write);
+    // The file name Save as PDF offers: the title, with the document's number where it prints
+    // one ("Sale Invoice 12.pdf").
+    QString offeredPdfName();
     // Tells the data that every row is laid out, so that it lets go of the book.
     void letGoOfData() const;
     // PgDn and PgUp a page on or back, Ctrl+Home to the top of the first page and Ctrl+End to

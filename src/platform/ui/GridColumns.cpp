@@ -2,7 +2,9 @@
 
 #include "platform/ui/RecordsetModel.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -161,16 +163,43 @@ public:
         // A code or a figure typed or read in later (an item code in a line, an amount)
         // widens its column too; once the change is in, so that a run of changes fits once.
         if (QAbstractItemModel* model = grid->model()) {
-            connect(model, &QAbstractItemModel::dataChanged, this, &KeepFitted::later);
-            connect(model, &QAbstractItemModel::rowsInserted, this, &KeepFitted::later);
-            connect(model, &QAbstractItemModel::modelReset, this, &KeepFitted::later);
+            connect(model, &QAbstractItemModel::dataChanged, this,
+                    [this](const QModelIndex& from, const QModelIndex& to) { later(from.row(), to.row()); });
+            connect(model, &QAbstractItemModel::rowsInserted, this, [this] { later(); });
+            connect(model, &QAbstractItemModel::modelReset, this, &KeepFitted::fitSoon);
         }
+        // A line held while it was entered fits once the user leaves it: another line, or
+        // the focus out of the grid.
+        if (QItemSelectionModel* selection = grid->selectionModel())
+            connect(selection, &QItemSelectionModel::currentRowChanged, this, &KeepFitted::release);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            // A list the line opens (an item's look-up list) keeps the user in the line.
+            if (within(now))
+                m_inLine = true;
+            else if (now && !qobject_cast<QAbstractItemView*>(now))
+                m_inLine = false;
+            if (m_held && !entering())
+                release();
+        });
         fit();
     }
 
     void fit() { fitColumns(m_grid, m_padding, m_widest); }
 
-    void later()
+    // Fits once the changes now coming in are in. A change to the line the user is entering
+    // (rows `from` to `to` hold it; a line added as it is entered), once the line is left, so
+    // that no column moves under the click or the key aimed at it (an item accepted in its
+    // code cell fills its description, which would widen).
+    void later(int from = -1, int to = -1)
+    {
+        const int line = m_grid->currentIndex().row();
+        if (entering() && (from < 0 || (from <= line && line <= to)))
+            m_held = true;
+        else
+            fitSoon();
+    }
+
+    void fitSoon()
     {
         if (!m_due) {
             m_due = true;
@@ -186,16 +215,37 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        // The cells taking a new width as a line is entered (a scroll bar or a panel shown
+        // beside it) move no column either until the line is left.
+        if (event->type() == QEvent::Resize && entering())
+            m_held = true;
+        else if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
             fit();
         return false;
     }
 
 private:
+    bool within(const QWidget* w) const { return w && (w == m_grid || m_grid->isAncestorOf(w)); }
+
+    // The user is in a line of the grid: the focus last in it (or in its cell's editor), or in
+    // a list it went to from there (or nowhere for a moment, as a cell's editor closes), on a
+    // line.
+    bool entering() const { return (m_inLine || within(QApplication::focusWidget())) && m_grid->currentIndex().isValid(); }
+
+    void release()
+    {
+        if (!m_held)
+            return;
+        m_held = false;
+        fitSoon();
+    }
+
     QTableView* m_grid;
     int m_padding;
     QStringList m_widest;
     bool m_due = false;
+    bool m_held = false; // a change came in while the user entered a line
+    bool m_inLine = false; // the focus came from the grid into a list
 };
 
 const char* const UnderKeeper = "underColumnsKeeper";
@@ -355,14 +405,11 @@ private:
                 m_fullLines.insert(under[i].top());
         }
         // The boxes of a full line that stand away from their columns go below the row, the
-        // first full line's on a line of their own under the row's last; that line goes again
-        // when their columns are back in view.
-        bool anyBelow = false;
-        for (size_t i = 0; i < count; ++i)
-            anyBelow = anyBelow
-                || (shown[i] && m_fullLines.contains(under[i].top())
-                    && (under[i].left() < leftEdge || under[i].right() + 1 > rightEdge));
-        const int shift = !anyBelow ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
+        // first full line's on a line of their own under the row's last. The row keeps that
+        // line while the widths stay (their columns back in view, it stands empty): a row that
+        // changed its height as the grid is scrolled would move the grid's scroll bar away from
+        // under the pointer of the user clicking it.
+        const int shift = m_fullLines.empty() ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
         // The row's layout gives it the height asked for; the resize that follows is no cause
         // to place again (see eventFilter).
         m_row->setFixedHeight(m_line + shift);
@@ -431,7 +478,7 @@ public:
         }
         if (changed)
             if (KeepFitted* keeper = KeepFitted::of(m_grid))
-                keeper->later();
+                keeper->fitSoon();
     }
 
     // The width `box` needs for its figure in `font`, its own (0 for a box that shows none).

@@ -84,9 +84,11 @@ void limitCodeColumn(QTableView* grid, int column, int chars);
 // characters up to the column's limit, else the whole text.
 QString codeShownPart(const QTableView* grid, int column, const QString& text);
 
-// fitColumns now and again whenever the grid is shown or resized (a form that fills the grid
-// while it is shown calls fitColumns itself); the grid asks for room for all its columns
-// when its window first opens.
+// fitColumns now and again whenever the grid is shown or resized, and once a change to its
+// rows is in (a form that fills the grid while it is shown calls fitColumns itself); the grid
+// asks for room for all its columns when its window first opens. A change made while the user
+// enters a line (the focus in the grid) is fitted once the line is left, for another line or
+// out of the grid: the columns hold still under the user's next click and key.
 void keepColumnsFitted(QTableView* grid, int headerPadding = 0, QStringList widest = {});
 
 // A box that stands under a grid column (a column's total): `top` pixels down its row, as
@@ -103,9 +105,9 @@ struct UnderColumn {
 // scrolling and the row-number column. A box whose column is out of view stands at the edge
 // of the cells (keepInView) with its column's caption in front of it, so that its figure is
 // not read as the total of the column it stands under; where it would push a box whose column
-// is in view off that column, it goes below the row instead (the row a line taller until its
-// column is back in view). A grid kept fitted widens a column
-// to hold the figure of its box. Called again for the same row and grid, it keeps the new
+// is in view off that column, it goes below the row instead (the row a line taller from then
+// on, while the columns' widths and the grid's stay, so that the grid's scroll bar holds still
+// as it is used). A grid kept fitted widens a column to hold the figure of its box. Called again for the same row and grid, it keeps the new
 // boxes beside those it keeps already (a row whose totals are made one at a time).
 void keepUnderColumns(QTableView* grid, QWidget* row, std::vector<UnderColumn> boxes);
 

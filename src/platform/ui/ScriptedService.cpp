@@ -59,6 +59,7 @@ void ScriptedService::clearRecords()
     unanswered_ = 0;
     modals_.clear();
     fileDialogs_.clear();
+    namesOffered_.clear();
     filesOpened_.clear();
     programs_.clear();
 }
@@ -95,10 +96,11 @@ QString ScriptedService::openFileName(QWidget*, const QString& caption, const QS
     return openNames_.isEmpty() ? QString() : openNames_.dequeue();
 }
 
-QString ScriptedService::saveFileName(QWidget*, const QString& caption, const QString&,
+QString ScriptedService::saveFileName(QWidget*, const QString& caption, const QString& suggested,
                                       const QString&)
 {
     fileDialogs_ << caption;
+    namesOffered_ << suggested;
     return saveNames_.isEmpty() ? QString() : saveNames_.dequeue();
 }
 

@@ -82,6 +82,8 @@ public:
     const QStringList& modalsShown() const { return modals_; }
     // Captions of the open, save and folder dialogs asked for, in order.
     const QStringList& fileDialogsShown() const { return fileDialogs_; }
+    // The file names the save dialogs offered, in order.
+    const QStringList& namesOffered() const { return namesOffered_; }
     const QStringList& filesOpened() const { return filesOpened_; }
     const QList<StartedProgram>& programsStarted() const { return programs_; }
     // Forgets everything recorded (not the script).
@@ -114,6 +116,7 @@ private:
     int unanswered_ = 0;
     QStringList modals_;
     QStringList fileDialogs_;
+    QStringList namesOffered_;
     QStringList filesOpened_;
     QList<StartedProgram> programs_;
 };

@@ -16,6 +16,12 @@
 
 namespace ui {
 
+ChildWindowArea::ChildWindowArea(QWidget* parent)
+    : QMdiArea(parent)
+{
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
+}
+
 bool ChildWindowArea::eventFilter(QObject* watched, QEvent* event)
 {
     // The area watches the keys of the whole program for Ctrl+Tab and finds itself by the

@@ -84,10 +84,11 @@ private:
 // The main window's area of child windows. Ctrl+Tab and Ctrl+Shift+Tab switch its child windows
 // when pressed in the main window only: a dialog over it (modal or not, a message) keeps every
 // key typed into it, as the area would otherwise take the keys of any window whose owner lies
-// inside it.
+// inside it. Closing a child window gives the keyboard to the one the user was in before it
+// (the one under it), not to the first one opened.
 class ChildWindowArea : public QMdiArea {
 public:
-    using QMdiArea::QMdiArea;
+    explicit ChildWindowArea(QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

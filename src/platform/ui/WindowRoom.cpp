@@ -9,20 +9,54 @@
 
 namespace ui {
 
-void fitWithinMainWindow(QWidget* dialog)
+namespace {
+
+// The main window `dialog` is opened over, through its owners (a dialog over a dialog).
+const QMainWindow* mainWindowOf(const QWidget* dialog)
 {
-    // The main window the dialog is opened over, through its owners (a dialog over a dialog).
     QWidget* top = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
     while (top && top->parentWidget())
         top = top->parentWidget()->window();
-    const auto* main = qobject_cast<const QMainWindow*>(top);
+    return qobject_cast<const QMainWindow*>(top);
+}
+
+} // namespace
+
+QRect workingArea(const QWidget* dialog)
+{
+    const QMainWindow* main = mainWindowOf(dialog);
+    if (!main || !main->isVisible())
+        return {};
+    const QWidget* work = main->centralWidget() ? main->centralWidget() : main;
+    return QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).adjusted(0, TitleBarRoom, 0, 0);
+}
+
+void fitWithinMainWindow(QWidget* dialog)
+{
+    const QMainWindow* main = mainWindowOf(dialog);
     if (!main)
         return;
-    const QSize room = main->size();
+    // Within the working area where the main window is shown, else within the main window.
+    const QRect work = workingArea(dialog);
+    const QSize room = work.isValid() ? work.size() : main->size();
     // The size the dialog asked for, else the one its layout gives it as it shows.
     const QSize wanted = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : dialog->sizeHint();
-    if (wanted.width() > room.width() || wanted.height() > room.height())
-        dialog->resize(wanted.boundedTo(room));
+    const QSize size = wanted.boundedTo(room);
+    if (size != wanted)
+        dialog->resize(size);
+    if (!work.isValid() || dialog->isVisible())
+        return;
+    // Centred over the window it is opened over, as a dialog is, then moved in from the edges of
+    // the working area: never over the main window's title, menu or edges.
+    const QWidget* owner = dialog->parentWidget()->window();
+    const QRect over = owner->isVisible() ? owner->geometry() : main->geometry();
+    // A dialog that cannot be made as small as the area (its layout's least size) keeps to its
+    // top left: its title and first boxes in view.
+    const auto within = [](int at, int from, int to) { return std::max(from, std::min(at, to)); };
+    const QSize shown = size.expandedTo(dialog->minimumSizeHint());
+    const int x = within(over.center().x() - shown.width() / 2, work.left(), work.right() + 1 - shown.width());
+    const int y = within(over.center().y() - shown.height() / 2, work.top(), work.bottom() + 1 - shown.height());
+    dialog->move(x, y);
 }
 
 int titleBarWidth(const QWidget* window, const QString& title)

@@ -36,9 +36,16 @@ int titleBarWidth(const QWidget* window, const QString& title);
 // shows, before fitWithinMainWindow.
 void roomForTitle(QWidget* dialog);
 
-// A dialog shown over the main window is no larger than the main window: one that asks for
-// more gets the main window's size, its layout giving way. ui::showModal does this for every
-// dialog it shows.
+// Where a dialog opened over the main window (through its owners) may stand, in screen
+// coordinates: the main window's working area (its child windows' area, under its title, menu
+// and tool bars) less TitleBarRoom at the top for the dialog's own title bar. Empty while the
+// main window is not shown, or for a dialog over no main window.
+QRect workingArea(const QWidget* dialog);
+
+// A dialog shown over the main window opens within its working area (workingArea): no larger
+// than it, its layout giving way, and centred over its owner as far as the area allows, so that
+// neither it nor its title bar covers the main window's title and menu. Where the main window is
+// not shown, no larger than the main window. ui::showModal does this for every dialog it shows.
 void fitWithinMainWindow(QWidget* dialog);
 
 } // namespace ui

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -390,6 +392,55 @@ TEST(GridColumnsTest, AKeptGridWidensForACodeThatComesLater)
     EXPECT_EQ(grid.columnWidth(0), wide);
 }
 
+// While the user enters a line (the focus in the grid), what comes into it (an item's code and
+// name accepted in its code cell) moves no column: a click or key aimed at the next cell lands
+// there. Once the line is left, for another line or out of the grid, the columns fit again.
+TEST(GridColumnsTest, AKeptGridHoldsItsColumnsWhileALineIsEntered)
+{
+    const struct {
+        const char* leaving;
+        std::function<void(QTableView&, QLineEdit&)> leave;
+    } cases[] = {
+        {"to the next line", [](QTableView& grid, QLineEdit&) { grid.setCurrentIndex(grid.model()->index(2, 0)); }},
+        {"out of the grid", [](QTableView&, QLineEdit& other) { other.setFocus(Qt::TabFocusReason); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaving);
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        QStandardItemModel model(3, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("Item Code"), QStringLiteral("Description"), QStringLiteral("Qty")});
+        auto* grid = new QTableView(&form);
+        grid->setModel(&model);
+        auto* other = new QLineEdit(&form);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        form.resize(900, 300);
+        ui::keepColumnsFitted(grid);
+        form.show();
+        QApplication::processEvents();
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(model.index(1, 0));
+        QApplication::processEvents();
+        const auto widths = [grid] {
+            return std::vector<int>{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(2)};
+        };
+        const std::vector<int> before = widths();
+        const QString code = QStringLiteral("8964000123456789012345678");
+        ASSERT_LT(before[0], grid->fontMetrics().horizontalAdvance(code));
+
+        model.setData(model.index(1, 0), code);
+        model.setData(model.index(1, 1), QStringLiteral("Green Tea Premium Quality Leaves in a Tin of 500 g"));
+        QApplication::processEvents();
+        EXPECT_EQ(widths(), before);
+
+        c.leave(*grid, *other);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_GT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(code));
+    }
+}
+
 // A form of a four-column grid (columns of 150 px) over a strip of boxes, shown once the boxes
 // are kept under their columns.
 struct BoxesUnderGrid {
@@ -689,6 +740,61 @@ TEST(GridColumnsTest, OnlyAFullLineSendsItsTotalsBelowTheRow)
     EXPECT_EQ(gross->geometry(), QRect(300, 28, 120, 24));
     EXPECT_EQ(net->geometry(), QRect(420, 28, 120, 24));
     EXPECT_FALSE(caption(net)->isVisible());
+}
+
+// A line of totals that had to send a total below the row (scrolled sideways) keeps the row's
+// second line as the grid is scrolled back: the row's height, and with it the grid's scroll
+// bar, holds still under the pointer of the user clicking the bar's arrows.
+TEST(GridColumnsTest, TheRowKeepsItsSecondLineAsTheGridIsScrolledBack)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QStandardItemModel model(3, 6);
+    model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
+                                     QStringLiteral("Rate"), QStringLiteral("Gross"), QStringLiteral("Net")});
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnWidth(c, 120);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->verticalHeader()->hide();
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid->setFixedWidth(540);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(24);
+    auto* code = new QLineEdit(row);
+    auto* name = new QLineEdit(row);
+    auto* net = new QLineEdit(row);
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    ui::keepUnderColumns(grid, row, {{code, 0}, {name, 1}, {net, 5}});
+    form.resize(540, 300);
+    form.show();
+    QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    ASSERT_EQ(row->height(), 24);
+
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    ASSERT_EQ(row->height(), 48);
+    // The form's layout gives the grid the rest.
+    QApplication::processEvents();
+    const QRect barPlace = bar->geometry();
+    const QPoint barOnForm = bar->mapTo(&form, QPoint(0, 0));
+
+    for (int value : {0, bar->maximum() / 2, bar->maximum(), 0}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(row->height(), 48);
+        EXPECT_EQ(bar->geometry(), barPlace);
+        EXPECT_EQ(bar->mapTo(&form, QPoint(0, 0)), barOnForm);
+    }
+    // Back at the start every total stands under its own column again, on the row's first line.
+    EXPECT_EQ(code->geometry(), QRect(0, 0, 120, 24));
+    EXPECT_EQ(name->geometry(), QRect(120, 0, 120, 24));
 }
 
 // Placing by numbers: boxes away from their columns keep their captions' room, pushing a

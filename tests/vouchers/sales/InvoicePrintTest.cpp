@@ -174,6 +174,32 @@ TEST_F(InvoicePrintTest, HandOverHoldsTheLinesWhileShownAndReleasesThem)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
+// Save as PDF offers a file named after the invoice, so that saving the next one does not
+// overwrite it; a range of invoices, which has no one number, is offered under the title alone.
+TEST_F(InvoicePrintTest, SaveAsPdfOffersTheInvoicesOwnName)
+{
+    Invoice first = usualInvoice();
+    Invoice second = usualInvoice();
+    second.docNo = 16;
+    const qint64 tranNos[] = {saveInvoice(first), saveInvoice(second)};
+    svc.setModalHandler([this](QDialog& dialog) {
+        if (auto* preview = dynamic_cast<report::PreviewDialog*>(&dialog))
+            preview->savePdf(); // no name given back: nothing is written
+        return int(QDialog::Accepted);
+    });
+    for (int code : {1, 2, 3, 4}) {
+        SCOPED_TRACE(code);
+        svc.clearRecords();
+        parent->InvoiceType = static_cast<std::uint8_t>(code);
+        for (const qint64 tranNo : tranNos)
+            printSaleInvoice(*parent, tranNo);
+        EXPECT_EQ(svc.namesOffered(), QStringList({"Sale Invoice 15.pdf", "Sale Invoice 16.pdf"}));
+    }
+    svc.clearRecords();
+    printInvoiceRange(*parent, DocumentRange{});
+    EXPECT_EQ(svc.namesOffered(), QStringList{"Invoice.pdf"});
+}
+
 TEST_F(InvoicePrintTest, CodeWithoutLayoutSaysSoAndPrintsNothing)
 {
     const qint64 tranNo = saveInvoice(usualInvoice());
