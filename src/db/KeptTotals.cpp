@@ -39,13 +39,13 @@ const char* const KeptDayBookTotals =
     "SELECT fyid, Month, TranType, Cancelled, Debit, Credit, Lines FROM DayBookTotals";
 const char* const FreshItemTotals =
     "SELECT f.ItemCode, f.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
-    "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER)), "
-    "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * 1000000) AS INTEGER)), "
+    "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
+    "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
     "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
     "SUM(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
     "SUM(f.StockIn IS NOT NULL), COUNT(*) "
-    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo WHERE t.Cancel = 0%1 "
-    "GROUP BY f.ItemCode, f.LocationID, t.fyid, Month, t.TranType";
+    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
+    "WHERE t.Cancel = 0%1 GROUP BY f.ItemCode, f.LocationID, t.fyid, Month, t.TranType";
 const char* const KeptItemTotals =
     "SELECT ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
     "FROM ItemTotals";
@@ -380,17 +380,26 @@ const QString DayBookLines = QStringLiteral(
     "SELECT t.TranType, t.Cancel <> 0, %1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0), %1(1) "
     "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo WHERE t.fyid = ? "
     "AND (s.Debit <> 0 OR s.Credit <> 0)");
+// The pieces to a carton of the item of line "f", looked up by the catalogue's key line by
+// line (a join would let the planner walk the catalogue).
+QString linePack()
+{
+    return QStringLiteral("IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i "
+                          "WHERE i.ItemCode = f.ItemCode), 1)");
+}
+
 const QString ItemRows = QStringLiteral(
     "SELECT ItemCode, LocationID, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines FROM ItemTotals "
     "WHERE fyid = ?");
 const QString ItemLines = QStringLiteral(
     "SELECT f.ItemCode, f.LocationID, t.TranType, "
-    "%1CAST(ROUND(IFNULL(f.StockIn, 0) * 1000000) AS INTEGER), "
-    "%1CAST(ROUND(IFNULL(f.StockOut, 0) * 1000000) AS INTEGER), "
+    "%1CAST(ROUND(IFNULL(f.StockIn, 0) * %2 * 1000000) AS INTEGER), "
+    "%1CAST(ROUND(IFNULL(f.StockOut, 0) * %2 * 1000000) AS INTEGER), "
     "%1(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
     "%1(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
     "%1(f.StockIn IS NOT NULL), %1(1) "
-    "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0");
+    "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0")
+                                .arg(QStringLiteral("%1"), linePack());
 const QString ItemLineDate = QStringLiteral("f.LineDate");
 
 } // namespace
@@ -687,6 +696,18 @@ TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& l
             + c.linesOn(AccountLineDate, p.params);
     }
     return p;
+}
+
+QString keptPiecesPerCarton(const QString& item)
+{
+    return QStringLiteral("(%1.0 * CASE WHEN %2.PackPcs > 0 THEN %2.PackPcs ELSE 1 END)").arg(QuantityScale).arg(item);
+}
+
+QString keptCartons(const QString& quantity, const QString& itemCode)
+{
+    return QStringLiteral("(%1) / IFNULL((SELECT %2 FROM StockLevel3 i WHERE i.ItemCode = %3), %4.0)")
+        .arg(quantity, keptPiecesPerCarton(QStringLiteral("i")), itemCode)
+        .arg(QuantityScale);
 }
 
 TotalsPart itemTotalsBefore(int fyid, const QDate& first)

@@ -13,16 +13,25 @@
 
 namespace appdb {
 
-// Quantities in ItemTotals are whole millionths of a unit.
-inline constexpr double QuantityScale = 1000000.0;
+// Quantities in ItemTotals are whole millionths of a piece of the item's carton
+// (StockLevel3.PackPcs, 1 where it is not above 0 or the item is gone): a line's cartons times
+// its item's pieces, rounded to the millionth, so that loose pieces sum exactly.
+inline constexpr qint64 QuantityScale = 1000000;
+
+// SQL of the kept quantity of one carton of the item on StockLevel3 alias `item`: a sum of
+// QtyIn or QtyOut divided by it is cartons.
+QString keptPiecesPerCarton(const QString& item);
+// SQL of the cartons that the kept quantity `quantity` (an expression, a sum say) of the item
+// whose code is the expression `itemCode` makes.
+QString keptCartons(const QString& quantity, const QString& itemCode);
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 6;
+inline constexpr int KeptVersion = 7;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "6220af4adad21ce1916b3af7b0279ca4af6e6850";
+inline constexpr const char* KeptSchemaHash = "802bd9e474ff1602da217737fc1213e459959df1";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -121,8 +130,8 @@ TotalsPart dayBookTotalsBefore(int fyid, const QDate& first);
 // totals, so that sums per account come in account order.
 TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last);
 
-// The same for item lines: ItemCode, LocationID, TranType, QtyIn and QtyOut (millionths, a
-// missing quantity 0), ValueIn (ItemValue of the lines with a StockIn), ValueOut (of the
+// The same for item lines: ItemCode, LocationID, TranType, QtyIn and QtyOut (millionths of a
+// piece, a missing quantity 0), ValueIn (ItemValue of the lines with a StockIn), ValueOut (of the
 // others), LinesIn (lines with a StockIn) and Lines.
 TotalsPart itemTotalsThrough(int fyid, const QDate& last = {});
 TotalsPart itemTotalsBefore(int fyid, const QDate& first);

@@ -455,8 +455,9 @@ CREATE TABLE TempBS (
 -- item and location, the lines of non-cancelled documents summed by the document's financial
 -- year, the month of its date ('YYYY-MM'; '~' for a document without a date, which no dated
 -- question counts) and its kind. A row is removed when its last line goes, so a row means at
--- least one line. Quantities are whole millionths (REAL quantities summed in binary drift
--- from zero); money is ten-thousandths as everywhere. The triggers below keep them in the
+-- least one line. Quantities are whole millionths of a piece of the item's carton (PackPcs;
+-- 1 without the item), so that loose pieces sum exactly however many lines hold them (a piece
+-- of 12 is no whole number of millionths of a carton); money is ten-thousandths as everywhere. The triggers below keep them in the
 -- same transaction as the lines; appdb::rebuildKeptTotals() fills them from the lines.
 -- Everything from the marker line on is also run on a book that was made without them.
 -- @kept-totals
@@ -478,8 +479,8 @@ CREATE TABLE IF NOT EXISTS ItemTotals (
     fyid            INTEGER NOT NULL,
     Month           TEXT NOT NULL,
     TranType        INTEGER NOT NULL,
-    QtyIn           INTEGER NOT NULL DEFAULT 0, -- millionths
-    QtyOut          INTEGER NOT NULL DEFAULT 0, -- millionths
+    QtyIn           INTEGER NOT NULL DEFAULT 0, -- millionths of a piece
+    QtyOut          INTEGER NOT NULL DEFAULT 0, -- millionths of a piece
     ValueIn         INTEGER NOT NULL DEFAULT 0, -- ItemValue of lines with a StockIn
     ValueOut        INTEGER NOT NULL DEFAULT 0, -- ItemValue of the other lines
     LinesIn         INTEGER NOT NULL DEFAULT 0, -- lines with a StockIn
@@ -660,49 +661,53 @@ BEGIN
     INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut,
                             LinesIn, Lines)
     SELECT new.ItemCode, new.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType,
-           CAST(ROUND(IFNULL(new.StockIn, 0) * 1000000) AS INTEGER),
-           CAST(ROUND(IFNULL(new.StockOut, 0) * 1000000) AS INTEGER),
+           CAST(ROUND(IFNULL(new.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER),
+           CAST(ROUND(IFNULL(new.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER),
            CASE WHEN new.StockIn IS NULL THEN 0 ELSE new.ItemValue END,
            CASE WHEN new.StockIn IS NULL THEN new.ItemValue ELSE 0 END,
            new.StockIn IS NOT NULL, 1
-    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    FROM Transactions t LEFT JOIN StockLevel3 i ON i.ItemCode = new.ItemCode
+    WHERE t.TranNo = new.TranNo AND t.Cancel = 0
     ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
         ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut,
         LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + 1;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_TotalsOut AFTER DELETE ON StockFlow
 BEGIN
-    UPDATE ItemTotals SET QtyIn = QtyIn - CAST(ROUND(IFNULL(old.StockIn, 0) * 1000000) AS INTEGER),
-        QtyOut = QtyOut - CAST(ROUND(IFNULL(old.StockOut, 0) * 1000000) AS INTEGER),
+    UPDATE ItemTotals SET QtyIn = QtyIn - CAST(ROUND(IFNULL(old.StockIn, 0) * t.Pack * 1000000) AS INTEGER),
+        QtyOut = QtyOut - CAST(ROUND(IFNULL(old.StockOut, 0) * t.Pack * 1000000) AS INTEGER),
         ValueIn = ValueIn - CASE WHEN old.StockIn IS NULL THEN 0 ELSE old.ItemValue END,
         ValueOut = ValueOut - CASE WHEN old.StockIn IS NULL THEN old.ItemValue ELSE 0 END,
         LinesIn = LinesIn - (old.StockIn IS NOT NULL), Lines = Lines - 1
-    FROM (SELECT fyid, TranType, IFNULL(substr(TranDate, 1, 7), '~') AS Month FROM Transactions
-          WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    FROM (SELECT t.fyid, t.TranType, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END AS Pack
+          FROM Transactions t LEFT JOIN StockLevel3 i ON i.ItemCode = old.ItemCode
+          WHERE t.TranNo = old.TranNo AND t.Cancel = 0) AS t
     WHERE ItemTotals.ItemCode = old.ItemCode AND ItemTotals.LocationID = old.LocationID
         AND ItemTotals.fyid = t.fyid AND ItemTotals.Month = t.Month AND ItemTotals.TranType = t.TranType;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_TotalsChange
 AFTER UPDATE OF TranNo, ItemCode, LocationID, StockIn, StockOut, ItemValue ON StockFlow
 BEGIN
-    UPDATE ItemTotals SET QtyIn = QtyIn - CAST(ROUND(IFNULL(old.StockIn, 0) * 1000000) AS INTEGER),
-        QtyOut = QtyOut - CAST(ROUND(IFNULL(old.StockOut, 0) * 1000000) AS INTEGER),
+    UPDATE ItemTotals SET QtyIn = QtyIn - CAST(ROUND(IFNULL(old.StockIn, 0) * t.Pack * 1000000) AS INTEGER),
+        QtyOut = QtyOut - CAST(ROUND(IFNULL(old.StockOut, 0) * t.Pack * 1000000) AS INTEGER),
         ValueIn = ValueIn - CASE WHEN old.StockIn IS NULL THEN 0 ELSE old.ItemValue END,
         ValueOut = ValueOut - CASE WHEN old.StockIn IS NULL THEN old.ItemValue ELSE 0 END,
         LinesIn = LinesIn - (old.StockIn IS NOT NULL), Lines = Lines - 1
-    FROM (SELECT fyid, TranType, IFNULL(substr(TranDate, 1, 7), '~') AS Month FROM Transactions
-          WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    FROM (SELECT t.fyid, t.TranType, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END AS Pack
+          FROM Transactions t LEFT JOIN StockLevel3 i ON i.ItemCode = old.ItemCode
+          WHERE t.TranNo = old.TranNo AND t.Cancel = 0) AS t
     WHERE ItemTotals.ItemCode = old.ItemCode AND ItemTotals.LocationID = old.LocationID
         AND ItemTotals.fyid = t.fyid AND ItemTotals.Month = t.Month AND ItemTotals.TranType = t.TranType;
     INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut,
                             LinesIn, Lines)
     SELECT new.ItemCode, new.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType,
-           CAST(ROUND(IFNULL(new.StockIn, 0) * 1000000) AS INTEGER),
-           CAST(ROUND(IFNULL(new.StockOut, 0) * 1000000) AS INTEGER),
+           CAST(ROUND(IFNULL(new.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER),
+           CAST(ROUND(IFNULL(new.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER),
            CASE WHEN new.StockIn IS NULL THEN 0 ELSE new.ItemValue END,
            CASE WHEN new.StockIn IS NULL THEN new.ItemValue ELSE 0 END,
            new.StockIn IS NOT NULL, 1
-    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    FROM Transactions t LEFT JOIN StockLevel3 i ON i.ItemCode = new.ItemCode
+    WHERE t.TranNo = new.TranNo AND t.Cancel = 0
     ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
         ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut,
         LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + 1;
@@ -719,13 +724,14 @@ BEGIN
         AND AccTotals.Month = IFNULL(substr(old.TranDate, 1, 7), '~') AND AccTotals.TranType = old.TranType;
     UPDATE ItemTotals SET QtyIn = QtyIn - s.QI, QtyOut = QtyOut - s.QO, ValueIn = ValueIn - s.VI,
         ValueOut = ValueOut - s.VO, LinesIn = LinesIn - s.NI, Lines = Lines - s.N
-    FROM (SELECT ItemCode, LocationID,
-                 SUM(CAST(ROUND(IFNULL(StockIn, 0) * 1000000) AS INTEGER)) AS QI,
-                 SUM(CAST(ROUND(IFNULL(StockOut, 0) * 1000000) AS INTEGER)) AS QO,
-                 SUM(CASE WHEN StockIn IS NULL THEN 0 ELSE ItemValue END) AS VI,
-                 SUM(CASE WHEN StockIn IS NULL THEN ItemValue ELSE 0 END) AS VO,
-                 SUM(StockIn IS NOT NULL) AS NI, COUNT(*) AS N
-          FROM StockFlow WHERE TranNo = old.TranNo GROUP BY ItemCode, LocationID) AS s
+    FROM (SELECT f.ItemCode AS ItemCode, f.LocationID AS LocationID,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO,
+                 SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS VI,
+                 SUM(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END) AS VO,
+                 SUM(f.StockIn IS NOT NULL) AS NI, COUNT(*) AS N
+          FROM StockFlow f
+          WHERE f.TranNo = old.TranNo GROUP BY f.ItemCode, f.LocationID) AS s
     WHERE ItemTotals.ItemCode = s.ItemCode AND ItemTotals.LocationID = s.LocationID AND ItemTotals.fyid = old.fyid
         AND ItemTotals.Month = IFNULL(substr(old.TranDate, 1, 7), '~') AND ItemTotals.TranType = old.TranType;
 END;
@@ -746,27 +752,79 @@ BEGIN
         Lines = Lines + excluded.Lines;
     UPDATE ItemTotals SET QtyIn = QtyIn - s.QI, QtyOut = QtyOut - s.QO, ValueIn = ValueIn - s.VI,
         ValueOut = ValueOut - s.VO, LinesIn = LinesIn - s.NI, Lines = Lines - s.N
-    FROM (SELECT ItemCode, LocationID,
-                 SUM(CAST(ROUND(IFNULL(StockIn, 0) * 1000000) AS INTEGER)) AS QI,
-                 SUM(CAST(ROUND(IFNULL(StockOut, 0) * 1000000) AS INTEGER)) AS QO,
-                 SUM(CASE WHEN StockIn IS NULL THEN 0 ELSE ItemValue END) AS VI,
-                 SUM(CASE WHEN StockIn IS NULL THEN ItemValue ELSE 0 END) AS VO,
-                 SUM(StockIn IS NOT NULL) AS NI, COUNT(*) AS N
-          FROM StockFlow WHERE TranNo = old.TranNo AND old.Cancel = 0 GROUP BY ItemCode, LocationID) AS s
+    FROM (SELECT f.ItemCode AS ItemCode, f.LocationID AS LocationID,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO,
+                 SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS VI,
+                 SUM(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END) AS VO,
+                 SUM(f.StockIn IS NOT NULL) AS NI, COUNT(*) AS N
+          FROM StockFlow f
+          WHERE f.TranNo = old.TranNo AND old.Cancel = 0 GROUP BY f.ItemCode, f.LocationID) AS s
     WHERE ItemTotals.ItemCode = s.ItemCode AND ItemTotals.LocationID = s.LocationID AND ItemTotals.fyid = old.fyid
         AND ItemTotals.Month = IFNULL(substr(old.TranDate, 1, 7), '~') AND ItemTotals.TranType = old.TranType;
     INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut,
                             LinesIn, Lines)
-    SELECT ItemCode, LocationID, new.fyid, IFNULL(substr(new.TranDate, 1, 7), '~'), new.TranType,
-           SUM(CAST(ROUND(IFNULL(StockIn, 0) * 1000000) AS INTEGER)),
-           SUM(CAST(ROUND(IFNULL(StockOut, 0) * 1000000) AS INTEGER)),
-           SUM(CASE WHEN StockIn IS NULL THEN 0 ELSE ItemValue END),
-           SUM(CASE WHEN StockIn IS NULL THEN ItemValue ELSE 0 END),
-           SUM(StockIn IS NOT NULL), COUNT(*)
-    FROM StockFlow WHERE TranNo = new.TranNo AND new.Cancel = 0 GROUP BY ItemCode, LocationID
+    SELECT f.ItemCode, f.LocationID, new.fyid, IFNULL(substr(new.TranDate, 1, 7), '~'), new.TranType,
+           SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)),
+           SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)),
+           SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END),
+           SUM(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END),
+           SUM(f.StockIn IS NOT NULL), COUNT(*)
+    FROM StockFlow f
+          WHERE f.TranNo = new.TranNo AND new.Cancel = 0 GROUP BY f.ItemCode, f.LocationID
     ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
         ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut,
         LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+END;
+
+-- The quantities follow the item's pieces to a carton: a change of it, or an item written or
+-- removed while lines name its code, counts the item's lines again, so that the cartons they
+-- hold stay as written.
+CREATE TRIGGER IF NOT EXISTS StockLevel3_TotalsIn AFTER INSERT ON StockLevel3
+BEGIN
+    UPDATE ItemTotals SET QtyIn = s.QI, QtyOut = s.QO
+    FROM (SELECT f.LocationID AS LocationID, t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month,
+                 t.TranType AS TranType,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO
+          FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo
+          WHERE f.ItemCode = new.ItemCode AND t.Cancel = 0 GROUP BY f.LocationID, t.fyid, Month, t.TranType) AS s
+    WHERE ItemTotals.fyid = s.fyid AND ItemTotals.ItemCode = new.ItemCode AND ItemTotals.LocationID = s.LocationID
+        AND ItemTotals.Month = s.Month AND ItemTotals.TranType = s.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel3_TotalsOut AFTER DELETE ON StockLevel3
+BEGIN
+    UPDATE ItemTotals SET QtyIn = s.QI, QtyOut = s.QO
+    FROM (SELECT f.LocationID AS LocationID, t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month,
+                 t.TranType AS TranType,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO
+          FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo
+          WHERE f.ItemCode = old.ItemCode AND t.Cancel = 0 GROUP BY f.LocationID, t.fyid, Month, t.TranType) AS s
+    WHERE ItemTotals.fyid = s.fyid AND ItemTotals.ItemCode = old.ItemCode AND ItemTotals.LocationID = s.LocationID
+        AND ItemTotals.Month = s.Month AND ItemTotals.TranType = s.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel3_TotalsPack AFTER UPDATE OF ItemCode, PackPcs ON StockLevel3
+WHEN old.ItemCode IS NOT new.ItemCode OR old.PackPcs IS NOT new.PackPcs
+BEGIN
+    UPDATE ItemTotals SET QtyIn = s.QI, QtyOut = s.QO
+    FROM (SELECT f.LocationID AS LocationID, t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month,
+                 t.TranType AS TranType,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO
+          FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo
+          WHERE f.ItemCode = old.ItemCode AND t.Cancel = 0 GROUP BY f.LocationID, t.fyid, Month, t.TranType) AS s
+    WHERE ItemTotals.fyid = s.fyid AND ItemTotals.ItemCode = old.ItemCode AND ItemTotals.LocationID = s.LocationID
+        AND ItemTotals.Month = s.Month AND ItemTotals.TranType = s.TranType;
+    UPDATE ItemTotals SET QtyIn = s.QI, QtyOut = s.QO
+    FROM (SELECT f.LocationID AS LocationID, t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month,
+                 t.TranType AS TranType,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO
+          FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo
+          WHERE f.ItemCode = new.ItemCode AND t.Cancel = 0 GROUP BY f.LocationID, t.fyid, Month, t.TranType) AS s
+    WHERE ItemTotals.fyid = s.fyid AND ItemTotals.ItemCode = new.ItemCode AND ItemTotals.LocationID = s.LocationID
+        AND ItemTotals.Month = s.Month AND ItemTotals.TranType = s.TranType;
 END;
 
 -- A ledger or stock line carries its document's date (LineDate), for the ledger's and the bin

@@ -4,6 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/AmountInput.h"
+#include "platform/text/Format.h"
+#include "shell/StockCost.h"
 
 
 namespace inventory {
@@ -303,6 +305,7 @@ QString saveItem(db::Connection& conn, const ItemEntry& e, QString* pictureProbl
         "ItemCode, ItemAutoCode, ItemBarCode, ItemName, Description, BrandID, PurchasePrice, SellingPrice, "
         "DiscRateP, DiscRateS, PromoPPcs, PromoPFOC, PromoSPcs, PromoSFOC, PackPcs, Packing, Unit, "
         "ReorderLevel, valuationcost1, ValuationCost2, ValuationType, Status, CatID, SubCatID");
+    const QStringList costColumns = {QStringLiteral("valuationcost1"), QStringLiteral("ValuationCost2")};
 
     if (e.adding) {
         conn.execute(QStringLiteral("INSERT INTO StockLevel3 (") + columns
@@ -312,12 +315,16 @@ QString saveItem(db::Connection& conn, const ItemEntry& e, QString* pictureProbl
     }
 
     QString sets;
-    for (const QString& column : columns.split(QStringLiteral(", "))) {
+    db::Params params;
+    const QStringList names = columns.split(QStringLiteral(", "));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (e.costAsShown && costColumns.contains(names[i]))
+            continue;
         if (!sets.isEmpty())
             sets += QStringLiteral(", ");
-        sets += column + QStringLiteral(" = ?");
+        sets += names[i] + QStringLiteral(" = ?");
+        params << values[i];
     }
-    db::Params params = values;
     params << e.storedCode;
     if (conn.execute(QStringLiteral("UPDATE StockLevel3 SET ") + sets + QStringLiteral(" WHERE ItemCode = ?"), params)
         == 0)
@@ -328,6 +335,12 @@ QString saveItem(db::Connection& conn, const ItemEntry& e, QString* pictureProbl
             *pictureProblem = why;
     }
     return code;
+}
+
+QString shownItemCost(db::Connection& conn, const QString& itemCode, int fyId, const appdb::CountedKinds& invMove)
+{
+    const std::optional<double> cost = shell::itemCost(conn, itemCode, {fyId, QDate(), false, invMove});
+    return cost ? text::formatNumber(*cost, u"0.00") : QString();
 }
 
 bool itemHasStockLines(db::Connection& conn, const QString& itemCode)

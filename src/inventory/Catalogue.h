@@ -3,6 +3,8 @@
 // are formed, the checks a save runs (in the order the item master shows them), and the
 // saves and deletes themselves. Every code goes into SQL as a bound parameter.
 
+#include "db/DocumentKinds.h"
+
 #include <QString>
 
 #include <array>
@@ -136,7 +138,15 @@ struct ItemEntry {
     bool hasRow = false;
     bool adding = false;
     QString storedCode;
+    // The valuation cost box holds the cost the item showed, untouched: the item's stored
+    // costs (the cost as entered and the refreshed one) stay as they are.
+    bool costAsShown = false;
 };
+// The item's valuation cost as it stands now (shell/StockCost.h: every date of year `fyId`
+// under `invMove`), as the item master's box shows it ("0.00"); empty for a code that is no
+// item. Throws db::Error.
+QString shownItemCost(db::Connection& conn, const QString& itemCode, int fyId, const appdb::CountedKinds& invMove);
+
 // Runs the item master's checks in order; the first that fails is returned. Beyond the
 // form's own checks, no save may take a code another item has, and an item whose stock lines
 // name it keeps its code.

@@ -4,6 +4,7 @@
 #include "inventory/CataloguePrint.h"
 #include "inventory/ChartofInventory.h"
 #include "inventory/ItemPictures.h"
+#include "inventory/Log.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/files/PictureFiles.h"
@@ -199,7 +200,7 @@ void ModifyInventory::showItemRow()
     show(SaleBonusBox, "PromoSFOC", true);
     show(PackPcsBox, "PackPcs", true);
     show(ReorderBox, "ReorderLevel", true);
-    show(ValuationCostBox, "ValuationCost2", true);
+    showCost();
     InvTxt[PurchasePriceBox]->setText(on ? text::plainNumber(InvRst.money("PurchasePrice")) : QString());
     InvTxt[SellingPriceBox]->setText(on ? text::plainNumber(InvRst.money("SellingPrice")) : QString());
     if (on)
@@ -216,6 +217,21 @@ void ModifyInventory::showItemRow()
     L3List->setCurrentRow(on ? InvRst.at() : -1);
     m_itemAsShown = itemOnScreen();
     refreshPicture();
+}
+
+void ModifyInventory::showCost()
+{
+    // The cost as it stands now, whatever the last refresh stored.
+    m_costShown.clear();
+    if (InvRst.hasRow()) {
+        try {
+            m_costShown = shownItemCost(m_parent.KLVXconn, InvRst.text("ItemCode"), m_parent.FYID, m_parent.InvMove);
+        } catch (const db::Error& e) {
+            qCWarning(inventoryLog).noquote() << "The item's cost could not be read:" << e.message();
+            m_costShown = text::formatNumber(db::value::toReal(InvRst.value("ValuationCost2")), u"0.00");
+        }
+    }
+    InvTxt[ValuationCostBox]->setText(m_costShown);
 }
 
 QStringList ModifyInventory::itemOnScreen() const

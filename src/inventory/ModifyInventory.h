@@ -155,6 +155,8 @@ private:
     void showCategoryRow();
     void showSubCategoryRow();
     void showItemRow();
+    // The valuation cost box: the shown item's cost as it stands now.
+    void showCost();
     void fillList(QListWidget* list, db::Recordset& rs, const char* column);
     void selectBrand(int brandId);
     std::optional<int> chosenBrand() const;
@@ -172,6 +174,7 @@ private:
     shell::Parent& m_parent;
     QString m_shownPicture;
     QString m_pendingPicture; // chosen while a new item is pending; copied when it is saved
+    QString m_costShown; // the cost the valuation cost box showed for the item
     QStringList m_itemAsShown; // the item's values as last shown, to tell an edit from a look
     bool m_loading = true;
     bool m_unloaded = false;

@@ -95,6 +95,7 @@ void ModifyInventory::SaveBttn3_Click()
     entry.hasRow = itemHasRow();
     entry.adding = AddMode3;
     entry.storedCode = AddMode3 ? QString() : ITCode->text();
+    entry.costAsShown = !AddMode3 && InvTxt[ValuationCostBox]->text() == m_costShown;
 
     QString saved;
     QString pictureProblem;

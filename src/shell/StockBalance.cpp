@@ -1,5 +1,6 @@
 #include "shell/StockBalance.h"
 
+#include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 
@@ -60,14 +61,18 @@ QString countedItemTotals(const appdb::CountedKinds& invMove)
     return QStringLiteral("FROM ItemTotals WHERE ItemTotals.fyid = ?") + invMove.sql(QStringLiteral("ItemTotals"));
 }
 
-const char* const TotalsBalance = "SUM(ItemTotals.QtyIn - ItemTotals.QtyOut) / 1000000.0";
+QString totalsBalance()
+{
+    return appdb::keptCartons(QStringLiteral("SUM(ItemTotals.QtyIn - ItemTotals.QtyOut)"),
+                              QStringLiteral("ItemTotals.ItemCode"));
+}
 
 } // namespace
 
 QString stockBalanceQuery(const appdb::CountedKinds& invMove, const QString& extraCondition)
 {
     if (extraCondition.isEmpty())
-        return QStringLiteral("SELECT ItemTotals.ItemCode AS ItemCode, ") + QLatin1String(TotalsBalance)
+        return QStringLiteral("SELECT ItemTotals.ItemCode AS ItemCode, ") + totalsBalance()
             + QStringLiteral(" AS Bal ") + countedItemTotals(invMove)
             + QStringLiteral(" GROUP BY ItemTotals.ItemCode");
     return QStringLiteral("SELECT StockFlow.ItemCode AS ItemCode, ") + QLatin1String(StockBalanceSum)
@@ -93,7 +98,7 @@ QString belowReorderQuery(const appdb::CountedKinds& invMove, bool aboveZeroLeve
 std::optional<double> stockBalance(db::Connection& conn, const QString& itemCode, int fyId,
                                    const appdb::CountedKinds& invMove)
 {
-    const QVariant v = conn.scalar(QStringLiteral("SELECT ") + QLatin1String(TotalsBalance) + QLatin1Char(' ')
+    const QVariant v = conn.scalar(QStringLiteral("SELECT ") + totalsBalance() + QLatin1Char(' ')
                                        + countedItemTotals(invMove) + QStringLiteral(" AND ItemTotals.ItemCode = ?"),
                                    {fyId, itemCode});
     if (db::value::isNull(v))

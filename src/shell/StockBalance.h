@@ -5,7 +5,7 @@
 // through (LoginState::InvMove).
 //
 // Balances of the whole year read the kept totals (ItemTotals), whose quantities are exact
-// millionths; those with a condition on the lines sum the lines.
+// millionths of a piece; those with a condition on the lines sum the lines.
 //
 // Reports that need the balance of many items join stockBalanceQuery() as a subquery;
 // location or party filters are added through `extraCondition`, whose parameters follow the
@@ -48,8 +48,8 @@ QString runningFilterKey(const appdb::CountedKinds& invMove);
 
 // Whether a summed quantity in cartons holds stock: at least half a ten-thousandth of a
 // carton (its finest format, "0.0000"). Each line keeps its cartons unrounded (41 pieces of a
-// 12-piece carton are 41/12) and the kept totals keep them to the millionth, so loose pieces
-// that sum to nothing may leave a few millionths of a carton behind; these are no stock.
+// 12-piece carton are 41/12), so loose pieces summed over the lines themselves, in binary, may
+// leave a trace of a carton behind where they make nothing; that is no stock.
 QString holdsStock(const QString& quantity);
 
 // The balance of a group of counted lines.

@@ -5,6 +5,8 @@
 #include "platform/db/Value.h"
 #include "shell/StockBalance.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace shell {
@@ -14,24 +16,29 @@ namespace {
 // Per item that received goods from outside as of `when`: ItemCode, Quantity (units) and
 // ItemValues (ten-thousandths), from the kept totals.
 // " <joiner> <column> = ?" with the code bound, for one item only; empty for every item.
-QString oneItem(const char* joiner, const char* column, const QString& itemCode, appdb::TotalsPart& part)
+QString oneItem(const char* joiner, const char* column, const QStringList& itemCodes, appdb::TotalsPart& part)
 {
-    if (itemCode.isEmpty())
+    if (itemCodes.isEmpty())
         return {};
-    part.params << itemCode;
-    return QStringLiteral(" %1 %2 = ?").arg(QLatin1String(joiner), QLatin1String(column));
+    QStringList marks;
+    for (const QString& code : itemCodes) {
+        part.params << code;
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral(" %1 %2 IN (%3)").arg(QLatin1String(joiner), QLatin1String(column), marks.join(u','));
 }
 
-appdb::TotalsPart receipts(const CostDate& when, const QString& itemCode)
+appdb::TotalsPart receipts(const CostDate& when, const QStringList& itemCode)
 {
     appdb::TotalsPart part = when.before ? appdb::itemTotalsBefore(when.fyId, when.date)
                                          : appdb::itemTotalsThrough(when.fyId, when.date);
     const QString item = oneItem("AND", "Totals.ItemCode", itemCode, part);
-    part.sql = QStringLiteral("SELECT Totals.ItemCode AS ItemCode, SUM(Totals.QtyIn) / 1000000.0 AS Quantity, "
+    part.sql = QStringLiteral("SELECT Totals.ItemCode AS ItemCode, %5 AS Quantity, "
                               "SUM(Totals.ValueIn) AS ItemValues FROM (%1) AS Totals "
                               "WHERE Totals.TranType IN (%2)%3%4 "
                               "GROUP BY Totals.ItemCode HAVING SUM(Totals.LinesIn) <> 0")
-                   .arg(part.sql, appdb::kindList(costKinds()), when.invMove.sql(QStringLiteral("Totals")), item);
+                   .arg(part.sql, appdb::kindList(costKinds()), when.invMove.sql(QStringLiteral("Totals")), item,
+                        appdb::keptCartons(QStringLiteral("SUM(Totals.QtyIn)"), QStringLiteral("Totals.ItemCode")));
     return part;
 }
 
@@ -41,6 +48,14 @@ const char* const AveragedCost =
 
 // The items valued at the weighted average, on StockLevel3 "i".
 const char* const Averaged = "i.CatID <> 'Service' AND i.ValuationType <> 0";
+
+// The cost of an item on "i" without receipts up to the date: for an averaged item the cost
+// as entered (valuationcost1), which no refresh writes, so that no later document moves it;
+// for any other item its cost (ValuationCost2), which is only ever entered.
+QString costWithoutReceipts()
+{
+    return QStringLiteral("CASE WHEN %1 THEN i.valuationcost1 ELSE i.ValuationCost2 END").arg(QLatin1String(Averaged));
+}
 
 } // namespace
 
@@ -56,12 +71,17 @@ std::vector<int> costKinds()
 
 appdb::TotalsPart itemCostQuery(const CostDate& when, const QString& itemCode)
 {
+    return itemCostsQuery(when, itemCode.isEmpty() ? QStringList() : QStringList{itemCode});
+}
+
+appdb::TotalsPart itemCostsQuery(const CostDate& when, const QStringList& itemCode)
+{
     appdb::TotalsPart part = receipts(when, itemCode);
     const QString item = oneItem("WHERE", "i.ItemCode", itemCode, part);
     part.sql = QStringLiteral("SELECT i.ItemCode AS ItemCode, CASE WHEN %2 AND c.ItemCode IS NOT NULL THEN %3 "
-                              "ELSE i.ValuationCost2 END AS Cost "
+                              "ELSE %5 END AS Cost "
                               "FROM StockLevel3 i LEFT JOIN (%1) AS c ON c.ItemCode = i.ItemCode%4")
-                   .arg(part.sql, QLatin1String(Averaged), QLatin1String(AveragedCost), item);
+                   .arg(part.sql, QLatin1String(Averaged), QLatin1String(AveragedCost), item, costWithoutReceipts());
     return part;
 }
 
@@ -72,6 +92,17 @@ std::optional<double> itemCost(db::Connection& conn, const QString& itemCode, co
     if (rs.rows.empty())
         return std::nullopt;
     return db::value::toReal(rs.rows.front().at(1));
+}
+
+std::map<QString, double> itemCosts(db::Connection& conn, const QStringList& itemCodes, const CostDate& when)
+{
+    std::map<QString, double> costs;
+    if (itemCodes.isEmpty())
+        return costs;
+    const appdb::TotalsPart q = itemCostsQuery(when, itemCodes);
+    for (const auto& row : conn.select(q.sql, q.params).rows)
+        costs[db::value::toText(row.at(0)).toUpper()] = db::value::toReal(row.at(1));
+    return costs;
 }
 
 int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove)
@@ -101,13 +132,14 @@ std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate
     // Quantities summed in SQL per item; each item's value is rounded to the cent here, by the
     // one rounding every stock value takes, which a sum in SQL could not name.
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT i.ItemCode, g.Bal / 1000000.0, k.Cost FROM (SELECT Totals.ItemCode AS ItemCode, "
+        QStringLiteral("SELECT i.ItemCode, g.Bal / %5, k.Cost FROM (SELECT Totals.ItemCode AS ItemCode, "
                        "SUM(Totals.QtyIn - Totals.QtyOut) AS Bal FROM (%1) AS Totals WHERE 1 = 1%2 "
                        "GROUP BY Totals.ItemCode) AS g INNER JOIN StockLevel3 i ON i.ItemCode = g.ItemCode "
                        "INNER JOIN (%3) AS k ON k.ItemCode = g.ItemCode "
                        "WHERE i.CatID <> 'Service' AND %4 ORDER BY i.ItemCode")
             .arg(part.sql, when.invMove.sql(QStringLiteral("Totals")), cost.sql,
-                 holdsStock(QStringLiteral("g.Bal / 1000000.0"))),
+                 holdsStock(QStringLiteral("g.Bal / %1").arg(appdb::keptPiecesPerCarton(QStringLiteral("i")))),
+                 appdb::keptPiecesPerCarton(QStringLiteral("i"))),
         part.params);
     std::vector<ItemStockValue> out;
     out.reserve(rs.rows.size());

@@ -8,7 +8,9 @@
 // production, stock added by adjustment) over their quantity, counting the year's lines up to
 // the date asked. A sale return or a transfer between locations does not move the cost: neither
 // brings goods in at a cost of their own. With received lines whose quantity is 0 or less the
-// cost is 0; without any, and for every other item, the item's stored cost (ValuationCost2).
+// cost is 0; without any, the cost entered in the catalogue (valuationcost1, which the refresh
+// leaves alone, so that a date's cost depends only on the book up to that date); every other
+// item costs its stored cost (ValuationCost2).
 //
 // Each reader computes the cost for its own date, so that no window's figures depend on
 // which window asked last.
@@ -19,7 +21,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -43,12 +47,19 @@ struct CostDate {
 // only when `itemCode` is given. To be joined on ItemCode; its values follow the query's order.
 appdb::TotalsPart itemCostQuery(const CostDate& when, const QString& itemCode = {});
 
+// The same for the items `itemCodes` names (every item when none).
+appdb::TotalsPart itemCostsQuery(const CostDate& when, const QStringList& itemCodes);
+
+// The costs of the items `itemCodes` names as of `when`, by code in upper case (codes are
+// compared without case); a code that is no item has none. One query.
+std::map<QString, double> itemCosts(db::Connection& conn, const QStringList& itemCodes, const CostDate& when);
+
 // The cost of one item as of `when`; nullopt for a code that is no item.
 std::optional<double> itemCost(db::Connection& conn, const QString& itemCode, const CostDate& when);
 
 // The stored cost (ValuationCost2) of every item valued at the weighted average that received
 // goods in year `fyId` up to `fyEnd`, brought to its cost of that day: the cost as it stands,
-// which the catalogue and the shared item list show. One statement in one transaction.
+// which the shared item list shows. The cost as entered (valuationcost1) is not written. One statement in one transaction.
 // Returns the number of items written.
 int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, const appdb::CountedKinds& invMove);
 

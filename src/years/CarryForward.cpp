@@ -4,6 +4,7 @@
 
 #include "db/Database.h"
 #include "db/DocumentKinds.h"
+#include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
@@ -175,8 +176,8 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
 // grouped by item: each line at the cent, the item's last line taking what is left of the
 // item's value of stock, so that the lines of an item add up to its value in the closing stock
 // to the cent whatever its locations round to.
-std::vector<text::Money> carriedLineValues(const std::vector<std::vector<QVariant>>& rows, int bal, int cost,
-                                           const std::vector<shell::ItemStockValue>& items)
+std::vector<text::Money> carriedLineValues(const std::vector<std::vector<QVariant>>& rows, int pieces, int pack,
+                                           int cost, const std::vector<shell::ItemStockValue>& items)
 {
     QHash<QString, text::Money> itemValue;
     for (const shell::ItemStockValue& v : items)
@@ -187,7 +188,8 @@ std::vector<text::Money> carriedLineValues(const std::vector<std::vector<QVarian
         const QString code = db::value::toText(rows[i][0]).toUpper();
         const bool last = i + 1 == rows.size() || db::value::toText(rows[i + 1][0]).toUpper() != code;
         out[i] = last ? itemValue.value(code) - taken
-                      : shell::stockValue(db::value::toReal(rows[i][bal]), db::value::toReal(rows[i][cost]));
+                      : shell::stockValue(db::value::toReal(rows[i][pieces]) / db::value::toReal(rows[i][pack]),
+                                          db::value::toReal(rows[i][cost]));
         taken = last ? text::Money() : taken + out[i];
     }
     return out;
@@ -252,32 +254,38 @@ CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranN
     db::Transaction tx(conn);
     // The stock carries at its cost at the source year's end.
     const appdb::TotalsPart cost = shell::itemCostQuery({sourceFyid, QDate(), false, invMove});
+    // The quantities come from the kept totals, exact to the piece: each line holds the pieces
+    // and the cartons they make, as the opening stock window enters them.
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT StockLevel3.ItemCode, StockLevel3.ItemName, StockLevel3.PromoPPcs, q.LocationID, q.Bal, "
-                       "StockLevel3.Unit, k.Cost "
-                       "FROM StockLevel3 INNER JOIN (SELECT StockFlow.ItemCode AS ItemCode, StockFlow.LocationID AS "
-                       "LocationID, %1 AS Bal %2 GROUP BY StockFlow.ItemCode, StockFlow.LocationID) AS q "
+        QStringLiteral("SELECT StockLevel3.ItemCode, StockLevel3.ItemName, StockLevel3.PromoPPcs, q.LocationID, "
+                       "q.Pieces, StockLevel3.Unit, k.Cost, %1 / %4.0 AS PackPcs, StockLevel3.Packing "
+                       "FROM StockLevel3 INNER JOIN (SELECT ItemCode, LocationID, SUM(QtyIn - QtyOut) / %4.0 AS Pieces "
+                       "FROM ItemTotals WHERE fyid = ?%2 GROUP BY ItemCode, LocationID) AS q "
                        "ON StockLevel3.ItemCode = q.ItemCode INNER JOIN (%3) AS k ON k.ItemCode = q.ItemCode "
                        "WHERE StockLevel3.CatID <> 'Service' ORDER BY StockLevel3.ItemCode, q.LocationID")
-            .arg(QLatin1String(shell::StockBalanceSum), shell::countedStockLines(invMove), cost.sql),
+            .arg(appdb::keptPiecesPerCarton(QStringLiteral("StockLevel3")), invMove.sql(QStringLiteral("ItemTotals")),
+                 cost.sql)
+            .arg(appdb::QuantityScale),
         db::Params{sourceFyid} + cost.params);
     // The stock replaces what the opening entry holds at every location: imported again, it
     // stands once. A year without stock writes nothing and leaves the entry as it is.
     if (!rs.rows.empty())
         conn.execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo = ?"), {openingTranNo});
     const std::vector<text::Money> values =
-        carriedLineValues(rs.rows, 4, 6, shell::itemStockValues(conn, {sourceFyid, QDate(), false, invMove}));
+        carriedLineValues(rs.rows, 4, 7, 6, shell::itemStockValues(conn, {sourceFyid, QDate(), false, invMove}));
     CarryCounts counts;
     for (const auto& r : rs.rows) {
-        const double bal = db::value::toReal(r[4]);
+        const double pieces = db::value::toReal(r[4]);
+        const double bal = pieces / db::value::toReal(r[7]);
         const double cost = db::value::toReal(r[6]);
         const text::Money rate = text::Money::fromDouble(cost, text::Rounding::HalfAwayFromZero);
         const text::Money value = values[std::size_t(counts.lines)];
-        conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, Crtn, Bonus, StockIn, "
-                                    "Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, SchemeQty, FOC, LocationID) "
-                                    "VALUES (?, 0, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?)"),
-                     {openingTranNo, r[0], r[1], bal, bal, r[5], QVariant::fromValue(rate), QVariant::fromValue(value),
-                      QVariant::fromValue(value), r[2], r[3]});
+        conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, Crtn, CrtnPcs, Bonus, "
+                                    "StockIn, Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, SchemeQty, FOC, "
+                                    "PackPcs, Packing, LocationID) "
+                                    "VALUES (?, 0, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?, ?, ?)"),
+                     {openingTranNo, r[0], r[1], bal, pieces, bal, r[5], QVariant::fromValue(rate),
+                      QVariant::fromValue(value), QVariant::fromValue(value), r[2], r[7], r[8], r[3]});
         ++counts.lines;
     }
     tx.commit();

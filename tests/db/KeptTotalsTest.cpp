@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <functional>
 
 using fixtures::TestDatabase;
@@ -97,7 +98,7 @@ protected:
         if (last.isValid())
             p << last;
         const qint64 out = t.conn()
-                               .scalar(QStringLiteral("SELECT IFNULL(SUM(CAST(ROUND(f.StockOut * 1000000) AS INTEGER)), 0) "
+                               .scalar(QStringLiteral("SELECT IFNULL(SUM(CAST(ROUND(f.StockOut * 12 * 1000000) AS INTEGER)), 0) "
                                                       "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo "
                                                       "WHERE f.ItemCode = ? AND t.fyid = 1 AND t.Cancel = 0")
                                            + dated,
@@ -136,8 +137,51 @@ TEST_F(KeptTotalsBook, ReadAsTheLinesUpToEveryKindOfDate)
         EXPECT_EQ(debits, c.debits);
         EXPECT_EQ(std::make_pair(debits, out), fromLines(c.last));
     }
-    // 5.42 + 0.4167 + 1/12 + ... is exact in millionths.
-    EXPECT_EQ(fromTotals({2026, 7, 1}).second, 5836700);
+    // (5.42 + 0.4167) cartons of 12 are 70.0404 pieces, exact in millionths of a piece.
+    EXPECT_EQ(fromTotals({2026, 7, 1}).second, 70040400);
+}
+
+// Loose pieces sum to whole pieces however many lines hold them: a carton of 12 sold as 5, 5
+// and 2 pieces leaves nothing; a thousand lines of one piece make 83 cartons 4 pieces.
+TEST(KeptTotalsPieces, LoosePiecesSumExactlyOverAnyNumberOfLines)
+{
+    TestDatabase t;
+    const QString item = t.addItem(QStringLiteral("TEA12"), QStringLiteral("Tea"), 12, Money(), Money());
+    const qint64 opening = t.addDocument(11, 1, {2026, 7, 1});
+    t.addStockIn(opening, item, 1, m("60"));
+    const qint64 sale = t.addDocument(32, 1, {2026, 7, 2});
+    for (double pieces : {5.0, 5.0, 2.0})
+        t.addStockOut(sale, item, pieces / 12, m("60"));
+    auto balance = [&] {
+        return t.conn().scalar(QStringLiteral("SELECT SUM(QtyIn - QtyOut) FROM ItemTotals WHERE ItemCode = ?"), {item})
+            .toLongLong();
+    };
+    EXPECT_EQ(balance(), 0);
+
+    const qint64 many = t.addDocument(42, 1, {2026, 8, 1});
+    t.conn().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                    "INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, LocationID) "
+                                    "SELECT ?, i, ?, 1.0 / 12, 1 FROM n"),
+                     {many, item});
+    EXPECT_EQ(balance(), qint64(1000) * appdb::QuantityScale);
+    const double cartons = t.conn()
+                               .scalar(QStringLiteral("SELECT %1 FROM ItemTotals WHERE ItemCode = ?")
+                                           .arg(appdb::keptCartons(QStringLiteral("SUM(QtyIn - QtyOut)"), QStringLiteral("?"))),
+                                       {item, item})
+                               .toDouble();
+    EXPECT_EQ(std::floor(cartons), 83);
+    EXPECT_EQ(std::round((cartons - 83) * 12 * 1e9) / 1e9, 4);
+
+    // A carton of another size counts the item's lines again: their cartons stay.
+    t.conn().execute(QStringLiteral("UPDATE StockLevel3 SET PackPcs = 24 WHERE ItemCode = ?"), {item});
+    EXPECT_EQ(balance(), qint64(2000) * appdb::QuantityScale);
+    EXPECT_FALSE(appdb::compareKeptTotals(t.conn()).any());
+    // So do an item removed while lines name it, and one written again under its code.
+    t.conn().execute(QStringLiteral("DELETE FROM StockLevel3 WHERE ItemCode = ?"), {item});
+    EXPECT_FALSE(appdb::compareKeptTotals(t.conn()).any());
+    t.addItem(QStringLiteral("TEA12"), QStringLiteral("Tea"), 12, Money(), Money());
+    EXPECT_EQ(balance(), qint64(1000) * appdb::QuantityScale);
+    EXPECT_FALSE(appdb::compareKeptTotals(t.conn()).any());
 }
 
 // One account's or item's share of a month cut by a date (a ledger's or a bin card's period)
@@ -520,6 +564,19 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT old.fyid, ItemCode FROM StockFlow WHERE TranNo = old.TranNo; "
          "INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT new.fyid, ItemCode FROM StockFlow WHERE TranNo = new.TranNo; "
          "END; PRAGMA user_version = 5;",
+         false},
+        {"version 6: quantities kept in millionths of a carton",
+         "DROP TRIGGER StockLevel3_TotalsIn; DROP TRIGGER StockLevel3_TotalsOut; DROP TRIGGER StockLevel3_TotalsPack; "
+         "DROP TRIGGER StockFlow_TotalsIn; CREATE TRIGGER StockFlow_TotalsIn AFTER INSERT ON StockFlow BEGIN "
+         "INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut, "
+         "LinesIn, Lines) SELECT new.ItemCode, new.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~'), t.TranType, "
+         "CAST(ROUND(IFNULL(new.StockIn, 0) * 1000000) AS INTEGER), CAST(ROUND(IFNULL(new.StockOut, 0) * 1000000) AS INTEGER), "
+         "CASE WHEN new.StockIn IS NULL THEN 0 ELSE new.ItemValue END, CASE WHEN new.StockIn IS NULL THEN new.ItemValue ELSE 0 END, "
+         "new.StockIn IS NOT NULL, 1 FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0 "
+         "ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut, "
+         "ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut, "
+         "LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + 1; END; "
+         "UPDATE ItemTotals SET QtyIn = QtyIn / 12, QtyOut = QtyOut / 12; PRAGMA user_version = 6;",
          false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "

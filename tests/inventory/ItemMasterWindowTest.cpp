@@ -498,6 +498,36 @@ TEST_F(ItemMasterTest, CostMethodFollowsTheItemAndSaveWritesItBack)
     EXPECT_TRUE(form->VM->isChecked());
 }
 
+// The valuation cost box shows the cost as it stands now, at its format, whatever the last
+// refresh stored; a save that leaves the box alone keeps both stored costs.
+TEST_F(ItemMasterTest, TheCostShownIsTheCostNowAndASaveKeepsTheStoredCosts)
+{
+    db.conn().execute("UPDATE StockLevel3 SET ValuationType = 1, valuationcost1 = 50, ValuationCost2 = 113.7131913772");
+    const qint64 bill = db.addDocument(22, 1, QDate(2026, 9, 1));
+    db.addStockIn(bill, pen, 3, Money::units(100));
+    db.addStockIn(bill, pen, 4, Money::units(120));
+    open();
+    form->L3List_Click(1);
+    ASSERT_EQ(form->ITCode->text(), pen);
+    EXPECT_EQ(form->InvTxt[ValuationCostBox]->text(), "111.43"); // 780.00 over 7 cartons
+    form->InvTxt[SellingPriceBox]->setText("16");
+    form->SaveBttn3_Click();
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(stored("SELECT valuationcost1 || ' ' || ValuationCost2 FROM StockLevel3 WHERE ItemCode = ?", {pen}),
+              "50.0 113.7131913772");
+    EXPECT_EQ(form->InvTxt[ValuationCostBox]->text(), "111.43");
+    // Without a receipt, the cost as entered.
+    form->L3List_Click(0);
+    ASSERT_EQ(form->ITCode->text(), ink);
+    EXPECT_EQ(form->InvTxt[ValuationCostBox]->text(), "50.00");
+    // A cost typed by hand is stored as typed.
+    form->CostOpt[1]->click();
+    form->InvTxt[ValuationCostBox]->setText("7.125");
+    form->SaveBttn3_Click();
+    EXPECT_EQ(stored("SELECT valuationcost1 || ' ' || ValuationCost2 FROM StockLevel3 WHERE ItemCode = ?", {ink}),
+              "7.125 7.125");
+}
+
 TEST_F(ItemMasterTest, DeletingAnItemAsksAndRemovesItsPicture)
 {
     ScopedCurrentDir cd(db.folder());

@@ -131,6 +131,25 @@ TEST_F(CostRefreshTest, OnlyGoodsReceivedFromOutsideMoveTheCost)
     EXPECT_FALSE(shell::itemCost(db.conn(), QStringLiteral("NONE"), {1, QDate(2026, 9, 1), false, {}}).has_value());
 }
 
+TEST_F(CostRefreshTest, ADateBeforeTheFirstReceiptCostsAsEnteredWhateverTheRefreshWrote)
+{
+    // Taken back from a customer on 01-08 before any receipt, first bought on 01-09 at 120.
+    const QString a = item(QStringLiteral("A"), 50);
+    db.addStockIn(purchase(1, QDate(2026, 8, 1), 1, 35), a, 2, Money::units(200));
+    db.addStockIn(purchase(2, QDate(2026, 9, 1)), a, 10, Money::units(120));
+    const appdb::CountedKinds every;
+    auto costOn = [&](const QDate& date) { return *shell::itemCost(db.conn(), a, {1, date, false, every}); };
+    EXPECT_DOUBLE_EQ(costOn(QDate(2026, 8, 15)), 50.0);
+    EXPECT_EQ(refresh(every), 1);
+    EXPECT_DOUBLE_EQ(cost(a), 120.0);
+    EXPECT_DOUBLE_EQ(costOn(QDate(2026, 8, 15)), 50.0);
+    EXPECT_DOUBLE_EQ(costOn(QDate(2026, 9, 1)), 120.0);
+    // An item priced by hand keeps the cost it was given.
+    const QString manual = item(QStringLiteral("M"), 70, false);
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET valuationcost1 = 0 WHERE ItemCode = ?"), {manual});
+    EXPECT_DOUBLE_EQ(*shell::itemCost(db.conn(), manual, {1, QDate(2026, 8, 15), false, every}), 70.0);
+}
+
 TEST_F(CostRefreshTest, CostTimerRefreshesAndReloadsTheItemList)
 {
     const QString a = item(QStringLiteral("A"), 99);

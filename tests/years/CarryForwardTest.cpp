@@ -2,6 +2,7 @@
 
 #include "YearsFixture.h"
 
+#include "platform/text/Format.h"
 #include "shell/ShellRules.h"
 #include "fixtures/AgingAgreement.h"
 #include "vouchers/common/Posting.h"
@@ -385,6 +386,40 @@ TEST_F(CarryForwardTest, CarriedAgainAfterLateEntriesEveryBalanceStandsOnce)
     EXPECT_EQ(aging(QStringLiteral("AgingDr")), (QStringList{"1 1  2026-08-10 2026-08-10 12001002 11 110.00 0 2",
                                                              "2 2  2027-06-20 2027-06-20 12001002 11 500.00 0 2"}));
     EXPECT_FALSE(db.conn().inTransaction());
+}
+
+// Items of 12 pieces sold in loose pieces carry the pieces and the cartons they make, as the
+// opening stock window enters them: one sold out carries none, one of 122 pieces 122.
+TEST_F(CarryForwardTest, StockSoldInPiecesCarriesWholePieces)
+{
+    for (const char* code : {"TEA", "RICE"}) {
+        fixtures::Item i;
+        i.code = QString::fromLatin1(code);
+        i.name = i.code;
+        i.packPcs = 12;
+        i.packing = QStringLiteral("12 x 1 kg");
+        i.valuationCost = 60;
+        db.addItem(i);
+    }
+    const qint64 opening = entryOf(11);
+    db.addStockIn(opening, QStringLiteral("TEA"), 1, Money::units(60));
+    db.addStockIn(opening, QStringLiteral("RICE"), 11, Money::units(60));
+    const qint64 sale = db.addDocument(32, 7, QDate(2026, 9, 2));
+    for (double pieces : {5.0, 5.0, 2.0})
+        db.addStockOut(sale, QStringLiteral("TEA"), pieces / 12, Money::units(72));
+    for (double pieces : {5.0, 5.0})
+        db.addStockOut(sale, QStringLiteral("RICE"), pieces / 12, Money::units(72));
+    years::carryStock(db.conn(), 1, target, Moving);
+    QStringList carried;
+    for (const auto& r : db.conn().select(QStringLiteral("SELECT ItemCode, Crtn, CrtnPcs, StockIn, PackPcs, Packing "
+                                                         "FROM StockFlow WHERE TranNo = ? AND ItemCode IN ('TEA', 'RICE') "
+                                                         "ORDER BY ItemCode"),
+                                          {target}).rows)
+        carried << QStringLiteral("%1 crtn %2 pcs %3 in %4 pack %5 %6")
+                       .arg(r[0].toString(), text::plainNumber(r[1].toDouble()), text::plainNumber(r[2].toDouble()),
+                            text::plainNumber(r[3].toDouble()), text::plainNumber(r[4].toDouble()), r[5].toString());
+    EXPECT_EQ(carried, (QStringList{"RICE crtn 10.1666666666667 pcs 122 in 10.1666666666667 pack 12 12 x 1 kg",
+                                    "TEA crtn 0 pcs 0 in 0 pack 12 12 x 1 kg"}));
 }
 
 } // namespace

@@ -45,7 +45,7 @@ ReportQuery balanceStatement(const BalanceRequest& r, bool categories,
 {
     // The kept totals before `from` make the opening sums (0 without any) and those up to `to`
     // the closing sums (empty without any, which leaves the item out); quantities are summed
-    // in millionths and turned into units at the end.
+    // in millionths of a piece and turned into cartons at the end.
     ReportQuery q;
     const appdb::TotalsPart opening = appdb::itemTotalsBefore(r.fyid, r.from);
     const appdb::TotalsPart closing = appdb::itemTotalsThrough(r.fyid, r.to);
@@ -58,10 +58,11 @@ ReportQuery balanceStatement(const BalanceRequest& r, bool categories,
         q.params << QVariant::fromValue<qlonglong>(r.locationId);
     }
     q.params += cost.params;
+    const QString perCarton = appdb::keptPiecesPerCarton(QStringLiteral("i"));
     q.sql = QStringLiteral(
-                "SELECT i.ItemCode, i.ItemName, %1(g.OpIn - g.OpOut) / 1000000.0 AS OpBal, "
-                "(g.ClIn - g.OpIn) / 1000000.0 AS QtyIn, (g.ClOut - g.OpOut) / 1000000.0 AS QtyOut, "
-                "g.ClBal / 1000000.0 AS ClBal, i.Unit, k.Cost AS ValuationCost2, NULL AS ItemValues "
+                "SELECT i.ItemCode, i.ItemName, %1(g.OpIn - g.OpOut) / %7 AS OpBal, "
+                "(g.ClIn - g.OpIn) / %7 AS QtyIn, (g.ClOut - g.OpOut) / %7 AS QtyOut, "
+                "g.ClBal / %7 AS ClBal, i.Unit, k.Cost AS ValuationCost2, NULL AS ItemValues "
                 "FROM StockLevel3 i INNER JOIN (SELECT Totals.ItemCode AS ItemCode, "
                 "COALESCE(SUM(CASE WHEN w = 0 THEN QtyIn END), 0) AS OpIn, "
                 "COALESCE(SUM(CASE WHEN w = 0 THEN QtyOut END), 0) AS OpOut, "
@@ -73,9 +74,9 @@ ReportQuery balanceStatement(const BalanceRequest& r, bool categories,
                 "WHERE 1 = 1%4%5 GROUP BY Totals.ItemCode) AS g ON g.ItemCode = i.ItemCode "
                 "INNER JOIN (%6) AS k ON k.ItemCode = i.ItemCode WHERE ")
                 .arg(categories ? QStringLiteral("i.CatID, i.SubCatID, ") : QString(), opening.sql, closing.sql,
-                     r.invMove.sql(QStringLiteral("Totals")), location, cost.sql);
+                     r.invMove.sql(QStringLiteral("Totals")), location, cost.sql, perCarton);
     q.sql += filter(q.params);
-    q.sql += QStringLiteral(" AND %1 ORDER BY i.ItemCode").arg(shell::holdsStock(QStringLiteral("g.ClBal / 1000000.0")));
+    q.sql += QStringLiteral(" AND %1 ORDER BY i.ItemCode").arg(shell::holdsStock(QStringLiteral("g.ClBal / ") + perCarton));
     return q;
 }
 

@@ -363,6 +363,7 @@ InvoiceEntry EntryForm::gatherEntry() const
 
 RecordCheck EntryForm::checkRecord()
 {
+    priceLinesAtDocumentCost();
     const InvoiceEntry entry = gatherEntry();
     std::optional<SavedDocument> saved;
     if (!AddMode && m_loaded)
@@ -516,6 +517,34 @@ bool EntryForm::priceAtDocumentCost(EntryLine& line, QString* why)
     }
 }
 
+void EntryForm::priceLinesAtDocumentCost()
+{
+    if (kind().side != TradeSide::StockAtCost)
+        return;
+    std::vector<EntryLine> lines = Lines->lines();
+    const std::vector<int> changed =
+        priceLinesAtCost(lines, m_parent.KLVXconn, m_parent.FYID, TrDate->date(), m_parent.InvMove);
+    for (int row : changed)
+        Lines->setLine(row, lines[std::size_t(row)]);
+    if (!changed.empty())
+        TotalValue();
+}
+
+void EntryForm::TrDate_LostFocus()
+{
+    if (TrDate->date() == m_dateOnEntry)
+        return;
+    m_dateOnEntry = TrDate->date();
+    try {
+        priceLinesAtDocumentCost();
+    } catch (const db::Error& e) {
+        // The lines keep their rates; the save prices them again or says why it cannot.
+        qCWarning(documentKitLog).noquote() << "The items' costs could not be read:" << e.message();
+        ui::messageBox(db::failureText(QStringLiteral("The items' costs of the new date could not be read."), e),
+                       windowTitle(), ui::Icon::Critical);
+    }
+}
+
 bool EntryForm::putItem(int row, const QString& code)
 {
     if (row < 0 || row >= Lines->rowCount())
@@ -552,6 +581,8 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(Conditions, &QPlainTextEdit::selectAll, Qt::QueuedConnection);
         return false;
     }
+    if (watched == TrDate && event->type() == QEvent::FocusIn)
+        m_dateOnEntry = TrDate->date();
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return QWidget::eventFilter(watched, event);

@@ -314,6 +314,11 @@ private:
     // A kind priced at cost gives a newly filled line the item's cost of the document's date;
     // false, with the reason, when it cannot be read.
     bool priceAtDocumentCost(EntryLine& line, QString* why = nullptr);
+    // A kind priced at cost prices every line again at the cost of the date in the date box:
+    // when the user leaves a changed date, and before the checks of a save, so that the lines
+    // saved carry the cost of the saved date as the grid shows them. Throws db::Error.
+    void priceLinesAtDocumentCost();
+    void TrDate_LostFocus();
     bool guardCell(const QModelIndex& index);
     void amountBoxLostFocus(QLineEdit* box);
 
@@ -325,6 +330,7 @@ private:
     std::optional<SettledIdentity> m_earlierConfirmed;
     bool m_inTotals = false;
     bool m_placed = false;
+    QDate m_dateOnEntry; // the date box's date when it took the focus
     QWidget* m_sumsRow = nullptr;
 };
 

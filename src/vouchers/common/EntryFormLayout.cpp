@@ -371,6 +371,8 @@ void EntryForm::buildForm()
     }
     DocNo->installEventFilter(this);
     TrDate->installEventFilter(this);
+    // Left after a change by the user (a date set by the form itself says nothing).
+    connect(TrDate, &QAbstractSpinBox::editingFinished, this, &EntryForm::TrDate_LostFocus);
     ui::selectAllOnFocus({D1, D1Dt, D2, D2Dt, Desc, Discount, DocNo, PartyAddress, PartyNameTxt, PartyTel, Received,
                           Terms, IncomeCode, PartyCodeTxt});
 

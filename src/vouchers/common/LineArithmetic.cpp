@@ -239,6 +239,30 @@ void priceAtCost(EntryLine& line, db::Connection& conn, int fyId, const QDate& d
     calcLineValue(line);
 }
 
+std::vector<int> priceLinesAtCost(std::vector<EntryLine>& lines, db::Connection& conn, int fyId, const QDate& date,
+                                  const appdb::CountedKinds& invMove)
+{
+    QStringList codes;
+    for (const EntryLine& line : lines)
+        if (!line.isBlank())
+            codes << line.cell[ItemCodeCol];
+    codes.removeDuplicates();
+    const std::map<QString, double> costs = shell::itemCosts(conn, codes, {fyId, date, false, invMove});
+    std::vector<int> changed;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        EntryLine& line = lines[row];
+        if (line.isBlank())
+            continue;
+        const auto cost = costs.find(line.cell[ItemCodeCol].toUpper());
+        if (cost == costs.end() || line.cell[RateCol] == plain(cost->second))
+            continue;
+        line.cell[RateCol] = plain(cost->second);
+        calcLineValue(line);
+        changed.push_back(int(row));
+    }
+    return changed;
+}
+
 double freePieces(double pieces, double schemeQty, double schemeFree)
 {
     if (!(schemeQty > 0) || !std::isfinite(pieces) || !std::isfinite(schemeFree))

@@ -93,6 +93,11 @@ void fillItem(EntryLine& line, const db::Record& item, TradeSide side, ItemFill 
 void priceAtCost(EntryLine& line, db::Connection& conn, int fyId, const QDate& date,
                  const appdb::CountedKinds& invMove);
 
+// Every line of `lines` with an item priced as priceAtCost() prices one, with one read of the
+// costs; returns the rows whose rate changed. Throws db::Error when the costs cannot be read.
+std::vector<int> priceLinesAtCost(std::vector<EntryLine>& lines, db::Connection& conn, int fyId, const QDate& date,
+                                  const appdb::CountedKinds& invMove);
+
 // The recomputations after a quantity cell was typed, each ending in calcLineValue().
 void calcFromCrtn(EntryLine& line);
 void calcFromCrtnPcs(EntryLine& line);

@@ -45,11 +45,23 @@ std::optional<AccountBalance> shownAccountBalance(db::Connection& conn, const QS
     return AccountBalance{balance.value_or(text::Money()), balanceText(balance)};
 }
 
+namespace {
+
+// The quantity format of the item grids and the stock reports.
+constexpr char16_t QuantityFormat[] = u"0.00;(0.00)";
+
+} // namespace
+
 QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QString& unit, int fyId,
                          const appdb::CountedKinds& invMove)
 {
     const std::optional<double> balance = shell::stockBalance(conn, itemCode, fyId, invMove);
-    return (balance ? text::plainNumber(*balance) : QStringLiteral("0")) + QLatin1Char(' ') + unit;
+    // At the quantity format of the grids and reports; what shows as no quantity there is "0".
+    static const QString none = text::formatNumber(0.0, QuantityFormat);
+    QString shown = balance ? text::formatNumber(*balance, QuantityFormat) : none;
+    if (shown == none)
+        shown = QStringLiteral("0");
+    return shown + QLatin1Char(' ') + unit;
 }
 
 LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> partyCode, int fyId, const HistoryKind& kind)

@@ -38,8 +38,8 @@ std::optional<AccountBalance> shownAccountBalance(db::Connection& conn, const QS
 inline const QString NoBalanceText = QStringLiteral("0.00");
 
 // The stock panel's balance line: the item's balance of the year (every location, the
-// document kinds of `invMove`) as a plain number, a blank and the unit; "0 " and the unit for
-// an item without counted lines.
+// document kinds of `invMove`) at the quantity format "0.00;(0.00)", a blank and the unit;
+// "0 " and the unit for an item without stock.
 QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QString& unit, int fyId,
                          const appdb::CountedKinds& invMove);
 

@@ -90,12 +90,33 @@ TEST_F(PanelRulesTest, StockBalanceCountsTheMovingKindsOfTheYear)
     db.addStockIn(document(22, 2, day, 0, {}, false, 2), item, 50, Money::units(400)); // another year
 
     const appdb::CountedKinds invoicesMove = appdb::CountedKinds::forSetting(22);
-    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), item, QStringLiteral("Crtns"), 1, invoicesMove), "6.5 Crtns");
+    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), item, QStringLiteral("Crtns"), 1, invoicesMove), "6.50 Crtns");
     EXPECT_EQ(vouchers::stockBalanceText(db.conn(), QStringLiteral("s1"), QStringLiteral("Crtns"), 1, invoicesMove),
-              "6.5 Crtns");
+              "6.50 Crtns");
     EXPECT_EQ(vouchers::stockBalanceText(db.conn(), item, QStringLiteral("Crtns"), 1, appdb::CountedKinds::forSetting(23)),
-              "9 Crtns");
+              "9.00 Crtns");
     EXPECT_EQ(vouchers::stockBalanceText(db.conn(), idle, QStringLiteral("Pcs"), 1, invoicesMove), "0 Pcs");
+}
+
+// An item of 12 pieces opened with a carton and sold as 5, 5 and 2 pieces has none left; one
+// of 82 cartons 8 pieces shows them at the grids' quantity format, a shortage in brackets.
+TEST_F(PanelRulesTest, StockBalanceSoldOutInPiecesShowsNone)
+{
+    const QString tea = db.addItem(QStringLiteral("T1"), QStringLiteral("Tea"), 12, Money::units(60), Money::units(72));
+    const QString rice = db.addItem(QStringLiteral("R1"), QStringLiteral("Rice"), 12, Money::units(60), Money::units(72));
+    const QString salt = db.addItem(QStringLiteral("L1"), QStringLiteral("Salt"), 12, Money::units(60), Money::units(72));
+    const QDate day(2026, 9, 1);
+    db.addStockIn(document(11, 1, day), tea, 1, Money::units(60));
+    db.addStockIn(document(11, 2, day), rice, 83, Money::units(60));
+    const qint64 sale = document(32, 1, day);
+    for (double pieces : {5.0, 5.0, 2.0})
+        db.addStockOut(sale, tea, pieces / 12, Money::units(72));
+    db.addStockOut(sale, rice, 4.0 / 12, Money::units(72));
+    db.addStockOut(sale, salt, 31.0 / 12, Money::units(72));
+    const appdb::CountedKinds every;
+    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), tea, QStringLiteral("Ctn"), 1, every), "0 Ctn");
+    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), rice, QStringLiteral("Ctn"), 1, every), "82.67 Ctn");
+    EXPECT_EQ(vouchers::stockBalanceText(db.conn(), salt, QStringLiteral("Ctn"), 1, every), "(2.58) Ctn");
 }
 
 TEST_F(PanelRulesTest, HistoryListsTheNewestSaleLinesOfTheYear)

@@ -394,6 +394,48 @@ TEST_F(StockEntry, AnAdjustmentTakesTheWeightedCostOfItsDate)
     }
 }
 
+// A date changed after the lines were typed prices them again at the cost of the new date:
+// when the user leaves the date box the grid shows it, and the save writes what it shows,
+// the date box left or not. Bought 10 at 60 on 01-08 and 10 at 80 on 01-10.
+TEST_F(StockEntry, AnAdjustmentsDateChangedAfterItsLinesSavesTheCostOfTheSavedDate)
+{
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET ValuationType = 1 WHERE ItemCode = 'OIL'"));
+    for (const auto& [month, rate] : {std::pair{8, 60}, std::pair{10, 80}}) {
+        fixtures::Document d;
+        d.tranType = 22;
+        d.docNo = month;
+        d.date = QDate(2026, month, 1);
+        db.addStockIn(db.addDocument(d), QStringLiteral("OIL"), 10, text::Money::units(rate));
+    }
+    for (const bool leaveDateBox : {true, false}) {
+        SCOPED_TRACE(leaveDateBox ? "the date box left" : "saved from the date box");
+        auto* f = openForm(AddAdjustmentKind);
+        ASSERT_NE(f, nullptr);
+        f->TrDate->setDate(QDate(2026, 9, 15));
+        ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("OIL")));
+        ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("2")));
+        ASSERT_EQ(cell(f, 0, RateCol), "60");
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(f->TrDate, &in);
+        f->TrDate->setDate(QDate(2026, 10, 5));
+        if (leaveDateBox) {
+            emit f->TrDate->editingFinished();
+            EXPECT_EQ(cell(f, 0, RateCol), "70");
+            EXPECT_EQ(cell(f, 0, GrossAmtCol), "140.00");
+        }
+        f->SaveBttn->click();
+        const auto saved = db.conn().select(QStringLiteral("SELECT f.Rate, f.ItemValue FROM StockFlow f JOIN Transactions t "
+                                                           "ON t.TranNo = f.TranNo WHERE t.TranType = ? "
+                                                           "ORDER BY f.FlowId DESC LIMIT 1"),
+                                            {AddAdjustmentKind});
+        ASSERT_EQ(saved.rows.size(), 1u);
+        EXPECT_EQ(db::value::toMoney(saved.rows[0][0]), text::Money::units(70));
+        EXPECT_EQ(db::value::toMoney(saved.rows[0][1]), text::Money::units(140));
+        f->close();
+        QApplication::processEvents();
+    }
+}
+
 // A failure in the middle of a save leaves no row and keeps the form as it was.
 TEST_F(StockEntry, FailureMidSaveLeavesNothing)
 {
