@@ -257,7 +257,7 @@ std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Con
             return {1e18, 0};
         }
     }
-    const double best = bench::median(saves);
+    const double window = bench::median(saves);
     double plain = 1e18;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
@@ -267,5 +267,5 @@ std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Con
                         {vendor, fyid}, [](const std::vector<QVariant>&) { return true; });
         plain = std::min(plain, ms(t));
     }
-    return {best, plain};
+    return {window, plain};
 }
