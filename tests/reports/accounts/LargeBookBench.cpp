@@ -376,10 +376,13 @@ int main(int argc, char** argv)
     parent.MDIForm_Load();
 
     std::printf("\n| what | program ms | plain SQL ms | ratio | goal ms | |\n|---|---:|---:|---:|---:|---|\n");
-    // BENCH_ONLY=prints or =returns measures the long prints or the return windows alone, on a
-    // book kept by BENCH_REUSE.
-    if (const QByteArray only = qgetenv("BENCH_ONLY"); only == "prints" || only == "returns") {
-        if (only == "prints")
+    // BENCH_ONLY=prints, =returns or =payment measures the long prints, the return windows or the
+    // payment window alone, on a book kept by BENCH_REUSE.
+    if (const QByteArray only = qgetenv("BENCH_ONLY"); only == "prints" || only == "returns" || only == "payment") {
+        if (only == "payment") {
+            const auto [payment, bills] = savingPaymentOnBillsNo1(parent, conn, book.fyid, 21001002);
+            row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
+        } else if (only == "prints")
             longPrints(parent, service, conn, book.fyid);
         else
             returnWindowRows(parent, service, book.customer);

@@ -4,6 +4,7 @@
 // between events, Ctrl+End once counted, and what the process holds.
 
 #include "LargeBookBenchPrints.h"
+#include "LargeBookBenchIdle.h"
 
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
@@ -21,8 +22,10 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -51,19 +54,42 @@ void resetPeak()
         clear.write("5");
 }
 
-// The preview a print shows, measured: the first page painted from the Print button, the rest
-// laid out between events until counted, then Ctrl+End to the last page painted.
+// The Print key pressed as a user presses it: the button given the keyboard, Space.
+void pressPrint(QPushButton* print)
+{
+    print->setFocus();
+    QTest::keyClick(print, Qt::Key_Space);
+}
+
+// The preview a print shows, measured: the first page painted from the Print key (the median of
+// three previews opened and closed), then in a fourth the rest laid out between events until
+// counted, then Ctrl+End to the last page painted.
 LongPrint measure(ui::ScriptedService& service, QPushButton* print)
 {
     LongPrint m;
     QElapsedTimer t;
+    std::vector<double> firsts;
     service.setModalHandler([&](QDialog& dialog) {
         auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
         if (!preview)
             return int(QDialog::Rejected);
         preview->show();
         preview->grab();
-        m.first = ms(t);
+        firsts.push_back(ms(t));
+        return int(QDialog::Rejected);
+    });
+    for (int run = 0; run < 3; ++run) {
+        t.start();
+        pressPrint(print);
+        QApplication::processEvents();
+    }
+    m.first = bench::median(firsts);
+    service.setModalHandler([&](QDialog& dialog) {
+        auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        preview->show();
+        preview->grab();
         m.counted = layOutRest(*preview);
         m.pages = *preview->pageCount();
         auto* pages = qobject_cast<QAbstractScrollArea*>(preview->focusWidget());
@@ -81,12 +107,13 @@ LongPrint measure(ui::ScriptedService& service, QPushButton* print)
     });
     const double before = statusMb("VmRSS:");
     resetPeak();
-    t.start();
-    print->click();
+    pressPrint(print);
     m.peakMb = statusMb("VmHWM:");
     m.beforeMb = before;
     m.afterMb = statusMb("VmRSS:");
     service.setModalHandler({});
+    if (firsts.size() != 3)
+        m.first = 1e18;
     return m;
 }
 
@@ -107,12 +134,14 @@ LongPrints measureLongPrints(shell::Parent& parent, ui::ScriptedService& service
     {
         // Reports, Print Accounts Ledger as it opens: All Accounts, no period.
         reports::PrintLedgers ledgers(parent);
+        ledgers.show();
         ledgers.Timer1.fireNow();
         ledgers.PeriodOpt->setChecked(false);
         r.ledgers = measure(service, ledgers.PrintBttn);
     }
     {
         reports::PrintBins bins(parent);
+        bins.show();
         bins.Timer1.fireNow();
         bins.PeriodOpt->setChecked(false);
         r.bins = measure(service, bins.PrintBttn);
@@ -120,6 +149,7 @@ LongPrints measureLongPrints(shell::Parent& parent, ui::ScriptedService& service
     {
         // Journal Report, the whole year.
         reports::DailyJournal dayBook(parent);
+        dayBook.show();
         dayBook.LedgerDt[0]->setDate(parent.FYStart);
         dayBook.LedgerDt[1]->setDate(parent.FYEnd);
         r.dayBook = measure(service, dayBook.PrintBttn);

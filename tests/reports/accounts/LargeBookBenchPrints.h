@@ -13,7 +13,7 @@ class ScriptedService;
 
 // One print's preview, as a user meets it.
 struct LongPrint {
-    double first = 0;   // ms, the Print button to the first page painted
+    double first = 0;   // ms, the Print key to the first page painted (median of three)
     double counted = 0; // ms, the rest laid out between events until the page count is known
     double end = 0;     // ms, Ctrl+End once counted, to the last page painted
     int pages = 0;

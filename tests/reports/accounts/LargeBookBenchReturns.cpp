@@ -4,6 +4,7 @@
 // save, or does on a key, must not grow with the book.
 
 #include "LargeBookBenchReturns.h"
+#include "LargeBookBenchIdle.h"
 
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -40,29 +42,41 @@ double ms(const QElapsedTimer& t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The 50 lines of a note: one carton of an item each at 2.00, the busiest item (B0001, on
-// every 40th stock line of the book) last, typed into its code cell so that the stock panel
-// has shown it; the others written as the cell's Enter writes them.
-void enterLines(vouchers::EntryForm& form)
+// The deferred work a note's window and the main window arm that a user then waits for (the
+// stock panel's read, the shared lists reloaded, the costs brought up to date).
+std::vector<ui::DeferredTimer*> windowWork(shell::Parent& parent, vouchers::EntryForm& form)
+{
+    return {&form.StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+}
+
+// A cell of the lines grid typed as a user types it: the cell made current, the text typed
+// into it key by key (the first key opens its editor, which takes the rest), Enter; then the program left to settle.
+void typeCell(shell::Parent& parent, vouchers::EntryForm& form, int row, int column, const QString& text)
+{
+    form.Grid->setFocus();
+    form.Grid->setCurrentIndex(form.Lines->index(row, column));
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    bench::runUntilIdle(windowWork(parent, form));
+}
+
+// The 50 lines of a note typed in: one carton of an item each at 2.00, the busiest item
+// (B0001, on every 40th stock line of the book) last. Returns whether the grid holds them.
+bool enterLines(shell::Parent& parent, vouchers::EntryForm& form)
 {
     for (int i = 0; i < Lines; ++i) {
         const QString code = i == Lines - 1 ? QStringLiteral("B0001")
                                             : QStringLiteral("B%1").arg(i * 17 + 2, 4, 10, QLatin1Char('0'));
-        if (i == Lines - 1) {
-            form.Grid->setFocus();
-            form.Grid->setCurrentIndex(form.Lines->index(i, vouchers::ItemCodeCol));
-            QTest::keyClicks(form.Grid, code);
-            QApplication::processEvents();
-            form.StockBox->ReadTimer.fireNow();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        } else {
-            form.Lines->setData(form.Lines->index(i, vouchers::ItemCodeCol), code, Qt::EditRole);
-        }
-        form.Lines->setData(form.Lines->index(i, vouchers::CrtnCol), QStringLiteral("1"), Qt::EditRole);
-        form.Lines->setData(form.Lines->index(i, vouchers::RateCol), QStringLiteral("2"), Qt::EditRole);
+        typeCell(parent, form, i, vouchers::ItemCodeCol, code);
+        typeCell(parent, form, i, vouchers::CrtnCol, QStringLiteral("1"));
+        typeCell(parent, form, i, vouchers::RateCol, QStringLiteral("2"));
+        if (form.Lines->data(form.Lines->index(i, vouchers::ItemCodeCol), Qt::EditRole).toString() != code)
+            return false;
     }
     form.Desc->setFocus();
-    QApplication::processEvents();
+    bench::runUntilIdle(windowWork(parent, form));
+    return true;
 }
 
 void typeOver(QLineEdit* box, const QString& text)
@@ -72,18 +86,26 @@ void typeOver(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-// Best of five: a note entered (not timed), then Save clicked until the form stands empty
-// again; beside it, the posting alone of the same note under the next serial. Nothing of
-// the window or the posting is measured when a save was refused.
+// The median of five: a note typed in (not timed), then Ctrl+S pressed and the time taken until
+// the program is idle again; beside it, the posting alone of the same note under the next
+// serial. Nothing of the window or the posting is measured when a save was refused.
 ReturnSave saveFromWindow(shell::Parent& parent, ui::ScriptedService& service, vouchers::EntryForm& form,
                           const std::function<void()>& header)
 {
     ReturnSave s;
     const vouchers::SessionValues session{parent.FYID, parent.FYStart, parent.FYEnd, parent.KLVXUser,
                                           parent.CurrencySymbol};
+    std::vector<double> windows;
+    std::vector<double> postings;
     for (int run = 0; run < Saves; ++run) {
         header();
-        enterLines(form);
+        const auto toldBefore = service.messages().size();
+        if (!enterLines(parent, form)) {
+            s.refusal = QStringLiteral("the typed lines did not reach the grid");
+            if (service.messages().size() != toldBefore)
+                s.refusal += QStringLiteral(": ") + service.messages().back().text;
+            return s;
+        }
         const auto told = service.messages().size();
         // The posting alone, of the same note as another document: the serial after the
         // window's, which the window's next note then passes.
@@ -94,17 +116,22 @@ ReturnSave saveFromWindow(shell::Parent& parent, ui::ScriptedService& service, v
         vouchers::postDocument(parent.KLVXconn, form.kind(),
                                vouchers::invoicePosting(form.kind(), session, entry, text::Clock::now()), 0,
                                vouchers::duplicateSerialText(form.kind()));
-        s.posting = std::min(s.posting, ms(t));
-        t.start();
-        form.SaveBttn->click();
-        QApplication::processEvents();
-        const double took = ms(t);
+        postings.push_back(ms(t));
+        const double took = bench::untilIdle(
+            [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); },
+            windowWork(parent, form));
         if (service.messages().size() != told) {
             s.refusal = service.messages().back().text;
             return s;
         }
-        s.window = std::min(s.window, took);
+        if (!form.Lines->data(form.Lines->index(0, vouchers::ItemCodeCol), Qt::EditRole).toString().isEmpty()) {
+            s.refusal = QStringLiteral("Ctrl+S left the note's lines standing");
+            return s;
+        }
+        windows.push_back(took);
     }
+    s.window = bench::median(windows);
+    s.posting = bench::median(postings);
     return s;
 }
 
@@ -130,22 +157,23 @@ ReturnTimes timesThroughReturnWindows(shell::Parent& parent, ui::ScriptedService
         return times;
     }
 
-    // The party's code typed key by key into an empty box: the slowest key, best of three.
+    // The party's code typed key by key into an empty box, each key timed until the program is
+    // idle again: the slowest key, median of five.
     const QString code = QString::number(customer);
     credit->activateWindow();
-    for (int run = 0; run < 3; ++run) {
+    QApplication::setActiveWindow(credit->window());
+    std::vector<double> slowestKeys;
+    for (int run = 0; run < Saves; ++run) {
         credit->PartyCodeTxt->setFocus();
         credit->PartyCodeTxt->clear();
-        QApplication::processEvents();
+        bench::runUntilIdle(windowWork(parent, *credit));
         double slowest = 0;
-        for (const QChar c : code) {
-            QElapsedTimer t;
-            t.start();
-            QTest::keyClick(credit->PartyCodeTxt, c.toLatin1());
-            slowest = std::max(slowest, ms(t));
-        }
-        times.partyKey = std::min(times.partyKey, slowest);
+        for (const QChar c : code)
+            slowest = std::max(slowest, bench::untilIdle([&] { QTest::keyClick(credit->PartyCodeTxt, c.toLatin1()); },
+                                                         windowWork(parent, *credit)));
+        slowestKeys.push_back(slowest);
     }
+    times.partyKey = bench::median(slowestKeys);
     if (credit->PartyNameTxt->text().isEmpty())
         times.failure = QStringLiteral("The typed party code named no customer.");
     // What a key needs at least: the list's rows for the typed code and the account's balance.

@@ -10,8 +10,8 @@ namespace ui {
 class ScriptedService;
 }
 
-// A note saved from its window and its posting alone, best of five each, in ms; the message
-// of a save the window refused (nothing measured then).
+// A note saved from its window, Ctrl+S until the program is idle again, and its posting alone,
+// median of five each, in ms; the message of a save the window refused (nothing measured then).
 struct ReturnSave {
     double window = 1e18;
     double posting = 1e18;
@@ -21,7 +21,7 @@ struct ReturnSave {
 struct ReturnTimes {
     ReturnSave credit;
     ReturnSave debit;
-    double partyKey = 1e18;      // the slowest key of a customer's code typed into the credit note
+    double partyKey = 1e18;      // the slowest key of a customer's code typed into the credit note, until idle
     double partyKeyPlain = 1e18; // the list's rows for that code and its balance, read plainly
     QString failure;             // what went wrong before anything could be timed
 };

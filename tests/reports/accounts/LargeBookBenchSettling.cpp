@@ -3,6 +3,8 @@
 // rows and a credit note name is judged inside the save's transaction against every party's
 // invoices, so its cost must not grow with the carried ones.
 
+#include "LargeBookBenchIdle.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "shell/Parent.h"
@@ -19,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <utility>
@@ -187,9 +190,32 @@ std::pair<double, double> savingBesideCarriedInvoices(db::Connection& conn, int 
 }
 
 
-// The best of five saves through the vendor payment window of a 50-row payment of `vendor`
-// settling its 50 carried bills, all No. 1 of one day; beside plain SQL reading those bills
-// once. In ms.
+// A key typed into whatever has the keyboard, as a user types.
+void typeKeys(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+// A cell of the payment's settlement grid typed as a user types it: the cell made current, the
+// cell opened by F2, its text selected and typed over key by key, Enter; then the program left to
+// settle.
+void typePaymentCell(vouchers::CashBankForm& form, const std::vector<ui::DeferredTimer*>& work, int row, int column,
+                     const QString& text)
+{
+    form.Grid->setFocus();
+    form.Grid->setCurrentIndex(form.settlement()->index(row, column));
+    QTest::keyClick(form.Grid, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeKeys(text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    bench::runUntilIdle(work);
+}
+
+// The median of five saves through the vendor payment window of a 50-row payment of `vendor`
+// settling its 50 carried bills, all No. 1 of one day: the bank and the vendor typed, each row's
+// vendor invoice number and total typed into the grid (not timed), then Ctrl+S and the time
+// until the program is idle again; beside plain SQL reading those bills once. In ms.
 std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Connection& conn, int fyid, qint64 vendor)
 {
     carryBillsNo1(conn, fyid);
@@ -198,32 +224,40 @@ std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Con
     parent.AccTimer.fireNow();
     vouchers::CashBankForm form(parent, vouchers::vendorPayments());
     form.show();
-    QApplication::processEvents();
-    double best = 1e18;
+    QApplication::setActiveWindow(&form);
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    bench::runUntilIdle(work);
+    std::vector<double> saves;
     for (int run = 0; run < 5; ++run) {
-        form.BankCode->setText(QStringLiteral("10001001"));
-        form.PartyCode->setText(QString::number(vendor));
-        std::vector<vouchers::SettlementRow> rows;
+        std::vector<QString> bills;
         for (const vouchers::AgingBalance& bill :
-             vouchers::openDocuments(conn, vouchers::AgingLedger::Payables, fyid, vendor)) {
-            if (bill.docNo != 1 || rows.size() == std::size_t(Rows))
-                continue;
-            vouchers::SettlementRow r = vouchers::fillFromOpenDocument({}, bill, false);
-            r.payment = r.totPayment = text::Money::units(10);
-            rows.push_back(r);
+             vouchers::openDocuments(conn, vouchers::AgingLedger::Payables, fyid, vendor))
+            if (bill.docNo == 1 && bills.size() < std::size_t(Rows))
+                bills.push_back(bill.vendorInvNo);
+        for (auto [box, text] : {std::pair{form.BankCode, QStringLiteral("10001001")},
+                                 std::pair{form.PartyCode, QString::number(vendor)}}) {
+            box->setFocus();
+            box->selectAll();
+            typeKeys(text);
+            bench::runUntilIdle(work);
         }
-        form.settlement()->setRows(rows);
+        for (int i = 0; i < int(bills.size()); ++i) {
+            typePaymentCell(form, work, i, vouchers::AgingDocNoCol, bills[std::size_t(i)]);
+            typePaymentCell(form, work, i, vouchers::AgingTotalCol, QStringLiteral("10"));
+        }
+        int typed = 0;
+        for (const vouchers::SettlementRow& r : form.settlement()->rows())
+            typed += r.payment == text::Money::units(10) ? 1 : 0;
         const qint64 before = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 28")).toLongLong();
-        QElapsedTimer t;
-        t.start();
-        form.SaveBttn->click();
-        best = std::min(best, ms(t));
-        if (rows.size() != std::size_t(Rows) ||
+        saves.push_back(bench::untilIdle(
+            [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work));
+        if (typed != Rows ||
             conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 28")).toLongLong() != before + 1) {
-            std::printf("the 50-row payment was not saved\n");
+            std::printf("the 50-row payment was not saved (%d rows typed)\n", typed);
             return {1e18, 0};
         }
     }
+    const double window = bench::median(saves);
     double plain = 1e18;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
@@ -233,5 +267,5 @@ std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Con
                         {vendor, fyid}, [](const std::vector<QVariant>&) { return true; });
         plain = std::min(plain, ms(t));
     }
-    return {best, plain};
+    return {window, plain};
 }
