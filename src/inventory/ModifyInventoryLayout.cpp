@@ -255,6 +255,8 @@ void ModifyInventory::buildForm()
         form->setColumnStretch(3, 1);
         for (int index : NumericBoxes)
             InvTxt[index]->setMinimumWidth(90);
+        // The cost as it stands now may be wider than the box the form has room for.
+        ui::showNumbersWhole(InvTxt[ValuationCostBox]);
         // A code of 25 digits shows whole.
         QLineEdit* barcode = InvTxt[BarCodeBox];
         barcode->setMinimumWidth(barcode->fontMetrics().horizontalAdvance(QString(25, QLatin1Char('0')))

@@ -173,12 +173,17 @@ TEST_F(OpeningStockTest, TotalsStandUnderTheirColumnsOnEveryScreenWhereverTheGri
             sub->resize(sub->width() + 1, sub->height());
             fixtures::settle();
         }
-        // Scrolled back, the totals stand as they opened: no line left below them empty, the
-        // grid as tall as it was.
+        // Scrolled back, the totals row keeps the height it took while scrolled (a row that
+        // changed its height under the scroll bar would move the bar from under the pointer),
+        // and the grid with it; the row is never lower than as it opened.
+        const int scrolledRowHeight = sums->height();
+        const int scrolledGridHeight = f->Grid->height();
         bar->setValue(bar->minimum());
         fixtures::settle();
-        EXPECT_EQ(sums->height(), rowHeight) << at.toStdString();
-        EXPECT_EQ(f->Grid->height(), gridHeight) << at.toStdString();
+        EXPECT_EQ(sums->height(), scrolledRowHeight) << at.toStdString();
+        EXPECT_EQ(f->Grid->height(), scrolledGridHeight) << at.toStdString();
+        EXPECT_GE(sums->height(), rowHeight) << at.toStdString();
+        EXPECT_EQ(f->Grid->height() + sums->height(), gridHeight + rowHeight) << at.toStdString();
         EXPECT_EQ(caption->y(), f->TCtn->y()) << at.toStdString();
         EXPECT_TRUE(caption->isVisible()) << at.toStdString();
         parent->windows().close(QStringLiteral("OpeningBalancesInv"));

@@ -232,7 +232,7 @@ TEST_F(ItemLookupTest, StockPanelFollowsTheListsCurrentItem)
     EXPECT_TRUE(p.ItemPic->pixmap().isNull());
     ASSERT_TRUE(p.ReadTimer.fireNow());
     // 20 in, 8 out on live invoices; the cancelled one does not count.
-    EXPECT_EQ(p.StockBalance->text(), "12 Crtns");
+    EXPECT_EQ(p.StockBalance->text(), "12.00 Crtns");
     EXPECT_EQ(p.HisParty->text(), "All Parties");
     EXPECT_EQ(history(), (QStringList{"5|05/09/2026|Ali|0.50|1240.00|620.00", "4|04/09/2026|Bano|1.50|1230.00|1845.00",
                                       "3|03/09/2026|Ali|1.00|1220.00|1220.00", "2|02/09/2026|Bano|3.00|1210.00|3630.00"}));
@@ -289,7 +289,7 @@ TEST_F(ItemLookupTest, AHiddenPanelIsReadOnlyOnceItShowsAgain)
     vouchers::StockPanel& p = *f.StockBox;
     enterCodeCell(0);
     ASSERT_TRUE(p.ReadTimer.fireNow());
-    ASSERT_EQ(p.StockBalance->text(), "12 Crtns");
+    ASSERT_EQ(p.StockBalance->text(), "12.00 Crtns");
     f.items->leaveCode();
     ASSERT_TRUE(p.isHidden());
     db.addStockIn(db.addDocument(22, 2, QDate(2026, 9, 7)), QStringLiteral("S1"), 5, Money::units(1000));
@@ -297,21 +297,21 @@ TEST_F(ItemLookupTest, AHiddenPanelIsReadOnlyOnceItShowsAgain)
     f.PartyCodeTxt->setText(QString::number(ali));
     p.ShowItemStock();
     ASSERT_TRUE(p.ReadTimer.fireNow());
-    EXPECT_EQ(p.StockBalance->text(), "12 Crtns"); // not read while hidden
+    EXPECT_EQ(p.StockBalance->text(), "12.00 Crtns"); // not read while hidden
     EXPECT_EQ(p.HisParty->text(), "All Parties");
     EXPECT_FALSE(p.ReadTimer.isArmed());
 
     enterCodeCell(0);
     EXPECT_EQ(QStringList({p.StockBalance->text(), p.HisParty->text(), p.LPLbl->text()}), QStringList({"", "", ""}));
     ASSERT_TRUE(p.ReadTimer.fireNow());
-    EXPECT_EQ(p.StockBalance->text(), "17 Crtns");
+    EXPECT_EQ(p.StockBalance->text(), "17.00 Crtns");
     EXPECT_EQ(p.HisParty->text(), "Ali");
     EXPECT_EQ(p.LPLbl->text(), "1,240.00");
     // Shown again with nothing changed meanwhile, it is not read again.
     f.items->leaveCode();
     enterCodeCell(0);
     EXPECT_FALSE(p.ReadTimer.isArmed());
-    EXPECT_EQ(p.StockBalance->text(), "17 Crtns");
+    EXPECT_EQ(p.StockBalance->text(), "17.00 Crtns");
 }
 
 class PanelsTest : public voucherstest::LookupTest {

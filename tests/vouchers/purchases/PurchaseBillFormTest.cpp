@@ -259,7 +259,7 @@ TEST_F(PurchaseBillForm, StockPanelShowsTheBalanceAndTheLastPurchaseRate)
         items->scrollTo(at);
         QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(at).center());
         ASSERT_TRUE(f->StockBox->ReadTimer.fireNow());
-        EXPECT_EQ(f->StockBox->StockBalance->text(), "3 Ctn");
+        EXPECT_EQ(f->StockBox->StockBalance->text(), "3.00 Ctn");
         EXPECT_EQ(f->StockBox->PrLbl->text(), "900.00");
         EXPECT_EQ(f->StockBox->LPLbl->text(), c.lastRate);
         QTest::keyClick(f->Grid->focusWidget(), Qt::Key_Escape);

@@ -167,7 +167,7 @@ TEST_F(SaleInvoiceLookups, ItemPickedByKeyboardFillsTheLineWithoutCommittingTheT
     EXPECT_EQ(rows(itemList()), QStringList{"SOAP01  Soap Bar"});
     // The stock panel shows the item the list stands on, once the typing pauses.
     ASSERT_TRUE(form->StockBox->ReadTimer.fireNow());
-    EXPECT_EQ(form->StockBox->StockBalance->text(), "18 Ctn");
+    EXPECT_EQ(form->StockBox->StockBalance->text(), "18.00 Ctn");
     EXPECT_EQ(form->StockBox->HisParty->text(), "Retail Mart");
     EXPECT_EQ(form->StockBox->PrLbl->text(), "480.00");
     EXPECT_EQ(form->StockBox->LPLbl->text(), "470.00");

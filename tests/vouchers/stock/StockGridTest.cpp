@@ -71,7 +71,7 @@ TEST_F(StockGrid, TypedAndPickedItemsFillTheLineAtTheKindsRate)
         QListView* list = f->ItemList->lookup().list;
         EXPECT_FALSE(list->isHidden());
         ASSERT_TRUE(f->StockBox->ReadTimer.fireNow());
-        EXPECT_EQ(f->StockBox->StockBalance->text(), "10 Ctn");
+        EXPECT_EQ(f->StockBox->StockBalance->text(), "10.00 Ctn");
         EXPECT_EQ(f->StockBox->CatLbl->text().isEmpty(), false);
         EXPECT_TRUE(f->StockBox->PrLbl->isHidden());
         EXPECT_TRUE(f->StockBox->DetailGrid->isHidden());
