@@ -431,3 +431,41 @@ TEST_F(BalancePrintTest, KeyboardReachesAndPressesThePrintAndExcelButtons)
 }
 
 } // namespace
+
+namespace {
+
+// An item of 12 pieces bought as three lines of 41 loose pieces and one piece sold: 122
+// pieces left, 10 1/6 cartons. The workbook holds the quantity itself, which makes the
+// pieces again exactly, not a carton count cut to its millionths.
+TEST_F(BalancePrintTest, ExcelHoldsLoosePiecesAsTheirExactQuantity)
+{
+    fixtures::Item dozen;
+    dozen.code = QStringLiteral("PCS1");
+    dozen.name = QStringLiteral("Dozen Pack");
+    dozen.packPcs = 12;
+    dozen.valuationCost = 12;
+    dozen.weightedAverage = false;
+    const QString code = db.addItem(dozen);
+    const qint64 in = document(45, QDate(2026, 8, 3));
+    for (int i = 0; i < 3; ++i)
+        db.addStockIn(in, code, 41.0 / 12, amount("12.00"));
+    db.addStockOut(document(47, QDate(2026, 8, 4)), code, 1.0 / 12, amount("12.00"));
+
+    QTemporaryDir dir;
+    form->exportPath = dir.filePath(QStringLiteral("pieces.xlsx"));
+    form->BalDt[1]->setDate(QDate(2026, 11, 30));
+    form->ExcelBttn->click();
+    ASSERT_EQ(svc.filesOpened(), QStringList{form->exportPath});
+    const fixtures::SheetReader sheet(form->exportPath);
+    int row = 5;
+    while (row < 20 && sheet.value(QStringLiteral("A%1").arg(row)) != code)
+        ++row;
+    ASSERT_LT(row, 20);
+    bool ok = false;
+    const double closing = sheet.value(QStringLiteral("F%1").arg(row)).toDouble(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_NEAR(closing * 12, 122.0, 1e-9);
+    EXPECT_EQ(sheet.value(QStringLiteral("I%1").arg(row)), QStringLiteral("122"));
+}
+
+} // namespace
