@@ -171,6 +171,36 @@ QString printedDatesCondition(const MultiBinRequest& r, db::Params& params)
     return QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
 }
 
+// Whether the item of StockLevel3's row has a counted line (year and kinds of `r`) in the
+// months from `first` to `last` (either end left invalid: open), by the kept totals alone (a
+// few rows under the item's key), its values appended to `params`. An item without one is
+// passed over at once instead of its every line being read to find none: on a book whose
+// items each count only some kinds, most of a card's time.
+QString countedInMonths(const MultiBinRequest& r, const QDate& first, const QDate& last, db::Params& params)
+{
+    QString sql = QStringLiteral("EXISTS (SELECT 1 FROM ItemTotals WHERE ItemTotals.fyid = ? AND "
+                                 "ItemTotals.ItemCode = StockLevel3.ItemCode AND ItemTotals.Lines > 0")
+        + r.invMove.sql(QStringLiteral("ItemTotals"));
+    params << r.fyid;
+    // The month of an undated line ('~') sorts after every month.
+    if (first.isValid()) {
+        sql += QStringLiteral(" AND ItemTotals.Month >= ?");
+        params << first.toString(QStringLiteral("yyyy-MM"));
+    }
+    if (last.isValid()) {
+        sql += QStringLiteral(" AND ItemTotals.Month <= ?");
+        params << last.toString(QStringLiteral("yyyy-MM"));
+    }
+    return sql + QLatin1Char(')');
+}
+
+// The same over the printed dates' months (every month, undated too, where there are none).
+QString countedInPrintedMonths(const MultiBinRequest& r, db::Params& params)
+{
+    const auto dates = printedDates(r);
+    return dates ? countedInMonths(r, dates->first, dates->second, params) : countedInMonths(r, {}, {}, params);
+}
+
 } // namespace
 
 // The lines a bin card prints of the item in StockLevel3's row (the FROM after StockLevel3
@@ -205,7 +235,8 @@ ReportQuery multiBinLinesQuery(const MultiBinRequest& r)
                      shell::storedRunningQuantity(r.invMove, QString::number(r.fyid)));
     // Each part apart, so that the parameters follow the text's order.
     q.sql += printedLines(r, q.params);
-    q.sql += QStringLiteral(" AND ") + itemCondition(r, q.params)
+    q.sql += QStringLiteral(" AND ") + itemCondition(r, q.params);
+    q.sql += QStringLiteral(" AND ") + countedInPrintedMonths(r, q.params)
         + QStringLiteral(" ORDER BY StockLevel3.ItemCode, StockFlow.LineDate, StockFlow.FlowId");
     return q;
 }
@@ -216,30 +247,36 @@ ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
     // date index, never from all of them: the brought-forward quantity is the stored running
     // quantity of the last counted line before the first day (the sum of those lines where
     // none is stored; 0 without any), the closing one that of the last line printed (none:
-    // brought forward).
+    // brought forward). An item the kept totals show without a counted line in those months
+    // has neither, and none of its lines is read.
     const QString ofItem = QStringLiteral("StockFlow.ItemCode = StockLevel3.ItemCode");
     const QString running = shell::storedRunningQuantity(r.invMove, QString::number(r.fyid));
     const QString last = QStringLiteral(" ORDER BY StockFlow.LineDate DESC, StockFlow.FlowId DESC LIMIT 1)");
     const QString before = ofItem + QStringLiteral(" AND StockFlow.LineDate < ?");
     ReportQuery q;
-    q.params = {r.fyid, iso(r.from), r.fyid, iso(r.from), r.fyid};
+    // The values in the text's order: the numbering, the opening's, the closing's, the items'.
+    numberedItems(r, q.params);
+    const QString openingCounted = countedInMonths(r, {}, r.from, q.params);
+    q.params << r.fyid << iso(r.from) << r.fyid << iso(r.from);
+    const QString opening = QStringLiteral("CASE WHEN ") + openingCounted + QStringLiteral(" THEN COALESCE((SELECT ")
+        + running + QLatin1Char(' ') + shell::countedStockLines(r.invMove, before) + last
+        + QStringLiteral(", (SELECT IFNULL(") + QLatin1String(shell::StockBalanceSum) + QStringLiteral(", 0) ")
+        + shell::countedStockLines(r.invMove, before) + QStringLiteral(")) ELSE 0 END");
+    const QString closingCounted = countedInPrintedMonths(r, q.params);
+    q.params << r.fyid;
     const QString closing = ofItem + printedDatesCondition(r, q.params);
-    const QString opening = QStringLiteral("COALESCE((SELECT ") + running + QLatin1Char(' ')
-        + shell::countedStockLines(r.invMove, before) + last + QStringLiteral(", (SELECT IFNULL(")
-        + QLatin1String(shell::StockBalanceSum) + QStringLiteral(", 0) ") + shell::countedStockLines(r.invMove, before)
-        + QStringLiteral("))");
     // The items are numbered apart (codes only): a window function over these rows would work
     // out every item's quantities before the first row came.
-    db::Params numbering;
-    q.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (") + numberedItems(r, numbering)
+    db::Params unused;
+    q.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (") + numberedItems(r, unused)
         + QStringLiteral(") SELECT (SELECT Chosen.ItemNo FROM Chosen WHERE Chosen.ItemCode = Item.ItemCode) AS ItemNo, "
                          "ItemCode, ItemName, InvName, OpBalance, "
                          "IFNULL(LastBalance, OpBalance) AS ClBalance FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
                            "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, ")
-        + opening + QStringLiteral(" AS OpBalance, (SELECT ") + running + QLatin1Char(' ')
-        + shell::countedStockLines(r.invMove, closing) + last + QStringLiteral(" AS LastBalance FROM StockLevel3 WHERE ")
-        + itemCondition(r, q.params) + QStringLiteral(") AS Item ORDER BY ItemCode");
-    q.params = numbering + q.params;
+        + opening + QStringLiteral(" AS OpBalance, CASE WHEN ") + closingCounted + QStringLiteral(" THEN (SELECT ")
+        + running + QLatin1Char(' ') + shell::countedStockLines(r.invMove, closing) + last
+        + QStringLiteral(" END AS LastBalance FROM StockLevel3 WHERE ") + itemCondition(r, q.params)
+        + QStringLiteral(") AS Item ORDER BY ItemCode");
     return q;
 }
 

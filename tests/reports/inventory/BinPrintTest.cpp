@@ -816,7 +816,8 @@ TEST_F(BinPrintTest, TheQuantityBroughtForwardIsTheLastCountedLinesBeforeTheFirs
 // The cards stream in their printed order, the whole year as a period between its documents'
 // first and last dates: each item's lines, and its last line, are read from the index on item
 // and date within a range of dates, so that no statement sorts, or reads the documents to
-// filter them, before its first row: the first page waits only for its own lines. Planned as
+// filter them, before its first row: the first page waits only for its own lines; an item
+// without a counted line in the months printed is passed over by its kept totals. Planned as
 // on a large book, analysed whole and as the program's own analysis leaves it.
 TEST_F(BinPrintTest, TheCardsAreReadInPrintOrderWithoutASort)
 {
@@ -841,6 +842,11 @@ TEST_F(BinPrintTest, TheCardsAreReadInPrintOrderWithoutASort)
                     << text.toStdString();
                 for (const char* never : {"TEMP B-TREE", "BLOOM FILTER", "SCAN Transactions"})
                     EXPECT_FALSE(text.contains(QLatin1String(never))) << never << "\n" << text.toStdString();
+                // Whether an item has a counted line at all is asked of the kept totals under
+                // its key, before any of its lines is read.
+                const qsizetype kept = text.indexOf(QStringLiteral("SEARCH ItemTotals USING PRIMARY KEY (fyid=? AND ItemCode=?)"));
+                EXPECT_GE(kept, 0) << text.toStdString();
+                EXPECT_LT(kept, text.indexOf(QStringLiteral("SEARCH StockFlow"))) << text.toStdString();
             }
         }
     }
