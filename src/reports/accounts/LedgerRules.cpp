@@ -227,16 +227,26 @@ QString numberedAccounts(const MultiLedgerRequest& r, db::Params& params)
         .arg(r.accountWhere);
 }
 
+// The condition on s.LineDate of the printed lines (the period's, or the year's documents'
+// dates), its values appended to `params`; none for a year without them.
+QString printedDatesCondition(const MultiLedgerRequest& r, db::Params& params)
+{
+    if (r.period) {
+        params << iso(r.from) << iso(r.to);
+        return QStringLiteral(" AND s.LineDate >= ? AND s.LineDate <= ?");
+    }
+    if (!r.yearFirst.isValid() || !r.yearLast.isValid())
+        return {};
+    params << iso(r.yearFirst) << iso(r.yearLast);
+    return QStringLiteral(" AND s.LineDate >= ? AND s.LineDate <= ?");
+}
+
 // A line of account `a` the ledger prints: with an amount, of the year, not cancelled, in the period.
 QString printedLineCondition(const MultiLedgerRequest& r, db::Params& params)
 {
     params << r.fyid;
     QString sql = QStringLiteral("(s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0");
-    if (r.period) {
-        sql += QStringLiteral(" AND s.LineDate >= ? AND s.LineDate <= ?");
-        params << iso(r.from) << iso(r.to);
-    }
-    return sql;
+    return sql + printedDatesCondition(r, params);
 }
 
 } // namespace
@@ -296,6 +306,12 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
     q.lines.sql += printedLineCondition(r, lp);
     q.lines.sql += r.accountWhere + QStringLiteral(" ORDER BY a.AccCode, s.LineDate, s.TranNo, s.Serial");
     lp += r.params;
+
+    // Counted without the documents, in no order: a few thousand lines in a millisecond or two.
+    q.counted.sql = QStringLiteral("SELECT 1 FROM AccLevel3 a CROSS JOIN SubTransactions s ON s.AccCode = a.AccCode "
+                                   "WHERE 1 = 1") + r.accountWhere;
+    q.counted.params = r.params;
+    q.counted.sql += printedDatesCondition(r, q.counted.params);
     return q;
 }
 

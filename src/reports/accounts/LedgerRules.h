@@ -90,6 +90,12 @@ struct MultiLedgerRequest {
     QDate to;
     QString accountWhere; // " AND a.Level1ID = ?" and the like, on AccLevel3 `a`; values in `params`
     db::Params params;
+    // Without a period, the first and last dates of the year's documents (yearDocumentDates):
+    // the whole year's lines are read as the period between them is, so that the account's
+    // date index bounds them and no statement reads the year's documents before its first
+    // row. Left invalid, or where a document of the year has no date, without a range of dates.
+    QDate yearFirst;
+    QDate yearLast;
 };
 
 // What the multi-ledger prints, read a step at a time (report::SteppedChapterSource): `count`
@@ -98,11 +104,15 @@ struct MultiLedgerRequest {
 // `from`), ClBalance, ClStatus (the stored running balance of the last line with an amount in
 // the period, else the brought-forward one); `lines` their lines with an amount in the period,
 // account by account (AccNo), by date, document and Serial (AccNo, TranNo, TranDate,
-// TranRefShort, AccCode, Desc, Debit, Credit, Balance, Status, Serial).
+// TranRefShort, AccCode, Desc, Debit, Credit, Balance, Status, Serial); `counted` a row for each
+// of those lines and for the accounts' other lines of those dates (other years', cancelled,
+// without an amount), from the accounts' date index alone: at least as many rows as the
+// ledgers print, cheap to count, so that ledgers judged cheap to read whole by it are.
 struct MultiLedgerQueries {
     ReportQuery count;
     ReportQuery accounts;
     ReportQuery lines;
+    ReportQuery counted;
 };
 MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& request);
 

@@ -24,20 +24,26 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace reports {
 
 std::shared_ptr<const report::DataSource> multiLedgerSource(db::Connection& conn, const MultiLedgerRequest& request)
 {
-    // Laid out as the preview shows it, while other windows may save: read from one moment.
+    // Laid out as the preview shows it, while other windows may save: read from one moment,
+    // the whole year's dates too.
     auto snapshot = std::make_unique<db::ReadSnapshot>(conn);
-    const MultiLedgerQueries q = multiLedgerQueries(request);
+    MultiLedgerRequest r = request;
+    if (!r.period)
+        std::tie(r.yearFirst, r.yearLast) = yearDocumentDates(snapshot->conn(), r.fyid);
+    const MultiLedgerQueries q = multiLedgerQueries(r);
     return std::make_shared<report::SteppedChapterSource>(
         std::move(snapshot), report::SteppedChapterSource::Query{q.count.sql, q.count.params},
         report::SteppedChapterSource::Query{q.accounts.sql, q.accounts.params}, QStringLiteral("ChildCmd"),
         report::SteppedChapterSource::Query{q.lines.sql, q.lines.params}, QStringLiteral("AccNo"),
         // Ledgers of no more lines than a report window reads whole at its Display are read
         // whole now, and the snapshot let go at once.
-        ReportGrid::WholeRows);
+        ReportGrid::WholeRows, report::SteppedChapterSource::Query{q.counted.sql, q.counted.params});
 }
 
 PrintLedgers::PrintLedgers(shell::Parent& parent, QWidget* owner)
@@ -91,7 +97,7 @@ bool PrintLedgers::check()
 
 MultiLedgerRequest PrintLedgers::request() const
 {
-    MultiLedgerRequest r{m_parent.FYID, PeriodOpt->isChecked(), LedgerDt[0]->date(), LedgerDt[1]->date(), {}, {}};
+    MultiLedgerRequest r{m_parent.FYID, PeriodOpt->isChecked(), LedgerDt[0]->date(), LedgerDt[1]->date(), {}, {}, {}, {}};
     if (LedgerOpt[1]->isChecked()) {
         if (SubTypeOpt->isChecked()) {
             r.accountWhere = QStringLiteral(" AND a.Level2ID = ?");

@@ -16,6 +16,22 @@ QString TranRefLong(const QString& kinds, const QString& documents)
     return QStringLiteral("(IFNULL(%1.Name,'') || ' No. ' || IFNULL(CAST(%2.DocNo AS TEXT),''))").arg(kinds, documents);
 }
 
+std::pair<QDate, QDate> yearDocumentDates(db::Connection& conn, int fyid)
+{
+    // Each kind's first and last date, and whether it has an undated document, are a few
+    // steps in the index on year, cancel mark, kind and date (undated ones sort first): the
+    // year's documents are never read.
+    const QString ofKind = QStringLiteral("FROM Transactions t WHERE t.fyid = ?1 AND t.Cancel = 0 AND t.TranType = k.TranType");
+    const auto row = conn.select(QStringLiteral("SELECT MIN((SELECT MIN(t.TranDate) %1)), MAX((SELECT MAX(t.TranDate) %1)), "
+                                                "MAX(EXISTS (SELECT 1 %1 AND t.TranDate IS NULL)) FROM TranType k")
+                                     .arg(ofKind),
+                                 {fyid});
+    if (row.rows.empty() || db::value::toInteger(row.rows[0][2]) != 0)
+        return {};
+    return {QDate::fromString(row.rows[0][0].toString(), Qt::ISODate),
+            QDate::fromString(row.rows[0][1].toString(), Qt::ISODate)};
+}
+
 ReportPeriod defaultPeriod(const QDate& today, const QDate& fyStart, const QDate& fyEnd)
 {
     if (fyStart <= today && today <= fyEnd)

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace reports {
@@ -25,6 +26,11 @@ QString TranRefShort(const QString& kinds = QStringLiteral("TranType"),
                      const QString& documents = QStringLiteral("Transactions"));
 QString TranRefLong(const QString& kinds = QStringLiteral("TranType"),
                     const QString& documents = QStringLiteral("Transactions"));
+
+// The first and last dates of year `fyid`'s documents that are not cancelled, each kind's read
+// from the documents' index on year, kind and date; both invalid when the year has no such
+// document, or one without a date. Throws db::Error when the book cannot be read.
+std::pair<QDate, QDate> yearDocumentDates(db::Connection& conn, int fyid);
 
 struct ReportPeriod {
     QDate from;

@@ -44,11 +44,6 @@ struct MultiBinRequest {
     QString codeTo; // the range's last item code (both ends included, compared as text)
 };
 
-// The first and last dates of year `fyid`'s documents that are not cancelled, each kind's read
-// from the documents' index on year, kind and date; both invalid when the year has no such
-// document, or one without a date. Throws db::Error when the book cannot be read.
-std::pair<QDate, QDate> yearDocumentDates(db::Connection& conn, int fyid);
-
 // A row for each line multiBinLinesQuery prints and for the chosen items' other lines of those
 // dates (other years', cancelled, not counted in stock): at least as many rows as the cards
 // print, cheap to count, so that cards judged cheap to read whole by it are.

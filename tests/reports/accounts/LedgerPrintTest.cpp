@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -280,10 +281,43 @@ TEST_F(LedgerPrintTest, MultiLedgerRefreshesThenPrintsTheChosenAccounts)
 
 } // namespace
 
+// The whole year's ledger is read between its documents' first and last dates: a document of
+// the year dated after its end still prints, last; a cancelled one dated later does not, nor
+// widens the dates.
+TEST_F(LedgerPrintTest, MultiLedgerOfTheWholeYearPrintsEveryDocumentOfTheYear)
+{
+    const qint64 late = db.addDocument(32, 5, QDate(2027, 7, 3));
+    db.addDebit(late, customer, amount("80"), QStringLiteral("Late sale"));
+    db.addCredit(late, Sales, amount("80"));
+    const qint64 cancelled = db.addDocument(32, 6, QDate(2027, 8, 1));
+    db.addDebit(cancelled, customer, amount("45"), QStringLiteral("Cancelled sale"));
+    db.addCredit(cancelled, Sales, amount("45"));
+    db.setCancelled(cancelled, true);
+    EXPECT_EQ(reports::yearDocumentDates(db.conn(), 1), std::pair(QDate(2026, 6, 30), QDate(2027, 7, 3)));
+
+    reports::PrintLedgers dialog(*parent);
+    dialog.Timer1.fireNow();
+    dialog.LedgerOpt[2]->click();
+    dialog.CodeFrom->setText(QString::number(customer));
+    dialog.CodeTo->setText(QString::number(customer));
+    dialog.PeriodOpt->setChecked(false);
+    dialog.PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const QStringList lines = previews[0].text().split(u'\n');
+    const qsizetype at = lines.indexOf(QStringLiteral("12001002 | Ahmed Stores"));
+    ASSERT_GE(at, 0) << previews[0].text().toStdString();
+    EXPECT_EQ(lines.mid(at + 3, 4),
+              (QStringList{CustomerLines[0], CustomerLines[1],
+                           QStringLiteral("03-07-27 | SI 5 | Late sale | 80.00 | 200.00 | Debit"),
+                           QStringLiteral("Totals  Rs. | 400.00 | 200.00 | 200.00 | Debit")}))
+        << previews[0].text().toStdString();
+}
+
 // Every account's ledger streams in its printed order: each account's lines, and its last
-// line, are read from the index on account and date, their documents looked up after, so that
-// no statement sorts, or goes through the year's documents for every account, before its first
-// row. Planned with no statistics, and with the program's own, those of a large book (under
+// line, are read from the index on account and date within the dates printed (the whole year
+// as its documents' first to last date), their documents looked up after, so that no
+// statement sorts, or goes through the year's documents (for every account, or once for a
+// Bloom filter), before its first row. Planned with no statistics, and with the program's own, those of a large book (under
 // which the documents would otherwise be read first, for each account: minutes before the
 // first page).
 TEST_F(LedgerPrintTest, EveryAccountsLedgerIsReadInPrintOrderWhateverTheStatistics)
@@ -299,6 +333,8 @@ TEST_F(LedgerPrintTest, EveryAccountsLedgerIsReadInPrintOrderWhateverTheStatisti
             r.period = period;
             r.from = period ? QDate(2026, 9, 1) : QDate();
             r.to = QDate(2026, 9, 30);
+            if (!period)
+                std::tie(r.yearFirst, r.yearLast) = reports::yearDocumentDates(db.conn(), 1);
             const reports::MultiLedgerQueries q = reports::multiLedgerQueries(r);
             const std::pair<const char*, reports::ReportQuery> queries[] = {{"accounts", q.accounts},
                                                                             {"lines", q.lines}};
@@ -310,8 +346,10 @@ TEST_F(LedgerPrintTest, EveryAccountsLedgerIsReadInPrintOrderWhateverTheStatisti
                     << text.toStdString();
                 EXPECT_TRUE(text.contains(QStringLiteral("SEARCH t USING INTEGER PRIMARY KEY (rowid=?)")))
                     << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("SubTransactions_AccDate (AccCode=? AND LineDate>? AND LineDate<?)")))
+                    << text.toStdString();
                 for (const char* never : {"TEMP B-TREE FOR ORDER BY", "SEARCH t USING AUTOMATIC", "SCAN t", "SCAN s",
-                                          "SubTransactions_TranNo"})
+                                          "SubTransactions_TranNo", "BLOOM FILTER"})
                     EXPECT_FALSE(text.contains(QLatin1String(never))) << never << "\n" << text.toStdString();
             }
             // The lines: the accounts first in their order, each account's lines by its date
@@ -327,6 +365,13 @@ TEST_F(LedgerPrintTest, EveryAccountsLedgerIsReadInPrintOrderWhateverTheStatisti
             const int lines = step(QStringLiteral("SEARCH s USING INDEX SubTransactions_AccDate (AccCode=?"));
             const int documents = step(QStringLiteral("SEARCH t USING INTEGER PRIMARY KEY (rowid=?)"));
             EXPECT_TRUE(accounts >= 0 && accounts < lines && lines < documents) << steps.join(u'\n').toStdString();
+            // What is counted before the first page, to judge the ledgers short enough to read
+            // whole: the accounts' lines of the dates printed on their date index alone.
+            const QString counted = fixtures::queryPlan(db.path(), q.counted.sql, q.counted.params);
+            EXPECT_TRUE(counted.contains(
+                QStringLiteral("SEARCH s USING COVERING INDEX SubTransactions_AccDate (AccCode=? AND LineDate>? AND LineDate<?)")))
+                << counted.toStdString();
+            EXPECT_FALSE(counted.contains(QLatin1String(" t "))) << counted.toStdString();
         }
     }
 }
