@@ -51,9 +51,8 @@ inline constexpr ItemColumnPlace ItemNetColumn{8928, ItemDocumentWidth - 8928};
 // The column headings at `headingsTop` of the page header (with the rule under them), the
 // detail band of `detailHeight` (the serial and the item's name growing with their text) and
 // the report footer of `footerHeight`: sums of Crtn, Bonus, GrossAmt, DiscAmt and ItemValue
-// under their columns,
-// "Amount in Words :" with WrdsLbl, the totals box (TLbl1 to TLbl6 with T1 to T6),
-// "Authorized Signatures" and PrintByLbl.
+// under their columns, "Amount in Words :" with WrdsLbl, the totals box (TLbl1 to TLbl6 with
+// T1 to T6), "Authorized Signatures" and PrintByLbl.
 void addItemColumnsAndFooter(report::Layout& layout, int headingsTop, int detailHeight, int footerHeight);
 
 // Text styles of the header boxes.
