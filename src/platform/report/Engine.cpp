@@ -393,6 +393,9 @@ public:
         return doc_;
     }
 
+    // Whether a section too tall for a page, with nowhere to cut it, ran off its page.
+    bool overflowed() const { return overflowed_; }
+
     // --- a page at a time ---
 
     // Up to the body: the report header and the first page header, the walk set to start.
@@ -1149,6 +1152,7 @@ private:
                     continue;
                 }
                 if (!pageHasBody_) { // taller than a page and nowhere to cut: it overflows
+                    overflowed_ = true;
                     tail_.reset();
                     put(b, y_);
                     y_ += b.height;
@@ -1348,6 +1352,7 @@ private:
     bool roll_ = false;
     Document doc_; // the pages held: those from base_ on
     int base_ = 0;
+    bool overflowed_ = false; // a section taller than a page with nowhere to cut it ran off
     int tallest_ = 0; // the tallest page as printed, for a roll
     QVector<QPair<int, int>> coded_;
     QVector<RowRef> context_;
@@ -1556,6 +1561,37 @@ bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
     return whole;
 }
 
+// Widens `layout` as widenToData does; whether every field had all it needs. Where the room to
+// be had cannot hold them all, each column of figures takes the same share of what it lacks
+// (the largest that fits) rather than the first taking all and those after it nothing, so that
+// the figures too wide for their columns all print alike a little smaller; a code takes all.
+bool widenFairly(Layout& layout, const QVector<FieldNeed>& needs)
+{
+    Layout trial = layout;
+    if (widenToData(trial, needs)) {
+        layout = std::move(trial);
+        return true;
+    }
+    const Layout drawn = layout;
+    const QVector<const Section*> sections = drawn.sections();
+    const auto share = [&](double part) {
+        QVector<FieldNeed> shared = needs;
+        for (FieldNeed& n : shared)
+            if (const Control& c = sections[n.section]->controls[n.control]; isFigure(c) && n.width > c.rect.width())
+                n.width = c.rect.width() + int((n.width - c.rect.width()) * part);
+        return shared;
+    };
+    double fits = 0.0;
+    double fails = 1.0;
+    for (int i = 0; i < 10; ++i) {
+        const double part = (fits + fails) / 2;
+        Layout t = drawn;
+        (widenToData(t, share(part)) ? fits : fails) = part;
+    }
+    widenToData(layout, share(fits));
+    return false;
+}
+
 // Whether every name of the detail that gives room to columns sized to their values
 // (givesRoom) prints its values in `data` on at most two lines where `layout` stands.
 bool namesKeepTwoLines(const Layout& layout, const DataSource* data)
@@ -1605,25 +1641,49 @@ Layout sizedToData(Layout layout, const DataSource* data)
     if (needs.isEmpty())
         return layout;
     Layout sized = layout;
-    const bool whole = widenToData(sized, needs);
+    const bool whole = widenFairly(sized, needs);
     if (!layout.page.landscapeWhenCramped || layout.page.orientation == Orientation::Landscape
         || (whole && namesKeepTwoLines(sized, data)))
         return sized;
     layout.page.orientation = Orientation::Landscape;
     spanPrintableWidth(layout);
-    widenToData(layout, needs);
+    widenFairly(layout, needs);
     return layout;
 }
 
+namespace {
+
+// `layout` sized to its data (sizedToData) and, where that turned it, its pages on the turned
+// sheet. A turned sheet is shorter: where a section that cannot be cut (a document's totals
+// with their frame) no longer fits its page there, the layout prints on the sheet as drawn,
+// sized there.
+std::pair<Layout, std::optional<Document>> sizedForPages(const Layout& layout, const DataSource* data)
+{
+    Layout sized = sizedToData(layout, data);
+    if (sized.page.orientation == layout.page.orientation)
+        return {std::move(sized), std::nullopt};
+    Paginator turned(sized, data);
+    Document pages = turned.run();
+    if (!turned.overflowed())
+        return {std::move(sized), std::move(pages)};
+    Layout drawn = layout;
+    drawn.page.landscapeWhenCramped = false;
+    return {sizedToData(std::move(drawn), data), std::nullopt};
+}
+
+} // namespace
+
 Document render(const Layout& layout, const DataSource* data)
 {
-    const Layout sized = sizedToData(layout, data);
+    auto [sized, pages] = sizedForPages(layout, data);
+    if (pages)
+        return std::move(*pages);
     return Paginator(sized, data).run();
 }
 
 struct Pagination::Impl {
     Impl(Layout l, const DataSource* d, int most)
-        : layout(sizedToData(std::move(l), d)), data(d), live(layout, d), mostStarts(std::max(2, most))
+        : layout(sizedForPages(l, d).first), data(d), live(layout, d), mostStarts(std::max(2, most))
     {
     }
 

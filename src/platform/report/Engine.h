@@ -94,10 +94,14 @@ int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align:
 // captions; where it cannot give that much, the column takes what it can. render() and Pagination apply it first; a layout over short codes prints
 // as drawn. A column of figures keeps one space of its face clear before its widest figure
 // besides the gap inside its box, so that two figures side by side never stand closer than
-// that. A layout that turns when cramped (PageSetup::landscapeWhenCramped) and where a
+// that. Where what the names can give does not hold every column of figures, each takes the same
+// share of what it lacks (they then print alike a little smaller), while a code takes all it
+// needs. A layout that turns when cramped (PageSetup::landscapeWhenCramped) and where a
 // field cannot have all it needs on its portrait sheet, or a name giving them room would print
 // a value on more than two lines, is turned landscape, spread across the turned sheet
-// (spanPrintableWidth), and its fields sized there. A source read a step at a time
+// (spanPrintableWidth), and its fields sized there; render() and Pagination print it on the
+// sheet as drawn instead where a section that cannot be cut over two pages (taller than the
+// turned page's body, with no row to cut it at) would run off the turned page. A source read a step at a time
 // (readsInOrder) is not read ahead for it.
 Layout sizedToData(Layout layout, const DataSource* data);
 

@@ -32,6 +32,8 @@ report::Layout itemDocumentPage(const QString& name, const QString& caption)
     l.page.topMargin = 300;
     l.page.bottomMargin = 200;
     l.reportWidth = ItemDocumentWidth;
+    // Figures too wide for the portrait sheet beside a name in two lines turn it.
+    l.page.landscapeWhenCramped = true;
     l.font = itemDocumentFont(8.25);
     l.reportHeader.height = 0;
     return l;
@@ -74,25 +76,22 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     underline.foreColour = Grey;
     h.add(underline);
 
-    // The columns: heading (page header), box (detail) and, where summed, the total. The
-    // quantity's sum reaches left under the name column and the gross amount's over the rate,
-    // which prints none, so that both print their largest at full size.
+    // The columns: heading (page header), box (detail) and, where summed, the total under it.
     const struct {
         const char* heading;
         const char* headingName;
         ItemColumnPlace place;
         const char* field;
-        bool number, money;
-        int sumLeft; // -1: not summed
+        bool number, money, summed;
     } columns[] = {
-        {"S. No.", "Label2", ItemSerialColumn, "Serial", false, false, -1},
-        {"Particulars", "Label13", ItemNameColumn, "ItemName", false, false, -1},
-        {"Quantity", "Label4", ItemQuantityColumn, "Crtn", true, false, ItemQuantitySumLeft},
-        {"FOC", "Label3", ItemBonusColumn, "Bonus", true, false, ItemBonusColumn.left},
-        {"Rate", "Lbl5", ItemRateColumn, "Rate", true, true, -1},
-        {"Gross Amount", "Lbl1", ItemGrossColumn, "GrossAmt", true, true, ItemRateColumn.left},
-        {"Discount", "Lbl3", ItemDiscountColumn, "DiscAmt", true, true, ItemDiscountColumn.left},
-        {"Net Amount", "Lbl2", ItemNetColumn, "ItemValue", true, true, ItemNetColumn.left},
+        {"S. No.", "Label2", ItemSerialColumn, "Serial", false, false, false},
+        {"Particulars", "Label13", ItemNameColumn, "ItemName", false, false, false},
+        {"Quantity", "Label4", ItemQuantityColumn, "Crtn", true, false, true},
+        {"FOC", "Label3", ItemBonusColumn, "Bonus", true, false, true},
+        {"Rate", "Lbl5", ItemRateColumn, "Rate", true, true, false},
+        {"Gross Amount", "Lbl1", ItemGrossColumn, "GrossAmt", true, true, true},
+        {"Discount", "Lbl3", ItemDiscountColumn, "DiscAmt", true, true, true},
+        {"Net Amount", "Lbl2", ItemNetColumn, "ItemValue", true, true, true},
     };
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = detailHeight;
@@ -112,20 +111,23 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
         Control b = c.money ? Control::moneyField(field, box, field, Grouped)
                             : Control::field(field, box, field, c.number ? Grouped : QString());
         b.align = c.number ? Align::Right : Align::Left;
-        // A long item name wraps onto more lines rather than losing its end.
+        // A long item name wraps onto more lines rather than losing its end; a figure column
+        // prints wider where the figures printed need it, the name giving the room.
         b.canGrow = !c.number;
+        b.sizedToWidest = c.number;
         l.detail.add(b);
-        if (c.sumLeft >= 0)
-            f.add(Control::sum(QStringLiteral("Sum") + field, {c.sumLeft, 288, c.place.right() - c.sumLeft, 285}, field,
+        if (c.summed)
+            f.add(Control::sum(QStringLiteral("Sum") + field, {c.place.left, 288, c.place.width, 285}, field,
                                Grouped, c.money ? report::ValueKind::Money : report::ValueKind::Auto))
                 .withFont(ItemValueFont)
-                .aligned(Align::Right);
+                .aligned(Align::Right)
+                .widestWhole();
     }
 
     Control rule = Control::line(QStringLiteral("Line2"), 0, 288, ItemDocumentWidth, 288);
     rule.foreColour = Grey;
     f.add(rule);
-    f.add(Control::label(QStringLiteral("TLbl"), {0, 288, ItemQuantitySumLeft - 36, 285}, QStringLiteral("Totals")))
+    f.add(Control::label(QStringLiteral("TLbl"), {0, 288, ItemQuantityColumn.left - 36, 285}, QStringLiteral("Totals")))
         .withFont(itemDocumentFont(9, true, true))
         .aligned(Align::Right);
     f.add(greyBar(QStringLiteral("Shape1"), 576));

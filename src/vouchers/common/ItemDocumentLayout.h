@@ -30,33 +30,29 @@ report::Control greyBar(const QString& name, int top);
 report::Control greyFrame(const QString& name, QRect rect);
 
 // Where each item column stands across the body (heading, line box and sum alike), shared by
-// every A4 item document. The figures take the width a line's largest figures need at the
-// body's size (a quantity or rate 99,999,999.99, an amount 999,999,999.99) and the name
-// column what is left, wrapping. A column's sum holds thirteen such lines and more: where it is
-// wider than its column, it prints smaller, or reaches over a column to its left that prints
-// no sum.
+// every A4 item document. The figures are drawn for ordinary figures and their headings, and
+// print wider where the figures printed (a line's, or a column's sum) need it, the name
+// giving the room (report::Control::widestWhole); the name column takes what is left,
+// wrapping.
 struct ItemColumnPlace {
     int left;
     int width;
     constexpr int right() const { return left + width; }
 };
 inline constexpr ItemColumnPlace ItemSerialColumn{0, 576};
-inline constexpr ItemColumnPlace ItemNameColumn{576, 2016};
-inline constexpr ItemColumnPlace ItemQuantityColumn{2592, 1224};
-inline constexpr ItemColumnPlace ItemBonusColumn{3816, 1224};
-inline constexpr ItemColumnPlace ItemRateColumn{5040, 1152};
-inline constexpr ItemColumnPlace ItemGrossColumn{6192, 1296};
-inline constexpr ItemColumnPlace ItemDiscountColumn{7488, 1296};
-inline constexpr ItemColumnPlace ItemNetColumn{8784, ItemDocumentWidth - 8784};
-// Where the quantity's sum begins, reaching left under the name column; the totals caption
-// ends short of it.
-inline constexpr int ItemQuantitySumLeft = 2052;
+inline constexpr ItemColumnPlace ItemNameColumn{576, 3096};
+inline constexpr ItemColumnPlace ItemQuantityColumn{3672, 1008};
+inline constexpr ItemColumnPlace ItemBonusColumn{4680, 864};
+inline constexpr ItemColumnPlace ItemRateColumn{5544, 1008};
+inline constexpr ItemColumnPlace ItemGrossColumn{6552, 1224};
+inline constexpr ItemColumnPlace ItemDiscountColumn{7776, 1152};
+inline constexpr ItemColumnPlace ItemNetColumn{8928, ItemDocumentWidth - 8928};
 
 // The column headings at `headingsTop` of the page header (with the rule under them), the
 // detail band of `detailHeight` (the serial and the item's name growing with their text) and
-// the report footer of `footerHeight`: sums of Crtn, Bonus, GrossAmt, DiscAmt and ItemValue,
-// "Amount in Words :" with WrdsLbl, the totals box (TLbl1 to TLbl6 with T1 to T6),
-// "Authorized Signatures" and PrintByLbl.
+// the report footer of `footerHeight`: sums of Crtn, Bonus, GrossAmt, DiscAmt and ItemValue
+// under their columns, "Amount in Words :" with WrdsLbl, the totals box (TLbl1 to TLbl6 with
+// T1 to T6), "Authorized Signatures" and PrintByLbl.
 void addItemColumnsAndFooter(report::Layout& layout, int headingsTop, int detailHeight, int footerHeight);
 
 // Text styles of the header boxes.

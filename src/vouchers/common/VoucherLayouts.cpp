@@ -96,14 +96,17 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     // The strip's ground shows through the headings (labels paint no ground of their own).
     head.add(Control::box(QStringLiteral("Shape6"), {0, 2592 + MarkRow, 10080, 285}, LightGrey, Grey));
     const FontSpec heading = arial(9, true, true);
+    // Each amount's heading, lines and total share one span, so that they widen together.
+    constexpr int DebitWidth = 1584;
+    constexpr int CreditWidth = 10080 - 8352;
     head.add(Control::label(QStringLiteral("Label7"), {144, 2592 + MarkRow, 1305, 285}, QStringLiteral("Acc Code")))
         .withFont(heading);
     head.add(Control::label(QStringLiteral("Label6"), {1440, 2592 + MarkRow, 2895, 285}, QStringLiteral("Account Name")))
         .withFont(heading);
-    head.add(Control::label(QStringLiteral("DrLbl"), {6768, 2592 + MarkRow, pick(1590, 1575), 285}, QStringLiteral("Debit")))
+    head.add(Control::label(QStringLiteral("DrLbl"), {6768, 2592 + MarkRow, DebitWidth, 285}, QStringLiteral("Debit")))
         .withFont(heading)
         .aligned(Align::Right);
-    head.add(Control::label(QStringLiteral("CrLbl"), {8352, 2592 + MarkRow, pick(1575, 1590), 285}, QStringLiteral("Credit")))
+    head.add(Control::label(QStringLiteral("CrLbl"), {8352, 2592 + MarkRow, CreditWidth, 285}, QStringLiteral("Credit")))
         .withFont(heading)
         .aligned(Align::Right);
 
@@ -121,12 +124,16 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
         l.detail.add(Control::field(QStringLiteral("Text9"), {1440, 432, 5328, 135}, QStringLiteral("desc")))
             .withFont(arial(9, false, true))
             .growing();
-    l.detail.add(Control::moneyField(QStringLiteral("Text5"), {6768, 144, 1590, 285}, QStringLiteral("Debit"), AmountFormat))
+    // The amounts and their totals print wider where the figures need it, the account's name
+    // giving the room, so that two figures side by side never run together.
+    l.detail.add(Control::moneyField(QStringLiteral("Text5"), {6768, 144, DebitWidth, 285}, QStringLiteral("Debit"), AmountFormat))
         .withFont(line)
-        .aligned(Align::Right);
-    l.detail.add(Control::moneyField(QStringLiteral("Text6"), {8352, 144, 1575, 285}, QStringLiteral("Credit"), AmountFormat))
+        .aligned(Align::Right)
+        .widestWhole();
+    l.detail.add(Control::moneyField(QStringLiteral("Text6"), {8352, 144, CreditWidth, 285}, QStringLiteral("Credit"), AmountFormat))
         .withFont(line)
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
 
     report::Section& foot = voucher.footer;
     foot.height = pick(2593, 2589);
@@ -136,14 +143,16 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     foot.add(Control::label(QStringLiteral("Label9"), {5184, 144, pick(1443, 1440), 285}, QStringLiteral("Totals")))
         .withFont(arial(9.75, true, true))
         .aligned(Align::Right);
-    foot.add(Control::sum(QStringLiteral("Function1"), {6768, 144, pick(1581, 1575), 285}, QStringLiteral("Debit"),
+    foot.add(Control::sum(QStringLiteral("Function1"), {6768, 144, DebitWidth, 285}, QStringLiteral("Debit"),
                           AmountFormat, report::ValueKind::Money))
         .withFont(arial(9.75, true))
-        .aligned(Align::Right);
-    foot.add(Control::sum(QStringLiteral("Function2"), {8352, 144, pick(1581, 1590), 285}, QStringLiteral("Credit"),
+        .aligned(Align::Right)
+        .widestWhole();
+    foot.add(Control::sum(QStringLiteral("Function2"), {8352, 144, CreditWidth, 285}, QStringLiteral("Credit"),
                           AmountFormat, report::ValueKind::Money))
         .withFont(arial(9.75, true))
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .widestWhole();
     foot.add(Control::label(QStringLiteral("Label1"), {0, 576, 1590, 285}, QStringLiteral("Amount in Words :")))
         .withFont(arial(9, false, true));
     foot.add(Control::field(QStringLiteral("Text8"), {1584, 576, pick(8496, 8505), 585}, QStringLiteral("wordsamt")))

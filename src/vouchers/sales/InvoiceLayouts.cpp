@@ -32,19 +32,28 @@ void addTotalRow(Section& s, const QString& captionName, const QString& caption,
 
 // ---- Line columns
 
-// Widths that hold a line's widest figures at no less than 7 pt, with the gap a number keeps
-// inside its box: a quantity or a rate (99,999,999.99) in the detail band; under a quantity,
-// the sum of thirteen such lines ("1,299,999,999.87", 9 pt bold) or the form's total of the
-// column ("9,999,999,999.99"); under an amount, the sum of thirteen lines
-// ("12,999,999,999.87") or the form's total ("(9,999,999,999.99)"). A line's own amount
-// (999,999,999.99) needs less than its sum, and a rate has no sum under it.
-constexpr int QuantityWidth = 1140;
-constexpr int RateWidth = 960;
-constexpr int AmountWidth = 1230;
-// A column whose sum may reach into the empty room to its left (under a name or a rate, which
-// have no sum) is only as wide as its lines need.
-constexpr int FirstQuantityWidth = 960;
-constexpr int LineAmountWidth = 1080;
+// Widths drawn for ordinary figures and their headings; a column prints wider where the
+// figures printed (a line's, or its sum) need it, the item's name giving the room
+// (report::Control::widestWhole), and the A4 sheet turns where the name would then wrap onto
+// more than two lines.
+constexpr int QuantityWidth = 864;   // a quantity, headed "Qty(Ctn)"
+constexpr int RateWidth = 1008;
+constexpr int WideQuantityWidth = 1008; // headed "Qty (Crtns)"
+// An amount: where the columns before it have taken the room, it holds the form's total at its
+// widest ("(9,999,999,999.99)") at no less than 7 pt.
+constexpr int AmountWidth = 1296;
+
+// The A5 layouts (half an A4 sheet, on its upper half or in its middle) cannot turn, and the
+// half sheet prints its line columns as drawn, at widths that hold a line's widest figures at no less than
+// 7 pt: a quantity or a rate (99,999,999.99); under a quantity the form's total of the column
+// ("9,999,999,999.99"), under an amount the form's total ("(9,999,999,999.99)"). A column
+// whose total may reach into the empty room to its left (under a name or a rate) is only as
+// wide as its lines need.
+constexpr int HalfSheetQuantityWidth = 1140;
+constexpr int HalfSheetRateWidth = 960;
+constexpr int HalfSheetAmountWidth = 1230;
+constexpr int HalfSheetFirstQuantityWidth = 960;
+constexpr int HalfSheetLineAmountWidth = 1080;
 
 // The invoices with the discount columns print across the printable width of an A4 sheet
 // (11906 less margins of 700 and 500), so that ten columns leave the item's name room for a
@@ -53,7 +62,7 @@ constexpr int DiscountBodyWidth = 10706;
 constexpr int DiscountBodyWider = DiscountBodyWidth - 10368;
 
 // A line column by its width: heading, detail box and sum (when `sumName` is given, ending
-// where the column ends, `sumWidth` wide).
+// where the column ends, `sumWidth` wide, or as wide as the column).
 struct LineColumn {
     const char* heading;
     const char* headingName;
@@ -74,8 +83,9 @@ QVector<Column> sideBySide(const QVector<LineColumn>& columns)
     int left = 0;
     for (const LineColumn& c : columns) {
         const int right = left + c.width;
+        const int sumWidth = c.sumWidth > 0 ? c.sumWidth : c.width;
         placed.append({c.heading, c.headingName, left, c.width, c.boxName, c.field, left, c.width, c.format, c.align,
-                       c.money, c.sumName, c.sumName ? right - c.sumWidth : 0, c.sumWidth});
+                       c.money, c.sumName, c.sumName ? right - sumWidth : 0, c.sumName ? sumWidth : 0});
         left = right;
     }
     return placed;
@@ -112,23 +122,40 @@ const char* const GroupedNumber = "#,##0.00;(#,##0.00)";
 // body: the name takes what the figures leave. `sumNames` name the sums (or the totals printed
 // under the columns) of the cartons, pieces, free cartons, free pieces, gross amount,
 // discount and net amount, in that order.
-QVector<Column> discountColumns(const std::array<const char*, 7>& sumNames)
+QVector<Column> discountColumns(const std::array<const char*, 7>& sumNames, bool halfSheet)
 {
     constexpr int Serial = 432;
-    constexpr int Name = DiscountBodyWidth - Serial - FirstQuantityWidth - 3 * QuantityWidth - RateWidth
-        - LineAmountWidth - 2 * AmountWidth;
     const char* g = GroupedNumber;
+    if (halfSheet) {
+        constexpr int Name = DiscountBodyWidth - Serial - HalfSheetFirstQuantityWidth - 3 * HalfSheetQuantityWidth
+            - HalfSheetRateWidth - HalfSheetLineAmountWidth - 2 * HalfSheetAmountWidth;
+        constexpr int Q = HalfSheetQuantityWidth;
+        constexpr int A = HalfSheetAmountWidth;
+        return sideBySide({
+            {"S.No", "Label2", "Text1", "serial", Serial, "", Align::Left, false},
+            {"Particulars", "Label13", "Text18", "itemname", Name, "", Align::Left, false},
+            {"Qty(Ctn)", "Label4", "Text29", "Crtn", HalfSheetFirstQuantityWidth, g, Align::Right, false, sumNames[0], Q},
+            {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", Q, g, Align::Right, false, sumNames[1], Q},
+            {"FOC(Ctn)", "Label3", "Text2", "Bonus", Q, g, Align::Right, false, sumNames[2], Q},
+            {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", Q, g, Align::Right, false, sumNames[3], Q},
+            {"Rate", "Lbl5", "Text30", "rate", HalfSheetRateWidth, g, Align::Right, true},
+            {"Gr. Amount", "Lbl1", "Text31", "grossamt", HalfSheetLineAmountWidth, g, Align::Right, true, sumNames[4], A},
+            {"Disc.", "Lbl3", "Text33", "discamt", A, g, Align::Right, true, sumNames[5], A},
+            {"Net Amount", "Lbl2", "Text36", "itemvalue", A, g, Align::Right, true, sumNames[6], A},
+        });
+    }
+    constexpr int Name = DiscountBodyWidth - Serial - 4 * QuantityWidth - RateWidth - 3 * AmountWidth;
     return sideBySide({
         {"S.No", "Label2", "Text1", "serial", Serial, "", Align::Left, false},
         {"Particulars", "Label13", "Text18", "itemname", Name, "", Align::Left, false},
-        {"Qty(Ctn)", "Label4", "Text29", "Crtn", FirstQuantityWidth, g, Align::Right, false, sumNames[0], QuantityWidth},
-        {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", QuantityWidth, g, Align::Right, false, sumNames[1], QuantityWidth},
-        {"FOC(Ctn)", "Label3", "Text2", "Bonus", QuantityWidth, g, Align::Right, false, sumNames[2], QuantityWidth},
-        {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", QuantityWidth, g, Align::Right, false, sumNames[3], QuantityWidth},
+        {"Qty(Ctn)", "Label4", "Text29", "Crtn", QuantityWidth, g, Align::Right, false, sumNames[0]},
+        {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", QuantityWidth, g, Align::Right, false, sumNames[1]},
+        {"FOC(Ctn)", "Label3", "Text2", "Bonus", QuantityWidth, g, Align::Right, false, sumNames[2]},
+        {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", QuantityWidth, g, Align::Right, false, sumNames[3]},
         {"Rate", "Lbl5", "Text30", "rate", RateWidth, g, Align::Right, true},
-        {"Gr. Amount", "Lbl1", "Text31", "grossamt", LineAmountWidth, g, Align::Right, true, sumNames[4], AmountWidth},
-        {"Disc.", "Lbl3", "Text33", "discamt", AmountWidth, g, Align::Right, true, sumNames[5], AmountWidth},
-        {"Net Amount", "Lbl2", "Text36", "itemvalue", AmountWidth, g, Align::Right, true, sumNames[6], AmountWidth},
+        {"Gr. Amount", "Lbl1", "Text31", "grossamt", AmountWidth, g, Align::Right, true, sumNames[4]},
+        {"Disc.", "Lbl3", "Text33", "discamt", AmountWidth, g, Align::Right, true, sumNames[5]},
+        {"Net Amount", "Lbl2", "Text36", "itemvalue", AmountWidth, g, Align::Right, true, sumNames[6]},
     });
 }
 
@@ -151,6 +178,7 @@ report::Layout a4Layout(bool withDiscount)
     l.page.topMargin = 300;
     l.page.bottomMargin = 200;
     l.reportWidth = pick(DiscountBodyWidth, 10095);
+    l.page.landscapeWhenCramped = true;
     l.font = ReportFont;
 
     l.reportHeader.name = QStringLiteral("Section6");
@@ -220,21 +248,23 @@ report::Layout a4Layout(bool withDiscount)
     f.height = pick(3459, 3453);
 
     const QVector<Column> columns =
-        withDiscount ? discountColumns({"Function4", "Function6", "Function5", "Function7", "Function1", "Function2", "Function3"})
+        withDiscount ? discountColumns({"Function4", "Function6", "Function5", "Function7", "Function1", "Function2", "Function3"},
+                                       false)
                      : sideBySide({
                            {"S.No.", "Label2", "Text1", "serial", 576, "", Align::Left, false},
                            {"Particulars", "Label13", "Text18", "itemname",
-                            10080 - 576 - 4 * QuantityWidth - 1146 - 1440, "", Align::Left, false},
-                           {"Qty (Crtns)", "Label4", "Text29", "Crtn", QuantityWidth, GroupedNumber, Align::Right, false,
-                            "Function2", QuantityWidth},
-                           {"Qty (Pcs)", "Label5", "Text2", "CrtnPcs", QuantityWidth, GroupedNumber, Align::Right, false,
-                            "Function4", QuantityWidth},
-                           {"FOC (Ctns)", "Label3", "Text3", "Bonus", QuantityWidth, GroupedNumber, Align::Right, false,
-                            "Function3", QuantityWidth},
-                           {"FOC (Pcs)", "Label7", "Text4", "BonusPcs", QuantityWidth, GroupedNumber, Align::Right, false,
-                            "Function5", QuantityWidth},
-                           {"Rate", "Lbl5", "Text30", "rate", 1146, GroupedNumber, Align::Right, true},
-                           {"Amount", "Lbl1", "Text31", "grossamt", 1440, GroupedNumber, Align::Right, true, "Function1", 1575},
+                            10080 - 576 - 4 * WideQuantityWidth - RateWidth - AmountWidth, "", Align::Left, false},
+                           {"Qty (Crtns)", "Label4", "Text29", "Crtn", WideQuantityWidth, GroupedNumber, Align::Right,
+                            false, "Function2"},
+                           {"Qty (Pcs)", "Label5", "Text2", "CrtnPcs", WideQuantityWidth, GroupedNumber, Align::Right,
+                            false, "Function4"},
+                           {"FOC (Ctns)", "Label3", "Text3", "Bonus", WideQuantityWidth, GroupedNumber, Align::Right,
+                            false, "Function3"},
+                           {"FOC (Pcs)", "Label7", "Text4", "BonusPcs", WideQuantityWidth, GroupedNumber, Align::Right,
+                            false, "Function5"},
+                           {"Rate", "Lbl5", "Text30", "rate", RateWidth, GroupedNumber, Align::Right, true},
+                           {"Amount", "Lbl1", "Text31", "grossamt", AmountWidth, GroupedNumber, Align::Right, true,
+                            "Function1"},
                        });
     addColumns(h, 4464 + CancelRow, l.detail, 240, &f, 288, columns, ValueFont);
 
@@ -252,8 +282,10 @@ report::Layout a4Layout(bool withDiscount)
         .withFont(arial(9, true, true));
     f.add(greyLine(QStringLiteral("Line17"), 2160, 3024, 2880));
     f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 3168, 5040, 285}, {})).withFont(arial(9, false, true));
-    f.add(frame(QStringLiteral("TBox"), {pick(6192, 5904) + wider, 864, pick(4170, 4185), 2160}));
-    const int captionLeft = pick(6336, 6048) + wider;
+    // The totals box reaches left to the words' column, so that its captions (which end in the
+    // currency's symbol, however long) wrap onto few lines.
+    f.add(frame(QStringLiteral("TBox"), {5184, 864, width - 5184, 2160}));
+    const int captionLeft = 5328;
     const int valueLeft = pick(8640, 8352) + wider;
     const struct {
         const char* caption;
@@ -267,7 +299,7 @@ report::Layout a4Layout(bool withDiscount)
     };
     for (int i = 0; i < 6; ++i) {
         const auto& r = rows[i];
-        const int captionWidth = withDiscount ? (i < 4 ? 2310 : 2295) : 2295;
+        const int captionWidth = valueLeft - 9 - captionLeft;
         const int valueWidth = withDiscount && i == 1 ? 1575 : 1590;
         const int height = !withDiscount && i == 1 ? 288 : 285;
         addTotalRow(f, QString::fromLatin1(r.caption), QString::fromLatin1(r.text), {captionLeft, r.top, captionWidth, height},
@@ -327,8 +359,8 @@ report::Layout a5LandscapeLayout()
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
     // The totals under the columns are the form's own, printed on every page in place of sums.
-    const QVector<Column> columns = discountColumns({"TC", "TCPcs", "TB", "TBPcs", "TG", "TD", "T"});
-    addColumns(h, 2256 + CancelRow, l.detail, 240, nullptr, 0, columns, ValueFont);
+    const QVector<Column> columns = discountColumns({"TC", "TCPcs", "TB", "TBPcs", "TG", "TD", "T"}, true);
+    addColumns(h, 2256 + CancelRow, l.detail, 240, nullptr, 0, columns, ValueFont, false);
 
     Section& f = l.pageFooter;
     f.name = QStringLiteral("Section7");
@@ -402,21 +434,21 @@ report::Layout a5PortraitLayout()
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
     // The name takes what the figures leave; ungrouped, a line's rate and amount need less
-    // room than the quantities' totals.
+    // room than the quantities' totals. The A5 sheet cannot turn: its columns print as drawn.
     const char* p = "0.00;(0.00)";
     constexpr int Rate = 1000;
     constexpr int Amount = 1140;
+    constexpr int Q = HalfSheetQuantityWidth;
     const QVector<Column> columns = sideBySide({
         {"S.No", "Label2", "Text1", "serial", 432, "", Align::Left, false},
-        {"Particulars", "Label13", "Text18", "itemname", 6918 - 432 - 2 * QuantityWidth - Rate - Amount, "", Align::Left,
-         false},
-        {"Quantity", "Label4", "Text29", "Crtn", QuantityWidth, GroupedNumber, Align::Right, false, "TC", QuantityWidth},
-        {"Bonus", "Label3", "Text2", "Bonus", QuantityWidth, GroupedNumber, Align::Right, false, "TB", QuantityWidth},
+        {"Particulars", "Label13", "Text18", "itemname", 6918 - 432 - 2 * Q - Rate - Amount, "", Align::Left, false},
+        {"Quantity", "Label4", "Text29", "Crtn", Q, GroupedNumber, Align::Right, false, "TC"},
+        {"Bonus", "Label3", "Text2", "Bonus", Q, GroupedNumber, Align::Right, false, "TB"},
         {"Rate", "Lbl5", "Text30", "rate", Rate, p, Align::Right, true},
         // The gross total under the amount reaches into the room under the rate.
         {"Amount", "Lbl1", "Text31", "grossamt", Amount, p, Align::Right, true, "T", 1590},
     });
-    addColumns(h, 1800 + CancelRow, l.detail, 240, nullptr, 0, columns, ValueFont);
+    addColumns(h, 1800 + CancelRow, l.detail, 240, nullptr, 0, columns, ValueFont, false);
 
     Section& f = l.pageFooter;
     f.name = QStringLiteral("Section7");

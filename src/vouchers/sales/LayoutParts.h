@@ -63,8 +63,11 @@ struct Column {
     int sumWidth = 0;
 };
 
+// `sized`: the figure columns and their sums print wider where the figures printed need it
+// (report::Control::widestWhole), the name giving the room; else as drawn.
 inline void addColumns(report::Section& headings, int headingTop, report::Section& detail, int detailHeight,
-                       report::Section* sums, int sumTop, const QVector<Column>& columns, const report::FontSpec& sumFont)
+                       report::Section* sums, int sumTop, const QVector<Column>& columns, const report::FontSpec& sumFont,
+                       bool sized = true)
 {
     for (const Column& c : columns) {
         // The heading stands over its values as they stand: a serial centred over centred numbers.
@@ -80,14 +83,19 @@ inline void addColumns(report::Section& headings, int headingTop, report::Sectio
                               : report::Control::field(QString::fromLatin1(c.boxName), {c.boxLeft, 0, c.boxWidth, detailHeight},
                                                field, format);
         box.align = c.align;
+        // A name wraps into what the figures leave; a figure column is drawn for ordinary
+        // figures and prints wider where the figures printed need it, the name giving the room.
         if (format.isEmpty())
             box.canGrow = true;
+        else
+            box.sizedToWidest = sized;
         detail.add(box);
         if (c.sumName && sums)
             sums->add(report::Control::sum(QString::fromLatin1(c.sumName), {c.sumLeft, sumTop, c.sumWidth, 285}, field, format,
                                    c.money ? report::ValueKind::Money : report::ValueKind::Auto))
                 .withFont(sumFont)
-                .aligned(report::Align::Right);
+                .aligned(report::Align::Right)
+                .sizedToWidest = sized;
     }
 }
 

@@ -181,7 +181,7 @@ report::Layout saleOrderLayout()
 
     const char* g = "#,##0.00;(#,##0.00)";
     // The item columns stand where the purchase bill's do; the net amount's sum, the only
-    // one, reaches over the discount.
+    // one, under its column.
     constexpr ItemColumnPlace S = ItemSerialColumn, N = ItemNameColumn, Q = ItemQuantityColumn,
                               B = ItemBonusColumn, R = ItemRateColumn, G = ItemGrossColumn,
                               D = ItemDiscountColumn, V = ItemNetColumn;
@@ -195,10 +195,10 @@ report::Layout saleOrderLayout()
                 {"Gross Amount", "Lbl1", G.left, G.width, "Text31", "grossamt", G.left, G.width, g, Align::Right, true},
                 {"Discount", "Lbl3", D.left, D.width, "Text33", "discamt", D.left, D.width, g, Align::Right, true},
                 {"Net Amount", "Lbl2", V.left, V.width, "Text36", "itemvalue", V.left, V.width, g, Align::Right, true,
-                 "Function1", D.left, V.right() - D.left}},
+                 "Function1", V.left, V.width}},
                ValueFont);
     f.add(greyLine(QStringLiteral("Line2"), 0, 288, BodyWidth));
-    f.add(Control::label(QStringLiteral("TLbl"), {D.left - 36 - 1440, 288, 1440, 285}, QStringLiteral("Total  ")))
+    f.add(Control::label(QStringLiteral("TLbl"), {V.left - 36 - 1440, 288, 1440, 285}, QStringLiteral("Total  ")))
         .withFont(arial(9, true, true))
         .filled(PaleGrey)
         .aligned(Align::Right);

@@ -1127,6 +1127,65 @@ TEST_F(EngineTest, ALayoutTurnsLandscapeOnlyWhenACodeCannotStandWholeOnPortrait)
     }
 }
 
+// Where the name cannot give every column of figures all it needs, they share what it gives:
+// both print alike, rather than the first whole and the second the smaller for it.
+TEST_F(EngineTest, FiguresTooWideForTheRoomTheNameGivesShareIt)
+{
+    Layout l;
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.height = 270;
+    l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 600, 255}, QStringLiteral("name"))).growing();
+    l.detail.add(Control::field(QStringLiteral("Qty"), {600, 0, 700, 255}, QStringLiteral("qty"), Amount))
+        .aligned(Align::Right)
+        .widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Amount"), {1300, 0, 700, 255}, QStringLiteral("amount"), Amount))
+        .aligned(Align::Right)
+        .widestWhole();
+    MemorySource data({"name", "qty", "amount"});
+    data.addRow({QStringLiteral("Tea"), 10123468968.28, 10123468968.28});
+    const Layout sized = sizedToData(l, &data);
+    const QRect qty = sized.detail.controls[1].rect;
+    const QRect amount = sized.detail.controls[2].rect;
+    EXPECT_EQ(qty.width(), amount.width());
+    EXPECT_GT(qty.width(), 700);
+    EXPECT_EQ(qty.left() + qty.width(), amount.left());
+    EXPECT_EQ(amount.left() + amount.width(), 2000);
+    const Document d = render(l, &data);
+    const QVector<TextRun> figures = runs(d, 0, QStringLiteral("10,123,468,968.28"));
+    ASSERT_EQ(figures.size(), 2);
+    EXPECT_LT(figures[0].font.pointSize, FontSpec().pointSize);
+    EXPECT_EQ(figures[0].font.pointSize, figures[1].font.pointSize);
+}
+
+// A layout that would turn landscape, but whose totals (a frame the page cannot be cut through)
+// are taller than the turned page holds, prints on its portrait sheet; shorter ones turn.
+TEST_F(EngineTest, ALayoutStaysPortraitWhereTheTurnedPageCannotHoldItsTotals)
+{
+    const QString longest(25, QLatin1Char('W'));
+    for (const int totalsHeight : {6000, 10000}) {
+        SCOPED_TRACE(totalsHeight);
+        Layout l;
+        l.page.landscapeWhenCramped = true;
+        l.reportWidth = l.page.printableWidth();
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 270;
+        l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, 1440, 255}, QStringLiteral("code"))).widestWhole();
+        l.detail.add(Control::field(QStringLiteral("Name"), {1440, 0, 1000, 255}, QStringLiteral("name"))).growing();
+        l.reportFooter.name = QStringLiteral("Totals");
+        l.reportFooter.height = totalsHeight;
+        l.reportFooter.add(Control::box(QStringLiteral("Frame"), {0, 0, 2440, totalsHeight - 15}, QColor(), Qt::black));
+        l.reportFooter.add(Control::label(QStringLiteral("Signed"), {0, totalsHeight - 300, 2440, 255},
+                                          QStringLiteral("Signed")));
+        MemorySource data({"code", "name"});
+        data.addRow({longest, QStringLiteral("Green Tea")});
+        const Document d = render(l, &data);
+        const Orientation expected = totalsHeight > 9000 ? Orientation::Portrait : Orientation::Landscape;
+        EXPECT_EQ(d.orientation, expected);
+        const TextRun signedRun = runs(d, d.pageCount() - 1, QStringLiteral("Signed")).value(0);
+        EXPECT_LE(signedRun.rect.bottom(), d.pageSize.height() - l.page.bottomMargin);
+    }
+}
+
 // The smallest size a text is made to print at: half its own, never under 7 pt unless it is
 // smaller already.
 TEST_F(EngineTest, TextsAreMadeNoSmallerThanSevenPoints)

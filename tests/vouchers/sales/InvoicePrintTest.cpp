@@ -516,6 +516,9 @@ TEST_F(InvoicePrintTest, A5LandscapeKeepsEachLineWholeOnOnePage)
         QStringLiteral("Premium Darjeeling Green Tea Leaves, Vacuum Packed 500g Tin"),
         QStringLiteral("Kashmiri Pink Chai Blend with Cardamom and Almonds, 250g"),
         QStringLiteral("Assorted Herbal Infusions Gift Hamper, Twelve Flavour Pack"),
+        QStringLiteral("Ceylon Orange Pekoe Black Tea, Loose Leaf in a 1 kg Carton"),
+        QStringLiteral("Moroccan Mint Green Tea with Dried Spearmint, 100 Tea Bags"),
+        QStringLiteral("Chamomile and Lavender Bedtime Infusion, Decaf Tea Sachets"),
     };
     Invoice inv = usualInvoice();
     inv.lines.clear();
@@ -529,7 +532,7 @@ TEST_F(InvoicePrintTest, A5LandscapeKeepsEachLineWholeOnOnePage)
     inv.discount = Money();
     inv.carriage = Money();
     inv.received = Money();
-    inv.netTotal = Money::units(600);
+    inv.netTotal = Money::units(2100);
     printed(saveInvoice(inv), 3);
     ASSERT_EQ(previews.size(), 1u);
     const report::Document& doc = previews.front();
@@ -561,9 +564,9 @@ TEST_F(InvoicePrintTest, A5LandscapeKeepsEachLineWholeOnOnePage)
         SCOPED_TRACE(p);
         const QStringList lines = doc.pageText(p).split(QLatin1Char('\n'));
         EXPECT_EQ(lines.last(), QStringLiteral("Prepared By: Admin | Received By"));
-        EXPECT_TRUE(lines.contains(QStringLiteral("Total | 6.00 | 0.00 | 0.00 | 0.00 | 600.00 | 0.00 | 600.00")))
+        EXPECT_TRUE(lines.contains(QStringLiteral("Total | 21.00 | 0.00 | 0.00 | 0.00 | 2,100.00 | 0.00 | 2,100.00")))
             << doc.pageText(p).toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral("Rupees six hundred and 00/100 only.")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Rupees two thousand, one hundred and 00/100 only.")));
         EXPECT_FALSE(doc.pages[p].cutAtFoot.has_value());
     }
 }
