@@ -638,6 +638,40 @@ TEST_F(SteppedRowsTest, ReadsTheBookOfItsMakingAndLetsItGo)
     }
 }
 
+// A hook gives each line what it carries on from the lines before it (a running sum), going on
+// from the line before, whether the lines are read a step at a time or whole as the source is
+// made; a line asked again is not given it again.
+TEST_F(SteppedRowsTest, AHookRunsOnFromTheLineBefore)
+{
+    QStringList expected;
+    conn.forEachRow("SELECT 100 + SUM(Qty) OVER (ORDER BY Id) FROM Line ORDER BY Id", {},
+                    [&](const std::vector<QVariant>& r) {
+                        expected << r[0].toString();
+                        return true;
+                    });
+    ASSERT_EQ(expected.size(), 9);
+    for (const int bound : {0, 9}) {
+        SCOPED_TRACE(bound);
+        auto running = std::make_shared<qint64>(100);
+        int calls = 0;
+        const SteppedRows data(std::make_unique<db::ReadSnapshot>(conn), {"SELECT COUNT(*) FROM Line", {}},
+                               {"SELECT Id, Qty, 0 AS Running FROM Line ORDER BY Id", {}}, bound,
+                               [&calls, running](const db::Columns& columns, std::vector<QVariant>& row) {
+                                   ++calls;
+                                   *running += row[size_t(columns.require(u"Qty"))].toLongLong();
+                                   row[size_t(columns.require(u"Running"))] = QVariant::fromValue<qlonglong>(*running);
+                               });
+        EXPECT_EQ(calls, bound);
+        const int at = data.columnIndex(u"running");
+        EXPECT_EQ(data.value(3, at).toString(), expected.at(3));
+        QStringList read;
+        for (int r = 8; r >= 0; --r)
+            read.prepend(data.value(r, at).toString());
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(calls, 9);
+    }
+}
+
 // Lines that end before their count, or run past it, stop the print with the reason: none is
 // made up or passed over.
 TEST_F(SteppedRowsTest, LinesThatDisagreeWithTheirCountAreAnError)
