@@ -206,6 +206,7 @@ SteppedRows::SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query
     hookColumns_ = db::Columns(reader_->columns());
     if (snapshot_->blocksSaves() || count_ <= wholeUpTo)
         letGo();
+    wholeAtMaking_ = readWhole_;
 }
 
 SteppedRows::~SteppedRows() = default;
@@ -314,6 +315,7 @@ SteppedChapterSource::SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> sna
     counted_ = counted.sql.isEmpty() ? childrenQuery_ : std::move(counted);
     if (snapshot_->blocksSaves() || (wholeUpTo > 0 && chaptersUpTo(wholeUpTo)))
         letGo();
+    wholeAtMaking_ = readWhole_;
 }
 
 bool SteppedChapterSource::chaptersUpTo(int rows) const

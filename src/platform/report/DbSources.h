@@ -79,7 +79,8 @@ public:
     int columnIndex(QStringView name) const override { return rows_->columnIndex(name); }
     QVariant value(int row, int column) const override;
     std::shared_ptr<const DataSource> chapter(int, QStringView) const override { return nullptr; }
-    bool readsInOrder() const override { return true; }
+    // Rows read whole as it was made are at hand as any others: the layout may size itself to them.
+    bool readsInOrder() const override { return !wholeAtMaking_; }
     // Reads the rest, ends the statement and lets the snapshot go (see DataSource::letGo).
     void letGo() const override;
 
@@ -95,6 +96,7 @@ private:
     mutable bool readWhole_ = false;
     RowHook hook_;
     db::Columns hookColumns_;
+    bool wholeAtMaking_ = false;
 };
 
 // Parent rows with one chapter, for reports too long to read whole before their first page:
@@ -137,7 +139,8 @@ public:
     int columnIndex(QStringView name) const override;
     QVariant value(int row, int column) const override;
     std::shared_ptr<const DataSource> chapter(int row, QStringView name) const override;
-    bool readsInOrder() const override { return true; }
+    // Rows read whole as it was made are at hand as any others: the layout may size itself to them.
+    bool readsInOrder() const override { return !wholeAtMaking_; }
     // Reads the rest, ends the statements and lets the snapshot go (see DataSource::letGo).
     void letGo() const override;
 
@@ -181,6 +184,7 @@ private:
     // the source has let go.
     mutable std::vector<std::shared_ptr<const DataSource>> kept_;
     mutable bool readWhole_ = false;
+    bool wholeAtMaking_ = false;
 };
 
 } // namespace report

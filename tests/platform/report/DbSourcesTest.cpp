@@ -466,10 +466,12 @@ TEST_F(SteppedSourceTest, ReadWholeWhenFewOrOnceLetGoItHoldsNoReadAndKeepsItsRow
         conn.execute("UPDATE Line SET Qty = Qty WHERE Id = 1"); // something in the WAL for the read to hold
         const auto data = fromSnapshot(bound);
         EXPECT_EQ(holdsRead(), bound < 7);
+        EXPECT_EQ(data->readsInOrder(), bound < 7);
         EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
         EXPECT_EQ(ids(data->chapter(1, u"lines")), (QStringList{"4"}));
         data->letGo();
         EXPECT_FALSE(holdsRead());
+        EXPECT_EQ(data->readsInOrder(), bound < 7);
         saveBeside();
         expectTheBookOfItsMaking(*data);
         EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
@@ -626,12 +628,16 @@ TEST_F(SteppedRowsTest, ReadsTheBookOfItsMakingAndLetsItGo)
         conn.execute("UPDATE Line SET Qty = Qty WHERE Id = 1"); // something in the WAL for the read to hold
         const auto data = lines("SELECT COUNT(*) FROM Line", bound);
         EXPECT_EQ(holdsRead(), bound < 9);
+        // Read whole as it was made, its lines are at hand for the layout to size itself to;
+        // else they are laid out as they are read, to the end.
+        EXPECT_EQ(data->readsInOrder(), bound < 9);
         ASSERT_TRUE(data->hasRow(1));
         EXPECT_NO_THROW(conn.executeScript("INSERT INTO Line VALUES (3000, 'AB_1', 1); DELETE FROM Line WHERE Id = 9;"));
         const QStringList all{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
         EXPECT_EQ(ids(*data), all);
         data->letGo();
         EXPECT_FALSE(holdsRead());
+        EXPECT_EQ(data->readsInOrder(), bound < 9);
         EXPECT_EQ(data->value(8, 0).toString(), "9");
         EXPECT_EQ(ids(*data), all);
         conn.executeScript("DELETE FROM Line WHERE Id = 3000; INSERT INTO Line VALUES (9, '\u00c91', 3);");
