@@ -196,15 +196,17 @@ QVariant PackedRows::value(int row, int column) const
 }
 
 SteppedRows::SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, const Query& rows,
-                         int wholeUpTo)
-    : snapshot_(std::move(snapshot))
+                         int wholeUpTo, RowHook hook)
+    : snapshot_(std::move(snapshot)), hook_(std::move(hook))
 {
     db::Connection& conn = snapshot_->conn();
     count_ = int(db::value::toInteger(conn.scalar(count.sql, count.params)));
     reader_ = std::make_unique<db::RowReader>(conn, rows.sql, rows.params);
     rows_ = std::make_shared<PackedRows>(reader_->columns());
+    hookColumns_ = db::Columns(reader_->columns());
     if (snapshot_->blocksSaves() || count_ <= wholeUpTo)
         letGo();
+    wholeAtMaking_ = readWhole_;
 }
 
 SteppedRows::~SteppedRows() = default;
@@ -218,6 +220,8 @@ void SteppedRows::readTo(int row) const
                                            "printed.")
                                 .arg(rows_->rowCount())
                                 .arg(count_));
+        if (hook_)
+            hook_(hookColumns_, values);
         rows_->addRow(values);
     }
 }
@@ -311,6 +315,7 @@ SteppedChapterSource::SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> sna
     counted_ = counted.sql.isEmpty() ? childrenQuery_ : std::move(counted);
     if (snapshot_->blocksSaves() || (wholeUpTo > 0 && chaptersUpTo(wholeUpTo)))
         letGo();
+    wholeAtMaking_ = readWhole_;
 }
 
 bool SteppedChapterSource::chaptersUpTo(int rows) const

@@ -8,6 +8,8 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/ShapeSource.h"
 
+#include <functional>
+
 namespace report {
 
 // The visible rows of a recordset, in its filter and sort at the time of binding. Reads
@@ -58,14 +60,18 @@ private:
 // call that met it: no row is ever passed over or made up. Every row is read at once instead
 // and the snapshot let go where the statement has no more than `wholeUpTo` rows (by the
 // count) or holding the snapshot would keep saves waiting (db::ReadSnapshot::blocksSaves).
+// `hook`, where given, is called on each row as it is read, in the statement's order, before it
+// is kept: what a row carries on from the rows before it (a running balance) goes on from the
+// row before, however the rows are read.
 class SteppedRows final : public DataSource {
 public:
     struct Query {
         QString sql;
         db::Params params;
     };
+    using RowHook = std::function<void(const db::Columns& columns, std::vector<QVariant>& row)>;
     SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, const Query& rows,
-                int wholeUpTo = 0);
+                int wholeUpTo = 0, RowHook hook = {});
     ~SteppedRows() override;
 
     int rowCount() const override { return count_; }
@@ -73,7 +79,8 @@ public:
     int columnIndex(QStringView name) const override { return rows_->columnIndex(name); }
     QVariant value(int row, int column) const override;
     std::shared_ptr<const DataSource> chapter(int, QStringView) const override { return nullptr; }
-    bool readsInOrder() const override { return true; }
+    // Rows read whole as it was made are at hand as any others: the layout may size itself to them.
+    bool readsInOrder() const override { return !wholeAtMaking_; }
     // Reads the rest, ends the statement and lets the snapshot go (see DataSource::letGo).
     void letGo() const override;
 
@@ -87,6 +94,9 @@ private:
     mutable std::unique_ptr<db::RowReader> reader_;
     mutable std::shared_ptr<PackedRows> rows_;
     mutable bool readWhole_ = false;
+    RowHook hook_;
+    db::Columns hookColumns_;
+    bool wholeAtMaking_ = false;
 };
 
 // Parent rows with one chapter, for reports too long to read whole before their first page:
@@ -129,7 +139,8 @@ public:
     int columnIndex(QStringView name) const override;
     QVariant value(int row, int column) const override;
     std::shared_ptr<const DataSource> chapter(int row, QStringView name) const override;
-    bool readsInOrder() const override { return true; }
+    // Rows read whole as it was made are at hand as any others: the layout may size itself to them.
+    bool readsInOrder() const override { return !wholeAtMaking_; }
     // Reads the rest, ends the statements and lets the snapshot go (see DataSource::letGo).
     void letGo() const override;
 
@@ -173,6 +184,7 @@ private:
     // the source has let go.
     mutable std::vector<std::shared_ptr<const DataSource>> kept_;
     mutable bool readWhole_ = false;
+    bool wholeAtMaking_ = false;
 };
 
 } // namespace report

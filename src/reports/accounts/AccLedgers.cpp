@@ -59,6 +59,23 @@ std::vector<ui::RecordsetColumn> gridColumns()
     };
 }
 
+// The texts of a run's figures as the window's labels and closing boxes show them, and the
+// printed ledger too.
+AccLedgerTexts figureTexts(const LedgerRun& run)
+{
+    AccLedgerTexts t;
+    if (run.broughtForward) {
+        const text::Money bf = *run.broughtForward;
+        t.broughtForward1 = QStringLiteral("Balance Brought Forward  ");
+        t.broughtForward2 = text::formatNumber(text::Money::fromRaw(bf.raw() < 0 ? -bf.raw() : bf.raw()), u"0.00");
+        t.broughtForward3 = balanceSide(bf);
+    }
+    const text::Money closing = run.closing;
+    t.balance = text::formatNumber(text::Money::fromRaw(closing.raw() < 0 ? -closing.raw() : closing.raw()), GridAmount);
+    t.status = run.lastSide;
+    return t;
+}
+
 QLineEdit* totalBox(ReportGrid* grid, const QString& name, int column, Qt::Alignment align)
 {
     QLineEdit* box = grid->addTotal(name, column);
@@ -67,6 +84,24 @@ QLineEdit* totalBox(ReportGrid* grid, const QString& name, int column, Qt::Align
 }
 
 } // namespace
+
+LedgerPrintData ledgerPrintData(db::Connection& conn, const LedgerRequest& request)
+{
+    // Laid out as the preview shows it, while other windows may save: the figures and the lines
+    // of one moment.
+    auto snapshot = std::make_unique<db::ReadSnapshot>(conn);
+    LedgerPrintData d;
+    d.run = ledgerFigures(snapshot->conn(), request);
+    const PagedQuery pages = ledgerPages(request);
+    const ReportQuery lines = wholeQuery(pages);
+    // A ledger of no more lines than the window reads whole at its Display is read whole now,
+    // and the snapshot let go at once.
+    d.lines = std::make_shared<report::SteppedRows>(
+        std::move(snapshot), report::SteppedRows::Query{pages.countSql, pages.countParams},
+        report::SteppedRows::Query{lines.sql, lines.params}, ReportGrid::WholeRows,
+        ledgerRunningBalance(std::make_shared<text::Money>(d.run.broughtForward.value_or(text::Money()))));
+    return d;
+}
 
 AccLedgers::AccLedgers(shell::Parent& parent, QWidget* owner) : QWidget(owner), m_parent(parent)
 {
@@ -242,22 +277,14 @@ bool AccLedgers::ReportGridQuery()
         reader.reset();
         ui::messageBox(db::failureText(QStringLiteral("The ledger could not be read."), e), Caption, ui::Icon::Critical);
     }
-    if (run.broughtForward) {
-        const text::Money bf = *run.broughtForward;
-        OBLbl1->setText(QStringLiteral("Balance Brought Forward  "));
-        OBLbl2->setText(text::formatNumber(text::Money::fromRaw(bf.raw() < 0 ? -bf.raw() : bf.raw()), u"0.00"));
-        OBLbl3->setText(balanceSide(bf));
-    } else {
-        OBLbl1->clear();
-        OBLbl2->clear();
-        OBLbl3->clear();
-    }
-    const text::Money closing = run.closing;
+    const AccLedgerTexts texts = figureTexts(run);
+    OBLbl1->setText(texts.broughtForward1);
+    OBLbl2->setText(texts.broughtForward2);
+    OBLbl3->setText(texts.broughtForward3);
     TotalDr->setText(text::formatNumber(run.debits, GridAmount));
     TotalCr->setText(text::formatNumber(run.credits, GridAmount));
-    Balance->setText(text::formatNumber(text::Money::fromRaw(closing.raw() < 0 ? -closing.raw() : closing.raw()),
-                                        GridAmount));
-    Status->setText(run.lastSide);
+    Balance->setText(texts.balance);
+    Status->setText(texts.status);
     m_grid->bind(reader);
     return ran;
 }
@@ -291,24 +318,35 @@ void AccLedgers::ViewBttn_Click()
 
 void AccLedgers::PrintBttn_Click()
 {
+    LedgerPrintData printed;
     ReportPrintBttn([this] { return checkAccount(QStringLiteral("Select a valid account to print ledger.")); },
-                    [this] { return everyLine(); },
-                    [this] {
-                        const AccLedgerTexts texts{ACodeTxt->text(),
-                                                   Acc->text(),
-                                                   ledgerPeriodLine(DateOpt->isChecked(), LedgerDt[0]->date(),
-                                                                    LedgerDt[1]->date(), text::Clock::today()),
-                                                   OBLbl1->text(),
-                                                   OBLbl2->text(),
-                                                   OBLbl3->text(),
-                                                   Balance->text(),
-                                                   Status->text()};
-                        // The printed ledger borrows the lines; they stay the window's.
+                    [this, &printed] {
+                        // The grid shows the ledger again; the printout reads the same lines a
+                        // step at a time, with the figures of its own snapshot.
+                        const bool ran = ReportGridQuery();
+                        m_lookup->lookup().hideList();
+                        if (!ran)
+                            return false;
+                        try {
+                            printed = ledgerPrintData(m_parent.KLVXconn, request());
+                        } catch (const std::exception& e) {
+                            ui::messageBox(db::failureText(QStringLiteral("The ledger could not be read."), e), Caption,
+                                           ui::Icon::Critical);
+                            return false;
+                        }
+                        return true;
+                    },
+                    [this, &printed] {
+                        AccLedgerTexts texts = figureTexts(printed.run);
+                        texts.code = ACodeTxt->text();
+                        texts.name = Acc->text();
+                        texts.period = ledgerPeriodLine(DateOpt->isChecked(), LedgerDt[0]->date(), LedgerDt[1]->date(),
+                                                        text::Clock::today());
+                        // The printout's lines go with its preview.
                         report::printReport(
-                            LedgerPrint, [this] { return std::make_shared<report::RecordsetSource>(LedgerQry()); },
-                            accLedgerLayout(),
+                            LedgerPrint, [&printed] { return std::move(printed.lines); }, accLedgerLayout(),
                             accLedgerCaptions(m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, texts),
-                            report::Release::KeepMember, this);
+                            report::Release::CloseMember, this);
                     });
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QDateEdit;
@@ -31,6 +32,16 @@ class OneBoxLookup;
 namespace reports {
 
 class ReportGrid;
+
+// What the printed ledger shows, all of one moment: a read snapshot of the book taken now, of
+// which `run` holds the figures (brought forward, totals, closing balance) and `lines` the
+// lines, read a step at a time as the preview lays them out, each given its running balance
+// from the one before (ledgerRunningBalance). Throws db::Error when the book cannot be read.
+struct LedgerPrintData {
+    LedgerRun run;
+    std::shared_ptr<const report::DataSource> lines;
+};
+LedgerPrintData ledgerPrintData(db::Connection& conn, const LedgerRequest& request);
 
 inline constexpr char AccLedgersWindow[] = "AccLedgers";
 // The dialog that prints many ledgers; the ledger's button is enabled once it is built.
@@ -65,7 +76,8 @@ public:
     QPushButton* MultiBttn = nullptr;
     QLabel* WaitPic = nullptr;
 
-    // The lines of the last run, with their running balance; the printed ledger reads them.
+    // The lines of the last run as the grid holds them (a page of a long ledger), with their
+    // running balance.
     db::Recordset& LedgerQry() { return m_lines.recordset(); }
     // What the printed ledger holds while its preview is open.
     report::DataMember LedgerPrint;

@@ -92,20 +92,15 @@ ReportQuery ledgerQuery(const LedgerRequest& request)
     return wholeQuery(ledgerPages(request));
 }
 
-std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerRequest& request,
-                                         std::optional<text::Money> broughtForward, std::optional<text::Money> movement)
+PageRowHook ledgerRunningBalance(std::shared_ptr<text::Money> running)
 {
-    // The balance runs on from the line before; a page read out of turn starts from the brought
-    // forward balance and the lines before it, summed by SQL.
-    const text::Money opening = broughtForward.value_or(text::Money());
-    auto running = std::make_shared<text::Money>(opening);
     // The statement's columns, looked up by name once rather than four times a line.
     struct Fields {
         size_t debit = 0, credit = 0, balance = 0, status = 0;
         bool known = false;
     };
     auto fields = std::make_shared<Fields>();
-    PageRowHook hook = [running, fields](const db::Columns& columns, std::vector<QVariant>& row) {
+    return [running = std::move(running), fields](const db::Columns& columns, std::vector<QVariant>& row) {
         Fields& f = *fields;
         if (!f.known) {
             f = {size_t(columns.require(u"Debit")), size_t(columns.require(u"Credit")),
@@ -115,6 +110,16 @@ std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerReque
         row[f.balance] = QVariant::fromValue<qlonglong>(running->raw() < 0 ? -running->raw() : running->raw());
         row[f.status] = balanceSide(*running);
     };
+}
+
+std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerRequest& request,
+                                         std::optional<text::Money> broughtForward, std::optional<text::Money> movement)
+{
+    // The balance runs on from the line before; a page read out of turn starts from the brought
+    // forward balance and the lines before it, summed by SQL.
+    const text::Money opening = broughtForward.value_or(text::Money());
+    auto running = std::make_shared<text::Money>(opening);
+    PageRowHook hook = ledgerRunningBalance(running);
     PageHookStart start{{QStringLiteral("IFNULL(Debit, 0) - IFNULL(Credit, 0)")},
                         [running, opening](const std::vector<QVariant>& before) {
                             *running = opening + db::value::toMoney(before.at(0));

@@ -59,6 +59,12 @@ LedgerRun runLedger(db::Connection& conn, db::Recordset& lines, const LedgerRequ
 // the side of the last line. Throws db::Error when a statement fails.
 LedgerRun ledgerFigures(db::Connection& conn, const LedgerRequest& request);
 
+// Writes into each ledger line it is given, in the ledger's order, the balance after it: `running`
+// (the balance before the line) plus its debit less its credit, kept in `running` for the next
+// line, as Balance (absolute, in ten-thousandths) and Status (its side). Exact: Money, never a
+// double.
+PageRowHook ledgerRunningBalance(std::shared_ptr<text::Money> running);
+
 // The ledger's lines read a page at a time, each given its running balance from
 // `broughtForward` (absolute, in ten-thousandths, in Balance) and side (in Status) as
 // runLedger gives them. `movement`, the debits less the credits of every line listed

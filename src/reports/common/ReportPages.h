@@ -6,7 +6,7 @@
 // between pages, so a write from another window neither waits for the grid nor breaks it; a
 // report window reads over its grid's read snapshot (ReportGrid::takeSnapshot), so that every
 // page is of the book at its Display. A report of few lines is read whole at once instead.
-// Printouts and workbooks read the same statement whole.
+// Workbooks read the same statement whole; printouts read it a step at a time.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
 #include "platform/db/Value.h"
+#include "platform/report/DbSources.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace reports {
 
@@ -520,18 +523,33 @@ void TradeReport::showLayout()
     const TradeSideSpec& side = m_side;
     const int fyId = m_parent.FYID;
     const TradeCaptions captions{m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, periodText()};
-    db::ShapeQuery query = documentReportPrintQuery(side, fyId, f);
-    report::Layout layout = salePurchLayout(side.side);
-    report::HeaderCaptions header = salePurchCaptions(side.side, captions);
-    if (m_kind == TradeReportKind::Register) {
-        query = registerReportPrintQuery(side, fyId, f);
+    std::function<std::shared_ptr<const report::DataSource>()> data;
+    const auto stepped = [this](const TradePrintSteps& steps) {
+        return [this, steps] { return tradePrintSource(m_parent.KLVXconn, steps); };
+    };
+    const auto whole = [this](const db::ShapeQuery& query) {
+        return [this, query] { return report::ShapeSource::of(db::Shape::open(m_parent.KLVXconn, query)); };
+    };
+    report::Layout layout;
+    report::HeaderCaptions header;
+    switch (m_kind) {
+    case TradeReportKind::Documents:
+        data = stepped(documentReportPrintSteps(side, fyId, f));
+        layout = salePurchLayout(side.side);
+        header = salePurchCaptions(side.side, captions);
+        break;
+    case TradeReportKind::Register:
+        data = stepped(registerReportPrintSteps(side, fyId, f));
         layout = salePurchDetailLayout(side.side);
         header = salePurchDetailCaptions(captions);
-    } else if (m_kind == TradeReportKind::Party) {
-        query = partyReportPrintQuery(side, fyId, f);
+        break;
+    case TradeReportKind::Party:
+        // A summary: a row per party and kind, every line summed before the first row comes.
+        data = whole(partyReportPrintQuery(side, fyId, f));
         layout = salePurchPartyLayout(side.side);
         header = salePurchPartyCaptions(captions);
-    } else if (m_kind == TradeReportKind::Items) {
+        break;
+    case TradeReportKind::Items: {
         // The category and sub-category choose the print's upper levels, the rest its lines.
         const auto chosen = [this](int key, const QComboBox* list) -> std::optional<QVariant> {
             if (!m_criteria->isTicked(key))
@@ -539,18 +557,14 @@ void TradeReport::showLayout()
             const std::optional<QString> code = listCodeValue(list);
             return code ? QVariant(*code) : QVariant();
         };
-        query = itemReportPrintQuery(side, fyId, filter(false), chosen(8, Cat), chosen(9, SubCat));
+        // A summary: a row per item, every line summed before the first row comes.
+        data = whole(itemReportPrintQuery(side, fyId, filter(false), chosen(8, Cat), chosen(9, SubCat)));
         layout = salePurchItemsLayout(side.side);
         header = salePurchItemsCaptions(captions);
+        break;
     }
-    report::printReport(
-        m_parent.DetailRepRst,
-        [&] {
-            // A register read a page at a time is printed from the book its grid shows.
-            db::Connection* shown = m_grid->snapshot();
-            return report::ShapeSource::of(db::Shape::open(shown ? *shown : m_parent.KLVXconn, query));
-        },
-        std::move(layout), header, report::Release::CloseMember, this);
+    }
+    report::printReport(m_parent.DetailRepRst, data, std::move(layout), header, report::Release::CloseMember, this);
 }
 
 void TradeReport::ExcelBttn_Click()
@@ -627,6 +641,18 @@ void TradeReport::DetailGrid_DblClick()
     if (!kindSpec(m_kind).drillDown)
         return;
     EntryDrillDown(m_parent, LTranNo->text(), LTranType->text());
+}
+
+std::shared_ptr<const report::DataSource> tradePrintSource(db::Connection& conn, const TradePrintSteps& steps)
+{
+    // Laid out as the preview shows it, while other windows may save: read from one moment. A
+    // print of no more lines than a report window reads whole is read whole now, and the
+    // snapshot let go at once.
+    using Query = report::SteppedChapterSource::Query;
+    return std::make_shared<report::SteppedChapterSource>(
+        std::make_unique<db::ReadSnapshot>(conn), Query{steps.count.sql, steps.count.params},
+        Query{steps.kinds.sql, steps.kinds.params}, QStringLiteral("Details"), Query{steps.lines.sql, steps.lines.params},
+        QStringLiteral("KindNo"), ReportGrid::WholeRows, Query{steps.counted.sql, steps.counted.params});
 }
 
 } // namespace reports

@@ -7,6 +7,7 @@
 // workbook, and on the document and line reports a double-click opens the row's document.
 
 #include "platform/db/DataControl.h"
+#include "platform/report/DataSource.h"
 #include "reports/sales/TradeReportRules.h"
 
 #include <QWidget>
@@ -35,6 +36,10 @@ namespace reports {
 
 class ReportCriteria;
 class ReportGrid;
+
+// The printed document report or register (TradePrintSteps) read a step at a time from a read
+// snapshot of `conn` taken now, as the preview lays it out.
+std::shared_ptr<const report::DataSource> tradePrintSource(db::Connection& conn, const TradePrintSteps& steps);
 
 inline constexpr char SaleReportWindow[] = "SaleReport";
 inline constexpr char PurchaseReportWindow[] = "PurchaseReport";

@@ -70,6 +70,41 @@ db::ShapeQuery kindParents(const TradeSideSpec& side)
          side.invoiceKind, side.returnKind});
 }
 
+// The side's kinds present in TranType, numbered 1, 2 in their order: a print's lines carry
+// their kind's number (TradePrintSteps).
+QString numberedKinds()
+{
+    return QStringLiteral("SELECT TranType AS Kind, ROW_NUMBER() OVER (ORDER BY TranType) AS KindNo FROM TranType "
+                          "WHERE TranType = ? OR TranType = ?");
+}
+
+// `childSql` (ending in its ORDER BY) read a step at a time under the side's kinds, the parents
+// kindParents gives.
+TradePrintSteps stepsByKind(const TradeSideSpec& side, const QString& childSql, int fyId, const TradeFilter& filter)
+{
+    TradePrintSteps s;
+    const db::Params kindNumbers{side.invoiceKind, side.returnKind};
+    s.count = {QStringLiteral("SELECT COUNT(*) FROM TranType WHERE TranType = ? OR TranType = ?"), kindNumbers};
+    const db::ShapeQuery parents = kindParents(side);
+    s.kinds.sql = QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY p.TranType) AS KindNo, p.* FROM (%1) AS p "
+                                 "ORDER BY p.TranType")
+                      .arg(parents.sql());
+    s.kinds.params = parents.params();
+    // Kind by kind (their numbers follow their TranType), each in the report's order.
+    const qsizetype order = childSql.lastIndexOf(QStringLiteral(" ORDER BY "));
+    const QString select = childSql.left(order);
+    db::Params params{fyId};
+    params += filter.params;
+    s.lines.sql = QStringLiteral("WITH Kinds AS MATERIALIZED (%1) SELECT (SELECT KindNo FROM Kinds WHERE Kind = "
+                                 "Transactions.TranType) AS KindNo, %2 ORDER BY Transactions.TranType, %3")
+                      .arg(numberedKinds(), select.mid(QStringLiteral("SELECT ").size()),
+                           childSql.mid(order + QStringLiteral(" ORDER BY ").size()));
+    s.lines.params = kindNumbers;
+    s.lines.params += params;
+    s.counted = {select, params};
+    return s;
+}
+
 db::ShapeQuery byKind(const TradeSideSpec& side, const QString& childSql, int fyId, const TradeFilter& filter)
 {
     db::ShapeQuery types = kindParents(side);
@@ -161,7 +196,7 @@ ReportQuery documentReportQuery(const TradeSideSpec& side, int fyId, const Trade
     return q;
 }
 
-db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
+TradePrintSteps documentReportPrintSteps(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
 {
     const QString sql = documentColumns(side)
         + QStringLiteral("Transactions.Nature AS Nature, Transactions.tramount AS TrAmount, "
@@ -170,7 +205,7 @@ db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, con
                          "Transactions.tramount - Transactions.carriage + Transactions.Discount AS TrGross, ")
         + signedColumns(side) + QLatin1Char(' ') + tradeFrom(side) + documentsWhere(side) + filter.where
         + documentsOrder(side);
-    return byKind(side, sql, fyId, filter);
+    return stepsByKind(side, sql, fyId, filter);
 }
 
 ReportQuery registerReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
@@ -194,9 +229,9 @@ PagedQuery registerReportPages(const TradeSideSpec& side, int fyId, const TradeF
     return q;
 }
 
-db::ShapeQuery registerReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
+TradePrintSteps registerReportPrintSteps(const TradeSideSpec& side, int fyId, const TradeFilter& filter)
 {
-    return byKind(side, registerSql(side, true).arg(documentsWhere(side) + filter.where), fyId, filter);
+    return stepsByKind(side, registerSql(side, true).arg(documentsWhere(side) + filter.where), fyId, filter);
 }
 
 ReportQuery partyReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter)

@@ -25,10 +25,21 @@ namespace reports {
 // TotBonus, TotAmount, TotCarriage, TotExTax, TotDiscount, TotGross.
 ReportQuery documentReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
 
-// The print data of the document report: one parent row per kind of the side present in
-// TranType (TranType, TypeName) with its chapter "Details": the grid's rows plus Nature and
-// the stored TrAmount, Carriage, Discount, TrExclAmount and TrGross.
-db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+// A print read a step at a time (report::SteppedChapterSource) under the side's two kinds:
+// `count` the kinds present in TranType; `kinds` one parent row per kind (KindNo 1, 2 in
+// TranType order, TranType, TypeName); `lines` its chapter "Details" of every kind, each row
+// carrying its kind's KindNo, kind after kind, each in the report's order; `counted` the same
+// lines without their columns or order.
+struct TradePrintSteps {
+    ReportQuery count;
+    ReportQuery kinds;
+    ReportQuery lines;
+    ReportQuery counted;
+};
+
+// The print data of the document report: per kind, chapter "Details" of the grid's rows plus
+// Nature and the stored TrAmount, Carriage, Discount, TrExclAmount and TrGross.
+TradePrintSteps documentReportPrintSteps(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
 
 // One row per item line of those documents, oldest first (then by number, then the line's
 // serial and its FlowId): the document's columns, the line's Serial, FlowId, ItemCode, ItemName, Crtn, Bonus, Qty (the
@@ -38,9 +49,9 @@ db::ShapeQuery documentReportPrintQuery(const TradeSideSpec& side, int fyId, con
 ReportQuery registerReportQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
 // The same lines a page at a time, for the register's grid.
 PagedQuery registerReportPages(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
-// The register's print data: parents by kind, chapter "Details" of the lines, whose TotExAmt
-// is the signed net value (ItemValue).
-db::ShapeQuery registerReportPrintQuery(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
+// The register's print data: per kind, chapter "Details" of the lines, whose TotExAmt is the
+// signed net value (ItemValue).
+TradePrintSteps registerReportPrintSteps(const TradeSideSpec& side, int fyId, const TradeFilter& filter);
 
 // One row per party as written on its documents (code, name, address; names compared without
 // regard to case), by name: TotInvoices (documents, returns counted too), the stored sums

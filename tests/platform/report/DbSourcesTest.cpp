@@ -466,10 +466,12 @@ TEST_F(SteppedSourceTest, ReadWholeWhenFewOrOnceLetGoItHoldsNoReadAndKeepsItsRow
         conn.execute("UPDATE Line SET Qty = Qty WHERE Id = 1"); // something in the WAL for the read to hold
         const auto data = fromSnapshot(bound);
         EXPECT_EQ(holdsRead(), bound < 7);
+        EXPECT_EQ(data->readsInOrder(), bound < 7);
         EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
         EXPECT_EQ(ids(data->chapter(1, u"lines")), (QStringList{"4"}));
         data->letGo();
         EXPECT_FALSE(holdsRead());
+        EXPECT_EQ(data->readsInOrder(), bound < 7);
         saveBeside();
         expectTheBookOfItsMaking(*data);
         EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
@@ -626,15 +628,53 @@ TEST_F(SteppedRowsTest, ReadsTheBookOfItsMakingAndLetsItGo)
         conn.execute("UPDATE Line SET Qty = Qty WHERE Id = 1"); // something in the WAL for the read to hold
         const auto data = lines("SELECT COUNT(*) FROM Line", bound);
         EXPECT_EQ(holdsRead(), bound < 9);
+        // Read whole as it was made, its lines are at hand for the layout to size itself to;
+        // else they are laid out as they are read, to the end.
+        EXPECT_EQ(data->readsInOrder(), bound < 9);
         ASSERT_TRUE(data->hasRow(1));
         EXPECT_NO_THROW(conn.executeScript("INSERT INTO Line VALUES (3000, 'AB_1', 1); DELETE FROM Line WHERE Id = 9;"));
         const QStringList all{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
         EXPECT_EQ(ids(*data), all);
         data->letGo();
         EXPECT_FALSE(holdsRead());
+        EXPECT_EQ(data->readsInOrder(), bound < 9);
         EXPECT_EQ(data->value(8, 0).toString(), "9");
         EXPECT_EQ(ids(*data), all);
         conn.executeScript("DELETE FROM Line WHERE Id = 3000; INSERT INTO Line VALUES (9, '\u00c91', 3);");
+    }
+}
+
+// A hook gives each line what it carries on from the lines before it (a running sum), going on
+// from the line before, whether the lines are read a step at a time or whole as the source is
+// made; a line asked again is not given it again.
+TEST_F(SteppedRowsTest, AHookRunsOnFromTheLineBefore)
+{
+    QStringList expected;
+    conn.forEachRow("SELECT 100 + SUM(Qty) OVER (ORDER BY Id) FROM Line ORDER BY Id", {},
+                    [&](const std::vector<QVariant>& r) {
+                        expected << r[0].toString();
+                        return true;
+                    });
+    ASSERT_EQ(expected.size(), 9);
+    for (const int bound : {0, 9}) {
+        SCOPED_TRACE(bound);
+        auto running = std::make_shared<qint64>(100);
+        int calls = 0;
+        const SteppedRows data(std::make_unique<db::ReadSnapshot>(conn), {"SELECT COUNT(*) FROM Line", {}},
+                               {"SELECT Id, Qty, 0 AS Running FROM Line ORDER BY Id", {}}, bound,
+                               [&calls, running](const db::Columns& columns, std::vector<QVariant>& row) {
+                                   ++calls;
+                                   *running += row[size_t(columns.require(u"Qty"))].toLongLong();
+                                   row[size_t(columns.require(u"Running"))] = QVariant::fromValue<qlonglong>(*running);
+                               });
+        EXPECT_EQ(calls, bound);
+        const int at = data.columnIndex(u"running");
+        EXPECT_EQ(data.value(3, at).toString(), expected.at(3));
+        QStringList read;
+        for (int r = 8; r >= 0; --r)
+            read.prepend(data.value(r, at).toString());
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(calls, 9);
     }
 }
 

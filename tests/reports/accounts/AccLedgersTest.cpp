@@ -6,7 +6,11 @@
 #include "SaveJournal.h"
 #include "fixtures/NoSharedMemory.h"
 #include "fixtures/WorkbookReader.h"
+#include "platform/report/DbSources.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "reports/accounts/LedgerLayouts.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/LedgerRules.h"
 #include "reports/common/ReportForm.h"
@@ -695,6 +699,64 @@ TEST_F(AccLedgersTest, ALongLedgerRunsItsBalanceAcrossPagesAndExportsEveryLine)
     EXPECT_EQ(sheet.value(QStringLiteral("H%1").arg(lastRow + 2)), last.section(u'|', 1));
     EXPECT_FALSE(sheet.has(QStringLiteral("A%1").arg(lastRow + 1)));
     EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// A ledger too long to read whole prints a step at a time: the grid keeps only the page it
+// shows, and the printed pages are those of every line read whole before the preview, page for
+// page, each line's running balance going on exactly across the page breaks from the balance
+// brought forward.
+TEST_F(AccLedgersTest, ALongLedgerPrintsAStepAtATimeWhatItsLinesReadWholePrint)
+{
+    writeLongCashLedger(TooLongToReadWhole);
+    const QDate from(2026, 9, 1);
+    const QDate to(2027, 6, 30);
+    const QStringList plain = plainLedger(from, to);
+    ASSERT_GT(plain.size(), reports::ReportGrid::WholeRows);
+    reports::AccLedgers* form = ledger();
+    form->show();
+    show(form, Cash, from, to);
+    form->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(form->LedgerQry().count(), reports::ReportGrid::PageRows);
+    EXPECT_FALSE(form->LedgerPrint.isOpen());
+    const report::Document& stepped = previews[0];
+    ASSERT_GT(stepped.pages.size(), 50u);
+
+    // Every line's balance and side as printed, page after page, against the plain running sum.
+    QStringList printed;
+    for (size_t page = 0; page < stepped.pages.size(); ++page)
+        for (const QString& line : stepped.pageText(int(page)).split(u'\n'))
+            if (line.contains(QStringLiteral(" | Line ")))
+                printed << line.section(QStringLiteral(" | "), -2).remove(u',').replace(QStringLiteral(" | "), QStringLiteral("|"));
+    QStringList expected;
+    for (const QString& line : plain)
+        expected << line.section(u'|', 3);
+    expected.removeFirst(); // the receipt of 15 September, described otherwise
+    ASSERT_EQ(printed.size(), expected.size());
+    EXPECT_EQ(printed, expected);
+    // The second page breaks into a journal: its head repeats the brought-forward line and its
+    // first line goes on from the first page's last.
+    const QStringList firstPage = stepped.pageText(0).split(u'\n');
+    ASSERT_GT(firstPage.size(), 2);
+    EXPECT_EQ(firstPage.at(firstPage.size() - 2), QStringLiteral("01-10-26 | JV 118 | Line 51 | 1.00 | 1,034.50 | Debit"));
+    EXPECT_EQ(stepped.pageText(1).split(u'\n').mid(0, 3),
+              (QStringList{QStringLiteral("Date | Tran. No. | Ref. No. | Description | Debit Rs. | Credit Rs. | Balance Rs."),
+                           QStringLiteral("Balance Brought Forward   | 1,000.00 | Debit"),
+                           QStringLiteral("01-10-26 | JV 118 | Line 52 | 17.50 | 1,017.00 | Debit")}));
+
+    // The same layout over every line read whole, as the window's own recordset holds them.
+    db::Recordset whole;
+    reports::runLedger(db.conn(), whole, {1, Cash, true, from, to});
+    const report::RecordsetSource source(whole);
+    report::Layout layout = reports::accLedgerLayout();
+    report::initReportHeader(
+        layout, reports::accLedgerCaptions(parent->BizName, parent->UName, parent->CurrencySymbol,
+                                           {form->ACodeTxt->text(), form->Acc->text(),
+                                            reports::ledgerPeriodLine(true, from, to, text::Clock::today()),
+                                            form->OBLbl1->text(), form->OBLbl2->text(), form->OBLbl3->text(),
+                                            form->Balance->text(), form->Status->text()}));
+    report::PreviewDialog preview(layout, &source);
+    EXPECT_EQ(stepped.text(), preview.document().text());
 }
 
 // The ledger shows the book of its Display. A journal of 555.00 on Cash, dated inside the

@@ -10,7 +10,11 @@
 #include "platform/ui/PickList.h"
 #include "reports/common/ReportForm.h"
 #include "reports/common/ReportRules.h"
+#include "platform/db/ReadSnapshot.h"
+#include "platform/report/DbSources.h"
 #include "platform/report/Engine.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/text/Clock.h"
 #include "platform/report/Fonts.h"
 #include "reports/sales/TradeLayouts.h"
 #include "reports/sales/TradeReport.h"
@@ -368,6 +372,18 @@ protected:
         db.addStockIn(saleReturn, tea, 2, amount("200"));
     }
 
+    // The sale lines and, on the invoice, WholeRows more: more than a Display reads whole.
+    void writeLongSaleRegister()
+    {
+        writeSaleLines();
+        db.conn().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, StockOut, Unit, Rate, GrossAmt, DiscAmt, ItemValue) "
+            "SELECT ?, 1 + i % 4, ?, 'Tea', i % 9 + 1, 'Crtns', 2500000, (i % 9 + 1) * 2500000, (i % 3) * 10000, "
+            "(i % 9 + 1) * 2500000 - (i % 3) * 10000 FROM n"),
+            {reports::ReportGrid::WholeRows, invoice, tea});
+    }
+
     QString tea;
 };
 
@@ -507,14 +523,7 @@ TEST_F(TradeLinesTest, RegisterPrintsItsFiguresAsDrawnAndTurnsForALongName)
 // line whatever the grid has read.
 TEST_F(TradeLinesTest, ALongRegisterTotalsEveryLineFromItsFirstPage)
 {
-    writeSaleLines();
-    db.conn().execute(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-        "INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, StockOut, Unit, Rate, GrossAmt, DiscAmt, ItemValue) "
-        "SELECT ?, 1 + i % 4, ?, 'Tea', i % 9 + 1, 'Crtns', 2500000, (i % 9 + 1) * 2500000, (i % 3) * 10000, "
-        "(i % 9 + 1) * 2500000 - (i % 3) * 10000 FROM n"),
-        {reports::ReportGrid::WholeRows, invoice, tea});
-    // More than a Display reads whole.
+    writeLongSaleRegister();
     const int lines = reports::ReportGrid::WholeRows + 2;
     auto* f = open<TradeReport>(reports::SaleReportRegisterWindow);
     ASSERT_NE(f, nullptr);
@@ -546,6 +555,51 @@ TEST_F(TradeLinesTest, ALongRegisterTotalsEveryLineFromItsFirstPage)
     EXPECT_EQ(sheet.at(QStringLiteral("E%1").arg(4 + lines)).value, QStringLiteral("-2"));
     EXPECT_EQ(sheet.at(QStringLiteral("J%1").arg(6 + lines)).value,
               QString::number(double(sums[2].raw()) / 10000.0, 'g', 15));
+}
+
+// A register too long to read whole prints a step at a time, kind after kind: its pages are
+// those of the same lines read whole, page for page, the invoice's lines running across the
+// pages with their kind's totals under the last of them, then the returns'.
+TEST_F(TradeLinesTest, ALongRegisterPrintsAStepAtATimeWhatItsLinesReadWholePrint)
+{
+    writeLongSaleRegister();
+    auto* f = open<TradeReport>(reports::SaleReportRegisterWindow);
+    ASSERT_NE(f, nullptr);
+    f->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const report::Document& stepped = previews[0];
+    ASSERT_GT(stepped.pages.size(), 50u);
+    // The invoice's 5,001 lines run on from page to page; their kind's total (2,400.00 and the
+    // added lines' amounts) comes under the last of them, then the return's kind.
+    EXPECT_EQ(stepped.pageText(1).split(u'\n').value(0),
+              QStringLiteral("1 | 01-12-26 | Ahmed Stores | Tea | 0.00 | 0.00 | 250.00 | 1,498"));
+    const QStringList lastPage = stepped.pageText(int(stepped.pages.size()) - 1).split(u'\n');
+    EXPECT_EQ(lastPage.mid(lastPage.size() - 8),
+              (QStringList{QStringLiteral("1 | 01-12-26 | Ahmed Stores | Tea | 0.00 | 0.00 | 250.00 | 1,249"),
+                           QStringLiteral("SALES INVOICES | -- Gross Total  Rs. | 6,246,149.00"),
+                           QStringLiteral("SALE RETURNS"),
+                           QStringLiteral("Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount"),
+                           QStringLiteral("1 | 05-12-26 | Ahmed Stores | Tea | -2.00 | 0.00 | 200.00 | 400"),
+                           QStringLiteral("SALE RETURNS | -- Gross Total  Rs. | 400.00"),
+                           QStringLiteral("Net Total  Rs. | 6,245,749.00"),
+                           QStringLiteral("Date 12-12-2026 | Page  84  of  84 | Printed By: Admin")}));
+
+    const reports::TradePrintSteps steps =
+        reports::registerReportPrintSteps(reports::tradeSide(reports::TradeSide::Sale), 1, {});
+    using Query = report::SteppedChapterSource::Query;
+    const report::SteppedChapterSource whole(std::make_unique<db::ReadSnapshot>(db.conn()),
+                                             Query{steps.count.sql, steps.count.params},
+                                             Query{steps.kinds.sql, steps.kinds.params}, QStringLiteral("Details"),
+                                             Query{steps.lines.sql, steps.lines.params}, QStringLiteral("KindNo"),
+                                             10 * reports::ReportGrid::WholeRows,
+                                             Query{steps.counted.sql, steps.counted.params});
+    ASSERT_FALSE(whole.readsInOrder());
+    report::Layout layout = reports::salePurchDetailLayout(reports::TradeSide::Sale);
+    report::initReportHeader(layout, reports::salePurchDetailCaptions(
+                                         {parent->BizName, parent->UName, parent->CurrencySymbol,
+                                          reports::forThePeriodLine(false, {}, {}, text::Clock::today())}));
+    report::PreviewDialog preview(layout, &whole);
+    EXPECT_EQ(stepped.text(), preview.document().text());
 }
 
 // Print and Excel run Display again first; a Display that fails has said why, and leaves
