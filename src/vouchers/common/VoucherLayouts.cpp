@@ -121,7 +121,9 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
         l.detail.add(Control::field(QStringLiteral("Text9"), {1440, 432, 5328, 135}, QStringLiteral("desc")))
             .withFont(arial(9, false, true))
             .growing();
-    l.detail.add(Control::moneyField(QStringLiteral("Text5"), {6768, 144, 1590, 285}, QStringLiteral("Debit"), AmountFormat))
+    // The debit ends a little before the credit's column starts, so that a debit and a credit
+    // made smaller to fit stand a space apart.
+    l.detail.add(Control::moneyField(QStringLiteral("Text5"), {6768, 144, 1578, 285}, QStringLiteral("Debit"), AmountFormat))
         .withFont(line)
         .aligned(Align::Right);
     l.detail.add(Control::moneyField(QStringLiteral("Text6"), {8352, 144, 1575, 285}, QStringLiteral("Credit"), AmountFormat))

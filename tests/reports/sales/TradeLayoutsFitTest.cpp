@@ -2,6 +2,7 @@
 
 #include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
+#include "platform/report/Engine.h"
 #include "reports/sales/SaleOrdersTracking.h"
 #include "reports/sales/TradeLayouts.h"
 
@@ -36,6 +37,50 @@ TEST(TradeLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
         EXPECT_EQ(fixtures::landscapeSpanFaults(c.layout).toStdString(), std::string());
         EXPECT_EQ(fixtures::ordinaryNameFaults(c.layout).toStdString(), std::string());
+    }
+}
+
+// A vendor's invoice number of 23 to 25 characters prints unbroken in the register and the
+// purchase report, beside names of sixty characters and amounts in the billions: the number's
+// column takes the room it needs from the party's name, the date moving with it, and a number
+// wider than that wraps only after a separator, never in the middle of a code.
+TEST(TradeLayoutsFitTest, AVendorInvoiceNumberPrintsUnbrokenBesideLongNames)
+{
+    using namespace reports;
+    const QString wide = QStringLiteral("VI-") + QString(20, QLatin1Char('W'));
+    const QString digits = QStringLiteral("INV2026000123456789012345");
+    const QString separated = QStringLiteral("VINV-2026-0000123456-WWWW");
+    const report::Layout detail = salePurchDetailLayout(TradeSide::Purchase);
+    const report::Layout documents = salePurchLayout(TradeSide::Purchase);
+    // The lines of each number: twenty capitals whole after "VI-", a reference after each
+    // separator where its pieces fit the column as drawn.
+    const struct {
+        const report::Layout& layout;
+        QString number;
+        int lines;
+    } cases[] = {
+        {detail, wide, 2},     {detail, digits, 1},     {detail, separated, 3},
+        {documents, digits, 1}, {documents, separated, 3},
+    };
+    for (const auto& n : cases) {
+        const report::Layout& l = n.layout;
+        SCOPED_TRACE(l.name.toStdString() + ", " + n.number.toStdString());
+        const fixtures::ColumnValues fixed{{QStringLiteral("D1"), n.number},
+                                           {QStringLiteral("Text1"), fixtures::longText(60)},
+                                           {QStringLiteral("ItemName"), fixtures::longText(60)}};
+        const auto data = fixtures::widestData(l, 60, fixed);
+        const report::Document doc = report::render(l, data.get());
+        EXPECT_EQ(fixtures::cutTextFaults(l, doc, 60, fixed).toStdString(), std::string());
+        EXPECT_EQ(fixtures::fitFaults(l.name, doc).toStdString(), std::string());
+        EXPECT_EQ(fixtures::figureGapFaults(l, doc).toStdString(), std::string());
+        int numberLines = 0;
+        int rows = 0;
+        for (const report::TextRun& run : doc.pages[0].texts) {
+            numberLines += run.control == QLatin1String("Section1/D1");
+            rows += run.control == QLatin1String("Section1/TranDate");
+        }
+        EXPECT_EQ(numberLines, n.lines * rows);
+        EXPECT_EQ(doc.orientation, report::Orientation::Landscape);
     }
 }
 
