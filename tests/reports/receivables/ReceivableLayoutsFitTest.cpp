@@ -77,25 +77,36 @@ TEST(ReceivableLayoutsFitTest, PartyActivityKeepsEachNameOnTwoLines)
 }
 
 // A vendor's invoice number of 23 to 25 characters prints unbroken in the invoice-wise activity,
-// beside names of sixty characters and amounts in the hundreds of millions: its column takes
-// the room from the party's name.
+// beside names of sixty characters and amounts in the hundreds of millions: its column takes the
+// room from the party's name, the date moving with it.
 TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
 {
     using namespace reports;
-    const report::Layout layout = invoiceActivityLayout(Side::Payable);
+    const report::Layout activity = invoiceActivityLayout(Side::Payable);
+    const QString wide = QStringLiteral("VI-") + QString(20, QLatin1Char('W'));
+    const QString capitals(25, QLatin1Char('W'));
+    const QString digits = QStringLiteral("INV2026000123456789012345");
+    const QString separated = QStringLiteral("VINV-2026-0000123456-WWWW");
+    // The lines of each line's number: after "VI-", after each separator of a reference.
     const struct {
+        const report::Layout& layout;
         QString number;
-        int lines; // of each line's number: after "VI-", after each separator of a reference
+        int lines;
+        QString numberControl;
+        QString dateControl; // one line to a row
     } cases[] = {
-        {QStringLiteral("VI-") + QString(20, QLatin1Char('W')), 2},
-        {QString(25, QLatin1Char('W')), 1},
-        {QStringLiteral("VINV-2026-0000123456-WWWW"), 3},
+        {activity, wide, 2, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
+        {activity, capitals, 1, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
+        {activity, digits, 1, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
+        {activity, separated, 3, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.number.toStdString());
+        const report::Layout& layout = c.layout;
+        SCOPED_TRACE(layout.name.toStdString() + ", " + c.number.toStdString());
         fixtures::ColumnValues fixed{{QStringLiteral("vendorinvno"), c.number},
                                      {QStringLiteral("accname"), fixtures::longText(60)}};
-        for (const char* amount : {"tramounts", "payments", "returns", "whtaxs", "advadjs", "discounts", "BalAmt"})
+        for (const char* amount : {"tramounts", "payments", "returns", "whtaxs", "advadjs", "discounts", "BalAmt",
+                                   "030days", "3160days", "6190days", "above90days"})
             fixed.insert(QString::fromLatin1(amount), QVariant::fromValue(text::Money::fromRaw(1'234'567'891'200)));
         const auto data = fixtures::widestData(layout, 60, fixed);
         const report::Document doc = report::render(layout, data.get());
@@ -104,8 +115,8 @@ TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
         int numberLines = 0;
         int rows = 0;
         for (const report::TextRun& run : doc.pages[0].texts) {
-            numberLines += run.control == QLatin1String("Section1/Text1");
-            rows += run.control == QLatin1String("Section1/Text2");
+            numberLines += run.control == c.numberControl;
+            rows += run.control == c.dateControl;
         }
         EXPECT_EQ(numberLines, c.lines * rows);
     }
