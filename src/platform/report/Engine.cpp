@@ -1407,6 +1407,20 @@ int widestValue(const DataSource* source, const Control& c, const FontSpec& font
     return widest;
 }
 
+// The widest piece of `column`'s values that a line may not break (a code up to and after its
+// separators: "VI-" and "2026000123"), measured as widestValue measures a line: a code column
+// that wide prints every code unbroken, a long reference wrapping after its separators.
+int widestCodePiece(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups)
+{
+    int widest = 0;
+    eachValue(source, c, groups, [&](const QString& text) {
+        widest = std::max(widest, int(std::ceil(widestUnbrokenPiece(text, font)))
+                                      + insideGap(font) * (c.align == Align::Center ? 2 : 1));
+        return true;
+    });
+    return widest;
+}
+
 // The sum `c` makes over rows [begin, end) of `source`, read from group level `level` down; the
 // widest of the sums it prints in the header or footer of group level `at` noted in `widest`.
 Total sumOver(const QVector<Group>& groups, const DataSource* source, int level, int begin, int end, const Control& c,
@@ -1494,6 +1508,19 @@ bool givesRoom(const Control& c)
     return c.kind == ControlKind::Field && c.canGrow && !c.sizedToWidest && !isFigure(c);
 }
 
+// The name a code sized to its values (not a figure) takes its room from: the nearest column
+// giving room (givesRoom) to the code's right in its band, the columns between moving with the
+// code, so that a date or number standing between keeps its width; nullptr when there is none.
+const Control* nameRightOf(const Section& band, const Control& code)
+{
+    const int right = code.rect.left() + code.rect.width();
+    const Control* name = nullptr;
+    for (const Control& n : band.controls)
+        if (givesRoom(n) && n.rect.left() >= right && (!name || n.rect.left() < name->rect.left()))
+            name = &n;
+    return name;
+}
+
 bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
 {
     const auto span = [](const Control& c) { return std::pair(c.rect.left(), c.rect.left() + c.rect.width()); };
@@ -1507,11 +1534,13 @@ bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
         if (need <= right - left)
             continue;
         // A column of figures takes its room from the name to its left, any other (a code)
-        // from the column to its right: the nearest in its band, or in the detail band for a
-        // sum in a footer.
+        // from the name to its right (nameRightOf), else the column to its right: the nearest
+        // in its band, or in the detail band for a sum in a footer.
         const bool leftwards = isFigure(field);
-        const Control* neighbour = nullptr;
+        const Control* neighbour = leftwards ? nullptr : nameRightOf(*s, field);
         for (const Section* band : {static_cast<const Section*>(s), static_cast<const Section*>(&layout.detail)}) {
+            if (neighbour)
+                break;
             for (const Control& n : band->controls) {
                 if (leftwards ? !givesRoom(n) || n.rect.left() + n.rect.width() > left
                               : n.kind != ControlKind::Field || n.rect.left() < right)
@@ -1555,6 +1584,8 @@ bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
                         c.rect.setRight(c.rect.right() - extra);
                 } else if (cl == start && cr >= end) { // the name, or a title over it and on
                     c.rect.adjust(extra, 0, 0, 0);
+                } else if (cl >= right && cr <= start) { // the columns between move with it
+                    c.rect.translate(extra, 0);
                 }
             }
     }
@@ -1634,7 +1665,9 @@ Layout sizedToData(Layout layout, const DataSource* data)
             // box, so that two figures side by side never read as one.
             const int spacing = isFigure(c) ? figureSpacing(font) : 0;
             if (c.kind == ControlKind::Field)
-                needs.append({s, i, widestValue(data, c, font, layout.groups) + spacing});
+                needs.append({s, i, (isFigure(c) ? widestValue(data, c, font, layout.groups)
+                                                 : widestCodePiece(data, c, font, layout.groups))
+                                        + spacing});
             else if (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum)
                 needs.append({s, i, widestSum(layout, *sections[s], data, c, font) + spacing});
         }

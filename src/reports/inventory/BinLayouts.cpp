@@ -118,9 +118,11 @@ report::Layout stockBinRptLayout()
     l.detail.add(Control::field(QStringLiteral("Text2"), {936, 0, 1368, 285}, QStringLiteral("tranrefshort")))
         .aligned(Align::Center);
     l.detail.add(Control::field(QStringLiteral("Text3"), {2304, 0, 2370, 285}, QStringLiteral("text1"))).growing();
-    l.detail.add(Control::field(QStringLiteral("Text4"), {QtyInLeft, 0, 1446, 285}, QStringLiteral("stockin"), Quantity))
+    // Each quantity ends a little before the next column starts, so that a quantity made
+    // smaller to fit its column still stands a space clear of the one beside it.
+    l.detail.add(Control::field(QStringLiteral("Text4"), {QtyInLeft, 0, 1434, 285}, QStringLiteral("stockin"), Quantity))
         .aligned(Align::Right);
-    l.detail.add(Control::field(QStringLiteral("Text5"), {QtyOutLeft, 0, 1446, 285}, QStringLiteral("stockout"), Quantity))
+    l.detail.add(Control::field(QStringLiteral("Text5"), {QtyOutLeft, 0, 1434, 285}, QStringLiteral("stockout"), Quantity))
         .aligned(Align::Right);
     l.detail.add(Control::field(QStringLiteral("Text6"), {BalanceLeft, 0, 1440, 285}, QStringLiteral("balance"), Quantity))
         .aligned(Align::Right);

@@ -28,7 +28,11 @@ struct Column {
     int width;
     QString caption;
     QString field;
-    enum Kind { Text, Date, Money } kind = Text;
+    // A text grows to the lines it needs (a name, which gives the room to columns sized to
+    // their values); a code is sized to its codes where the layout sizes its columns, a long
+    // reference wrapping after its separators; a plain value (a count of days) neither grows
+    // nor is sized.
+    enum Kind { Text, Date, Money, Code, Plain } kind = Text;
     QString dateFormat = {};
     bool summed = false;
     Align align = Align::Left;
@@ -68,8 +72,12 @@ report::Layout frame(const QString& name, const QString& title, int width, bool 
     return l;
 }
 
+// With `sized`, the amounts and their sums print as drawn, wider only where the amounts
+// printed need it (Control::widestWhole), the name to their left giving the room, and a code
+// column (Column::Code) as wide as its codes need unbroken, the name to its right giving the
+// room.
 void addColumns(report::Layout& l, const QVector<Column>& columns, const FontSpec& captionFont,
-                const FontSpec& detailFont, const FontSpec& sumFont)
+                const FontSpec& detailFont, const FontSpec& sumFont, bool sized = false)
 {
     int n = 0;
     for (const Column& c : columns) {
@@ -83,13 +91,15 @@ void addColumns(report::Layout& l, const QVector<Column>& columns, const FontSpe
                                                       ValueKind::Date)
                                      : Control::field(QStringLiteral("Text%1").arg(n), cell, c.field);
         field.align = c.align;
-        field.canGrow = c.kind == Column::Text;
+        field.canGrow = c.kind == Column::Text || c.kind == Column::Code;
+        field.sizedToWidest = sized && (c.kind == Column::Money || c.kind == Column::Code);
         l.detail.add(field).withFont(detailFont);
         if (c.summed)
             l.reportFooter
                 .add(Control::sum(QStringLiteral("Function%1").arg(n), {c.left, 164, c.width, 255}, c.field, Amount,
                                   ValueKind::Money))
-                .withFont(sumFont);
+                .withFont(sumFont)
+                .sizedToWidest = sized;
     }
 }
 
@@ -149,20 +159,22 @@ report::Layout agingLayout(Side side, AgingGap gap)
     QVector<Column> columns{
         {0, 2448, QStringLiteral("Party Name"), QStringLiteral("accname")},
         {2592, 1155, QStringLiteral("Invoice No."),
-         side == Side::Receivable ? QStringLiteral("DocNo") : QStringLiteral("VendorInvNo"), Column::Text, {}, false,
+         side == Side::Receivable ? QStringLiteral("DocNo") : QStringLiteral("VendorInvNo"), Column::Plain, {}, false,
          Align::Center},
         {3744, 1005, QStringLiteral("Date"), QStringLiteral("trandate"), Column::Date, QStringLiteral("dd-MM-yyyy"), false,
          Align::Center},
         {4752, 1005, QStringLiteral("Due Date"), QStringLiteral("Duedate"), Column::Date, QStringLiteral("dd-MM-yyyy"),
          false, Align::Center},
-        {5760, 705, QStringLiteral("Days"), QStringLiteral("DaysPast"), Column::Text, {}, false, Align::Center},
+        {5760, 705, QStringLiteral("Days"), QStringLiteral("DaysPast"), Column::Plain, {}, false, Align::Center},
         {6480, 1440, QStringLiteral("Invoice Amount"), QStringLiteral("TrAmounts"), Column::Money, {}, true, Align::Right},
     };
     const int bucketLeft[] = {7920, 9216, 10512, 11808};
     for (int i = 0; i < 4; ++i)
         columns.append({bucketLeft[i], 1290, captions[i], fields[i], Column::Money, {}, false, Align::Right});
     columns.append({13104, 1290, QStringLiteral("Balance"), QStringLiteral("balamt"), Column::Money, {}, true, Align::Right});
-    addColumns(l, columns, arial(9, true, true), arial(8.25), arial(9, true));
+    // The amounts take what they need beyond their columns from the party's name, the invoice's
+    // number, dates and days moving with them.
+    addColumns(l, columns, arial(9, true, true), arial(8.25), arial(9, true), true);
     // The bucket totals are the form's, written as the layout starts.
     for (int i = 0; i < 4; ++i)
         l.reportFooter.add(Control::label(QStringLiteral("T%1").arg(i + 1), {bucketLeft[i], 164, 1290, 255},
@@ -196,15 +208,17 @@ report::Layout invoiceActivityLayout(Side side)
     const int width = 14400;
     report::Layout l = frame(sale ? QStringLiteral("SaleActivityInvoice") : QStringLiteral("PurchaseActivityInvoice"),
                              invoiceActivityTitle(side), width, true);
-    // Spread across the sheet, an amount prints at 8.25 pt and its sum at no less than 7.75 pt;
-    // the balances, and their sum, are wider. The party's name wraps in what is left.
-    const int amount = 1374;
-    const int balance = 1526;
+    // The amounts are drawn for ordinary amounts, spread across the sheet, and print wider only
+    // where the amounts printed need it (Control::widestWhole), the party's name giving the
+    // room and wrapping in what it has.
+    const int amount = 1180;
+    const int balance = amount;
     const int amountsLeft = width - 6 * amount - balance;
     const auto amountAt = [&](int i) { return amountsLeft + i * amount; };
     const int partyLeft = sale ? 1872 : 2160;
     QVector<Column> columns{
-        {0, sale ? 850 : 1140, QStringLiteral("Inv. No."), sale ? QStringLiteral("docno") : QStringLiteral("vendorinvno")},
+        {0, sale ? 850 : 1140, QStringLiteral("Inv. No."), sale ? QStringLiteral("docno") : QStringLiteral("vendorinvno"),
+         Column::Code},
         {sale ? 864 : 1152, 1000, QStringLiteral("Date"), QStringLiteral("trandate"), Column::Date,
          QStringLiteral("dd-MM-yy")},
         {partyLeft, amountsLeft - 14 - partyLeft, QStringLiteral("Party Name"), QStringLiteral("accname")},
@@ -214,7 +228,9 @@ report::Layout invoiceActivityLayout(Side side)
     columns += settledColumns(sale, amountAt(1), amount);
     columns.append({amountAt(6), balance, QStringLiteral("Bal Amount"), QStringLiteral("BalAmt"), Column::Money, {}, true,
                     Align::Right});
-    addColumns(l, columns, arial(9, true, true), arial(8.25), arial(9, true));
+    // The invoice's number prints whole, the party's name giving it the room as it gives the
+    // amounts theirs.
+    addColumns(l, columns, arial(9, true, true), arial(8.25), arial(9, true), true);
     addTotalsLabel(l, partyLeft, amountsLeft - 144 - partyLeft);
     report::spanPrintableWidth(l);
     return l;
@@ -240,15 +256,18 @@ report::Layout partyActivityLayout(Side side)
     const int width = 14688;
     report::Layout l = frame(sale ? QStringLiteral("SaleActivityParty") : QStringLiteral("PurchaseActivityParty"),
                              partyActivityTitle(side), width, true);
-    // Spread across the sheet, an amount prints at 8.25 pt and its sum at no less than 7.25 pt;
-    // the balances, and their sum, are wider. The names wrap in what is left.
-    const int amount = 1328;
-    const int balance = 1511;
+    // The amounts are drawn for ordinary amounts and their sums (at the detail's size), spread
+    // across the sheet, and print wider only where the amounts printed need it
+    // (Control::widestWhole), the employee's name giving the room; the two names share what is
+    // left, a name of sixty characters taking two lines in each. The party's name is drawn for
+    // that; the employee's, beside the amounts, has room to spare for sums in the billions.
+    const int amount = 1160;
+    const int balance = amount;
     const int amountsLeft = width - 7 * amount - balance;
     const auto amountAt = [&](int i) { return amountsLeft + i * amount; };
-    const int employeeLeft = 2380;
+    const int employeeLeft = 2518;
     QVector<Column> columns{
-        {0, employeeLeft - 144, QStringLiteral("Party Name"), QStringLiteral("accname")},
+        {0, employeeLeft - 100, QStringLiteral("Party Name"), QStringLiteral("accname")},
         {employeeLeft, amountsLeft - 12 - employeeLeft, QStringLiteral("Employee"), QStringLiteral("EmpName")},
         {amountAt(0), amount, QStringLiteral("Invoice Amt"), QStringLiteral("tramounts"), Column::Money, {}, true,
          Align::Right},
@@ -258,7 +277,7 @@ report::Layout partyActivityLayout(Side side)
                     {}, true, Align::Right});
     columns.append({amountAt(7), balance, QStringLiteral("Balance"), QStringLiteral("totbalance"), Column::Money, {},
                     true, Align::Right});
-    addColumns(l, columns, arial(8.25, false, true), arial(8.25), arial(9, true));
+    addColumns(l, columns, arial(8.25, false, true), arial(8.25), arial(8.25, true), true);
     addTotalsLabel(l, employeeLeft, amountsLeft - 116 - employeeLeft);
     report::spanPrintableWidth(l);
     return l;

@@ -144,11 +144,18 @@ report::Layout salePurchLayout(TradeSide side)
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 255;
     // One of the two number fields shows, by side.
+    // The number is never broken in the middle: its column is as wide as its codes need
+    // (Control::widestWhole), the party's name giving the room and the date moving with it; a
+    // long reference wraps after its separators.
     l.detail.add(Control::field(QStringLiteral("TranRefShort"), at(NumberCol, 0), QStringLiteral("TranRefShort")))
         .aligned(Align::Center)
+        .widestWhole()
+        .growing()
         .visible = side == TradeSide::Sale;
     l.detail.add(Control::field(QStringLiteral("D1"), at(NumberCol, 0), QStringLiteral("D1")))
         .aligned(Align::Center)
+        .widestWhole()
+        .growing()
         .visible = side == TradeSide::Purchase;
     l.detail.add(Control::field(QStringLiteral("TranDate"), at(DateCol, 0), QStringLiteral("TranDate"),
                                 QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
@@ -243,11 +250,19 @@ report::Layout salePurchDetailLayout(TradeSide side)
                 {"Label10", AmountCol, "Amount", Align::Right}});
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 255;
+    // The invoice's number is never broken in the middle: its column is as wide as its codes
+    // need (Control::widestWhole), the party's name giving the room and the date moving with
+    // it; a long reference wraps after its separators.
     l.detail.add(Control::field(QStringLiteral("DocNo"), at(NumberCol, 0), QStringLiteral("DocNo")))
         .aligned(Align::Center)
+        .widestWhole()
+        .growing()
         .visible = sale;
-    l.detail.add(Control::field(QStringLiteral("D1"), at(NumberCol, 0), QStringLiteral("D1"))).aligned(Align::Center).visible =
-        !sale;
+    l.detail.add(Control::field(QStringLiteral("D1"), at(NumberCol, 0), QStringLiteral("D1")))
+        .aligned(Align::Center)
+        .widestWhole()
+        .growing()
+        .visible = !sale;
     l.detail.add(Control::field(QStringLiteral("TranDate"), at(DateCol, 0), QStringLiteral("TranDate"),
                                 QStringLiteral("dd-MM-yy"), report::ValueKind::Date))
         .aligned(Align::Center);

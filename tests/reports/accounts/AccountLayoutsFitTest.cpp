@@ -212,4 +212,57 @@ TEST(AccountLayoutsFitTest, ALongNameBesideLargeBalancesTurnsTheListRatherThanTa
         }
 }
 
+// The nearest two figures of the controls `left` and `right` stand on a row of `doc`, in points.
+double nearestGap(const report::Document& doc, const QString& left, const QString& right)
+{
+    // printedExtent pads a text of up to 10 pt by 1 pt at each side.
+    const auto letters = [](const report::TextRun& run) { return fixtures::printedExtent(run).adjusted(20, 0, -20, 0); };
+    double nearest = 1e9;
+    for (const report::Page& page : doc.pages)
+        for (const report::TextRun& a : page.texts)
+            for (const report::TextRun& b : page.texts)
+                if (a.control == left && b.control == right && a.rect.top() == b.rect.top())
+                    nearest = std::min(nearest, letters(b).left() - letters(a).right());
+    return nearest / report::TwipsPerPoint;
+}
+
+// Debits of hundreds of millions and credits beside opening and closing balances in the
+// billions: the lists and the six-column trial balance stay portrait, each figure a space of
+// its face (2.29 pt) and the gap inside its column (2.06 pt) clear of the one before it.
+TEST(AccountLayoutsFitTest, FiguresInTheBillionsKeepASpaceFromTheirNeighbours)
+{
+    using namespace reports;
+    const auto money = [](qint64 cents) { return QVariant::fromValue(text::Money::fromRaw(cents * 100)); };
+    const struct {
+        const char* name;
+        report::Layout layout;
+    } layouts[] = {
+        {"AccBalRptCus", balanceListLayout(BalanceListKind::Customers)},
+        {"AccBalRptRange", trialBalanceLayout(true, false)},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.name);
+        report::MemorySource rows({"AccCode", "AccName", "OBalance", "OStatus", "Debits", "Credits", "CBalance", "CStatus"});
+        for (int i = 0; i < 20; ++i) {
+            const bool billions = i % 2 == 1;
+            rows.addRow({QStringLiteral("120010%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Customer %1").arg(i),
+                         money(billions ? 1'012'346'896'828 : 1'234'567'891), QStringLiteral("Debit"),
+                         money(billions ? 1'012'346'896'828 : 9'876'543'210), money(12'346'896'829),
+                         money(billions ? 1'012'346'896'828 : 12'346'896'829), QStringLiteral("Credit")});
+        }
+        report::Layout layout = l.layout;
+        report::initReportHeader(layout, balanceListCaptions(QStringLiteral("Tarvo Traders"), QStringLiteral("Admin"),
+                                                             QStringLiteral("Rs."), From, To,
+                                                             QStringLiteral("3703703673.60  Debit "),
+                                                             QStringLiteral("103703703600.00 Credit ")));
+        const report::Document doc = report::render(layout, &rows);
+        EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
+        EXPECT_EQ(fixtures::figureGapFaults(layout, doc).toStdString(), std::string());
+        EXPECT_EQ(fixtures::fitFaults(layout.name, doc).toStdString(), std::string());
+        // "98,765,432.10" beside "123,468,968.29"; "123,468,968.29" beside "10,123,468,968.28".
+        EXPECT_NEAR(nearestGap(doc, QStringLiteral("Section1/Text5"), QStringLiteral("Section1/Text6")), 10.31, 0.01);
+        EXPECT_NEAR(nearestGap(doc, QStringLiteral("Section1/Text6"), QStringLiteral("Section1/Text7")), 4.40, 0.01);
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
+#include "platform/report/Engine.h"
+#include "platform/text/Money.h"
 #include "reports/receivables/ReceivableLayouts.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,88 @@ TEST(ReceivableLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         EXPECT_EQ(fixtures::layoutFitFaults(c.layout).toStdString(), std::string());
         // Landscape, they print across the page: the right margin is the left one.
         EXPECT_EQ(fixtures::landscapeSpanFaults(c.layout).toStdString(), std::string());
+        // Over ordinary values a name of sixty characters beside the figures takes two lines.
+        EXPECT_EQ(fixtures::ordinaryNameFaults(c.layout).toStdString(), std::string());
+    }
+}
+
+// Parties and employees of sixty characters beside amounts in the hundreds of millions: each
+// name on two lines at the detail's size, every amount and sum at its face, no two figures
+// nearer than a space.
+TEST(ReceivableLayoutsFitTest, PartyActivityKeepsEachNameOnTwoLines)
+{
+    using namespace reports;
+    const QString name = QStringLiteral("Short Code Biscuits Assorted Cream Family Pack Chocolate Van");
+    const auto money = [](qint64 units) { return QVariant::fromValue(text::Money::fromRaw(units)); };
+    for (const Side side : {Side::Receivable, Side::Payable}) {
+        SCOPED_TRACE(side == Side::Receivable ? "receivables" : "payables");
+        report::MemorySource rows({"accname", "EmpName", "tramounts", "payments", "returns", "whtaxs", "advadjs",
+                                   "discounts", "totpayments", "totbalance"});
+        for (int i = 0; i < 5; ++i)
+            rows.addRow({name, name, money(1'234'689'682'900), money(123'456'700), money(9'876'543'210'000),
+                         money(123'456'700), money(123'456'700), money(123'456'700), money(9'876'543'210'000),
+                         money(1'234'689'682'900)});
+        const report::Layout layout = partyActivityLayout(side);
+        const report::Document doc = report::render(layout, &rows);
+        ASSERT_EQ(doc.pageCount(), 1);
+        int partyLines = 0;
+        int employeeLines = 0;
+        for (const report::TextRun& run : doc.pages[0].texts) {
+            partyLines += run.control == QLatin1String("Section1/Text1");
+            employeeLines += run.control == QLatin1String("Section1/Text2");
+            if (run.control.startsWith(QLatin1String("Section5/Function")) || run.control == QLatin1String("Section1/Text3"))
+                EXPECT_EQ(run.font.pointSize, 8.25) << run.text.toStdString();
+        }
+        EXPECT_EQ(partyLines, 10);
+        EXPECT_EQ(employeeLines, 10);
+        EXPECT_EQ(fixtures::fitFaults(layout.name, doc).toStdString(), std::string());
+        EXPECT_EQ(fixtures::figureGapFaults(layout, doc).toStdString(), std::string());
+    }
+}
+
+// A vendor's invoice number of 23 to 25 characters prints unbroken in the invoice-wise activity,
+// beside names of sixty characters and amounts in the hundreds of millions: its column takes the
+// room from the party's name, the date moving with it.
+TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
+{
+    using namespace reports;
+    const report::Layout activity = invoiceActivityLayout(Side::Payable);
+    const QString wide = QStringLiteral("VI-") + QString(20, QLatin1Char('W'));
+    const QString capitals(25, QLatin1Char('W'));
+    const QString digits = QStringLiteral("INV2026000123456789012345");
+    const QString separated = QStringLiteral("VINV-2026-0000123456-WWWW");
+    // The lines of each line's number: after "VI-", after each separator of a reference.
+    const struct {
+        const report::Layout& layout;
+        QString number;
+        int lines;
+        QString numberControl;
+        QString dateControl; // one line to a row
+    } cases[] = {
+        {activity, wide, 2, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
+        {activity, capitals, 1, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
+        {activity, digits, 1, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
+        {activity, separated, 3, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
+    };
+    for (const auto& c : cases) {
+        const report::Layout& layout = c.layout;
+        SCOPED_TRACE(layout.name.toStdString() + ", " + c.number.toStdString());
+        fixtures::ColumnValues fixed{{QStringLiteral("vendorinvno"), c.number},
+                                     {QStringLiteral("accname"), fixtures::longText(60)}};
+        for (const char* amount : {"tramounts", "payments", "returns", "whtaxs", "advadjs", "discounts", "BalAmt",
+                                   "030days", "3160days", "6190days", "above90days"})
+            fixed.insert(QString::fromLatin1(amount), QVariant::fromValue(text::Money::fromRaw(1'234'567'891'200)));
+        const auto data = fixtures::widestData(layout, 60, fixed);
+        const report::Document doc = report::render(layout, data.get());
+        EXPECT_EQ(fixtures::cutTextFaults(layout, doc, 60, fixed).toStdString(), std::string());
+        EXPECT_EQ(fixtures::fitFaults(layout.name, doc).toStdString(), std::string());
+        int numberLines = 0;
+        int rows = 0;
+        for (const report::TextRun& run : doc.pages[0].texts) {
+            numberLines += run.control == c.numberControl;
+            rows += run.control == c.dateControl;
+        }
+        EXPECT_EQ(numberLines, c.lines * rows);
     }
 }
 

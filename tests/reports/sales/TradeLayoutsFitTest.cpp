@@ -2,6 +2,8 @@
 
 #include "fixtures/LandscapeSpan.h"
 #include "fixtures/LayoutFit.h"
+#include "platform/report/Engine.h"
+#include "platform/text/Money.h"
 #include "reports/sales/SaleOrdersTracking.h"
 #include "reports/sales/TradeLayouts.h"
 
@@ -37,6 +39,85 @@ TEST(TradeLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
         EXPECT_EQ(fixtures::landscapeSpanFaults(c.layout).toStdString(), std::string());
         EXPECT_EQ(fixtures::ordinaryNameFaults(c.layout).toStdString(), std::string());
     }
+}
+
+// A vendor's invoice number of 23 to 25 characters prints unbroken in the register and the
+// purchase report, beside names of sixty characters and amounts in the billions: the number's
+// column takes the room it needs from the party's name, the date moving with it, and a number
+// wider than that wraps only after a separator, never in the middle of a code.
+TEST(TradeLayoutsFitTest, AVendorInvoiceNumberPrintsUnbrokenBesideLongNames)
+{
+    using namespace reports;
+    const QString wide = QStringLiteral("VI-") + QString(20, QLatin1Char('W'));
+    const QString digits = QStringLiteral("INV2026000123456789012345");
+    const QString separated = QStringLiteral("VINV-2026-0000123456-WWWW");
+    const report::Layout detail = salePurchDetailLayout(TradeSide::Purchase);
+    const report::Layout documents = salePurchLayout(TradeSide::Purchase);
+    // The lines of each number: twenty capitals whole after "VI-", a reference after each
+    // separator where its pieces fit the column as drawn.
+    const struct {
+        const report::Layout& layout;
+        QString number;
+        int lines;
+    } cases[] = {
+        {detail, wide, 2},     {detail, digits, 1},     {detail, separated, 3},
+        {documents, digits, 1}, {documents, separated, 3},
+    };
+    for (const auto& n : cases) {
+        const report::Layout& l = n.layout;
+        SCOPED_TRACE(l.name.toStdString() + ", " + n.number.toStdString());
+        const fixtures::ColumnValues fixed{{QStringLiteral("D1"), n.number},
+                                           {QStringLiteral("Text1"), fixtures::longText(60)},
+                                           {QStringLiteral("ItemName"), fixtures::longText(60)}};
+        const auto data = fixtures::widestData(l, 60, fixed);
+        const report::Document doc = report::render(l, data.get());
+        EXPECT_EQ(fixtures::cutTextFaults(l, doc, 60, fixed).toStdString(), std::string());
+        EXPECT_EQ(fixtures::fitFaults(l.name, doc).toStdString(), std::string());
+        EXPECT_EQ(fixtures::figureGapFaults(l, doc).toStdString(), std::string());
+        int numberLines = 0;
+        int rows = 0;
+        for (const report::TextRun& run : doc.pages[0].texts) {
+            numberLines += run.control == QLatin1String("Section1/D1");
+            rows += run.control == QLatin1String("Section1/TranDate");
+        }
+        EXPECT_EQ(numberLines, n.lines * rows);
+        EXPECT_EQ(doc.orientation, report::Orientation::Landscape);
+    }
+}
+
+// Parties of a sale summary with discounts of thousands beside carriage and net totals in the
+// billions: the summary stays portrait, each figure a space of its face (2.50 pt) and the gap
+// inside its column (2.25 pt) clear of the one before it, the group's sums too.
+TEST(TradeLayoutsFitTest, PartyFiguresInTheBillionsKeepASpaceFromTheirNeighbours)
+{
+    using namespace reports;
+    const auto money = [](qint64 cents) { return QVariant::fromValue(text::Money::fromRaw(cents * 100)); };
+    report::MemorySource kinds({"TypeName", "TotExTax", "TotDiscount", "TotCarriage", "TotTrAmount"});
+    kinds.addRow({QStringLiteral("SALES"), money(2'024'693'793'656), money(2'469'379'365), money(1'012'346'896'828),
+                  money(2'024'693'793'656)});
+    report::MemorySource& parties = kinds.addChapter(
+        0, QStringLiteral("Details"), {"Text1", "TotInvoices", "TotExcAmount", "TtlDiscount", "TtlCarriage", "TotIncAmount"});
+    for (int i = 0; i < 10; ++i) {
+        const bool billions = i % 2 == 1;
+        parties.addRow({QStringLiteral("Party %1").arg(i), 12, money(billions ? 1'012'346'896'828 : 9'876'543'210),
+                        money(1'234'567), money(billions ? 1'012'346'896'828 : 1'234'567),
+                        money(billions ? 1'012'346'896'828 : 12'346'896'829)});
+    }
+    const report::Layout layout = salePurchPartyLayout(TradeSide::Sale);
+    const report::Document doc = report::render(layout, &kinds);
+    EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
+    EXPECT_EQ(fixtures::figureGapFaults(layout, doc).toStdString(), std::string());
+    EXPECT_EQ(fixtures::fitFaults(layout.name, doc).toStdString(), std::string());
+    // printedExtent pads a text of up to 10 pt by 1 pt at each side.
+    const auto letters = [](const report::TextRun& run) { return fixtures::printedExtent(run).adjusted(20, 0, -20, 0); };
+    double nearest = 1e9;
+    for (const report::TextRun& a : doc.pages[0].texts)
+        for (const report::TextRun& b : doc.pages[0].texts)
+            if (a.control == QLatin1String("Section1/TtlDiscount") && b.control == QLatin1String("Section1/TtlCarriage")
+                && a.rect.top() == b.rect.top())
+                nearest = std::min(nearest, letters(b).left() - letters(a).right());
+    // "12,345.67" beside "10,123,468,968.28".
+    EXPECT_NEAR(nearest / report::TwipsPerPoint, 5.09, 0.01);
 }
 
 } // namespace
