@@ -742,10 +742,11 @@ TEST(GridColumnsTest, OnlyAFullLineSendsItsTotalsBelowTheRow)
     EXPECT_FALSE(caption(net)->isVisible());
 }
 
-// A line of totals that had to send a total below the row (scrolled sideways) keeps the row's
-// second line as the grid is scrolled back: the row's height, and with it the grid's scroll
-// bar, holds still under the pointer of the user clicking the bar's arrows.
-TEST(GridColumnsTest, TheRowKeepsItsSecondLineAsTheGridIsScrolledBack)
+// A line of totals that must send a total below the row somewhere the grid can be scrolled
+// sideways to has the row's second line before the grid is scrolled, and keeps it as the grid
+// is scrolled there and back: the row's height, and with it the grid's scroll bar, holds still
+// under the pointer of the user clicking the bar's arrows.
+TEST(GridColumnsTest, TheRowHasItsSecondLineBeforeTheGridIsScrolled)
 {
     QWidget form;
     auto* layout = new QVBoxLayout(&form);
@@ -772,18 +773,16 @@ TEST(GridColumnsTest, TheRowKeepsItsSecondLineAsTheGridIsScrolledBack)
     form.resize(540, 300);
     form.show();
     QApplication::processEvents();
-    QScrollBar* bar = grid->horizontalScrollBar();
-    ASSERT_EQ(row->height(), 24);
-
-    bar->setValue(bar->maximum());
-    QApplication::processEvents();
-    ASSERT_EQ(row->height(), 48);
     // The form's layout gives the grid the rest.
     QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    EXPECT_EQ(row->height(), 48);
+    // Unscrolled, every total stands under its own column on the row's first line.
+    EXPECT_EQ(code->geometry(), QRect(0, 0, 120, 24));
     const QRect barPlace = bar->geometry();
     const QPoint barOnForm = bar->mapTo(&form, QPoint(0, 0));
 
-    for (int value : {0, bar->maximum() / 2, bar->maximum(), 0}) {
+    for (int value : {bar->singleStep(), bar->maximum() / 2, bar->maximum(), 0}) {
         SCOPED_TRACE(value);
         bar->setValue(value);
         QApplication::processEvents();
