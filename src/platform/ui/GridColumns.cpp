@@ -413,7 +413,7 @@ private:
                 if (below[i])
                     moved[i] = under[i].translated(0, shift).adjusted(-captionRoom[i], 0, 0, 0);
             }
-            keepInView(moved, below, leftEdge, rightEdge);
+            keepInView(moved, below, leftEdge, rightEdge, {}, columnOrder());
             for (size_t i = 0; i < count; ++i)
                 if (below[i]) {
                     places[i] = moved[i];
@@ -475,8 +475,17 @@ private:
             p.under.push_back(column);
         }
         p.places = p.under;
-        p.away = keepInView(p.places, shown, edges.left, edges.right, captionRoom);
+        p.away = keepInView(p.places, shown, edges.left, edges.right, captionRoom, columnOrder());
         return p;
+    }
+
+    // Each box's column by its place among the header's sections, as the user sees them.
+    std::vector<int> columnOrder() const
+    {
+        std::vector<int> order;
+        for (const Kept& u : m_boxes)
+            order.push_back(m_grid->horizontalHeader()->visualIndex(u.column));
+        return order;
     }
 
     // Adds to `lines` the lines of boxes (those at one top) of `p` whose totals and captions are more than
@@ -695,14 +704,23 @@ void keepRowNumbers(QTableView* grid)
 } // namespace
 
 std::vector<bool> keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge,
-                             const std::vector<int>& captions)
+                             const std::vector<int>& captions, const std::vector<int>& columns)
 {
     std::vector<size_t> order;
     for (size_t i = 0; i < places.size(); ++i)
         if (i >= shown.size() || shown[i])
             order.push_back(i);
+    // On a line, in their columns' order (a column moved just out of view at the left edge
+    // may reach further left than those further out): by the columns where given, else by their
+    // right edges, which a caption's room in front of a box leaves where they are.
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return places[a].top() != places[b].top() ? places[a].top() < places[b].top() : places[a].left() < places[b].left();
+        if (places[a].top() != places[b].top())
+            return places[a].top() < places[b].top();
+        if (a < columns.size() && b < columns.size() && columns[a] != columns[b])
+            return columns[a] < columns[b];
+        if (places[a].right() != places[b].right())
+            return places[a].right() < places[b].right();
+        return places[a].left() < places[b].left();
     });
     const std::vector<QRect> under = places;
     std::vector<bool> away(places.size(), false);
