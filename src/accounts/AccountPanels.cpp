@@ -72,10 +72,11 @@ AccountPanels::AccountPanels(shell::Parent& parent, ChartForm form, const PanelC
     subRight->addLayout(subGrid, 1);
     subRight->addLayout(subButtons);
     auto* subLayout = new QHBoxLayout(L2Frame);
-    L2List->setFixedWidth(260);
-    L2List->setMinimumHeight(90);
-    subLayout->addWidget(L2List);
-    subLayout->addLayout(subRight, 1);
+    ui::takeRoomBeside(L2List, 260);
+    // Three names at least: the panel gives the account's boxes their room on a short screen.
+    L2List->setMinimumHeight(L2List->fontMetrics().lineSpacing() * 3 + 8);
+    subLayout->addWidget(L2List, 2);
+    subLayout->addLayout(subRight, 3);
 
     // Account panel.
     L3Frame = new QGroupBox(captions.accFrame, this);
@@ -109,6 +110,8 @@ AccountPanels::AccountPanels(shell::Parent& parent, ChartForm form, const PanelC
     m_accountGrid->addWidget(AccCodeTxt, 1, 1, 1, 3);
     m_accountGrid->setColumnStretch(1, 1);
     m_accountGrid->setColumnStretch(3, 1);
+    // A party's many boxes stand closer, so that its form keeps within a short screen.
+    m_accountGrid->setVerticalSpacing(2);
     auto* accButtons = new QHBoxLayout;
     for (QPushButton* b : {AddBttn3, SaveBttn3, CancelBttn3, DelBttn3, FindBttn})
         accButtons->addWidget(b);
@@ -119,9 +122,9 @@ AccountPanels::AccountPanels(shell::Parent& parent, ChartForm form, const PanelC
     accRight->addStretch(1);
     accRight->addLayout(accButtons);
     auto* accLayout = new QHBoxLayout(L3Frame);
-    L3List->setFixedWidth(260);
-    accLayout->addWidget(L3List);
-    accLayout->addLayout(accRight, 1);
+    ui::takeRoomBeside(L3List, 260);
+    accLayout->addWidget(L3List, 2);
+    accLayout->addLayout(accRight, 3);
 
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(heading);

@@ -68,7 +68,7 @@ Employees::Employees(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_
 
     EmpList = new QListWidget(this);
     EmpList->setObjectName(QStringLiteral("EmpList"));
-    EmpList->setFixedWidth(200);
+    ui::takeRoomBeside(EmpList, 200);
     for (const TextBox& t : TextBoxes)
         EmpTxt[std::size_t(t.index)] = ui::textBox(QStringLiteral("EmpTxt%1").arg(t.index), 200, this);
     EmpID = new QLineEdit(this);
@@ -118,8 +118,8 @@ Employees::Employees(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_
     grid->setRowStretch(row, 1);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(EmpList);
-    top->addLayout(grid, 1);
+    top->addWidget(EmpList, 2);
+    top->addLayout(grid, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {AddBttn, SaveBttn, CancelBttn, DelBttn})

@@ -76,10 +76,10 @@ ModifyAccounts::ModifyAccounts(shell::Parent& parent, QWidget* owner)
     right->addStretch(1);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(L1Frame);
-    L1List->setFixedWidth(260);
+    ui::takeRoomBeside(L1List, 260);
     L1List->setMinimumHeight(90);
-    layout->addWidget(L1List);
-    layout->addLayout(right, 1);
+    layout->addWidget(L1List, 2);
+    layout->addLayout(right, 3);
     m_layout->insertWidget(1, L1Frame);
 
     DetailLbl = new QPushButton(L3Frame);

@@ -66,7 +66,8 @@ PartyForm::PartyForm(shell::Parent& parent, ChartForm form, qint64 mainType, con
         if (isMultiLine(i)) {
             auto* edit = new QPlainTextEdit(L3Frame);
             edit->setTabChangesFocus(true);
-            edit->setFixedHeight(48);
+            // Two lines, scrolling for more.
+            edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 2 + 2 * edit->frameWidth() + 8);
             edit->installEventFilter(new SelectAllText(edit));
             const int limit = spec.limit;
             connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, limit] {

@@ -49,8 +49,8 @@ QGroupBox* panel(QWidget* owner, const QString& caption, QListWidget* list, cons
     right->addStretch(1);
     auto* layout = new QHBoxLayout(box);
     list->setParent(box);
-    list->setFixedWidth(200);
-    layout->addWidget(list);
+    ui::takeRoomBeside(list, 200);
+    layout->addWidget(list, 1);
     layout->addLayout(right, 1);
     return box;
 }

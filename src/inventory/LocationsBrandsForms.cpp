@@ -34,7 +34,7 @@ LocationsBrandsForm::LocationsBrandsForm(shell::Parent& parent, db::Recordset ro
 
     LocList = new QListWidget(this);
     LocList->setObjectName(QStringLiteral("LocList"));
-    LocList->setMinimumWidth(220);
+    ui::takeRoomBeside(LocList, 220);
 
     LocName = ui::textBox(QStringLiteral("LocName"), 200, this);
     LID = new QLineEdit(this);
@@ -68,7 +68,7 @@ LocationsBrandsForm::LocationsBrandsForm(shell::Parent& parent, db::Recordset ro
     buttons->addWidget(CancelBttn);
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(LocList);
+    middle->addWidget(LocList, 1);
     middle->addLayout(boxes, 1);
     auto* all = new QVBoxLayout(this);
     all->addWidget(heading);

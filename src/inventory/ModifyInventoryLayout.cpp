@@ -185,7 +185,8 @@ void ModifyInventory::buildForm()
 
     ItemPic = new QLabel(L3Frame);
     ItemPic->setObjectName(QStringLiteral("ItemPic"));
-    ItemPic->setFixedSize(180, 135);
+    // At 4:3, small enough that the form keeps within a 1280x720 screen's working area.
+    ItemPic->setFixedSize(160, 120);
     ItemPic->setFrameShape(QFrame::Box);
     ItemPic->setAlignment(Qt::AlignCenter);
     NewPic = ui::formButton(QStringLiteral("Set Picture"), QStringLiteral("NewPic"), L3Frame);
@@ -255,6 +256,11 @@ void ModifyInventory::buildForm()
         form->setColumnStretch(3, 1);
         for (int index : NumericBoxes)
             InvTxt[index]->setMinimumWidth(90);
+        // An item's code (its sub-category's code and its own four digits) shows whole.
+        QLineEdit* code = InvTxt[AutoCodeBox];
+        code->setMinimumWidth(
+            code->fontMetrics().horizontalAdvance(QString(CategoryCodeLength, QLatin1Char('W')) + QString(6, QLatin1Char('0')))
+            + 2 * code->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, code) + 8);
         // The cost as it stands now may be wider than the box the form has room for.
         ui::showNumbersWhole(InvTxt[ValuationCostBox]);
         // A code of 25 digits shows whole.
@@ -291,10 +297,10 @@ void ModifyInventory::buildForm()
         right->addLayout(buttons);
 
         auto* layout = new QHBoxLayout(L3Frame);
-        L3List->setMinimumWidth(150);
-        L3List->setMaximumWidth(220);
+        // The list takes a third of the panel where the boxes beside it keep their room.
+        ui::takeRoomBeside(L3List, 130);
         layout->addWidget(L3List, 1);
-        layout->addLayout(right, 4);
+        layout->addLayout(right, 2);
     }
 
     auto* left = new QVBoxLayout;

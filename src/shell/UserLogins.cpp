@@ -53,8 +53,8 @@ UserLogins::UserLogins(Parent& parent, QWidget* owner)
     details->setRowStretch(3, 1);
 
     auto* top = new QHBoxLayout;
-    UserList->setFixedWidth(170);
-    top->addWidget(UserList);
+    ui::takeRoomBeside(UserList, 170);
+    top->addWidget(UserList, 1);
     top->addLayout(details, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -43,7 +43,8 @@ TEST(ShellWindowFitTest, EveryShellWindowFitsBothScreens)
 
 // A dialog over the main window keeps the room of a window manager's title bar (30 px) within
 // the screen: one that asks for more height than that leaves is given it, its layout giving way;
-// one that cannot give way (a minimum of 700 px) is named on the screen where it does not fit.
+// one that cannot give way (a minimum of 700 px) is named on the screens where it does not fit,
+// the main window's working area (under its title, menu and tool bars) or the screen.
 TEST(ShellWindowFitTest, TheCheckCountsADialogsTitleBar)
 {
     struct Case {
@@ -55,6 +56,10 @@ TEST(ShellWindowFitTest, TheCheckCountsADialogsTitleBar)
     const Case cases[] = {
         {"TallDialog", 720, 200, ""},
         {"StiffDialog", 720, 700,
+         "1366x768 StiffDialog > StiffDialog: stands at 484,79 400x700, past its foot of the main window's working "
+         "area (2,79 1366x667 with its title bar)\n"
+         "1280x720 StiffDialog > StiffDialog: stands at 439,79 400x700, past its foot of the main window's working "
+         "area (2,79 1280x619 with its title bar)\n"
          "1280x720 StiffDialog > StiffDialog: is 400x700, with a title bar of 30 px more than the screen's 1280x720"},
     };
     for (const Case& c : cases) {

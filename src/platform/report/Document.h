@@ -62,6 +62,8 @@ struct Page {
 
 struct Document {
     QString title;
+    // The file name Save as PDF offers for it (see pdfFileName); empty: its title's.
+    QString fileName;
     QSize pageSize;    // twips, as printed (turned for landscape)
     Orientation orientation = Orientation::Portrait;
     QVector<Page> pages;

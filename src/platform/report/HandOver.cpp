@@ -47,7 +47,9 @@ int showPreview(const Layout& layout, const DataSource* data, QWidget* parent)
             return QDialog::Rejected;
         }
     } else {
-        shown = std::make_unique<PreviewDialog>(render(layout, data), parent);
+        Document drawn = render(layout, data);
+        drawn.fileName = pdfFileName(layout);
+        shown = std::make_unique<PreviewDialog>(std::move(drawn), parent);
     }
     PreviewDialog& preview = *shown;
     const int result = ui::showModal(preview);

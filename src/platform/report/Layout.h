@@ -153,6 +153,10 @@ public:
 
     QString name;     // "AccList"
     QString caption;  // the preview window's caption
+    // The name Save as PDF offers, without ".pdf", where the caller names what is printed (a
+    // range of documents: "Sales Invoices 12-20"); empty: the caption, with the number a
+    // document prints in its "DocNo" label.
+    QString fileName;
     PageSetup page;
     FontSpec font;    // the report font
     int reportWidth = 0; // twips; informational (controls carry their own positions)

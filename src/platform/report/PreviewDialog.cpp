@@ -724,17 +724,30 @@ void PreviewDialog::print()
         ui::messageBox(tr("The report could not be sent to the printer."), windowTitle(), ui::Icon::Warning);
 }
 
-QString PreviewDialog::offeredPdfName()
+QString pdfFileName(const Layout& layout)
 {
-    QString name = doc_.title.isEmpty() ? QStringLiteral("Report") : doc_.title;
+    static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|])"));
+    if (!layout.fileName.trimmed().isEmpty())
+        return layout.fileName.trimmed().replace(unsafe, QStringLiteral("-")) + QStringLiteral(".pdf");
+    QString name = layout.caption.isEmpty() ? QStringLiteral("Report") : layout.caption;
     // A document prints its number in its "DocNo" label: the name carries it, so that the next
     // document saved is not offered the same file.
-    const Control* number = layout_ ? layout_->control(u"DocNo") : nullptr;
-    if (number && number->kind == ControlKind::Label && !number->caption.trimmed().isEmpty()) {
-        static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|])"));
+    const Control* number = nullptr;
+    for (const Section* section : layout.sections())
+        if (!number)
+            number = section->control(u"DocNo");
+    if (number && number->kind == ControlKind::Label && !number->caption.trimmed().isEmpty())
         name += QLatin1Char(' ') + number->caption.trimmed().replace(unsafe, QStringLiteral("-"));
-    }
     return name + QStringLiteral(".pdf");
+}
+
+QString PreviewDialog::offeredPdfName()
+{
+    if (layout_)
+        return pdfFileName(*layout_);
+    if (!doc_.fileName.isEmpty())
+        return doc_.fileName;
+    return (doc_.title.isEmpty() ? QStringLiteral("Report") : doc_.title) + QStringLiteral(".pdf");
 }
 
 void PreviewDialog::savePdf()

@@ -31,6 +31,12 @@ namespace report {
 class Pagination;
 class PageView;
 
+// The file name Save as PDF offers for what `layout` prints: its fileName where the caller
+// named what is printed (a range of documents), else its caption with the number a document
+// prints in its "DocNo" label ("Sale Invoice 12.pdf"); characters no file name may hold are
+// dashes.
+QString pdfFileName(const Layout& layout);
+
 class PreviewDialog : public QDialog {
     Q_OBJECT
 public:
@@ -111,8 +117,7 @@ private:
     // Every page, one at a time, for a printer or a PDF.
     PageFeed feed(const std::function<bool(int, int)>& goOn);
     Written writeWithProgress(const QString& title, const std::function<Written(const PageFeed&)>& write);
-    // The file name Save as PDF offers: the title, with the document's number where it prints
-    // one ("Sale Invoice 12.pdf").
+    // The file name Save as PDF offers: pdfFileName of the layout shown, else the document's own.
     QString offeredPdfName();
     // Tells the data that every row is laid out, so that it lets go of the book.
     void letGoOfData() const;

@@ -353,28 +353,10 @@ private:
         const int leftEdge = std::max(0, origin);
         const int rightEdge = std::min(m_row->width(), origin + m_grid->viewport()->width());
         const size_t count = m_boxes.size();
-        const QScrollBar* sideways = m_grid->horizontalScrollBar();
-        const bool scrolled = sideways->value() > sideways->minimum();
-        std::vector<QRect> under;
         std::vector<bool> shown;
         std::vector<int> captionRoom;
         for (size_t i = 0; i < count; ++i) {
             const Kept& u = m_boxes[i];
-            QRect column(origin + header->sectionViewportPosition(u.column), u.top, header->sectionSize(u.column),
-                         u.height > 0 ? u.height : m_line - u.top);
-            // A column cut by an edge of the cells has its total under the part in view, where
-            // that part holds the figure. Scrolled so that it is at or past the left edge, its
-            // total stands after the room of the caption that stands before its line's first
-            // total, so that no total in view stands before that caption; where the rest is
-            // too narrow for its figure, the total stands away from its column.
-            const int inFront = column.left() <= leftEdge && scrolled ? lineCaptionRoom(u.top) : 0;
-            const int from = std::max(column.left(), leftEdge) + inFront;
-            const int to = std::min(column.right() + 1, rightEdge);
-            if ((from > column.left() || to < column.right() + 1) && to - from >= figureRoom(u.box, u.font))
-                column.setCoords(from, column.top(), to - 1, column.bottom());
-            else if (inFront > 0)
-                column.moveRight(leftEdge - 1); // away, as a column scrolled out of view
-            under.push_back(column);
             shown.push_back(!u.box->isHidden());
             QLabel* caption = u.caption;
             const QString text = model ? model->headerData(u.column, Qt::Horizontal).toString().simplified() : QString();
@@ -382,38 +364,41 @@ private:
                 caption->setText(text);
             captionRoom.push_back(caption->sizeHint().width() + CaptionGap);
         }
-        std::vector<QRect> places = under;
-        std::vector<bool> away = keepInView(places, shown, leftEdge, rightEdge, captionRoom);
+        const Edges edges{origin, leftEdge, rightEdge};
+        Placing placing = placingAt(header->offset(), edges, shown, captionRoom);
+        std::vector<QRect>& under = placing.under;
+        std::vector<QRect>& places = placing.places;
+        std::vector<bool>& away = placing.away;
         // Decided again when the cells or the columns change their width, not as the grid
-        // scrolls: the grid keeps its height while it is scrolled.
+        // scrolls: the grid keeps its height while it is scrolled. The row has room for the
+        // lines that are full at any place the grid can be scrolled to, so that it takes its
+        // second line before the user scrolls, not under the pointer of the user clicking the
+        // grid's scroll bar; a line's boxes go there once it is full where the grid stands.
         const QSize widths(rightEdge - leftEdge, header->length());
         if (widths != m_widths) {
             m_widths = widths;
             m_fullLines.clear();
+            m_roomLines.clear();
+            const int furthest = std::max(0, header->length() - (rightEdge - leftEdge));
+            for (int offset = 0; offset <= furthest; ++offset)
+                addFullLines(placingAt(offset, edges, shown, captionRoom), edges, shown, captionRoom, m_roomLines);
         }
-        // A line of boxes (those at one top) whose totals and captions are more than it holds,
-        // or whose boxes away from their columns would push a total off its column in view: a
-        // figure under another column's reads as that column's total.
+        addFullLines(placing, edges, shown, captionRoom, m_fullLines);
+        m_roomLines.insert(m_fullLines.begin(), m_fullLines.end());
         int top = -1;
-        for (size_t i = 0; i < count; ++i) {
-            if (!shown[i])
-                continue;
-            top = top < 0 ? under[i].top() : std::min(top, under[i].top());
-            const bool columnInView = under[i].left() >= leftEdge && under[i].right() + 1 <= rightEdge;
-            if (places[i].left() - (away[i] ? captionRoom[i] : 0) < leftEdge || places[i].right() + 1 > rightEdge
-                || (columnInView && places[i] != under[i]))
-                m_fullLines.insert(under[i].top());
-        }
+        for (size_t i = 0; i < count; ++i)
+            if (shown[i])
+                top = top < 0 ? under[i].top() : std::min(top, under[i].top());
         // The boxes of a full line that stand away from their columns go below the row, the
         // first full line's on a line of their own under the row's last. The row keeps that
         // line while the widths stay (their columns back in view, it stands empty): a row that
         // changed its height as the grid is scrolled would move the grid's scroll bar away from
         // under the pointer of the user clicking it.
-        const int shift = m_fullLines.empty() ? 0 : m_line - (*m_fullLines.begin() - std::max(0, top));
+        const int shift = m_roomLines.empty() ? 0 : m_line - (*m_roomLines.begin() - std::max(0, top));
         // The row's layout gives it the height asked for; the resize that follows is no cause
         // to place again (see eventFilter).
         m_row->setFixedHeight(m_line + shift);
-        if (shift > 0) {
+        if (shift > 0 && !m_fullLines.empty()) {
             // On a full line the boxes whose columns are in view stand under them; the others
             // below, each after its caption, at the edge their columns lie beyond. A line that
             // holds its boxes keeps them.
@@ -428,7 +413,7 @@ private:
                 if (below[i])
                     moved[i] = under[i].translated(0, shift).adjusted(-captionRoom[i], 0, 0, 0);
             }
-            keepInView(moved, below, leftEdge, rightEdge);
+            keepInView(moved, below, leftEdge, rightEdge, {}, columnOrder());
             for (size_t i = 0; i < count; ++i)
                 if (below[i]) {
                     places[i] = moved[i];
@@ -450,6 +435,73 @@ private:
         for (const auto& [context, placed] : m_placed)
             if (context)
                 placed();
+    }
+
+    // Where the grid's cells are in the row's coordinates: the first column's left edge
+    // unscrolled (`origin`), and the part of the row the cells span.
+    struct Edges {
+        int origin = 0;
+        int left = 0;
+        int right = 0;
+    };
+    // Where each box stands under its column (`under`) and where it is placed in view
+    // (`places`, with `away` for those away from their columns), with the cells scrolled
+    // sideways by `offset` px.
+    struct Placing {
+        std::vector<QRect> under;
+        std::vector<QRect> places;
+        std::vector<bool> away;
+    };
+    Placing placingAt(int offset, const Edges& edges, const std::vector<bool>& shown,
+                      const std::vector<int>& captionRoom) const
+    {
+        const QHeaderView* header = m_grid->horizontalHeader();
+        Placing p;
+        for (const Kept& u : m_boxes) {
+            QRect column(edges.origin + header->sectionPosition(u.column) - offset, u.top, header->sectionSize(u.column),
+                         u.height > 0 ? u.height : m_line - u.top);
+            // A column cut by an edge of the cells has its total under the part in view, where
+            // that part holds the figure. Scrolled so that it is at or past the left edge, its
+            // total stands after the room of the caption that stands before its line's first
+            // total, so that no total in view stands before that caption; where the rest is
+            // too narrow for its figure, the total stands away from its column.
+            const int inFront = column.left() <= edges.left && offset > 0 ? lineCaptionRoom(u.top) : 0;
+            const int from = std::max(column.left(), edges.left) + inFront;
+            const int to = std::min(column.right() + 1, edges.right);
+            if ((from > column.left() || to < column.right() + 1) && to - from >= figureRoom(u.box, u.font))
+                column.setCoords(from, column.top(), to - 1, column.bottom());
+            else if (inFront > 0)
+                column.moveRight(edges.left - 1); // away, as a column scrolled out of view
+            p.under.push_back(column);
+        }
+        p.places = p.under;
+        p.away = keepInView(p.places, shown, edges.left, edges.right, captionRoom, columnOrder());
+        return p;
+    }
+
+    // Each box's column by its place among the header's sections, as the user sees them.
+    std::vector<int> columnOrder() const
+    {
+        std::vector<int> order;
+        for (const Kept& u : m_boxes)
+            order.push_back(m_grid->horizontalHeader()->visualIndex(u.column));
+        return order;
+    }
+
+    // Adds to `lines` the lines of boxes (those at one top) of `p` whose totals and captions are more than
+    // it holds, or whose boxes away from their columns would push a total off its column in
+    // view: a figure under another column's reads as that column's total.
+    static void addFullLines(const Placing& p, const Edges& edges, const std::vector<bool>& shown,
+                             const std::vector<int>& captionRoom, std::set<int>& lines)
+    {
+        for (size_t i = 0; i < p.under.size(); ++i) {
+            if (!shown[i])
+                continue;
+            const bool columnInView = p.under[i].left() >= edges.left && p.under[i].right() + 1 <= edges.right;
+            if (p.places[i].left() - (p.away[i] ? captionRoom[i] : 0) < edges.left || p.places[i].right() + 1 > edges.right
+                || (columnInView && p.places[i] != p.under[i]))
+                lines.insert(p.under[i].top());
+        }
     }
 
 public:
@@ -538,8 +590,11 @@ private:
     static constexpr int CaptionGap = 4;
     // The height of a line of boxes, as the form made the row.
     int m_line = 0;
-    // The tops of the lines whose boxes away from their columns go below the row.
+    // The tops of the lines whose boxes away from their columns go below the row: those full
+    // where the grid has stood since the widths changed.
     std::set<int> m_fullLines;
+    // Those full where the grid can be scrolled to: the row has room below for them.
+    std::set<int> m_roomLines;
     QSize m_widths; // the cells' width and the columns' when the lines were decided
     struct LineCaption {
         int top = 0;
@@ -649,14 +704,23 @@ void keepRowNumbers(QTableView* grid)
 } // namespace
 
 std::vector<bool> keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge,
-                             const std::vector<int>& captions)
+                             const std::vector<int>& captions, const std::vector<int>& columns)
 {
     std::vector<size_t> order;
     for (size_t i = 0; i < places.size(); ++i)
         if (i >= shown.size() || shown[i])
             order.push_back(i);
+    // On a line, in their columns' order (a column moved just out of view at the left edge
+    // may reach further left than those further out): by the columns where given, else by their
+    // right edges, which a caption's room in front of a box leaves where they are.
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return places[a].top() != places[b].top() ? places[a].top() < places[b].top() : places[a].left() < places[b].left();
+        if (places[a].top() != places[b].top())
+            return places[a].top() < places[b].top();
+        if (a < columns.size() && b < columns.size() && columns[a] != columns[b])
+            return columns[a] < columns[b];
+        if (places[a].right() != places[b].right())
+            return places[a].right() < places[b].right();
+        return places[a].left() < places[b].left();
     });
     const std::vector<QRect> under = places;
     std::vector<bool> away(places.size(), false);

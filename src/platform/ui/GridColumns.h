@@ -140,8 +140,9 @@ UnderColumnOf underColumnOf(const QWidget* box);
 // neighbours: boxes on one line keep their order and do not cover each other. Boxes not
 // `shown` (hidden ones) are left where they are. With `captions` (the width each box's
 // caption needs in front of it), a box that ends away from its column keeps that room before
-// it, clear of its neighbours. Returns which boxes stand away from their columns.
+// it, clear of its neighbours. With `columns` (each box's column, in the order shown), boxes on
+// a line keep their columns' order. Returns which boxes stand away from their columns.
 std::vector<bool> keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge,
-                             const std::vector<int>& captions = {});
+                             const std::vector<int>& captions = {}, const std::vector<int>& columns = {});
 
 } // namespace ui

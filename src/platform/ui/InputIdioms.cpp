@@ -63,10 +63,10 @@ void selectAllOnFocus(std::initializer_list<QLineEdit*> boxes)
 
 namespace {
 
-// A master list is as wide as its form makes it, never as its names: a long name is cut in its
-// middle with an ellipsis, so that names alike up to their last words still read apart (its
-// whole text in its tooltip and in the form's name box once picked), and the dialog keeps its
-// size.
+// A master list is as wide as its form makes it, never as its names: a name longer than the
+// list is wide goes on over more lines, broken between its words (within a word where one is
+// wider than the list), so that every name reads whole and two names alike at their start and
+// end but not in their middle still read apart. The dialog keeps its size.
 class NamesWithinList : public QStyledItemDelegate {
 public:
     explicit NamesWithinList(QListWidget* list) : QStyledItemDelegate(list), m_list(list)
@@ -76,8 +76,13 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setWidth(std::min(size.width(), m_list->viewport()->width()));
+        // As high as the name's lines at the list's width (a list view gives no width itself).
+        const int width = m_list->viewport()->width();
+        QStyleOptionViewItem wrapped = option;
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        wrapped.rect = QRect(0, 0, width, QWIDGETSIZE_MAX);
+        QSize size = QStyledItemDelegate::sizeHint(wrapped, index);
+        size.setWidth(std::min(size.width(), width));
         return size;
     }
 
@@ -90,13 +95,24 @@ void keepNamesWithin(QListWidget* list)
     if (list->findChild<QObject*>(QStringLiteral("NamesWithinList"), Qt::FindDirectChildrenOnly))
         return;
     list->setItemDelegate(new NamesWithinList(list));
-    list->setTextElideMode(Qt::ElideMiddle);
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Laid out again at each width, so that a name is cut where the list ends.
+    // Laid out again at each width, so that a name takes the lines it needs there.
     list->setResizeMode(QListView::Adjust);
 }
 
 } // namespace
+
+void takeRoomBeside(QListWidget* list, int least)
+{
+    list->setMinimumWidth(least);
+    list->setMaximumWidth(QWIDGETSIZE_MAX);
+    // No width of its own to ask for: its share of the row is all it takes.
+    QSizePolicy policy = list->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    list->setSizePolicy(policy);
+}
 
 void fillMasterList(QListWidget* list, const QStringList& names, int current)
 {

@@ -38,12 +38,16 @@ void selectAllOnFocus(std::initializer_list<QLineEdit*> boxes);
 
 // Replaces the rows of `list` by `names`, one per position of the data source, and selects
 // the row at `current` (none when it is out of range) without reporting a pick. The list
-// keeps the width its form gives it: a name longer than it is cut with an ellipsis, whole in
-// its tooltip.
+// keeps the width its form gives it: a name longer than it goes on over more lines, never cut
+// (whole in its tooltip too).
 void fillMasterList(QListWidget* list, const QStringList& names, int current = -1);
 // The same with the text of `column` in each visible row of `rs`, selecting its current row.
 // The recordset does not move.
 void fillMasterList(QListWidget* list, const db::Recordset& rs, QAnyStringView column);
+// Lets a master list take the room its dialog has beside its form: at least `least` px, else
+// its share of the row it stands in (the stretch factor the row gives it against the form's),
+// whatever its names; the form keeps its own least width. No fixed width of its own.
+void takeRoomBeside(QListWidget* list, int least);
 // Calls `pick` with the position of the row the user clicks or moves the highlight to by key.
 // Clicks beside the rows, and clicks while the list is disabled, call nothing; rows the
 // program selects are not reported.

@@ -56,7 +56,10 @@ void fitWithinMainWindow(QWidget* dialog)
     const QSize shown = size.expandedTo(dialog->minimumSizeHint());
     const int x = within(over.center().x() - shown.width() / 2, work.left(), work.right() + 1 - shown.width());
     const int y = within(over.center().y() - shown.height() / 2, work.top(), work.bottom() + 1 - shown.height());
-    dialog->move(x, y);
+    // A window is moved by its frame's corner: the dialog's own frame is not known before it
+    // shows, the main window's is its like.
+    const QPoint frame = main->geometry().topLeft() - main->frameGeometry().topLeft();
+    dialog->move(x - frame.x(), y - frame.y());
 }
 
 int titleBarWidth(const QWidget* window, const QString& title)

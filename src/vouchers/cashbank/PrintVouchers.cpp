@@ -61,6 +61,19 @@ int voucherTypeKind(int index)
     return index == SaleInvoicesOnInvoice60 ? SaleInvoiceKind : index;
 }
 
+namespace {
+
+// The caption of the voucher type `index`, which names what it prints ("Sale Vouchers").
+QString voucherTypeCaption(int index)
+{
+    for (const VoucherType& t : voucherTypes())
+        if (t.index == index)
+            return QString::fromLatin1(t.caption);
+    return {};
+}
+
+} // namespace
+
 VoucherRangeChoice chooseVoucherRange(DocumentRange::Selection selection, const QDate& from, const QDate& to,
                                       const QString& serialFrom, const QString& serialTo)
 {
@@ -177,7 +190,7 @@ void PrintVouchers::PreviewBttn_Click()
     if (m_type == SaleInvoicesOnInvoice60)
         printInvoiceRange(m_parent, *choice.range, this);
     else
-        printVoucherRange(m_parent, m_type, *choice.range, this);
+        printVoucherRange(m_parent, m_type, *choice.range, this, voucherTypeCaption(m_type));
 }
 
 bool PrintVouchers::eventFilter(QObject* watched, QEvent* event)

@@ -25,7 +25,8 @@ int voucherPrintHandOver(shell::Parent& parent, int docType, const std::function
 
 namespace {
 
-int showVoucher(shell::Parent& parent, int tranType, const std::function<db::ShapeQuery()>& query, QWidget* owner)
+int showVoucher(shell::Parent& parent, int tranType, const std::function<db::ShapeQuery()>& query, QWidget* owner,
+                const QString& fileName = {})
 {
     const VoucherLayoutKind kind = voucherLayoutFor(tranType);
     if (kind == VoucherLayoutKind::None)
@@ -39,6 +40,7 @@ int showVoucher(shell::Parent& parent, int tranType, const std::function<db::Sha
     captions.userName = parent.UName;
     captions.docType = tranType;
     initVoucherLayout(layout, kind, captions);
+    layout.fileName = fileName;
     return voucherPrintHandOver(parent, tranType, query, std::move(layout), owner);
 }
 
@@ -50,11 +52,14 @@ int printAccountingVoucher(shell::Parent& parent, qint64 tranNo, int tranType, Q
         parent, tranType, [&] { return voucherShapeQuery(tranNo, parent.CurrencyName); }, owner);
 }
 
-int printVoucherRange(shell::Parent& parent, int tranType, const DocumentRange& range, QWidget* owner)
+int printVoucherRange(shell::Parent& parent, int tranType, const DocumentRange& range, QWidget* owner,
+                      const QString& documents)
 {
+    const QString fileName =
+        documents.isEmpty() ? QString() : rangeFileName(parent.KLVXconn, documents, tranType, range, parent.FYID);
     return showVoucher(
         parent, tranType,
-        [&] { return voucherRangeShapeQuery(tranType, range, parent.FYID, parent.CurrencyName); }, owner);
+        [&] { return voucherRangeShapeQuery(tranType, range, parent.FYID, parent.CurrencyName); }, owner, fileName);
 }
 
 } // namespace vouchers

@@ -31,7 +31,10 @@ int voucherPrintHandOver(shell::Parent& parent, int docType, const std::function
 int printAccountingVoucher(shell::Parent& parent, qint64 tranNo, int tranType, QWidget* owner = nullptr);
 
 // The accounting vouchers of every document of kind `tranType` in `range` of the current
-// year, one to a page, in document-number order.
-int printVoucherRange(shell::Parent& parent, int tranType, const DocumentRange& range, QWidget* owner = nullptr);
+// year, one to a page, in document-number order. Save as PDF offers them under `documents`
+// (the vouchers' name, "Sale Vouchers") with their first and last numbers (rangeFileName);
+// without it, under the layout's caption.
+int printVoucherRange(shell::Parent& parent, int tranType, const DocumentRange& range, QWidget* owner = nullptr,
+                      const QString& documents = {});
 
 } // namespace vouchers

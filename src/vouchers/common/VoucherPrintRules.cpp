@@ -63,6 +63,22 @@ RangeCriteria rangeCriteria(const DocumentRange& range, int fyid)
     return {QStringLiteral(" AND (fyid = ?)"), {fyid}};
 }
 
+QString rangeFileName(db::Connection& conn, const QString& documents, int tranType, const DocumentRange& range,
+                      int fyid)
+{
+    const RangeCriteria c = rangeCriteria(range, fyid);
+    db::Params params{tranType};
+    params += c.params;
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT MIN(DocNo), MAX(DocNo) FROM Transactions WHERE (TranType = ?)") + c.sql, params);
+    if (rs.rows.empty() || rs.rows.front().at(0).isNull())
+        return documents;
+    const qint64 first = rs.rows.front().at(0).toLongLong();
+    const qint64 last = rs.rows.front().at(1).toLongLong();
+    return first == last ? QStringLiteral("%1 %2").arg(documents).arg(first)
+                         : QStringLiteral("%1 %2-%3").arg(documents).arg(first).arg(last);
+}
+
 VoucherLayoutKind voucherLayoutFor(int docType)
 {
     switch (docType) {

@@ -27,6 +27,13 @@ struct RangeCriteria {
 };
 RangeCriteria rangeCriteria(const DocumentRange& range, int fyid);
 
+// The name Save as PDF offers for the documents of `tranType` in `range` of year `fyid`,
+// `documents` naming them ("Sales Invoices"): with the first and the last number printed, so
+// that the next range saved is not offered the same file ("Sales Invoices 12-20", "Sales
+// Invoices 12" for one); `documents` alone where the range holds none.
+QString rangeFileName(db::Connection& conn, const QString& documents, int tranType, const DocumentRange& range,
+                      int fyid);
+
 // Voucher1 serves the cash, bank and journal documents, Voucher2 the item documents.
 enum class VoucherLayoutKind { None, Voucher1, Voucher2 };
 VoucherLayoutKind voucherLayoutFor(int docType);

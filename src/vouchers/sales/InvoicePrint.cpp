@@ -64,6 +64,7 @@ int printInvoiceRange(shell::Parent& parent, const DocumentRange& range, QWidget
     report::Layout layout = invoice60Layout();
     initInvoice60Layout(layout, loginOf(parent));
     const int fyid = parent.FYID;
+    layout.fileName = rangeFileName(parent.KLVXconn, QStringLiteral("Sales Invoices"), SaleInvoiceKind, range, fyid);
     return voucherPrintHandOver(
         parent, SaleInvoiceKind, [range, fyid] { return invoiceRangeShapeQuery(range, fyid); }, std::move(layout),
         owner);

@@ -24,7 +24,8 @@ inline constexpr char NoInvoiceLayoutMessage[] = "No invoice layout is chosen. C
 // shown.
 int printSaleInvoice(shell::Parent& parent, qint64 tranNo, QWidget* owner = nullptr);
 
-// Every sale invoice of `range` in the current year on `Invoice60`, by number.
+// Every sale invoice of `range` in the current year on `Invoice60`, by number. Save as PDF
+// offers them as "Sales Invoices" with their first and last numbers ("Sales Invoices 12-20").
 int printInvoiceRange(shell::Parent& parent, const DocumentRange& range, QWidget* owner = nullptr);
 
 } // namespace vouchers

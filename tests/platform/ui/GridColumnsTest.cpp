@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -742,10 +743,11 @@ TEST(GridColumnsTest, OnlyAFullLineSendsItsTotalsBelowTheRow)
     EXPECT_FALSE(caption(net)->isVisible());
 }
 
-// A line of totals that had to send a total below the row (scrolled sideways) keeps the row's
-// second line as the grid is scrolled back: the row's height, and with it the grid's scroll
-// bar, holds still under the pointer of the user clicking the bar's arrows.
-TEST(GridColumnsTest, TheRowKeepsItsSecondLineAsTheGridIsScrolledBack)
+// A line of totals that must send a total below the row somewhere the grid can be scrolled
+// sideways to has the row's second line before the grid is scrolled, and keeps it as the grid
+// is scrolled there and back: the row's height, and with it the grid's scroll bar, holds still
+// under the pointer of the user clicking the bar's arrows.
+TEST(GridColumnsTest, TheRowHasItsSecondLineBeforeTheGridIsScrolled)
 {
     QWidget form;
     auto* layout = new QVBoxLayout(&form);
@@ -772,18 +774,16 @@ TEST(GridColumnsTest, TheRowKeepsItsSecondLineAsTheGridIsScrolledBack)
     form.resize(540, 300);
     form.show();
     QApplication::processEvents();
-    QScrollBar* bar = grid->horizontalScrollBar();
-    ASSERT_EQ(row->height(), 24);
-
-    bar->setValue(bar->maximum());
-    QApplication::processEvents();
-    ASSERT_EQ(row->height(), 48);
     // The form's layout gives the grid the rest.
     QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    EXPECT_EQ(row->height(), 48);
+    // Unscrolled, every total stands under its own column on the row's first line.
+    EXPECT_EQ(code->geometry(), QRect(0, 0, 120, 24));
     const QRect barPlace = bar->geometry();
     const QPoint barOnForm = bar->mapTo(&form, QPoint(0, 0));
 
-    for (int value : {0, bar->maximum() / 2, bar->maximum(), 0}) {
+    for (int value : {bar->singleStep(), bar->maximum() / 2, bar->maximum(), 0}) {
         SCOPED_TRACE(value);
         bar->setValue(value);
         QApplication::processEvents();
@@ -795,6 +795,73 @@ TEST(GridColumnsTest, TheRowKeepsItsSecondLineAsTheGridIsScrolledBack)
     // Back at the start every total stands under its own column again, on the row's first line.
     EXPECT_EQ(code->geometry(), QRect(0, 0, 120, 24));
     EXPECT_EQ(name->geometry(), QRect(120, 0, 120, 24));
+}
+
+// Scrolled so that the columns of a line's first totals lie out of view at the left, with the
+// row's "Totals" before them, those totals go below the row in their columns' order, each after
+// its caption, whatever their captions' and columns' widths (Qty (Crtns), Qty (Pcs), FOC (Ctns),
+// FOC (Pcs), as the inventory opening balances show them).
+TEST(GridColumnsTest, TotalsBelowTheRowKeepTheirColumnsOrder)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QStringList captions{QStringLiteral("Item Code"), QStringLiteral("Description"), QStringLiteral("Qty (Crtns)"),
+                               QStringLiteral("Qty (Pcs)"),  QStringLiteral("FOC (Ctns)"),  QStringLiteral("FOC (Pcs)"),
+                               QStringLiteral("Quantity"),   QStringLiteral("Rate"),        QStringLiteral("Gross Amount")};
+    QStandardItemModel model(3, int(captions.size()));
+    model.setHorizontalHeaderLabels(captions);
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    const int widths[] = {100, 90, 115, 100, 115, 100, 100, 110, 120};
+    for (int c = 0; c < int(captions.size()); ++c)
+        grid->setColumnWidth(c, widths[c]);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->verticalHeader()->hide();
+    grid->setFixedWidth(300);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(24);
+    auto* totals = new QLabel(QStringLiteral("Totals"), row);
+    std::vector<QLineEdit*> boxes;
+    std::vector<ui::UnderColumn> under;
+    for (int c : {2, 3, 4, 5, 6, 8}) {
+        boxes.push_back(new QLineEdit(QStringLiteral("0.00"), row));
+        under.push_back({boxes.back(), c});
+    }
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    ui::keepUnderColumns(grid, row, under);
+    ui::keepTotalsCaption(row, boxes.front(), totals);
+    form.resize(300, 300);
+    form.show();
+    QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    std::vector<int> outOfView;
+    for (const ui::UnderColumn& u : under)
+        if (grid->columnViewportPosition(u.column) + grid->columnWidth(u.column) <= 0)
+            outOfView.push_back(u.column);
+    ASSERT_GE(outOfView.size(), 4u);
+
+    // The boxes of the columns out of view, as they stand below the row from left to right.
+    std::vector<std::pair<int, int>> shown; // x, column
+    for (const ui::UnderColumn& u : under) {
+        const auto* box = static_cast<QLineEdit*>(u.box);
+        if (box->y() >= 24) {
+            EXPECT_TRUE(ui::underColumnOf(box).caption->isVisible()) << u.column;
+            shown.emplace_back(box->x(), u.column);
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<int> columns;
+    for (const auto& [x, column] : shown)
+        columns.push_back(column);
+    // Those out of view, and one cut by the edge whose part in view is too narrow for its figure.
+    EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end())) << ::testing::PrintToString(columns);
+    for (int column : outOfView)
+        EXPECT_NE(std::find(columns.begin(), columns.end(), column), columns.end()) << column;
 }
 
 // Placing by numbers: boxes away from their columns keep their captions' room, pushing a

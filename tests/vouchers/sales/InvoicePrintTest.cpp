@@ -4,7 +4,9 @@
 
 #include "platform/report/Painter.h"
 #include "vouchers/common/PrintFixture.h"
+#include "vouchers/common/PrintHandOver.h"
 #include "vouchers/sales/InvoicePrint.h"
+#include "vouchers/sales/InvoicePrintRules.h"
 
 #include <QFile>
 #include <QImage>
@@ -174,8 +176,9 @@ TEST_F(InvoicePrintTest, HandOverHoldsTheLinesWhileShownAndReleasesThem)
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 
-// Save as PDF offers a file named after the invoice, so that saving the next one does not
-// overwrite it; a range of invoices, which has no one number, is offered under the title alone.
+// Save as PDF offers a file named after the invoice, on every layout the roll's included, so
+// that saving the next one does not overwrite it; a range of invoices or of their vouchers is
+// offered with its first and last numbers.
 TEST_F(InvoicePrintTest, SaveAsPdfOffersTheInvoicesOwnName)
 {
     Invoice first = usualInvoice();
@@ -187,7 +190,7 @@ TEST_F(InvoicePrintTest, SaveAsPdfOffersTheInvoicesOwnName)
             preview->savePdf(); // no name given back: nothing is written
         return int(QDialog::Accepted);
     });
-    for (int code : {1, 2, 3, 4}) {
+    for (int code : {1, 2, 3, 4, 6, 7, 11, 12, 13, 14, 16, 17}) {
         SCOPED_TRACE(code);
         svc.clearRecords();
         parent->InvoiceType = static_cast<std::uint8_t>(code);
@@ -195,9 +198,24 @@ TEST_F(InvoicePrintTest, SaveAsPdfOffersTheInvoicesOwnName)
             printSaleInvoice(*parent, tranNo);
         EXPECT_EQ(svc.namesOffered(), QStringList({"Sale Invoice 15.pdf", "Sale Invoice 16.pdf"}));
     }
-    svc.clearRecords();
-    printInvoiceRange(*parent, DocumentRange{});
-    EXPECT_EQ(svc.namesOffered(), QStringList{"Invoice.pdf"});
+    using S = DocumentRange::Selection;
+    const struct {
+        const char* name;
+        DocumentRange range;
+        const char* invoices;
+        const char* vouchers;
+    } ranges[] = {
+        {"all records", DocumentRange{}, "Sales Invoices 15-16.pdf", "Sale Vouchers 15-16.pdf"},
+        {"one serial", DocumentRange{S::SerialFrom, {}, {}, 16, 20}, "Sales Invoices 16.pdf", "Sale Vouchers 16.pdf"},
+        {"none", DocumentRange{S::SerialFrom, {}, {}, 17, 20}, "Sales Invoices.pdf", "Sale Vouchers.pdf"},
+    };
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.name);
+        svc.clearRecords();
+        printInvoiceRange(*parent, r.range);
+        printVoucherRange(*parent, SaleInvoiceKind, r.range, nullptr, QStringLiteral("Sale Vouchers"));
+        EXPECT_EQ(svc.namesOffered(), QStringList({r.invoices, r.vouchers}));
+    }
 }
 
 TEST_F(InvoicePrintTest, CodeWithoutLayoutSaysSoAndPrintsNothing)
