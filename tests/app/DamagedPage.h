@@ -17,6 +17,8 @@ namespace apptest {
 // file. The page is in the main file (the log was checkpointed into it first).
 inline void damageTablePage(db::Connection& conn, const QString& path, const QString& table)
 {
+    // A copy of the WAL the connection's copier still runs would keep this one from emptying it.
+    conn.waitForWalCopy();
     conn.executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const qint64 pageSize = conn.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
     const qint64 root =

@@ -71,7 +71,9 @@ public:
         db.conn().execute(QStringLiteral("UPDATE StockFlow SET Balance = NULL"));
         db.conn().execute(QStringLiteral("DELETE FROM ItemRunningFilter"));
         // No free pages to grow into: a store that needs room must take new ones.
-        db.conn().executeScript(QStringLiteral("VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.conn().executeScript(QStringLiteral("VACUUM"));
+        db.conn().waitForWalCopy();
+        db.conn().executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
 
     // The program's main window, logged in as the administrator into the year.

@@ -11,6 +11,9 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -111,12 +114,29 @@ bool Error::isNotADatabase() const
     return (m_code & 0xff) == SQLITE_NOTADB;
 }
 
-// A prepared statement that is finalized when it goes out of scope.
+// A prepared statement in use: given back to its connection to keep when it goes out of scope
+// (reset, its bindings cleared), or finalized when it is not to be kept.
 class Connection::Statement {
 public:
-    explicit Statement(sqlite3_stmt* s) : m_stmt(s) {}
-    Statement(Statement&& o) noexcept : m_stmt(o.m_stmt) { o.m_stmt = nullptr; }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    // `conn` null: finalized at the end, never kept.
+    Statement(sqlite3_stmt* s, Connection* conn = nullptr, QString sql = {}, std::size_t hash = 0)
+        : m_stmt(s), m_conn(conn), m_sql(std::move(sql)), m_hash(hash), m_opened(conn ? conn->m_opened : 0)
+    {
+    }
+    Statement(Statement&& o) noexcept
+        : m_stmt(o.m_stmt), m_conn(o.m_conn), m_sql(std::move(o.m_sql)), m_hash(o.m_hash), m_opened(o.m_opened)
+    {
+        o.m_stmt = nullptr;
+    }
+    ~Statement()
+    {
+        if (!m_stmt)
+            return;
+        if (m_conn)
+            m_conn->keep(m_stmt, std::move(m_sql), m_hash, m_opened);
+        else
+            sqlite3_finalize(m_stmt);
+    }
     sqlite3_stmt* get() const { return m_stmt; }
     sqlite3_stmt* release()
     {
@@ -127,6 +147,100 @@ public:
 
 private:
     sqlite3_stmt* m_stmt;
+    Connection* m_conn;
+    QString m_sql;
+    std::size_t m_hash;
+    quint64 m_opened;
+};
+
+// Copies the WAL into the book on a thread of its own, through a connection of its own opened
+// at its first copy, whenever asked; what is asked meanwhile is copied after the copy running.
+// A passive copy waits for nobody: what a reader still stands in is left for the next one.
+class Connection::WalCopier {
+public:
+    WalCopier(const QString& path, int frames) : m_path(path.toUtf8()), m_frames(frames) {}
+    ~WalCopier()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void ask()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_due = true;
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+    }
+    void waitUntilDone()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return !m_due && !m_copying; });
+    }
+
+private:
+    void run()
+    {
+        sqlite3* db = nullptr;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_due || m_stop; });
+            if (m_stop)
+                break;
+            m_due = false;
+            m_copying = true;
+            lock.unlock();
+            copy(db);
+            lock.lock();
+            m_copying = false;
+            m_done.notify_all();
+        }
+        lock.unlock();
+        sqlite3_close(db);
+    }
+
+    void copy(sqlite3*& db)
+    {
+        // A failed copy changes nothing that was committed; the next commit asks again.
+        // A connection copies a WAL only once it has read the book and found it in WAL mode.
+        if (!db && (sqlite3_open_v2(m_path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                        != SQLITE_OK
+                    || sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)) {
+            qCWarning(dbLog).noquote() << "The WAL of" << QString::fromUtf8(m_path)
+                                       << "could not be copied into it:" << QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_close(db);
+            db = nullptr;
+            return;
+        }
+        int logged = 0;
+        int copied = 0;
+        if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK)
+            return;
+        // A WAL that grew while a reader held its moment, now copied whole into the book, is
+        // emptied at once (the journal size limit would cut it only at the commit after the
+        // next save), unless a reader or a writer still stands in it: that is not waited for (the
+        // connection has no busy timeout).
+        if (copied < logged || logged <= 2 * m_frames)
+            return;
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+
+    const QByteArray m_path;
+    const int m_frames;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    bool m_due = false;
+    bool m_copying = false;
+    bool m_stop = false;
+    std::thread m_thread; // started at the first copy asked for
 };
 
 namespace {
@@ -249,6 +363,7 @@ void Connection::open(const QString& path, OpenMode mode)
             executeScript(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=%1").arg(WalBytes));
             const int pageSize = scalar(QStringLiteral("PRAGMA page_size")).toInt();
             m_walFrames = std::max(1, WalBytes / std::max(pageSize, 512));
+            m_walCopier = std::make_unique<WalCopier>(path, m_walFrames);
             sqlite3_wal_hook(m_db, &Connection::walCommitted, this);
         }
     } catch (...) {
@@ -275,31 +390,18 @@ bool Connection::writeUnlessBusy(const char* what, const std::function<void()>& 
     return written;
 }
 
-int Connection::walCommitted(void* self, sqlite3* db, const char* name, int frames)
+int Connection::walCommitted(void* self, sqlite3*, const char*, int frames)
 {
-    // A failed checkpoint changes nothing that was committed; the next commit tries again.
-    const int threshold = static_cast<const Connection*>(self)->m_walFrames;
-    if (frames < threshold)
-        return SQLITE_OK;
-    int logged = 0;
-    int copied = 0;
-    if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK)
-        return SQLITE_OK;
-    // A WAL that grew while a reader held its moment, now copied whole into the book, is
-    // emptied at once (the journal size limit would cut it only at the commit after the next
-    // save), unless a reader still stands in it: that is not waited for.
-    if (copied < logged || logged <= 2 * threshold)
-        return SQLITE_OK;
-    int wait = 0;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &stmt, nullptr) == SQLITE_OK
-        && sqlite3_step(stmt) == SQLITE_ROW)
-        wait = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    sqlite3_busy_timeout(db, 0);
-    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    sqlite3_busy_timeout(db, wait);
+    auto* conn = static_cast<Connection*>(self);
+    if (frames >= conn->m_walFrames && conn->m_walCopier)
+        conn->m_walCopier->ask();
     return SQLITE_OK;
+}
+
+void Connection::waitForWalCopy()
+{
+    if (m_walCopier)
+        m_walCopier->waitUntilDone();
 }
 
 void Connection::close()
@@ -308,9 +410,42 @@ void Connection::close()
         // Closing rolls back whatever is still open; the guards and listeners follow.
         if (!m_guards.empty())
             endGuards(1);
+        finalizeKept();
+        ++m_opened;
+        // The copier's connection first: the last one to close copies what the WAL still holds
+        // into the book and removes it.
+        m_walCopier.reset();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+void Connection::keep(sqlite3_stmt* stmt, QString sql, std::size_t hash, quint64 opened) noexcept
+{
+    // Reset, it holds no read and no lock; whatever a failed step left is gone with it.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    const bool twin = std::any_of(m_kept.begin(), m_kept.end(),
+                                  [&](const Kept& k) { return k.hash == hash && k.sql == sql; });
+    if (!m_db || opened != m_opened || twin) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (m_kept.size() >= StatementsKept) {
+        const auto oldest =
+            std::min_element(m_kept.begin(), m_kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+        sqlite3_finalize(oldest->stmt);
+        std::swap(*oldest, m_kept.back());
+        m_kept.pop_back();
+    }
+    m_kept.push_back(Kept{hash, std::move(sql), stmt, ++m_uses});
+}
+
+void Connection::finalizeKept() noexcept
+{
+    for (const Kept& k : m_kept)
+        sqlite3_finalize(k.stmt);
+    m_kept.clear();
 }
 
 void Connection::fail(const QString& context, int code) const
@@ -319,24 +454,39 @@ void Connection::fail(const QString& context, int code) const
     throw Error(msg, code, context);
 }
 
-Connection::Statement Connection::prepare(const QString& sql, const Params& params)
+Connection::Statement Connection::prepare(const QString& sql, const Params& params, bool reuse)
 {
     if (!m_db)
         throw Error(QStringLiteral("database is not open"));
-    const QByteArray text = sql.toUtf8();
+    const std::size_t hash = qHash(sql);
     sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, &tail);
-    if (rc != SQLITE_OK)
-        fail(sql, rc);
-    Statement stmt(raw);
-    if (!raw)
-        throw Error(QStringLiteral("No statement to run"), 0, sql);
-    // A second statement after the first would be silently skipped: refuse it instead.
-    for (const char* p = tail; p && *p; ++p) {
-        if (*p != ';' && !QChar::isSpace(uchar(*p)))
-            throw Error(QStringLiteral("Only one statement may be run at a time"), 0, sql);
+    if (reuse) {
+        const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
+                                       [&](const Kept& k) { return k.hash == hash && k.sql == sql; });
+        if (kept != m_kept.end()) {
+            raw = kept->stmt;
+            std::swap(*kept, m_kept.back());
+            m_kept.pop_back();
+        }
     }
+    if (!raw) {
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()),
+                                          reuse ? SQLITE_PREPARE_PERSISTENT : 0, &raw, &tail);
+        if (rc != SQLITE_OK)
+            fail(sql, rc);
+        Statement compiled(raw);
+        if (!raw)
+            throw Error(QStringLiteral("No statement to run"), 0, sql);
+        // A second statement after the first would be silently skipped: refuse it instead.
+        for (const char* p = tail; p && *p; ++p) {
+            if (*p != ';' && !QChar::isSpace(uchar(*p)))
+                throw Error(QStringLiteral("Only one statement may be run at a time"), 0, sql);
+        }
+        compiled.release();
+    }
+    Statement stmt = reuse ? Statement(raw, this, sql, hash) : Statement(raw);
     const int expected = sqlite3_bind_parameter_count(raw);
     if (expected != params.size())
         throw Error(QStringLiteral("statement expects %1 parameters, %2 given").arg(expected).arg(params.size()), 0,
@@ -377,11 +527,13 @@ ResultSet Connection::select(const QString& sql, const Params& params)
 {
     ResultSet result;
     Statement stmt = prepare(sql, params);
+    // The columns once stepped: a kept statement that the schema changed under is compiled
+    // again by its first step, and may then have others.
+    int rc = sqlite3_step(stmt.get());
     const int n = sqlite3_column_count(stmt.get());
     for (int i = 0; i < n; ++i)
         result.columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt.get())) {
         std::vector<QVariant> row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -397,10 +549,10 @@ void Connection::forEachRow(const QString& sql, const Params& params,
                             const std::function<bool(const std::vector<QVariant>&)>& row)
 {
     Statement stmt = prepare(sql, params);
-    const int n = sqlite3_column_count(stmt.get());
+    int rc = sqlite3_step(stmt.get());
+    const int n = sqlite3_column_count(stmt.get()); // once stepped, as select() reads them
     std::vector<QVariant> values(n);
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt.get())) {
         for (int i = 0; i < n; ++i)
             values[i] = columnValue(stmt.get(), i);
         if (!row(values))
@@ -412,7 +564,8 @@ void Connection::forEachRow(const QString& sql, const Params& params,
 
 RowReader::RowReader(Connection& conn, const QString& sql, const Params& params) : m_conn(conn)
 {
-    m_stmt = conn.prepare(sql, params).release();
+    // Its own statement, compiled now: the reader holds it for as long as it reads.
+    m_stmt = conn.prepare(sql, params, false).release();
     const int n = sqlite3_column_count(m_stmt);
     for (int i = 0; i < n; ++i)
         m_columns << QString::fromUtf8(sqlite3_column_name(m_stmt, i));

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -112,9 +113,11 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens the file with foreign keys on, WAL journal, synchronous NORMAL, a 64 MB page
-    // cache and a busy timeout (ReadOnly: the busy timeout only). The WAL is checkpointed
-    // once it holds WalBytes and cut back to that size; one that grew past twice that while a
-    // reader held it is emptied at the first commit after every frame is copied. Where SQLite
+    // cache and a busy timeout (ReadOnly: the busy timeout only). Once a commit leaves the WAL
+    // holding WalBytes, it is copied into the book on a thread of the connection's own, with a
+    // connection of its own, so that the save does not wait for it (a commit is durable once in
+    // the WAL; the copy only keeps the WAL small), and cut back to that size; one that grew past
+    // twice that while a reader held it is emptied once every frame is copied. Where SQLite
     // does not grant WAL (a file system that cannot share memory between connections), the
     // book keeps its rollback journal with synchronous FULL. Throws db::Error when the file
     // cannot be opened.
@@ -133,6 +136,9 @@ public:
     // save waiting. Without it a connection that holds a read transaction blocks every save of
     // the book until it ends. False for a connection opened ReadOnly, which asks for none.
     bool walGranted() const { return m_wal; }
+    // Waits until the copy of the WAL into the book that commits asked for is done (at once when
+    // none is asked for or running): for what must see the WAL's size.
+    void waitForWalCopy();
 
     // Runs one statement; returns the number of rows it changed. Every call takes exactly one
     // statement (a trailing ";" is fine): text after it throws rather than being skipped.
@@ -160,24 +166,51 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // How many statements, compiled once and idle, a connection keeps to run again by their SQL
+    // text (execute, select, forEachRow, scalar), the least recently used given up first.
+    // Compiling is most of the cost of a short statement (an INSERT of a line with the triggers
+    // that keep the totals); a kept statement is reset and holds no lock, and SQLite compiles it
+    // again by itself at its next step when the schema or the planner's statistics changed.
+    static constexpr std::size_t StatementsKept = 64;
+    // How many statements are kept now (for tests).
+    std::size_t statementsKept() const { return m_kept.size(); }
+
 private:
     friend class Transaction;
     friend class RowReader;
     class Statement;
-    Statement prepare(const QString& sql, const Params& params);
+    class WalCopier;
+    // A kept statement of `sql` when there is one, else one compiled now; `reuse` false always
+    // compiles one, for a reader that owns it.
+    Statement prepare(const QString& sql, const Params& params, bool reuse = true);
+    // Takes back a statement of `sql` compiled for the open of `opened`, reset, to keep.
+    void keep(sqlite3_stmt* stmt, QString sql, std::size_t hash, quint64 opened) noexcept;
+    void finalizeKept() noexcept;
     [[noreturn]] void fail(const QString& context, int code) const;
     // Closes the guards from `level` up (level 1: all of them) after their work was undone,
     // and tells the listeners.
     void endGuards(int level);
     void notify(const std::function<void(TransactionListener&)>& tell);
-    // After each commit in WAL mode, in place of SQLite's own checkpoint (see open()).
+    // After each commit in WAL mode, in place of SQLite's own checkpoint: asks the WAL copier
+    // once the WAL holds WalBytes (see open()).
     static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    struct Kept {
+        std::size_t hash;
+        QString sql;
+        sqlite3_stmt* stmt;
+        quint64 used; // m_uses when it was last given back
+    };
+    std::vector<Kept> m_kept;
+    quint64 m_uses = 0;
+    // Counts opens and closes: a statement still out when its connection closed is never kept.
+    quint64 m_opened = 0;
     bool m_wal = false;
     // The frames of WalBytes at the book's page size.
     int m_walFrames = 0;
+    std::unique_ptr<WalCopier> m_walCopier; // with the WAL granted
     std::vector<Transaction*> m_guards; // open guards, outermost first
     std::vector<std::weak_ptr<TransactionListener>> m_listeners;
 };

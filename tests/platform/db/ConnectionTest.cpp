@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <limits>
+
 using dbtest::DbFixture;
 
 namespace {
@@ -180,6 +183,189 @@ TEST_F(ConnectionTest, AStepReadThatFailedFailsAgainNeverEnds)
     ASSERT_TRUE(done.next(row));
     EXPECT_FALSE(done.next(row));
     EXPECT_FALSE(done.next(row));
+}
+
+// The compiled statements of `conn` whose SQL text is `sql`: kept ones and any still in use.
+std::vector<sqlite3_stmt*> compiled(db::Connection& conn, const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    std::vector<sqlite3_stmt*> found;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(conn.handle(), nullptr); s; s = sqlite3_next_stmt(conn.handle(), s))
+        if (std::strcmp(sqlite3_sql(s), text.constData()) == 0)
+            found.push_back(s);
+    return found;
+}
+
+// A statement is compiled once and run again by its text, whatever its earlier run ended in: a
+// refused row, a wrong count of values, a step that failed, a transaction rolled back.
+TEST_F(ConnectionTest, AStatementIsCompiledOnceAndRunsAgainAfterItFailed)
+{
+    const QString insert = QStringLiteral("INSERT INTO Lines (TranNo, ItemCode) VALUES (?, ?)");
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1)"));
+    conn.execute(insert, {1, QStringLiteral("A")});
+    const std::vector<sqlite3_stmt*> first = compiled(conn, insert);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_THROW(conn.execute(insert, {1, QVariant()}), db::Error);           // NOT NULL
+    EXPECT_THROW(conn.execute(insert, {99, QStringLiteral("B")}), db::Error); // no such document
+    EXPECT_THROW(conn.execute(insert, {1}), db::Error);                        // a value short
+    conn.execute(insert, {1, QStringLiteral("C")});
+    try {
+        db::Transaction tx(conn);
+        conn.execute(insert, {1, QStringLiteral("D")});
+        conn.execute(insert, {1, QVariant()});
+        tx.commit();
+        ADD_FAILURE() << "the NOT NULL violation was not reported";
+    } catch (const db::Error&) {
+    }
+    conn.execute(insert, {1, QStringLiteral("E")});
+    EXPECT_EQ(compiled(conn, insert), first);
+    QStringList codes;
+    for (const auto& row : conn.select(QStringLiteral("SELECT ItemCode FROM Lines ORDER BY FlowID")).rows)
+        codes << row.at(0).toString();
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("E")}));
+
+    const QString abs = QStringLiteral("SELECT abs(?)");
+    try {
+        conn.scalar(abs, {std::numeric_limits<qlonglong>::min()});
+        ADD_FAILURE() << "no overflow";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("integer overflow"));
+    }
+    EXPECT_EQ(conn.scalar(abs, {-5}).toLongLong(), 5);
+    EXPECT_FALSE(conn.inTransaction());
+}
+
+// A kept statement follows the schema as it changes, by this connection or another (a copy of
+// the program rebuilding the kept totals): its columns once changed, the triggers as they are
+// made and dropped, a table dropped and made again.
+TEST_F(ConnectionTest, AKeptStatementFollowsTheSchemaAsItChanges)
+{
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES (1, 'P')"));
+    const QString all = QStringLiteral("SELECT * FROM Docs");
+    EXPECT_EQ(conn.select(all).columns, (QStringList{QStringLiteral("TranNo"), QStringLiteral("DocNo"), QStringLiteral("Party")}));
+    const std::vector<sqlite3_stmt*> kept = compiled(conn, all);
+    ASSERT_EQ(kept.size(), 1u);
+    const auto widened = [&](const QString& column, const QVariant& value) {
+        const db::ResultSet rs = conn.select(all);
+        EXPECT_EQ(rs.columns.value(rs.columns.size() - 1), column);
+        ASSERT_EQ(rs.rows.size(), 1u);
+        ASSERT_EQ(rs.rows[0].size(), std::size_t(rs.columns.size()));
+        EXPECT_EQ(rs.rows[0].back(), value);
+        std::size_t values = 0;
+        conn.forEachRow(all, {}, [&](const std::vector<QVariant>& row) {
+            values = row.size();
+            return true;
+        });
+        EXPECT_EQ(values, std::size_t(rs.columns.size()));
+    };
+    conn.executeScript(QStringLiteral("ALTER TABLE Docs ADD COLUMN Note TEXT DEFAULT 'n'"));
+    widened(QStringLiteral("Note"), QStringLiteral("n"));
+    {
+        db::Connection other(conn.path());
+        other.executeScript(QStringLiteral("ALTER TABLE Docs ADD COLUMN Shelf INTEGER DEFAULT 7"));
+    }
+    widened(QStringLiteral("Shelf"), 7);
+    EXPECT_EQ(compiled(conn, all), kept);
+
+    const QString add = QStringLiteral("INSERT INTO Lines (TranNo, ItemCode, Amount) VALUES (1, 'A', ?)");
+    const QString total = QStringLiteral("SELECT Amount FROM Total");
+    conn.execute(add, {5});
+    conn.executeScript(QStringLiteral("CREATE TABLE Total (Amount INTEGER); INSERT INTO Total VALUES (0); "
+                                      "CREATE TRIGGER Lines_Total AFTER INSERT ON Lines BEGIN "
+                                      "UPDATE Total SET Amount = Amount + NEW.Amount; END;"));
+    conn.execute(add, {7});
+    EXPECT_EQ(conn.scalar(total).toInt(), 7);
+    conn.executeScript(QStringLiteral("DROP TRIGGER Lines_Total"));
+    conn.execute(add, {11});
+    EXPECT_EQ(conn.scalar(total).toInt(), 7);
+    conn.executeScript(QStringLiteral("DROP TABLE Total"));
+    try {
+        conn.scalar(total);
+        ADD_FAILURE() << "a dropped table was read";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("no such table: Total"));
+    }
+    conn.executeScript(QStringLiteral("CREATE TABLE Total (Lines INTEGER, Amount INTEGER); INSERT INTO Total VALUES (3, 23)"));
+    EXPECT_EQ(conn.scalar(total).toInt(), 23);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT SUM(Amount) FROM Lines")).toInt(), 23);
+}
+
+// One statement's text run again while a run of it still reads (a read inside a read, a reader
+// held): each run reads its own rows, and one statement of the text is kept afterwards.
+TEST_F(ConnectionTest, TwoRunsOfOneStatementAtOnceEachReadTheirOwnRows)
+{
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1), (2), (3)"));
+    const QString from = QStringLiteral("SELECT DocNo FROM Docs WHERE DocNo >= ? ORDER BY DocNo");
+    QStringList seen;
+    conn.forEachRow(from, {1}, [&](const std::vector<QVariant>& row) {
+        const db::ResultSet after = conn.select(from, {row.at(0).toLongLong() + 1});
+        seen << QStringLiteral("%1:%2").arg(row.at(0).toLongLong()).arg(after.rows.size());
+        return true;
+    });
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1:2"), QStringLiteral("2:1"), QStringLiteral("3:0")}));
+    EXPECT_EQ(compiled(conn, from).size(), 1u);
+
+    db::RowReader reader(conn, from, {2});
+    std::vector<QVariant> row;
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(conn.select(from, {1}).rows.size(), 3u);
+    EXPECT_EQ(row.at(0).toLongLong(), 2);
+    ASSERT_TRUE(reader.next(row));
+    EXPECT_EQ(row.at(0).toLongLong(), 3);
+    EXPECT_FALSE(reader.next(row));
+}
+
+// Closing gives up every kept statement; one still in use as its book is closed and another
+// opened is not kept for the other book, which reads its own rows by the same texts.
+TEST_F(ConnectionTest, ClosingGivesUpTheKeptStatementsAndAnotherBookReadsItsOwn)
+{
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    {
+        db::Connection made(other, db::Connection::OpenMode::OpenOrCreate);
+        made.executeScript(QStringLiteral("CREATE TABLE Docs (DocNo INTEGER); INSERT INTO Docs VALUES (7), (8), (9)"));
+    }
+    conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1)"));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM Docs");
+    EXPECT_EQ(conn.scalar(count).toInt(), 1);
+    EXPECT_GT(conn.statementsKept(), 0u);
+    conn.close();
+    EXPECT_EQ(conn.statementsKept(), 0u);
+
+    conn.open(dir.filePath(QStringLiteral("book.db")));
+    const QString docs = QStringLiteral("SELECT DocNo FROM Docs ORDER BY DocNo");
+    conn.forEachRow(docs, {}, [&](const std::vector<QVariant>&) {
+        conn.open(other);
+        return false;
+    });
+    EXPECT_TRUE(compiled(conn, docs).empty());
+    EXPECT_EQ(conn.scalar(count).toInt(), 3);
+    const db::ResultSet rs = conn.select(docs);
+    ASSERT_EQ(rs.rows.size(), 3u);
+    EXPECT_EQ(rs.rows[0][0].toInt(), 7);
+    conn.open(dir.filePath(QStringLiteral("book.db")));
+    EXPECT_EQ(conn.scalar(count).toInt(), 1);
+}
+
+// No more than StatementsKept are kept, the least recently run given up first; none is left
+// compiled besides them.
+TEST_F(ConnectionTest, TheStatementsKeptAreBoundedAndTheLeastRecentlyRunGoFirst)
+{
+    const auto text = [](std::size_t i) { return QStringLiteral("SELECT %1").arg(i); };
+    const std::size_t runs = db::Connection::StatementsKept + 10;
+    for (std::size_t i = 0; i < runs; ++i) {
+        EXPECT_EQ(conn.scalar(text(i)).toULongLong(), i);
+        if (i == 40)
+            conn.scalar(text(0)); // run again: more recent than 1 to 40
+    }
+    EXPECT_EQ(conn.statementsKept(), db::Connection::StatementsKept);
+    int alive = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(conn.handle(), nullptr); s; s = sqlite3_next_stmt(conn.handle(), s))
+        ++alive;
+    EXPECT_EQ(alive, int(db::Connection::StatementsKept));
+    EXPECT_EQ(compiled(conn, text(0)).size(), 1u);
+    for (std::size_t i = 1; i <= 11; ++i)
+        EXPECT_EQ(compiled(conn, text(i)).size(), i == 11 ? 1u : 0u) << i;
+    EXPECT_EQ(compiled(conn, text(runs - 1)).size(), 1u);
 }
 
 TEST_F(ConnectionTest, MoneySummedInSqlIsExact)

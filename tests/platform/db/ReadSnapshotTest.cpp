@@ -19,6 +19,10 @@
 #include <memory>
 #include <optional>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(ReadSnapshot, ReadsTheBookAsItWasCommittedWhenItWasMade)
@@ -75,10 +79,12 @@ qint64 walSize(const db::Connection& book)
     return QFileInfo(book.path() + QStringLiteral("-wal")).size();
 }
 
-// A commit of about 20 KB, as a save of a document writes.
+// A commit of about 20 KB, as a save of a document writes, and the copy of the WAL into the
+// book that it asks for (on the copier's thread) done.
 void save(db::Connection& book)
 {
     book.execute(QStringLiteral("INSERT INTO T (x, pad) VALUES (1, randomblob(20000))"));
+    book.waitForWalCopy();
 }
 
 TEST(ReadSnapshot, TheWalStaysWithinItsLimitAndWhatGrewBesideAHeldSnapshotIsEmptiedWhenItIsLetGo)
@@ -132,6 +138,39 @@ TEST(ReadSnapshot, TheWalStaysWithinItsLimitAndWhatGrewBesideAHeldSnapshotIsEmpt
 
     // Emptying it waited for no one and left the book's own wait for locks as it was.
     EXPECT_EQ(book.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+}
+
+// A program killed after its saves leaves a book that holds every one of them when it is opened
+// again, whether it was killed with its WAL not yet copied into the book or while a copy ran.
+TEST(ReadSnapshot, ABookKilledAfterItsSavesHoldsThemWhenOpenedAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("book.db"));
+    {
+        db::Connection book(path, db::Connection::OpenMode::OpenOrCreate);
+        book.execute(QStringLiteral("CREATE TABLE T (x INTEGER, pad BLOB)"));
+    }
+    int saved = 0;
+    for (const int saves : {1, 300}) {
+        SCOPED_TRACE(saves);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            db::Connection book(path);
+            for (int i = 0; i < saves; ++i)
+                book.execute(QStringLiteral("INSERT INTO T (x, pad) VALUES (?, randomblob(20000))"), {i});
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0); // it stopped with its WAL
+        saved += saves;
+        db::Connection book(path);
+        EXPECT_EQ(book.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(book.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE length(pad) = 20000")).toInt(), saved);
+    }
 }
 
 // Only a book on disk refused WAL is warned of: a database in memory or a temporary one (a

@@ -868,6 +868,7 @@ TEST_F(AccLedgersTest, ThreeHundredSavesBesideALedgerNotScrolledKeepTheWalSmall)
     for (int i = 0; i < 300; ++i) {
         saveJournal(otherCopy, 2000 + i, QDate(2026, 10, 10 + i % 20), Cash, Capital, amount("12.50"),
                     QStringLiteral("Saved beside"));
+        otherCopy.waitForWalCopy(); // the copy each save asks for, on the copier's thread
         largest = std::max(largest, QFileInfo(wal).size());
     }
     EXPECT_LT(largest, 4 * 1024 * 1024);

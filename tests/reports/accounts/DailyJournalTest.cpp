@@ -476,6 +476,7 @@ TEST_F(DayBookTest, TheWalGrownBesideAnOpenDayBookShrinksAtTheFirstSaveAfterItCl
 
     ASSERT_TRUE(parent->windows().close(QString::fromLatin1(reports::DailyJournalWindow)));
     save(300);
+    parent->KLVXconn.waitForWalCopy(); // the copy that save asked for, on the copier's thread
     EXPECT_LT(QFileInfo(wal).size(), 4 * 1024 * 1024);
     EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }

@@ -708,6 +708,7 @@ TEST_F(BinPrintTest, SavesBesideAnOpenPreviewOfTheCardsKeepTheWalSmall)
         db::Transaction t(db.conn());
         db.addStockIn(document(45, QDate(2026, 11, 1 + saved++ % 28)), code, 2, amount("3.00"));
         t.commit();
+        db.conn().waitForWalCopy(); // the copy the save asks for, on the copier's thread
     };
 
     enum class Until { Opened, LaidOutBetweenEvents, CtrlEnd };
