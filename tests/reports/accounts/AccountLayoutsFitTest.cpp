@@ -44,6 +44,15 @@ QString widestLedgerBalance()
     return text::formatNumber(text::Money::fromRaw(fixtures::WidestBalanceUnits), u"0.00");
 }
 
+// A balance list's heading as an ordinary company's print fills it, its totals in the billions.
+void initOrdinaryHeader(report::Layout& layout)
+{
+    report::initReportHeader(layout, reports::balanceListCaptions(QStringLiteral("Tarvo Traders"), QStringLiteral("Admin"),
+                                                                  QStringLiteral("Rs."), From, To,
+                                                                  QStringLiteral("3703703673.60  Debit "),
+                                                                  QStringLiteral("103703703600.00 Credit ")));
+}
+
 struct LayoutCase {
     const char* name;
     std::function<QString()> faults;
@@ -197,10 +206,7 @@ TEST(AccountLayoutsFitTest, ALongNameBesideLargeBalancesTurnsTheListRatherThanTa
                              QStringLiteral("Debit"), money(4'567'891'000'000), money(9'876'543'210'000),
                              money(3'456'789'120'000), QStringLiteral("Credit")});
             report::Layout layout = l.layout;
-            report::initReportHeader(layout, balanceListCaptions(QStringLiteral("Tarvo Traders"), QStringLiteral("Admin"),
-                                                                 QStringLiteral("Rs."), From, To,
-                                                                 QStringLiteral("3703703673.60  Debit "),
-                                                                 QStringLiteral("103703703600.00 Credit ")));
+            initOrdinaryHeader(layout);
             const report::Document doc = report::render(layout, &rows);
             EXPECT_EQ(doc.orientation, c.orientation);
             int nameLines = 0;
@@ -251,10 +257,7 @@ TEST(AccountLayoutsFitTest, FiguresInTheBillionsKeepASpaceFromTheirNeighbours)
                          money(billions ? 1'012'346'896'828 : 12'346'896'829), QStringLiteral("Credit")});
         }
         report::Layout layout = l.layout;
-        report::initReportHeader(layout, balanceListCaptions(QStringLiteral("Tarvo Traders"), QStringLiteral("Admin"),
-                                                             QStringLiteral("Rs."), From, To,
-                                                             QStringLiteral("3703703673.60  Debit "),
-                                                             QStringLiteral("103703703600.00 Credit ")));
+        initOrdinaryHeader(layout);
         const report::Document doc = report::render(layout, &rows);
         EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
         EXPECT_EQ(fixtures::figureGapFaults(layout, doc).toStdString(), std::string());
