@@ -519,32 +519,52 @@ TEST(GridColumnsTest, ADeletedBoxDropsOutAndOneRunOfChangesPlacesOnce)
     EXPECT_EQ(placings, 1);
 }
 
+// A grid headed `captions`, its columns `widths` px wide (cells from its left edge, no frame, no
+// row numbers), `width` px wide at the top of `form`, over a strip `rowHeight` high for the
+// boxes kept under its columns.
+struct GridOverStrip {
+    QTableView* grid = nullptr;
+    QWidget* row = nullptr;
+};
+
+GridOverStrip gridOverStrip(QWidget& form, QStandardItemModel& model, const QStringList& captions,
+                            const std::vector<int>& widths, int width, int rowHeight)
+{
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    model.setHorizontalHeaderLabels(captions);
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    for (int c = 0; c < int(widths.size()); ++c)
+        grid->setColumnWidth(c, widths[size_t(c)]);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->verticalHeader()->hide();
+    grid->setFixedWidth(width);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(rowHeight);
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    return {grid, row};
+}
+
 // A shown form of a six-column grid `width` px wide (columns of 120 px, cells from its left
 // edge) over a strip whose boxes, showing `figure`, are kept under the first, fifth and sixth
 // columns.
 struct TotalsUnderGrid {
     explicit TotalsUnderGrid(int width, const QString& figure = {})
     {
-        auto* layout = new QVBoxLayout(&form);
-        layout->setContentsMargins(0, 0, 0, 0);
-        model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
-                                         QStringLiteral("Rate"), QStringLiteral("  Gross\nAmount"), QStringLiteral("Net")});
-        grid = new QTableView(&form);
-        grid->setModel(&model);
-        for (int c = 0; c < 6; ++c)
-            grid->setColumnWidth(c, 120);
-        grid->setFrameShape(QFrame::NoFrame);
-        grid->verticalHeader()->hide();
-        grid->setFixedWidth(width);
-        row = new QWidget(&form);
-        row->setFixedHeight(24);
+        const GridOverStrip placed = gridOverStrip(form, model,
+                                                   {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
+                                                    QStringLiteral("Rate"), QStringLiteral("  Gross\nAmount"),
+                                                    QStringLiteral("Net")},
+                                                   std::vector<int>(6, 120), width, 24);
+        grid = placed.grid;
+        row = placed.row;
         first = new QLineEdit(row);
         fifth = new QLineEdit(row);
         sixth = new QLineEdit(row);
         for (QLineEdit* box : {first, fifth, sixth})
             box->setText(figure);
-        layout->addWidget(grid);
-        layout->addWidget(row);
         ui::keepUnderColumns(grid, row, {{first, 0}, {fifth, 4}, {sixth, 5}});
         form.resize(width, 300);
         form.show();
@@ -672,21 +692,12 @@ TEST(GridColumnsTest, TotalsThatDoNotFitOneLineWithTheirCaptionsTakeASecond)
 TEST(GridColumnsTest, OnlyAFullLineSendsItsTotalsBelowTheRow)
 {
     QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    layout->setContentsMargins(0, 0, 0, 0);
     QStandardItemModel model(3, 6);
-    model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
-                                     QStringLiteral("Rate"), QStringLiteral("Gross"), QStringLiteral("Net")});
-    auto* grid = new QTableView(&form);
-    grid->setModel(&model);
-    for (int c = 0; c < 6; ++c)
-        grid->setColumnWidth(c, 120);
-    grid->setFrameShape(QFrame::NoFrame);
-    grid->verticalHeader()->hide();
+    const auto [grid, row] = gridOverStrip(form, model,
+                                           {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
+                                            QStringLiteral("Rate"), QStringLiteral("Gross"), QStringLiteral("Net")},
+                                           std::vector<int>(6, 120), 540, 52);
     grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    grid->setFixedWidth(540);
-    auto* row = new QWidget(&form);
-    row->setFixedHeight(52);
     const auto box = [row] { return new QLineEdit(QStringLiteral("1,234.00"), row); };
     QLineEdit* advance = box();
     QLineEdit* advanceNet = box();
@@ -694,8 +705,6 @@ TEST(GridColumnsTest, OnlyAFullLineSendsItsTotalsBelowTheRow)
     QLineEdit* rate = box();
     QLineEdit* gross = box();
     QLineEdit* net = box();
-    layout->addWidget(grid);
-    layout->addWidget(row);
     ui::keepUnderColumns(grid, row,
                          {{advance, 0, 0, 24}, {advanceNet, 5, 0, 24}, {code, 0, 28, 24}, {rate, 3, 28, 24},
                           {gross, 4, 28, 24}, {net, 5, 28, 24}});
@@ -750,26 +759,15 @@ TEST(GridColumnsTest, OnlyAFullLineSendsItsTotalsBelowTheRow)
 TEST(GridColumnsTest, TheRowHasItsSecondLineBeforeTheGridIsScrolled)
 {
     QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    layout->setContentsMargins(0, 0, 0, 0);
     QStandardItemModel model(3, 6);
-    model.setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
-                                     QStringLiteral("Rate"), QStringLiteral("Gross"), QStringLiteral("Net")});
-    auto* grid = new QTableView(&form);
-    grid->setModel(&model);
-    for (int c = 0; c < 6; ++c)
-        grid->setColumnWidth(c, 120);
-    grid->setFrameShape(QFrame::NoFrame);
-    grid->verticalHeader()->hide();
+    const auto [grid, row] = gridOverStrip(form, model,
+                                           {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Qty"),
+                                            QStringLiteral("Rate"), QStringLiteral("Gross"), QStringLiteral("Net")},
+                                           std::vector<int>(6, 120), 540, 24);
     grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    grid->setFixedWidth(540);
-    auto* row = new QWidget(&form);
-    row->setFixedHeight(24);
     auto* code = new QLineEdit(row);
     auto* name = new QLineEdit(row);
     auto* net = new QLineEdit(row);
-    layout->addWidget(grid);
-    layout->addWidget(row);
     ui::keepUnderColumns(grid, row, {{code, 0}, {name, 1}, {net, 5}});
     form.resize(540, 300);
     form.show();
@@ -804,23 +802,11 @@ TEST(GridColumnsTest, TheRowHasItsSecondLineBeforeTheGridIsScrolled)
 TEST(GridColumnsTest, TotalsBelowTheRowKeepTheirColumnsOrder)
 {
     QWidget form;
-    auto* layout = new QVBoxLayout(&form);
-    layout->setContentsMargins(0, 0, 0, 0);
     const QStringList captions{QStringLiteral("Item Code"), QStringLiteral("Description"), QStringLiteral("Qty (Crtns)"),
                                QStringLiteral("Qty (Pcs)"),  QStringLiteral("FOC (Ctns)"),  QStringLiteral("FOC (Pcs)"),
                                QStringLiteral("Quantity"),   QStringLiteral("Rate"),        QStringLiteral("Gross Amount")};
     QStandardItemModel model(3, int(captions.size()));
-    model.setHorizontalHeaderLabels(captions);
-    auto* grid = new QTableView(&form);
-    grid->setModel(&model);
-    const int widths[] = {100, 90, 115, 100, 115, 100, 100, 110, 120};
-    for (int c = 0; c < int(captions.size()); ++c)
-        grid->setColumnWidth(c, widths[c]);
-    grid->setFrameShape(QFrame::NoFrame);
-    grid->verticalHeader()->hide();
-    grid->setFixedWidth(300);
-    auto* row = new QWidget(&form);
-    row->setFixedHeight(24);
+    const auto [grid, row] = gridOverStrip(form, model, captions, {100, 90, 115, 100, 115, 100, 100, 110, 120}, 300, 24);
     auto* totals = new QLabel(QStringLiteral("Totals"), row);
     std::vector<QLineEdit*> boxes;
     std::vector<ui::UnderColumn> under;
@@ -828,8 +814,6 @@ TEST(GridColumnsTest, TotalsBelowTheRowKeepTheirColumnsOrder)
         boxes.push_back(new QLineEdit(QStringLiteral("0.00"), row));
         under.push_back({boxes.back(), c});
     }
-    layout->addWidget(grid);
-    layout->addWidget(row);
     ui::keepUnderColumns(grid, row, under);
     ui::keepTotalsCaption(row, boxes.front(), totals);
     form.resize(300, 300);

@@ -3,6 +3,7 @@
 // grid's click into the documents; a failing statement; the printed SOTrack; the Tab walk.
 
 #include "OrderTrackingFixture.h"
+#include "fixtures/DeliveredSession.h"
 #include "fixtures/TabWalk.h"
 #include "reports/sales/SaleOrdersTracking.h"
 #include "vouchers/common/ConversionRules.h"
@@ -22,13 +23,7 @@ protected:
         order = write({93, 1, customer, QStringLiteral("Ahmed Stores"), QStringLiteral("po-9")}, {{tea, 10}});
         challan = write({94, 1, customer, QStringLiteral("Ahmed Stores"), QStringLiteral("PO-9"), QDate(2026, 12, 3)},
                         {{tea, 4}});
-        vouchers::SessionValues session;
-        session.fyid = 1;
-        session.fyStart = QDate(2026, 7, 1);
-        session.fyEnd = QDate(2027, 6, 30);
-        session.user = 1;
-        session.currencySymbol = QStringLiteral("Rs.");
-        session.sLocation = 1;
+        const vouchers::SessionValues session = fixtures::deliveredSession();
         vouchers::convertDocument(db.conn(), vouchers::challanToSaleInvoice(), challan, session,
                                   QDateTime(QDate(2026, 12, 5), QTime(10, 0)));
         invoice = db.conn()

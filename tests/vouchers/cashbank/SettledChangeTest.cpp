@@ -7,6 +7,7 @@
 #include "SettlementFixture.h"
 
 #include "fixtures/AgingAgreement.h"
+#include "fixtures/DeliveredSession.h"
 #include "vouchers/common/RecordCycle.h"
 
 #include <optional>
@@ -673,17 +674,7 @@ void PrintTo(const TwoCopiesCase& c, std::ostream* os)
 
 class TwoCopiesTest : public SettledChangeFixture, public ::testing::WithParamInterface<TwoCopiesCase> {
 protected:
-    SessionValues session() const
-    {
-        SessionValues s;
-        s.fyid = 1;
-        s.fyStart = QDate(2026, 7, 1);
-        s.fyEnd = QDate(2027, 6, 30);
-        s.user = 1;
-        s.currencySymbol = QStringLiteral("Rs.");
-        s.sLocation = 1;
-        return s;
-    }
+    SessionValues session() const { return fixtures::deliveredSession(); }
 
     // 400.00 against invoice 12 or bill 7 (B-7).
     RecPayEntry recPay(bool receipt, bool cancel) const

@@ -6,6 +6,7 @@
 #include "OrderFixture.h"
 
 #include "fixtures/AgingAgreement.h"
+#include "fixtures/DeliveredSession.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "shell/ShellRules.h"
@@ -86,16 +87,21 @@ protected:
     }
 
     // The session of another copy of the program on the same book.
-    static SessionValues elsewhere()
+    static SessionValues elsewhere() { return fixtures::deliveredSession(); }
+
+    // Saves `form` by a click on Save, the remarks box left as a user leaves it.
+    template <class Form> static void clickSave(Form* form)
     {
-        SessionValues s;
-        s.fyid = 1;
-        s.fyStart = QDate(2026, 7, 1);
-        s.fyEnd = QDate(2027, 6, 30);
-        s.user = 1;
-        s.currencySymbol = QStringLiteral("Rs.");
-        s.sLocation = 1;
-        return s;
+        form->Desc->setFocus();
+        form->SaveBttn->click();
+    }
+
+    // Saves `form`, brought to the front, by Ctrl+S in its remarks box.
+    template <class Form> static void saveByCtrlS(Form* form)
+    {
+        fixtures::activateWindow(form);
+        form->Desc->setFocus();
+        QTest::keyClick(form->Desc, Qt::Key_S, Qt::ControlModifier);
     }
     QDateTime noon() const { return QDateTime(db.today(), QTime(12, 0)); }
 
@@ -120,8 +126,7 @@ protected:
             return 0;
         challan->NewRecord();
         enterWorkedLines(challan);
-        challan->Desc->setFocus();
-        challan->SaveBttn->click();
+        clickSave(challan);
         return challan->LastSavedTranNo;
     }
 
@@ -506,15 +511,12 @@ TEST_F(OrderConvert, AMarkFollowsItsInvoiceToItsNewSerial)
         ASSERT_TRUE(f);
         svc.clearRecords();
         type(f->DocNo, QStringLiteral("30"));
-        f->Desc->setFocus();
-        f->SaveBttn->click();
+        clickSave(f);
         ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
         EXPECT_EQ(column(holder, QStringLiteral("text10")), "30");
 
         // Saved from the window that still shows the old number, the mark stays as it stands.
-        fixtures::activateWindow(marked);
-        marked->Desc->setFocus();
-        QTest::keyClick(marked->Desc, Qt::Key_S, Qt::ControlModifier);
+        saveByCtrlS(marked);
         ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
         EXPECT_EQ(column(holder, QStringLiteral("text10")), "30");
         ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(c.holderWindow), holder));
@@ -540,8 +542,7 @@ TEST_F(OrderConvert, AnOrderDeliveredInPartIsAskedAboutBeforeASecondChallan)
     const qint64 saved = orderDeliveredInPart();
     DeliveryChallans* challan = challanForm();
     ASSERT_TRUE(challan);
-    challan->Desc->setFocus();
-    challan->SaveBttn->click();
+    clickSave(challan);
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     ASSERT_EQ(column(saved, QStringLiteral("text9")), "1");
 
@@ -739,8 +740,7 @@ TEST_F(OrderConvert, UncancellingAConversionWhoseSourceWasConvertedAgainIsAskedF
              SaleInvoicesSimple* invoice = openForm();
              invoice->NewRecord();
              enterWorkedInvoice(invoice);
-             invoice->Desc->setFocus();
-             invoice->SaveBttn->click();
+             clickSave(invoice);
              const qint64 inv = invoice->LastSavedTranNo;
              const qint64 first = convertDocument(db.conn(), saleInvoiceToChallan(), inv, session, noon()).tranNo;
              db.setCancelled(first, true);
@@ -858,14 +858,11 @@ TEST_F(OrderConvert, AnOrdersNewSerialFollowsToTheChallanMadeFromIt)
     fixtures::activateWindow(order);
     svc.clearRecords();
     type(order->DocNo, QStringLiteral("30"));
-    order->Desc->setFocus();
-    order->SaveBttn->click();
+    clickSave(order);
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     EXPECT_EQ(column(dc, QStringLiteral("D2")), "30");
 
-    fixtures::activateWindow(challan);
-    challan->Desc->setFocus();
-    QTest::keyClick(challan->Desc, Qt::Key_S, Qt::ControlModifier);
+    saveByCtrlS(challan);
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     EXPECT_EQ(column(dc, QStringLiteral("D2")), "30");
     EXPECT_EQ(column(saved, QStringLiteral("text9")), "1");
@@ -888,8 +885,7 @@ TEST_F(OrderConvert, ADeletedConversionLeavesItsSourcePending)
          [&] {
              order->NewRecord();
              enterWorkedOrder();
-             order->Desc->setFocus();
-             order->SaveBttn->click();
+             clickSave(order);
              const qint64 saved = order->LastSavedTranNo;
              convertDocument(db.conn(), saleOrderToInvoice(), saved, session, noon());
              return saved;
@@ -921,8 +917,7 @@ TEST_F(OrderConvert, ADeletedConversionLeavesItsSourcePending)
         // Another invoice takes serial 1; the source converts into invoice 2 without a question.
         invoice->NewRecord();
         enterWorkedInvoice(invoice);
-        invoice->Desc->setFocus();
-        invoice->SaveBttn->click();
+        clickSave(invoice);
         ASSERT_EQ(kinds(32), 1);
         auto* f = qobject_cast<EntryForm*>(handOverDocument(*parent, QString::fromLatin1(c.window), source));
         ASSERT_TRUE(f);
