@@ -4,6 +4,7 @@
 // over 1,000 items. Run by scripts/bench.sh; not a test.
 
 #include "LargeBookBenchReturns.h"
+#include "LargeBookBenchIdle.h"
 #include "LargeBookBenchGrown.h"
 #include "db/KeptTotals.h"
 #include "LargeBookBenchPrints.h"
@@ -701,11 +702,9 @@ int main(int argc, char** argv)
         QString printedPage;
         QElapsedTimer t;
         service.setModalHandler([&](QDialog& dialog) {
-            auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
+            auto* preview = bench::shownPreview(dialog); // the first page painted
             if (!preview)
                 return int(QDialog::Rejected);
-            preview->show();
-            preview->grab(); // the first page painted
             first = std::min(first, ms(t));
             if (!printedPage.isEmpty())
                 return int(QDialog::Accepted);

@@ -4,6 +4,7 @@
 
 #include "LargeBookBenchGrown.h"
 
+#include "LargeBookBenchIdle.h"
 #include "db/Database.h"
 #include "db/DocumentKinds.h"
 #include "fixtures/LargeBook.h"
@@ -152,11 +153,9 @@ GrownBookTimes measureGrownBook(ui::ScriptedService& service, const QString& pat
         QElapsedTimer t;
         bool shown = false;
         service.setModalHandler([&](QDialog& dialog) {
-            auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
+            auto* preview = bench::shownPreview(dialog); // the first page painted
             if (!preview)
                 return int(QDialog::Rejected);
-            preview->show();
-            preview->grab();
             r.binsFirst = ms(t);
             shown = true;
             return int(QDialog::Accepted);

@@ -2,6 +2,7 @@
 // What a user waits for after a key in the large book's bench: the time from the key until the
 // program is idle again (no event pending, no deferred work armed), and the median of runs.
 
+#include "platform/report/PreviewDialog.h"
 #include "platform/ui/DeferredTimer.h"
 
 #include <QAbstractEventDispatcher>
@@ -13,6 +14,17 @@
 #include <vector>
 
 namespace bench {
+
+// The print preview `dialog` is, shown and its first page painted; nullptr for any other dialog.
+inline report::PreviewDialog* shownPreview(QDialog& dialog)
+{
+    auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
+    if (preview) {
+        preview->show();
+        preview->grab();
+    }
+    return preview;
+}
 
 // Runs the event loop until nothing is left to do: every pending event handled, then the work of
 // every armed deferred timer among `timers` (and of any owned by a window) run, again until no

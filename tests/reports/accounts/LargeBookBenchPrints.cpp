@@ -70,11 +70,9 @@ LongPrint measure(ui::ScriptedService& service, QPushButton* print)
     QElapsedTimer t;
     std::vector<double> firsts;
     service.setModalHandler([&](QDialog& dialog) {
-        auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
+        auto* preview = bench::shownPreview(dialog); // the first page painted
         if (!preview)
             return int(QDialog::Rejected);
-        preview->show();
-        preview->grab();
         firsts.push_back(ms(t));
         return int(QDialog::Rejected);
     });
@@ -85,11 +83,9 @@ LongPrint measure(ui::ScriptedService& service, QPushButton* print)
     }
     m.first = bench::median(firsts);
     service.setModalHandler([&](QDialog& dialog) {
-        auto* preview = qobject_cast<report::PreviewDialog*>(&dialog);
+        auto* preview = bench::shownPreview(dialog); // the first page painted
         if (!preview)
             return int(QDialog::Rejected);
-        preview->show();
-        preview->grab();
         m.counted = layOutRest(*preview);
         m.pages = *preview->pageCount();
         auto* pages = qobject_cast<QAbstractScrollArea*>(preview->focusWidget());

@@ -3,6 +3,7 @@
 // POTrack; the Tab walk.
 
 #include "reports/sales/OrderTrackingFixture.h"
+#include "fixtures/DeliveredSession.h"
 #include "fixtures/TabWalk.h"
 #include "reports/purchases/PurchaseOrdersTracking.h"
 #include "reports/purchases/PurchaseReportWindows.h"
@@ -181,13 +182,7 @@ TEST_F(PurchaseOrdersTrackingTest, ClickOnABillLineOpensTheBillUnderRight59)
 TEST_F(PurchaseOrdersTrackingTest, AnOrderConvertedIntoABillShowsReceivedAndOpensTheBill)
 {
     const qint64 order = write({92, 21, vendor, QStringLiteral("Zed Supplies"), {}}, {{tea, 3}, {rice, 2}}, "200");
-    vouchers::SessionValues session;
-    session.fyid = 1;
-    session.fyStart = QDate(2026, 7, 1);
-    session.fyEnd = QDate(2027, 6, 30);
-    session.user = 1;
-    session.currencySymbol = QStringLiteral("Rs.");
-    session.sLocation = 1;
+    const vouchers::SessionValues session = fixtures::deliveredSession();
     vouchers::convertDocument(db.conn(), vouchers::purchaseOrderToBill(), order, session,
                               QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     const qint64 bill = db.conn().scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions WHERE TranType = 22")).toLongLong();
