@@ -95,7 +95,7 @@ report::Layout invOBLayout()
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 270;
     l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, 1440, 255}, QStringLiteral("ItemCode"))).widestWhole();
-    l.detail.add(Control::field(QStringLiteral("Text4"), {1440, 0, 3960, 255}, QStringLiteral("ItemName")));
+    l.detail.add(Control::field(QStringLiteral("Text4"), {1440, 0, 3960, 255}, QStringLiteral("ItemName"))).growing();
     l.detail.add(Control::field(QStringLiteral("Text5"), {5400, 0, 1440, 255}, QStringLiteral("StockIn"), AmountFormat))
         .aligned(Align::Right);
     l.detail.add(Control::moneyField(QStringLiteral("Text6"), {6840, 0, 1440, 255}, QStringLiteral("Rate"),

@@ -1646,6 +1646,215 @@ bool namesKeepTwoLines(const Layout& layout, const DataSource* data)
     return true;
 }
 
+// Whether the detail prints a name that gives room (givesRoom) beside a column of figures.
+bool nameBesideFigures(const Section& detail)
+{
+    const auto has = [&](const auto& test) {
+        return std::any_of(detail.controls.begin(), detail.controls.end(),
+                           [&](const Control& c) { return c.visible && !c.column.isEmpty() && test(c); });
+    };
+    return has(givesRoom) && has([](const Control& c) { return c.kind == ControlKind::Field && isFigure(c); });
+}
+
+// The least width (with its inside gap) in which the name `c` prints each of its values in
+// `data` on at most two lines, as wrapText breaks them.
+int twoLineWidth(const DataSource* data, const Control& c, const FontSpec& font, const QVector<Group>& groups)
+{
+    int most = 0;
+    QSet<QString> seen;
+    eachValue(data, c, groups, [&](const QString& text) {
+        if (seen.contains(text))
+            return true;
+        seen.insert(text);
+        int hi = int(std::ceil(textWidth(text, font)));
+        if (hi <= most || wrapText(text, font, most).size() <= 2)
+            return true;
+        int lo = std::max(most, hi / 2);
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (wrapText(text, font, mid).size() <= 2)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        most = std::max(most, lo);
+        return true;
+    });
+    return most + insideGap(font) * (c.align == Align::Center ? 2 : 1);
+}
+
+// `layout` (its sheet as it prints) with the detail's columns drawn again side by side: each
+// needs at least what it prints (a figure or code its widest value, from `needs` or measured; a
+// name its values on two lines; a date or reference no more than drawn) and what a heading or
+// sum over it needs; the columns lacking room take it from those drawn wider than they need,
+// each giving in proportion to what it can spare. Every control of every band moves with the
+// column it stands in (headings, sums), the gaps between columns kept, so that a title across
+// the page stays as drawn. With `nameOwnRow`, the first name prints from its column to the
+// row's end on a line of its own above the rest, its column only as wide as its heading. The
+// last resort of a layout whose figures and names do not fit as drawn on either sheet; nullopt
+// where even so they do not, or the detail's columns are not one row.
+std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, const QVector<FieldNeed>& needs,
+                                  bool nameOwnRow = false)
+{
+    const QVector<const Section*> sections = layout.sections();
+    int detailIndex = -1;
+    for (int s = 0; s < sections.size(); ++s)
+        if (sections[s] == &layout.detail)
+            detailIndex = s;
+    struct Column {
+        int left;
+        int right;
+        int least;
+    };
+    // The first name, where it prints on a row of its own: its column keeps its heading.
+    const Control* ownRow = nullptr;
+    for (const Control& c : layout.detail.controls)
+        if (nameOwnRow && c.visible && givesRoom(c) && !c.column.isEmpty()
+            && (!ownRow || c.rect.left() < ownRow->rect.left()))
+            ownRow = &c;
+    if (nameOwnRow && !ownRow)
+        return std::nullopt;
+    QVector<Column> columns;
+    for (int i = 0; i < layout.detail.controls.size(); ++i) {
+        const Control& c = layout.detail.controls[i];
+        if (!c.visible || c.kind == ControlKind::Line || c.kind == ControlKind::Box || c.rect.width() <= 0)
+            continue;
+        const FontSpec& font = c.fontSet ? c.font : layout.font;
+        int least = c.rect.width();
+        const bool field = c.kind == ControlKind::Field && !c.column.isEmpty();
+        if (&c == ownRow)
+            least = 0; // as wide as its heading, below
+        else if (field && givesRoom(c))
+            least = twoLineWidth(data, c, font, layout.groups);
+        else if (field && isFigure(c))
+            least = widestValue(data, c, font, layout.groups) + figureSpacing(font);
+        else if (field && !c.canGrow && !c.sizedToWidest) // a date, a reference: no wider than drawn
+            least = std::min(least, widestValue(data, c, font, layout.groups));
+        for (const FieldNeed& n : needs)
+            if (n.section == detailIndex && n.control == i)
+                least = n.width;
+        columns.append({c.rect.left(), c.rect.left() + c.rect.width(), least});
+    }
+    std::sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.left < b.left; });
+    // Columns spread across the sheet may overlap by what rounding left (a few twips): they
+    // touch; more, and they are not one row.
+    for (int i = 1; i < columns.size(); ++i) {
+        if (columns[i].left < columns[i - 1].right - 72)
+            return std::nullopt;
+        columns[i].left = std::min(std::max(columns[i].left, columns[i - 1].right), columns[i].right);
+    }
+    // A heading, a sum or a code elsewhere within a column's span holds it as wide as it needs.
+    for (int s = 0; s < sections.size(); ++s)
+        for (int i = 0; i < sections[s]->controls.size(); ++i) {
+            const Control& c = sections[s]->controls[i];
+            if (!c.visible || s == detailIndex)
+                continue;
+            const int left = c.rect.left();
+            const int right = left + c.rect.width();
+            for (Column& col : columns) {
+                if (left < col.left || right > col.right)
+                    continue;
+                const FontSpec& font = c.fontSet ? c.font : layout.font;
+                // A heading keeps the room it has, up to its caption's width (a growing one its
+                // longest word's).
+                if (c.kind == ControlKind::Label)
+                    col.least = std::max(col.least, std::min(c.rect.width(),
+                                                             c.canGrow ? int(std::ceil(widestUnbrokenPiece(c.caption, font)))
+                                                                             + insideGap(font) * (c.align == Align::Center ? 2 : 1)
+                                                                       : oneLineWidth(c.caption, font, c.align)));
+                for (const FieldNeed& n : needs)
+                    if (n.section == s && n.control == i)
+                        col.least = std::max(col.least, n.width);
+                if (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum && !c.sizedToWidest)
+                    col.least = std::max(col.least, widestSum(layout, *sections[s], data, c, font) + figureSpacing(font));
+            }
+        }
+    int room = 0;
+    int least = 0;
+    for (const Column& c : columns) {
+        room += c.right - c.left;
+        least += c.least;
+    }
+    if (columns.isEmpty() || least > room)
+        return std::nullopt;
+    // Columns that need more than drawn get it; those drawn wider than they need give it up,
+    // each in proportion to what it can spare, so that the row stays as near as drawn as it
+    // may.
+    qint64 lacking = 0;
+    qint64 spare = 0;
+    for (const Column& c : columns) {
+        lacking += std::max(0, c.least - (c.right - c.left));
+        spare += std::max(0, (c.right - c.left) - c.least);
+    }
+    QVector<int> widths;
+    int given = 0;
+    for (const Column& c : columns) {
+        const int drawn = c.right - c.left;
+        const int width = c.least > drawn ? c.least : drawn - int((drawn - c.least) * lacking / std::max<qint64>(1, spare));
+        widths.append(width);
+        given += width;
+    }
+    // What rounding left over, from the column with the most to spare.
+    for (int excess = given - room; excess > 0;) {
+        int most = 0;
+        for (int i = 1; i < columns.size(); ++i)
+            if (widths[i] - columns[i].least > widths[most] - columns[most].least)
+                most = i;
+        const int take = std::min(excess, widths[most] - columns[most].least);
+        if (take <= 0)
+            return std::nullopt;
+        widths[most] -= take;
+        excess -= take;
+    }
+    QVector<std::pair<int, int>> edges;
+    int x = columns.front().left;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            x += columns[i].left - columns[i - 1].right;
+        edges.append({x, x + widths[i]});
+        x += widths[i];
+    }
+    const auto moved = [&](int at) {
+        for (int i = 0; i < columns.size(); ++i) {
+            const Column& c = columns[i];
+            if (at < c.left)
+                return i == 0 ? at : edges[i - 1].second + (at - columns[i - 1].right);
+            if (at <= c.right)
+                return edges[i].first
+                       + int(qint64(at - c.left) * (edges[i].second - edges[i].first) / std::max(1, c.right - c.left));
+        }
+        return at;
+    };
+    Layout packed = layout;
+    for (Section* s : packed.sections())
+        for (Control& c : s->controls) {
+            const int left = moved(c.rect.left());
+            const int right = moved(c.rect.left() + c.rect.width());
+            c.rect = QRect(left, c.rect.top(), right - left, c.rect.height());
+        }
+    if (ownRow) {
+        // The name from its column to the row's end, above the rest of its line, which moves
+        // down under it.
+        const int index = int(ownRow - layout.detail.controls.data());
+        Control& name = packed.detail.controls[index];
+        const FontSpec& font = name.fontSet ? name.font : layout.font;
+        const int drop = lineHeight(font);
+        for (Control& c : packed.detail.controls)
+            if (&c != &name && c.rect.top() >= name.rect.top())
+                c.rect.translate(0, drop);
+        name.rect = QRect(name.rect.left(), name.rect.top(), edges.back().second - name.rect.left(),
+                          std::min(name.rect.height(), drop));
+        packed.detail.height += drop;
+    }
+    const QVector<const Section*> packedSections = std::as_const(packed).sections();
+    for (const FieldNeed& n : needs)
+        if (packedSections[n.section]->controls[n.control].rect.width() < n.width)
+            return std::nullopt;
+    if (!namesKeepTwoLines(packed, data))
+        return std::nullopt;
+    return packed;
+}
+
 } // namespace
 
 Layout sizedToData(Layout layout, const DataSource* data)
@@ -1671,17 +1880,26 @@ Layout sizedToData(Layout layout, const DataSource* data)
             else if (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum)
                 needs.append({s, i, widestSum(layout, *sections[s], data, c, font) + spacing});
         }
-    if (needs.isEmpty())
+    const bool names = nameBesideFigures(layout.detail);
+    if (needs.isEmpty() && !names)
         return layout;
     Layout sized = layout;
-    const bool whole = widenFairly(sized, needs);
-    if (!layout.page.landscapeWhenCramped || layout.page.orientation == Orientation::Landscape
-        || (whole && namesKeepTwoLines(sized, data)))
+    if (widenFairly(sized, needs) && (!names || namesKeepTwoLines(sized, data)))
         return sized;
-    layout.page.orientation = Orientation::Landscape;
-    spanPrintableWidth(layout);
-    widenFairly(layout, needs);
-    return layout;
+    if (!needs.isEmpty() && layout.page.landscapeWhenCramped && layout.page.orientation != Orientation::Landscape) {
+        layout.page.orientation = Orientation::Landscape;
+        spanPrintableWidth(layout);
+        sized = layout;
+        if (widenFairly(sized, needs) && (!names || namesKeepTwoLines(sized, data)))
+            return sized;
+    }
+    // Cramped on either sheet: the columns drawn again as narrow as their values let them.
+    if (auto packed = packedTight(layout, data, needs))
+        return std::move(*packed);
+    // Still too narrow: the first name prints on a row of its own above its figures.
+    if (auto packed = packedTight(layout, data, needs, true))
+        return std::move(*packed);
+    return sized;
 }
 
 namespace {

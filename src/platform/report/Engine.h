@@ -101,8 +101,14 @@ int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align:
 // a value on more than two lines, is turned landscape, spread across the turned sheet
 // (spanPrintableWidth), and its fields sized there; render() and Pagination print it on the
 // sheet as drawn instead where a section that cannot be cut over two pages (taller than the
-// turned page's body, with no row to cut it at) would run off the turned page. A source read a step at a time
-// (readsInOrder) is not read ahead for it.
+// turned page's body, with no row to cut it at) would run off the turned page. Where the
+// fields still lack room, or a name beside figures would print on more than two lines, on the
+// sheet it prints on (a layout that cannot turn, or turned already), the detail's columns are
+// drawn again across the same row: each column that lacks room takes it from those drawn wider
+// than they need, in proportion to what each can spare, headings and sums moving with their
+// columns; and where even that is too little, the first name prints on a line of its own above
+// the rest of its row, its column kept only as wide as its heading. A source read a step at a
+// time (readsInOrder) is not read ahead for it.
 Layout sizedToData(Layout layout, const DataSource* data);
 
 // The same pages laid out a few at a time, as a preview asks for them: page N is laid out

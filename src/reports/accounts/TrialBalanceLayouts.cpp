@@ -33,7 +33,7 @@ struct Col {
 // that they move with the columns before it.
 constexpr Col Code6{0, 1005}, Name6{1008, 2736}, OBal6{3744, 1155}, OStat6{4896, 720}, Dr6{5616, 1290},
     Cr6{6912, 1296}, CBal6{8208, 1155}, CStat6{9360, 720};
-// Two columns.
+// Two columns; the debits, credits and their sums as the six columns'.
 constexpr Col Code2{144, 1000}, Name2{1152, 5760}, Dr2{7056, 1440}, Cr2{8496, 1455};
 // A group's balance and side on the two-column layouts; the side stands clear of the balance.
 constexpr Col GroupBal2{6912, 2166}, GroupSide2{9162, 774};
@@ -80,8 +80,12 @@ void accountRow(report::Section& s, bool six)
     s.height = 285;
     s.add(Control::field(QStringLiteral("Text1"), at(Code2, 0), QStringLiteral("AccCode")));
     s.add(Control::field(QStringLiteral("Text2"), at(Name2, 0), QStringLiteral("AccName"))).growing();
-    s.add(Control::moneyField(QStringLiteral("Text3"), at(Dr2, 0), QStringLiteral("Debits"), Amount)).aligned(Align::Right);
-    s.add(Control::moneyField(QStringLiteral("Text4"), at(Cr2, 0), QStringLiteral("Credits"), Amount)).aligned(Align::Right);
+    s.add(Control::moneyField(QStringLiteral("Text3"), at(Dr2, 0), QStringLiteral("Debits"), Amount))
+        .aligned(Align::Right)
+        .widestWhole();
+    s.add(Control::moneyField(QStringLiteral("Text4"), at(Cr2, 0), QStringLiteral("Credits"), Amount))
+        .aligned(Align::Right)
+        .widestWhole();
 }
 
 // A group header line: code, name, balance and side.
@@ -189,11 +193,13 @@ report::Layout trialBalanceLayout(bool six, bool grouped)
             sub.footer.add(Control::sum(QStringLiteral("Function3"), at(Dr2, 0), QStringLiteral("Debits2"), Amount,
                                         report::ValueKind::Money))
                 .withFont(font(8.25, true, false))
-                .aligned(Align::Right);
+                .aligned(Align::Right)
+                .widestWhole();
             sub.footer.add(Control::sum(QStringLiteral("Function4"), at(Cr2, 0), QStringLiteral("Credits2"), Amount,
                                         report::ValueKind::Money))
                 .withFont(font(8.25, true, false))
-                .aligned(Align::Right);
+                .aligned(Align::Right)
+                .widestWhole();
         }
         main.footer.height = 0;
     } else {
@@ -228,11 +234,13 @@ report::Layout trialBalanceLayout(bool six, bool grouped)
         l.reportFooter.add(Control::sum(QStringLiteral("Function1"), at(Dr2, 80), QStringLiteral("Debits2"), Amount,
                                         report::ValueKind::Money))
             .withFont(totals)
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
         l.reportFooter.add(Control::sum(QStringLiteral("Function2"), at(Cr2, 80), QStringLiteral("Credits2"), Amount,
                                         report::ValueKind::Money))
             .withFont(totals)
-            .aligned(Align::Right);
+            .aligned(Align::Right)
+            .widestWhole();
     }
     return l;
 }

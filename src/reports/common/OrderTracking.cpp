@@ -147,6 +147,9 @@ report::Layout orderTrackLayout(const OrderTrackingSide& side)
         field.aligned(c.align);
         if (c.field == QLatin1String("itemcode"))
             field.widestWhole();
+        // The party's and the item's names wrap in their columns rather than run on.
+        if (c.field == QLatin1String("text1") || c.field == QLatin1String("itemname"))
+            field.growing();
     }
     report::setPrintedByPageFooter(l.pageFooter, width, 2880);
     l.reportFooter.name = QStringLiteral("Section5");

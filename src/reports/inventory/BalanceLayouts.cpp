@@ -275,8 +275,9 @@ report::Layout stockBalanceLayout(BalanceLayout which)
         if (values) {
             l.reportFooter.height = 435;
             l.reportFooter.add(Control::box(QStringLiteral("Shape2"), {0, 144, width, 285}, Grey));
-            // The grand total at the right edge, wide enough for the sum of every category.
-            const int totalLeft = width - 1900;
+            // The grand total at the right edge, wide enough for the sum of every category (tens
+            // of billions at its face).
+            const int totalLeft = width - 2100;
             l.reportFooter.add(
                 Control::label(QStringLiteral("TLbl"), {6048, 144, totalLeft - 144 - 6048, 285}, QString()))
                 .withFont(arial(11.25, true, true))

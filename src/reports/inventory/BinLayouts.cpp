@@ -228,7 +228,7 @@ report::Layout stockBinRptMultiLayout(bool period, bool newPage)
         .aligned(Align::Center);
     l.detail.add(Control::field(QStringLiteral("Text2"), {864, 0, 1368, 285}, QStringLiteral("TranRefShort")))
         .aligned(Align::Center);
-    l.detail.add(Control::field(QStringLiteral("Text3"), {2232, 0, 2442, 285}, QStringLiteral("Text1")));
+    l.detail.add(Control::field(QStringLiteral("Text3"), {2232, 0, 2442, 285}, QStringLiteral("Text1"))).growing();
     l.detail.add(Control::field(QStringLiteral("Text4"), {QtyInLeft, 0, 1440, 285}, QStringLiteral("StockIn"), Grouped))
         .aligned(Align::Right);
     l.detail.add(Control::field(QStringLiteral("Text5"), {QtyOutLeft, 0, 1452, 285}, QStringLiteral("StockOut"), Grouped))

@@ -159,7 +159,7 @@ report::Layout agingLayout(Side side, AgingGap gap)
     QVector<Column> columns{
         {0, 2448, QStringLiteral("Party Name"), QStringLiteral("accname")},
         {2592, 1155, QStringLiteral("Invoice No."),
-         side == Side::Receivable ? QStringLiteral("DocNo") : QStringLiteral("VendorInvNo"), Column::Plain, {}, false,
+         side == Side::Receivable ? QStringLiteral("DocNo") : QStringLiteral("VendorInvNo"), Column::Code, {}, false,
          Align::Center},
         {3744, 1005, QStringLiteral("Date"), QStringLiteral("trandate"), Column::Date, QStringLiteral("dd-MM-yyyy"), false,
          Align::Center},

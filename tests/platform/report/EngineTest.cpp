@@ -6,6 +6,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Fonts.h"
 #include "platform/text/Clock.h"
+#include "platform/text/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -1055,7 +1056,8 @@ TEST_F(EngineTest, AFixedHeightBandFitsItsTextsIntoTheirBoxes)
 // A layout that turns when cramped prints portrait, as drawn, while every code column has all
 // its widest code needs and the name beside it keeps to two lines, and turns landscape, spread
 // across the turned sheet, when the name cannot give that much on the portrait one or would
-// print on three lines there.
+// print on three lines there. One that cannot turn has its columns drawn again on portrait,
+// each as narrow as what it prints.
 TEST_F(EngineTest, ALayoutTurnsLandscapeOnlyWhenACodeCannotStandWholeOnPortrait)
 {
     const FontSpec font;
@@ -1107,7 +1109,10 @@ TEST_F(EngineTest, ALayoutTurnsLandscapeOnlyWhenACodeCannotStandWholeOnPortrait)
         const qsizetype nameLines = std::count_if(d.pages[0].texts.begin(), d.pages[0].texts.end(),
                                                   [](const TextRun& t) { return t.control == u"Rows/Name"; })
                                     - 1; // Green Tea's line above
-        EXPECT_EQ(nameLines, c.name == threeLines && !c.turns ? 3 : c.name == threeLines ? 2 : 1);
+        if (c.turns)
+            EXPECT_EQ(nameLines, c.name == threeLines ? 2 : 1);
+        else // the columns drawn again on portrait: the name on two lines at most
+            EXPECT_EQ(nameLines, c.name == threeLines ? 2 : 1);
         if (c.orientation == Orientation::Portrait && c.code != longest && c.name == tea) {
             // As drawn.
             EXPECT_EQ(sized.detail.controls[0].rect, l.detail.controls[0].rect);
@@ -1121,8 +1126,13 @@ TEST_F(EngineTest, ALayoutTurnsLandscapeOnlyWhenACodeCannotStandWholeOnPortrait)
             EXPECT_EQ(qty.rect.left() + qty.rect.width(), d.pageSize.width() - 500);
             EXPECT_GT(d.pageSize.width(), d.pageSize.height());
         }
-        if (!c.turns && c.code == longest) {
-            EXPECT_LT(sized.detail.controls[0].rect.width(), oneLineWidth(longest, font)) << "cramped on portrait";
+        if (!c.turns && (c.code == longest || c.name == threeLines)) {
+            // Cramped on a sheet it cannot turn: the figures' column gives up what the code and the
+            // name lack, the code whole at its face, the figures at the right margin still.
+            EXPECT_EQ(code.font.pointSize, font.pointSize);
+            EXPECT_GE(code.rect.width(), oneLineWidth(c.code, font));
+            EXPECT_EQ(qty.rect.left() + qty.rect.width(), d.pageSize.width() - 500);
+            EXPECT_LT(sized.detail.controls[2].rect.width(), l.detail.controls[2].rect.width());
         }
     }
 }
@@ -1155,6 +1165,108 @@ TEST_F(EngineTest, FiguresTooWideForTheRoomTheNameGivesShareIt)
     ASSERT_EQ(figures.size(), 2);
     EXPECT_LT(figures[0].font.pointSize, FontSpec().pointSize);
     EXPECT_EQ(figures[0].font.pointSize, figures[1].font.pointSize);
+}
+
+// A layout cramped on the sheet it prints on (one that never turns) draws its columns again:
+// a name that would take three lines takes its room from the columns drawn wider than they
+// need, headings and sums moving with their columns; where even that is too little, the first
+// name prints on a line of its own above the rest of its row. Ordinary values print as drawn.
+TEST_F(EngineTest, ACrampedRowIsDrawnAgainAsNarrowAsItsValuesLetIt)
+{
+    const QString longName = QStringLiteral("Short Code Biscuits Assorted Cream Family Pack Chocolate Van");
+    Layout l;
+    l.reportWidth = 8000;
+    l.pageHeader.name = QStringLiteral("Head");
+    l.pageHeader.height = 300;
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.height = 270;
+    l.reportFooter.name = QStringLiteral("Totals");
+    l.reportFooter.height = 300;
+    const struct {
+        const char* column;
+        int left;
+        int width;
+    } columns[] = {{"party", 0, 2000}, {"employee", 2000, 2000}, {"a", 4000, 1333}, {"b", 5333, 1333}, {"c", 6666, 1334}};
+    for (const auto& c : columns) {
+        const QString column = QString::fromLatin1(c.column);
+        const bool name = c.left < 4000;
+        l.pageHeader.add(Control::label(QStringLiteral("H") + column, {c.left, 0, c.width, 255}, column.toUpper()))
+            .aligned(name ? Align::Left : Align::Right);
+        Control& field = l.detail.add(Control::field(column, {c.left, 0, c.width, 255}, column, name ? QString() : Amount));
+        if (name) {
+            field.growing();
+            continue;
+        }
+        field.aligned(Align::Right).widestWhole();
+        l.reportFooter.add(Control::sum(QStringLiteral("S") + column, {c.left, 0, c.width, 255}, column, Amount))
+            .aligned(Align::Right)
+            .widestWhole();
+    }
+    const auto lines = [](const Document& d, const QString& control) {
+        QVector<TextRun> found;
+        for (const TextRun& t : d.pages[0].texts)
+            if (t.control == QStringLiteral("Rows/") + control)
+                found.append(t);
+        return found;
+    };
+    const auto span = [](const QRect& r) { return std::pair(r.left(), r.left() + r.width()); };
+    struct Case {
+        const char* what;
+        QString party;
+        QString employee;
+        double amount;
+        int partyLines;
+        bool ownRow;
+    };
+    const Case cases[] = {
+        {"ordinary: as drawn", QStringLiteral("Green Tea House"), QStringLiteral("Ali"), 1234.5, 1, false},
+        {"a long party: two lines, the others giving room", longName, QStringLiteral("Ali"), 1234.5, 2, false},
+        {"two long names beside billions: the party on a row of its own", longName, longName, 1234567891.2, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySource data({"party", "employee", "a", "b", "c"});
+        data.addRow({c.party, c.employee, c.amount, c.amount, c.amount});
+        const Layout sized = sizedToData(l, &data);
+        const Document d = render(l, &data);
+        const QVector<TextRun> party = lines(d, QStringLiteral("party"));
+        const QVector<TextRun> employee = lines(d, QStringLiteral("employee"));
+        ASSERT_FALSE(party.isEmpty());
+        ASSERT_FALSE(employee.isEmpty());
+        EXPECT_EQ(party.size(), c.partyLines);
+        EXPECT_LE(employee.size(), 2);
+        const QString figure = text::formatNumber(c.amount, Amount);
+        QVector<TextRun> figures = runs(d, 0, figure); // the line's, then the sums'
+        ASSERT_EQ(figures.size(), 6);
+        figures.resize(3);
+        for (const TextRun& f : figures) {
+            EXPECT_EQ(f.font.pointSize, FontSpec().pointSize); // at its face
+            EXPECT_EQ(f.rect.top(), employee.front().rect.top());
+        }
+        EXPECT_EQ(figures.back().rect.left() + figures.back().rect.width(), l.page.leftMargin + 8000);
+        if (c.partyLines == 1 && !c.ownRow) {
+            for (int i = 0; i < l.detail.controls.size(); ++i)
+                EXPECT_EQ(sized.detail.controls[i].rect, l.detail.controls[i].rect);
+            continue;
+        }
+        // Every heading and sum stands over its column, wherever the column went.
+        for (const Control& field : sized.detail.controls) {
+            if (c.ownRow && field.name == QLatin1String("party"))
+                continue;
+            EXPECT_EQ(span(sized.pageHeader.control(QStringLiteral("H") + field.name)->rect), span(field.rect))
+                << field.name.toStdString();
+            if (const Control* sum = sized.reportFooter.control(QStringLiteral("S") + field.name))
+                EXPECT_EQ(span(sum->rect), span(field.rect)) << field.name.toStdString();
+        }
+        if (c.ownRow) {
+            // The party from its heading to the row's end, above the rest of its line.
+            const Control* heading = sized.pageHeader.control(u"Hparty");
+            EXPECT_EQ(party.front().rect.left(), runs(d, 0, QStringLiteral("PARTY")).value(0).rect.left());
+            EXPECT_EQ(party.front().text, longName);
+            EXPECT_GT(employee.front().rect.top(), party.front().rect.top());
+            EXPECT_LT(heading->rect.width(), 2000);
+        }
+    }
 }
 
 // A layout that would turn landscape, but whose totals (a frame the page cannot be cut through)

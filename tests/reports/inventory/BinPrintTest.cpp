@@ -136,9 +136,9 @@ TEST_F(BinPrintTest, LedgerCardFormatsLargeAndNegativeBalancesAndRepeatsTheOpeni
 {
     const qint64 opening = document(11, QDate(2026, 6, 30));
     db.addStockIn(opening, item, 1234.5, amount("1.00"));
-    // Forty outgoing lines with a long party name: two pages, the name grows its line.
+    // Sixty outgoing lines with a long party name: two pages, the name grows its line.
     const QString longName = QStringLiteral("A party whose name is far too long for its column on the card");
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 60; ++i)
         db.addStockOut(document(32, QDate(2026, 8, 1).addDays(i), longName), item, 31.5, amount("1.00"));
     parent->InvTimer.fireNow();
 
@@ -154,11 +154,12 @@ TEST_F(BinPrintTest, LedgerCardFormatsLargeAndNegativeBalancesAndRepeatsTheOpeni
     EXPECT_EQ(form->OBLbl2->text(), QStringLiteral("1234.50"));
     for (int p = 0; p < doc.pages.size(); ++p)
         EXPECT_TRUE(doc.pageText(p).contains(QStringLiteral("\nBalance Brought Forward | 1,234.50\n"))) << p;
-    // 1234.5 - 40 x 31.5 = -25.5: a space and brackets, the sums grouped with a minus sign.
-    EXPECT_TRUE(doc.text().contains(QStringLiteral("\nTotals | 0.00 | 1,260.00 | (25.50)\n"))) << doc.text().toStdString();
-    // The long name takes more lines rather than being cut; the unit beside it stays whole.
-    EXPECT_TRUE(doc.text().contains(QStringLiteral("\n01-08-26 | SI 2 | A party whose name is far | 31.50 | 1203.00 | "
-                                                   "Crtns\ntoo long for its column on the\ncard\n")))
+    // 1234.5 - 60 x 31.5 = -655.5: a space and brackets, the sums grouped with a minus sign.
+    EXPECT_TRUE(doc.text().contains(QStringLiteral("\nTotals | 0.00 | 1,890.00 | (655.50)\n"))) << doc.text().toStdString();
+    // The long name takes two lines rather than being cut, the figures giving it what they do
+    // not need; the unit beside it stays whole.
+    EXPECT_TRUE(doc.text().contains(QStringLiteral("\n01-08-26 | SI 2 | A party whose name is far too | 31.50 | 1203.00 | "
+                                                   "Crtns\nlong for its column on the card\n")))
         << doc.text().toStdString();
     EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
 }

@@ -522,8 +522,8 @@ TEST_F(InvoicePrintTest, RangePrintsEachInvoiceOnItsOwnRollPageAsSaved)
     EXPECT_FALSE(parent->VoucherRst.isOpen());
 }
 
-// The A5 landscape invoice with a long company name and three lines whose names wrap onto
-// several rows holds more than one page: each line prints whole on one page, its name's rows
+// The A5 landscape invoice with a long company name and ten lines whose names wrap onto
+// two rows holds more than one page: each line prints whole on one page, its name's rows
 // beside its figures, and the footer with the invoice's totals closes every page.
 TEST_F(InvoicePrintTest, A5LandscapeKeepsEachLineWholeOnOnePage)
 {
@@ -537,6 +537,10 @@ TEST_F(InvoicePrintTest, A5LandscapeKeepsEachLineWholeOnOnePage)
         QStringLiteral("Ceylon Orange Pekoe Black Tea, Loose Leaf in a 1 kg Carton"),
         QStringLiteral("Moroccan Mint Green Tea with Dried Spearmint, 100 Tea Bags"),
         QStringLiteral("Chamomile and Lavender Bedtime Infusion, Decaf Tea Sachets"),
+        QStringLiteral("Japanese Sencha Green Tea, First Flush Spring Harvest 200g"),
+        QStringLiteral("Earl Grey Black Tea with Bergamot Oil, Forty Pyramid Bags"),
+        QStringLiteral("Himalayan Oolong Tea, Hand Rolled Leaves in a 250g Caddy"),
+        QStringLiteral("Lemon and Ginger Herbal Infusion, Caffeine Free, 50 Bags"),
     };
     Invoice inv = usualInvoice();
     inv.lines.clear();
@@ -550,7 +554,7 @@ TEST_F(InvoicePrintTest, A5LandscapeKeepsEachLineWholeOnOnePage)
     inv.discount = Money();
     inv.carriage = Money();
     inv.received = Money();
-    inv.netTotal = Money::units(2100);
+    inv.netTotal = Money::units(5500);
     printed(saveInvoice(inv), 3);
     ASSERT_EQ(previews.size(), 1u);
     const report::Document& doc = previews.front();
@@ -561,18 +565,21 @@ TEST_F(InvoicePrintTest, A5LandscapeKeepsEachLineWholeOnOnePage)
         const QString serial = QString::number(i + 1);
         const QString amount = QStringLiteral("%1.00").arg(100 * (i + 1));
         // The pages that print any of the line: its serial, its name's rows, its net amount.
+        // A name's rows follow one another: a row that starts it, then each that carries it on.
         QStringList rows;
         QSet<int> pages;
         for (int p = 0; p < doc.pageCount(); ++p)
             for (const report::TextRun& t : doc.pages[p].texts) {
-                const bool own = (t.control == QLatin1String("Section1/Text1") && t.text == serial)
-                                 || (t.control == QLatin1String("Section1/Text18") && names[i].contains(t.text))
-                                 || (t.control == QLatin1String("Section1/Text36") && t.text == amount);
-                if (!own)
+                const bool nameRow = t.control == QLatin1String("Section1/Text18");
+                if (nameRow && names[i].startsWith(t.text))
+                    rows = {t.text};
+                else if (nameRow && !rows.isEmpty()
+                         && names[i].startsWith(rows.join(QLatin1Char(' ')) + QLatin1Char(' ') + t.text))
+                    rows.append(t.text);
+                else if (!(t.control == QLatin1String("Section1/Text1") && t.text == serial)
+                         && !(t.control == QLatin1String("Section1/Text36") && t.text == amount))
                     continue;
                 pages.insert(p);
-                if (t.control == QLatin1String("Section1/Text18"))
-                    rows.append(t.text);
             }
         EXPECT_EQ(pages.size(), 1) << doc.text().toStdString();
         EXPECT_GE(rows.size(), 2); // the name wraps, so that the line is more than a row tall
@@ -582,9 +589,9 @@ TEST_F(InvoicePrintTest, A5LandscapeKeepsEachLineWholeOnOnePage)
         SCOPED_TRACE(p);
         const QStringList lines = doc.pageText(p).split(QLatin1Char('\n'));
         EXPECT_EQ(lines.last(), QStringLiteral("Prepared By: Admin | Received By"));
-        EXPECT_TRUE(lines.contains(QStringLiteral("Total | 21.00 | 0.00 | 0.00 | 0.00 | 2,100.00 | 0.00 | 2,100.00")))
+        EXPECT_TRUE(lines.contains(QStringLiteral("Total | 55.00 | 0.00 | 0.00 | 0.00 | 5,500.00 | 0.00 | 5,500.00")))
             << doc.pageText(p).toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral("Rupees two thousand, one hundred and 00/100 only.")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Rupees five thousand, five hundred and 00/100 only.")));
         EXPECT_FALSE(doc.pages[p].cutAtFoot.has_value());
     }
 }
