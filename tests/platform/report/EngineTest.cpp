@@ -34,6 +34,24 @@ protected:
 
     static QStringList lines(const Document& d, int page) { return d.pageText(page).split(QLatin1Char('\n')); }
 
+    // A row of a growing name `nameWidth` wide and two columns of figures (qty, amount) 700 wide
+    // each after it, sized to their figures.
+    static Layout nameAndTwoFigures(int nameWidth)
+    {
+        Layout l;
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 270;
+        l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, nameWidth, 255}, QStringLiteral("name"))).growing();
+        l.detail.add(Control::field(QStringLiteral("Qty"), {nameWidth, 0, 700, 255}, QStringLiteral("qty"), Amount))
+            .aligned(Align::Right)
+            .widestWhole();
+        l.detail.add(Control::field(QStringLiteral("Amount"), {nameWidth + 700, 0, 700, 255}, QStringLiteral("amount"),
+                                    Amount))
+            .aligned(Align::Right)
+            .widestWhole();
+        return l;
+    }
+
     // The text runs of a page whose text is exactly `text`.
     static QVector<TextRun> runs(const Document& d, int page, const QString& text)
     {
@@ -523,16 +541,7 @@ TEST_F(EngineTest, FiguresSizedToTheirValuesKeepASpaceBetweenThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Layout l;
-        l.detail.name = QStringLiteral("Rows");
-        l.detail.height = 270;
-        l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 4000, 255}, QStringLiteral("name"))).growing();
-        l.detail.add(Control::field(QStringLiteral("Qty"), {4000, 0, 700, 255}, QStringLiteral("qty"), Amount))
-            .aligned(Align::Right)
-            .widestWhole();
-        l.detail.add(Control::field(QStringLiteral("Amount"), {4700, 0, 700, 255}, QStringLiteral("amount"), Amount))
-            .aligned(Align::Right)
-            .widestWhole();
+        const Layout l = nameAndTwoFigures(4000);
         MemorySource data({"name", "qty", "amount"});
         data.addRow({QStringLiteral("Tea"), QString(c.first).remove(QLatin1Char(',')).toDouble(),
                      QString(c.second).remove(QLatin1Char(',')).toDouble()});
@@ -1141,16 +1150,7 @@ TEST_F(EngineTest, ALayoutTurnsLandscapeOnlyWhenACodeCannotStandWholeOnPortrait)
 // both print alike, rather than the first whole and the second the smaller for it.
 TEST_F(EngineTest, FiguresTooWideForTheRoomTheNameGivesShareIt)
 {
-    Layout l;
-    l.detail.name = QStringLiteral("Rows");
-    l.detail.height = 270;
-    l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 600, 255}, QStringLiteral("name"))).growing();
-    l.detail.add(Control::field(QStringLiteral("Qty"), {600, 0, 700, 255}, QStringLiteral("qty"), Amount))
-        .aligned(Align::Right)
-        .widestWhole();
-    l.detail.add(Control::field(QStringLiteral("Amount"), {1300, 0, 700, 255}, QStringLiteral("amount"), Amount))
-        .aligned(Align::Right)
-        .widestWhole();
+    const Layout l = nameAndTwoFigures(600);
     MemorySource data({"name", "qty", "amount"});
     data.addRow({QStringLiteral("Tea"), 10123468968.28, 10123468968.28});
     const Layout sized = sizedToData(l, &data);

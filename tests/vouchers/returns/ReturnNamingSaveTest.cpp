@@ -75,20 +75,7 @@ protected:
     }
 
     // The note `tranNo`'s row: serial|date, and |vendor invoice number on a debit note.
-    QString namedRow(qint64 tranNo, bool debit)
-    {
-        const auto rs = db.conn().select(QStringLiteral("SELECT DocNo, TranDate") +
-                                             (debit ? QStringLiteral(", VendorInvNo FROM AgingCr")
-                                                    : QStringLiteral(" FROM AgingDr")) +
-                                             QStringLiteral(" WHERE TranNo = ?"),
-                                         {tranNo});
-        if (rs.rows.size() != 1)
-            return QStringLiteral("%1 rows").arg(rs.rows.size());
-        QStringList out;
-        for (const QVariant& v : rs.rows.front())
-            out << v.toString();
-        return out.join(QLatin1Char('|'));
-    }
+    QString namedRow(qint64 tranNo, bool debit) { return db.agingNaming(tranNo, debit); }
     // The vendor's open bills: serial|vendor invoice number|date|balance.
     QStringList openBills()
     {

@@ -89,6 +89,15 @@ protected:
     // The session of another copy of the program on the same book.
     static SessionValues elsewhere() { return fixtures::deliveredSession(); }
 
+    // The saved order `tranNo` shown again in the order window, brought to the front, the
+    // messages so far forgotten.
+    void showOrderAgain(qint64 tranNo)
+    {
+        ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(SaleOrderWindow), tranNo));
+        fixtures::activateWindow(order);
+        svc.clearRecords();
+    }
+
     // Saves `form` by a click on Save, the remarks box left as a user leaves it.
     template <class Form> static void clickSave(Form* form)
     {
@@ -546,10 +555,8 @@ TEST_F(OrderConvert, AnOrderDeliveredInPartIsAskedAboutBeforeASecondChallan)
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     ASSERT_EQ(column(saved, QStringLiteral("text9")), "1");
 
-    ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(SaleOrderWindow), saved));
-    fixtures::activateWindow(order);
+    ASSERT_NO_FATAL_FAILURE(showOrderAgain(saved));
     const qint64 rows = allRows();
-    svc.clearRecords();
     svc.queueAnswer(ui::Button::No);
     order->ConvertBttn2->click();
     ASSERT_EQ(svc.messages().size(), 1);
@@ -648,9 +655,7 @@ TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
             order->ConvertBttn4->click();
             saved = order->LastSavedTranNo;
             ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
-            ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(SaleOrderWindow), saved));
-            fixtures::activateWindow(order);
-            svc.clearRecords();
+            ASSERT_NO_FATAL_FAILURE(showOrderAgain(saved));
             svc.queueAnswer(ui::Button::Yes);
         }
         order->ConvertBttn4->click();
@@ -687,10 +692,8 @@ TEST_F(OrderConvert, AnOrderWhoseChallanIsInvoicedIsAskedAboutBeforeAnInvoice)
     ASSERT_EQ(kinds(32), 1);
     ASSERT_EQ(column(saved, QStringLiteral("text10")), "");
 
-    ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(SaleOrderWindow), saved));
-    fixtures::activateWindow(order);
+    ASSERT_NO_FATAL_FAILURE(showOrderAgain(saved));
     const qint64 rows = allRows();
-    svc.clearRecords();
     svc.queueAnswer(ui::Button::No);
     order->ConvertBttn4->click();
     ASSERT_EQ(svc.messages().size(), 1);
@@ -854,9 +857,7 @@ TEST_F(OrderConvert, AnOrdersNewSerialFollowsToTheChallanMadeFromIt)
     ASSERT_TRUE(challan);
     ASSERT_EQ(challan->TranNo->text(), QString::number(dc));
 
-    ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(SaleOrderWindow), saved));
-    fixtures::activateWindow(order);
-    svc.clearRecords();
+    ASSERT_NO_FATAL_FAILURE(showOrderAgain(saved));
     type(order->DocNo, QStringLiteral("30"));
     clickSave(order);
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
