@@ -1848,7 +1848,7 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
     }
     const QVector<const Section*> packedSections = std::as_const(packed).sections();
     for (const FieldNeed& n : needs)
-        if (packedSections[n.section]->controls[n.control].rect.width() < n.width)
+        if (const Control& c = packedSections[n.section]->controls[n.control]; c.visible && c.rect.width() < n.width)
             return std::nullopt;
     if (!namesKeepTwoLines(packed, data))
         return std::nullopt;

@@ -145,8 +145,10 @@ report::Layout orderTrackLayout(const OrderTrackingSide& side)
         Control& field = l.detail.add(Control::field(QStringLiteral("Field%1").arg(n), {c.left, 0, c.width, 255}, c.field,
                                                      c.format, c.kind));
         field.aligned(c.align);
-        if (c.field == QLatin1String("itemcode"))
-            field.widestWhole();
+        // The item code and the order's number print unbroken, a reference wrapping only after
+        // a separator.
+        if (c.field == QLatin1String("itemcode") || c.field == side.numberColumn.toLower())
+            field.widestWhole().growing();
         // The party's and the item's names wrap in their columns rather than run on.
         if (c.field == QLatin1String("text1") || c.field == QLatin1String("itemname"))
             field.growing();

@@ -91,14 +91,19 @@ report::Layout purchSaleAnalysisLayout(TradeSide side)
         const QRect cell{left, 0, width, 285};
         const QString field = QString::fromLatin1(c.field ? c.field : "");
         if (!c.field) {
-            // Both number boxes lie in one place; the side shows one.
-            l.detail.add(Control::field(QStringLiteral("Text11"), cell, QStringLiteral("D1"))).aligned(c.align).visible = !sale;
+            // Both number boxes lie in one place; the side shows one. A vendor's invoice number
+            // is as wide as its codes need unbroken, wrapping only after a separator.
+            l.detail.add(Control::field(QStringLiteral("Text11"), cell, QStringLiteral("D1")))
+                .aligned(c.align)
+                .widestWhole()
+                .growing()
+                .visible = !sale;
             l.detail.add(Control::field(QStringLiteral("Text2"), cell, QStringLiteral("TranRefShort"))).aligned(c.align).visible =
                 sale;
         } else if (field == QLatin1String("TranDate")) {
             l.detail.add(Control::field(field, cell, field, QStringLiteral("dd-MM-yy"), report::ValueKind::Date)).aligned(c.align);
-        } else if (field == QLatin1String("Text1")) {
-            l.detail.add(Control::field(field, cell, field)).aligned(c.align);
+        } else if (field == QLatin1String("Text1")) { // the party's name wraps in its column
+            l.detail.add(Control::field(field, cell, field)).aligned(c.align).growing();
         } else {
             l.detail.add(Control::field(field, cell, field, Amount, report::ValueKind::Money)).aligned(c.align);
         }

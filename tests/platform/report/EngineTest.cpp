@@ -1202,6 +1202,10 @@ TEST_F(EngineTest, ACrampedRowIsDrawnAgainAsNarrowAsItsValuesLetIt)
             .aligned(Align::Right)
             .widestWhole();
     }
+    // The other side's number, hidden where this side's prints: what it would need holds nothing.
+    l.detail.add(Control::field(QStringLiteral("hidden"), {0, 0, 2000, 255}, QStringLiteral("hidden")))
+        .widestWhole()
+        .visible = false;
     const auto lines = [](const Document& d, const QString& control) {
         QVector<TextRun> found;
         for (const TextRun& t : d.pages[0].texts)
@@ -1225,8 +1229,8 @@ TEST_F(EngineTest, ACrampedRowIsDrawnAgainAsNarrowAsItsValuesLetIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MemorySource data({"party", "employee", "a", "b", "c"});
-        data.addRow({c.party, c.employee, c.amount, c.amount, c.amount});
+        MemorySource data({"party", "employee", "a", "b", "c", "hidden"});
+        data.addRow({c.party, c.employee, c.amount, c.amount, c.amount, QString(25, QLatin1Char('W'))});
         const Layout sized = sizedToData(l, &data);
         const Document d = render(l, &data);
         const QVector<TextRun> party = lines(d, QStringLiteral("party"));
@@ -1251,7 +1255,7 @@ TEST_F(EngineTest, ACrampedRowIsDrawnAgainAsNarrowAsItsValuesLetIt)
         }
         // Every heading and sum stands over its column, wherever the column went.
         for (const Control& field : sized.detail.controls) {
-            if (c.ownRow && field.name == QLatin1String("party"))
+            if (!field.visible || (c.ownRow && field.name == QLatin1String("party")))
                 continue;
             EXPECT_EQ(span(sized.pageHeader.control(QStringLiteral("H") + field.name)->rect), span(field.rect))
                 << field.name.toStdString();
