@@ -1848,7 +1848,7 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
     }
     const QVector<const Section*> packedSections = std::as_const(packed).sections();
     for (const FieldNeed& n : needs)
-        if (const Control& c = packedSections[n.section]->controls[n.control]; c.visible && c.rect.width() < n.width)
+        if (packedSections[n.section]->controls[n.control].rect.width() < n.width)
             return std::nullopt;
     if (!namesKeepTwoLines(packed, data))
         return std::nullopt;
@@ -1867,7 +1867,8 @@ Layout sizedToData(Layout layout, const DataSource* data)
     for (int s = 0; s < sections.size(); ++s)
         for (int i = 0; i < sections[s]->controls.size(); ++i) {
             const Control& c = sections[s]->controls[i];
-            if (!c.sizedToWidest || c.column.isEmpty())
+            // A hidden field (the other side's number in one place) prints nothing to make room for.
+            if (!c.sizedToWidest || c.column.isEmpty() || !c.visible)
                 continue;
             const FontSpec& font = c.fontSet ? c.font : layout.font;
             // A figure keeps one space of its face clear before it besides the gap inside its
