@@ -59,11 +59,18 @@ int insideGap(const FontSpec& font)
     return int(std::lround(font.pointSize * TwipsPerPoint / 4));
 }
 
+// What a text aligned `align` keeps clear inside its box: the gap on its side, on both when
+// centred.
+int insideGaps(const FontSpec& font, Align align)
+{
+    return insideGap(font) * (align == Align::Center ? 2 : 1);
+}
+
 } // namespace
 
 int oneLineWidth(const QString& text, const FontSpec& font, Align align)
 {
-    return int(std::ceil(textWidth(text, font))) + insideGap(font) * (align == Align::Center ? 2 : 1);
+    return int(std::ceil(textWidth(text, font))) + insideGaps(font, align);
 }
 
 namespace {
@@ -732,7 +739,7 @@ private:
             }
             // A text keeps a gap inside its box as a number does, at both sides when it is
             // centred.
-            const int room = l.rect.width() - insideGap(l.font) * (c.align == Align::Center ? 2 : 1);
+            const int room = l.rect.width() - insideGaps(l.font, c.align);
             // A code too wide for the line is made smaller rather than broken in the middle.
             shrinkToUnbrokenPieces(l.font, l.lineHeight, l.drop, l.text, room);
             l.lines = wrapText(l.text, l.font, room);
@@ -800,7 +807,7 @@ private:
                     l->drop = 0;
                     continue;
                 }
-                const int room = l->rect.width() - insideGap(l->font) * (l->c->align == Align::Center ? 2 : 1);
+                const int room = l->rect.width() - insideGaps(l->font, l->c->align);
                 if (const int lines = keeps.value(value); lines > 1 && grownBy(l, lines) > 0) {
                     keepLines(l->lines, lines, l->font, room);
                     l->growth = grownBy(l, lines);
@@ -811,7 +818,7 @@ private:
                 l->growth = 0;
                 l->reach = 0;
                 const FontSpec& own = l->c->fontSet ? l->c->font : layout_.font;
-                fitIntoBox(*l, l->rect.width() - insideGap(own) * (l->c->align == Align::Center ? 2 : 1));
+                fitIntoBox(*l, l->rect.width() - insideGaps(own, l->c->align));
             }
         }
 
@@ -1407,6 +1414,13 @@ int widestValue(const DataSource* source, const Control& c, const FontSpec& font
     return widest;
 }
 
+// The width a box needs to print `text` broken only where a line may break (after a word or a
+// separator), with the gap inside it: its widest unbroken piece's.
+int unbrokenWidth(const QString& text, const FontSpec& font, Align align)
+{
+    return int(std::ceil(widestUnbrokenPiece(text, font))) + insideGaps(font, align);
+}
+
 // The widest piece of `column`'s values that a line may not break (a code up to and after its
 // separators: "VI-" and "2026000123"), measured as widestValue measures a line: a code column
 // that wide prints every code unbroken, a long reference wrapping after its separators.
@@ -1414,8 +1428,7 @@ int widestCodePiece(const DataSource* source, const Control& c, const FontSpec& 
 {
     int widest = 0;
     eachValue(source, c, groups, [&](const QString& text) {
-        widest = std::max(widest, int(std::ceil(widestUnbrokenPiece(text, font)))
-                                      + insideGap(font) * (c.align == Align::Center ? 2 : 1));
+        widest = std::max(widest, unbrokenWidth(text, font, c.align));
         return true;
     });
     return widest;
@@ -1631,7 +1644,7 @@ bool namesKeepTwoLines(const Layout& layout, const DataSource* data)
         if (!c.visible || !givesRoom(c) || c.column.isEmpty())
             continue;
         const FontSpec& font = c.fontSet ? c.font : layout.font;
-        const int room = c.rect.width() - insideGap(font) * (c.align == Align::Center ? 2 : 1);
+        const int room = c.rect.width() - insideGaps(font, c.align);
         // A name repeats line after line (an item's on each of its lines): wrapped once.
         QSet<QString> wrapped;
         const bool kept = eachValue(data, c, layout.groups, [&](const QString& text) {
@@ -1680,7 +1693,7 @@ int twoLineWidth(const DataSource* data, const Control& c, const FontSpec& font,
         most = std::max(most, lo);
         return true;
     });
-    return most + insideGap(font) * (c.align == Align::Center ? 2 : 1);
+    return most + insideGaps(font, c.align);
 }
 
 // `layout` (its sheet as it prints) with the detail's columns drawn again side by side: each
@@ -1758,10 +1771,8 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
                 // A heading keeps the room it has, up to its caption's width (a growing one its
                 // longest word's).
                 if (c.kind == ControlKind::Label)
-                    col.least = std::max(col.least, std::min(c.rect.width(),
-                                                             c.canGrow ? int(std::ceil(widestUnbrokenPiece(c.caption, font)))
-                                                                             + insideGap(font) * (c.align == Align::Center ? 2 : 1)
-                                                                       : oneLineWidth(c.caption, font, c.align)));
+                    col.least = std::max(col.least, std::min(c.rect.width(), c.canGrow ? unbrokenWidth(c.caption, font, c.align)
+                                                                                     : oneLineWidth(c.caption, font, c.align)));
                 for (const FieldNeed& n : needs)
                     if (n.section == s && n.control == i)
                         col.least = std::max(col.least, n.width);
