@@ -1721,12 +1721,13 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
     };
     // The first name, where it prints on a row of its own: its column keeps its heading.
     const Control* ownRow = nullptr;
-    for (const Control& c : layout.detail.controls)
-        if (nameOwnRow && c.visible && givesRoom(c) && !c.column.isEmpty()
-            && (!ownRow || c.rect.left() < ownRow->rect.left()))
-            ownRow = &c;
-    if (nameOwnRow && !ownRow)
-        return std::nullopt;
+    if (nameOwnRow) {
+        for (const Control& c : layout.detail.controls)
+            if (c.visible && givesRoom(c) && !c.column.isEmpty() && (!ownRow || c.rect.left() < ownRow->rect.left()))
+                ownRow = &c;
+        if (!ownRow)
+            return std::nullopt;
+    }
     QVector<Column> columns;
     for (int i = 0; i < layout.detail.controls.size(); ++i) {
         const Control& c = layout.detail.controls[i];
