@@ -1402,18 +1402,6 @@ bool eachValue(const DataSource* source, const Control& c, const QVector<Group>&
     return true;
 }
 
-// The widest of `column`'s values in `source` and in the chapters the groups read, formatted
-// as `c` prints them, measured as one line in `font`.
-int widestValue(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups)
-{
-    int widest = 0;
-    eachValue(source, c, groups, [&](const QString& text) {
-        widest = std::max(widest, oneLineWidth(text, font, c.align));
-        return true;
-    });
-    return widest;
-}
-
 // The width a box needs to print `text` broken only where a line may break (after a word or a
 // separator), with the gap inside it: its widest unbroken piece's.
 int unbrokenWidth(const QString& text, const FontSpec& font, Align align)
@@ -1421,14 +1409,21 @@ int unbrokenWidth(const QString& text, const FontSpec& font, Align align)
     return int(std::ceil(widestUnbrokenPiece(text, font))) + insideGaps(font, align);
 }
 
-// The widest piece of `column`'s values that a line may not break (a code up to and after its
-// separators: "VI-" and "2026000123"), measured as widestValue measures a line: a code column
-// that wide prints every code unbroken, a long reference wrapping after its separators.
-int widestCodePiece(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups)
+// How a column's values are measured: each on one line (a figure), or by the widest piece a
+// line may not break (a code up to and after its separators: "VI-" and "2026000123"), so that
+// a code column that wide prints every code unbroken, a long reference wrapping after its
+// separators.
+enum class Measure { OneLine, Unbroken };
+
+// The widest of `column`'s values in `source` and in the chapters the groups read, formatted
+// as `c` prints them, measured in `font` as `measure` says.
+int widestValue(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups,
+                Measure measure = Measure::OneLine)
 {
     int widest = 0;
     eachValue(source, c, groups, [&](const QString& text) {
-        widest = std::max(widest, unbrokenWidth(text, font, c.align));
+        widest = std::max(widest, measure == Measure::Unbroken ? unbrokenWidth(text, font, c.align)
+                                                               : oneLineWidth(text, font, c.align));
         return true;
     });
     return widest;
@@ -1887,9 +1882,9 @@ Layout sizedToData(Layout layout, const DataSource* data)
             // box, so that two figures side by side never read as one.
             const int spacing = isFigure(c) ? figureSpacing(font) : 0;
             if (c.kind == ControlKind::Field)
-                needs.append({s, i, (isFigure(c) ? widestValue(data, c, font, layout.groups)
-                                                 : widestCodePiece(data, c, font, layout.groups))
-                                        + spacing});
+                needs.append({s, i,
+                              widestValue(data, c, font, layout.groups, isFigure(c) ? Measure::OneLine : Measure::Unbroken)
+                                  + spacing});
             else if (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum)
                 needs.append({s, i, widestSum(layout, *sections[s], data, c, font) + spacing});
         }
