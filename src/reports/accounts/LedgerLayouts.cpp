@@ -29,6 +29,8 @@ constexpr Column DebitCol{5280, 1500};
 constexpr Column CreditCol{6780, 1500};
 constexpr Column BalCol{8280, 1540};
 constexpr Column SideCol{9820, 580};
+// The reference and the description together: the brought-forward and totals captions.
+constexpr Column ReferenceAndDescription{D1Col.left, DescCol.left + DescCol.width - D1Col.left};
 
 QRect at(Column c, int top, int height = 255)
 {
@@ -70,7 +72,7 @@ void columnCaptions(report::Section& s, int top, bool withReference)
     s.add(Control::label(QStringLiteral("Label1"), at(RefCol, top), QStringLiteral("Tran. No."))).withFont(bold).aligned(Align::Center);
     if (withReference)
         s.add(Control::label(QStringLiteral("Label5"), at(D1Col, top), QStringLiteral("Ref. No."))).withFont(bold).aligned(Align::Center);
-    s.add(Control::label(QStringLiteral("Label2"), at(withReference ? DescCol : Column{D1Col.left, DescCol.left + DescCol.width - D1Col.left}, top),
+    s.add(Control::label(QStringLiteral("Label2"), at(withReference ? DescCol : ReferenceAndDescription, top),
                          QStringLiteral("Description")))
         .withFont(bold);
     s.add(Control::label(QStringLiteral("Lbl1"), at(DebitCol, top), QString())).withFont(bold).aligned(Align::Right);
@@ -87,9 +89,9 @@ void ledgerLines(report::Section& s, bool withReference)
         .aligned(Align::Center);
     s.add(Control::field(QStringLiteral("Text2"), at(RefCol, 0), QStringLiteral("tranrefshort"))).aligned(Align::Center);
     if (withReference)
-        s.add(Control::field(QStringLiteral("Text8"), at(D1Col, 0), QStringLiteral("d1"))).aligned(Align::Center);
+        s.add(Control::field(QStringLiteral("Text8"), at(D1Col, 0), QStringLiteral("d1"))).aligned(Align::Center).widestWhole();
     s.add(Control::field(QStringLiteral("Text1"),
-                         at(withReference ? DescCol : Column{D1Col.left, DescCol.left + DescCol.width - D1Col.left}, 0),
+                         at(withReference ? DescCol : ReferenceAndDescription, 0),
                          QStringLiteral("desc")))
         .growing();
     s.add(Control::moneyField(QStringLiteral("Text3"), at(DebitCol, 0), QStringLiteral("debit"), Amount)).aligned(Align::Right);
@@ -136,7 +138,7 @@ report::Layout accLedgerLayout()
     l.pageHeader.height = 650;
     l.pageHeader.add(Control::box(QStringLiteral("Shape3"), {0, 20, Width, 300}, Shade));
     columnCaptions(l.pageHeader, 45, true);
-    l.pageHeader.add(Control::label(QStringLiteral("Bal1"), at(DescCol, 360), QString())).withFont(bold);
+    l.pageHeader.add(Control::label(QStringLiteral("Bal1"), at(ReferenceAndDescription, 360), QString())).withFont(bold);
     l.pageHeader.add(Control::label(QStringLiteral("Bal2"), at(BalCol, 360), QString())).withFont(bold).aligned(Align::Right);
     l.pageHeader.add(Control::label(QStringLiteral("Bal3"), at(SideCol, 360), QString())).withFont(bold).aligned(Align::Center);
 
@@ -146,7 +148,7 @@ report::Layout accLedgerLayout()
     l.reportFooter.name = QStringLiteral("Section5");
     l.reportFooter.height = 420;
     l.reportFooter.add(Control::box(QStringLiteral("Shape2"), {0, 40, Width, 320}, Shade));
-    l.reportFooter.add(Control::label(QStringLiteral("TtlLbl"), {DescCol.left, 80, DescCol.width, 255}, QString()))
+    l.reportFooter.add(Control::label(QStringLiteral("TtlLbl"), at(ReferenceAndDescription, 80), QString()))
         .withFont(bold)
         .aligned(Align::Right);
     l.reportFooter.add(Control::sum(QStringLiteral("Function1"), at(DebitCol, 80), QStringLiteral("debit"), Amount,
@@ -214,8 +216,7 @@ report::Layout accLedgerMultiLayout(bool period, bool newPage)
     account.header.add(Control::label(QStringLiteral("DateLbl"), {0, 420, Width, 255}, QString())).withFont(bold);
     columnCaptions(account.header, 750, false);
     if (period) {
-        const Column bf{D1Col.left, DescCol.left + DescCol.width - D1Col.left};
-        account.header.add(Control::label(QStringLiteral("BBF1"), at(bf, 1030), QStringLiteral("Balance Brought Forward ...")))
+        account.header.add(Control::label(QStringLiteral("BBF1"), at(ReferenceAndDescription, 1030), QStringLiteral("Balance Brought Forward ...")))
             .withFont(bold);
         account.header.add(Control::moneyField(QStringLiteral("BBF2"), at(BalCol, 1030), QStringLiteral("opbalance"), Amount))
             .withFont(bold)
@@ -228,7 +229,7 @@ report::Layout accLedgerMultiLayout(bool period, bool newPage)
     account.footer.forcePageBreak = newPage ? report::BreakAfter : report::NoBreak;
     const QString plain = QStringLiteral("0.00;(0.00)");
     account.footer.add(Control::line(QStringLiteral("Line2"), DebitCol.left, 40, Width, 40));
-    account.footer.add(Control::label(QStringLiteral("TtlLbl"), {D1Col.left, 100, DescCol.left + DescCol.width - D1Col.left, 255},
+    account.footer.add(Control::label(QStringLiteral("TtlLbl"), at(ReferenceAndDescription, 100),
                                       QString()))
         .withFont(bold)
         .aligned(Align::Right);

@@ -305,7 +305,7 @@ report::Layout moneyDocumentsLayout(Side side)
         {1152, 1005, QStringLiteral("Tran. No."), QStringLiteral("TranRefShort"), Column::Text, {}, false, Align::Center},
         {2160, receipts ? 2736 : 2730, QStringLiteral("Party Name"), QStringLiteral("text1")},
         {4896, receipts ? 2304 : 2310, QStringLiteral("Cash / Bank"), QStringLiteral("text2")},
-        {7200, receipts ? 1440 : 1446, QStringLiteral("Cheque No."), QStringLiteral("D1"), Column::Text, {}, false,
+        {7200, receipts ? 1440 : 1446, QStringLiteral("Cheque No."), QStringLiteral("D1"), Column::Code, {}, false,
          Align::Center},
         {8640, 1440, receipts ? QStringLiteral("Received") : QStringLiteral("Paid"), QStringLiteral("Received"),
          Column::Money, {}, true, Align::Right},
@@ -314,7 +314,7 @@ report::Layout moneyDocumentsLayout(Side side)
          true, Align::Right},
         {12960, 1299, QStringLiteral("Discount"), QStringLiteral("Discount"), Column::Money, {}, true, Align::Right},
     };
-    addColumns(l, columns, arial(9, true, true), arial(9), arial(9, true));
+    addColumns(l, columns, arial(9, true, true), arial(9), arial(9, true), true);
     addTotalsLabel(l, 5760, 2800);
     report::spanPrintableWidth(l);
     return l;
