@@ -67,11 +67,10 @@ AccLedgerTexts figureTexts(const LedgerRun& run)
     if (run.broughtForward) {
         const text::Money bf = *run.broughtForward;
         t.broughtForward1 = QStringLiteral("Balance Brought Forward  ");
-        t.broughtForward2 = text::formatNumber(text::Money::fromRaw(bf.raw() < 0 ? -bf.raw() : bf.raw()), u"0.00");
+        t.broughtForward2 = text::formatNumber(bf.abs(), u"0.00");
         t.broughtForward3 = balanceSide(bf);
     }
-    const text::Money closing = run.closing;
-    t.balance = text::formatNumber(text::Money::fromRaw(closing.raw() < 0 ? -closing.raw() : closing.raw()), GridAmount);
+    t.balance = text::formatNumber(run.closing.abs(), GridAmount);
     t.status = run.lastSide;
     return t;
 }

@@ -107,7 +107,7 @@ PageRowHook ledgerRunningBalance(std::shared_ptr<text::Money> running)
                  size_t(columns.require(u"Balance")), size_t(columns.require(u"Status")), true};
         }
         *running = *running + db::value::toMoney(row[f.debit]) - db::value::toMoney(row[f.credit]);
-        row[f.balance] = QVariant::fromValue<qlonglong>(running->raw() < 0 ? -running->raw() : running->raw());
+        row[f.balance] = QVariant::fromValue<qlonglong>(running->abs().raw());
         row[f.status] = balanceSide(*running);
     };
 }
