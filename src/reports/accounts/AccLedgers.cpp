@@ -288,12 +288,17 @@ bool AccLedgers::ReportGridQuery()
     return ran;
 }
 
-bool AccLedgers::everyLine()
+bool AccLedgers::displayAgain()
 {
     const bool ran = ReportGridQuery();
     m_lookup->lookup().hideList();
-    // A printout or a workbook holds every line, not only the pages the grid has read.
-    return ran && m_grid->fetchAll();
+    return ran;
+}
+
+bool AccLedgers::everyLine()
+{
+    // A workbook holds every line, not only the pages the grid has read.
+    return displayAgain() && m_grid->fetchAll();
 }
 
 bool AccLedgers::checkAccount(const QString& message)
@@ -308,11 +313,7 @@ bool AccLedgers::checkAccount(const QString& message)
 void AccLedgers::ViewBttn_Click()
 {
     ReportViewBttn([this] { return checkAccount(QStringLiteral("Select a valid account to view ledger.")); },
-                   [this] {
-                       const bool ran = ReportGridQuery();
-                       m_lookup->lookup().hideList();
-                       return ran;
-                   });
+                   [this] { return displayAgain(); });
 }
 
 void AccLedgers::PrintBttn_Click()
@@ -322,9 +323,7 @@ void AccLedgers::PrintBttn_Click()
                     [this, &printed] {
                         // The grid shows the ledger again; the printout reads the same lines a
                         // step at a time, with the figures of its own snapshot.
-                        const bool ran = ReportGridQuery();
-                        m_lookup->lookup().hideList();
-                        if (!ran)
+                        if (!displayAgain())
                             return false;
                         try {
                             printed = ledgerPrintData(m_parent.KLVXconn, request());
