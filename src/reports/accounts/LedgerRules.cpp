@@ -236,14 +236,8 @@ QString numberedAccounts(const MultiLedgerRequest& r, db::Params& params)
 // dates), its values appended to `params`; none for a year without them.
 QString printedDatesCondition(const MultiLedgerRequest& r, db::Params& params)
 {
-    if (r.period) {
-        params << iso(r.from) << iso(r.to);
-        return QStringLiteral(" AND s.LineDate >= ? AND s.LineDate <= ?");
-    }
-    if (!r.yearFirst.isValid() || !r.yearLast.isValid())
-        return {};
-    params << iso(r.yearFirst) << iso(r.yearLast);
-    return QStringLiteral(" AND s.LineDate >= ? AND s.LineDate <= ?");
+    return datesCondition(QStringLiteral("s.LineDate"),
+                          periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast), params);
 }
 
 // A line of account `a` the ledger prints: with an amount, of the year, not cancelled, in the period.

@@ -138,21 +138,13 @@ namespace {
 // (its lines read as a period's, by item and date); none for a year with an undated document.
 std::optional<std::pair<QDate, QDate>> printedDates(const MultiBinRequest& r)
 {
-    if (r.period)
-        return std::pair{r.from, r.to};
-    if (r.yearFirst.isValid() && r.yearLast.isValid())
-        return std::pair{r.yearFirst, r.yearLast};
-    return std::nullopt;
+    return periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast);
 }
 
 // The condition on StockFlow.LineDate of the printed lines, its values appended to `params`.
 QString printedDatesCondition(const MultiBinRequest& r, db::Params& params)
 {
-    const auto dates = printedDates(r);
-    if (!dates)
-        return {};
-    params << iso(dates->first) << iso(dates->second);
-    return QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
+    return datesCondition(QStringLiteral("StockFlow.LineDate"), printedDates(r), params);
 }
 
 // Whether the item of StockLevel3's row has a counted line (year and kinds of `r`) in the
