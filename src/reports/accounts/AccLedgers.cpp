@@ -2,7 +2,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
-#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DateBox.h"
@@ -92,13 +91,8 @@ LedgerPrintData ledgerPrintData(db::Connection& conn, const LedgerRequest& reque
     LedgerPrintData d;
     d.run = ledgerFigures(snapshot->conn(), request);
     const PagedQuery pages = ledgerPages(request);
-    const ReportQuery lines = wholeQuery(pages);
-    // A ledger of no more lines than the window reads whole at its Display is read whole now,
-    // and the snapshot let go at once.
-    d.lines = std::make_shared<report::SteppedRows>(
-        std::move(snapshot), report::SteppedRows::Query{pages.countSql, pages.countParams},
-        report::SteppedRows::Query{lines.sql, lines.params}, ReportGrid::WholeRows,
-        ledgerRunningBalance(std::make_shared<text::Money>(d.run.broughtForward.value_or(text::Money()))));
+    d.lines = steppedPrint(std::move(snapshot), {pages.countSql, pages.countParams}, wholeQuery(pages),
+                           ledgerRunningBalance(std::make_shared<text::Money>(d.run.broughtForward.value_or(text::Money()))));
     return d;
 }
 
