@@ -66,8 +66,9 @@ TEST(ReceivableLayoutsFitTest, PartyActivityKeepsEachNameOnTwoLines)
         for (const report::TextRun& run : doc.pages[0].texts) {
             partyLines += run.control == QLatin1String("Section1/Text1");
             employeeLines += run.control == QLatin1String("Section1/Text2");
-            if (run.control.startsWith(QLatin1String("Section5/Function")) || run.control == QLatin1String("Section1/Text3"))
+            if (run.control.startsWith(QLatin1String("Section5/Function")) || run.control == QLatin1String("Section1/Text3")) {
                 EXPECT_EQ(run.font.pointSize, 8.25) << run.text.toStdString();
+            }
         }
         EXPECT_EQ(partyLines, 10);
         EXPECT_EQ(employeeLines, 10);
