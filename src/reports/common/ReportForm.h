@@ -1,8 +1,9 @@
 #pragma once
-// The mechanics of a report form: the View and Print buttons' skeletons, the grid query that
-// fills the form's public recordset and its grid, the grid itself (a model that reads rows as
-// they are shown, with a totals row under its amount columns) and the drill-down from a line
-// to its document's entry window. Every report window uses these; none copies them.
+// The mechanics of a report form: the View and Print buttons' skeletons, the printout's data
+// read a step at a time, the grid query that fills the form's public recordset and its grid,
+// the grid itself (a model that reads rows as they are shown, with a totals row under its
+// amount columns) and the drill-down from a line to its document's entry window. Every report
+// window uses these; none copies them.
 
 #include "platform/db/DataControl.h"
 #include "platform/db/ReadSnapshot.h"
