@@ -2,7 +2,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
-#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DateBox.h"
@@ -67,11 +66,10 @@ AccLedgerTexts figureTexts(const LedgerRun& run)
     if (run.broughtForward) {
         const text::Money bf = *run.broughtForward;
         t.broughtForward1 = QStringLiteral("Balance Brought Forward  ");
-        t.broughtForward2 = text::formatNumber(text::Money::fromRaw(bf.raw() < 0 ? -bf.raw() : bf.raw()), u"0.00");
+        t.broughtForward2 = text::formatNumber(bf.abs(), u"0.00");
         t.broughtForward3 = balanceSide(bf);
     }
-    const text::Money closing = run.closing;
-    t.balance = text::formatNumber(text::Money::fromRaw(closing.raw() < 0 ? -closing.raw() : closing.raw()), GridAmount);
+    t.balance = text::formatNumber(run.closing.abs(), GridAmount);
     t.status = run.lastSide;
     return t;
 }
@@ -93,13 +91,8 @@ LedgerPrintData ledgerPrintData(db::Connection& conn, const LedgerRequest& reque
     LedgerPrintData d;
     d.run = ledgerFigures(snapshot->conn(), request);
     const PagedQuery pages = ledgerPages(request);
-    const ReportQuery lines = wholeQuery(pages);
-    // A ledger of no more lines than the window reads whole at its Display is read whole now,
-    // and the snapshot let go at once.
-    d.lines = std::make_shared<report::SteppedRows>(
-        std::move(snapshot), report::SteppedRows::Query{pages.countSql, pages.countParams},
-        report::SteppedRows::Query{lines.sql, lines.params}, ReportGrid::WholeRows,
-        ledgerRunningBalance(std::make_shared<text::Money>(d.run.broughtForward.value_or(text::Money()))));
+    d.lines = steppedPrint(std::move(snapshot), {pages.countSql, pages.countParams}, wholeQuery(pages),
+                           ledgerRunningBalance(std::make_shared<text::Money>(d.run.broughtForward.value_or(text::Money()))));
     return d;
 }
 
@@ -289,12 +282,17 @@ bool AccLedgers::ReportGridQuery()
     return ran;
 }
 
-bool AccLedgers::everyLine()
+bool AccLedgers::displayAgain()
 {
     const bool ran = ReportGridQuery();
     m_lookup->lookup().hideList();
-    // A printout or a workbook holds every line, not only the pages the grid has read.
-    return ran && m_grid->fetchAll();
+    return ran;
+}
+
+bool AccLedgers::everyLine()
+{
+    // A workbook holds every line, not only the pages the grid has read.
+    return displayAgain() && m_grid->fetchAll();
 }
 
 bool AccLedgers::checkAccount(const QString& message)
@@ -309,11 +307,7 @@ bool AccLedgers::checkAccount(const QString& message)
 void AccLedgers::ViewBttn_Click()
 {
     ReportViewBttn([this] { return checkAccount(QStringLiteral("Select a valid account to view ledger.")); },
-                   [this] {
-                       const bool ran = ReportGridQuery();
-                       m_lookup->lookup().hideList();
-                       return ran;
-                   });
+                   [this] { return displayAgain(); });
 }
 
 void AccLedgers::PrintBttn_Click()
@@ -323,9 +317,7 @@ void AccLedgers::PrintBttn_Click()
                     [this, &printed] {
                         // The grid shows the ledger again; the printout reads the same lines a
                         // step at a time, with the figures of its own snapshot.
-                        const bool ran = ReportGridQuery();
-                        m_lookup->lookup().hideList();
-                        if (!ran)
+                        if (!displayAgain())
                             return false;
                         try {
                             printed = ledgerPrintData(m_parent.KLVXconn, request());

@@ -100,7 +100,10 @@ protected:
 
 private:
     bool checkAccount(const QString& message);
-    // The ledger run again with every line read (Print, Excel).
+    // The ledger run again as View runs it, the lookup's list closed (View, Print, Excel);
+    // false when it failed (shown).
+    bool displayAgain();
+    // The ledger run again with every line read (Excel).
     bool everyLine();
     LedgerRequest request() const;
 

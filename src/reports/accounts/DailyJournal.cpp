@@ -1,7 +1,6 @@
 #include "reports/accounts/DailyJournal.h"
 
 #include "platform/db/Value.h"
-#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DateBox.h"
@@ -192,12 +191,7 @@ std::shared_ptr<const report::DataSource> dayBookSource(db::Connection& conn, in
     auto snapshot = std::make_unique<db::ReadSnapshot>(conn);
     const ReportQuery lines = dayBookPrintQuery(fyid, from, to);
     const PagedQuery pages = dayBookPages(fyid, from, to);
-    // A day book of no more lines than the window reads whole at its Display is read whole
-    // now, and the snapshot let go at once.
-    return std::make_shared<report::SteppedRows>(std::move(snapshot),
-                                                 report::SteppedRows::Query{pages.countSql, pages.countParams},
-                                                 report::SteppedRows::Query{lines.sql, lines.params},
-                                                 ReportGrid::WholeRows);
+    return steppedPrint(std::move(snapshot), {pages.countSql, pages.countParams}, lines);
 }
 
 void DailyJournal::showGJ()

@@ -107,7 +107,7 @@ PageRowHook ledgerRunningBalance(std::shared_ptr<text::Money> running)
                  size_t(columns.require(u"Balance")), size_t(columns.require(u"Status")), true};
         }
         *running = *running + db::value::toMoney(row[f.debit]) - db::value::toMoney(row[f.credit]);
-        row[f.balance] = QVariant::fromValue<qlonglong>(running->raw() < 0 ? -running->raw() : running->raw());
+        row[f.balance] = QVariant::fromValue<qlonglong>(running->abs().raw());
         row[f.status] = balanceSide(*running);
     };
 }
@@ -236,14 +236,8 @@ QString numberedAccounts(const MultiLedgerRequest& r, db::Params& params)
 // dates), its values appended to `params`; none for a year without them.
 QString printedDatesCondition(const MultiLedgerRequest& r, db::Params& params)
 {
-    if (r.period) {
-        params << iso(r.from) << iso(r.to);
-        return QStringLiteral(" AND s.LineDate >= ? AND s.LineDate <= ?");
-    }
-    if (!r.yearFirst.isValid() || !r.yearLast.isValid())
-        return {};
-    params << iso(r.yearFirst) << iso(r.yearLast);
-    return QStringLiteral(" AND s.LineDate >= ? AND s.LineDate <= ?");
+    return datesCondition(QStringLiteral("s.LineDate"),
+                          periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast), params);
 }
 
 // A line of account `a` the ledger prints: with an amount, of the year, not cancelled, in the period.

@@ -1,7 +1,6 @@
 #include "reports/accounts/PrintLedgers.h"
 
 #include "platform/db/Connection.h"
-#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
@@ -37,13 +36,8 @@ std::shared_ptr<const report::DataSource> multiLedgerSource(db::Connection& conn
     if (!r.period)
         std::tie(r.yearFirst, r.yearLast) = yearDocumentDates(snapshot->conn(), r.fyid);
     const MultiLedgerQueries q = multiLedgerQueries(r);
-    return std::make_shared<report::SteppedChapterSource>(
-        std::move(snapshot), report::SteppedChapterSource::Query{q.count.sql, q.count.params},
-        report::SteppedChapterSource::Query{q.accounts.sql, q.accounts.params}, QStringLiteral("ChildCmd"),
-        report::SteppedChapterSource::Query{q.lines.sql, q.lines.params}, QStringLiteral("AccNo"),
-        // Ledgers of no more lines than a report window reads whole at its Display are read
-        // whole now, and the snapshot let go at once.
-        ReportGrid::WholeRows, report::SteppedChapterSource::Query{q.counted.sql, q.counted.params});
+    return steppedPrint(std::move(snapshot), q.count, q.accounts, QStringLiteral("ChildCmd"), q.lines,
+                        QStringLiteral("AccNo"), q.counted);
 }
 
 PrintLedgers::PrintLedgers(shell::Parent& parent, QWidget* owner)

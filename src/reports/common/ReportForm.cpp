@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
+#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
@@ -58,6 +59,27 @@ bool ReportPrintBttn(const std::function<bool()>& criteriaCheck, const std::func
         return false;
     showLayout();
     return true;
+}
+
+std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
+                                                       const ReportQuery& count, const ReportQuery& lines,
+                                                       PageRowHook hook)
+{
+    using Query = report::SteppedRows::Query;
+    return std::make_shared<report::SteppedRows>(std::move(snapshot), Query{count.sql, count.params},
+                                                 Query{lines.sql, lines.params}, ReportGrid::WholeRows,
+                                                 std::move(hook));
+}
+
+std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
+                                                       const ReportQuery& count, const ReportQuery& parents,
+                                                       const QString& chapter, const ReportQuery& lines,
+                                                       const QString& parentNo, const ReportQuery& counted)
+{
+    using Query = report::SteppedChapterSource::Query;
+    return std::make_shared<report::SteppedChapterSource>(
+        std::move(snapshot), Query{count.sql, count.params}, Query{parents.sql, parents.params}, chapter,
+        Query{lines.sql, lines.params}, parentNo, ReportGrid::WholeRows, Query{counted.sql, counted.params});
 }
 
 ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> columns, QWidget* parent)

@@ -1,11 +1,13 @@
 #pragma once
-// The mechanics of a report form: the View and Print buttons' skeletons, the grid query that
-// fills the form's public recordset and its grid, the grid itself (a model that reads rows as
-// they are shown, with a totals row under its amount columns) and the drill-down from a line
-// to its document's entry window. Every report window uses these; none copies them.
+// The mechanics of a report form: the View and Print buttons' skeletons, the printout's data
+// read a step at a time, the grid query that fills the form's public recordset and its grid,
+// the grid itself (a model that reads rows as they are shown, with a totals row under its
+// amount columns) and the drill-down from a line to its document's entry window. Every report
+// window uses these; none copies them.
 
 #include "platform/db/DataControl.h"
 #include "platform/db/ReadSnapshot.h"
+#include "platform/report/DataSource.h"
 #include "platform/ui/RecordsetModel.h"
 #include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
@@ -44,6 +46,23 @@ bool ReportViewBttn(const std::function<bool()>& criteriaCheck, const std::funct
 // shown modally. Nothing is shown when the check refuses or the data could not be read.
 bool ReportPrintBttn(const std::function<bool()>& criteriaCheck, const std::function<bool()>& prepareData,
                      const std::function<void()>& showLayout);
+
+// A printout's data read a step at a time from `snapshot` as its preview lays it out, so that
+// the first page waits only for its own lines and saves from other windows go on meanwhile:
+// its `lines` (report::SteppedRows), `count` giving their number, each given to `hook` as it is
+// read. Read whole now instead, and the snapshot let go at once, where they are no more than a
+// Display reads whole (ReportGrid::WholeRows). Throws db::Error when a statement fails.
+std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
+                                                       const ReportQuery& count, const ReportQuery& lines,
+                                                       PageRowHook hook = {});
+// The same of parent rows with one chapter (report::SteppedChapterSource): `count` the parents,
+// `parents` their rows, numbered 1, 2, ... in `parentNo`, `lines` the chapter `chapter` of every
+// parent, each line carrying its parent's number, and `counted` a row for each line, cheap to
+// count, by which it is judged short enough to read whole.
+std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
+                                                       const ReportQuery& count, const ReportQuery& parents,
+                                                       const QString& chapter, const ReportQuery& lines,
+                                                       const QString& parentNo, const ReportQuery& counted);
 
 // A report's grid over the form's data control: a read-only table whose rows are read from
 // the recordset only as they are shown, the current line followed by the data control (so

@@ -32,6 +32,24 @@ std::pair<QDate, QDate> yearDocumentDates(db::Connection& conn, int fyid)
             QDate::fromString(row.rows[0][1].toString(), Qt::ISODate)};
 }
 
+std::optional<std::pair<QDate, QDate>> periodOrYearDates(bool period, const QDate& from, const QDate& to,
+                                                         const QDate& yearFirst, const QDate& yearLast)
+{
+    if (period)
+        return std::pair{from, to};
+    if (yearFirst.isValid() && yearLast.isValid())
+        return std::pair{yearFirst, yearLast};
+    return std::nullopt;
+}
+
+QString datesCondition(const QString& column, const std::optional<std::pair<QDate, QDate>>& dates, db::Params& params)
+{
+    if (!dates)
+        return {};
+    params << dates->first.toString(Qt::ISODate) << dates->second.toString(Qt::ISODate);
+    return QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(column);
+}
+
 ReportPeriod defaultPeriod(const QDate& today, const QDate& fyStart, const QDate& fyEnd)
 {
     if (fyStart <= today && today <= fyEnd)

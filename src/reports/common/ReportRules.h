@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -31,6 +32,15 @@ QString TranRefLong(const QString& kinds = QStringLiteral("TranType"),
 // from the documents' index on year, kind and date; both invalid when the year has no such
 // document, or one without a date. Throws db::Error when the book cannot be read.
 std::pair<QDate, QDate> yearDocumentDates(db::Connection& conn, int fyid);
+
+// The dates a print of a period or of the whole year reads its lines between, so that an index
+// on date bounds them: the period's, or the year's documents' first and last
+// (yearDocumentDates); none for a whole year whose dates are not known (left invalid).
+std::optional<std::pair<QDate, QDate>> periodOrYearDates(bool period, const QDate& from, const QDate& to,
+                                                         const QDate& yearFirst, const QDate& yearLast);
+// " AND `column` >= ? AND `column` <= ?" over `dates`, their values appended to `params`;
+// empty for none.
+QString datesCondition(const QString& column, const std::optional<std::pair<QDate, QDate>>& dates, db::Params& params);
 
 struct ReportPeriod {
     QDate from;

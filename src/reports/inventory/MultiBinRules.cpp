@@ -138,21 +138,13 @@ namespace {
 // (its lines read as a period's, by item and date); none for a year with an undated document.
 std::optional<std::pair<QDate, QDate>> printedDates(const MultiBinRequest& r)
 {
-    if (r.period)
-        return std::pair{r.from, r.to};
-    if (r.yearFirst.isValid() && r.yearLast.isValid())
-        return std::pair{r.yearFirst, r.yearLast};
-    return std::nullopt;
+    return periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast);
 }
 
 // The condition on StockFlow.LineDate of the printed lines, its values appended to `params`.
 QString printedDatesCondition(const MultiBinRequest& r, db::Params& params)
 {
-    const auto dates = printedDates(r);
-    if (!dates)
-        return {};
-    params << iso(dates->first) << iso(dates->second);
-    return QStringLiteral(" AND StockFlow.LineDate >= ? AND StockFlow.LineDate <= ?");
+    return datesCondition(QStringLiteral("StockFlow.LineDate"), printedDates(r), params);
 }
 
 // Whether the item of StockLevel3's row has a counted line (year and kinds of `r`) in the
@@ -239,7 +231,9 @@ ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
     const QString before = ofItem + QStringLiteral(" AND StockFlow.LineDate < ?");
     ReportQuery q;
     // The values in the text's order: the numbering, the opening's, the closing's, the items'.
-    numberedItems(r, q.params);
+    // The items are numbered apart (codes only): a window function over these rows would work
+    // out every item's quantities before the first row came.
+    const QString numbering = numberedItems(r, q.params);
     const QString openingCounted = countedInMonths(r, {}, r.from, q.params);
     q.params << r.fyid << iso(r.from) << r.fyid << iso(r.from);
     const QString opening = QStringLiteral("CASE WHEN ") + openingCounted + QStringLiteral(" THEN COALESCE((SELECT ")
@@ -249,18 +243,15 @@ ReportQuery multiBinItemsQuery(const MultiBinRequest& r)
     const QString closingCounted = countedInPrintedMonths(r, q.params);
     q.params << r.fyid;
     const QString closing = ofItem + printedDatesCondition(r, q.params);
-    // The items are numbered apart (codes only): a window function over these rows would work
-    // out every item's quantities before the first row came.
-    db::Params unused;
-    q.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (") + numberedItems(r, unused)
+    const QString items = itemCondition(r, q.params);
+    q.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (") + numbering
         + QStringLiteral(") SELECT (SELECT Chosen.ItemNo FROM Chosen WHERE Chosen.ItemCode = Item.ItemCode) AS ItemNo, "
                          "ItemCode, ItemName, InvName, OpBalance, "
                          "IFNULL(LastBalance, OpBalance) AS ClBalance FROM (SELECT StockLevel3.ItemCode, StockLevel3.ItemName, "
                            "IFNULL(StockLevel3.ItemCode, '') || '   ' || IFNULL(StockLevel3.ItemName, '') AS InvName, ")
         + opening + QStringLiteral(" AS OpBalance, CASE WHEN ") + closingCounted + QStringLiteral(" THEN (SELECT ")
         + running + QLatin1Char(' ') + shell::countedStockLines(r.invMove, closing) + last
-        + QStringLiteral(" END AS LastBalance FROM StockLevel3 WHERE ") + itemCondition(r, q.params)
-        + QStringLiteral(") AS Item ORDER BY ItemCode");
+        + QStringLiteral(" END AS LastBalance FROM StockLevel3 WHERE ") + items + QStringLiteral(") AS Item ORDER BY ItemCode");
     return q;
 }
 

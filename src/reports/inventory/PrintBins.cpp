@@ -2,7 +2,6 @@
 #include "reports/inventory/Log.h"
 
 #include "platform/db/Connection.h"
-#include "platform/report/DbSources.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/PickList.h"
@@ -43,17 +42,8 @@ std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, c
     MultiBinRequest r = request;
     if (!r.period)
         std::tie(r.yearFirst, r.yearLast) = yearDocumentDates(snapshot->conn(), r.fyid);
-    const ReportQuery count = multiBinCountQuery(r);
-    const ReportQuery items = multiBinItemsQuery(r);
-    const ReportQuery lines = multiBinLinesQuery(r);
-    const ReportQuery counted = multiBinLinesCounted(r);
-    return std::make_shared<report::SteppedChapterSource>(
-        std::move(snapshot), report::SteppedChapterSource::Query{count.sql, count.params},
-        report::SteppedChapterSource::Query{items.sql, items.params}, QStringLiteral("ChildCmd"),
-        report::SteppedChapterSource::Query{lines.sql, lines.params}, QStringLiteral("ItemNo"),
-        // Cards of no more lines than a report window reads whole at its Display are read whole
-        // now, and the snapshot let go at once.
-        ReportGrid::WholeRows, report::SteppedChapterSource::Query{counted.sql, counted.params});
+    return steppedPrint(std::move(snapshot), multiBinCountQuery(r), multiBinItemsQuery(r), QStringLiteral("ChildCmd"),
+                        multiBinLinesQuery(r), QStringLiteral("ItemNo"), multiBinLinesCounted(r));
 }
 
 PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_parent(parent)

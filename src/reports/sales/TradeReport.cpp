@@ -4,7 +4,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
 #include "platform/db/Value.h"
-#include "platform/report/DbSources.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
@@ -645,14 +644,9 @@ void TradeReport::DetailGrid_DblClick()
 
 std::shared_ptr<const report::DataSource> tradePrintSource(db::Connection& conn, const TradePrintSteps& steps)
 {
-    // Laid out as the preview shows it, while other windows may save: read from one moment. A
-    // print of no more lines than a report window reads whole is read whole now, and the
-    // snapshot let go at once.
-    using Query = report::SteppedChapterSource::Query;
-    return std::make_shared<report::SteppedChapterSource>(
-        std::make_unique<db::ReadSnapshot>(conn), Query{steps.count.sql, steps.count.params},
-        Query{steps.kinds.sql, steps.kinds.params}, QStringLiteral("Details"), Query{steps.lines.sql, steps.lines.params},
-        QStringLiteral("KindNo"), ReportGrid::WholeRows, Query{steps.counted.sql, steps.counted.params});
+    // Laid out as the preview shows it, while other windows may save: read from one moment.
+    return steppedPrint(std::make_unique<db::ReadSnapshot>(conn), steps.count, steps.kinds, QStringLiteral("Details"),
+                        steps.lines, QStringLiteral("KindNo"), steps.counted);
 }
 
 } // namespace reports

@@ -70,36 +70,28 @@ db::ShapeQuery kindParents(const TradeSideSpec& side)
          side.invoiceKind, side.returnKind});
 }
 
-// The side's kinds present in TranType, numbered 1, 2 in their order: a print's lines carry
-// their kind's number (TradePrintSteps).
-QString numberedKinds()
-{
-    return QStringLiteral("SELECT TranType AS Kind, ROW_NUMBER() OVER (ORDER BY TranType) AS KindNo FROM TranType "
-                          "WHERE TranType = ? OR TranType = ?");
-}
-
 // `childSql` (ending in its ORDER BY) read a step at a time under the side's kinds, the parents
 // kindParents gives.
 TradePrintSteps stepsByKind(const TradeSideSpec& side, const QString& childSql, int fyId, const TradeFilter& filter)
 {
     TradePrintSteps s;
-    const db::Params kindNumbers{side.invoiceKind, side.returnKind};
-    s.count = {QStringLiteral("SELECT COUNT(*) FROM TranType WHERE TranType = ? OR TranType = ?"), kindNumbers};
     const db::ShapeQuery parents = kindParents(side);
+    s.count = {QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(parents.sql()), parents.params()};
     s.kinds.sql = QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY p.TranType) AS KindNo, p.* FROM (%1) AS p "
                                  "ORDER BY p.TranType")
                       .arg(parents.sql());
     s.kinds.params = parents.params();
-    // Kind by kind (their numbers follow their TranType), each in the report's order.
+    // Kind by kind (their numbers follow their TranType), each in the report's order; each line
+    // carries the number its kind's row has, numbered by that row's own statement.
     const qsizetype order = childSql.lastIndexOf(QStringLiteral(" ORDER BY "));
     const QString select = childSql.left(order);
     db::Params params{fyId};
     params += filter.params;
-    s.lines.sql = QStringLiteral("WITH Kinds AS MATERIALIZED (%1) SELECT (SELECT KindNo FROM Kinds WHERE Kind = "
-                                 "Transactions.TranType) AS KindNo, %2 ORDER BY Transactions.TranType, %3")
-                      .arg(numberedKinds(), select.mid(QStringLiteral("SELECT ").size()),
+    s.lines.sql = QStringLiteral("WITH Kinds AS MATERIALIZED (%1) SELECT (SELECT Kinds.KindNo FROM Kinds WHERE "
+                                 "Kinds.TranType = Transactions.TranType) AS KindNo, %2 ORDER BY Transactions.TranType, %3")
+                      .arg(s.kinds.sql, select.mid(QStringLiteral("SELECT ").size()),
                            childSql.mid(order + QStringLiteral(" ORDER BY ").size()));
-    s.lines.params = kindNumbers;
+    s.lines.params = s.kinds.params;
     s.lines.params += params;
     s.counted = {select, params};
     return s;

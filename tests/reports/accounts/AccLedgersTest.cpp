@@ -724,8 +724,8 @@ TEST_F(AccLedgersTest, ALongLedgerPrintsAStepAtATimeWhatItsLinesReadWholePrint)
 
     // Every line's balance and side as printed, page after page, against the plain running sum.
     QStringList printed;
-    for (size_t page = 0; page < stepped.pages.size(); ++page)
-        for (const QString& line : stepped.pageText(int(page)).split(u'\n'))
+    for (int page = 0; page < stepped.pageCount(); ++page)
+        for (const QString& line : stepped.pageText(page).split(u'\n'))
             if (line.contains(QStringLiteral(" | Line ")))
                 printed << line.section(QStringLiteral(" | "), -2).remove(u',').replace(QStringLiteral(" | "), QStringLiteral("|"));
     QStringList expected;

@@ -37,13 +37,22 @@ protected:
                                     QStringLiteral("15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit"),
                                     QStringLiteral("Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit")};
 
-    // The customer's lines and totals in a print of many ledgers: the three lines that begin
-    // three below its heading.
-    static QStringList customerLines(const report::Document& printed)
+    // The multi-ledger dialog's accounts narrowed to the customer's alone.
+    void chooseCustomer(reports::PrintLedgers& dialog) const
+    {
+        dialog.LedgerOpt[2]->click();
+        dialog.CodeFrom->setText(QString::number(customer));
+        dialog.CodeTo->setText(QString::number(customer));
+    }
+
+    // The customer's lines and totals in a print of many ledgers: the `count` lines (its two
+    // lines and totals, unless more are written) that begin three below its heading; none
+    // without the heading.
+    static QStringList customerLines(const report::Document& printed, int count = 3)
     {
         const QStringList lines = printed.text().split(u'\n');
         const qsizetype at = lines.indexOf(QStringLiteral("12001002 | Ahmed Stores"));
-        return at < 0 ? QStringList() : lines.mid(at + 3, 3);
+        return at < 0 ? QStringList() : lines.mid(at + 3, count);
     }
 };
 
@@ -93,9 +102,7 @@ TEST_F(LedgerPrintTest, MultiLedgerKeepsAResavedDocumentInItsPlace)
     resaveSameDayInvoice();
     reports::PrintLedgers dialog(*parent);
     dialog.Timer1.fireNow();
-    dialog.LedgerOpt[2]->click();
-    dialog.CodeFrom->setText(QString::number(customer));
-    dialog.CodeTo->setText(QString::number(customer));
+    chooseCustomer(dialog);
     dialog.PeriodOpt->setChecked(true);
     dialog.LedgerDt[0]->setDate(QDate(2026, 10, 1));
     dialog.LedgerDt[1]->setDate(QDate(2026, 10, 31));
@@ -139,9 +146,7 @@ TEST_F(LedgerPrintTest, MultiLedgerWhoseRefreshFailsSaysWhyAndRefusesEveryPrint)
     svc.clearRecords();
     again.Timer1.fireNow();
     EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
-    again.LedgerOpt[2]->click();
-    again.CodeFrom->setText(QString::number(customer));
-    again.CodeTo->setText(QString::number(customer));
+    chooseCustomer(again);
     again.PrintBttn->click();
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(customerLines(previews[0]), CustomerLines) << previews[0].text().toStdString();
@@ -297,16 +302,11 @@ TEST_F(LedgerPrintTest, MultiLedgerOfTheWholeYearPrintsEveryDocumentOfTheYear)
 
     reports::PrintLedgers dialog(*parent);
     dialog.Timer1.fireNow();
-    dialog.LedgerOpt[2]->click();
-    dialog.CodeFrom->setText(QString::number(customer));
-    dialog.CodeTo->setText(QString::number(customer));
+    chooseCustomer(dialog);
     dialog.PeriodOpt->setChecked(false);
     dialog.PrintBttn->click();
     ASSERT_EQ(previews.size(), 1u);
-    const QStringList lines = previews[0].text().split(u'\n');
-    const qsizetype at = lines.indexOf(QStringLiteral("12001002 | Ahmed Stores"));
-    ASSERT_GE(at, 0) << previews[0].text().toStdString();
-    EXPECT_EQ(lines.mid(at + 3, 4),
+    EXPECT_EQ(customerLines(previews[0], 4),
               (QStringList{CustomerLines[0], CustomerLines[1],
                            QStringLiteral("03-07-27 | SI 5 | Late sale | 80.00 | 200.00 | Debit"),
                            QStringLiteral("Totals  Rs. | 400.00 | 200.00 | 200.00 | Debit")}))
