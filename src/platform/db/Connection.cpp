@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <sqlite3.h>
@@ -169,15 +170,25 @@ public:
         if (m_thread.joinable())
             m_thread.join();
     }
-    void ask()
+    // Whether the copy is taken in hand; false where no thread could be started for it (the
+    // system out of threads), which must not unwind through SQLite's commit callback.
+    bool ask()
     {
         {
             std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable()) {
+                try {
+                    m_thread = std::thread([this] { run(); });
+                } catch (const std::system_error& e) {
+                    qCWarning(dbLog).noquote() << "The WAL of" << QString::fromUtf8(m_path)
+                                               << "is copied at the commit: no thread could be started:" << e.what();
+                    return false;
+                }
+            }
             m_due = true;
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
         }
         m_wake.notify_one();
+        return true;
     }
     void waitUntilDone()
     {
@@ -390,11 +401,13 @@ bool Connection::writeUnlessBusy(const char* what, const std::function<void()>& 
     return written;
 }
 
-int Connection::walCommitted(void* self, sqlite3*, const char*, int frames)
+int Connection::walCommitted(void* self, sqlite3* db, const char*, int frames)
 {
     auto* conn = static_cast<Connection*>(self);
-    if (frames >= conn->m_walFrames && conn->m_walCopier)
-        conn->m_walCopier->ask();
+    // Without its thread the WAL is copied here, as SQLite itself would, so that it never grows
+    // without bound.
+    if (frames >= conn->m_walFrames && conn->m_walCopier && !conn->m_walCopier->ask())
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 

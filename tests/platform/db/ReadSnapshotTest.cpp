@@ -165,7 +165,12 @@ TEST(ReadSnapshot, ABookKilledAfterItsSavesHoldsThemWhenOpenedAgain)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0); // it stopped with its WAL
+        // One save is never emptied out of its WAL (a copy empties only a WAL grown past twice
+        // its limit), so the book is opened again from it; three hundred may have been copied
+        // and emptied as the kill came, which is the other case.
+        if (saves == 1) {
+            EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+        }
         saved += saves;
         db::Connection book(path);
         EXPECT_EQ(book.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
