@@ -44,11 +44,11 @@ constexpr int WideQuantityWidth = 1008; // headed "Qty (Crtns)"
 constexpr int AmountWidth = 1296;
 
 // The A5 layouts (half an A4 sheet, on its upper half or in its middle) cannot turn, and the
-// half sheet prints its line columns as drawn, at widths that hold a line's widest figures at no less than
-// 7 pt: a quantity or a rate (99,999,999.99); under a quantity the form's total of the column
-// ("9,999,999,999.99"), under an amount the form's total ("(9,999,999,999.99)"). A column
-// whose total may reach into the empty room to its left (under a name or a rate) is only as
-// wide as its lines need.
+// half sheet prints its line columns as drawn, at widths that hold a line's widest figures at
+// no less than 7 pt: a quantity or a rate (99,999,999.99); under a quantity the form's total
+// of the column ("9,999,999,999.99"), under an amount the form's total ("(9,999,999,999.99)").
+// A column whose total may reach into the empty room to its left (under a name or a rate) is
+// only as wide as its lines need.
 constexpr int HalfSheetQuantityWidth = 1140;
 constexpr int HalfSheetRateWidth = 960;
 constexpr int HalfSheetAmountWidth = 1230;
@@ -118,44 +118,41 @@ void addTotalsUnderColumns(Section& f, const QVector<Column>& columns, int top)
 
 const char* const GroupedNumber = "#,##0.00;(#,##0.00)";
 
+// The widths of the discount invoices' figure columns on each sheet. A quantity's sum (or the
+// form's total under it) is as wide as a quantity column and an amount's as an amount column:
+// the first quantity's reaches left under the name and the gross amount's under the rate,
+// where their columns are drawn narrower.
+struct DiscountWidths {
+    int firstQuantity;
+    int quantity;
+    int rate;
+    int grossAmount;
+    int amount;
+};
+constexpr DiscountWidths A4DiscountWidths{QuantityWidth, QuantityWidth, RateWidth, AmountWidth, AmountWidth};
+constexpr DiscountWidths HalfSheetDiscountWidths{HalfSheetFirstQuantityWidth, HalfSheetQuantityWidth, HalfSheetRateWidth,
+                                                 HalfSheetLineAmountWidth, HalfSheetAmountWidth};
+
 // The ten columns of the invoices that show each line's discount and net value, across the
-// body: the name takes what the figures leave. `sumNames` name the sums (or the totals printed
-// under the columns) of the cartons, pieces, free cartons, free pieces, gross amount,
-// discount and net amount, in that order.
-QVector<Column> discountColumns(const std::array<const char*, 7>& sumNames, bool halfSheet)
+// body at widths `w`: the name takes what the figures leave. `sumNames` name the sums (or the
+// totals printed under the columns) of the cartons, pieces, free cartons, free pieces, gross
+// amount, discount and net amount, in that order.
+QVector<Column> discountColumns(const std::array<const char*, 7>& sumNames, const DiscountWidths& w)
 {
     constexpr int Serial = 432;
+    const int name = DiscountBodyWidth - Serial - w.firstQuantity - 3 * w.quantity - w.rate - w.grossAmount - 2 * w.amount;
     const char* g = GroupedNumber;
-    if (halfSheet) {
-        constexpr int Name = DiscountBodyWidth - Serial - HalfSheetFirstQuantityWidth - 3 * HalfSheetQuantityWidth
-            - HalfSheetRateWidth - HalfSheetLineAmountWidth - 2 * HalfSheetAmountWidth;
-        constexpr int Q = HalfSheetQuantityWidth;
-        constexpr int A = HalfSheetAmountWidth;
-        return sideBySide({
-            {"S.No", "Label2", "Text1", "serial", Serial, "", Align::Left, false},
-            {"Particulars", "Label13", "Text18", "itemname", Name, "", Align::Left, false},
-            {"Qty(Ctn)", "Label4", "Text29", "Crtn", HalfSheetFirstQuantityWidth, g, Align::Right, false, sumNames[0], Q},
-            {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", Q, g, Align::Right, false, sumNames[1], Q},
-            {"FOC(Ctn)", "Label3", "Text2", "Bonus", Q, g, Align::Right, false, sumNames[2], Q},
-            {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", Q, g, Align::Right, false, sumNames[3], Q},
-            {"Rate", "Lbl5", "Text30", "rate", HalfSheetRateWidth, g, Align::Right, true},
-            {"Gr. Amount", "Lbl1", "Text31", "grossamt", HalfSheetLineAmountWidth, g, Align::Right, true, sumNames[4], A},
-            {"Disc.", "Lbl3", "Text33", "discamt", A, g, Align::Right, true, sumNames[5], A},
-            {"Net Amount", "Lbl2", "Text36", "itemvalue", A, g, Align::Right, true, sumNames[6], A},
-        });
-    }
-    constexpr int Name = DiscountBodyWidth - Serial - 4 * QuantityWidth - RateWidth - 3 * AmountWidth;
     return sideBySide({
         {"S.No", "Label2", "Text1", "serial", Serial, "", Align::Left, false},
-        {"Particulars", "Label13", "Text18", "itemname", Name, "", Align::Left, false},
-        {"Qty(Ctn)", "Label4", "Text29", "Crtn", QuantityWidth, g, Align::Right, false, sumNames[0]},
-        {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", QuantityWidth, g, Align::Right, false, sumNames[1]},
-        {"FOC(Ctn)", "Label3", "Text2", "Bonus", QuantityWidth, g, Align::Right, false, sumNames[2]},
-        {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", QuantityWidth, g, Align::Right, false, sumNames[3]},
-        {"Rate", "Lbl5", "Text30", "rate", RateWidth, g, Align::Right, true},
-        {"Gr. Amount", "Lbl1", "Text31", "grossamt", AmountWidth, g, Align::Right, true, sumNames[4]},
-        {"Disc.", "Lbl3", "Text33", "discamt", AmountWidth, g, Align::Right, true, sumNames[5]},
-        {"Net Amount", "Lbl2", "Text36", "itemvalue", AmountWidth, g, Align::Right, true, sumNames[6]},
+        {"Particulars", "Label13", "Text18", "itemname", name, "", Align::Left, false},
+        {"Qty(Ctn)", "Label4", "Text29", "Crtn", w.firstQuantity, g, Align::Right, false, sumNames[0], w.quantity},
+        {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", w.quantity, g, Align::Right, false, sumNames[1], w.quantity},
+        {"FOC(Ctn)", "Label3", "Text2", "Bonus", w.quantity, g, Align::Right, false, sumNames[2], w.quantity},
+        {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", w.quantity, g, Align::Right, false, sumNames[3], w.quantity},
+        {"Rate", "Lbl5", "Text30", "rate", w.rate, g, Align::Right, true},
+        {"Gr. Amount", "Lbl1", "Text31", "grossamt", w.grossAmount, g, Align::Right, true, sumNames[4], w.amount},
+        {"Disc.", "Lbl3", "Text33", "discamt", w.amount, g, Align::Right, true, sumNames[5], w.amount},
+        {"Net Amount", "Lbl2", "Text36", "itemvalue", w.amount, g, Align::Right, true, sumNames[6], w.amount},
     });
 }
 
@@ -249,7 +246,7 @@ report::Layout a4Layout(bool withDiscount)
 
     const QVector<Column> columns =
         withDiscount ? discountColumns({"Function4", "Function6", "Function5", "Function7", "Function1", "Function2", "Function3"},
-                                       false)
+                                       A4DiscountWidths)
                      : sideBySide({
                            {"S.No.", "Label2", "Text1", "serial", 576, "", Align::Left, false},
                            {"Particulars", "Label13", "Text18", "itemname",
@@ -359,7 +356,7 @@ report::Layout a5LandscapeLayout()
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
     // The totals under the columns are the form's own, printed on every page in place of sums.
-    const QVector<Column> columns = discountColumns({"TC", "TCPcs", "TB", "TBPcs", "TG", "TD", "T"}, true);
+    const QVector<Column> columns = discountColumns({"TC", "TCPcs", "TB", "TBPcs", "TG", "TD", "T"}, HalfSheetDiscountWidths);
     addColumns(h, 2256 + CancelRow, l.detail, 240, nullptr, 0, columns, ValueFont, false);
 
     Section& f = l.pageFooter;
