@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <iterator>
+
 namespace vouchers {
 
 namespace {
@@ -130,7 +132,12 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     f.add(Control::label(QStringLiteral("TLbl"), {0, 288, ItemQuantityColumn.left - 36, 285}, QStringLiteral("Totals")))
         .withFont(itemDocumentFont(9, true, true))
         .aligned(Align::Right);
-    f.add(greyBar(QStringLiteral("Shape1"), 576));
+    addItemFooterUnderSums(f, ItemDocumentWidth);
+}
+
+void addItemFooterUnderSums(Section& f, int right, const std::array<QString, 6>& captions, const QColor& fill)
+{
+    f.add(Control::box(QStringLiteral("Shape1"), {0, 576, right, 45}, Grey));
     f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1875, 285}, QStringLiteral("Amount in Words :")))
         .withFont(itemDocumentFont(9, true, true));
     f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 1152, 5040, 1155}, {})).withFont(itemDocumentFont(9));
@@ -143,19 +150,23 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
         .withFont(itemDocumentFont(9, false, true));
     // The totals box reaches left to the words' column, so that its captions (which end in the
     // currency's symbol, however long) wrap onto few lines.
-    f.add(greyFrame(QStringLiteral("TBox"), {5184, 864, ItemDocumentWidth - 5184, 2160}));
+    f.add(greyFrame(QStringLiteral("TBox"), {5184, 864, right - 5184, 2160}));
+    const int valueLeft = right - 1728;
     const struct {
         const char* caption;
         const char* value;
         int top;
     } rows[] = {{"TLbl1", "T1", 1008}, {"TLbl2", "T2", 1296}, {"TLbl3", "T3", 1584},
                 {"TLbl4", "T4", 1872}, {"TLbl5", "T5", 2304}, {"TLbl6", "T6", 2592}};
-    for (const auto& r : rows) {
-        f.add(Control::label(QString::fromLatin1(r.caption), {5328, r.top, 3015, 285}, {}))
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        f.add(Control::label(QString::fromLatin1(r.caption), {5328, r.top, valueLeft - 9 - 5328, 285}, captions[i]))
             .withFont(itemDocumentFont(9, true, true))
+            .filled(fill)
             .aligned(Align::Right);
-        f.add(Control::label(QString::fromLatin1(r.value), {8352, r.top, 1590, 285}, {}))
+        f.add(Control::label(QString::fromLatin1(r.value), {valueLeft, r.top, 1590, 285}, {}))
             .withFont(ItemValueFont)
+            .filled(fill)
             .aligned(Align::Right);
     }
 }

@@ -271,37 +271,12 @@ report::Layout a4Layout(bool withDiscount)
         .withFont(arial(9, true, true))
         .filled(PaleGrey)
         .aligned(Align::Right);
-    f.add(bar(QStringLiteral("Shape1"), 0, 576, width));
-    f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1875, 285}, QStringLiteral("Amount in Words :")))
-        .withFont(arial(9, true, true));
-    f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 1152, 5040, 1155}, {})).withFont(arial(9));
-    f.add(Control::label(QStringLiteral("Label17"), {0, 2736, 2160, 285}, QStringLiteral("Authorized Signatures")))
-        .withFont(arial(9, true, true));
-    f.add(greyLine(QStringLiteral("Line17"), 2160, 3024, 2880));
-    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 3168, 5040, 285}, {})).withFont(arial(9, false, true));
-    // The totals box reaches left to the words' column, so that its captions (which end in the
-    // currency's symbol, however long) wrap onto few lines.
-    f.add(frame(QStringLiteral("TBox"), {5184, 864, width - 5184, 2160}));
-    const int captionLeft = 5328;
-    const int valueLeft = pick(8640, 8352) + wider;
-    const struct {
-        const char* caption;
-        const char* value;
-        const char* text;
-        int top;
-    } rows[] = {
-        {"TLbl1", "T1", "Additional Discount", 1008}, {"TLbl2", "T2", "Gross Total", 1296},
-        {"TLbl3", "T3", "Carriage & Freight", 1584},  {"TLbl4", "T4", "Net Total", 1872},
-        {"TLbl5", "T5", "Amount Received", 2304},     {"TLbl6", "T6", "Balance", 2592},
-    };
-    for (int i = 0; i < 6; ++i) {
-        const auto& r = rows[i];
-        const int captionWidth = valueLeft - 9 - captionLeft;
-        const int valueWidth = withDiscount && i == 1 ? 1575 : 1590;
-        const int height = !withDiscount && i == 1 ? 288 : 285;
-        addTotalRow(f, QString::fromLatin1(r.caption), QString::fromLatin1(r.text), {captionLeft, r.top, captionWidth, height},
-                    QString::fromLatin1(r.value), {valueLeft, r.top, valueWidth, height}, arial(9, true, true), ValueFont);
-    }
+    // The totals box as the form captions its rows, on pale grey.
+    addItemFooterUnderSums(f, width,
+                           {QStringLiteral("Additional Discount"), QStringLiteral("Gross Total"),
+                            QStringLiteral("Carriage & Freight"), QStringLiteral("Net Total"),
+                            QStringLiteral("Amount Received"), QStringLiteral("Balance")},
+                           PaleGrey);
     return l;
 }
 
