@@ -96,9 +96,11 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     // The strip's ground shows through the headings (labels paint no ground of their own).
     head.add(Control::box(QStringLiteral("Shape6"), {0, 2592 + MarkRow, 10080, 285}, LightGrey, Grey));
     const FontSpec heading = arial(9, true, true);
-    // Each amount's heading, lines and total share one span, so that they widen together.
+    // Each amount's heading, lines and total share one span, so that they widen together. The
+    // credit's ends short of the strip's and the totals box's border, which its figures would
+    // touch.
     constexpr int DebitWidth = 1584;
-    constexpr int CreditWidth = 10080 - 8352;
+    constexpr int CreditWidth = 1584;
     head.add(Control::label(QStringLiteral("Label7"), {144, 2592 + MarkRow, 1305, 285}, QStringLiteral("Acc Code")))
         .withFont(heading);
     head.add(Control::label(QStringLiteral("Label6"), {1440, 2592 + MarkRow, 2895, 285}, QStringLiteral("Account Name")))
