@@ -218,20 +218,6 @@ TEST(AccountLayoutsFitTest, ALongNameBesideLargeBalancesTurnsTheListRatherThanTa
         }
 }
 
-// The nearest two figures of the controls `left` and `right` stand on a row of `doc`, in points.
-double nearestGap(const report::Document& doc, const QString& left, const QString& right)
-{
-    // printedExtent pads a text of up to 10 pt by 1 pt at each side.
-    const auto letters = [](const report::TextRun& run) { return fixtures::printedExtent(run).adjusted(20, 0, -20, 0); };
-    double nearest = 1e9;
-    for (const report::Page& page : doc.pages)
-        for (const report::TextRun& a : page.texts)
-            for (const report::TextRun& b : page.texts)
-                if (a.control == left && b.control == right && a.rect.top() == b.rect.top())
-                    nearest = std::min(nearest, letters(b).left() - letters(a).right());
-    return nearest / report::TwipsPerPoint;
-}
-
 // Debits of hundreds of millions and credits beside opening and closing balances in the
 // billions: the lists and the six-column trial balance stay portrait, each figure a space of
 // its face (2.29 pt) and the gap inside its column (2.06 pt) clear of the one before it.
@@ -263,8 +249,8 @@ TEST(AccountLayoutsFitTest, FiguresInTheBillionsKeepASpaceFromTheirNeighbours)
         EXPECT_EQ(fixtures::figureGapFaults(layout, doc).toStdString(), std::string());
         EXPECT_EQ(fixtures::fitFaults(layout.name, doc).toStdString(), std::string());
         // "98,765,432.10" beside "123,468,968.29"; "123,468,968.29" beside "10,123,468,968.28".
-        EXPECT_NEAR(nearestGap(doc, QStringLiteral("Section1/Text5"), QStringLiteral("Section1/Text6")), 10.31, 0.01);
-        EXPECT_NEAR(nearestGap(doc, QStringLiteral("Section1/Text6"), QStringLiteral("Section1/Text7")), 4.40, 0.01);
+        EXPECT_NEAR(fixtures::nearestGap(doc, QStringLiteral("Section1/Text5"), QStringLiteral("Section1/Text6")), 10.31, 0.01);
+        EXPECT_NEAR(fixtures::nearestGap(doc, QStringLiteral("Section1/Text6"), QStringLiteral("Section1/Text7")), 4.40, 0.01);
     }
 }
 

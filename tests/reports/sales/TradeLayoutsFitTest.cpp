@@ -108,16 +108,9 @@ TEST(TradeLayoutsFitTest, PartyFiguresInTheBillionsKeepASpaceFromTheirNeighbours
     EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
     EXPECT_EQ(fixtures::figureGapFaults(layout, doc).toStdString(), std::string());
     EXPECT_EQ(fixtures::fitFaults(layout.name, doc).toStdString(), std::string());
-    // printedExtent pads a text of up to 10 pt by 1 pt at each side.
-    const auto letters = [](const report::TextRun& run) { return fixtures::printedExtent(run).adjusted(20, 0, -20, 0); };
-    double nearest = 1e9;
-    for (const report::TextRun& a : doc.pages[0].texts)
-        for (const report::TextRun& b : doc.pages[0].texts)
-            if (a.control == QLatin1String("Section1/TtlDiscount") && b.control == QLatin1String("Section1/TtlCarriage")
-                && a.rect.top() == b.rect.top())
-                nearest = std::min(nearest, letters(b).left() - letters(a).right());
     // "12,345.67" beside "10,123,468,968.28".
-    EXPECT_NEAR(nearest / report::TwipsPerPoint, 5.09, 0.01);
+    EXPECT_NEAR(fixtures::nearestGap(doc, QStringLiteral("Section1/TtlDiscount"), QStringLiteral("Section1/TtlCarriage")),
+                5.09, 0.01);
 }
 
 } // namespace
