@@ -66,8 +66,9 @@ TEST(ReceivableLayoutsFitTest, PartyActivityKeepsEachNameOnTwoLines)
         for (const report::TextRun& run : doc.pages[0].texts) {
             partyLines += run.control == QLatin1String("Section1/Text1");
             employeeLines += run.control == QLatin1String("Section1/Text2");
-            if (run.control.startsWith(QLatin1String("Section5/Function")) || run.control == QLatin1String("Section1/Text3"))
+            if (run.control.startsWith(QLatin1String("Section5/Function")) || run.control == QLatin1String("Section1/Text3")) {
                 EXPECT_EQ(run.font.pointSize, 8.25) << run.text.toStdString();
+            }
         }
         EXPECT_EQ(partyLines, 10);
         EXPECT_EQ(employeeLines, 10);
@@ -82,27 +83,18 @@ TEST(ReceivableLayoutsFitTest, PartyActivityKeepsEachNameOnTwoLines)
 TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
 {
     using namespace reports;
-    const report::Layout activity = invoiceActivityLayout(Side::Payable);
+    const report::Layout layout = invoiceActivityLayout(Side::Payable);
     const QString wide = QStringLiteral("VI-") + QString(20, QLatin1Char('W'));
     const QString capitals(25, QLatin1Char('W'));
     const QString digits = QStringLiteral("INV2026000123456789012345");
     const QString separated = QStringLiteral("VINV-2026-0000123456-WWWW");
     // The lines of each line's number: after "VI-", after each separator of a reference.
     const struct {
-        const report::Layout& layout;
         QString number;
         int lines;
-        QString numberControl;
-        QString dateControl; // one line to a row
-    } cases[] = {
-        {activity, wide, 2, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
-        {activity, capitals, 1, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
-        {activity, digits, 1, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
-        {activity, separated, 3, QStringLiteral("Section1/Text1"), QStringLiteral("Section1/Text2")},
-    };
+    } cases[] = {{wide, 2}, {capitals, 1}, {digits, 1}, {separated, 3}};
     for (const auto& c : cases) {
-        const report::Layout& layout = c.layout;
-        SCOPED_TRACE(layout.name.toStdString() + ", " + c.number.toStdString());
+        SCOPED_TRACE(c.number.toStdString());
         fixtures::ColumnValues fixed{{QStringLiteral("vendorinvno"), c.number},
                                      {QStringLiteral("accname"), fixtures::longText(60)}};
         for (const char* amount : {"tramounts", "payments", "returns", "whtaxs", "advadjs", "discounts", "BalAmt",
@@ -114,9 +106,10 @@ TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
         EXPECT_EQ(fixtures::fitFaults(layout.name, doc).toStdString(), std::string());
         int numberLines = 0;
         int rows = 0;
+        // The date prints on one line to a row.
         for (const report::TextRun& run : doc.pages[0].texts) {
-            numberLines += run.control == c.numberControl;
-            rows += run.control == c.dateControl;
+            numberLines += run.control == QLatin1String("Section1/Text1");
+            rows += run.control == QLatin1String("Section1/Text2");
         }
         EXPECT_EQ(numberLines, c.lines * rows);
     }
