@@ -111,6 +111,7 @@ TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
             numberLines += run.control == QLatin1String("Section1/Text1");
             rows += run.control == QLatin1String("Section1/Text2");
         }
+        EXPECT_GT(rows, 0); // rows printed, so that the count of the number's lines says something
         EXPECT_EQ(numberLines, c.lines * rows);
     }
 }
