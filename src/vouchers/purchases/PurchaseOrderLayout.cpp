@@ -3,9 +3,9 @@
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/ItemDocumentLayout.h"
+#include "vouchers/common/LayoutParts.h"
 #include "vouchers/common/LetterheadSettingsRules.h"
 #include "vouchers/purchases/PurchaseRules.h"
-#include "vouchers/sales/LayoutParts.h"
 
 namespace vouchers {
 

@@ -4,7 +4,7 @@
 #include "platform/text/Format.h"
 #include "vouchers/common/DocumentHeader.h"
 #include "vouchers/common/ItemDocumentLayout.h"
-#include "vouchers/sales/LayoutParts.h"
+#include "vouchers/common/LayoutParts.h"
 
 #include <algorithm>
 #include <array>

@@ -8,9 +8,9 @@
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/ItemDocumentLayout.h"
+#include "vouchers/common/LayoutParts.h"
 #include "vouchers/common/PrintHandOver.h"
 #include "vouchers/sales/InvoicePrintRules.h"
-#include "vouchers/sales/LayoutParts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,6 +1,7 @@
 #pragma once
-// The drawing parts the sales document layouts share: their fonts, greys, rules, frames and
-// the item columns (heading, detail box and sum).
+// The drawing parts the document layouts share (the invoices, orders, challans and the cash
+// and bank notes): their fonts, greys, rules, frames and the item columns (heading, detail
+// box and sum).
 
 #include "platform/report/Layout.h"
 
