@@ -1,5 +1,7 @@
 #include "vouchers/common/ItemDocumentLayout.h"
 
+#include "vouchers/common/LayoutParts.h"
+
 #include <QImage>
 
 #include <iterator>
@@ -8,19 +10,16 @@ namespace vouchers {
 
 namespace {
 
+using namespace layoutparts;
 using report::Align;
 using report::Control;
 using report::Section;
-
-const QColor Grey(128, 128, 128);
-const QColor LightGrey(224, 224, 224);
-const QString Grouped = QStringLiteral("#,##0.00;(#,##0.00)");
 
 } // namespace
 
 report::FontSpec itemDocumentFont(double size, bool bold, bool italic)
 {
-    return report::FontSpec{QStringLiteral("Arial"), size, bold, italic};
+    return arial(size, bold, italic);
 }
 
 report::Layout itemDocumentPage(const QString& name, const QString& caption)
@@ -43,12 +42,12 @@ report::Layout itemDocumentPage(const QString& name, const QString& caption)
 
 Control greyBar(const QString& name, int top)
 {
-    return Control::box(name, {0, top, ItemDocumentWidth, 45}, Grey);
+    return bar(name, 0, top, ItemDocumentWidth);
 }
 
 Control greyFrame(const QString& name, QRect rect)
 {
-    return Control::box(name, rect, QColor(), Grey);
+    return frame(name, rect);
 }
 
 void addLetterhead(Section& h, int lineWidth, int barWidth)
@@ -110,8 +109,8 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
             .filled(LightGrey)
             .aligned(c.number ? Align::Right : Align::Left);
         const QRect box{c.place.left, 0, c.place.width, 285};
-        Control b = c.money ? Control::moneyField(field, box, field, Grouped)
-                            : Control::field(field, box, field, c.number ? Grouped : QString());
+        Control b = c.money ? Control::moneyField(field, box, field, GroupedFormat)
+                            : Control::field(field, box, field, c.number ? GroupedFormat : QString());
         b.align = c.number ? Align::Right : Align::Left;
         // A long item name wraps onto more lines rather than losing its end; a figure column
         // prints wider where the figures printed need it, the name giving the room.
@@ -120,7 +119,7 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
         l.detail.add(b);
         if (c.summed)
             f.add(Control::sum(QStringLiteral("Sum") + field, {c.place.left, 288, c.place.width, 285}, field,
-                               Grouped, c.money ? report::ValueKind::Money : report::ValueKind::Auto))
+                               GroupedFormat, c.money ? report::ValueKind::Money : report::ValueKind::Auto))
                 .withFont(ItemValueFont)
                 .aligned(Align::Right)
                 .widestWhole();
@@ -137,7 +136,7 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
 
 void addItemFooterUnderSums(Section& f, int right, const std::array<QString, 6>& captions, const QColor& fill)
 {
-    f.add(Control::box(QStringLiteral("Shape1"), {0, 576, right, 45}, Grey));
+    f.add(bar(QStringLiteral("Shape1"), 0, 576, right));
     f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1875, 285}, QStringLiteral("Amount in Words :")))
         .withFont(itemDocumentFont(9, true, true));
     f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 1152, 5040, 1155}, {})).withFont(itemDocumentFont(9));
