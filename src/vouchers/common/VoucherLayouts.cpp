@@ -1,30 +1,17 @@
 #include "vouchers/common/VoucherLayouts.h"
 
+#include "vouchers/common/LayoutParts.h"
+
 #include <stdexcept>
 
 namespace vouchers {
 
 namespace {
 
+using namespace layoutparts;
 using report::Align;
 using report::Control;
 using report::FontSpec;
-
-const QColor Grey(128, 128, 128);
-const QColor LightGrey(224, 224, 224);
-const QString AmountFormat = QStringLiteral("#,##0.00;(#,##0.00)");
-
-FontSpec arial(double size, bool bold = false, bool italic = false)
-{
-    return FontSpec{QStringLiteral("Arial"), size, bold, italic};
-}
-
-Control greyLine(const QString& name, int left, int top, int width)
-{
-    Control c = Control::line(name, left, top, left + width, top);
-    c.foreColour = Grey;
-    return c;
-}
 
 } // namespace
 
@@ -128,11 +115,11 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
             .growing();
     // The amounts and their totals print wider where the figures need it, the account's name
     // giving the room, so that two figures side by side never run together.
-    l.detail.add(Control::moneyField(QStringLiteral("Text5"), {6768, 144, DebitWidth, 285}, QStringLiteral("Debit"), AmountFormat))
+    l.detail.add(Control::moneyField(QStringLiteral("Text5"), {6768, 144, DebitWidth, 285}, QStringLiteral("Debit"), GroupedFormat))
         .withFont(line)
         .aligned(Align::Right)
         .widestWhole();
-    l.detail.add(Control::moneyField(QStringLiteral("Text6"), {8352, 144, CreditWidth, 285}, QStringLiteral("Credit"), AmountFormat))
+    l.detail.add(Control::moneyField(QStringLiteral("Text6"), {8352, 144, CreditWidth, 285}, QStringLiteral("Credit"), GroupedFormat))
         .withFont(line)
         .aligned(Align::Right)
         .widestWhole();
@@ -146,12 +133,12 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
         .withFont(arial(9.75, true, true))
         .aligned(Align::Right);
     foot.add(Control::sum(QStringLiteral("Function1"), {6768, 144, DebitWidth, 285}, QStringLiteral("Debit"),
-                          AmountFormat, report::ValueKind::Money))
+                          GroupedFormat, report::ValueKind::Money))
         .withFont(arial(9.75, true))
         .aligned(Align::Right)
         .widestWhole();
     foot.add(Control::sum(QStringLiteral("Function2"), {8352, 144, CreditWidth, 285}, QStringLiteral("Credit"),
-                          AmountFormat, report::ValueKind::Money))
+                          GroupedFormat, report::ValueKind::Money))
         .withFont(arial(9.75, true))
         .aligned(Align::Right)
         .widestWhole();
