@@ -14,7 +14,9 @@ namespace vouchers::layoutparts {
 inline const QColor Grey(128, 128, 128);
 inline const QColor LightGrey(224, 224, 224);
 inline const QColor PaleGrey(247, 247, 247);
-inline const QString GroupedFormat = QStringLiteral("#,##0.00;(#,##0.00)");
+// Amounts grouped by thousands, a negative one in brackets; as text for a Column's format.
+inline constexpr char GroupedNumber[] = "#,##0.00;(#,##0.00)";
+inline const QString GroupedFormat = QString::fromLatin1(GroupedNumber);
 inline const QString PlainFormat = QStringLiteral("0.00;(0.00)");
 
 inline report::FontSpec arial(double size, bool bold = false, bool italic = false)

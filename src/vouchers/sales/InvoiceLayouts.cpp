@@ -116,8 +116,6 @@ void addTotalsUnderColumns(Section& f, const QVector<Column>& columns, int top)
                 .aligned(Align::Right);
 }
 
-const char* const GroupedNumber = "#,##0.00;(#,##0.00)";
-
 // The widths of the discount invoices' figure columns on each sheet. A quantity's sum (or the
 // form's total under it) is as wide as a quantity column and an amount's as an amount column:
 // the first quantity's reaches left under the name and the gross amount's under the rate,

@@ -93,7 +93,7 @@ void addOrderCancelMark(Section& h)
 void addOrderItemColumns(report::Layout& l, int detailHeight, const OrderItemSums& sums)
 {
     Section& f = l.reportFooter;
-    const char* g = "#,##0.00;(#,##0.00)";
+    const char* g = GroupedNumber;
     constexpr ItemColumnPlace S = ItemSerialColumn, N = ItemNameColumn, Q = ItemQuantityColumn,
                               B = ItemBonusColumn, R = ItemRateColumn, G = ItemGrossColumn,
                               D = ItemDiscountColumn, V = ItemNetColumn;
@@ -165,7 +165,7 @@ report::Layout deliveryChallanLayout()
 
     Section& f = l.reportFooter;
 
-    const char* g = "#,##0.00;(#,##0.00)";
+    const char* g = GroupedNumber;
     addColumns(h, OrderHeadingsTop, l.detail, 290, &f, 288,
                {{"S.No.", "Label2", 0, 570, "Text1", "serial", 0, 570, "", Align::Center, false},
                 {"Particulars", "Label13", 576, 3456, "Text18", "itemname", 576, 3456, "", Align::Left, false},
