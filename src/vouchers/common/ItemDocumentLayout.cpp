@@ -77,23 +77,6 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     underline.foreColour = Grey;
     h.add(underline);
 
-    // The columns: heading (page header), box (detail) and, where summed, the total under it.
-    const struct {
-        const char* heading;
-        const char* headingName;
-        ItemColumnPlace place;
-        const char* field;
-        bool number, money, summed;
-    } columns[] = {
-        {"S. No.", "Label2", ItemSerialColumn, "Serial", false, false, false},
-        {"Particulars", "Label13", ItemNameColumn, "ItemName", false, false, false},
-        {"Quantity", "Label4", ItemQuantityColumn, "Crtn", true, false, true},
-        {"FOC", "Label3", ItemBonusColumn, "Bonus", true, false, true},
-        {"Rate", "Lbl5", ItemRateColumn, "Rate", true, true, false},
-        {"Gross Amount", "Lbl1", ItemGrossColumn, "GrossAmt", true, true, true},
-        {"Discount", "Lbl3", ItemDiscountColumn, "DiscAmt", true, true, true},
-        {"Net Amount", "Lbl2", ItemNetColumn, "ItemValue", true, true, true},
-    };
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = detailHeight;
     l.pageFooter.name = QStringLiteral("Section3");
@@ -101,29 +84,27 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     Section& f = l.reportFooter;
     f.name = QStringLiteral("Section7");
     f.height = footerHeight;
-    for (const auto& c : columns) {
-        const QString field = QString::fromLatin1(c.field);
-        h.add(Control::label(QString::fromLatin1(c.headingName), {c.place.left, headingsTop, c.place.width, 285},
-                             QString::fromLatin1(c.heading)))
-            .withFont(itemDocumentFont(8.25, true, true))
-            .filled(LightGrey)
-            .aligned(c.number ? Align::Right : Align::Left);
-        const QRect box{c.place.left, 0, c.place.width, 285};
-        Control b = c.money ? Control::moneyField(field, box, field, GroupedFormat)
-                            : Control::field(field, box, field, c.number ? GroupedFormat : QString());
-        b.align = c.number ? Align::Right : Align::Left;
-        // A long item name wraps onto more lines rather than losing its end; a figure column
-        // prints wider where the figures printed need it, the name giving the room.
-        b.canGrow = !c.number;
-        b.sizedToWidest = c.number;
-        l.detail.add(b);
-        if (c.summed)
-            f.add(Control::sum(QStringLiteral("Sum") + field, {c.place.left, 288, c.place.width, 285}, field,
-                               GroupedFormat, c.money ? report::ValueKind::Money : report::ValueKind::Auto))
-                .withFont(ItemValueFont)
-                .aligned(Align::Right)
-                .widestWhole();
-    }
+    // Each column's heading, its box (named after its field) and, where summed, the total
+    // under it.
+    constexpr ItemColumnPlace S = ItemSerialColumn, N = ItemNameColumn, Q = ItemQuantityColumn, B = ItemBonusColumn,
+                              R = ItemRateColumn, G = ItemGrossColumn, D = ItemDiscountColumn, V = ItemNetColumn;
+    const char* g = GroupedNumber;
+    addColumns(h, headingsTop, l.detail, 285, &f, 288,
+               {{"S. No.", "Label2", S.left, S.width, "Serial", "Serial", S.left, S.width, "", Align::Left, false},
+                {"Particulars", "Label13", N.left, N.width, "ItemName", "ItemName", N.left, N.width, "", Align::Left,
+                 false},
+                {"Quantity", "Label4", Q.left, Q.width, "Crtn", "Crtn", Q.left, Q.width, g, Align::Right, false,
+                 "SumCrtn", Q.left, Q.width},
+                {"FOC", "Label3", B.left, B.width, "Bonus", "Bonus", B.left, B.width, g, Align::Right, false,
+                 "SumBonus", B.left, B.width},
+                {"Rate", "Lbl5", R.left, R.width, "Rate", "Rate", R.left, R.width, g, Align::Right, true},
+                {"Gross Amount", "Lbl1", G.left, G.width, "GrossAmt", "GrossAmt", G.left, G.width, g, Align::Right,
+                 true, "SumGrossAmt", G.left, G.width},
+                {"Discount", "Lbl3", D.left, D.width, "DiscAmt", "DiscAmt", D.left, D.width, g, Align::Right, true,
+                 "SumDiscAmt", D.left, D.width},
+                {"Net Amount", "Lbl2", V.left, V.width, "ItemValue", "ItemValue", V.left, V.width, g, Align::Right,
+                 true, "SumItemValue", V.left, V.width}},
+               ItemValueFont);
 
     Control rule = Control::line(QStringLiteral("Line2"), 0, 288, ItemDocumentWidth, 288);
     rule.foreColour = Grey;
