@@ -3,7 +3,7 @@
 // under the letterhead with the date and the serial, and the three signatures with the
 // preparer's name under them.
 
-#include "vouchers/sales/LayoutParts.h"
+#include "vouchers/common/LayoutParts.h"
 
 namespace vouchers::noteparts {
 

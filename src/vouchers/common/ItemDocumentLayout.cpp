@@ -1,24 +1,25 @@
 #include "vouchers/common/ItemDocumentLayout.h"
 
+#include "vouchers/common/LayoutParts.h"
+
 #include <QImage>
+
+#include <iterator>
 
 namespace vouchers {
 
 namespace {
 
+using namespace layoutparts;
 using report::Align;
 using report::Control;
 using report::Section;
-
-const QColor Grey(128, 128, 128);
-const QColor LightGrey(224, 224, 224);
-const QString Grouped = QStringLiteral("#,##0.00;(#,##0.00)");
 
 } // namespace
 
 report::FontSpec itemDocumentFont(double size, bool bold, bool italic)
 {
-    return report::FontSpec{QStringLiteral("Arial"), size, bold, italic};
+    return arial(size, bold, italic);
 }
 
 report::Layout itemDocumentPage(const QString& name, const QString& caption)
@@ -41,12 +42,12 @@ report::Layout itemDocumentPage(const QString& name, const QString& caption)
 
 Control greyBar(const QString& name, int top)
 {
-    return Control::box(name, {0, top, ItemDocumentWidth, 45}, Grey);
+    return bar(name, 0, top, ItemDocumentWidth);
 }
 
 Control greyFrame(const QString& name, QRect rect)
 {
-    return Control::box(name, rect, QColor(), Grey);
+    return frame(name, rect);
 }
 
 void addLetterhead(Section& h, int lineWidth, int barWidth)
@@ -76,23 +77,6 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     underline.foreColour = Grey;
     h.add(underline);
 
-    // The columns: heading (page header), box (detail) and, where summed, the total under it.
-    const struct {
-        const char* heading;
-        const char* headingName;
-        ItemColumnPlace place;
-        const char* field;
-        bool number, money, summed;
-    } columns[] = {
-        {"S. No.", "Label2", ItemSerialColumn, "Serial", false, false, false},
-        {"Particulars", "Label13", ItemNameColumn, "ItemName", false, false, false},
-        {"Quantity", "Label4", ItemQuantityColumn, "Crtn", true, false, true},
-        {"FOC", "Label3", ItemBonusColumn, "Bonus", true, false, true},
-        {"Rate", "Lbl5", ItemRateColumn, "Rate", true, true, false},
-        {"Gross Amount", "Lbl1", ItemGrossColumn, "GrossAmt", true, true, true},
-        {"Discount", "Lbl3", ItemDiscountColumn, "DiscAmt", true, true, true},
-        {"Net Amount", "Lbl2", ItemNetColumn, "ItemValue", true, true, true},
-    };
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = detailHeight;
     l.pageFooter.name = QStringLiteral("Section3");
@@ -100,29 +84,27 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     Section& f = l.reportFooter;
     f.name = QStringLiteral("Section7");
     f.height = footerHeight;
-    for (const auto& c : columns) {
-        const QString field = QString::fromLatin1(c.field);
-        h.add(Control::label(QString::fromLatin1(c.headingName), {c.place.left, headingsTop, c.place.width, 285},
-                             QString::fromLatin1(c.heading)))
-            .withFont(itemDocumentFont(8.25, true, true))
-            .filled(LightGrey)
-            .aligned(c.number ? Align::Right : Align::Left);
-        const QRect box{c.place.left, 0, c.place.width, 285};
-        Control b = c.money ? Control::moneyField(field, box, field, Grouped)
-                            : Control::field(field, box, field, c.number ? Grouped : QString());
-        b.align = c.number ? Align::Right : Align::Left;
-        // A long item name wraps onto more lines rather than losing its end; a figure column
-        // prints wider where the figures printed need it, the name giving the room.
-        b.canGrow = !c.number;
-        b.sizedToWidest = c.number;
-        l.detail.add(b);
-        if (c.summed)
-            f.add(Control::sum(QStringLiteral("Sum") + field, {c.place.left, 288, c.place.width, 285}, field,
-                               Grouped, c.money ? report::ValueKind::Money : report::ValueKind::Auto))
-                .withFont(ItemValueFont)
-                .aligned(Align::Right)
-                .widestWhole();
-    }
+    // Each column's heading, its box (named after its field) and, where summed, the total
+    // under it.
+    constexpr ItemColumnPlace S = ItemSerialColumn, N = ItemNameColumn, Q = ItemQuantityColumn, B = ItemBonusColumn,
+                              R = ItemRateColumn, G = ItemGrossColumn, D = ItemDiscountColumn, V = ItemNetColumn;
+    const char* g = GroupedNumber;
+    addColumns(h, headingsTop, l.detail, 285, &f, 288,
+               {{"S. No.", "Label2", S.left, S.width, "Serial", "Serial", S.left, S.width, "", Align::Left, false},
+                {"Particulars", "Label13", N.left, N.width, "ItemName", "ItemName", N.left, N.width, "", Align::Left,
+                 false},
+                {"Quantity", "Label4", Q.left, Q.width, "Crtn", "Crtn", Q.left, Q.width, g, Align::Right, false,
+                 "SumCrtn", Q.left, Q.width},
+                {"FOC", "Label3", B.left, B.width, "Bonus", "Bonus", B.left, B.width, g, Align::Right, false,
+                 "SumBonus", B.left, B.width},
+                {"Rate", "Lbl5", R.left, R.width, "Rate", "Rate", R.left, R.width, g, Align::Right, true},
+                {"Gross Amount", "Lbl1", G.left, G.width, "GrossAmt", "GrossAmt", G.left, G.width, g, Align::Right,
+                 true, "SumGrossAmt", G.left, G.width},
+                {"Discount", "Lbl3", D.left, D.width, "DiscAmt", "DiscAmt", D.left, D.width, g, Align::Right, true,
+                 "SumDiscAmt", D.left, D.width},
+                {"Net Amount", "Lbl2", V.left, V.width, "ItemValue", "ItemValue", V.left, V.width, g, Align::Right,
+                 true, "SumItemValue", V.left, V.width}},
+               ItemValueFont);
 
     Control rule = Control::line(QStringLiteral("Line2"), 0, 288, ItemDocumentWidth, 288);
     rule.foreColour = Grey;
@@ -130,7 +112,12 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
     f.add(Control::label(QStringLiteral("TLbl"), {0, 288, ItemQuantityColumn.left - 36, 285}, QStringLiteral("Totals")))
         .withFont(itemDocumentFont(9, true, true))
         .aligned(Align::Right);
-    f.add(greyBar(QStringLiteral("Shape1"), 576));
+    addItemFooterUnderSums(f, ItemDocumentWidth);
+}
+
+void addItemFooterUnderSums(Section& f, int right, const std::array<QString, 6>& captions, const QColor& fill)
+{
+    f.add(bar(QStringLiteral("Shape1"), 0, 576, right));
     f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1875, 285}, QStringLiteral("Amount in Words :")))
         .withFont(itemDocumentFont(9, true, true));
     f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 1152, 5040, 1155}, {})).withFont(itemDocumentFont(9));
@@ -143,19 +130,23 @@ void addItemColumnsAndFooter(report::Layout& l, int headingsTop, int detailHeigh
         .withFont(itemDocumentFont(9, false, true));
     // The totals box reaches left to the words' column, so that its captions (which end in the
     // currency's symbol, however long) wrap onto few lines.
-    f.add(greyFrame(QStringLiteral("TBox"), {5184, 864, ItemDocumentWidth - 5184, 2160}));
+    f.add(greyFrame(QStringLiteral("TBox"), {5184, 864, right - 5184, 2160}));
+    const int valueLeft = right - 1728;
     const struct {
         const char* caption;
         const char* value;
         int top;
     } rows[] = {{"TLbl1", "T1", 1008}, {"TLbl2", "T2", 1296}, {"TLbl3", "T3", 1584},
                 {"TLbl4", "T4", 1872}, {"TLbl5", "T5", 2304}, {"TLbl6", "T6", 2592}};
-    for (const auto& r : rows) {
-        f.add(Control::label(QString::fromLatin1(r.caption), {5328, r.top, 3015, 285}, {}))
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = rows[i];
+        f.add(Control::label(QString::fromLatin1(r.caption), {5328, r.top, valueLeft - 9 - 5328, 285}, captions[i]))
             .withFont(itemDocumentFont(9, true, true))
+            .filled(fill)
             .aligned(Align::Right);
-        f.add(Control::label(QString::fromLatin1(r.value), {8352, r.top, 1590, 285}, {}))
+        f.add(Control::label(QString::fromLatin1(r.value), {valueLeft, r.top, 1590, 285}, {}))
             .withFont(ItemValueFont)
+            .filled(fill)
             .aligned(Align::Right);
     }
 }

@@ -7,6 +7,11 @@
 
 #include "platform/report/Layout.h"
 
+#include <QColor>
+#include <QString>
+
+#include <array>
+
 namespace vouchers {
 
 // The report's width and its grey furniture.
@@ -54,6 +59,15 @@ inline constexpr ItemColumnPlace ItemNetColumn{8928, ItemDocumentWidth - 8928};
 // under their columns, "Amount in Words :" with WrdsLbl, the totals box (TLbl1 to TLbl6 with
 // T1 to T6), "Authorized Signatures" and PrintByLbl.
 void addItemColumnsAndFooter(report::Layout& layout, int headingsTop, int detailHeight, int footerHeight);
+
+// What an A4 item document's report footer prints under its sums, across a body `right`
+// wide: the grey bar Shape1, "Amount in Words :" with WrdsLbl, "Authorized Signatures" with
+// its line and PrintByLbl at the left, and the totals box TBox at the right, its rows the
+// captions TLbl1 to TLbl6 (`captions`, or filled as the layout starts) and the amounts T1 to
+// T6, on `fill` where one is given. addItemColumnsAndFooter adds it for a body of
+// ItemDocumentWidth.
+void addItemFooterUnderSums(report::Section& footer, int right, const std::array<QString, 6>& captions = {},
+                            const QColor& fill = {});
 
 // Text styles of the header boxes.
 report::FontSpec itemDocumentFont(double size, bool bold = false, bool italic = false);

@@ -1,30 +1,17 @@
 #include "vouchers/common/VoucherLayouts.h"
 
+#include "vouchers/common/LayoutParts.h"
+
 #include <stdexcept>
 
 namespace vouchers {
 
 namespace {
 
+using namespace layoutparts;
 using report::Align;
 using report::Control;
 using report::FontSpec;
-
-const QColor Grey(128, 128, 128);
-const QColor LightGrey(224, 224, 224);
-const QString AmountFormat = QStringLiteral("#,##0.00;(#,##0.00)");
-
-FontSpec arial(double size, bool bold = false, bool italic = false)
-{
-    return FontSpec{QStringLiteral("Arial"), size, bold, italic};
-}
-
-Control greyLine(const QString& name, int left, int top, int width)
-{
-    Control c = Control::line(name, left, top, left + width, top);
-    c.foreColour = Grey;
-    return c;
-}
 
 } // namespace
 
@@ -96,9 +83,11 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
     // The strip's ground shows through the headings (labels paint no ground of their own).
     head.add(Control::box(QStringLiteral("Shape6"), {0, 2592 + MarkRow, 10080, 285}, LightGrey, Grey));
     const FontSpec heading = arial(9, true, true);
-    // Each amount's heading, lines and total share one span, so that they widen together.
+    // Each amount's heading, lines and total share one span, so that they widen together. The
+    // credit's ends short of the strip's and the totals box's border, which its figures would
+    // touch.
     constexpr int DebitWidth = 1584;
-    constexpr int CreditWidth = 10080 - 8352;
+    constexpr int CreditWidth = 1584;
     head.add(Control::label(QStringLiteral("Label7"), {144, 2592 + MarkRow, 1305, 285}, QStringLiteral("Acc Code")))
         .withFont(heading);
     head.add(Control::label(QStringLiteral("Label6"), {1440, 2592 + MarkRow, 2895, 285}, QStringLiteral("Account Name")))
@@ -126,11 +115,11 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
             .growing();
     // The amounts and their totals print wider where the figures need it, the account's name
     // giving the room, so that two figures side by side never run together.
-    l.detail.add(Control::moneyField(QStringLiteral("Text5"), {6768, 144, DebitWidth, 285}, QStringLiteral("Debit"), AmountFormat))
+    l.detail.add(Control::moneyField(QStringLiteral("Text5"), {6768, 144, DebitWidth, 285}, QStringLiteral("Debit"), GroupedFormat))
         .withFont(line)
         .aligned(Align::Right)
         .widestWhole();
-    l.detail.add(Control::moneyField(QStringLiteral("Text6"), {8352, 144, CreditWidth, 285}, QStringLiteral("Credit"), AmountFormat))
+    l.detail.add(Control::moneyField(QStringLiteral("Text6"), {8352, 144, CreditWidth, 285}, QStringLiteral("Credit"), GroupedFormat))
         .withFont(line)
         .aligned(Align::Right)
         .widestWhole();
@@ -144,12 +133,12 @@ report::Layout voucherLayout(VoucherLayoutKind kind)
         .withFont(arial(9.75, true, true))
         .aligned(Align::Right);
     foot.add(Control::sum(QStringLiteral("Function1"), {6768, 144, DebitWidth, 285}, QStringLiteral("Debit"),
-                          AmountFormat, report::ValueKind::Money))
+                          GroupedFormat, report::ValueKind::Money))
         .withFont(arial(9.75, true))
         .aligned(Align::Right)
         .widestWhole();
     foot.add(Control::sum(QStringLiteral("Function2"), {8352, 144, CreditWidth, 285}, QStringLiteral("Credit"),
-                          AmountFormat, report::ValueKind::Money))
+                          GroupedFormat, report::ValueKind::Money))
         .withFont(arial(9.75, true))
         .aligned(Align::Right)
         .widestWhole();

@@ -3,9 +3,9 @@
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/ItemDocumentLayout.h"
+#include "vouchers/common/LayoutParts.h"
 #include "vouchers/common/LetterheadSettingsRules.h"
 #include "vouchers/purchases/PurchaseRules.h"
-#include "vouchers/sales/LayoutParts.h"
 
 namespace vouchers {
 
@@ -38,32 +38,9 @@ report::Layout purchaseOrderLayout()
 
     Section& f = l.reportFooter;
 
-    const char* g = "#,##0.00;(#,##0.00)";
-    // The item columns stand where the purchase bill's do, each sum under its column.
-    constexpr ItemColumnPlace S = ItemSerialColumn, N = ItemNameColumn, Q = ItemQuantityColumn,
-                              B = ItemBonusColumn, R = ItemRateColumn, G = ItemGrossColumn,
-                              D = ItemDiscountColumn, V = ItemNetColumn;
-    addColumns(h, OrderHeadingsTop, l.detail, 285, &f, 288,
-               {{"S. No.", "Label2", S.left, S.width, "Text1", "serial", S.left, S.width, "", Align::Center, false},
-                {"Particulars", "Label13", N.left, N.width, "Text18", "itemname", N.left, N.width, "", Align::Left,
-                 false},
-                {"Quantity", "Label4", Q.left, Q.width, "Text29", "Crtn", Q.left, Q.width, g, Align::Right, false,
-                 "Function4", Q.left, Q.width},
-                {"Bonus", "Label3", B.left, B.width, "Text3", "Bonus", B.left, B.width, g, Align::Right, false,
-                 "Function5", B.left, B.width},
-                {"Rate", "Lbl5", R.left, R.width, "Text30", "rate", R.left, R.width, g, Align::Right, true},
-                {"Gross Amount", "Lbl1", G.left, G.width, "Text31", "grossamt", G.left, G.width, g, Align::Right, true,
-                 "Function1", G.left, G.width},
-                {"Discount", "Lbl3", D.left, D.width, "Text33", "discamt", D.left, D.width, g, Align::Right, true,
-                 "Function2", D.left, D.width},
-                {"Net Amount", "Lbl2", V.left, V.width, "Text36", "itemvalue", V.left, V.width, g, Align::Right, true,
-                 "Function3", V.left, V.width}},
-               ValueFont);
-    f.add(greyLine(QStringLiteral("Line2"), 0, 288, BodyWidth));
-    f.add(Control::label(QStringLiteral("TLbl"), {Q.left - 36 - 1440, 288, 1440, 285}, QStringLiteral("Total  ")))
-        .withFont(arial(9, true, true))
-        .filled(PaleGrey)
-        .aligned(Align::Right);
+    addOrderItemColumns(l, 285,
+                        {.quantity = "Function4", .bonus = "Function5", .gross = "Function1", .discount = "Function2",
+                         .net = "Function3"});
     f.add(bar(QStringLiteral("Shape1"), 0, 576, BodyWidth));
     f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1872, 285}, QStringLiteral("Amount in Words :")))
         .withFont(arial(9, true, true));

@@ -4,7 +4,7 @@
 #include "platform/text/Format.h"
 #include "vouchers/common/DocumentHeader.h"
 #include "vouchers/common/ItemDocumentLayout.h"
-#include "vouchers/sales/LayoutParts.h"
+#include "vouchers/common/LayoutParts.h"
 
 #include <algorithm>
 #include <array>
@@ -44,11 +44,11 @@ constexpr int WideQuantityWidth = 1008; // headed "Qty (Crtns)"
 constexpr int AmountWidth = 1296;
 
 // The A5 layouts (half an A4 sheet, on its upper half or in its middle) cannot turn, and the
-// half sheet prints its line columns as drawn, at widths that hold a line's widest figures at no less than
-// 7 pt: a quantity or a rate (99,999,999.99); under a quantity the form's total of the column
-// ("9,999,999,999.99"), under an amount the form's total ("(9,999,999,999.99)"). A column
-// whose total may reach into the empty room to its left (under a name or a rate) is only as
-// wide as its lines need.
+// half sheet prints its line columns as drawn, at widths that hold a line's widest figures at
+// no less than 7 pt: a quantity or a rate (99,999,999.99); under a quantity the form's total
+// of the column ("9,999,999,999.99"), under an amount the form's total ("(9,999,999,999.99)").
+// A column whose total may reach into the empty room to its left (under a name or a rate) is
+// only as wide as its lines need.
 constexpr int HalfSheetQuantityWidth = 1140;
 constexpr int HalfSheetRateWidth = 960;
 constexpr int HalfSheetAmountWidth = 1230;
@@ -116,46 +116,41 @@ void addTotalsUnderColumns(Section& f, const QVector<Column>& columns, int top)
                 .aligned(Align::Right);
 }
 
-const char* const GroupedNumber = "#,##0.00;(#,##0.00)";
+// The widths of the discount invoices' figure columns on each sheet. A quantity's sum (or the
+// form's total under it) is as wide as a quantity column and an amount's as an amount column:
+// the first quantity's reaches left under the name and the gross amount's under the rate,
+// where their columns are drawn narrower.
+struct DiscountWidths {
+    int firstQuantity;
+    int quantity;
+    int rate;
+    int grossAmount;
+    int amount;
+};
+constexpr DiscountWidths A4DiscountWidths{QuantityWidth, QuantityWidth, RateWidth, AmountWidth, AmountWidth};
+constexpr DiscountWidths HalfSheetDiscountWidths{HalfSheetFirstQuantityWidth, HalfSheetQuantityWidth, HalfSheetRateWidth,
+                                                 HalfSheetLineAmountWidth, HalfSheetAmountWidth};
 
 // The ten columns of the invoices that show each line's discount and net value, across the
-// body: the name takes what the figures leave. `sumNames` name the sums (or the totals printed
-// under the columns) of the cartons, pieces, free cartons, free pieces, gross amount,
-// discount and net amount, in that order.
-QVector<Column> discountColumns(const std::array<const char*, 7>& sumNames, bool halfSheet)
+// body at widths `w`: the name takes what the figures leave. `sumNames` name the sums (or the
+// totals printed under the columns) of the cartons, pieces, free cartons, free pieces, gross
+// amount, discount and net amount, in that order.
+QVector<Column> discountColumns(const std::array<const char*, 7>& sumNames, const DiscountWidths& w)
 {
     constexpr int Serial = 432;
+    const int name = DiscountBodyWidth - Serial - w.firstQuantity - 3 * w.quantity - w.rate - w.grossAmount - 2 * w.amount;
     const char* g = GroupedNumber;
-    if (halfSheet) {
-        constexpr int Name = DiscountBodyWidth - Serial - HalfSheetFirstQuantityWidth - 3 * HalfSheetQuantityWidth
-            - HalfSheetRateWidth - HalfSheetLineAmountWidth - 2 * HalfSheetAmountWidth;
-        constexpr int Q = HalfSheetQuantityWidth;
-        constexpr int A = HalfSheetAmountWidth;
-        return sideBySide({
-            {"S.No", "Label2", "Text1", "serial", Serial, "", Align::Left, false},
-            {"Particulars", "Label13", "Text18", "itemname", Name, "", Align::Left, false},
-            {"Qty(Ctn)", "Label4", "Text29", "Crtn", HalfSheetFirstQuantityWidth, g, Align::Right, false, sumNames[0], Q},
-            {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", Q, g, Align::Right, false, sumNames[1], Q},
-            {"FOC(Ctn)", "Label3", "Text2", "Bonus", Q, g, Align::Right, false, sumNames[2], Q},
-            {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", Q, g, Align::Right, false, sumNames[3], Q},
-            {"Rate", "Lbl5", "Text30", "rate", HalfSheetRateWidth, g, Align::Right, true},
-            {"Gr. Amount", "Lbl1", "Text31", "grossamt", HalfSheetLineAmountWidth, g, Align::Right, true, sumNames[4], A},
-            {"Disc.", "Lbl3", "Text33", "discamt", A, g, Align::Right, true, sumNames[5], A},
-            {"Net Amount", "Lbl2", "Text36", "itemvalue", A, g, Align::Right, true, sumNames[6], A},
-        });
-    }
-    constexpr int Name = DiscountBodyWidth - Serial - 4 * QuantityWidth - RateWidth - 3 * AmountWidth;
     return sideBySide({
         {"S.No", "Label2", "Text1", "serial", Serial, "", Align::Left, false},
-        {"Particulars", "Label13", "Text18", "itemname", Name, "", Align::Left, false},
-        {"Qty(Ctn)", "Label4", "Text29", "Crtn", QuantityWidth, g, Align::Right, false, sumNames[0]},
-        {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", QuantityWidth, g, Align::Right, false, sumNames[1]},
-        {"FOC(Ctn)", "Label3", "Text2", "Bonus", QuantityWidth, g, Align::Right, false, sumNames[2]},
-        {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", QuantityWidth, g, Align::Right, false, sumNames[3]},
-        {"Rate", "Lbl5", "Text30", "rate", RateWidth, g, Align::Right, true},
-        {"Gr. Amount", "Lbl1", "Text31", "grossamt", AmountWidth, g, Align::Right, true, sumNames[4]},
-        {"Disc.", "Lbl3", "Text33", "discamt", AmountWidth, g, Align::Right, true, sumNames[5]},
-        {"Net Amount", "Lbl2", "Text36", "itemvalue", AmountWidth, g, Align::Right, true, sumNames[6]},
+        {"Particulars", "Label13", "Text18", "itemname", name, "", Align::Left, false},
+        {"Qty(Ctn)", "Label4", "Text29", "Crtn", w.firstQuantity, g, Align::Right, false, sumNames[0], w.quantity},
+        {"Qty(Pcs)", "Label7", "Text4", "CrtnPcs", w.quantity, g, Align::Right, false, sumNames[1], w.quantity},
+        {"FOC(Ctn)", "Label3", "Text2", "Bonus", w.quantity, g, Align::Right, false, sumNames[2], w.quantity},
+        {"FOC(Pcs)", "Label5", "Text3", "BonusPcs", w.quantity, g, Align::Right, false, sumNames[3], w.quantity},
+        {"Rate", "Lbl5", "Text30", "rate", w.rate, g, Align::Right, true},
+        {"Gr. Amount", "Lbl1", "Text31", "grossamt", w.grossAmount, g, Align::Right, true, sumNames[4], w.amount},
+        {"Disc.", "Lbl3", "Text33", "discamt", w.amount, g, Align::Right, true, sumNames[5], w.amount},
+        {"Net Amount", "Lbl2", "Text36", "itemvalue", w.amount, g, Align::Right, true, sumNames[6], w.amount},
     });
 }
 
@@ -249,7 +244,7 @@ report::Layout a4Layout(bool withDiscount)
 
     const QVector<Column> columns =
         withDiscount ? discountColumns({"Function4", "Function6", "Function5", "Function7", "Function1", "Function2", "Function3"},
-                                       false)
+                                       A4DiscountWidths)
                      : sideBySide({
                            {"S.No.", "Label2", "Text1", "serial", 576, "", Align::Left, false},
                            {"Particulars", "Label13", "Text18", "itemname",
@@ -274,37 +269,12 @@ report::Layout a4Layout(bool withDiscount)
         .withFont(arial(9, true, true))
         .filled(PaleGrey)
         .aligned(Align::Right);
-    f.add(bar(QStringLiteral("Shape1"), 0, 576, width));
-    f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1875, 285}, QStringLiteral("Amount in Words :")))
-        .withFont(arial(9, true, true));
-    f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 1152, 5040, 1155}, {})).withFont(arial(9));
-    f.add(Control::label(QStringLiteral("Label17"), {0, 2736, 2160, 285}, QStringLiteral("Authorized Signatures")))
-        .withFont(arial(9, true, true));
-    f.add(greyLine(QStringLiteral("Line17"), 2160, 3024, 2880));
-    f.add(Control::label(QStringLiteral("PrintByLbl"), {0, 3168, 5040, 285}, {})).withFont(arial(9, false, true));
-    // The totals box reaches left to the words' column, so that its captions (which end in the
-    // currency's symbol, however long) wrap onto few lines.
-    f.add(frame(QStringLiteral("TBox"), {5184, 864, width - 5184, 2160}));
-    const int captionLeft = 5328;
-    const int valueLeft = pick(8640, 8352) + wider;
-    const struct {
-        const char* caption;
-        const char* value;
-        const char* text;
-        int top;
-    } rows[] = {
-        {"TLbl1", "T1", "Additional Discount", 1008}, {"TLbl2", "T2", "Gross Total", 1296},
-        {"TLbl3", "T3", "Carriage & Freight", 1584},  {"TLbl4", "T4", "Net Total", 1872},
-        {"TLbl5", "T5", "Amount Received", 2304},     {"TLbl6", "T6", "Balance", 2592},
-    };
-    for (int i = 0; i < 6; ++i) {
-        const auto& r = rows[i];
-        const int captionWidth = valueLeft - 9 - captionLeft;
-        const int valueWidth = withDiscount && i == 1 ? 1575 : 1590;
-        const int height = !withDiscount && i == 1 ? 288 : 285;
-        addTotalRow(f, QString::fromLatin1(r.caption), QString::fromLatin1(r.text), {captionLeft, r.top, captionWidth, height},
-                    QString::fromLatin1(r.value), {valueLeft, r.top, valueWidth, height}, arial(9, true, true), ValueFont);
-    }
+    // The totals box as the form captions its rows, on pale grey.
+    addItemFooterUnderSums(f, width,
+                           {QStringLiteral("Additional Discount"), QStringLiteral("Gross Total"),
+                            QStringLiteral("Carriage & Freight"), QStringLiteral("Net Total"),
+                            QStringLiteral("Amount Received"), QStringLiteral("Balance")},
+                           PaleGrey);
     return l;
 }
 
@@ -359,7 +329,7 @@ report::Layout a5LandscapeLayout()
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
     // The totals under the columns are the form's own, printed on every page in place of sums.
-    const QVector<Column> columns = discountColumns({"TC", "TCPcs", "TB", "TBPcs", "TG", "TD", "T"}, true);
+    const QVector<Column> columns = discountColumns({"TC", "TCPcs", "TB", "TBPcs", "TG", "TD", "T"}, HalfSheetDiscountWidths);
     addColumns(h, 2256 + CancelRow, l.detail, 240, nullptr, 0, columns, ValueFont, false);
 
     Section& f = l.pageFooter;

@@ -8,9 +8,9 @@
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/ItemDocumentLayout.h"
+#include "vouchers/common/LayoutParts.h"
 #include "vouchers/common/PrintHandOver.h"
 #include "vouchers/sales/InvoicePrintRules.h"
-#include "vouchers/sales/LayoutParts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <exception>
 
 namespace vouchers {
@@ -89,6 +90,40 @@ void addOrderCancelMark(Section& h)
     h.height += CancelRow;
 }
 
+void addOrderItemColumns(report::Layout& l, int detailHeight, const OrderItemSums& sums)
+{
+    Section& f = l.reportFooter;
+    const char* g = GroupedNumber;
+    constexpr ItemColumnPlace S = ItemSerialColumn, N = ItemNameColumn, Q = ItemQuantityColumn,
+                              B = ItemBonusColumn, R = ItemRateColumn, G = ItemGrossColumn,
+                              D = ItemDiscountColumn, V = ItemNetColumn;
+    const QVector<Column> columns{
+        {"S. No.", "Label2", S.left, S.width, "Text1", "serial", S.left, S.width, "", Align::Center, false},
+        {"Particulars", "Label13", N.left, N.width, "Text18", "itemname", N.left, N.width, "", Align::Left, false},
+        {"Quantity", "Label4", Q.left, Q.width, "Text29", "Crtn", Q.left, Q.width, g, Align::Right, false,
+         sums.quantity, Q.left, Q.width},
+        {"Bonus", "Label3", B.left, B.width, "Text3", "Bonus", B.left, B.width, g, Align::Right, false, sums.bonus,
+         B.left, B.width},
+        {"Rate", "Lbl5", R.left, R.width, "Text30", "rate", R.left, R.width, g, Align::Right, true},
+        {"Gross Amount", "Lbl1", G.left, G.width, "Text31", "grossamt", G.left, G.width, g, Align::Right, true,
+         sums.gross, G.left, G.width},
+        {"Discount", "Lbl3", D.left, D.width, "Text33", "discamt", D.left, D.width, g, Align::Right, true,
+         sums.discount, D.left, D.width},
+        {"Net Amount", "Lbl2", V.left, V.width, "Text36", "itemvalue", V.left, V.width, g, Align::Right, true,
+         sums.net, V.left, V.width},
+    };
+    addColumns(l.pageHeader, OrderHeadingsTop, l.detail, detailHeight, &f, 288, columns, ValueFont);
+    int firstSum = BodyWidth;
+    for (const Column& c : columns)
+        if (c.sumName)
+            firstSum = std::min(firstSum, c.sumLeft);
+    f.add(greyLine(QStringLiteral("Line2"), 0, 288, BodyWidth));
+    f.add(Control::label(QStringLiteral("TLbl"), {firstSum - 36 - 1440, 288, 1440, 285}, QStringLiteral("Total  ")))
+        .withFont(arial(9, true, true))
+        .filled(PaleGrey)
+        .aligned(Align::Right);
+}
+
 void addOrderSignature(Section& f, int top)
 {
     f.add(Control::label(QStringLiteral("Label17"), {0, top, 2160, 285}, QStringLiteral("Authorized Signatures")))
@@ -130,7 +165,7 @@ report::Layout deliveryChallanLayout()
 
     Section& f = l.reportFooter;
 
-    const char* g = "#,##0.00;(#,##0.00)";
+    const char* g = GroupedNumber;
     addColumns(h, OrderHeadingsTop, l.detail, 290, &f, 288,
                {{"S.No.", "Label2", 0, 570, "Text1", "serial", 0, 570, "", Align::Center, false},
                 {"Particulars", "Label13", 576, 3456, "Text18", "itemname", 576, 3456, "", Align::Left, false},
@@ -179,29 +214,8 @@ report::Layout saleOrderLayout()
 
     Section& f = l.reportFooter;
 
-    const char* g = "#,##0.00;(#,##0.00)";
-    // The item columns stand where the purchase bill's do; the net amount's sum, the only
-    // one, under its column.
-    constexpr ItemColumnPlace S = ItemSerialColumn, N = ItemNameColumn, Q = ItemQuantityColumn,
-                              B = ItemBonusColumn, R = ItemRateColumn, G = ItemGrossColumn,
-                              D = ItemDiscountColumn, V = ItemNetColumn;
-    addColumns(h, OrderHeadingsTop, l.detail, 290, &f, 288,
-               {{"S. No.", "Label2", S.left, S.width, "Text1", "serial", S.left, S.width, "", Align::Center, false},
-                {"Particulars", "Label13", N.left, N.width, "Text18", "itemname", N.left, N.width, "", Align::Left,
-                 false},
-                {"Quantity", "Label4", Q.left, Q.width, "Text29", "Crtn", Q.left, Q.width, g, Align::Right, false},
-                {"Bonus", "Label3", B.left, B.width, "Text3", "Bonus", B.left, B.width, g, Align::Right, false},
-                {"Rate", "Lbl5", R.left, R.width, "Text30", "rate", R.left, R.width, g, Align::Right, true},
-                {"Gross Amount", "Lbl1", G.left, G.width, "Text31", "grossamt", G.left, G.width, g, Align::Right, true},
-                {"Discount", "Lbl3", D.left, D.width, "Text33", "discamt", D.left, D.width, g, Align::Right, true},
-                {"Net Amount", "Lbl2", V.left, V.width, "Text36", "itemvalue", V.left, V.width, g, Align::Right, true,
-                 "Function1", V.left, V.width}},
-               ValueFont);
-    f.add(greyLine(QStringLiteral("Line2"), 0, 288, BodyWidth));
-    f.add(Control::label(QStringLiteral("TLbl"), {V.left - 36 - 1440, 288, 1440, 285}, QStringLiteral("Total  ")))
-        .withFont(arial(9, true, true))
-        .filled(PaleGrey)
-        .aligned(Align::Right);
+    // The net amount's sum is the only one.
+    addOrderItemColumns(l, 290, {.net = "Function1"});
     f.add(bar(QStringLiteral("Shape1"), 0, 576, BodyWidth));
     f.add(Control::label(QStringLiteral("Label15"), {0, 864, 1860, 285}, QStringLiteral("Amount in Words :")))
         .withFont(arial(9, true, true));

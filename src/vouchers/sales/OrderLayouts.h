@@ -79,6 +79,19 @@ report::Layout orderPage(const QString& name, const QString& caption, int header
 void addOrderCancelMark(report::Section& header);
 // Where the column headings stand, under the mark's row.
 inline constexpr int OrderHeadingsTop = 4464 + CancelRow;
+// The sums a priced order prints under its item columns, by name (nullptr: none).
+struct OrderItemSums {
+    const char* quantity = nullptr;
+    const char* bonus = nullptr;
+    const char* gross = nullptr;
+    const char* discount = nullptr;
+    const char* net = nullptr;
+};
+// The item columns of a priced order (serial, name, quantity, bonus, rate, gross amount,
+// discount, net amount), standing where the purchase bill's do: their headings under the
+// mark's row, their boxes in the detail band `detailHeight` high, and in the report footer the
+// rule, the `sums` under their columns and "Total  " ending short of the first of them.
+void addOrderItemColumns(report::Layout& layout, int detailHeight, const OrderItemSums& sums);
 // The signature line at `top` ("Authorized Signatures") with "Prepared By" under it.
 void addOrderSignature(report::Section& footer, int top);
 

@@ -94,7 +94,7 @@ TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
         int lines;
     } cases[] = {{wide, 2}, {capitals, 1}, {digits, 1}, {separated, 3}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(layout.name.toStdString() + ", " + c.number.toStdString());
+        SCOPED_TRACE(c.number.toStdString());
         fixtures::ColumnValues fixed{{QStringLiteral("vendorinvno"), c.number},
                                      {QStringLiteral("accname"), fixtures::longText(60)}};
         for (const char* amount : {"tramounts", "payments", "returns", "whtaxs", "advadjs", "discounts", "BalAmt",
@@ -104,14 +104,14 @@ TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
         const report::Document doc = report::render(layout, data.get());
         EXPECT_EQ(fixtures::cutTextFaults(layout, doc, 60, fixed).toStdString(), std::string());
         EXPECT_EQ(fixtures::fitFaults(layout.name, doc).toStdString(), std::string());
-        // The number's lines against the rows, each of which prints its date on one line.
         int numberLines = 0;
         int rows = 0;
+        // The date prints on one line to a row.
         for (const report::TextRun& run : doc.pages[0].texts) {
             numberLines += run.control == QLatin1String("Section1/Text1");
             rows += run.control == QLatin1String("Section1/Text2");
         }
-        EXPECT_GT(rows, 0);
+        EXPECT_GT(rows, 0); // rows printed, so that the count of the number's lines says something
         EXPECT_EQ(numberLines, c.lines * rows);
     }
 }

@@ -80,7 +80,7 @@ TEST(TradeLayoutsFitTest, AVendorInvoiceNumberPrintsUnbrokenBesideLongNames)
             numberLines += run.control == QLatin1String("Section1/D1");
             rows += run.control == QLatin1String("Section1/TranDate");
         }
-        EXPECT_GT(rows, 0);
+        EXPECT_GT(rows, 0); // rows printed, so that the count of the number's lines says something
         EXPECT_EQ(numberLines, n.lines * rows);
         EXPECT_EQ(doc.orientation, report::Orientation::Landscape);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The drawing parts the sales document layouts share: their fonts, greys, rules, frames and
-// the item columns (heading, detail box and sum).
+// The drawing parts the document layouts share (the invoices, orders, challans and the cash
+// and bank notes): their fonts, greys, rules, frames and the item columns (heading, detail
+// box and sum).
 
 #include "platform/report/Layout.h"
 
@@ -13,7 +14,9 @@ namespace vouchers::layoutparts {
 inline const QColor Grey(128, 128, 128);
 inline const QColor LightGrey(224, 224, 224);
 inline const QColor PaleGrey(247, 247, 247);
-inline const QString GroupedFormat = QStringLiteral("#,##0.00;(#,##0.00)");
+// Amounts grouped by thousands, a negative one in brackets; as text for a Column's format.
+inline constexpr char GroupedNumber[] = "#,##0.00;(#,##0.00)";
+inline const QString GroupedFormat = QString::fromLatin1(GroupedNumber);
 inline const QString PlainFormat = QStringLiteral("0.00;(0.00)");
 
 inline report::FontSpec arial(double size, bool bold = false, bool italic = false)
