@@ -1529,6 +1529,30 @@ const Control* nameRightOf(const Section& band, const Control& code)
     return name;
 }
 
+// The rows of `band` that hold the detail's columns: the vertical extents (top, bottom) of
+// its controls standing exactly over a column of `detail` (the detail's own fields, their
+// headings, their sums); every row of the detail itself.
+QVector<QPair<int, int>> columnRows(const Section& band, const Section& detail)
+{
+    QSet<QPair<int, int>> spans;
+    for (const Control& c : detail.controls)
+        spans.insert({c.rect.left(), c.rect.width()});
+    QVector<QPair<int, int>> rows;
+    for (const Control& c : band.controls)
+        if (&band == &detail || spans.contains({c.rect.left(), c.rect.width()}))
+            rows.append({c.rect.top(), c.rect.top() + std::max(1, c.rect.height())});
+    return rows;
+}
+
+// Whether `c` stands on one of `rows`: what a column widening moves or narrows with it; the
+// rest of its band (a letterhead, a party's box, a totals box under the sums) stays as drawn.
+bool onRows(const Control& c, const QVector<QPair<int, int>>& rows)
+{
+    const int top = c.rect.top();
+    const int bottom = top + std::max(1, c.rect.height());
+    return std::any_of(rows.begin(), rows.end(), [&](const QPair<int, int>& r) { return top < r.second && r.first < bottom; });
+}
+
 bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
 {
     const auto span = [](const Control& c) { return std::pair(c.rect.left(), c.rect.left() + c.rect.width()); };
@@ -1575,27 +1599,37 @@ bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
         whole = whole && extra >= need - (right - left);
         if (extra <= 0)
             continue;
-        for (Section* t : sections)
-            for (Control& c : t->controls) {
-                if (c.kind == ControlKind::Line)
-                    continue;
-                const auto [cl, cr] = span(c);
-                if (span(c) == std::pair(left, right)) {
-                    if (leftwards)
-                        c.rect.setLeft(c.rect.left() - extra);
-                    else
-                        c.rect.setWidth(c.rect.width() + extra);
-                } else if (leftwards) {
-                    if (cl >= end && cr <= left) // the columns between move with it
-                        c.rect.translate(-extra, 0);
-                    else if (cr > start && cr <= left) // the name, its heading, a caption ending before it
-                        c.rect.setRight(c.rect.right() - extra);
-                } else if (cl == start && cr >= end) { // the name, or a title over it and on
-                    c.rect.adjust(extra, 0, 0, 0);
-                } else if (cl >= right && cr <= start) { // the columns between move with it
-                    c.rect.translate(extra, 0);
-                }
+        // Where an edge of the row stands once the column has its room: the columns between
+        // move by as much and the name narrows by as much, what stands over the name's end
+        // (twice as much of it) drawn in closer in proportion, so that nothing crosses another
+        // and a caption ending before the figures keeps its far side, wrapping no more than it
+        // must.
+        const auto moved = [&, left = left](int x) {
+            const auto closer = [&](int from, int to, int newFrom, int newTo) {
+                return newFrom + int(qint64(x - from) * (newTo - newFrom) / std::max(1, to - from));
+            };
+            if (leftwards) {
+                const int from = std::max(start, end - 2 * extra);
+                return x <= from ? x : x <= end ? closer(from, end, from, end - extra) : x <= left ? x - extra : x;
             }
+            const int to = std::min(end, start + 2 * extra);
+            return x <= left ? x : x <= start ? x + extra : x <= to ? closer(start, to, start + extra, to) : x;
+        };
+        // The rows found before anything moves, over the columns as they stand.
+        QVector<QVector<QPair<int, int>>> rows;
+        for (const Section* t : sections)
+            rows.append(columnRows(*t, layout.detail));
+        for (int t = 0; t < sections.size(); ++t) {
+            for (Control& c : sections[t]->controls) {
+                // Besides the columns' rows, what stands over the whole name starting or ending
+                // with it (a group's title over it and on) goes with it.
+                const auto [cl, cr] = span(c);
+                const bool withName = cl <= start && cr >= end && (cl == start || cr == end);
+                if (c.kind == ControlKind::Line || !(withName || onRows(c, rows[t])))
+                    continue;
+                c.rect.setCoords(moved(cl), c.rect.top(), moved(cr) - 1, c.rect.bottom());
+            }
+        }
     }
     return whole;
 }

@@ -90,7 +90,10 @@ int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align:
 // much. A column of figures (money, a number format, a sum) takes it from the nearest growing
 // text field to its left (the name; found in the detail for a sum in a footer): the columns between move
 // left by as much, and what reaches from over the name up to the column (the name, its
-// heading, a totals caption) ends as much further left. Either way the neighbour stays no narrower than the widest of its label
+// heading, a totals caption) ends as much further left. Only what stands on the rows that hold
+// the columns (their headings, their sums, a caption beside them) or over the whole name moves;
+// the rest of a band (a letterhead, a party's box, a totals box under the sums) stays as drawn,
+// each caption within its frame. Either way the neighbour stays no narrower than the widest of its label
 // captions; where it cannot give that much, the column takes what it can. render() and Pagination apply it first; a layout over short codes prints
 // as drawn. A column of figures keeps one space of its face clear before its widest figure
 // besides the gap inside its box, so that two figures side by side never stand closer than

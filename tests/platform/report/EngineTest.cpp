@@ -556,6 +556,45 @@ TEST_F(EngineTest, FiguresSizedToTheirValuesKeepASpaceBetweenThem)
     }
 }
 
+// A column of figures widened to its values moves what stands on the columns' rows (the
+// headings, the sums and the caption before them) and narrows the name; what stands elsewhere
+// in the same bands (a party's box with its captions, a totals box under the sums) keeps its
+// place, each caption within its frame.
+TEST_F(EngineTest, AWidenedColumnMovesOnlyWhatStandsOnTheColumnsRows)
+{
+    Layout l = nameAndTwoFigures(4000);
+    l.pageHeader.name = QStringLiteral("Head");
+    l.pageHeader.height = 900;
+    l.pageHeader.add(Control::box(QStringLiteral("Frame"), {3000, 0, 2400, 500}, QColor(), Qt::black));
+    l.pageHeader.add(Control::label(QStringLiteral("OrderNo"), {3100, 100, 1500, 255}, QStringLiteral("Order No.")));
+    l.pageHeader.add(Control::label(QStringLiteral("NameHead"), {0, 600, 4000, 255}, QStringLiteral("Name")));
+    l.pageHeader.add(Control::label(QStringLiteral("QtyHead"), {4000, 600, 700, 255}, QStringLiteral("Qty")));
+    l.pageHeader.add(Control::label(QStringLiteral("AmountHead"), {4700, 600, 700, 255}, QStringLiteral("Amount")));
+    l.reportFooter.name = QStringLiteral("Foot");
+    l.reportFooter.height = 900;
+    l.reportFooter.add(Control::label(QStringLiteral("Total"), {2000, 0, 1900, 255}, QStringLiteral("Total")));
+    l.reportFooter.add(Control::sum(QStringLiteral("QtySum"), {4000, 0, 700, 255}, QStringLiteral("qty"), Amount));
+    l.reportFooter.add(Control::label(QStringLiteral("NetLabel"), {3500, 400, 1000, 255}, QStringLiteral("Net")));
+    MemorySource data({"name", "qty", "amount"});
+    data.addRow({QStringLiteral("Tea"), 1.0, 10123468968.28});
+    const Layout sized = sizedToData(l, &data);
+    const int extra = 4700 - sized.detail.controls[2].rect.left();
+    ASSERT_GT(extra, 0);
+    // On the columns' rows: the name and its heading narrow, the quantity, its heading and its
+    // sum move, the amount and its heading widen, the caption before the sums keeps its left.
+    EXPECT_EQ(sized.detail.controls[0].rect, QRect(0, 0, 4000 - extra, 255));
+    EXPECT_EQ(sized.pageHeader.controls[2].rect, QRect(0, 600, 4000 - extra, 255));
+    for (const Control* qty : {&sized.detail.controls[1], &sized.pageHeader.controls[3], &sized.reportFooter.controls[1]})
+        EXPECT_EQ(qty->rect.left(), 4000 - extra) << qty->name.toStdString();
+    EXPECT_EQ(sized.pageHeader.controls[4].rect, QRect(4700 - extra, 600, 700 + extra, 255));
+    EXPECT_EQ(sized.reportFooter.controls[0].rect.left(), 2000);
+    EXPECT_LE(sized.reportFooter.controls[0].rect.right() + 1, 4000 - extra);
+    // Elsewhere: as drawn.
+    for (int i : {0, 1})
+        EXPECT_EQ(sized.pageHeader.controls[i].rect, l.pageHeader.controls[i].rect) << i;
+    EXPECT_EQ(sized.reportFooter.controls[2].rect, l.reportFooter.controls[2].rect);
+}
+
 // The chart's shape: main types, their sub types (chapter level2), their accounts (level3).
 TEST_F(EngineTest, HierarchicalDataPrintsEachLevelFromItsChapter)
 {
@@ -1259,8 +1298,9 @@ TEST_F(EngineTest, ACrampedRowIsDrawnAgainAsNarrowAsItsValuesLetIt)
                 continue;
             EXPECT_EQ(span(sized.pageHeader.control(QStringLiteral("H") + field.name)->rect), span(field.rect))
                 << field.name.toStdString();
-            if (const Control* sum = sized.reportFooter.control(QStringLiteral("S") + field.name))
+            if (const Control* sum = sized.reportFooter.control(QStringLiteral("S") + field.name)) {
                 EXPECT_EQ(span(sum->rect), span(field.rect)) << field.name.toStdString();
+            }
         }
         if (c.ownRow) {
             // The party from its heading to the row's end, above the rest of its line.
