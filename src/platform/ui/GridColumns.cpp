@@ -701,6 +701,27 @@ void keepRowNumbers(QTableView* grid)
         rows->setMinimumWidth(need);
 }
 
+// Columns that narrow while the grid stands scrolled to its right end leave it scrolled past its
+// last column (room to spare at the right, the first columns out of view): the view places its
+// cells again only when its scroll bar's value changes, and the bar stays at its end. Its
+// columns are placed again as the bar stands, as the view itself places them on a scroll.
+void scrollAsTheBarStands(QTableView* grid)
+{
+    // The bar's range for the columns' new widths.
+    grid->doItemsLayout();
+    QHeaderView* header = grid->horizontalHeader();
+    const QScrollBar* bar = grid->horizontalScrollBar();
+    const int before = header->offset();
+    if (grid->horizontalScrollMode() == QAbstractItemView::ScrollPerPixel)
+        header->setOffset(bar->value());
+    else if (bar->maximum() > 0 && bar->value() == bar->maximum())
+        header->setOffsetToLastSection();
+    else
+        header->setOffsetToSectionPosition(bar->value());
+    if (header->offset() != before)
+        grid->viewport()->update();
+}
+
 } // namespace
 
 std::vector<bool> keepInView(std::vector<QRect>& places, const std::vector<bool>& shown, int leftEdge, int rightEdge,
@@ -1028,6 +1049,7 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
     }
     if (!grid->isVisible())
         return;
+    const auto inView = qScopeGuard([grid] { scrollAsTheBarStands(grid); });
     // Rows that show no words yet: the columns with nothing in them give way as words would.
     if (giveUp < 0 && keepChars <= 0)
         giveWayAfter(grid, -1, textLeast, total - grid->viewport()->width(), total);

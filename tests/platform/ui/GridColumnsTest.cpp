@@ -442,6 +442,52 @@ TEST(GridColumnsTest, AKeptGridHoldsItsColumnsWhileALineIsEntered)
     }
 }
 
+// A grid scrolled to its right end stays at its end as its columns narrow there (a saved
+// document's descriptions cleared for the next one): its last column ends at the right edge of
+// its cells, the first ones out of view, as its scroll bar stands; never scrolled past its last
+// column, with empty room at the right and the scroll bar saying otherwise.
+TEST(GridColumnsTest, AGridScrolledToItsEndStaysThereAsItsColumnsNarrow)
+{
+    QStandardItemModel model(1, 8);
+    model.setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Qty"), QStringLiteral("Rate"),
+                                     QStringLiteral("Gross"), QStringLiteral("Disc"), QStringLiteral("Net"),
+                                     QStringLiteral("FOC"), QStringLiteral("Packing")});
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("Cola Classic 250ml Returnable Glass Bottle Crate")));
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    for (int c = 1; c < 8; ++c)
+        grid->setColumnWidth(c, 90);
+    // The focus out of the grid: no line is being entered.
+    auto* other = new QLineEdit(&form);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    form.resize(500, 200);
+    // A document's lines keep their descriptions' first characters and scroll sideways.
+    ui::giveWayFirst(grid, 0, 40);
+    ui::keepColumnsFitted(grid);
+    form.show();
+    other->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QHeaderView* header = grid->horizontalHeader();
+    const auto rightEdgeOfLast = [&] { return header->sectionViewportPosition(7) + header->sectionSize(7); };
+    ASSERT_EQ(rightEdgeOfLast(), grid->viewport()->width());
+    const int wide = grid->columnWidth(0);
+
+    model.setData(model.index(0, 0), QString());
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    ASSERT_LT(grid->columnWidth(0), wide);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(rightEdgeOfLast(), grid->viewport()->width());
+    EXPECT_GT(header->offset(), 0);
+}
+
 // A form of a four-column grid (columns of 150 px) over a strip of boxes, shown once the boxes
 // are kept under their columns.
 struct BoxesUnderGrid {
