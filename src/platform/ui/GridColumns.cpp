@@ -507,7 +507,7 @@ private:
 public:
     // The width each column must have for the figures under it, in the boxes' own fonts (a
     // box that draws a wide figure smaller has the column widened instead, where the grid
-    // keeps its columns fitted).
+    // keeps its columns fitted; once the line the user enters is left, as for a change to it).
     void holdFigures()
     {
         if (!m_grid)
@@ -530,7 +530,7 @@ public:
         }
         if (changed)
             if (KeepFitted* keeper = KeepFitted::of(m_grid))
-                keeper->fitSoon();
+                keeper->later();
     }
 
     // The width `box` needs for its figure in `font`, its own (0 for a box that shows none).
