@@ -31,7 +31,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 // The form's panels as they stand on the screen, and its keys.
@@ -257,17 +256,11 @@ void ModifyInventory::buildForm()
         for (int index : NumericBoxes)
             InvTxt[index]->setMinimumWidth(90);
         // An item's code (its sub-category's code and its own four digits) shows whole.
-        QLineEdit* code = InvTxt[AutoCodeBox];
-        code->setMinimumWidth(
-            code->fontMetrics().horizontalAdvance(QString(CategoryCodeLength, QLatin1Char('W')) + QString(6, QLatin1Char('0')))
-            + 2 * code->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, code) + 8);
+        ui::keepRoomFor(InvTxt[AutoCodeBox], QString(CategoryCodeLength, QLatin1Char('W')) + QString(6, QLatin1Char('0')));
         // The cost as it stands now may be wider than the box the form has room for.
         ui::showNumbersWhole(InvTxt[ValuationCostBox]);
         // A code of 25 digits shows whole.
-        QLineEdit* barcode = InvTxt[BarCodeBox];
-        barcode->setMinimumWidth(barcode->fontMetrics().horizontalAdvance(QString(25, QLatin1Char('0')))
-                                 + 2 * barcode->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, barcode)
-                                 + 8);
+        ui::keepRoomFor(InvTxt[BarCodeBox], QString(25, QLatin1Char('0')));
 
         // The picture stands under the boxes, its buttons beside it.
         auto* pictureButtons = new QVBoxLayout;

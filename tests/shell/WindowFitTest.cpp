@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 TEST(ShellWindowFitTest, EveryShellWindowFitsBothScreens)
@@ -244,47 +246,72 @@ TEST(ShellWindowFitTest, TheCheckNamesATotalsRowNotKeptUnderItsColumns)
     }
 }
 
-// The check looks again with each grid scrolled to its right end, names what only then goes
-// wrong, and leaves the grid where it was.
+// The check looks again with each grid scrolled to its right end and at each place on the way
+// there, names what only then goes wrong (on the way, the first place where it does), and leaves
+// the grid where it was.
 TEST(ShellWindowFitTest, TheCheckLooksAgainWithTheGridScrolledToItsEnd)
 {
-    QWidget window;
-    window.resize(300, 200);
-    auto* grid = new QTableWidget(2, 6, &window);
-    grid->setObjectName(QStringLiteral("Grid"));
-    // Without captions: a grid that scrolls is no fault here.
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->setGeometry(0, 0, 300, 150);
-    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    for (int column = 0; column < 6; ++column)
-        grid->setColumnWidth(column, 90);
-    auto* row = new QWidget(&window);
-    row->setObjectName(QStringLiteral("SumsRow"));
-    row->setGeometry(0, 160, 300, 30);
-    // A label that runs off the strip once its grid scrolls.
-    auto* label = new QLabel(QStringLiteral("Totals"), row);
-    label->setObjectName(QStringLiteral("TtlLbl"));
-    label->setGeometry(10, 0, 60, 24);
-    QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, label,
-                     [label](int value) { label->move(10 - value, 0); });
-    window.show();
-    fixtures::settle();
-    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 10);
+    struct Case {
+        const char* name;
+        // Where the label stands with the grid scrolled by `value` of `end`.
+        std::function<int(int value, int end)> labelAt;
+        bool onTheWay;
+        bool atTheEnd;
+    };
+    const Case cases[] = {
+        {"runs off as the grid scrolls", [](int value, int) { return 10 - value; }, true, true},
+        {"runs off on the way only", [](int value, int end) { return value > 0 && value < end ? -20 : 10; }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(300, 200);
+        auto* grid = new QTableWidget(2, 6, &window);
+        grid->setObjectName(QStringLiteral("Grid"));
+        // Without captions: a grid that scrolls is no fault here.
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->setGeometry(0, 0, 300, 150);
+        grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        for (int column = 0; column < 6; ++column)
+            grid->setColumnWidth(column, 90);
+        auto* row = new QWidget(&window);
+        row->setObjectName(QStringLiteral("SumsRow"));
+        row->setGeometry(0, 160, 300, 30);
+        // A label that runs off the strip as its grid scrolls.
+        auto* label = new QLabel(QStringLiteral("Totals"), row);
+        label->setObjectName(QStringLiteral("TtlLbl"));
+        label->setGeometry(10, 0, 60, 24);
+        QScrollBar* bar = grid->horizontalScrollBar();
+        QObject::connect(bar, &QScrollBar::valueChanged, label,
+                         [label, bar, &c](int value) { label->move(c.labelAt(value, bar->maximum()), 0); });
+        window.show();
+        fixtures::settle();
+        ASSERT_GT(bar->maximum(), 10);
 
-    EXPECT_EQ(fixtures::fitFaults(&window, QStringLiteral("Form")), QStringList());
-    const QString end = QString::number(10 - grid->horizontalScrollBar()->maximum());
-    EXPECT_EQ(fixtures::scrolledFitFaults(&window, QStringLiteral("Form")),
-              QStringList{QStringLiteral("Form (scrolled to the right end): TtlLbl: lies outside SumsRow (%1,0 60x24 in 300x30)").arg(end)});
-    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
-    EXPECT_EQ(label->pos(), QPoint(10, 0));
+        EXPECT_EQ(fixtures::fitFaults(&window, QStringLiteral("Form")), QStringList());
+        // Clicked along by the bar's arrow: its first step past the start is the first place
+        // on the way.
+        const int first = std::max(bar->singleStep(), bar->maximum() / 40);
+        ASSERT_GT(first, 10);
+        const QString outside = QStringLiteral("TtlLbl: lies outside SumsRow (%1,0 60x24 in 300x30)");
+        QStringList faults;
+        if (c.onTheWay)
+            faults << QStringLiteral("Form (Grid scrolled sideways to %1 of %2): ").arg(first).arg(bar->maximum())
+                    + outside.arg(c.labelAt(first, bar->maximum()));
+        if (c.atTheEnd)
+            faults << QStringLiteral("Form (scrolled to the right end): ") + outside.arg(c.labelAt(bar->maximum(), bar->maximum()));
+        EXPECT_EQ(fixtures::scrolledFitFaults(&window, QStringLiteral("Form")), faults);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(label->pos(), QPoint(10, 0));
 
-    // A window whose grids do not scroll is not looked at again.
-    grid->setColumnCount(2);
-    fixtures::settle();
-    ASSERT_EQ(grid->horizontalScrollBar()->maximum(), 0);
-    label->move(-20, 0);
-    EXPECT_EQ(fixtures::scrolledFitFaults(&window, QStringLiteral("Form")), QStringList());
+        // A window whose grids do not scroll is not looked at again.
+        grid->setColumnCount(2);
+        fixtures::settle();
+        ASSERT_EQ(bar->maximum(), 0);
+        label->move(-20, 0);
+        EXPECT_EQ(fixtures::scrolledFitFaults(&window, QStringLiteral("Form")), QStringList());
+    }
 }
 
 // Every window used by keyboard alone: it opens with the focus in a control, Tab follows the

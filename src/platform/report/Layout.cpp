@@ -190,6 +190,11 @@ Control* Layout::control(QStringView controlName)
     return nullptr;
 }
 
+const Control* Layout::control(QStringView controlName) const
+{
+    return const_cast<Layout*>(this)->control(controlName);
+}
+
 void Layout::setCaption(QStringView sectionName, QStringView controlName, const QString& text)
 {
     Section* s = section(sectionName);

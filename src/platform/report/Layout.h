@@ -176,6 +176,7 @@ public:
     Control* control(QStringView sectionName, QStringView controlName);
     // The first control of that name in any section.
     Control* control(QStringView controlName);
+    const Control* control(QStringView controlName) const;
 
     // Sets the caption of a label; throws std::invalid_argument when the section or the
     // control does not exist (a layout that names a control it lacks is a programming fault).

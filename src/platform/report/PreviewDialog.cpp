@@ -732,10 +732,7 @@ QString pdfFileName(const Layout& layout)
     QString name = layout.caption.isEmpty() ? QStringLiteral("Report") : layout.caption;
     // A document prints its number in its "DocNo" label: the name carries it, so that the next
     // document saved is not offered the same file.
-    const Control* number = nullptr;
-    for (const Section* section : layout.sections())
-        if (!number)
-            number = section->control(u"DocNo");
+    const Control* number = layout.control(u"DocNo");
     if (number && number->kind == ControlKind::Label && !number->caption.trimmed().isEmpty())
         name += QLatin1Char(' ') + number->caption.trimmed().replace(unsafe, QStringLiteral("-"));
     return name + QStringLiteral(".pdf");

@@ -507,7 +507,7 @@ private:
 public:
     // The width each column must have for the figures under it, in the boxes' own fonts (a
     // box that draws a wide figure smaller has the column widened instead, where the grid
-    // keeps its columns fitted).
+    // keeps its columns fitted; once the line the user enters is left, as for a change to it).
     void holdFigures()
     {
         if (!m_grid)
@@ -530,7 +530,7 @@ public:
         }
         if (changed)
             if (KeepFitted* keeper = KeepFitted::of(m_grid))
-                keeper->fitSoon();
+                keeper->later();
     }
 
     // The width `box` needs for its figure in `font`, its own (0 for a box that shows none).
@@ -699,6 +699,27 @@ void keepRowNumbers(QTableView* grid)
     const int need = rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), rows).width();
     if (need > rows->minimumWidth())
         rows->setMinimumWidth(need);
+}
+
+// Columns that narrow while the grid stands scrolled to its right end leave it scrolled past its
+// last column (room to spare at the right, the first columns out of view): the view places its
+// cells again only when its scroll bar's value changes, and the bar stays at its end. Its
+// columns are placed again as the bar stands, as the view itself places them on a scroll.
+void scrollAsTheBarStands(QTableView* grid)
+{
+    // The bar's range for the columns' new widths.
+    grid->doItemsLayout();
+    QHeaderView* header = grid->horizontalHeader();
+    const QScrollBar* bar = grid->horizontalScrollBar();
+    const int before = header->offset();
+    if (grid->horizontalScrollMode() == QAbstractItemView::ScrollPerPixel)
+        header->setOffset(bar->value());
+    else if (bar->maximum() > 0 && bar->value() == bar->maximum())
+        header->setOffsetToLastSection();
+    else
+        header->setOffsetToSectionPosition(bar->value());
+    if (header->offset() != before)
+        grid->viewport()->update();
 }
 
 } // namespace
@@ -1028,6 +1049,7 @@ void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
     }
     if (!grid->isVisible())
         return;
+    const auto inView = qScopeGuard([grid] { scrollAsTheBarStands(grid); });
     // Rows that show no words yet: the columns with nothing in them give way as words would.
     if (giveUp < 0 && keepChars <= 0)
         giveWayAfter(grid, -1, textLeast, total - grid->viewport()->width(), total);

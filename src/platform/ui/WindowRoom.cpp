@@ -56,10 +56,13 @@ void fitWithinMainWindow(QWidget* dialog)
     const QSize shown = size.expandedTo(dialog->minimumSizeHint());
     const int x = within(over.center().x() - shown.width() / 2, work.left(), work.right() + 1 - shown.width());
     const int y = within(over.center().y() - shown.height() / 2, work.top(), work.bottom() + 1 - shown.height());
-    // A window is moved by its frame's corner: the dialog's own frame is not known before it
-    // shows, the main window's is its like.
-    const QPoint frame = main->geometry().topLeft() - main->frameGeometry().topLeft();
-    dialog->move(x - frame.x(), y - frame.y());
+    // Placed by its client area, which a window manager leaves where it is asked: a place given
+    // by the frame's corner is taken as the client's once the layout resizes the dialog as it
+    // shows (its least size more than the size asked), before the frame is known. A dialog that
+    // asked for no size still takes its layout's as it shows.
+    const bool sized = dialog->testAttribute(Qt::WA_Resized);
+    dialog->setGeometry(QRect(QPoint(x, y), dialog->size()));
+    dialog->setAttribute(Qt::WA_Resized, sized);
 }
 
 int titleBarWidth(const QWidget* window, const QString& title)

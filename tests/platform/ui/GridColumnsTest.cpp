@@ -442,6 +442,94 @@ TEST(GridColumnsTest, AKeptGridHoldsItsColumnsWhileALineIsEntered)
     }
 }
 
+// A total under a column that grows as a line is entered (its quantity typed) moves no column
+// either: the grid fits once the line is left. Until then the total draws its figure smaller.
+TEST(GridColumnsTest, AKeptGridHoldsItsColumnsWhileATotalGrowsAsALineIsEntered)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    QStandardItemModel model(3, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("Item Code"), QStringLiteral("Description"), QStringLiteral("Amount")});
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    auto* row = new QWidget(&form);
+    row->setFixedHeight(24);
+    auto* total = new QLineEdit(QStringLiteral("0.00"), row);
+    auto* other = new QLineEdit(&form);
+    layout->addWidget(grid);
+    layout->addWidget(row);
+    layout->addWidget(other);
+    form.resize(900, 300);
+    ui::keepColumnsFitted(grid);
+    ui::keepUnderColumns(grid, row, {{total, 2}});
+    form.show();
+    QApplication::processEvents();
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(model.index(1, 2));
+    QApplication::processEvents();
+    const auto widths = [grid] { return std::vector<int>{grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(2)}; };
+    const std::vector<int> before = widths();
+    const QString figure = QStringLiteral("999,999,999,999.99");
+    ASSERT_LT(before[2], grid->fontMetrics().horizontalAdvance(figure));
+
+    model.setData(model.index(1, 1), QStringLiteral("Green Tea Premium Quality Leaves in a Tin of 500 g"));
+    total->setText(figure);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(widths(), before);
+
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(figure));
+}
+
+// A grid scrolled to its right end stays at its end as its columns narrow there (a saved
+// document's descriptions cleared for the next one): its last column ends at the right edge of
+// its cells, the first ones out of view, as its scroll bar stands; never scrolled past its last
+// column, with empty room at the right and the scroll bar saying otherwise.
+TEST(GridColumnsTest, AGridScrolledToItsEndStaysThereAsItsColumnsNarrow)
+{
+    QStandardItemModel model(1, 8);
+    model.setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Qty"), QStringLiteral("Rate"),
+                                     QStringLiteral("Gross"), QStringLiteral("Disc"), QStringLiteral("Net"),
+                                     QStringLiteral("FOC"), QStringLiteral("Packing")});
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("Cola Classic 250ml Returnable Glass Bottle Crate")));
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    for (int c = 1; c < 8; ++c)
+        grid->setColumnWidth(c, 90);
+    // The focus out of the grid: no line is being entered.
+    auto* other = new QLineEdit(&form);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    form.resize(500, 200);
+    // A document's lines keep their descriptions' first characters and scroll sideways.
+    ui::giveWayFirst(grid, 0, 40);
+    ui::keepColumnsFitted(grid);
+    form.show();
+    other->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    const QHeaderView* header = grid->horizontalHeader();
+    const auto rightEdgeOfLast = [&] { return header->sectionViewportPosition(7) + header->sectionSize(7); };
+    ASSERT_EQ(rightEdgeOfLast(), grid->viewport()->width());
+    const int wide = grid->columnWidth(0);
+
+    model.setData(model.index(0, 0), QString());
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    ASSERT_LT(grid->columnWidth(0), wide);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(rightEdgeOfLast(), grid->viewport()->width());
+    EXPECT_GT(header->offset(), 0);
+}
+
 // A form of a four-column grid (columns of 150 px) over a strip of boxes, shown once the boxes
 // are kept under their columns.
 struct BoxesUnderGrid {
@@ -924,12 +1012,16 @@ TEST(GridColumnsTest, AColumnWidensForTheTotalUnderIt)
     auto* row = new QWidget(&form);
     row->setFixedHeight(24);
     auto* total = new QLineEdit(row);
+    // The focus out of the grid: a total that grows while a line is entered waits for it.
+    auto* other = new QLineEdit(&form);
     layout->addWidget(grid);
     layout->addWidget(row);
+    layout->addWidget(other);
     ui::keepColumnsFitted(grid, 0, {{}, QStringLiteral("-999,999,999.99")});
     ui::keepUnderColumns(grid, row, {{total, 1}});
     form.resize(600, 300);
     form.show();
+    other->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     const QFont font = total->font();
     const int before = grid->columnWidth(1);
