@@ -223,7 +223,7 @@ TEST_F(ReturnNaming, TheRowAndTheHeaderHoldTheVendorInvoiceNumberOfTheBillNamed)
         {"1", "vi-1-39294", "1|2026-06-30|VI-1-39294", "1|30-06-2026|VI-1-39294",
          untouched + QStringList{"7|KT-77|02-11-2026|5000.00"}, {"21001002: aging 15000.00, ledger 14700.00"}},
         {"7", "kt-77", "7|2026-11-02|KT-77", "7|02-11-2026|KT-77",
-         untouched + QStringList{"7|KT-77|02-11-2026|4700.00"}},
+         untouched + QStringList{"7|KT-77|02-11-2026|4700.00"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typedVendorNo);
