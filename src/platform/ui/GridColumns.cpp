@@ -167,6 +167,11 @@ public:
                     [this](const QModelIndex& from, const QModelIndex& to) { later(from.row(), to.row()); });
             connect(model, &QAbstractItemModel::rowsInserted, this, [this] { later(); });
             connect(model, &QAbstractItemModel::modelReset, this, &KeepFitted::fitSoon);
+            // Lines read in afresh (the next document after a save, another one found) show
+            // from their first column. Through the bar itself: a grid's own model is emptied as
+            // the grid is destroyed, its bar gone already.
+            QScrollBar* bar = grid->horizontalScrollBar();
+            connect(model, &QAbstractItemModel::modelReset, bar, [bar] { bar->setValue(0); });
         }
         // A line held while it was entered fits once the user leaves it: another line, or
         // the focus out of the grid.

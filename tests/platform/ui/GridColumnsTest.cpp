@@ -488,6 +488,45 @@ TEST(GridColumnsTest, AKeptGridHoldsItsColumnsWhileATotalGrowsAsALineIsEntered)
 // document's descriptions cleared for the next one): its last column ends at the right edge of
 // its cells, the first ones out of view, as its scroll bar stands; never scrolled past its last
 // column, with empty room at the right and the scroll bar saying otherwise.
+// Lines read in afresh (the next document after a save, another one found) show from the first
+// column, wherever the lines before were scrolled to.
+TEST(GridColumnsTest, LinesReadInAfreshShowFromTheFirstColumn)
+{
+    struct Lines : QStandardItemModel {
+        using QStandardItemModel::QStandardItemModel;
+        void readAgain()
+        {
+            beginResetModel();
+            endResetModel();
+        }
+    } model(1, 8);
+    for (int c = 0; c < 8; ++c)
+        model.setItem(0, c, new QStandardItem(QStringLiteral("Cola Classic 250ml Returnable Glass Bottle")));
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* grid = new QTableView(&form);
+    grid->setModel(&model);
+    auto* other = new QLineEdit(&form);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    form.resize(400, 200);
+    ui::keepColumnsFitted(grid);
+    form.show();
+    other->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(bar->value(), 0);
+
+    model.readAgain();
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(grid->horizontalHeader()->offset(), 0);
+}
+
 TEST(GridColumnsTest, AGridScrolledToItsEndStaysThereAsItsColumnsNarrow)
 {
     QStandardItemModel model(1, 8);
