@@ -442,6 +442,19 @@ CREATE TABLE FinancialYear (
     Abbreviation        TEXT NOT NULL DEFAULT '' COLLATE NOCASE
 );
 
+-- What was made from what: one row per conversion (a sale order into a challan, a challan into
+-- a sale invoice...), source and target by their keys, written in the conversion's transaction.
+-- A document's delete takes its own rows with it. A book made before the table gets it, filled
+-- from the marks and references its documents hold, when it is opened (appdb::ensureConversionLinks).
+-- @conversion-links
+CREATE TABLE IF NOT EXISTS ConversionLinks (
+    SourceTranNo    INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
+    TargetTranNo    INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
+    PRIMARY KEY (SourceTranNo, TargetTranNo)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS ConversionLinks_Target ON ConversionLinks (TargetTranNo);
+-- @end-conversion-links
+
 -- Work table of the balance sheet, refilled on every preview.
 CREATE TABLE TempBS (
     TypeID          INTEGER,

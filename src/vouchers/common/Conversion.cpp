@@ -46,15 +46,21 @@ bool mayRestoreConverted(EntryForm& form)
     if (!shown)
         return true;
     QString question;
+    form.restoringBeside.clear();
+    std::vector<qint64> asked;
     try {
-        question = restoreConvertedQuestion(form.parentWindow().KLVXconn, shown->tranNo);
+        question = restoreConvertedQuestion(form.parentWindow().KLVXconn, shown->tranNo, &asked);
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("What this document was converted from could not be read."), e),
                        QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Information);
         return false;
     }
-    return question.isEmpty() || ui::messageBox(question, QString::fromLatin1(ConvertedDocumentTitle),
-                                                ui::Icon::Question, ui::Buttons::YesNoDefaultNo) == ui::Button::Yes;
+    if (!question.isEmpty() && ui::messageBox(question, QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Question,
+                                              ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
+        return false;
+    // The save judges it again, and refuses what was written meanwhile beside these.
+    form.restoringBeside = std::move(asked);
+    return true;
 }
 
 bool conversionAvailable(shell::Parent& parent, const ConversionRoute& route)
@@ -75,15 +81,15 @@ bool conversionMayStart(EntryForm& form, const ConversionRoute& route)
         ui::messageBox(*refusal, QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
         return false;
     }
-    // A source that already reached a live document of the target kind, by its own mark or
-    // through another conversion (an order's challan, invoiced), would make a second one, with
-    // its stock (and balance) twice: asked first, No the default. What was asked goes to the
-    // conversion, which reads the marks again.
+    // A source that already goes with a live document of the target kind (converted to it,
+    // directly or through another conversion such as an order's challan, made from it, or named
+    // by its reference) would make a second one, with its stock (and balance) twice: asked
+    // first, No the default. What was asked goes to the conversion, which reads the links again.
     form.convertingAgainOf.clear();
     if (const auto& shown = form.shownDocument()) {
         std::vector<ConversionPath> reached;
         try {
-            reached = conversionsReaching(parent.KLVXconn, shown->tranNo, route.target->tranType);
+            reached = relatedDocuments(parent.KLVXconn, shown->tranNo, route.target->tranType);
         } catch (const db::Error& e) {
             ui::messageBox(db::failureText(QStringLiteral("The conversion could not be started."), e),
                            QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
@@ -93,8 +99,7 @@ bool conversionMayStart(EntryForm& form, const ConversionRoute& route)
                                                QString::fromLatin1(ConvertAgainTitle), ui::Icon::Question,
                                                ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
             return false;
-        for (const ConversionPath& p : reached)
-            form.convertingAgainOf.push_back(p.back().docNo);
+        form.convertingAgainOf = pathEnds(reached);
     }
     return true;
 }
@@ -106,7 +111,7 @@ bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool dele
         return true;
     std::vector<ConversionPath> reached;
     try {
-        reached = conversionsReaching(form.parentWindow().KLVXconn, shown->tranNo, route.target->tranType);
+        reached = relatedDocuments(form.parentWindow().KLVXconn, shown->tranNo, route.target->tranType);
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("What this %1 was converted to could not be read.")
                                            .arg(route.sourceName),

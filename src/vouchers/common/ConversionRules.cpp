@@ -1,5 +1,6 @@
 #include "vouchers/common/ConversionRules.h"
 
+#include "db/ConversionLinks.h"
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
@@ -97,6 +98,16 @@ ConversionRoute baseRoute(const DocumentKind& source, const DocumentKind& target
     r.cancelledTitle = QStringLiteral("Cannot Save");
     r.saveMode = saveMode;
     r.targetWindow = QString::fromLatin1(appdb::knownKind(target.tranType).entry.window);
+    // The columns its documents print, as the table of conversions holds them.
+    for (const appdb::ConversionColumns& c : appdb::conversionColumns())
+        if (c.source == source.tranType && c.target == target.tranType) {
+            r.markNumberColumn = QString::fromLatin1(c.mark);
+            r.markDateColumn = QString::fromLatin1(c.markDate);
+            const QString back = QString::fromLatin1(c.back);
+            r.sourceInD2 = back == u"D2";
+            if (back.startsWith(u"text"))
+                r.sourceNumberText = back.mid(4).toInt();
+        }
     return r;
 }
 
@@ -106,10 +117,7 @@ const ConversionRoute& saleInvoiceToChallan()
 {
     static const ConversionRoute route = [] {
         ConversionRoute r = baseRoute(saleInvoiceKind(), deliveryChallanKind(), "sale invoice", 4);
-        r.sourceNumberText = 10;
         r.amountIsSourceTotal = true;
-        r.markNumberColumn = QStringLiteral("D2");
-        r.markDateColumn = QStringLiteral("D2Date");
         return r;
     }();
     return route;
@@ -120,9 +128,7 @@ const ConversionRoute& challanToSaleInvoice()
     static const ConversionRoute route = [] {
         ConversionRoute r = baseRoute(deliveryChallanKind(), saleInvoiceKind(), "delivery challan", 4);
         r.targetAccount = DefaultSalesAccount;
-        r.sourceInD2 = true;
         r.ledger = TargetLedger::SalesAtNet;
-        r.markNumberColumn = QStringLiteral("text10");
         return r;
     }();
     return route;
@@ -138,7 +144,6 @@ const ConversionRoute& saleOrderToInvoice()
         r.d1DateIsSourceDate = true;
         r.ledger = TargetLedger::SalesAtGross;
         r.copiesPacking = true;
-        r.markNumberColumn = QStringLiteral("text10");
         return r;
     }();
     return route;
@@ -149,11 +154,9 @@ const ConversionRoute& saleOrderToChallan()
     static const ConversionRoute route = [] {
         ConversionRoute r = baseRoute(saleOrderKind(), deliveryChallanKind(), "sale order", 4);
         r.location = TargetLocation::Session;
-        r.sourceInD2 = true;
         r.d1DateIsSourceDate = true;
         r.timeInText6 = true;
         r.copiesPacking = true;
-        r.markNumberColumn = QStringLiteral("text9");
         return r;
     }();
     return route;
@@ -166,11 +169,9 @@ const ConversionRoute& purchaseOrderToBill()
         r.targetAccount = DefaultPurchasesAccount;
         r.keepsEmployee = true;
         r.location = TargetLocation::Session;
-        r.sourceInD2 = true;
         r.d1IsTargetNumber = true;
         r.ledger = TargetLedger::PurchasesAtGross;
         r.copiesPacking = true;
-        r.markNumberColumn = QStringLiteral("text9");
         return r;
     }();
     return route;
@@ -202,19 +203,6 @@ const std::vector<ConversionReference>& conversionReferences()
     return references;
 }
 
-std::vector<ConversionMark> marksNaming(int tranType)
-{
-    std::vector<ConversionMark> out;
-    for (const ConversionReference& r : conversionReferences()) {
-        const bool known = std::any_of(out.begin(), out.end(), [&](const ConversionMark& m) {
-            return m.holderKind == r.holderKind && m.column == r.numberColumn;
-        });
-        if (r.namedKind == tranType && !known)
-            out.push_back({r.holderKind, r.numberColumn});
-    }
-    return out;
-}
-
 QStringList markColumnsOf(int tranType)
 {
     QStringList out;
@@ -224,195 +212,6 @@ QStringList markColumnsOf(int tranType)
     out.removeAll(QString());
     out.removeDuplicates();
     return out;
-}
-
-namespace {
-
-// A reference names a serial by its digits, blanks around them aside (as a window shows it).
-QString namesSerial(const QString& column)
-{
-    return QStringLiteral("trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' AND CAST(trim(%1) AS INTEGER) = ?")
-        .arg(column);
-}
-
-std::optional<qint64> namedSerial(const QVariant& value)
-{
-    bool number = false;
-    const qint64 docNo = value.toString().trimmed().toLongLong(&number);
-    if (!number || docNo <= 0)
-        return std::nullopt;
-    return docNo;
-}
-
-struct Named {
-    ConvertedStep step;
-    bool cancelled = false;
-};
-
-// The document of kind `tranType` with serial `docNo` in year `fyid`, a live one before a
-// cancelled one.
-std::optional<Named> namedDocument(db::Connection& conn, int fyid, int tranType, qint64 docNo)
-{
-    const auto rs = conn.select(QStringLiteral("SELECT TranNo, Cancel FROM Transactions WHERE fyid = ? "
-                                               "AND TranType = ? AND DocNo = ? ORDER BY Cancel, TranNo LIMIT 1"),
-                                {fyid, tranType, docNo});
-    if (rs.rows.empty())
-        return std::nullopt;
-    return Named{{tranType, rs.rows.front().at(0).toLongLong(), docNo}, rs.rows.front().at(1).toLongLong() != 0};
-}
-
-// The document `tranNo`'s kind and year, and the values of `columns` of its header.
-struct HeaderValues {
-    int tranType = 0;
-    qint64 docNo = 0;
-    int fyid = 0;
-    std::vector<QVariant> values;
-};
-
-std::optional<HeaderValues> headerValues(db::Connection& conn, qint64 tranNo, const QStringList& columns)
-{
-    // The columns are the routes' own names, never typed text.
-    QString sql = QStringLiteral("SELECT TranType, DocNo, fyid");
-    for (const QString& c : columns)
-        sql += QStringLiteral(", ") + c;
-    const auto rs = conn.select(sql + QStringLiteral(" FROM Transactions WHERE TranNo = ?"), {tranNo});
-    if (rs.rows.empty())
-        return std::nullopt;
-    const auto& row = rs.rows.front();
-    HeaderValues h;
-    h.tranType = int(row.at(0).toLongLong());
-    h.docNo = row.at(1).toLongLong();
-    h.fyid = int(row.at(2).toLongLong());
-    h.values.assign(row.begin() + 3, row.end());
-    return h;
-}
-
-// The references held by kind `tranType`, each column once: the marks of what it was converted
-// to (`convertedTo`), or its references back to what it was made from.
-std::vector<const ConversionReference*> heldBy(int tranType, bool convertedTo)
-{
-    std::vector<const ConversionReference*> out;
-    for (const ConversionReference& r : conversionReferences())
-        if (r.holderKind == tranType && r.convertedTo == convertedTo &&
-            std::none_of(out.begin(), out.end(), [&r](const ConversionReference* o) {
-                return o->numberColumn == r.numberColumn && o->namedKind == r.namedKind;
-            }))
-            out.push_back(&r);
-    return out;
-}
-
-QStringList columnsOf(const std::vector<const ConversionReference*>& refs)
-{
-    QStringList out;
-    for (const ConversionReference* r : refs)
-        out << r->numberColumn;
-    return out;
-}
-
-} // namespace
-
-void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 from, qint64 to)
-{
-    if (from == to)
-        return;
-    for (const ConversionMark& m : marksNaming(tranType))
-        conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE fyid = ? AND TranType = ? AND ")
-                             .arg(m.column) +
-                         namesSerial(m.column),
-                     {QString::number(to), fyid, m.holderKind, from});
-}
-
-void clearConversionMarks(db::Connection& conn, qint64 tranNo)
-{
-    const std::optional<HeaderValues> gone = headerValues(conn, tranNo, {});
-    if (!gone)
-        return;
-    for (const ConversionReference& r : conversionReferences()) {
-        if (r.namedKind != gone->tranType)
-            continue;
-        const QString date = r.dateColumn.isEmpty() ? QString() : QStringLiteral(", %1 = ''").arg(r.dateColumn);
-        conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ''").arg(r.numberColumn) + date +
-                         QStringLiteral(" WHERE fyid = ? AND TranType = ? AND ") + namesSerial(r.numberColumn),
-                     {gone->fyid, r.holderKind, gone->docNo});
-    }
-}
-
-std::vector<ConversionPath> conversionsReaching(db::Connection& conn, qint64 tranNo, int targetKind, qint64 except)
-{
-    std::vector<ConversionPath> out;
-    std::vector<qint64> seen{tranNo};
-    // Each document met, with the steps that led to it; a conversion's chain is short (an order,
-    // its challan, the challan's invoice), and every document is read once.
-    std::vector<std::pair<qint64, ConversionPath>> pending{{tranNo, {}}};
-    while (!pending.empty()) {
-        auto [at, path] = std::move(pending.back());
-        pending.pop_back();
-        const int kind =
-            path.empty() ? int(conn.scalar(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {at})
-                                   .toLongLong())
-                         : path.back().tranType;
-        const std::vector<const ConversionReference*> marks = heldBy(kind, true);
-        if (marks.empty())
-            continue;
-        const std::optional<HeaderValues> h = headerValues(conn, at, columnsOf(marks));
-        if (!h)
-            continue;
-        for (std::size_t i = 0; i < marks.size(); ++i) {
-            const std::optional<qint64> docNo = namedSerial(h->values.at(i));
-            if (!docNo)
-                continue;
-            const std::optional<Named> named = namedDocument(conn, h->fyid, marks[i]->namedKind, *docNo);
-            if (!named || std::find(seen.begin(), seen.end(), named->step.tranNo) != seen.end())
-                continue;
-            seen.push_back(named->step.tranNo);
-            ConversionPath next = path;
-            next.push_back(named->step);
-            if (named->step.tranType != targetKind)
-                pending.emplace_back(named->step.tranNo, std::move(next));
-            else if (!named->cancelled && named->step.tranNo != except)
-                out.push_back(std::move(next));
-        }
-    }
-    return out;
-}
-
-QString conversionPathsText(const std::vector<ConversionPath>& paths)
-{
-    QStringList each;
-    for (const ConversionPath& p : paths) {
-        QStringList steps;
-        for (const ConvertedStep& s : p)
-            steps << documentCaption(s.tranType, s.docNo);
-        each << steps.join(QStringLiteral(", and that to "));
-    }
-    return each.join(QStringLiteral(" and to "));
-}
-
-QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo)
-{
-    const std::optional<HeaderValues> x = headerValues(conn, tranNo, {});
-    if (!x)
-        return {};
-    const std::vector<const ConversionReference*> refs = heldBy(x->tranType, false);
-    if (refs.empty())
-        return {};
-    const std::optional<HeaderValues> h = headerValues(conn, tranNo, columnsOf(refs));
-    for (std::size_t i = 0; h && i < refs.size(); ++i) {
-        const std::optional<qint64> docNo = namedSerial(h->values.at(i));
-        if (!docNo)
-            continue;
-        const std::optional<Named> source = namedDocument(conn, x->fyid, refs[i]->namedKind, *docNo);
-        if (!source)
-            continue;
-        const std::vector<ConversionPath> again = conversionsReaching(conn, source->step.tranNo, x->tranType, tranNo);
-        if (again.empty())
-            continue;
-        return QStringLiteral("%1 was made from %2, which was converted again to %3. Undo its cancellation all "
-                              "the same?")
-            .arg(documentCaption(x->tranType, x->docNo), documentCaption(refs[i]->namedKind, *docNo),
-                 conversionPathsText(again));
-    }
-    return {};
 }
 
 std::optional<QString> conversionDateRefusal(const QDate& today, const QDate& fyStart, const QDate& fyEnd)
@@ -506,14 +305,12 @@ std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const Docu
 
 QString convertAgainQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached)
 {
-    return QStringLiteral("This %1 was converted to %2. Convert it again?")
-        .arg(route.sourceName, conversionPathsText(reached));
+    return QStringLiteral("This %1 %2. Convert it again?").arg(route.sourceName, relationText(reached));
 }
 
 QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached)
 {
-    return QStringLiteral("This %1 was converted meanwhile to %2 elsewhere.")
-        .arg(route.sourceName, conversionPathsText(reached));
+    return QStringLiteral("This %1 %2 meanwhile elsewhere.").arg(route.sourceName, relationText(reached));
 }
 
 QString cancelledMeanwhileRefusal(const ConversionRoute& route)
@@ -525,9 +322,8 @@ QString cancelledMeanwhileRefusal(const ConversionRoute& route)
 QString removeConvertedQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached,
                                 bool deleting)
 {
-    return QStringLiteral("This %1 was converted to %2. %3 it all the same?")
-        .arg(route.sourceName, conversionPathsText(reached),
-             deleting ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+    return QStringLiteral("This %1 %2. %3 it all the same?")
+        .arg(route.sourceName, relationText(reached), deleting ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
 }
 
 ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo,
@@ -548,9 +344,9 @@ ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& r
     if (source->header.cancel)
         throw ConversionRefused(route.cancelledTitle, route.cancelledText);
     // Converted meanwhile (by another copy of the program) to what the user was not asked about.
-    std::vector<ConversionPath> unasked = conversionsReaching(conn, sourceTranNo, route.target->tranType);
+    std::vector<ConversionPath> unasked = relatedDocuments(conn, sourceTranNo, route.target->tranType);
     std::erase_if(unasked, [&againOf](const ConversionPath& p) {
-        return std::find(againOf.begin(), againOf.end(), p.back().docNo) != againOf.end();
+        return std::find(againOf.begin(), againOf.end(), p.back().tranNo) != againOf.end();
     });
     if (!unasked.empty())
         throw ConversionRefused(QString::fromLatin1(CannotConvertTitle), convertedMeanwhileRefusal(route, unasked));
@@ -577,15 +373,8 @@ ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& r
     target.lines = std::move(lines.lines);
     out.tranNo = postDocument(conn, *route.target, target);
 
-    // The mark's columns are the route's own names, never typed text.
-    QString mark = QStringLiteral("UPDATE Transactions SET ") + route.markNumberColumn + QStringLiteral(" = ?");
-    db::Params params{QString::number(out.docNo)};
-    if (!route.markDateColumn.isEmpty()) {
-        mark += QStringLiteral(", ") + route.markDateColumn + QStringLiteral(" = ?");
-        params << now.date().toString(TextDateFormat);
-    }
-    params << sourceTranNo;
-    conn.execute(mark + QStringLiteral(" WHERE TranNo = ?"), params);
+    // What was made from what, by their keys; the source's mark names the new document.
+    linkConversion(conn, sourceTranNo, out.tranNo);
     work.commit();
     return out;
 }

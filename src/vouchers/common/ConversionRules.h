@@ -2,11 +2,12 @@
 // The conversion family, without windows: a saved document of one kind becomes a new
 // document of another (a sale invoice a delivery challan; orders and challans add their own
 // routes). A route is data; the service numbers the target in its own series, writes its
-// header and lines from the saved source, and marks the source with the target's number and
-// date, all in one db::Transaction. Every route refuses, before anything is written, a
+// header and lines from the saved source, links the two by their keys and marks the source with
+// the target's number and date, all in one db::Transaction. Every route refuses, before anything is written, a
 // conversion on a day outside the financial year, a withheld right and a cancelled source.
 
 #include "platform/text/Money.h"
+#include "vouchers/common/ConversionLinkRules.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/Posting.h"
@@ -95,58 +96,11 @@ struct ConversionReference {
 };
 const std::vector<ConversionReference>& conversionReferences();
 
-// A conversion's mark: the text column of a kind's header that holds the serial of a document
-// it was converted to or from.
-struct ConversionMark {
-    int holderKind = 0; // the kind whose header holds it
-    QString column;     // its column, the route's own name
-};
-
-// The references that name a document of kind `tranType` (each column once per holding kind).
-std::vector<ConversionMark> marksNaming(int tranType);
-
 // The columns of kind `tranType`'s header that hold references: what it was converted to (number
 // and date) or from (another document's number and date). An edit whose window left one as it
 // loaded it writes what is stored (postDocument), so that a reference carried or written by
 // another copy of the program meanwhile is not written back as it was.
 QStringList markColumnsOf(int tranType);
-
-// After the document of kind `tranType` in year `fyid` is saved under serial `to` instead of
-// `from`: every reference naming serial `from` of that kind in that year names `to`, so that the
-// documents converted to or from it show the number as it stands and a conversion again asks
-// about it. Meant inside the save's transaction.
-void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 from, qint64 to);
-
-// Before the document `tranNo` is deleted, inside the delete's transaction: every reference
-// naming it is cleared (number and date), so that its source is pending again, as it was before
-// it was converted, and a later document given its serial is not taken for it.
-void clearConversionMarks(db::Connection& conn, qint64 tranNo);
-
-// One document a conversion reached, and the documents between (an order's challan before the
-// challan's invoice): its kind, key and serial.
-struct ConvertedStep {
-    int tranType = 0;
-    qint64 tranNo = 0;
-    qint64 docNo = 0;
-};
-using ConversionPath = std::vector<ConvertedStep>;
-
-// The live documents of kind `targetKind` (not cancelled) that the saved document `tranNo`
-// was converted to, directly by its marks or through a document it was converted to (an
-// order's challan, invoiced): each with the steps that lead to it, the document itself last.
-// `except` is left out (the document being brought back). Throws db::Error.
-std::vector<ConversionPath> conversionsReaching(db::Connection& conn, qint64 tranNo, int targetKind,
-                                                qint64 except = 0);
-
-// "Delivery Challan No. 3, and that to Sale Invoice No. 10", paths joined by " and to ".
-QString conversionPathsText(const std::vector<ConversionPath>& paths);
-
-// The question before un-cancelling the saved document `tranNo` while the source it was
-// converted from (by its reference back) names another live conversion of its kind: "Sale
-// Invoice No. 31 was made from Delivery Challan No. 11, which was converted again to Sale
-// Invoice No. 32. Undo its cancellation all the same?" Empty when there is nothing to ask.
-// Throws db::Error.
-QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo);
 
 // Refusals and failures of a conversion are shown as a save's are.
 inline constexpr char CannotConvertTitle[] = "Cannot Save";
@@ -189,13 +143,14 @@ DocumentHeader convertedHeader(const ConversionRoute& route, const DocumentHeade
 std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const DocumentHeader& target,
                                         const SourceSums& sums);
 
-// The question before converting a source that already reached a live document of the route's
-// target kind: "This sale order was converted to Sale Invoice No. 12. Convert it again?"
+// The question before converting a source that already goes with a live document of the
+// route's target kind (relatedDocuments): "This sale order was converted to Sale Invoice No. 12.
+// Convert it again?", "This delivery challan was made from Sale Invoice No. 7. Convert it again?"
 QString convertAgainQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached);
 inline constexpr char ConvertAgainTitle[] = "Convert Again";
 
-// The refusal of a conversion when the source reached, by now, a live document the user was not
-// asked about: "This sale order was converted meanwhile to Sale Invoice No. 40 elsewhere."
+// The refusal of a conversion when the source goes, by now, with a live document the user was
+// not asked about: "This sale order was converted to Sale Invoice No. 40 meanwhile elsewhere."
 QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached);
 
 // The refusal of a conversion whose source the window shows live while it is cancelled by now:
@@ -203,7 +158,7 @@ QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vecto
 // be converted."
 QString cancelledMeanwhileRefusal(const ConversionRoute& route);
 
-// The question before cancelling (or deleting) a saved source that reached a live invoice or
+// The question before cancelling (or deleting) a saved source that goes with a live invoice or
 // bill: "This delivery challan was converted to Sale Invoice No. 3. Cancel it all the same?"
 QString removeConvertedQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached,
                                 bool deleting);
@@ -217,12 +172,13 @@ struct ConvertedDocument {
 // Converts the saved source document `sourceTranNo` along `route`, reading it from the book:
 // the next number of the target kind in the year, its header, its lines (one per source line,
 // in line order, packing empty unless the route copies it), its ledger lines and its aging row, and the source marked
-// with the target's number. Throws ConversionRefused (outside the year, right withheld from
-// `session.user`, source missing or cancelled), PostingRefused or db::Error; whichever, nothing
-// is written. The marks are read again inside the transaction: `againOf` holds the serials of
-// the live documents of the target kind the user agreed to convert the source again beside
-// (convertAgainQuestion), empty when none was asked about; a source that reached another by now
-// (a second copy of the program converted it meanwhile) is refused (convertedMeanwhileRefusal).
+// with the target's number, linked to it (linkConversion). Throws ConversionRefused (outside the
+// year, right withheld from `session.user`, source missing or cancelled), PostingRefused or
+// db::Error; whichever, nothing is written. What goes with the source is read again inside the
+// transaction: `againOf` holds the keys of the live documents of the target kind the user agreed
+// to convert the source again beside (convertAgainQuestion), empty when none was asked about; a
+// source that goes with another by now (a second copy of the program converted it, or brought
+// one out of cancellation, meanwhile) is refused (convertedMeanwhileRefusal).
 ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo,
                                   const SessionValues& session, const QDateTime& now,
                                   const std::vector<qint64>& againOf = {});

@@ -33,6 +33,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <utility>
 
 namespace vouchers {
 
@@ -405,12 +406,15 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
         work.emplace(m_parent.KLVXconn);
         insideSave(editTranNo);
     }
-    const qint64 tranNo = m_spec.post ? m_spec.post(*this, entry, editTranNo)
-                                      : postDocument(m_parent.KLVXconn, kind(),
-                                                     invoicePosting(kind(), session, entry, text::Clock::now()),
-                                                     editTranNo, duplicateSerialText(kind()),
-                                                     m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header
-                                                                                                : nullptr);
+    qint64 tranNo = 0;
+    if (m_spec.post) {
+        tranNo = m_spec.post(*this, entry, editTranNo);
+    } else {
+        PostedDocument doc = invoicePosting(kind(), session, entry, text::Clock::now());
+        doc.restoringBeside = std::exchange(restoringBeside, {});
+        tranNo = postDocument(m_parent.KLVXconn, kind(), doc, editTranNo, duplicateSerialText(kind()),
+                              m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
+    }
     if (work)
         work->commit();
     return tranNo;

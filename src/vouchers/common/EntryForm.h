@@ -245,9 +245,12 @@ public:
     // Before the saved document is cancelled or deleted (RecordCycle::mayRemoveDocument):
     // whether to go on. A conversion asks when the document's mark names a live invoice or bill.
     std::function<bool(bool deleting)> mayRemove;
-    // The conversion under way: the serials of the live documents its source reached when the
+    // The conversion under way: the keys of the live documents its source went with when the
     // user agreed to convert it again; empty when none was asked about.
     std::vector<qint64> convertingAgainOf;
+    // The save bringing the document out of cancellation: the keys of the live documents of its
+    // kind going with it that the user agreed to (mayRestoreConverted).
+    std::vector<qint64> restoringBeside;
     // Inside the save's transaction, before the document is written (editTranNo 0 when added):
     // a refusal (PostingRefused) writes nothing. A conversion checks its source here.
     std::function<void(qint64 editTranNo)> insideSave;

@@ -602,17 +602,24 @@ DocumentHeader keepingStoredMarks(db::Connection& conn, const DocumentKind& kind
     return h;
 }
 
-// An edit's serial and year as stored before it, for a kind that conversions' marks name.
-std::optional<std::pair<qint64, int>> markedSerialBefore(db::Connection& conn, const DocumentKind& kind,
-                                                         qint64 editTranNo)
+// An edit's serial, year, date and cancel flag as stored before it.
+struct StoredBefore {
+    qint64 docNo = 0;
+    int fyid = 0;
+    QString tranDate;
+    bool cancelled = false;
+};
+std::optional<StoredBefore> storedBefore(db::Connection& conn, qint64 editTranNo)
 {
-    if (editTranNo == 0 || marksNaming(kind.tranType).empty())
+    if (editTranNo == 0)
         return std::nullopt;
-    const db::ResultSet rs =
-        conn.select(QStringLiteral("SELECT DocNo, fyid FROM Transactions WHERE TranNo = ?"), {editTranNo});
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT DocNo, fyid, TranDate, Cancel FROM Transactions WHERE TranNo = ?"), {editTranNo});
     if (rs.rows.empty())
         return std::nullopt;
-    return std::pair{db::value::toInteger(rs.rows.front().at(0)), int(db::value::toInteger(rs.rows.front().at(1)))};
+    const auto& r = rs.rows.front();
+    return StoredBefore{db::value::toInteger(r.at(0)), int(db::value::toInteger(r.at(1))), db::value::toText(r.at(2)),
+                        db::value::toInteger(r.at(3)) != 0};
 }
 
 QVariant optionalMoney(const std::optional<Money>& m)
@@ -645,14 +652,25 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
     refuseStrayNaming(conn, kind, doc, editTranNo);
     const DocumentHeader header =
         withReturnedVendorNumber(conn, kind, doc, editTranNo, keepingStoredMarks(conn, kind, doc, editTranNo, shown));
-    const auto serialBefore = markedSerialBefore(conn, kind, editTranNo);
+    const auto before = storedBefore(conn, editTranNo);
     const qint64 tranNo = writeHeader(conn, header, editTranNo);
     writeLines(conn, kind, doc, tranNo);
     writeLedger(conn, doc.ledger, tranNo);
     writeAging(conn, kind, doc, tranNo);
-    // The documents converted to or from it keep naming it by its serial as it stands.
-    if (serialBefore && serialBefore->second == header.fyid)
-        carryConversionMarks(conn, kind.tranType, header.fyid, serialBefore->first, header.docNo);
+    if (before) {
+        // The fields of other documents that name it (what it was converted to or made from)
+        // print its serial and date as they stand.
+        const QString date = header.tranDate.toString(QStringLiteral("dd-MM-yyyy"));
+        if (before->fyid == header.fyid &&
+            (before->docNo != header.docNo || before->tranDate != header.tranDate.toString(Qt::ISODate)))
+            carryConversionMarks(conn, kind.tranType, header.fyid, before->docNo, header.docNo, date);
+        // Cancelled or brought back, its sources' marks name what is live.
+        refreshSourceMarks(conn, tranNo);
+        // Brought out of cancellation: judged again here, where another copy's conversion meanwhile
+        // is seen.
+        if (before->cancelled && !header.cancel)
+            refuseUnaskedRestore(conn, tranNo, doc.restoringBeside);
+    }
     work.commit();
     return tranNo;
 }
@@ -735,8 +753,9 @@ void deleteDocument(db::Connection& conn, qint64 tranNo)
     db::Transaction work(conn);
     if (const QString refusal = deleteRefusal(conn, tranNo); !refusal.isEmpty())
         throw PostingRefused(refusal);
-    // Its source is pending again, and a later document of its serial is not taken for it.
-    clearConversionMarks(conn, tranNo);
+    // Its sources' marks no longer name it; its links go with it, and what other documents' users
+    // typed or printed stays as it is.
+    forgetDeletedConversion(conn, tranNo);
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
     work.commit();
 }

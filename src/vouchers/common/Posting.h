@@ -114,6 +114,10 @@ struct PostedDocument {
     // A return whose user said at this save that it names an earlier year's invoice or bill
     // (vouchers::earlierYearQuestion).
     bool earlierConfirmed = false;
+    // An edit that brings the document out of cancellation: the keys of the live documents of its
+    // kind that go with it (made from the same source, say) which its user agreed to
+    // (restoreConvertedQuestion); another found at the save is refused.
+    std::vector<qint64> restoringBeside;
 };
 
 // A document the service will not write or delete (unbalanced ledger lines, a vanished

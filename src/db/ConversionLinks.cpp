@@ -1,0 +1,87 @@
+#include "db/ConversionLinks.h"
+
+#include "db/DocumentKinds.h"
+#include "db/SqlScripts.h"
+#include "platform/db/Connection.h"
+
+namespace appdb {
+
+namespace {
+
+constexpr int SaleInvoice = kindOf(KindSide::Sale, KindRole::Invoice);
+constexpr int Challan = kindOf(KindSide::Sale, KindRole::Challan);
+constexpr int SaleOrder = kindOf(KindSide::Sale, KindRole::Order);
+constexpr int PurchaseOrder = kindOf(KindSide::Purchase, KindRole::Order);
+constexpr int PurchaseBill = kindOf(KindSide::Purchase, KindRole::Invoice);
+
+constexpr ConversionColumns Conversions[] = {
+    {SaleInvoice, Challan, "D2", "D2Date", "text10", ""},
+    {Challan, SaleInvoice, "text10", "", "D2", "D2Date"},
+    // An invoice made straight from an order keeps no column of the order's.
+    {SaleOrder, SaleInvoice, "text10", "", "", ""},
+    {SaleOrder, Challan, "text9", "", "D2", "D2Date"},
+    {PurchaseOrder, PurchaseBill, "text9", "", "D2", "D2Date"},
+};
+
+// The links' part of the schema.
+QString linksScript()
+{
+    const QString schema = QString::fromUtf8(schemaScript());
+    const qsizetype from = schema.indexOf(QStringLiteral("-- @conversion-links"));
+    const qsizetype to = schema.indexOf(QStringLiteral("-- @end-conversion-links"));
+    return schema.mid(from, to - from);
+}
+
+} // namespace
+
+std::span<const ConversionColumns> conversionColumns()
+{
+    return Conversions;
+}
+
+QString namesSerialSql(const QString& column)
+{
+    return QStringLiteral("trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' AND CAST(trim(%1) AS INTEGER) = ?")
+        .arg(column);
+}
+
+QString namedSerialSql(const QString& column)
+{
+    return QStringLiteral("CASE WHEN trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' THEN CAST(trim(%1) AS INTEGER) "
+                          "ELSE 0 END")
+        .arg(column);
+}
+
+bool ensureConversionLinks(db::Connection& conn)
+{
+    if (conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                   "name = 'ConversionLinks' COLLATE NOCASE)"))
+            .toInt() != 0)
+        return false;
+    db::Transaction work(conn);
+    conn.executeScript(linksScript());
+    // A conversion's target is written after its source, so a later key tells a mark from a
+    // reference back where one column serves both (an invoice's D2 names the challan made from it
+    // or the challan it was made from).
+    const QString insert = QStringLiteral("INSERT OR IGNORE INTO ConversionLinks (SourceTranNo, TargetTranNo) ");
+    for (const ConversionColumns& c : Conversions) {
+        const QString mark = QStringLiteral("s.") + QLatin1String(c.mark);
+        conn.execute(insert + QStringLiteral("SELECT s.TranNo, t.TranNo FROM Transactions s JOIN Transactions t ON "
+                                             "t.fyid = s.fyid AND t.TranType = ? AND t.DocNo = %1 AND t.TranNo > "
+                                             "s.TranNo WHERE s.TranType = ? AND %1 > 0")
+                                  .arg(namedSerialSql(mark)),
+                     {c.target, c.source});
+        if (*c.back == '\0')
+            continue;
+        const QString back = QStringLiteral("t.") + QLatin1String(c.back);
+        conn.execute(insert + QStringLiteral("SELECT s.TranNo, t.TranNo FROM Transactions t JOIN Transactions s ON "
+                                             "s.fyid = t.fyid AND s.TranType = ? AND s.DocNo = %1 AND s.TranNo < "
+                                             "t.TranNo WHERE t.TranType = ? AND %1 > 0")
+                                  .arg(namedSerialSql(back)),
+                     {c.source, c.target});
+    }
+    work.commit();
+    return true;
+}
+
+} // namespace appdb

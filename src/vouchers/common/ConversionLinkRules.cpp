@@ -1,0 +1,346 @@
+#include "vouchers/common/ConversionLinkRules.h"
+
+#include "db/ConversionLinks.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+#include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/Posting.h"
+#include "vouchers/common/Settlements.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <deque>
+
+namespace vouchers {
+
+namespace {
+
+// Dates kept in text columns: the program's short date form.
+const QString TextDateFormat = QStringLiteral("dd-MM-yyyy");
+
+// A family of documents is a handful (an order, its challans and invoices); a web of typed
+// references is not followed further than this.
+constexpr std::size_t MostDocuments = 500;
+
+struct Document {
+    qint64 tranNo = 0;
+    int tranType = 0;
+    qint64 docNo = 0;
+    int fyid = 0;
+    bool cancelled = false;
+};
+
+const QString DocumentColumns = QStringLiteral("t.TranNo, t.TranType, t.DocNo, t.fyid, t.Cancel");
+
+std::vector<Document> documents(const db::ResultSet& rs)
+{
+    std::vector<Document> out;
+    out.reserve(rs.rows.size());
+    for (const auto& r : rs.rows)
+        out.push_back({db::value::toInteger(r.at(0)), int(db::value::toInteger(r.at(1))), db::value::toInteger(r.at(2)),
+                       int(db::value::toInteger(r.at(3))), db::value::toInteger(r.at(4)) != 0});
+    return out;
+}
+
+std::optional<Document> readDocument(db::Connection& conn, qint64 tranNo)
+{
+    const auto found = documents(conn.select(
+        QStringLiteral("SELECT ") + DocumentColumns + QStringLiteral(" FROM Transactions t WHERE t.TranNo = ?"), {tranNo}));
+    if (found.empty())
+        return std::nullopt;
+    return found.front();
+}
+
+std::optional<qint64> namedSerial(const QVariant& value)
+{
+    bool number = false;
+    const qint64 docNo = value.toString().trimmed().toLongLong(&number);
+    if (!number || docNo <= 0)
+        return std::nullopt;
+    return docNo;
+}
+
+// The reference fields of kind `holder` (each column once per kind it names).
+std::vector<const ConversionReference*> referencesHeldBy(int holder)
+{
+    std::vector<const ConversionReference*> out;
+    for (const ConversionReference& r : conversionReferences())
+        if (r.holderKind == holder && std::none_of(out.begin(), out.end(), [&r](const ConversionReference* o) {
+                return o->numberColumn == r.numberColumn && o->namedKind == r.namedKind;
+            }))
+            out.push_back(&r);
+    return out;
+}
+
+// The reference fields that name a document of kind `named` (each column once per holding kind).
+std::vector<const ConversionReference*> referencesNaming(int named)
+{
+    std::vector<const ConversionReference*> out;
+    for (const ConversionReference& r : conversionReferences())
+        if (r.namedKind == named && std::none_of(out.begin(), out.end(), [&r](const ConversionReference* o) {
+                return o->numberColumn == r.numberColumn && o->holderKind == r.holderKind;
+            }))
+            out.push_back(&r);
+    return out;
+}
+
+// The documents next to `d`: its links first (what was made from it, what it was made from), then
+// what its own reference fields name and what names it in theirs.
+std::vector<std::pair<Document, Relation>> neighbours(db::Connection& conn, const Document& d)
+{
+    std::vector<std::pair<Document, Relation>> out;
+    for (const Document& n :
+         documents(conn.select(QStringLiteral("SELECT ") + DocumentColumns +
+                                   QStringLiteral(" FROM ConversionLinks l JOIN Transactions t ON t.TranNo = "
+                                                  "l.TargetTranNo WHERE l.SourceTranNo = ? ORDER BY t.TranNo"),
+                               {d.tranNo})))
+        out.emplace_back(n, Relation::ConvertedTo);
+    for (const Document& n :
+         documents(conn.select(QStringLiteral("SELECT ") + DocumentColumns +
+                                   QStringLiteral(" FROM ConversionLinks l JOIN Transactions t ON t.TranNo = "
+                                                  "l.SourceTranNo WHERE l.TargetTranNo = ? ORDER BY t.TranNo"),
+                               {d.tranNo})))
+        out.emplace_back(n, Relation::MadeFrom);
+    const std::vector<const ConversionReference*> held = referencesHeldBy(d.tranType);
+    if (!held.empty()) {
+        // The columns are the routes' own names, never typed text.
+        QStringList columns;
+        for (const ConversionReference* r : held)
+            columns << r->numberColumn;
+        const auto rs = conn.select(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                        QStringLiteral(" FROM Transactions WHERE TranNo = ?"),
+                                    {d.tranNo});
+        for (std::size_t i = 0; !rs.rows.empty() && i < held.size(); ++i) {
+            const std::optional<qint64> docNo = namedSerial(rs.rows.front().at(int(i)));
+            if (!docNo)
+                continue;
+            for (const Document& n : documents(conn.select(
+                     QStringLiteral("SELECT ") + DocumentColumns +
+                         QStringLiteral(" FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? AND t.DocNo = ? "
+                                        "ORDER BY t.Cancel, t.TranNo"),
+                     {d.fyid, held[i]->namedKind, *docNo})))
+                out.emplace_back(n, Relation::Names);
+        }
+    }
+    for (const ConversionReference* r : referencesNaming(d.tranType))
+        for (const Document& n : documents(conn.select(
+                 QStringLiteral("SELECT ") + DocumentColumns +
+                     QStringLiteral(" FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? AND ") +
+                     appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn) + QStringLiteral(" ORDER BY t.TranNo"),
+                 {d.fyid, r->holderKind, d.docNo})))
+            out.emplace_back(n, Relation::NamedBy);
+    return out;
+}
+
+struct Verb {
+    Relation how;
+    const char* words;  // before the first document
+    const char* joiner; // between two documents of one verb
+};
+constexpr Verb Verbs[] = {
+    {Relation::ConvertedTo, "was converted to ", " and to "},
+    {Relation::MadeFrom, "was made from ", " and from "},
+    {Relation::NamedBy, "is named by ", " and by "},
+    {Relation::Names, "names ", " and "},
+};
+
+struct Branch {
+    ConvertedStep step;
+    std::vector<Branch> next;
+};
+
+QString branchesText(const std::vector<Branch>& level)
+{
+    QStringList groups;
+    for (const Verb& v : Verbs) {
+        QStringList items;
+        for (const Branch& b : level)
+            if (b.step.how == v.how)
+                items << documentCaption(b.step.tranType, b.step.docNo) +
+                             (b.next.empty() ? QString() : QStringLiteral(", which ") + branchesText(b.next));
+        if (!items.isEmpty())
+            groups << QLatin1String(v.words) + items.join(QLatin1String(v.joiner));
+    }
+    return groups.join(QStringLiteral(" and "));
+}
+
+const appdb::ConversionColumns* conversionBetween(int source, int target)
+{
+    for (const appdb::ConversionColumns& c : appdb::conversionColumns())
+        if (c.source == source && c.target == target)
+            return &c;
+    return nullptr;
+}
+
+QString textDate(const QVariant& isoDate)
+{
+    const QDate d = QDate::fromString(isoDate.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(TextDateFormat) : QString();
+}
+
+// The source `source`'s mark of its conversions of kind `targetKind`, as its links say.
+void refreshMark(db::Connection& conn, qint64 source, int sourceKind, int targetKind, qint64 gone)
+{
+    const appdb::ConversionColumns* route = conversionBetween(sourceKind, targetKind);
+    if (!route || *route->mark == '\0')
+        return;
+    auto found = conn.select(QStringLiteral("SELECT t.DocNo, t.TranDate FROM ConversionLinks l JOIN Transactions t ON "
+                                            "t.TranNo = l.TargetTranNo WHERE l.SourceTranNo = ? AND t.TranType = ? "
+                                            "AND t.Cancel = 0 AND t.TranNo <> ? ORDER BY t.TranNo DESC LIMIT 1"),
+                             {source, targetKind, gone});
+    // The column that also keeps what the source was made from (an invoice's D2 names its
+    // challan either way) names that again when no live conversion is left.
+    const appdb::ConversionColumns* back = conversionBetween(targetKind, sourceKind);
+    if (found.rows.empty() && back && QLatin1String(back->back) == QLatin1String(route->mark))
+        found = conn.select(QStringLiteral("SELECT s.DocNo, s.TranDate FROM ConversionLinks l JOIN Transactions s ON "
+                                           "s.TranNo = l.SourceTranNo WHERE l.TargetTranNo = ? AND s.TranType = ? "
+                                           "AND s.TranNo <> ? ORDER BY s.TranNo DESC LIMIT 1"),
+                            {source, targetKind, gone});
+    const QString number = found.rows.empty() ? QString() : found.rows.front().at(0).toString();
+    const QString date = found.rows.empty() ? QString() : textDate(found.rows.front().at(1));
+    // The mark's columns are the routes' own names, never typed text.
+    QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(QLatin1String(route->mark));
+    db::Params params{number};
+    if (*route->markDate != '\0') {
+        sql += QStringLiteral(", %1 = ?").arg(QLatin1String(route->markDate));
+        params << date;
+    }
+    params << source;
+    conn.execute(sql + QStringLiteral(" WHERE TranNo = ?"), params);
+}
+
+} // namespace
+
+std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, int kind)
+{
+    const std::optional<Document> start = readDocument(conn, tranNo);
+    if (!start)
+        return {};
+    // Breadth first, so that each document is reached the shortest way; every document is read
+    // once.
+    struct Met {
+        Document doc;
+        Relation how;
+        std::size_t from; // index of the document before; the start is its own
+    };
+    std::vector<Met> met{{*start, Relation::ConvertedTo, 0}};
+    std::deque<std::size_t> pending{0};
+    while (!pending.empty() && met.size() < MostDocuments) {
+        const std::size_t at = pending.front();
+        pending.pop_front();
+        for (const auto& [next, how] : neighbours(conn, met[at].doc)) {
+            if (std::any_of(met.begin(), met.end(), [&](const Met& m) { return m.doc.tranNo == next.tranNo; }))
+                continue;
+            met.push_back({next, how, at});
+            pending.push_back(met.size() - 1);
+        }
+    }
+    std::vector<ConversionPath> out;
+    for (std::size_t i = 1; i < met.size(); ++i) {
+        if (met[i].doc.tranType != kind || met[i].doc.cancelled)
+            continue;
+        ConversionPath path;
+        for (std::size_t j = i; j != 0; j = met[j].from)
+            path.insert(path.begin(), {met[j].doc.tranType, met[j].doc.tranNo, met[j].doc.docNo, met[j].how});
+        out.push_back(std::move(path));
+    }
+    return out;
+}
+
+std::vector<qint64> pathEnds(const std::vector<ConversionPath>& paths)
+{
+    std::vector<qint64> out;
+    for (const ConversionPath& p : paths)
+        if (!p.empty())
+            out.push_back(p.back().tranNo);
+    return out;
+}
+
+QString relationText(const std::vector<ConversionPath>& paths)
+{
+    // The paths as a tree, so that a document on the way to two is named once.
+    std::vector<Branch> roots;
+    for (const ConversionPath& p : paths) {
+        std::vector<Branch>* level = &roots;
+        for (const ConvertedStep& s : p) {
+            auto it = std::find_if(level->begin(), level->end(),
+                                   [&s](const Branch& b) { return b.step.tranNo == s.tranNo; });
+            if (it == level->end()) {
+                level->push_back({s, {}});
+                it = level->end() - 1;
+            }
+            level = &it->next;
+        }
+    }
+    return branchesText(roots);
+}
+
+void linkConversion(db::Connection& conn, qint64 source, qint64 target)
+{
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO ConversionLinks (SourceTranNo, TargetTranNo) VALUES (?, ?)"),
+                 {source, target});
+    refreshSourceMarks(conn, target);
+}
+
+void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone)
+{
+    const auto rs = conn.select(QStringLiteral("SELECT s.TranNo, s.TranType, t.TranType FROM ConversionLinks l JOIN "
+                                               "Transactions s ON s.TranNo = l.SourceTranNo JOIN Transactions t ON "
+                                               "t.TranNo = l.TargetTranNo WHERE l.TargetTranNo = ?"),
+                                {tranNo});
+    for (const auto& r : rs.rows)
+        refreshMark(conn, db::value::toInteger(r.at(0)), int(db::value::toInteger(r.at(1))),
+                    int(db::value::toInteger(r.at(2))), gone);
+}
+
+void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 from, qint64 to, const QString& toDate)
+{
+    for (const ConversionReference* r : referencesNaming(tranType)) {
+        // The columns are the routes' own names, never typed text.
+        QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(r->numberColumn);
+        db::Params params{QString::number(to)};
+        if (!r->dateColumn.isEmpty()) {
+            sql += QStringLiteral(", %1 = ?").arg(r->dateColumn);
+            params << toDate;
+        }
+        params << fyid << r->holderKind << from;
+        conn.execute(sql + QStringLiteral(" WHERE fyid = ? AND TranType = ? AND ") + appdb::namesSerialSql(r->numberColumn),
+                     params);
+    }
+}
+
+void forgetDeletedConversion(db::Connection& conn, qint64 tranNo)
+{
+    refreshSourceMarks(conn, tranNo, tranNo);
+}
+
+QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo, std::vector<qint64>* asked)
+{
+    const std::optional<Document> d = readDocument(conn, tranNo);
+    if (!d)
+        return {};
+    const std::vector<ConversionPath> related = relatedDocuments(conn, tranNo, d->tranType);
+    if (asked)
+        *asked = pathEnds(related);
+    if (related.empty())
+        return {};
+    return QStringLiteral("%1 %2. Undo its cancellation all the same?")
+        .arg(documentCaption(d->tranType, d->docNo), relationText(related));
+}
+
+void refuseUnaskedRestore(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked)
+{
+    const std::optional<Document> d = readDocument(conn, tranNo);
+    if (!d)
+        return;
+    std::vector<ConversionPath> unasked = relatedDocuments(conn, tranNo, d->tranType);
+    std::erase_if(unasked, [&asked](const ConversionPath& p) {
+        return std::find(asked.begin(), asked.end(), p.back().tranNo) != asked.end();
+    });
+    if (!unasked.empty())
+        throw PostingRefused(QStringLiteral("%1 %2 meanwhile elsewhere. Its cancellation is not undone.")
+                                 .arg(documentCaption(d->tranType, d->docNo), relationText(unasked)));
+}
+
+} // namespace vouchers

@@ -1,0 +1,83 @@
+#pragma once
+// What was made from what, asked of the links between documents' keys (ConversionLinks) that
+// every conversion writes in its transaction, and of the reference fields a user types (a
+// bill's P.O. No., an invoice's D.C. No.). Every question and check of a conversion (Convert on
+// every route, Convert Again, cancel, delete, un-cancel) reads these rules; the text marks the
+// documents print follow the links (a source's mark names its live conversion) and a re-key
+// carries serial and date to every field that names the document.
+
+#include <QString>
+
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace vouchers {
+
+// How one document goes with the next, as a question says it.
+enum class Relation {
+    ConvertedTo, // "was converted to": the next was made from it (a link)
+    MadeFrom,    // "was made from": it was made from the next (a link)
+    NamedBy,     // "is named by": the next names it in a reference field, typed or kept from before
+    Names,       // "names": its own reference field names the next
+};
+
+// One document on the way from a document to another that goes with it.
+struct ConvertedStep {
+    int tranType = 0;
+    qint64 tranNo = 0;
+    qint64 docNo = 0;
+    Relation how = Relation::ConvertedTo; // how the step before (or the document asked about) goes with it
+};
+// The steps from a document to one that goes with it, that one last.
+using ConversionPath = std::vector<ConvertedStep>;
+
+// The live documents (not cancelled) of kind `kind` that go with the saved document `tranNo`,
+// other than itself: those made from it, or from what was made from it (an order's challan's
+// invoice); those it was made from; those made from what it was made from (an order's other
+// conversions); and those joined to any of these by a reference field that names the other (a
+// bill typed with a purchase order's number), each with the shortest way to it. Throws db::Error.
+std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, int kind);
+
+// The keys of the documents the paths lead to.
+std::vector<qint64> pathEnds(const std::vector<ConversionPath>& paths);
+
+// The paths in words, each saying its direction: "was converted to Delivery Challan No. 3, which
+// was converted to Sale Invoice No. 10", "was made from Sale Invoice No. 7".
+QString relationText(const std::vector<ConversionPath>& paths);
+
+// The conversion of `source` into `target`, inside the conversion's transaction: the link, and
+// the source's mark naming the target.
+void linkConversion(db::Connection& conn, qint64 source, qint64 target);
+
+// The marks of the documents `tranNo` was made from, as its links now say, inside the
+// transaction that changed it: each source's mark names its newest live conversion of that kind
+// (the one column that also keeps what the source was made from names that, where no live
+// conversion is left), or nothing. `gone`: a document about to be deleted, left out.
+void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone = 0);
+
+// After the document of kind `tranType` in year `fyid` is saved as serial `to` dated `toDate`
+// (the date as the text columns keep it) instead of serial `from`: every field that names serial
+// `from` of that kind in that year (what it was converted to or made from, typed or written by a
+// conversion) names `to`, and its date column `toDate`. Inside the save's transaction.
+void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 from, qint64 to,
+                          const QString& toDate);
+
+// Before the document `tranNo` is deleted, inside the delete's transaction: the marks of what it
+// was made from no longer name it. Its links go with it; no field of another document is changed.
+void forgetDeletedConversion(db::Connection& conn, qint64 tranNo);
+
+// The question before un-cancelling the saved document `tranNo` while another live document of
+// its kind goes with it (relatedDocuments): "Sale Invoice No. 31 was made from Delivery Challan
+// No. 11, which was converted to Sale Invoice No. 32. Undo its cancellation all the same?"; empty
+// when there is nothing to ask. `asked` receives the keys named. Throws db::Error.
+QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo, std::vector<qint64>* asked = nullptr);
+
+// Inside the save that brings `tranNo` out of cancellation: throws PostingRefused when another
+// live document of its kind goes with it that is not among `asked` (the user agreed to those,
+// restoreConvertedQuestion), saying what was written meanwhile.
+void refuseUnaskedRestore(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked);
+
+} // namespace vouchers
