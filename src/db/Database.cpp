@@ -1,6 +1,5 @@
 #include "db/Database.h"
 
-#include "db/ConversionLinks.h"
 #include "db/KeptTotals.h"
 #include "db/SqlScripts.h"
 #include "platform/db/Connection.h"
@@ -375,9 +374,6 @@ void openOrCreate(db::Connection& conn, const QString& path)
             throw OpenRefused(DatabaseInUseMessage);
         throw;
     }
-    // A book made before the links between converted documents gets them from its marks (before
-    // the book's indexes are compared with this version's, the links' among them).
-    ensureConversionLinks(conn);
     // A book made before the kept totals, or restored from such a back-up, or whose kept
     // tables and triggers are not this version's, gets them now.
     ensureKeptTotals(conn);

@@ -1,5 +1,6 @@
 #include "db/KeptTotals.h"
 
+#include "db/ConversionLinks.h"
 #include "db/Database.h"
 #include "db/SqlScripts.h"
 
@@ -481,6 +482,9 @@ KeptMends bringUp(db::Connection& conn, bool always)
     const int version = conn.scalar(QStringLiteral("PRAGMA user_version")).toInt();
     if (version > KeptVersion)
         throw OpenRefused(NewerVersionMessage);
+    // A book made before the links between converted documents gets them from its marks, before
+    // its indexes (the links' among them) are compared with this version's.
+    ensureConversionLinks(conn);
     // The objects are compared with this version's, not trusted by the version number: a book
     // written between a change of them and the raise of the number carries this number, and
     // another program may have dropped or changed any of them.

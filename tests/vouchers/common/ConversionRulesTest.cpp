@@ -105,7 +105,7 @@ protected:
 
     qint64 save(const PostedDocument& d) { return postDocument(db.conn(), saleInvoiceKind(), d); }
 
-    // `againOf`: the live challan the invoice names, converted again beside it as agreed.
+    // `againOf`: the keys of the live challans converted again beside, as agreed.
     ConvertedDocument convert(qint64 tranNo, const QDateTime& when = QDateTime(QDate(2026, 12, 12), QTime(10, 30)),
                               const std::vector<qint64>& againOf = {})
     {
@@ -318,7 +318,7 @@ TEST_F(ConversionRulesTest, ConvertingTwiceGivesTwoChallansAndTheInvoiceNamesThe
 {
     const qint64 inv = save(invoice());
     const ConvertedDocument first = convert(inv);
-    const ConvertedDocument second = convert(inv, QDateTime(QDate(2026, 12, 14), QTime(9, 15)), {first.docNo});
+    const ConvertedDocument second = convert(inv, QDateTime(QDate(2026, 12, 14), QTime(9, 15)), {first.tranNo});
     EXPECT_EQ(first.docNo, 1);
     EXPECT_EQ(second.docNo, 2);
     EXPECT_NE(first.tranNo, second.tranNo);
@@ -327,13 +327,21 @@ TEST_F(ConversionRulesTest, ConvertingTwiceGivesTwoChallansAndTheInvoiceNamesThe
     EXPECT_EQ(mark(inv), "2/14-12-2026");
     // Agreed beside the first challan while the invoice names the second by now, or agreed to
     // nothing: refused, saying what happened, nothing written.
-    for (const std::vector<qint64>& agreed : {std::vector<qint64>{first.docNo}, std::vector<qint64>()}) {
+    const struct {
+        std::vector<qint64> agreed;
+        const char* refusal;
+    } cases[] = {
+        {{first.tranNo}, "This sale invoice was converted to Delivery Challan No. 2 meanwhile elsewhere."},
+        {{}, "This sale invoice was converted to Delivery Challan No. 1 and to Delivery Challan No. 2 meanwhile "
+             "elsewhere."},
+    };
+    for (const auto& c : cases) {
         try {
-            convert(inv, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), agreed);
+            convert(inv, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), c.agreed);
             ADD_FAILURE() << "converted";
         } catch (const ConversionRefused& r) {
             EXPECT_EQ(r.title(), "Cannot Save");
-            EXPECT_EQ(r.reason(), "This sale invoice was converted meanwhile to Delivery Challan No. 2 elsewhere.");
+            EXPECT_EQ(r.reason(), c.refusal);
         }
         EXPECT_EQ(challans(), 2);
         EXPECT_EQ(mark(inv), "2/14-12-2026");

@@ -388,7 +388,7 @@ TEST_F(PurchaseOrderConvert, UncancellingABillWhoseOrderWasConvertedAgainIsAsked
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().title, "Converted Document");
     EXPECT_EQ(svc.lastMessage().text, "Purchase Bill No. 1 was made from Purchase Order No. 1, which was converted "
-                                      "again to Purchase Bill No. 2. Undo its cancellation all the same?");
+                                      "to Purchase Bill No. 2. Undo its cancellation all the same?");
     EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(column(first, QStringLiteral("Cancel")), "1");
     EXPECT_EQ(allRows(), rows);

@@ -641,8 +641,8 @@ TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
         qint64 invoices;      // after the other copy's conversion
     };
     const Case cases[] = {
-        {"no question needed", false, "This sale order was converted meanwhile to Sale Invoice No. 1 elsewhere.", 1},
-        {"after the question", true, "This sale order was converted meanwhile to Sale Invoice No. 2 elsewhere.", 2},
+        {"no question needed", false, "This sale order was converted to Sale Invoice No. 1 meanwhile elsewhere.", 1},
+        {"after the question", true, "This sale order was converted to Sale Invoice No. 2 meanwhile elsewhere.", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -664,7 +664,7 @@ TEST_F(OrderConvert, AConversionMadeMeanwhileElsewhereIsRefused)
         ASSERT_TRUE(order->ConvertTimerInvoiceSimple.isArmed());
         // The other copy asked its user too where the order named invoice 1.
         convertDocument(db.conn(), saleOrderToInvoice(), saved, elsewhere(), noon(),
-                        c.convertedBefore ? std::vector<qint64>{1} : std::vector<qint64>());
+                        c.convertedBefore ? std::vector<qint64>{lastOf(32)} : std::vector<qint64>());
         ASSERT_EQ(kinds(32), c.invoices);
 
         const qint64 rows = allRows();
@@ -698,8 +698,8 @@ TEST_F(OrderConvert, AnOrderWhoseChallanIsInvoicedIsAskedAboutBeforeAnInvoice)
     order->ConvertBttn4->click();
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().title, "Convert Again");
-    EXPECT_EQ(svc.lastMessage().text, "This sale order was converted to Delivery Challan No. 1, and that to Sale "
-                                      "Invoice No. 1. Convert it again?");
+    EXPECT_EQ(svc.lastMessage().text, "This sale order was converted to Delivery Challan No. 1, which was converted "
+                                      "to Sale Invoice No. 1. Convert it again?");
     EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_FALSE(order->ConvertTimerInvoiceSimple.isArmed());
     EXPECT_EQ(allRows(), rows);
@@ -736,7 +736,7 @@ TEST_F(OrderConvert, UncancellingAConversionWhoseSourceWasConvertedAgainIsAskedF
              convertDocument(db.conn(), challanToSaleInvoice(), dc, session, noon());
              return first;
          },
-         "Sale Invoice No. 1 was made from Delivery Challan No. 1, which was converted again to Sale Invoice No. 2. "
+         "Sale Invoice No. 1 was made from Delivery Challan No. 1, which was converted to Sale Invoice No. 2. "
          "Undo its cancellation all the same?"},
         {"challan made from an invoice", DeliveryChallanWindow,
          [&] {
@@ -750,7 +750,7 @@ TEST_F(OrderConvert, UncancellingAConversionWhoseSourceWasConvertedAgainIsAskedF
              convertDocument(db.conn(), saleInvoiceToChallan(), inv, session, noon());
              return first;
          },
-         "Delivery Challan No. 1 was made from Sale Invoice No. 1, which was converted again to Delivery Challan "
+         "Delivery Challan No. 1 was made from Sale Invoice No. 1, which was converted to Delivery Challan "
          "No. 2. Undo its cancellation all the same?"},
         {"invoice whose challan was not converted again", SaleInvoiceWindow,
          [&] {

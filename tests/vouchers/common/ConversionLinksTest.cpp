@@ -1,0 +1,431 @@
+// What was made from what, without windows: an un-cancel against a conversion on two
+// connections to one book, an older book's links made from its marks when it is opened, and a
+// random walk of conversions, cancels, un-cancels, deletes and re-keys (another copy's work
+// falling between a question and its save) after which no source ever holds two live
+// conversions its user was not asked about, and every source's mark names its newest live one.
+
+#include "db/Database.h"
+#include "fixtures/TestDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Value.h"
+#include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/InvoiceRules.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+
+namespace {
+
+using text::Money;
+using namespace vouchers;
+
+const DocumentKind& kindNumbered(int tranType)
+{
+    switch (tranType) {
+    case 93: return saleOrderKind();
+    case 94: return deliveryChallanKind();
+    case 32: return saleInvoiceKind();
+    case 92: return purchaseOrderKind();
+    default: return purchaseBillKind();
+    }
+}
+
+class ConversionLinks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        customer = db.addAccount(12001, QStringLiteral("Retail Mart"));
+        vendor = db.addAccount(21001, QStringLiteral("Karachi Traders"));
+        item = db.addItem(QStringLiteral("TEA01"), QStringLiteral("Green Tea"), 12, *Money::parse(u"80"),
+                          *Money::parse(u"100"));
+        session.fyid = 1;
+        session.fyStart = QDate(2026, 7, 1);
+        session.fyEnd = QDate(2027, 6, 30);
+        session.user = 1;
+        session.currencySymbol = QStringLiteral("Rs.");
+        session.sLocation = 1;
+    }
+
+    // The ledger lines and aging row a document of its kind posts for its header.
+    static void postingFor(const DocumentKind& k, PostedDocument& d)
+    {
+        const DocumentHeader& h = d.header;
+        d.aging.clear();
+        if (k.aging != AgingLedger::None && !h.cancel) {
+            AgingLine a;
+            a.docNo = a.docNo2 = h.docNo;
+            a.tranDate = a.tranDate2 = h.tranDate;
+            a.partyCode = h.partyCode2;
+            a.tranType = h.tranType;
+            a.trAmount = h.trAmount;
+            a.fyid = h.fyid;
+            if (k.aging == AgingLedger::Payables)
+                a.vendorInvNo = h.d1;
+            d.aging.push_back(a);
+        }
+    }
+
+    // A new document of kind `tranType` typed by hand, 1 carton at 100.00; `d2` its reference.
+    qint64 enter(db::Connection& conn, int tranType, const QString& d2 = {})
+    {
+        const DocumentKind& k = kindNumbered(tranType);
+        const bool buys = tranType == 92 || tranType == 22;
+        PostedDocument d;
+        DocumentHeader& h = d.header;
+        h.docNo = nextDocNo(conn, k, 1);
+        h.tranDate = h.dueDate = QDate(2026, 12, 1);
+        h.tranType = tranType;
+        h.partyCode = tranType == 32 ? DefaultSalesAccount : tranType == 22 ? DefaultPurchasesAccount
+                                                                            : (buys ? vendor : customer);
+        h.partyCode2 = buys ? vendor : customer;
+        h.texts[0] = buys ? QStringLiteral("Karachi Traders") : QStringLiteral("Retail Mart");
+        h.d1 = tranType == 22 ? QStringLiteral("V-%1").arg(h.docNo) : QString();
+        h.d2 = d2;
+        h.trAmount = h.balance = *Money::parse(u"100");
+        h.locationFrom = h.locationTo = 1;
+        h.fyid = 1;
+        h.user = 1;
+        h.time = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+        StockLine l;
+        l.itemCode = item;
+        l.itemName = QStringLiteral("Green Tea");
+        l.crtn = l.quantity = 1;
+        l.packPcs = 12;
+        l.rate = l.grossAmt = l.itemValue = *Money::parse(u"100");
+        d.lines = {l};
+        const Money amount = h.trAmount;
+        if (tranType == 32)
+            d.ledger = {{customer, h.texts[0], {}, true, amount}, {DefaultSalesAccount, QStringLiteral("Sales"), {}, false, amount}};
+        if (tranType == 22)
+            d.ledger = {{DefaultPurchasesAccount, QStringLiteral("Purchases"), {}, true, amount}, {vendor, h.texts[0], {}, false, amount}};
+        postingFor(k, d);
+        return postDocument(conn, k, d);
+    }
+
+    // The saved document `tranNo` saved again as its window would write it after `change`.
+    void resave(db::Connection& conn, qint64 tranNo, const std::function<void(DocumentHeader&)>& change,
+                const std::vector<qint64>& restoringBeside = {})
+    {
+        const int tranType =
+            int(conn.scalar(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {tranNo}).toLongLong());
+        const DocumentKind& k = kindNumbered(tranType);
+        const std::optional<LoadedDocument> loaded = readDocument(conn, k, 1, tranNo);
+        ASSERT_TRUE(loaded);
+        PostedDocument d;
+        d.header = loaded->header;
+        d.header.time = QDateTime(QDate(2026, 12, 12), QTime(12, 0));
+        for (const EntryLine& l : loaded->lines)
+            d.lines.push_back(stockLineOf(l));
+        for (const auto& r : conn.select(QStringLiteral("SELECT AccCode, AccName, \"Desc\", Debit, Credit FROM "
+                                                        "SubTransactions WHERE TranNo = ? ORDER BY Serial"),
+                                         {tranNo})
+                                 .rows) {
+            const bool debit = !r.at(3).isNull();
+            d.ledger.push_back({r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), debit,
+                                Money::fromRaw((debit ? r.at(3) : r.at(4)).toLongLong())});
+        }
+        change(d.header);
+        postingFor(k, d);
+        d.restoringBeside = restoringBeside;
+        postDocument(conn, k, d, tranNo);
+    }
+
+    QString column(qint64 tranNo, const QString& name)
+    {
+        return db.conn().scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?").arg(name), {tranNo}).toString();
+    }
+    QStringList links(db::Connection& conn)
+    {
+        QStringList out;
+        for (const auto& r : conn.select(QStringLiteral("SELECT s.TranType || ' ' || s.DocNo || ' > ' || t.TranType || "
+                                                        "' ' || t.DocNo FROM ConversionLinks l JOIN Transactions s ON "
+                                                        "s.TranNo = l.SourceTranNo JOIN Transactions t ON t.TranNo = "
+                                                        "l.TargetTranNo ORDER BY l.SourceTranNo, l.TargetTranNo"))
+                                 .rows)
+            out << r.at(0).toString();
+        return out;
+    }
+    QDateTime noon() const { return QDateTime(db.today(), QTime(12, 0)); }
+
+    fixtures::TestDatabase db;
+    SessionValues session;
+    qint64 customer = 0;
+    qint64 vendor = 0;
+    QString item;
+};
+
+// Copy B brings a conversion out of cancellation while copy A converts its source again, on two
+// connections to one book: whichever saves second is refused, saying what the other wrote, and
+// writes nothing.
+TEST_F(ConversionLinks, UnCancelAgainstConvertOnTwoConnections)
+{
+    struct Case {
+        const char* name;
+        const ConversionRoute& route;
+        const char* refusal; // B's, after A converted between B's question and its save
+        const char* meanwhile; // A's, after B's un-cancel was saved first
+    };
+    const Case cases[] = {
+        {"challan into invoice", challanToSaleInvoice(),
+         "Sale Invoice No. 1 was made from Delivery Challan No. 1, which was converted to Sale Invoice No. 2 "
+         "meanwhile elsewhere. Its cancellation is not undone.",
+         "This delivery challan was converted to Sale Invoice No. 1 meanwhile elsewhere."},
+        {"purchase order into bill", purchaseOrderToBill(),
+         "Purchase Bill No. 1 was made from Purchase Order No. 1, which was converted to Purchase Bill No. 2 "
+         "meanwhile elsewhere. Its cancellation is not undone.",
+         "This purchase order was converted to Purchase Bill No. 1 meanwhile elsewhere."},
+    };
+    db::Connection a(db.path());
+    db::Connection b(db.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (22, 32, 92, 94)"));
+        const qint64 source = enter(a, c.route.source->tranType);
+        const qint64 first = convertDocument(a, c.route, source, session, noon()).tranNo;
+        resave(a, first, [](DocumentHeader& h) { h.cancel = true; });
+
+        // B's window asks the book (nothing else live: no question), then A converts again.
+        std::vector<qint64> asked{-1};
+        EXPECT_EQ(restoreConvertedQuestion(b, first, &asked), "");
+        EXPECT_EQ(asked, std::vector<qint64>());
+        const qint64 second = convertDocument(a, c.route, source, session, noon()).tranNo;
+        try {
+            resave(b, first, [](DocumentHeader& h) { h.cancel = false; }, asked);
+            ADD_FAILURE() << "brought back";
+        } catch (const PostingRefused& r) {
+            EXPECT_EQ(r.reason(), QString::fromLatin1(c.refusal));
+        }
+        EXPECT_EQ(column(first, QStringLiteral("Cancel")), "1");
+
+        // The other way round: B's un-cancel is saved first (asked about the second, Yes), then
+        // A's conversion, asked about the second alone, is refused.
+        resave(a, second, [](DocumentHeader& h) { h.cancel = true; });
+        const std::vector<qint64> aAsked = pathEnds(relatedDocuments(a, source, c.route.target->tranType));
+        EXPECT_EQ(aAsked, std::vector<qint64>());
+        EXPECT_EQ(restoreConvertedQuestion(b, first, &asked), "");
+        resave(b, first, [](DocumentHeader& h) { h.cancel = false; }, asked);
+        EXPECT_EQ(column(first, QStringLiteral("Cancel")), "0");
+        const qint64 rows = db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong();
+        try {
+            convertDocument(a, c.route, source, session, noon(), aAsked);
+            ADD_FAILURE() << "converted";
+        } catch (const ConversionRefused& r) {
+            EXPECT_EQ(r.reason(), QString::fromLatin1(c.meanwhile));
+        }
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong(), rows);
+    }
+}
+
+// A book written before the links: opened, it gets them from its marks and its references back,
+// each the way it was made (an invoice's D.C. No. names the challan it was made from, or the
+// challan made from it: the later document was made from the earlier), a challan's first invoice
+// too (its mark names only the second); then a question asks them.
+TEST_F(ConversionLinks, AnOldBooksLinksAreMadeFromItsMarksWhenItIsOpened)
+{
+    db::Connection& c = db.conn();
+    const qint64 order = enter(c, 93);
+    const qint64 dc = convertDocument(c, saleOrderToChallan(), order, session, noon()).tranNo;
+    const qint64 inv1 = convertDocument(c, challanToSaleInvoice(), dc, session, noon()).tranNo;
+    const qint64 inv2 = convertDocument(c, challanToSaleInvoice(), dc, session, noon(), {inv1}).tranNo;
+    convertDocument(c, saleOrderToInvoice(), order, session, noon(), {inv1, inv2});
+    const qint64 inv = enter(c, 32);
+    const qint64 dcFromInv = convertDocument(c, saleInvoiceToChallan(), inv, session, noon()).tranNo;
+    const qint64 po = enter(c, 92);
+    convertDocument(c, purchaseOrderToBill(), po, session, noon());
+    enter(c, 22, column(po, QStringLiteral("DocNo")));
+    const QStringList made = links(c);
+    ASSERT_EQ(made, (QStringList{"93 1 > 94 1", "93 1 > 32 3", "94 1 > 32 1", "94 1 > 32 2", "32 4 > 94 2",
+                                 "92 1 > 22 1"}));
+
+    // The book as an older version left it: no table of links.
+    c.execute(QStringLiteral("DROP TABLE ConversionLinks"));
+    {
+        db::Connection opened;
+        appdb::openOrCreate(opened, db.path());
+        // The bill typed later with the order's number counts as made from it: the book cannot
+        // tell a typed reference from a conversion's.
+        EXPECT_EQ(links(opened), (QStringList{"93 1 > 94 1", "93 1 > 32 3", "94 1 > 32 1", "94 1 > 32 2",
+                                              "32 4 > 94 2", "92 1 > 22 1", "92 1 > 22 2"}));
+    }
+    EXPECT_EQ(relationText(relatedDocuments(c, dcFromInv, 32)), "was made from Sale Invoice No. 4");
+    EXPECT_EQ(relationText(relatedDocuments(c, order, 32)),
+              "was converted to Sale Invoice No. 3 and to Delivery Challan No. 1, which was converted to Sale Invoice "
+              "No. 1 and to Sale Invoice No. 2");
+    // Opened again: nothing more to make.
+    db::Connection again;
+    appdb::openOrCreate(again, db.path());
+    EXPECT_EQ(links(again).size(), 7);
+}
+
+// A seeded walk of a few hundred steps over the five routes: after every step, no source holds
+// two live documents of one kind made from it (directly or through documents between) unless the
+// user was asked about one when the other became live; and every source's mark names its newest
+// live conversion. Another copy's step falls now and then between a question and its save.
+TEST_F(ConversionLinks, ARandomWalkNeverLeavesTwoLiveConversionsUnasked)
+{
+    db::Connection& c = db.conn();
+    std::mt19937 random(20261212);
+    const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    std::vector<std::pair<qint64, qint64>> made; // source, target, as converted and not deleted
+    std::set<std::pair<qint64, qint64>> asked;   // pairs the user agreed to have live together
+    const auto agree = [&asked](qint64 x, const std::vector<qint64>& beside) {
+        for (qint64 y : beside)
+            asked.insert({std::min(x, y), std::max(x, y)});
+    };
+    const auto all = [&c](const QString& where) {
+        std::vector<qint64> out;
+        for (const auto& r : c.select(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType IN (22, 32, 92, 93, "
+                                                     "94) ") + where + QStringLiteral(" ORDER BY TranNo"))
+                                 .rows)
+            out.push_back(r.at(0).toLongLong());
+        return out;
+    };
+    const auto kindOfDoc = [&c](qint64 t) {
+        return int(c.scalar(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {t}).toLongLong());
+    };
+    int converted = 0, refused = 0, restored = 0;
+
+    std::function<void(bool)> step = [&](bool mayInterleave) {
+        // Another copy's step between a question and its save, now and then.
+        const auto meanwhile = [&] {
+            if (mayInterleave && pick(3) == 0)
+                step(false);
+        };
+        switch (pick(10)) {
+        case 0:
+        case 1: {
+            const int kinds[] = {93, 94, 32, 92};
+            enter(c, kinds[pick(4)]);
+            break;
+        }
+        case 2:
+        case 3:
+        case 4: {
+            const std::vector<qint64> docs = all(QString());
+            if (docs.empty())
+                break;
+            const qint64 s = docs[pick(docs.size())];
+            std::vector<const ConversionRoute*> from;
+            for (const ConversionRoute* r : conversionRoutes())
+                if (r->source->tranType == kindOfDoc(s))
+                    from.push_back(r);
+            if (from.empty())
+                break;
+            const ConversionRoute& r = *from[pick(from.size())];
+            const std::vector<qint64> beside = pathEnds(relatedDocuments(c, s, r.target->tranType));
+            meanwhile();
+            try {
+                const qint64 t = convertDocument(c, r, s, session, noon(), beside).tranNo;
+                made.push_back({s, t});
+                agree(t, beside);
+                ++converted;
+            } catch (const ConversionRefused&) {
+                ++refused;
+            }
+            break;
+        }
+        case 5: {
+            const std::vector<qint64> live = all(QStringLiteral("AND Cancel = 0"));
+            if (!live.empty())
+                resave(c, live[pick(live.size())], [](DocumentHeader& h) { h.cancel = true; });
+            break;
+        }
+        case 6:
+        case 7: {
+            const std::vector<qint64> cancelled = all(QStringLiteral("AND Cancel <> 0"));
+            if (cancelled.empty())
+                break;
+            const qint64 x = cancelled[pick(cancelled.size())];
+            std::vector<qint64> beside;
+            restoreConvertedQuestion(c, x, &beside);
+            meanwhile();
+            try {
+                resave(c, x, [](DocumentHeader& h) { h.cancel = false; }, beside);
+                agree(x, beside);
+                ++restored;
+            } catch (const PostingRefused&) {
+                ++refused;
+            }
+            break;
+        }
+        case 8: {
+            const std::vector<qint64> docs = all(QString());
+            if (docs.empty())
+                break;
+            const qint64 x = docs[pick(docs.size())];
+            deleteDocument(c, x);
+            std::erase_if(made, [x](const auto& m) { return m.first == x || m.second == x; });
+            break;
+        }
+        default: {
+            const std::vector<qint64> docs = all(QString());
+            if (docs.empty())
+                break;
+            const qint64 x = docs[pick(docs.size())];
+            const qint64 serial = nextDocNo(c, kindNumbered(kindOfDoc(x)), 1) + qint64(pick(3));
+            const QDate date = QDate(2026, 11, 1).addDays(qint64(pick(40)));
+            resave(c, x, [&](DocumentHeader& h) {
+                h.docNo = serial;
+                h.tranDate = date;
+            });
+        }
+        }
+    };
+
+    for (int i = 0; i < 300; ++i) {
+        step(true);
+        // Every source's live documents of one kind, made from it or from what was made from it.
+        QStringList unasked;
+        std::map<qint64, std::vector<qint64>> next;
+        for (const auto& [s, t] : made)
+            next[s].push_back(t);
+        for (const auto& [source, targets] : next) {
+            std::map<int, std::vector<qint64>> live;
+            std::vector<qint64> pending = targets;
+            std::set<qint64> seen;
+            while (!pending.empty()) {
+                const qint64 t = pending.back();
+                pending.pop_back();
+                if (!seen.insert(t).second)
+                    continue;
+                if (column(t, QStringLiteral("Cancel")) == "0")
+                    live[kindOfDoc(t)].push_back(t);
+                for (qint64 n : next[t])
+                    pending.push_back(n);
+            }
+            for (const auto& [kind, docs] : live)
+                for (std::size_t x = 0; x < docs.size(); ++x)
+                    for (std::size_t y = x + 1; y < docs.size(); ++y)
+                        if (!asked.count({std::min(docs[x], docs[y]), std::max(docs[x], docs[y])}))
+                            unasked << QStringLiteral("%1: %2 and %3").arg(source).arg(docs[x]).arg(docs[y]);
+        }
+        ASSERT_EQ(unasked, QStringList()) << "step " << i;
+        // Each mark names the newest live document of its kind linked to its source.
+        QStringList wrong;
+        for (const ConversionRoute* r : conversionRoutes())
+            for (const auto& row :
+                 c.select(QStringLiteral("SELECT s.TranNo, s.%1, (SELECT t.DocNo FROM ConversionLinks l JOIN "
+                                         "Transactions t ON t.TranNo = l.TargetTranNo WHERE l.SourceTranNo = s.TranNo "
+                                         "AND t.TranType = ? AND t.Cancel = 0 ORDER BY t.TranNo DESC LIMIT 1) FROM "
+                                         "Transactions s WHERE s.TranType = ?")
+                              .arg(r->markNumberColumn),
+                          {r->target->tranType, r->source->tranType})
+                     .rows)
+                if (!row.at(2).isNull() && row.at(1).toString() != row.at(2).toString())
+                    wrong << QStringLiteral("%1 names %2, not %3")
+                                 .arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString());
+        ASSERT_EQ(wrong, QStringList()) << "step " << i;
+    }
+    // The walk went everywhere it should.
+    EXPECT_GT(converted, 50);
+    EXPECT_GT(restored, 5);
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
