@@ -136,8 +136,9 @@ protected:
             svc.queueAnswer(b);
         const qint64 before = lastOf(r.targetKind);
         r.button(f)->click();
-        if (r.timer(f).isArmed())
+        if (r.timer(f).isArmed()) {
             EXPECT_TRUE(r.timer(f).fireNow());
+        }
         EXPECT_EQ(svc.pendingAnswers(), 0);
         said = spoken();
         const qint64 made = lastOf(r.targetKind);
