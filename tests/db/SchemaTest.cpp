@@ -72,6 +72,7 @@ const TableColumns ExpectedTables[] = {
     {"StockLocation", "LocationID LocationName Description"},
     {"Brands", "BrandID BrandName"},
     {"FinancialYear", "FYID FinancialYearStart FinancialYearEnd Abbreviation"},
+    {"ConversionLinks", "SourceTranNo TargetTranNo"},
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
     {"AccMonths", "fyid AccCode Month Debit Credit Lines"},
@@ -87,7 +88,7 @@ const TableColumns ExpectedTables[] = {
     {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheThirtyEightTablesWithTheirColumns)
+TEST(Schema, HoldsTheThirtyNineTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -101,7 +102,7 @@ TEST(Schema, HoldsTheThirtyEightTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 38);
+    EXPECT_EQ(expectedNames.size(), 39);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

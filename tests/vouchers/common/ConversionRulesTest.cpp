@@ -284,9 +284,11 @@ TEST_F(ConversionRulesTest, DueDateIsTheDayOfConversionPlusTheInvoicesCreditDays
         {"45 days", QDate(2026, 7, 1), "2026-08-15"},
         {"", QDate(2026, 9, 3), "2026-09-03"},
     };
+    qint64 serial = 7;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.terms);
         PostedDocument d = invoice();
+        d.header.docNo = serial++;
         d.header.nature = QString::fromLatin1(k.terms);
         const ConvertedDocument c = convert(save(d), QDateTime(k.today, QTime(8, 0)));
         const auto rs = db.conn().select(QStringLiteral("SELECT TranDate, DueDate, Nature FROM Transactions "
@@ -405,9 +407,10 @@ TEST_F(ConversionRulesTest, RefusalsWriteNothing)
     }
     // The first and last days of the year are inside it; a user with the right converts.
     session.user = other;
-    EXPECT_EQ(convert(inv, QDateTime(QDate(2026, 7, 1), QTime(0, 0))).docNo, 5);
+    const ConvertedDocument five = convert(inv, QDateTime(QDate(2026, 7, 1), QTime(0, 0)));
+    EXPECT_EQ(five.docNo, 5);
     session.user = 1;
-    EXPECT_EQ(convert(inv, QDateTime(QDate(2027, 6, 30), QTime(23, 59)), {5}).docNo, 6);
+    EXPECT_EQ(convert(inv, QDateTime(QDate(2027, 6, 30), QTime(23, 59)), {five.tranNo}).docNo, 6);
 }
 
 TEST_F(ConversionRulesTest, AFailureHalfWayLeavesNothing)

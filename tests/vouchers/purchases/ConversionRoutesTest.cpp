@@ -51,6 +51,8 @@ protected:
         reloadLists();
         parent->DCType = 1;
         parent->DCTM = 300;
+        parent->show();
+        QApplication::processEvents();
         activate();
     }
 
@@ -110,8 +112,10 @@ protected:
         const bool buys = QLatin1String(window) == QLatin1String(PurchaseOrderWindow) ||
                           QLatin1String(window) == QLatin1String(PurchaseBillWindow);
         type(f->PartyCodeTxt, QString::number(buys ? vendor : customer));
-        if (QLatin1String(window) == QLatin1String(PurchaseBillWindow))
-            type(f->D1, QStringLiteral("KT-%1").arg(++vendorInvoices));
+        // A bill's vendor invoice number, an order's customer reference.
+        if (QLatin1String(window) == QLatin1String(PurchaseBillWindow) ||
+            QLatin1String(window) == QLatin1String(SaleOrderWindow))
+            type(f->D1, QStringLiteral("KT-%1").arg(++references));
         EXPECT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("cof24")));
         EXPECT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("3")));
         if (more)
@@ -205,7 +209,7 @@ protected:
     }
 
     qint64 customer = 0;
-    int vendorInvoices = 0;
+    int references = 0;
     QStringList said;
 };
 
