@@ -282,8 +282,8 @@ TEST_F(OrderConvert, OrderIntoChallanIntoInvoicePostsTheNetAndStockCountsOneOfTh
 }
 
 // An order or a challan that already names its live invoice makes a second one only after a
-// question naming it, No the default and No writing nothing; a mark naming a cancelled or
-// deleted invoice converts at once, as the first time.
+// question naming it, No the default and No writing nothing; an order whose invoices are all
+// cancelled or deleted converts at once, as the first time.
 TEST_F(OrderConvert, ASecondInvoiceFromTheSameSourceIsAskedForFirst)
 {
     const auto dataVersion = [this] { return db.conn().scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); };
@@ -330,7 +330,7 @@ TEST_F(OrderConvert, ASecondInvoiceFromTheSameSourceIsAskedForFirst)
     EXPECT_EQ(kinds(32), 2);
     EXPECT_EQ(column(saved, QStringLiteral("text10")), "2");
 
-    // The invoice it names cancelled, then deleted: converted without a question.
+    // Its invoices cancelled, then the live one deleted: converted without a question.
     struct Gone {
         const char* name;
         std::function<void(qint64 invoice)> make;
@@ -338,7 +338,9 @@ TEST_F(OrderConvert, ASecondInvoiceFromTheSameSourceIsAskedForFirst)
         qint64 invoices;
     };
     const Gone gone[] = {
-        {"cancelled", [this](qint64 invoice) { db.setCancelled(invoice, true); }, "3", 3},
+        {"cancelled",
+         [this](qint64) { db.conn().execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranType = 32")); },
+         "3", 3},
         {"deleted",
          [this](qint64 invoice) {
              db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {invoice});
@@ -357,13 +359,18 @@ TEST_F(OrderConvert, ASecondInvoiceFromTheSameSourceIsAskedForFirst)
         EXPECT_EQ(column(saved, QStringLiteral("text10")), QString::fromLatin1(g.mark));
     }
 
-    // The challan converted into its invoice is asked about the same way.
+    // The challan converted into its invoice is asked about the same way: first about the
+    // order's own invoice, then about its own.
     DeliveryChallans* challan = challanForm();
     ASSERT_TRUE(challan);
     const qint64 dc = lastOf(94);
     ASSERT_EQ(challan->TranNo->text(), QString::number(dc)); // as the order's conversion showed it
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
     challan->ConvertBttn4->click();
     ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+    EXPECT_EQ(svc.messages().value(0).text, "This delivery challan was made from Sale Order No. 1, which was "
+                                            "converted to Sale Invoice No. 3. Convert it again?");
     const QString named = column(dc, QStringLiteral("text10"));
     ASSERT_EQ(named, "4");
     ASSERT_TRUE(showSaved(challan, dc));
@@ -371,7 +378,8 @@ TEST_F(OrderConvert, ASecondInvoiceFromTheSameSourceIsAskedForFirst)
     const qint64 before = dataVersion();
     svc.queueAnswer(ui::Button::No);
     challan->ConvertBttn4->click();
-    EXPECT_EQ(svc.lastMessage().text, "This delivery challan was converted to Sale Invoice No. 4. Convert it again?");
+    EXPECT_EQ(svc.lastMessage().text, "This delivery challan was converted to Sale Invoice No. 4 and was made from "
+                                      "Sale Order No. 1, which was converted to Sale Invoice No. 3. Convert it again?");
     EXPECT_EQ(dataVersion(), before);
     EXPECT_FALSE(challan->ConvertTimerInvoice2.isArmed());
 }
@@ -504,7 +512,7 @@ TEST_F(OrderConvert, AMarkFollowsItsInvoiceToItsNewSerial)
              EXPECT_TRUE(invoice->ConvertTimerDC.fireNow());
              return std::pair{lastOf(94), saved};
          },
-         "This delivery challan was converted to Sale Invoice No. 30. Convert it again?"},
+         "This delivery challan was made from Sale Invoice No. 30. Convert it again?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
