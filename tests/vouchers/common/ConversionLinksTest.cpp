@@ -222,6 +222,27 @@ TEST_F(ConversionLinks, UnCancelAgainstConvertOnTwoConnections)
     }
 }
 
+// The un-cancel question names every live conversion of the source, not only the one its mark
+// names.
+TEST_F(ConversionLinks, TheUnCancelQuestionNamesEveryLiveConversion)
+{
+    db::Connection& c = db.conn();
+    const qint64 dc = enter(c, 94);
+    const qint64 first = convertDocument(c, challanToSaleInvoice(), dc, session, noon()).tranNo;
+    resave(c, first, [](DocumentHeader& h) { h.cancel = true; });
+    const qint64 second = convertDocument(c, challanToSaleInvoice(), dc, session, noon()).tranNo;
+    const qint64 third = convertDocument(c, challanToSaleInvoice(), dc, session, noon(), {second}).tranNo;
+    std::vector<qint64> asked;
+    EXPECT_EQ(restoreConvertedQuestion(c, first, &asked),
+              "Sale Invoice No. 1 was made from Delivery Challan No. 1, which was converted to Sale Invoice No. 2 and "
+              "to Sale Invoice No. 3. Undo its cancellation all the same?");
+    EXPECT_EQ(asked, (std::vector<qint64>{second, third}));
+    EXPECT_EQ(column(dc, QStringLiteral("text10")), "3");
+    resave(c, first, [](DocumentHeader& h) { h.cancel = false; }, asked);
+    EXPECT_EQ(column(first, QStringLiteral("Cancel")), "0");
+    EXPECT_EQ(column(dc, QStringLiteral("text10")), "3");
+}
+
 // A book written before the links: opened, it gets them from its marks and its references back,
 // each the way it was made (an invoice's D.C. No. names the challan it was made from, or the
 // challan made from it: the later document was made from the earlier), a challan's first invoice
