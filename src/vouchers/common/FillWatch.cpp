@@ -16,6 +16,8 @@ namespace vouchers {
 
 namespace {
 
+const char* const LookupColumns = "fillWatchLookupColumns";
+
 // What a box shows; nullopt for a widget that shows no value of the document.
 std::optional<QString> shownValue(const QWidget* w)
 {
@@ -77,11 +79,29 @@ bool FillWatch::eventFilter(QObject* watched, QEvent* event)
         m_left.reset();
         return false;
     }
-    if (m_grid && (from == m_grid || m_grid->isAncestorOf(from)))
-        m_left = shown(m_grid, from == m_grid ? QModelIndex() : m_grid->currentIndex());
-    else
+    if (m_grid && (from == m_grid || m_grid->isAncestorOf(from))) {
+        // Only a cell being edited fills as the grid is left.
+        const QModelIndex cell = m_grid->currentIndex();
+        if (from != m_grid && judged(cell))
+            m_left = shown(m_grid, cell);
+        else
+            m_left.reset();
+    } else {
         m_left = shown(from, {});
+    }
     return false;
+}
+
+void FillWatch::lookupColumn(QAbstractItemView& grid, int column)
+{
+    QVariantList columns = grid.property(LookupColumns).toList();
+    columns.append(column);
+    grid.setProperty(LookupColumns, columns);
+}
+
+bool FillWatch::judged(const QModelIndex& cell) const
+{
+    return cell.isValid() && m_grid && m_grid->property(LookupColumns).toList().contains(QVariant(cell.column()));
 }
 
 FillWatch::Shown FillWatch::shown(QWidget* left, const QModelIndex& cell) const
@@ -148,7 +168,7 @@ bool FillWatch::readyToSave()
     // Saved from the grid's open cell (Ctrl+S keeps the focus there): the commit is the fill.
     if (!before && m_grid) {
         const QModelIndex current = m_grid->currentIndex();
-        if (current.isValid() && m_grid->indexWidget(current))
+        if (judged(current) && m_grid->indexWidget(current))
             before = shown(m_grid, current);
     }
     if (!ui::CellRefusals::readyToSave(m_form))

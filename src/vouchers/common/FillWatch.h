@@ -1,8 +1,9 @@
 #pragma once
 // One rule for every entry window: a save never writes what leaving a box or committing a grid
-// cell fills at that moment. Many boxes and cells fill others as they are left (an order's
-// number its date, a return's number the invoice's date, a receipt's invoice cell the invoice's
-// date and amounts, an item code its line, a quantity the line's amount). Ctrl+S, Save, Print or
+// cell fills at that moment. Many boxes and cells look up what they name as they are left and
+// fill others from the book (an order's number its date, a return's number the invoice's date,
+// a receipt's invoice cell the invoice's date and amounts, an item or account code its line,
+// a changed date the lines' costs). Ctrl+S, Save, Print or
 // any other button that saves first takes the focus from the box, whose leaving runs its fill as
 // Tab would; or it commits the grid's open cell. The watch compares what the screen shows then
 // with what it showed before: where anything besides the box or cell itself changed, nothing is
@@ -11,7 +12,9 @@
 //
 // The watch needs no list of such boxes: it sees every box of the window left for one of its
 // buttons (an application-wide filter that hears of the leaving before the box's own handlers
-// do), and the save commits the open cell itself.
+// do), and the save commits the open cell itself. Of a grid's cells it judges those of its
+// look-up columns (lookupColumn: a code column with its list marks itself); the other cells work
+// their row out from what was typed (a quantity its amount) and save at once, as they did.
 //
 //   FillWatch fills(form, grid);
 //   ... the save: if (!fills.readyToSave()) return false;   // then its checks and the write
@@ -45,6 +48,10 @@ public:
     // what the screen shows (silently; the focus back in that box or cell).
     bool readyToSave();
 
+    // `column` of `grid` looks its cells' value up in the book (an item's or account's code, an
+    // open document's number): the commit of such a cell is judged.
+    static void lookupColumn(QAbstractItemView& grid, int column);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -61,6 +68,8 @@ private:
         std::vector<QString> cells;
     };
     Shown shown(QWidget* left, const QModelIndex& cell) const;
+    // Whether committing `cell` of the grid is judged.
+    bool judged(const QModelIndex& cell) const;
     bool changedSince(const Shown& before) const;
     void focusWhereFilled(const Shown& before);
 
