@@ -246,6 +246,8 @@ TEST_F(OpeningStockTest, AnItemCodeASaveCommitsFillsItsLineBeforeAnythingIsStore
     svc.setModalHandler([](QDialog&) { return int(QDialog::Accepted); });
     ASSERT_TRUE(type(f, 0, ItemCodeCol, QStringLiteral("A1")));
     ASSERT_TRUE(type(f, 0, CrtnCol, QStringLiteral("10")));
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    ASSERT_EQ(stored(), QStringList{"1 A1 10 10 50.000 500.00 500.00"});
     enum class Press { CtrlS, Save, Print };
     struct Case {
         const char* name;

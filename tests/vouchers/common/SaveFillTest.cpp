@@ -355,12 +355,14 @@ TEST_F(SaveFill, TheFirstPressShowsWhatTheBoxOrCellFillsAndTheNextWritesIt)
     const std::pair<Press, const char*> presses[] = {
         {Press::CtrlS, "Ctrl+S"}, {Press::Save, "Save"}, {Press::Print, "Print"}};
     for (const Place& p : places) {
+        QWidget* f = open(p.window);
+        ASSERT_TRUE(f);
+        auto* record = dynamic_cast<RecordCycle*>(f);
+        ASSERT_TRUE(record);
         for (const auto& [how, pressName] : presses) {
             for (const bool filling : {true, false}) {
                 SCOPED_TRACE(std::string(p.name) + ", " + pressName +
                              (filling ? ", a value that fills" : ", a value that fills nothing"));
-                QWidget* f = open(p.window);
-                ASSERT_TRUE(f);
                 p.prepare(f);
                 if (!filling && p.prepareSteady)
                     p.prepareSteady(f);
@@ -392,11 +394,13 @@ TEST_F(SaveFill, TheFirstPressShowsWhatTheBoxOrCellFillsAndTheNextWritesIt)
                     showLastSaved(f);
                     EXPECT_EQ(p.shown(f), p.shownSteady);
                 }
-                // The book as it was for the next case (the invoice and bill open again).
-                vouchers::deleteDocument(parent->KLVXconn, dynamic_cast<vouchers::RecordCycle*>(f)->LastSavedTranNo);
-                close(f);
+                // The book as it was for the next case (the invoice and bill open again), and a
+                // new document.
+                vouchers::deleteDocument(parent->KLVXconn, record->LastSavedTranNo);
+                record->NewRecord();
             }
         }
+        close(f);
     }
 }
 
