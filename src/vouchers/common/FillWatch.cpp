@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -74,8 +75,11 @@ bool FillWatch::eventFilter(QObject* watched, QEvent* event)
     // Another window (a message, a pick-list) has the focus for now: what was left stays.
     if (!to || !m_form->isAncestorOf(to))
         return false;
-    if (!qobject_cast<QAbstractButton*>(to) || qobject_cast<QAbstractButton*>(from)) {
-        // Left for another box, which the user sees filled; or from one button to another.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (!qobject_cast<QAbstractButton*>(to) || qobject_cast<QAbstractButton*>(from) ||
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // Left for another box, or by Tab: the user sees what it filled before pressing on;
+        // or from one button to another.
         m_left.reset();
         return false;
     }

@@ -404,6 +404,29 @@ TEST_F(SaveFill, TheFirstPressShowsWhatTheBoxOrCellFillsAndTheNextWritesIt)
     }
 }
 
+// A box left by Tab for a button shows its fill there and then: pressing that button later saves
+// at once what the screen shows.
+TEST_F(SaveFill, ABoxLeftByTabForTheSaveButtonSavesAtTheFirstPress)
+{
+    auto* f = dynamic_cast<vouchers::EntryForm*>(open("SaleInvoicesSimple"));
+    ASSERT_TRUE(f);
+    fixtures::typeOver(f->PartyCodeTxt, QString::number(customer));
+    ASSERT_TRUE(typeCell(f, 0, vouchers::ItemCodeCol, QStringLiteral("SOAP01")));
+    ASSERT_TRUE(typeCell(f, 0, vouchers::CrtnCol, QStringLiteral("1")));
+    fixtures::typeOver(f->D1Dt, QStringLiteral("10-12-2026"));
+    fixtures::typeOver(f->D1, QStringLiteral("PO-7"));
+    f->SaveBttn->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->D1Dt->text(), "01-12-2026");
+    const qint64 rows = bookRows();
+    svc.clearRecords();
+    QTest::keyClick(f->SaveBttn, Qt::Key_Space);
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    ASSERT_GT(bookRows(), rows);
+    showLastSaved(f);
+    EXPECT_EQ(f->D1->text() + QLatin1Char('|') + f->D1Dt->text(), "PO-7|01-12-2026");
+    close(f);
+}
+
 // The receipt of a customer holding invoice No. 4 twice, both open: the carried one of
 // 30-06-2026 (5,000.00) and this year's of 10-10-2026 (3,000.00). The number typed into the
 // Invoice No. cell and Ctrl+S with its editor still open: the row fills with this year's invoice
