@@ -1,4 +1,5 @@
 #include "years/OpeningBalancesInv.h"
+#include "vouchers/common/FillWatch.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -169,7 +170,7 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     connect(SearchBox, &QLineEdit::textEdited, this, &OpeningBalancesInv::SearchBox_KeyUp);
     // Ctrl+S leaves the box being typed in first, as a click on Save does.
     ui::clickShortcut(*this, QKeySequence(Qt::CTRL | Qt::Key_S), SaveBttn);
-
+    m_fills = new vouchers::FillWatch(*this, Grid);
 
     // Loading: the year's opening entry, the catalogue count, the locations on the default one.
     if (const auto entry = findYearEntry(m_parent.KLVXconn, YearEntryKind::Opening, m_parent.FYID)) {
@@ -323,7 +324,7 @@ void OpeningBalancesInv::SaveBttn_Click()
 
 bool OpeningBalancesInv::saveLines(int location)
 {
-    if (!ui::CellRefusals::readyToSave(this))
+    if (!m_fills->readyToSave())
         return false;
     setButtonsEnabled(false);
     try {

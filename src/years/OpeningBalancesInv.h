@@ -17,6 +17,7 @@ namespace shell {
 class Parent;
 }
 namespace vouchers {
+class FillWatch;
 class GridColumnLookup;
 class StockPanel;
 }
@@ -102,6 +103,8 @@ private:
     ui::ChangeWatch m_watch;
     bool m_placed = false;
     qint64 m_tranNo = 0;
+    // A save (and Print, which saves first) stops where the item code it commits fills its line.
+    vouchers::FillWatch* m_fills = nullptr;
     QString m_shownLocation; // the location whose lines the grid holds
 };
 

@@ -235,6 +235,78 @@ TEST_F(OpeningStockTest, TypedLinesTotalAndSaveNumberedWithoutBlankRows)
     EXPECT_EQ(stored(), QStringList{"1 B2 3 3 10.500 32.00 32.00"});
 }
 
+// Ctrl+S, Save or Print pressed while an item code is being typed into its cell: the code
+// fills its line (name, cost) and nothing is stored; the focus stays on the cell and the next
+// press stores the line as shown. The same code typed again over its item fills nothing new: the
+// first press stores what is shown.
+TEST_F(OpeningStockTest, AnItemCodeASaveCommitsFillsItsLineBeforeAnythingIsStored)
+{
+    auto* f = open();
+    fixtures::activateWindow(parent.get());
+    svc.setModalHandler([](QDialog&) { return int(QDialog::Accepted); });
+    ASSERT_TRUE(type(f, 0, ItemCodeCol, QStringLiteral("A1")));
+    ASSERT_TRUE(type(f, 0, CrtnCol, QStringLiteral("10")));
+    QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    ASSERT_EQ(stored(), QStringList{"1 A1 10 10 50.000 500.00 500.00"});
+    enum class Press { CtrlS, Save, Print };
+    struct Case {
+        const char* name;
+        Press press;
+        int row;
+    };
+    const Case cases[] = {{"Ctrl+S", Press::CtrlS, 1}, {"Save", Press::Save, 2}, {"Print", Press::Print, 3}};
+    const auto press = [&](Press how) {
+        switch (how) {
+        case Press::CtrlS:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            break;
+        case Press::Save:
+            QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+            break;
+        case Press::Print:
+            QTest::mouseClick(f->PrintBill, Qt::LeftButton);
+            break;
+        }
+        if (f->PrintTimer.isArmed())
+            f->PrintTimer.fireNow();
+    };
+    // Types `code` into the cell's editor and leaves it open.
+    const auto typeOpen = [&](int row, const QString& code) {
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->Lines->index(row, ItemCodeCol));
+        QTest::keyClick(f->Grid, Qt::Key_F2);
+        QLineEdit* editor = fixtures::openCellEditor(f->Grid);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, code);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = stored();
+        typeOpen(c.row, QStringLiteral("B2"));
+        press(c.press);
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(cell(f, c.row, ItemNameCol), "Biscuits");
+        EXPECT_EQ(cell(f, c.row, RateCol), "10.5");
+        EXPECT_TRUE(f->Grid->hasFocus());
+        EXPECT_EQ(f->Grid->currentIndex(), f->Lines->index(c.row, ItemCodeCol));
+        press(c.press);
+        const QStringList after = stored();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after.back(), QStringLiteral("%1 B2 0 0 10.500 0.00 0.00").arg(c.row + 1));
+
+        // The same code typed again fills nothing new: the first press stores what is shown
+        // (the first line's cartons, typed and seen meanwhile, with it).
+        const int cartons = 10 + c.row;
+        ASSERT_TRUE(type(f, 0, CrtnCol, QString::number(cartons)));
+        typeOpen(c.row, QStringLiteral("B2"));
+        press(c.press);
+        EXPECT_FALSE(fixtures::openCellEditor(f->Grid));
+        EXPECT_EQ(stored().front(), QStringLiteral("1 A1 %1 %1 50.000 %2.00 %2.00").arg(cartons).arg(50 * cartons));
+        EXPECT_EQ(stored().size(), after.size());
+    }
+}
+
 TEST_F(OpeningStockTest, LocationsAreKeptApartAndAnUnknownLocationIsRefused)
 {
     db.addStockIn(opening, QStringLiteral("A1"), 4, Money::units(50), 2);

@@ -3,6 +3,7 @@
 
 #include "platform/text/Format.h"
 #include "platform/ui/GridEnterAsTab.h"
+#include "vouchers/common/FillWatch.h"
 #include "vouchers/common/LookupList.h"
 
 #include <QHeaderView>
@@ -156,6 +157,8 @@ AgingGrid::AgingGrid(const CashBankKind& kind, QWidget* parent) : LinesGrid(pare
     setModel(m_model);
     // A refused value gives the cell its previous value back.
     setRefusalMode(ui::CellRefusals::Mode::Revert);
+    // The number typed fills its row from the party's open document of that number.
+    FillWatch::lookupColumn(*this, AgingDocNoCol);
     for (int c = 0; c < m_model->columnCount(); ++c)
         setColumnWidth(c, twipsToPixels(Widths[c]));
     setColumnHidden(AgingPartyCol, true);

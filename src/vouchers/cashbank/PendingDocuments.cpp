@@ -69,7 +69,8 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
     InvoicesGrid->verticalHeader()->hide();
     for (int r = 0; r < int(m_docs.size()); ++r) {
         const AgingBalance& d = m_docs[std::size_t(r)];
-        const QStringList cells{kind.receipt ? QString::number(d.docNo) : d.vendorInvNo,
+        // The number the grid's cell takes (a bill without a vendor's invoice number by its serial).
+        const QStringList cells{documentNumber(d, kind.kind->aging),
                                 d.tranDate.toString(QStringLiteral("dd-MM-yyyy")),
                                 gridAmount(d.trAmounts),
                                 gridAmount(d.returned),

@@ -1,5 +1,6 @@
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/Log.h"
+#include "vouchers/common/FillWatch.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/CellRefusals.h"
@@ -585,6 +586,7 @@ GridColumnLookup::GridColumnLookup(QWidget& host, db::Connection& conn, QAbstrac
     , m_grid(&grid)
     , m_codeColumn(codeColumn)
 {
+    FillWatch::lookupColumn(grid, codeColumn);
     wire(stockBox);
 }
 
@@ -595,6 +597,7 @@ GridColumnLookup::GridColumnLookup(QWidget& host, db::Connection& conn, QAbstrac
     , m_grid(&grid)
     , m_codeColumn(codeColumn)
 {
+    FillWatch::lookupColumn(grid, codeColumn);
     wire(nullptr);
 }
 

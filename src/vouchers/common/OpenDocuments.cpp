@@ -46,21 +46,33 @@ QString documentNumber(const AgingBalance& doc, AgingLedger ledger)
 
 const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, AgingLedger ledger, const QString& typed)
 {
+    // Of the documents `names` accepts, the year's own before one carried from an earlier year
+    // (the number can stand for both), each the oldest first.
+    const int carried = appdb::kindOf(appdb::KindSide::None, appdb::KindRole::Opening);
+    const auto first = [&](const auto& names) -> const AgingBalance* {
+        const AgingBalance* found = nullptr;
+        for (const AgingBalance& d : docs)
+            if (names(d)) {
+                if (d.tranType != carried)
+                    return &d;
+                if (!found)
+                    found = &d;
+            }
+        return found;
+    };
     if (ledger == AgingLedger::Payables) {
         if (typed.isEmpty())
             return nullptr;
-        for (const AgingBalance& d : docs)
-            if (db::value::sameText(d.vendorInvNo, typed))
-                return &d;
+        if (const AgingBalance* d = first([&](const AgingBalance& d) { return db::value::sameText(d.vendorInvNo, typed); }))
+            return d;
     }
     const std::optional<qint64> number = typedSerial(typed);
     if (!number)
         return nullptr;
     // A bill is known by its serial only while it carries no vendor invoice number.
-    for (const AgingBalance& d : docs)
-        if (d.docNo == *number && (ledger != AgingLedger::Payables || d.vendorInvNo.isEmpty()))
-            return &d;
-    return nullptr;
+    return first([&](const AgingBalance& d) {
+        return d.docNo == *number && (ledger != AgingLedger::Payables || d.vendorInvNo.isEmpty());
+    });
 }
 
 QString pendingInvoicesHint()

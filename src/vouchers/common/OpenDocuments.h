@@ -28,11 +28,12 @@ std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger
 // carries none (a bill converted from an order).
 QString documentNumber(const AgingBalance& doc, AgingLedger ledger);
 
-// The open document a typed number names, the oldest first: on the receivables side the
-// serial equal to the typed number ("007" names 7); on the payables side the vendor invoice
-// number equal to the typed text, without regard to case (no wildcards), and only when no
-// vendor invoice number matches, a bill without one whose serial the text is. nullptr when
-// none matches or the text cannot name a document.
+// The open document a typed number names, the year's own before one carried from an earlier
+// year (this year's invoice 4 before a carried invoice 4, as the return windows take it), each
+// the oldest first: on the receivables side the serial equal to the typed number ("007" names
+// 7); on the payables side the vendor invoice number equal to the typed text, without regard to
+// case (no wildcards), and only when no vendor invoice number matches, a bill without one whose
+// serial the text is. nullptr when none matches or the text cannot name a document.
 const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, AgingLedger ledger,
                                      const QString& typed);
 

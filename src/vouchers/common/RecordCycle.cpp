@@ -1,9 +1,9 @@
 #include "vouchers/common/RecordCycle.h"
 #include "vouchers/common/Log.h"
+#include "vouchers/common/FillWatch.h"
 
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
-#include "platform/ui/CellRefusals.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/WindowKeys.h"
@@ -70,6 +70,7 @@ void RecordCycle::setRecordParts(QWidget& form, RecordParts parts)
     m_parts = std::move(parts);
     m_form = &form;
     m_watch.watch(form, m_parts.grid->model());
+    m_fills = new FillWatch(form, m_parts.grid);
     const std::pair<QPushButton*, void (RecordCycle::*)()> steps[] = {
         {m_parts.previous, &RecordCycle::PrevBttn_Click}, {m_parts.next, &RecordCycle::NextBttn_Click},
         {m_parts.add, &RecordCycle::AddBttn_Click},       {m_parts.cancel, &RecordCycle::CancelBttn_Click},
@@ -195,10 +196,9 @@ bool RecordCycle::showSaved(qint64 tranNo)
 
 bool RecordCycle::ValidateRecord()
 {
-    // A grid cell holding refused text stops the save, naming the cell.
-    if (!ui::CellRefusals::readyToSave(m_form))
-        return false;
-    if (filledBeforeSave())
+    // A grid cell holding refused text stops the save, naming the cell; so does a fill of the
+    // box left for the save's button, or of the cell committed now, that the user has not seen.
+    if (!m_fills->readyToSave())
         return false;
     recordTotals();
     RecordCheck check;

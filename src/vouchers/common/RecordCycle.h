@@ -13,7 +13,9 @@
 //
 // Every path that shows a new document ends in NewRecord(); every path that shows a saved one
 // ends in showSaved(); every step that drops the document on screen passes mayDropDocument()
-// first; every save passes ValidateRecord() and then SaveRecord().
+// first; every save passes ValidateRecord() and then SaveRecord(). A save (Ctrl+S, Save, Print,
+// a conversion) never writes what the box it leaves or the cell it commits fills at that moment:
+// it stops there, the fill on the screen, and the next save writes it (FillWatch).
 
 #include "platform/ui/ChangeWatch.h"
 #include "vouchers/common/InvoiceRules.h"
@@ -37,6 +39,7 @@ class Parent;
 
 namespace vouchers {
 
+class FillWatch;
 class LinesGrid;
 
 // The boxes and buttons a document form hands the cycle, as the form built and placed them.
@@ -180,11 +183,6 @@ protected:
     // The user answered Yes to a check's question (Validation::Verdict::Confirm): the form
     // keeps what it confirms, so that the checks run again pass it.
     virtual void recordConfirmed(const Validation&) {}
-    // A save is about to run its checks: the form may fill now what leaving a box fills (a
-    // look-up it put off while the focus went to a button). True when that changed what the
-    // screen shows: the save then stops with nothing written, so that the user sees the filled
-    // boxes before a second save writes them.
-    virtual bool filledBeforeSave() { return false; }
     // Writes the document on screen in one transaction (a new one when `editTranNo` is 0) and
     // returns its TranNo. Throws PostingRefused or db::Error, nothing written.
     virtual qint64 writeRecord(qint64 editTranNo) = 0;
@@ -220,6 +218,8 @@ private:
     bool m_unloaded = false;
     QWidget* m_form = nullptr;
     ui::ChangeWatch m_watch;
+    // A save stops where the box left for its button, or the cell it commits, filled anything.
+    FillWatch* m_fills = nullptr;
 };
 
 // The employee list's entry for its text: 0 when empty, nullopt when the text names none.

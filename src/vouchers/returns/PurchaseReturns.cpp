@@ -43,12 +43,9 @@ EntryFormSpec purchaseReturnSpec()
 PurchaseReturns::PurchaseReturns(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, purchaseReturnSpec(), owner)
     , m_lookup(*this, D2, [this](const ReturnedDocument& purchase) {
-        const bool changed = D1->text() != purchase.d1 || D1Dt->text() != purchase.d1Date ||
-                             D2DtPicker->date() != purchase.tranDate;
         D1->setText(purchase.d1);
         D1Dt->setText(purchase.d1Date);
         D2DtPicker->setDate(purchase.tranDate);
-        return changed;
     })
 {
     // A debit note has no print settings and converts nothing.
@@ -68,11 +65,6 @@ PurchaseReturns::PurchaseReturns(shell::Parent& parent, QWidget* owner)
 void PurchaseReturns::D2_LostFocus()
 {
     m_lookup.left();
-}
-
-bool PurchaseReturns::filledBeforeSave()
-{
-    return m_lookup.filledBeforeSave();
 }
 
 void PurchaseReturns::clearRecord()

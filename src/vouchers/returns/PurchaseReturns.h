@@ -18,15 +18,14 @@ public:
     // live purchase of the year with that serial, the vendor's own (an opening bill too) before
     // another's, puts its date into the date picker and its vendor invoice's number and date
     // into D1 and D1Dt, over what was typed there, once for each vendor and number
-    // (ReturnLookup); anything else changes nothing. Left for a button, the look-up waits for
-    // the save, which stops where it fills anything (filledBeforeSave).
+    // (ReturnLookup); anything else changes nothing. Left for a button that saves, the save
+    // stops where that filled anything (the kit's FillWatch).
     void D2_LostFocus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void clearRecord() override;
     void showRecord() override;
-    bool filledBeforeSave() override;
 
 private:
     ReturnLookup m_lookup;

@@ -5,8 +5,6 @@
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -30,13 +28,13 @@ std::optional<std::pair<qint64, qint64>> ReturnLookup::shown() const
     return std::pair{*party, *number};
 }
 
-bool ReturnLookup::run()
+void ReturnLookup::run()
 {
     if (m_showing)
-        return false;
+        return;
     const auto now = shown();
     if (!now || now == m_last)
-        return false;
+        return;
     shell::Parent& parent = m_form.parentWindow();
     std::optional<ReturnedDocument> found;
     try {
@@ -45,27 +43,17 @@ bool ReturnLookup::run()
         // The look-up ends quietly on screen, and runs again when the box is left next.
         qCWarning(returnsLog).noquote() << "The returned document" << m_number->text() << "could not be looked up:"
                                         << e.message();
-        return false;
+        return;
     }
     m_last = now;
     if (!found) {
         m_form.setNamedFound(std::nullopt);
-        return false;
+        return;
     }
-    const bool changed = m_fill(*found);
+    m_fill(*found);
     m_form.setNamedFound(found->own ? std::optional(settledIdentity(m_form.kind().aging, 0, now->second, found->tranDate,
                                                                     now->first, parent.FYID, found->d1))
                                     : std::nullopt);
-    return changed;
-}
-
-void ReturnLookup::left()
-{
-    // The box taking the focus is already the application's focus widget while the number box
-    // hears of its leaving.
-    if (qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
-        return;
-    run();
 }
 
 void ReturnLookup::showing(const std::function<void()>& show)

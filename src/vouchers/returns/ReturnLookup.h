@@ -7,9 +7,9 @@
 // shows; a document cleared or loaded counts as filled. What it found standing for the party
 // is remembered for the save (EntryForm::setNamedFound), whatever the typing order.
 // A save never writes what the look-up fills at that moment: the number box left for a button
-// (Ctrl+S and a click on Save go through the Save button) puts the look-up off to the save,
-// which runs it first and, where it changed what the screen showed, stops there with the
-// filled boxes on the screen; the next save writes them.
+// that saves (Ctrl+S and a click on Save go through the Save button) fills as Tab would, and
+// the save, where that changed what the screen showed, stops there with the filled boxes on the
+// screen (the kit's FillWatch); the next save writes them.
 
 #include "vouchers/returns/ReturnRules.h"
 
@@ -25,17 +25,15 @@ class EntryForm;
 
 class ReturnLookup {
 public:
-    // Puts what was found into the window's boxes; true when that changed what they showed.
-    using Fill = std::function<bool(const ReturnedDocument& found)>;
+    // Puts what was found into the window's boxes.
+    using Fill = std::function<void(const ReturnedDocument& found)>;
     // `number` is the box of the returned document's number.
     ReturnLookup(EntryForm& form, QLineEdit* number, Fill fill);
 
-    // The party or the number may have changed. True when the boxes now show other values.
-    bool run();
-    // The number box lost the focus: runs, unless the focus went to a button (a save runs it).
-    void left();
-    // A save is about to run its checks: runs; true when it changed what the screen showed.
-    bool filledBeforeSave() { return run(); }
+    // The party or the number may have changed.
+    void run();
+    // The number box lost the focus.
+    void left() { run(); }
     // Runs `show` (the form cleared or a saved return loaded) without looking anything up;
     // what it shows then counts as filled.
     void showing(const std::function<void()>& show);

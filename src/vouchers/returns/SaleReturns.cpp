@@ -44,11 +44,7 @@ EntryFormSpec saleReturnSpec()
 SaleReturns::SaleReturns(shell::Parent& parent, QWidget* owner)
     : EntryForm(parent, saleReturnSpec(), owner)
     , m_lookup(*this, D1,
-               [this](const ReturnedDocument& invoice) {
-                   const bool changed = D1DtPicker->date() != invoice.tranDate;
-                   D1DtPicker->setDate(invoice.tranDate);
-                   return changed;
-               })
+               [this](const ReturnedDocument& invoice) { D1DtPicker->setDate(invoice.tranDate); })
 {
     // A credit note has no print settings and converts nothing.
     SetBttn->hide();
@@ -67,11 +63,6 @@ SaleReturns::SaleReturns(shell::Parent& parent, QWidget* owner)
 void SaleReturns::D1_LostFocus()
 {
     m_lookup.left();
-}
-
-bool SaleReturns::filledBeforeSave()
-{
-    return m_lookup.filledBeforeSave();
 }
 
 void SaleReturns::clearRecord()

@@ -16,15 +16,14 @@ public:
     // The returned invoice's number is left (the customer's code changing runs the same): with
     // a customer, a live sale invoice of the year with that serial, the customer's own (an
     // opening one too) before another's, puts its date into the date picker, once for each
-    // customer and number (ReturnLookup); anything else changes nothing. Left for a button, the
-    // look-up waits for the save, which stops where it fills anything (filledBeforeSave).
+    // customer and number (ReturnLookup); anything else changes nothing. Left for a button that
+    // saves, the save stops where that filled anything (the kit's FillWatch).
     void D1_LostFocus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void clearRecord() override;
     void showRecord() override;
-    bool filledBeforeSave() override;
 
 private:
     ReturnLookup m_lookup;

@@ -313,6 +313,48 @@ TEST_F(CashBankBook, PaymentsMatchTheVendorInvoiceNumberExactlyOldestBillFirst)
         EXPECT_FALSE(updateCell(k, {}, AgingDocNoCol, QString::fromLatin1(refused), docs)) << refused;
 }
 
+// A number a party holds twice, carried from the year before (older) and this year's: the cell
+// names this year's, on either side and however the number is typed; the carried one stays
+// for the pick-list.
+TEST_F(CashBankBook, ANumberHeldByACarriedAndThisYearsDocumentNamesThisYears)
+{
+    const qint64 opening = db.addDocument(11, 1, QDate(2026, 6, 30));
+    db.addAgingDr(opening, customer, 11, 12, QDate(2026, 6, 30), m("900"));
+    db.addAgingCr(opening, vendor, 11, 7, QStringLiteral("B-7"), QDate(2026, 6, 30), m("800"));
+    db.addAgingCr(opening, vendor, 11, 5, QString(), QDate(2026, 6, 30), m("700"));
+    fixtures::Document b;
+    b.tranType = 22;
+    b.docNo = 5;
+    b.date = QDate(2026, 9, 5);
+    b.partyCode2 = vendor;
+    db.addAgingCr(db.addDocument(b), vendor, 22, 5, QString(), QDate(2026, 9, 5), m("70"));
+    struct Case {
+        bool payment;
+        const char* typed;
+        const char* date;  // of the document named
+        const char* total; // its open balance
+    };
+    const Case cases[] = {
+        {false, "12", "2026-08-03", "2400.00"},
+        {false, "012", "2026-08-03", "2400.00"},
+        {true, "b-7", "2026-09-01", "5000.00"},
+        {true, "5", "2026-09-05", "70.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const AgingLedger ledger = c.payment ? AgingLedger::Payables : AgingLedger::Receivables;
+        const auto docs = openDocuments(db.conn(), ledger, 1, c.payment ? vendor : customer);
+        // Both stand open, the carried one first.
+        ASSERT_GE(docs.size(), 2u);
+        EXPECT_EQ(docs.front().tranType, 11);
+        const auto r = updateCell(c.payment ? vendorPayments() : customerReceipts(), {}, AgingDocNoCol,
+                                  QString::fromLatin1(c.typed), docs);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->tranDate, QDate::fromString(QString::fromLatin1(c.date), Qt::ISODate));
+        EXPECT_EQ(shown(r->totPayment), QString::fromLatin1(c.total));
+    }
+}
+
 // A bill converted from an order: serial 1, no vendor invoice number on its payable row.
 TEST_F(CashBankBook, ABillWithoutVendorInvoiceNumberIsTypedByItsSerialAndSettledUnderItsEmptyNumber)
 {

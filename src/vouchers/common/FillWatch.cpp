@@ -1,0 +1,186 @@
+#include "vouchers/common/FillWatch.h"
+
+#include "platform/ui/CellRefusals.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace vouchers {
+
+namespace {
+
+const char* const LookupColumns = "fillWatchLookupColumns";
+
+// What a box shows; nullopt for a widget that shows no value of the document.
+std::optional<QString> shownValue(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+        return s->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isCheckable() ? std::optional<QString>(b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
+                                : std::nullopt;
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(w))
+        return p->toPlainText();
+    if (const auto* t = qobject_cast<const QTextEdit*>(w))
+        return t->toPlainText();
+    return std::nullopt;
+}
+
+// A part of another widget that shows its value (a date box's or a list's own text box, a
+// grid's cell editor): the widget it belongs to stands for it.
+bool partOfAnother(const QWidget* w, const QWidget* form)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+            qobject_cast<const QComboBox*>(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+FillWatch::FillWatch(QWidget& form, QAbstractItemView* grid) : QObject(&form), m_form(&form), m_grid(grid)
+{
+    // The application's filters hear of a box's leaving before the box's own filters and
+    // handlers fill anything.
+    qApp->installEventFilter(this);
+}
+
+FillWatch::~FillWatch()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool FillWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut || !watched->isWidgetType() || !m_form)
+        return false;
+    auto* from = static_cast<QWidget*>(watched);
+    if (!m_form->isAncestorOf(from))
+        return false;
+    // The widget taking the focus is already the application's focus widget.
+    QWidget* to = QApplication::focusWidget();
+    // Another window (a message, a pick-list) has the focus for now: what was left stays.
+    if (!to || !m_form->isAncestorOf(to))
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (!qobject_cast<QAbstractButton*>(to) || qobject_cast<QAbstractButton*>(from) ||
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // Left for another box, or by Tab: the user sees what it filled before pressing on;
+        // or from one button to another.
+        m_left.reset();
+        return false;
+    }
+    if (m_grid && (from == m_grid || m_grid->isAncestorOf(from))) {
+        // Only a cell being edited fills as the grid is left.
+        const QModelIndex cell = m_grid->currentIndex();
+        if (from != m_grid && judged(cell))
+            m_left = shown(m_grid, cell);
+        else
+            m_left.reset();
+    } else {
+        m_left = shown(from, {});
+    }
+    return false;
+}
+
+void FillWatch::lookupColumn(QAbstractItemView& grid, int column)
+{
+    QVariantList columns = grid.property(LookupColumns).toList();
+    columns.append(column);
+    grid.setProperty(LookupColumns, columns);
+}
+
+bool FillWatch::judged(const QModelIndex& cell) const
+{
+    return cell.isValid() && m_grid && m_grid->property(LookupColumns).toList().contains(QVariant(cell.column()));
+}
+
+FillWatch::Shown FillWatch::shown(QWidget* left, const QModelIndex& cell) const
+{
+    Shown s;
+    s.left = left;
+    s.cell = cell;
+    if (!m_form)
+        return s;
+    for (QWidget* w : m_form->findChildren<QWidget*>()) {
+        if (w->window() != m_form->window() || !w->isVisibleTo(m_form) || partOfAnother(w, m_form))
+            continue;
+        if (left && (w == left || left->isAncestorOf(w) || w->isAncestorOf(left)))
+            continue;
+        if (std::optional<QString> value = shownValue(w))
+            s.boxes.emplace_back(w, std::move(*value));
+    }
+    if (m_grid && m_grid->model()) {
+        QAbstractItemModel* model = m_grid->model();
+        s.model = model;
+        s.rows = model->rowCount();
+        s.columns = model->columnCount();
+        s.cells.reserve(std::size_t(s.rows) * std::size_t(s.columns));
+        for (int r = 0; r < s.rows; ++r)
+            for (int c = 0; c < s.columns; ++c)
+                s.cells.push_back(model->index(r, c).data(Qt::DisplayRole).toString());
+    }
+    return s;
+}
+
+bool FillWatch::changedSince(const Shown& before) const
+{
+    for (const auto& [box, value] : before.boxes)
+        if (box && shownValue(box) != value)
+            return true;
+    if (!before.model || !m_grid)
+        return false;
+    QAbstractItemModel* model = m_grid->model();
+    if (model != before.model || model->rowCount() != before.rows || model->columnCount() != before.columns)
+        return true;
+    std::size_t i = 0;
+    for (int r = 0; r < before.rows; ++r)
+        for (int c = 0; c < before.columns; ++c, ++i)
+            if (!(before.cell.isValid() && before.cell.row() == r && before.cell.column() == c) &&
+                model->index(r, c).data(Qt::DisplayRole).toString() != before.cells[i])
+                return true;
+    return false;
+}
+
+void FillWatch::focusWhereFilled(const Shown& before)
+{
+    if (before.cell.isValid() && m_grid) {
+        m_grid->setCurrentIndex(before.cell);
+        m_grid->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (before.left && before.left->isVisible() && before.left->isEnabled())
+        before.left->setFocus(Qt::OtherFocusReason);
+}
+
+bool FillWatch::readyToSave()
+{
+    std::optional<Shown> before = std::exchange(m_left, std::nullopt);
+    // Saved from the grid's open cell (Ctrl+S keeps the focus there): the commit is the fill.
+    if (!before && m_grid) {
+        const QModelIndex current = m_grid->currentIndex();
+        if (judged(current) && m_grid->indexWidget(current))
+            before = shown(m_grid, current);
+    }
+    if (!ui::CellRefusals::readyToSave(m_form))
+        return false;
+    if (!before || !changedSince(*before))
+        return true;
+    focusWhereFilled(*before);
+    return false;
+}
+
+} // namespace vouchers
