@@ -337,9 +337,34 @@ Copy keepFile(Handle& live, const QString& databasePath, const QString& folder, 
         throw Failure(notKept + QStringLiteral(" Its latest writes could not be moved from its log into the file; "
                                                "close every program that uses it and try again."));
     const QString temp = privateName(QDir(folder).absoluteFilePath(copyFileName(kind, at)), "part");
-    QFile source(databasePath);
-    if (!source.copy(temp)) {
-        const QString reason = source.errorString();
+    // Read through the connection's own handle of the file: opening and closing the file
+    // any other way in this process would let go of the lock the connection holds on it (the
+    // system's locks belong to the process and go with any of its handles of the file).
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(live.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        throw Failure(notKept + QStringLiteral("\n\nReason: the database's file cannot be read."));
+    QFile out(temp);
+    QString reason;
+    sqlite3_int64 size = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        reason = out.errorString();
+    } else if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        reason = QStringLiteral("the database's file cannot be read.");
+    } else {
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        for (sqlite3_int64 at = 0; at < size && reason.isEmpty(); at += chunk.size()) {
+            const int n = int(std::min<sqlite3_int64>(chunk.size(), size - at));
+            if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK)
+                reason = QStringLiteral("the database's file cannot be read.");
+            else if (out.write(chunk.constData(), n) != n)
+                reason = out.errorString();
+        }
+        if (reason.isEmpty() && !out.flush())
+            reason = out.errorString();
+    }
+    out.close();
+    if (!reason.isEmpty()) {
         QFile::remove(temp);
         throw Failure(notKept + QStringLiteral("\n\nReason: ") + reason);
     }
