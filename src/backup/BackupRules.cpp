@@ -502,8 +502,14 @@ QList<Copy> listCopies(const QString& folder)
 {
     static const QRegularExpression name(
         QStringLiteral("^Uninstall-(before-restore-|before-repair-)?(\\d{4}-\\d{2}-\\d{2}-\\d{6})(?:-(\\d+))?\\.db$"));
-    // Each copy with its number within its second, the later ones listed first.
-    QList<std::pair<Copy, int>> found;
+    // Each copy with when its file was written and its number within its second: copies of
+    // the same second are listed the latest first.
+    struct Found {
+        Copy copy;
+        QDateTime written;
+        int sequence;
+    };
+    QList<Found> found;
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("Uninstall-*.db")}, QDir::Files);
     for (const QFileInfo& file : files) {
         const QRegularExpressionMatch m = name.match(file.fileName());
@@ -515,16 +521,19 @@ QList<Copy> listCopies(const QString& folder)
         const CopyKind kind = m.captured(1).isEmpty()                        ? CopyKind::Regular
                               : m.captured(1) == QLatin1String("before-restore-") ? CopyKind::BeforeRestore
                                                                                 : CopyKind::BeforeRepair;
-        found.append({Copy{file.absoluteFilePath(), at, file.size(), kind}, m.captured(3).isEmpty() ? 1 : m.captured(3).toInt()});
+        found.append({Copy{file.absoluteFilePath(), at, file.size(), kind}, file.lastModified(),
+                      m.captured(3).isEmpty() ? 1 : m.captured(3).toInt()});
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        if (a.first.takenAt != b.first.takenAt)
-            return a.first.takenAt > b.first.takenAt;
-        return a.second != b.second ? a.second > b.second : a.first.path < b.first.path;
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.copy.takenAt != b.copy.takenAt)
+            return a.copy.takenAt > b.copy.takenAt;
+        if (a.written != b.written)
+            return a.written > b.written;
+        return a.sequence != b.sequence ? a.sequence > b.sequence : a.copy.path < b.copy.path;
     });
     QList<Copy> copies;
-    for (const auto& [copy, sequence] : found)
-        copies << copy;
+    for (const Found& f : found)
+        copies << f.copy;
     return copies;
 }
 
