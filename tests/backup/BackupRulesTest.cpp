@@ -141,6 +141,21 @@ TEST_F(BackupRules, RestorePutsTheCopyInPlaceAndKeepsTheDatabaseItReplaced)
     EXPECT_EQ(copies.at(1).path, copy.path);
 }
 
+// With no database at all, the copy becomes it, and there is nothing to keep.
+TEST_F(BackupRules, RestoreWithoutADatabaseMakesItFromTheCopy)
+{
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    book.conn().close();
+    for (const char* side : {"", "-wal", "-shm"})
+        QFile::remove(database + QLatin1String(side));
+
+    const backup::Copy kept = backup::restore(database, copy.path, folder, Noon);
+    EXPECT_TRUE(kept.path.isEmpty());
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM FinancialYear")).toInt(), 1);
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Uninstall-2026-12-12-120000.db")});
+}
+
 TEST_F(BackupRules, RestoreAfterTheProgramDiedKeepsWhatItsJournalHeldAndLeavesNoJournalBehind)
 {
     const backup::Copy copy = backup::backUp(database, folder, Noon);
