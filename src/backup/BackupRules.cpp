@@ -16,14 +16,21 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace backup {
 
 Failure::Failure(const QString& reason) : std::runtime_error(reason.toStdString()) {}
 
 namespace {
+
+const QString StampFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
 
 const QString InUse = QStringLiteral(
     "The database is in use. Close TARVO Accounting for Voridizozova and try again.");
@@ -144,11 +151,39 @@ void removeFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-// Puts `from` in place of `to` in one step (a file already at `to` is replaced atomically).
-void renameOver(const QString& from, const QString& to)
+// A name beside `path` that no other run, in this process or another, uses at the same time:
+// two restores, compactions or copies under way together never write each other's files.
+QString privateName(const QString& path, const char* what)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw Failure(QStringLiteral("The file %1 could not be put in place.").arg(QDir::toNativeSeparators(to)));
+    static std::atomic<int> counter{0};
+    return QStringLiteral("%1.%2-%3-%4").arg(path, QLatin1String(what)).arg(::getpid()).arg(++counter);
+}
+
+// Gives the finished file `from` its name `to`, which must not exist yet: true once it has it,
+// false (and `from` untouched) when a file of that name is there already. The name is claimed
+// in one step that never replaces a file another run put there meanwhile: a rename that
+// refuses to replace, or, on a file system without it, a name first made empty and exclusively
+// and then taken.
+bool claimName(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 && errno == EEXIST)
+            return false;
+        if (fd >= 0) {
+            ::close(fd);
+            if (std::rename(source.constData(), target.constData()) == 0)
+                return true;
+            QFile::remove(to);
+        }
+    }
+    throw Failure(QStringLiteral("The file %1 could not be put in place.").arg(QDir::toNativeSeparators(to)));
 }
 
 Check checkOpen(Handle& h)
@@ -173,15 +208,14 @@ Check checkOpen(Handle& h)
     return result;
 }
 
-// Copies the database open on `src` to `target` through a temporary file that is checked
-// before it is renamed into place. The caller holds the read snapshot the copy is taken from.
+// Copies the database open on `src` into the new file `target`, a private name the caller
+// then gives the file, and checks it. The caller holds the read snapshot the copy is taken from.
 void copyDatabase(Handle& src, const QString& target, const Progress& progress, int stepPages)
 {
-    const QString temp = target + QStringLiteral(".part");
-    removeFiles(temp);
+    removeFiles(target);
     try {
         {
-            Handle dst(temp, true);
+            Handle dst(target, true);
             sqlite3_backup* copy = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
             if (!copy)
                 dst.fail(sqlite3_errcode(dst.get()));
@@ -212,9 +246,8 @@ void copyDatabase(Handle& src, const QString& target, const Progress& progress, 
             if (!check.sound())
                 throw Failure(QStringLiteral("The copy failed its check. ") + check.problems.join(QLatin1Char(' ')));
         }
-        renameOver(temp, target);
     } catch (...) {
-        removeFiles(temp);
+        removeFiles(target);
         throw;
     }
 }
@@ -257,9 +290,10 @@ void stageCopy(const QString& copyPath, const QString& source, const QString& st
 
 // Opens the database so that no other connection can use it until the handle is closed.
 // The program keeps its connection open for the whole run, so this fails while it runs.
-std::unique_ptr<Handle> lockExclusively(const QString& path)
+// `create`: a missing file is made, empty, and held the same way.
+std::unique_ptr<Handle> lockExclusively(const QString& path, bool create = false)
 {
-    auto h = std::make_unique<Handle>(path, false);
+    auto h = std::make_unique<Handle>(path, create);
     sqlite3_busy_timeout(h->get(), 200);
     try {
         h->run("PRAGMA locking_mode=EXCLUSIVE");
@@ -273,37 +307,95 @@ std::unique_ptr<Handle> lockExclusively(const QString& path)
     return h;
 }
 
-// Keeps the bytes of the locked database as they are, damage and all, as `target`.
-// The bytes are copied only once the log holds nothing: every write is then in the file itself.
-void keepFile(Handle& live, const QString& databasePath, const QString& target)
+Copy copyAt(const QString& path, CopyKind kind, const QDateTime& at)
+{
+    return Copy{path, at, QFileInfo(path).size(), kind};
+}
+
+// Gives the finished copy `temp` the first free name of its kind and time in `folder`: a
+// second copy in the same second, by this run or another, takes the next number.
+Copy placeCopy(const QString& temp, const QString& folder, CopyKind kind, const QDateTime& at)
+{
+    for (int sequence = 1; sequence < 1000; ++sequence) {
+        const QString name = QDir(folder).absoluteFilePath(copyFileName(kind, at, sequence));
+        if (claimName(temp, name))
+            return copyAt(name, kind, at);
+    }
+    throw Failure(QStringLiteral("The copy could not be named: %1 holds a thousand copies of the same second.")
+                      .arg(QDir::toNativeSeparators(folder)));
+}
+
+// Keeps the bytes of the locked database as they are, damage and all, in `folder` as the copy
+// of `kind` taken at `at`. The bytes are copied only once the log holds nothing: every write is
+// then in the file itself.
+Copy keepFile(Handle& live, const QString& databasePath, const QString& folder, CopyKind kind, const QDateTime& at)
 {
     const QString notKept = QStringLiteral("The current database could not be kept in %1.")
-                                .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+                                .arg(QDir::toNativeSeparators(folder));
     const QStringList busy = live.run("PRAGMA wal_checkpoint(TRUNCATE)");
     if (busy.value(0) != QLatin1String("0") || QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0)
         throw Failure(notKept + QStringLiteral(" Its latest writes could not be moved from its log into the file; "
                                                "close every program that uses it and try again."));
-    const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
-    QFile source(databasePath);
-    if (!source.copy(temp)) {
-        const QString reason = source.errorString();
+    const QString temp = privateName(QDir(folder).absoluteFilePath(copyFileName(kind, at)), "part");
+    // Read through the connection's own handle of the file: opening and closing the file
+    // any other way in this process would let go of the lock the connection holds on it (the
+    // system's locks belong to the process and go with any of its handles of the file).
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(live.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        throw Failure(notKept + QStringLiteral("\n\nReason: the database's file cannot be read."));
+    QFile out(temp);
+    QString reason;
+    sqlite3_int64 size = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        reason = out.errorString();
+    } else if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        reason = QStringLiteral("the database's file cannot be read.");
+    } else {
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        for (sqlite3_int64 at = 0; at < size && reason.isEmpty(); at += chunk.size()) {
+            const int n = int(std::min<sqlite3_int64>(chunk.size(), size - at));
+            if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK)
+                reason = QStringLiteral("the database's file cannot be read.");
+            else if (out.write(chunk.constData(), n) != n)
+                reason = out.errorString();
+        }
+        if (reason.isEmpty() && !out.flush())
+            reason = out.errorString();
+    }
+    out.close();
+    if (!reason.isEmpty()) {
         QFile::remove(temp);
         throw Failure(notKept + QStringLiteral("\n\nReason: ") + reason);
     }
     try {
-        renameOver(temp, target);
+        return placeCopy(temp, folder, kind, at);
     } catch (...) {
         QFile::remove(temp);
         throw;
     }
 }
 
-// Takes the locked database out of WAL mode, so that closing it later removes no side file
-// that a program opening the replacement could already own.
-void releaseJournal(Handle& live)
+// Writes the checked file `staging` into the locked database with SQLite's online back-up, in
+// one transaction of the database's own rollback journal, on the connection that has held it
+// exclusively since before it was checked or kept. The database's file is never renamed nor
+// replaced: a connection that opened it meanwhile waits for the lock and then reads the new
+// book whole, never an old file whose log lies beside the new one; a run cut short leaves a
+// journal that puts the old book back whole at the next open. Out of WAL mode for the step, so
+// that the page size may change with the copy; the program's next open takes WAL up again.
+void putInPlace(Handle& live, const QString& staging)
 {
     live.run("PRAGMA journal_mode=DELETE");
+    Handle source(staging, false);
+    sqlite3_backup* copy = sqlite3_backup_init(live.get(), "main", source.get(), "main");
+    if (!copy)
+        live.fail(sqlite3_errcode(live.get()));
+    const int rc = sqlite3_backup_step(copy, -1);
+    const int finished = sqlite3_backup_finish(copy);
+    if (rc != SQLITE_DONE)
+        throw SqliteError{rc, QString::fromUtf8(sqlite3_errstr(rc))};
+    if (finished != SQLITE_OK)
+        live.fail(finished);
 }
 
 void makeFolder(const QString& folder)
@@ -353,13 +445,6 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
     return words;
 }
 
-Copy copyAt(const QString& path, CopyKind kind, const QDateTime& at)
-{
-    return Copy{path, at, QFileInfo(path).size(), kind};
-}
-
-const QString StampFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
-
 } // namespace
 
 QString defaultFolder(const QString& programFolder)
@@ -402,21 +487,29 @@ Check checkFile(const QString& path)
     }
 }
 
-QString copyFileName(CopyKind kind, const QDateTime& at)
+QString copyFileName(CopyKind kind, const QDateTime& at, int sequence)
 {
     QString prefix = QStringLiteral("Uninstall-");
     if (kind == CopyKind::BeforeRestore)
         prefix += QStringLiteral("before-restore-");
     else if (kind == CopyKind::BeforeRepair)
         prefix += QStringLiteral("before-repair-");
-    return prefix + at.toString(StampFormat) + QStringLiteral(".db");
+    const QString second = sequence > 1 ? QStringLiteral("-%1").arg(sequence) : QString();
+    return prefix + at.toString(StampFormat) + second + QStringLiteral(".db");
 }
 
 QList<Copy> listCopies(const QString& folder)
 {
     static const QRegularExpression name(
-        QStringLiteral("^Uninstall-(before-restore-|before-repair-)?(\\d{4}-\\d{2}-\\d{2}-\\d{6})\\.db$"));
-    QList<Copy> copies;
+        QStringLiteral("^Uninstall-(before-restore-|before-repair-)?(\\d{4}-\\d{2}-\\d{2}-\\d{6})(?:-(\\d+))?\\.db$"));
+    // Each copy with when its file was written and its number within its second: copies of
+    // the same second are listed the latest first.
+    struct Found {
+        Copy copy;
+        QDateTime written;
+        int sequence;
+    };
+    QList<Found> found;
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("Uninstall-*.db")}, QDir::Files);
     for (const QFileInfo& file : files) {
         const QRegularExpressionMatch m = name.match(file.fileName());
@@ -428,11 +521,19 @@ QList<Copy> listCopies(const QString& folder)
         const CopyKind kind = m.captured(1).isEmpty()                        ? CopyKind::Regular
                               : m.captured(1) == QLatin1String("before-restore-") ? CopyKind::BeforeRestore
                                                                                 : CopyKind::BeforeRepair;
-        copies << Copy{file.absoluteFilePath(), at, file.size(), kind};
+        found.append({Copy{file.absoluteFilePath(), at, file.size(), kind}, file.lastModified(),
+                      m.captured(3).isEmpty() ? 1 : m.captured(3).toInt()});
     }
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        return a.takenAt != b.takenAt ? a.takenAt > b.takenAt : a.path < b.path;
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.copy.takenAt != b.copy.takenAt)
+            return a.copy.takenAt > b.copy.takenAt;
+        if (a.written != b.written)
+            return a.written > b.written;
+        return a.sequence != b.sequence ? a.sequence > b.sequence : a.copy.path < b.copy.path;
     });
+    QList<Copy> copies;
+    for (const Found& f : found)
+        copies << f.copy;
     return copies;
 }
 
@@ -457,14 +558,19 @@ Copy backUp(const QString& databasePath, const QString& folder, const QDateTime&
     if (!QFileInfo(databasePath).isFile())
         throw Failure(QStringLiteral("The database %1 was not found.").arg(QDir::toNativeSeparators(databasePath)));
     makeFolder(folder);
-    const QString target = QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at));
+    const QString temp = privateName(QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at)), "part");
     try {
         Handle src(databasePath, false);
-        copySnapshot(src, target, progress, stepPages);
+        copySnapshot(src, temp, progress, stepPages);
     } catch (const SqliteError& e) {
         throw Failure(QStringLiteral("The copy could not be made. ") + plainWords(e));
     }
-    return copyAt(target, CopyKind::Regular, at);
+    try {
+        return placeCopy(temp, folder, CopyKind::Regular, at);
+    } catch (...) {
+        removeFiles(temp);
+        throw;
+    }
 }
 
 QStringList prune(const QString& folder, int keep)
@@ -491,29 +597,34 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
 {
     if (!QFileInfo(copyPath).isFile())
         throw Failure(QStringLiteral("The copy %1 was not found.").arg(QDir::toNativeSeparators(copyPath)));
-    // The copy is put in place through files beside the database.
+    // The copy is staged in files beside the database, and the database keeps its journal there.
     makeFolder(QFileInfo(databasePath).absolutePath());
-    const QString staging = databasePath + QStringLiteral(".restoring");
-    const QString source = databasePath + QStringLiteral(".restore-source");
+    const QString staging = privateName(databasePath, "restoring");
+    const QString source = privateName(databasePath, "restore-source");
+    const bool existed = QFileInfo::exists(databasePath);
+    std::unique_ptr<Handle> live;
     const auto clear = [&] {
         removeFiles(staging);
         removeFiles(source);
+        // A database this restore made and could not fill goes again, empty as it was made.
+        if (!existed && live) {
+            live.reset();
+            if (QFileInfo(databasePath).size() == 0)
+                removeFiles(databasePath);
+        }
     };
-    clear();
     try {
         stageCopy(copyPath, source, staging);
         removeFiles(source);
         Copy kept;
-        std::unique_ptr<Handle> live;
-        if (QFileInfo::exists(databasePath)) {
-            live = lockExclusively(databasePath);
+        live = lockExclusively(databasePath, !existed);
+        if (existed) {
             makeFolder(folder);
-            const QString target = QDir(folder).absoluteFilePath(copyFileName(CopyKind::BeforeRestore, at));
-            keepFile(*live, databasePath, target);
-            kept = copyAt(target, CopyKind::BeforeRestore, at);
-            releaseJournal(*live);
+            kept = keepFile(*live, databasePath, folder, CopyKind::BeforeRestore, at);
         }
-        renameOver(staging, databasePath);
+        putInPlace(*live, staging);
+        live.reset();
+        removeFiles(staging);
         return kept;
     } catch (const SqliteError& e) {
         clear();
@@ -546,8 +657,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
     // The rebuilt database is written beside the one it replaces: a folder that takes no file
     // is said as such, before SQLite fails on it in its own words.
     makeFolder(QFileInfo(databasePath).absolutePath());
-    const QString staging = databasePath + QStringLiteral(".compacting");
-    removeFiles(staging);
+    const QString staging = privateName(databasePath, "compacting");
     Compaction result;
     try {
         std::unique_ptr<Handle> live = lockExclusively(databasePath);
@@ -590,11 +700,9 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
                           + rebuilt.problems.join(QLatin1Char(' ')) + QStringLiteral(" Restore a back-up copy."));
         if (!result.problems.isEmpty()) {
             makeFolder(folder);
-            result.keptAs = QDir(folder).absoluteFilePath(copyFileName(CopyKind::BeforeRepair, at));
-            keepFile(*live, databasePath, result.keptAs);
+            result.keptAs = keepFile(*live, databasePath, folder, CopyKind::BeforeRepair, at).path;
         }
-        releaseJournal(*live);
-        renameOver(staging, databasePath);
+        putInPlace(*live, staging);
     } catch (const SqliteError& e) {
         removeFiles(staging);
         throw Failure(QStringLiteral("The database could not be compacted. ") + plainWords(e));

@@ -3,9 +3,12 @@
 // copies taken while the program is open and writing, the list of copies, restore,
 // compaction and the utility's settings.
 //
-// Nothing is ever half-done: a copy, a restore and a compaction each write a temporary file
-// first, check it, and rename it into place only when it is sound, so an interrupted run
-// leaves the previous files as they were. A restore and a compaction keep what they replace.
+// Nothing is ever half-done: a copy, a restore and a compaction each write a file of a private
+// name first and check it. A copy then takes its name, never one another copy holds; a restore
+// and a compaction write it into the database through SQLite, on a connection that holds the
+// database alone from before it is kept until the new book is whole, so that every other
+// connection sees the old book or the new one, whole. An interrupted run leaves the previous
+// book as it was. A restore and a compaction keep what they replace.
 
 #include <QDateTime>
 #include <QList>
@@ -61,7 +64,9 @@ struct Copy {
     CopyKind kind = CopyKind::Regular;
 };
 
-QString copyFileName(CopyKind kind, const QDateTime& at);
+// The name of a copy; `sequence` above 1 for a later copy of the same kind in the same second
+// ("Uninstall-2026-12-12-120000-2.db").
+QString copyFileName(CopyKind kind, const QDateTime& at, int sequence = 1);
 // The copies in `folder`, newest first; files of other names are not listed.
 QList<Copy> listCopies(const QString& folder);
 

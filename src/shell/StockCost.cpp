@@ -28,6 +28,20 @@ QString oneItem(const char* joiner, const char* column, const QStringList& itemC
     return QStringLiteral(" %1 %2 IN (%3)").arg(QLatin1String(joiner), QLatin1String(column), marks.join(u','));
 }
 
+// Whether the rows "Totals" of an item hold a receipt: received lines of a kind other than the
+// year's opening entry, or opening lines that together bring a quantity or a value. Opening
+// lines of no stock at no value (an item sold out, carried into the next year as 0 cartons at
+// 0.00) receive nothing, so that the cost before the item's first receipt stays the cost as
+// entered. Sums only: the lines of a part month come as signed rows of their own.
+QString holdsReceipt()
+{
+    const QString opening = appdb::kindList(appdb::kindsOf(appdb::KindSide::None, {appdb::KindRole::Opening}));
+    return QStringLiteral("SUM(CASE WHEN Totals.TranType IN (%1) THEN 0 ELSE Totals.LinesIn END) <> 0 "
+                          "OR SUM(CASE WHEN Totals.TranType IN (%1) THEN Totals.QtyIn ELSE 0 END) <> 0 "
+                          "OR SUM(CASE WHEN Totals.TranType IN (%1) THEN Totals.ValueIn ELSE 0 END) <> 0")
+        .arg(opening);
+}
+
 appdb::TotalsPart receipts(const CostDate& when, const QStringList& itemCode)
 {
     appdb::TotalsPart part = when.before ? appdb::itemTotalsBefore(when.fyId, when.date)
@@ -36,9 +50,10 @@ appdb::TotalsPart receipts(const CostDate& when, const QStringList& itemCode)
     part.sql = QStringLiteral("SELECT Totals.ItemCode AS ItemCode, %5 AS Quantity, "
                               "SUM(Totals.ValueIn) AS ItemValues FROM (%1) AS Totals "
                               "WHERE Totals.TranType IN (%2)%3%4 "
-                              "GROUP BY Totals.ItemCode HAVING SUM(Totals.LinesIn) <> 0")
+                              "GROUP BY Totals.ItemCode HAVING %6")
                    .arg(part.sql, appdb::kindList(costKinds()), when.invMove.sql(QStringLiteral("Totals")), item,
-                        appdb::keptCartons(QStringLiteral("SUM(Totals.QtyIn)"), QStringLiteral("Totals.ItemCode")));
+                        appdb::keptCartons(QStringLiteral("SUM(Totals.QtyIn)"), QStringLiteral("Totals.ItemCode")),
+                        holdsReceipt());
     return part;
 }
 

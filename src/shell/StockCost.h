@@ -8,9 +8,11 @@
 // production, stock added by adjustment) over their quantity, counting the year's lines up to
 // the date asked. A sale return or a transfer between locations does not move the cost: neither
 // brings goods in at a cost of their own. With received lines whose quantity is 0 or less the
-// cost is 0; without any, the cost entered in the catalogue (valuationcost1, which the refresh
-// leaves alone, so that a date's cost depends only on the book up to that date); every other
-// item costs its stored cost (ValuationCost2).
+// cost is 0, except the year's opening lines when together they bring neither a quantity nor a
+// value (an item sold out, carried into the next year as 0 cartons at 0.00): they receive
+// nothing. Without any received line, the cost entered in the catalogue (valuationcost1, which
+// the refresh leaves alone, so that a date's cost depends only on the book up to that date);
+// every other item costs its stored cost (ValuationCost2).
 //
 // Each reader computes the cost for its own date, so that no window's figures depend on
 // which window asked last.

@@ -42,6 +42,27 @@ bool holdsOpeningBalances(db::Connection& conn, qint64 openingTranNo, bool stock
     return db::value::toInteger(conn.scalar(sql, {openingTranNo})) != 0;
 }
 
+OpeningLines openingLines(db::Connection& conn, qint64 openingTranNo, bool stock)
+{
+    const QString sql =
+        stock ? QStringLiteral("SELECT COUNT(*), IFNULL(SUM(Serial <> 0), 0) FROM StockFlow WHERE TranNo = ?")
+              : QStringLiteral("SELECT COUNT(*), IFNULL(SUM(\"Desc\" = 'Balance Brought Forward'), 0) "
+                               "FROM SubTransactions WHERE TranNo = ?");
+    const db::ResultSet rs = conn.select(sql, {openingTranNo});
+    return {int(db::value::toInteger(rs.rows.at(0).at(0))), int(db::value::toInteger(rs.rows.at(0).at(1)))};
+}
+
+bool yearHasStock(db::Connection& conn, int sourceFyid, const appdb::CountedKinds& invMove)
+{
+    return db::value::toInteger(conn.scalar(
+               QStringLiteral("SELECT EXISTS (SELECT 1 FROM ItemTotals INNER JOIN StockLevel3 "
+                              "ON StockLevel3.ItemCode = ItemTotals.ItemCode WHERE ItemTotals.fyid = ?%1 "
+                              "AND StockLevel3.CatID <> 'Service')")
+                   .arg(invMove.sql(QStringLiteral("ItemTotals"))),
+               {sourceFyid}))
+        != 0;
+}
+
 namespace {
 
 QDate yearEnd(db::Connection& conn, int fyid)
@@ -139,7 +160,8 @@ int carryOpenDocuments(db::Connection& conn, bool payables, int sourceFyid, int 
                 db::value::toInteger(r[0]), db::value::toDate(r[2]), db::value::toInteger(r[3]), targetFyid, r[1]);
             QStringList settlers;
             for (const vouchers::Settlement& by : vouchers::settlementsOf(conn, k))
-                settlers << vouchers::documentCaption(by.tranType, by.docNo);
+                settlers << vouchers::documentCaption(by.tranType, by.docNo) + QStringLiteral(" dated ")
+                        + text::formatDate(by.tranDate, u"dd-MM-yyyy");
             const QString party = db::value::toText(
                 conn.scalar(QStringLiteral("SELECT AccName FROM AccLevel3 WHERE AccCode = ?"), {r[3]}));
             named << QStringLiteral("%1 of %2 dated %3: %4 settled by %5, %6 open at the year's close now.")
@@ -268,12 +290,12 @@ CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranN
             .arg(appdb::QuantityScale),
         db::Params{sourceFyid} + cost.params);
     // The stock replaces what the opening entry holds at every location: imported again, it
-    // stands once. A year without stock writes nothing and leaves the entry as it is.
-    if (!rs.rows.empty())
-        conn.execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo = ?"), {openingTranNo});
+    // stands once, and stock the year no longer ends with goes, all of it for a year without
+    // stock.
+    CarryCounts counts;
+    counts.removed = conn.execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo = ?"), {openingTranNo});
     const std::vector<text::Money> values =
         carriedLineValues(rs.rows, 4, 7, 6, shell::itemStockValues(conn, {sourceFyid, QDate(), false, invMove}));
-    CarryCounts counts;
     for (const auto& r : rs.rows) {
         const double pieces = db::value::toReal(r[4]);
         const double bal = pieces / db::value::toReal(r[7]);

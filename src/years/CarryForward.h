@@ -21,12 +21,27 @@ inline constexpr qint64 OpeningInventoryAccount = 50001001;
 // invoices or bills), or with `stock` item lines: what an import would replace.
 bool holdsOpeningBalances(db::Connection& conn, qint64 openingTranNo, bool stock);
 
+// The lines of the opening entry `openingTranNo` an import replaces, the ledger lines or with
+// `stock` the item lines, and how many of them were typed in the opening balances windows (a
+// ledger line those windows saved, "Balance Brought Forward"; an item line they numbered from
+// 1), not carried by an import.
+struct OpeningLines {
+    int lines = 0;
+    int typed = 0;
+};
+OpeningLines openingLines(db::Connection& conn, qint64 openingTranNo, bool stock);
+
+// Whether year `sourceFyid` has stock lines of `invMove` kinds for items outside the category
+// "Service": whether carryStock() carries any line from it.
+bool yearHasStock(db::Connection& conn, int sourceFyid, const appdb::CountedKinds& invMove);
+
 // Adds the account 32001001 "Accumulated Profit & Loss" (main type 320, sub type 32001, a
 // system account) when the chart lacks it. Returns true when it was added.
 bool ensureProfitAndLossAccount(db::Connection& conn);
 
 struct CarryCounts {
     int lines = 0;       // ledger or item lines appended
+    int removed = 0;     // item lines the entry held before
     int receivables = 0; // open invoices carried (AgingDr)
     int payables = 0;    // open bills carried (AgingCr)
 };
@@ -47,8 +62,8 @@ CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targe
                                  const appdb::CountedKinds& invMove);
 
 // In one transaction: replaces the item lines of the opening entry `openingTranNo` (every
-// location; none when the year holds no stock, which writes nothing) by one item line per item (not
-// of the category "Service") and location with counted stock lines in year `sourceFyid`: its
+// location) by one item line per item (not of the category "Service") and location with
+// counted stock lines in year `sourceFyid` (a year without any leaves the entry none): its
 // net quantity in cartons at the item's cost at the source year's end (shell/StockCost.h),
 // valued at the cent (shell::stockValue), the item's last location taking what is left of the
 // item's value in the year's closing stock (shell::itemStockValues), so that the lines add up

@@ -20,6 +20,23 @@
 
 namespace years {
 
+namespace {
+
+// "1 line", "3 lines".
+QString countOf(int n, const char* noun)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(noun)).arg(n == 1 ? "" : "s");
+}
+
+// ", including 2 balances typed in this year's opening entry"; empty when none was typed.
+QString typedPart(int typed, const char* noun)
+{
+    return typed == 0 ? QString()
+                      : QStringLiteral(", including %1 typed in this year's opening entry").arg(countOf(typed, noun));
+}
+
+} // namespace
+
 OpeningFYDialog::OpeningFYDialog(shell::Parent& parent, Spec spec, QWidget* owner)
     : QDialog(owner), OBTimer(1000), m_parent(parent), m_spec(std::move(spec))
 {
@@ -73,15 +90,14 @@ void OpeningFYDialog::ImportBttn_Click()
                        QStringLiteral("Financial Year"), ui::Icon::Information);
         return;
     }
-    const QString question =
-        m_spec.holdsBalances() ? m_spec.replaceQuestion.arg(FinYearList->currentText()) : m_spec.question;
-    if (!ui::confirmDestroy(question, QStringLiteral("Import Confirmation")))
+    const QString replacing = m_spec.replaceQuestion(*year, FinYearList->currentText());
+    if (!ui::confirmDestroy(replacing.isEmpty() ? m_spec.question : replacing, QStringLiteral("Import Confirmation")))
         return;
     m_spec.setHostEnabled(false);
     ImportBttn->setEnabled(false);
-    int lines = 0;
+    CarryCounts counts;
     try {
-        lines = m_spec.import(*year);
+        counts = m_spec.import(*year);
     } catch (const std::exception& e) {
         // One transaction: nothing was imported. The calling form comes back as it was.
         m_spec.setHostEnabled(true);
@@ -90,7 +106,12 @@ void OpeningFYDialog::ImportBttn_Click()
                        QStringLiteral("Import Opening Balances"), ui::Icon::Information);
         return;
     }
-    if (lines == 0 && !m_spec.nothingImported.isEmpty()) {
+    if (counts.lines == 0 && counts.removed > 0 && !m_spec.allRemoved.isEmpty()) {
+        // The replacement agreed to removed what the entry held: said as such, then the
+        // calling form is read again as after any import.
+        ui::messageBox(m_spec.allRemoved.arg(FinYearList->currentText(), countOf(counts.removed, "line")),
+                       QStringLiteral("Import Opening Balances"), ui::Icon::Information);
+    } else if (counts.lines == 0 && !m_spec.nothingImported.isEmpty()) {
         // Nothing was written: the calling form stands as it was, and another year may be chosen.
         m_spec.setHostEnabled(true);
         ImportBttn->setEnabled(true);
@@ -125,15 +146,20 @@ OpeningFYAcc::OpeningFYAcc(shell::Parent& parent, Host host, QWidget* owner)
                QStringLiteral("NOTE: This will import all accounts balances from a previous year selected, irrespective "
                               "of whether their opening balances have already been entered or not."),
                QStringLiteral("Are you sure, you want to import accounts balances?"),
-               [&parent, tranNo = host.tranNo] { return holdsOpeningBalances(parent.KLVXconn, tranNo, false); },
-               QStringLiteral("This year's opening balances already hold accounts balances. They will be replaced by "
-                              "the closing balances of %1 as they stand now, each open invoice and bill at its open "
-                              "amount. Are you sure, you want to import accounts balances?"),
+               [&parent, tranNo = host.tranNo](int, const QString& year) {
+                   if (!holdsOpeningBalances(parent.KLVXconn, tranNo, false))
+                       return QString();
+                   return QStringLiteral("This year's opening balances already hold accounts balances%1. They will be "
+                                         "replaced by the closing balances of %2 as they stand now, each open invoice "
+                                         "and bill at its open amount. Are you sure, you want to import accounts "
+                                         "balances?")
+                       .arg(typedPart(openingLines(parent.KLVXconn, tranNo, false).typed, "balance"), year);
+               },
                host.setEnabled,
                [&parent, tranNo = host.tranNo](int fyid) {
-                   return carryAccountBalances(parent.KLVXconn, fyid, parent.FYID, tranNo, parent.InvMove).lines;
+                   return carryAccountBalances(parent.KLVXconn, fyid, parent.FYID, tranNo, parent.InvMove);
                },
-               QString(), host.refresh},
+               QString(), QString(), host.refresh},
           owner)
 {
     ensureProfitAndLossAccount(parent.KLVXconn);
@@ -146,10 +172,20 @@ OpeningFYInv::OpeningFYInv(shell::Parent& parent, OpeningBalancesInv& form, QWid
                QStringLiteral("NOTE: This will import all items balances from a previous year selected, irrespective "
                               "of whether their opening balances have already been entered or not."),
                QStringLiteral("Are you sure, you want to import items balances?"),
-               [&parent, &form] { return holdsOpeningBalances(parent.KLVXconn, form.TranNo->text().toLongLong(), true); },
-               QStringLiteral("This year's opening stock already holds items balances. The stock of every location "
-                              "will be replaced by the closing stock of %1 as it stands now. Are you sure, you want to "
-                              "import items balances?"),
+               [&parent, &form](int fyid, const QString& year) {
+                   const OpeningLines held = openingLines(parent.KLVXconn, form.TranNo->text().toLongLong(), true);
+                   if (held.lines == 0)
+                       return QString();
+                   // A year without stock leaves none: what goes is said before anything is done.
+                   if (!yearHasStock(parent.KLVXconn, fyid, parent.InvMove))
+                       return QStringLiteral("%1 ends with no stock: this year's opening stock of %2 will be "
+                                             "removed%3. Are you sure, you want to import items balances?")
+                           .arg(year, countOf(held.lines, "line"), typedPart(held.typed, "line"));
+                   return QStringLiteral("This year's opening stock already holds items balances%1. The stock of "
+                                         "every location will be replaced by the closing stock of %2 as it stands "
+                                         "now. Are you sure, you want to import items balances?")
+                       .arg(typedPart(held.typed, "line"), year);
+               },
                [&form](bool enabled) {
                    for (QPushButton* b : {form.CI, form.SaveBttn, form.CancelBttn, form.PrintBill, form.ImportBttn,
                                           form.ImportBal})
@@ -160,9 +196,10 @@ OpeningFYInv::OpeningFYInv(shell::Parent& parent, OpeningBalancesInv& form, QWid
                        form.Grid->setFocus();
                },
                [&parent, &form](int fyid) {
-                   return carryStock(parent.KLVXconn, fyid, form.TranNo->text().toLongLong(), parent.InvMove).lines;
+                   return carryStock(parent.KLVXconn, fyid, form.TranNo->text().toLongLong(), parent.InvMove);
                },
                QStringLiteral("The year %1 ends with no stock at any location: nothing was imported."),
+               QStringLiteral("%1 ends with no stock: this year's opening stock of %2 was removed."),
                [&form] { form.reloadLines(); }},
           owner)
 {

@@ -1,11 +1,13 @@
 #pragma once
 // Carrying another year's balances into the logged-in year's opening entry, from the opening
 // forms: the year list, the confirmation, one transaction, then one tick of OBTimer later the
-// calling form is read again and enabled and the dialog closes. An import of a year that
-// has no stock says that nothing was imported, the dialog staying open for another year. OpeningFYInv carries stock,
-// OpeningFYAcc (with the account form) the accounts' balances.
+// calling form is read again and enabled and the dialog closes. An import of a year that has
+// no stock into an opening stock that holds none says that nothing was imported, the dialog
+// staying open for another year; one that replaces lines says what went. OpeningFYInv carries
+// stock, OpeningFYAcc (with the account form) the accounts' balances.
 
 #include "platform/ui/DeferredTimer.h"
+#include "years/CarryForward.h"
 
 #include <QDialog>
 
@@ -45,17 +47,20 @@ protected:
         QString objectName;
         QString note;     // Label1
         QString question; // the confirmation
-        // Whether the opening entry holds balances the import replaces, and the confirmation
-        // then ("%1": the chosen year's abbreviation).
-        std::function<bool()> holdsBalances;
-        QString replaceQuestion;
+        // The confirmation when the opening entry holds balances the import replaces, for the
+        // chosen year and its abbreviation; empty when it holds none.
+        std::function<QString(int fyid, const QString& year)> replaceQuestion;
         // Switches the calling form's buttons and grid off (false) or on (true).
         std::function<void(bool enabled)> setHostEnabled;
         // Writes the import from year `fyid` (one transaction; throws on failure); returns the
-        // lines written.
-        std::function<int(int fyid)> import;
-        // Said when an import wrote no line ("%1": the year's abbreviation); empty: nothing said.
+        // lines written and removed.
+        std::function<CarryCounts(int fyid)> import;
+        // Said when an import wrote no line and removed none ("%1": the year's abbreviation);
+        // empty: nothing said.
         QString nothingImported;
+        // Said when an import wrote no line but removed some ("%1": the year's abbreviation,
+        // "%2": the lines removed, counted).
+        QString allRemoved;
         // Reads the calling form's lines again and totals them.
         std::function<void()> refreshHost;
     };

@@ -141,6 +141,21 @@ TEST_F(BackupRules, RestorePutsTheCopyInPlaceAndKeepsTheDatabaseItReplaced)
     EXPECT_EQ(copies.at(1).path, copy.path);
 }
 
+// With no database at all, the copy becomes it, and there is nothing to keep.
+TEST_F(BackupRules, RestoreWithoutADatabaseMakesItFromTheCopy)
+{
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    book.conn().close();
+    for (const char* side : {"", "-wal", "-shm"})
+        QFile::remove(database + QLatin1String(side));
+
+    const backup::Copy kept = backup::restore(database, copy.path, folder, Noon);
+    EXPECT_TRUE(kept.path.isEmpty());
+    EXPECT_TRUE(backup::checkFile(database).sound());
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM FinancialYear")).toInt(), 1);
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Uninstall-2026-12-12-120000.db")});
+}
+
 TEST_F(BackupRules, RestoreAfterTheProgramDiedKeepsWhatItsJournalHeldAndLeavesNoJournalBehind)
 {
     const backup::Copy copy = backup::backUp(database, folder, Noon);
@@ -546,6 +561,41 @@ TEST_F(BackupRules, CopiesAreListedNewestFirstAndOtherFilesAreLeftOut)
         EXPECT_EQ(copies.at(i).size, expected.at(i).first.size());
     }
     EXPECT_EQ(copies.at(1).takenAt, QDateTime(QDate(2026, 12, 11), QTime(8, 30, 15)));
+}
+
+// Copies of the same second, whatever took them: each under a name of its own, listed the
+// latest first; a restore of the same second keeps each book it replaced.
+TEST_F(BackupRules, CopiesOfTheSameSecondEachTakeANameOfTheirOwn)
+{
+    const backup::Copy first = backup::backUp(database, folder, Noon);
+    book.conn().execute(QStringLiteral("INSERT INTO Employees (EmpName) VALUES ('Second copy')"));
+    const backup::Copy second = backup::backUp(database, folder, Noon);
+    const backup::Copy third = backup::backUp(database, folder, Noon);
+    EXPECT_EQ(QFileInfo(first.path).fileName(), "Uninstall-2026-12-12-120000.db");
+    EXPECT_EQ(QFileInfo(second.path).fileName(), "Uninstall-2026-12-12-120000-2.db");
+    EXPECT_EQ(QFileInfo(third.path).fileName(), "Uninstall-2026-12-12-120000-3.db");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName = 'Second copy'");
+    EXPECT_EQ(valueIn(first.path, count).toInt(), 0);
+    EXPECT_EQ(valueIn(second.path, count).toInt(), 1);
+
+    book.conn().close();
+    const backup::Copy keptFirst = backup::restore(database, first.path, folder, Noon);
+    const backup::Copy keptSecond = backup::restore(database, second.path, folder, Noon);
+    EXPECT_EQ(QFileInfo(keptFirst.path).fileName(), "Uninstall-before-restore-2026-12-12-120000.db");
+    EXPECT_EQ(QFileInfo(keptSecond.path).fileName(), "Uninstall-before-restore-2026-12-12-120000-2.db");
+    EXPECT_EQ(valueIn(keptFirst.path, count).toInt(), 1);
+    EXPECT_EQ(valueIn(keptSecond.path, count).toInt(), 0);
+    EXPECT_EQ(valueIn(database, count).toInt(), 1);
+
+    QStringList listed;
+    for (const backup::Copy& c : backup::listCopies(folder))
+        listed << QFileInfo(c.path).fileName();
+    EXPECT_EQ(listed, (QStringList{"Uninstall-before-restore-2026-12-12-120000-2.db",
+                                   "Uninstall-before-restore-2026-12-12-120000.db", "Uninstall-2026-12-12-120000-3.db",
+                                   "Uninstall-2026-12-12-120000-2.db", "Uninstall-2026-12-12-120000.db"}));
+    // Nothing else is left in either folder: no file of a private name.
+    EXPECT_EQ(filesIn(folder).size(), 5);
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
 }
 
 TEST(BackupSizes, AreShownInBytesKilobytesAndMegabytes)

@@ -4,6 +4,8 @@
 
 #include "platform/text/Format.h"
 #include "shell/ShellRules.h"
+#include "shell/StockCost.h"
+#include "vouchers/common/LineArithmetic.h"
 #include "fixtures/AgingAgreement.h"
 #include "vouchers/common/Posting.h"
 #include "years/CarryForward.h"
@@ -379,13 +381,101 @@ TEST_F(CarryForwardTest, CarriedAgainAfterLateEntriesEveryBalanceStandsOnce)
         EXPECT_EQ(e.reason(), QStringLiteral("The balances were not imported: documents of this year settle more of "
                                              "these opening invoices than the year imported now leaves open. Change "
                                              "those documents first.\n\nOpening Invoice No. 1 of City Stores dated "
-                                             "10-08-2026: 100.00 settled by Customer Receipt No. 1, 95.00 open at the "
+                                             "10-08-2026: 100.00 settled by Customer Receipt No. 1 dated 01-08-2027, "
+                                             "95.00 open at the "
                                              "year's close now."));
     }
     EXPECT_EQ(lines(), before);
     EXPECT_EQ(aging(QStringLiteral("AgingDr")), (QStringList{"1 1  2026-08-10 2026-08-10 12001002 11 110.00 0 2",
                                                              "2 2  2027-06-20 2027-06-20 12001002 11 500.00 0 2"}));
     EXPECT_FALSE(db.conn().inTransaction());
+}
+
+// Carried, then every stock document of the old year deleted, then carried again: the stock
+// the old year no longer ends with goes from the opening entry, as the ledger's Opening
+// Inventory goes to 0.00, so that stock and ledger agree from the first day.
+TEST_F(CarryForwardTest, CarriedAgainAfterTheOldYearLostItsStockLeavesNoOpeningStock)
+{
+    years::carryAccountBalances(db.conn(), 1, 2, target, Moving);
+    EXPECT_EQ(years::carryStock(db.conn(), 1, target, Moving).lines, 1);
+    EXPECT_TRUE(years::yearHasStock(db.conn(), 1, Moving));
+    // A line typed in the opening stock window beside the carried one (numbered from 1).
+    db.addStockIn(target, QStringLiteral("A1"), 2, Money::units(50));
+    EXPECT_EQ(years::openingLines(db.conn(), target, true).lines, 2);
+    EXPECT_EQ(years::openingLines(db.conn(), target, true).typed, 1);
+
+    db.conn().execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo IN (SELECT TranNo FROM Transactions "
+                                     "WHERE fyid = 1)"));
+    EXPECT_FALSE(years::yearHasStock(db.conn(), 1, Moving));
+    years::carryAccountBalances(db.conn(), 1, 2, target, Moving);
+    const years::CarryCounts c = years::carryStock(db.conn(), 1, target, Moving);
+    EXPECT_EQ(c.lines, 0);
+    EXPECT_EQ(c.removed, 2);
+    EXPECT_EQ(stock(), QStringList());
+    EXPECT_EQ(money(QStringLiteral("SELECT Debit FROM SubTransactions WHERE TranNo = ? AND AccCode = 50001001"),
+                    {target}),
+              Money());
+    // Carried once more, nothing is left to remove.
+    EXPECT_EQ(years::carryStock(db.conn(), 1, target, Moving).removed, 0);
+}
+
+// An item sold out in the year carried comes as a line of 0 cartons at 0.00, which receives
+// nothing: until its first purchase in the new year it costs as entered, for an adjustment
+// (add or reduce, priced at cost), for a sale and for the stock it leaves below zero.
+TEST_F(CarryForwardTest, AnItemCarriedSoldOutCostsAsEnteredUntilItsFirstPurchase)
+{
+    fixtures::Item b;
+    b.code = QStringLiteral("B2");
+    b.name = QStringLiteral("Biscuits");
+    b.valuationCost = 12.5;
+    db.addItem(b);
+    db.addStockIn(db.addDocument(22, 5, QDate(2026, 9, 1)), QStringLiteral("B2"), 4, Money::units(10));
+    db.addStockOut(db.addDocument(32, 5, QDate(2026, 9, 2)), QStringLiteral("B2"), 4, Money::units(20));
+    years::carryStock(db.conn(), 1, target, Moving);
+    EXPECT_EQ(stock(), (QStringList{"A1 Apple juice loc 1 crtn 6 in 6 rate 50.0000 gross 300.0000 value 300.0000 "
+                                    "serial 0 zeros 0 1 Crtns 1",
+                                    "B2 Biscuits loc 1 crtn 0 in 0 rate 10.0000 gross 0.0000 value 0.0000 serial 0 "
+                                    "zeros 0 1 Crtns 1"}));
+
+    const auto documentOfYear2 = [&](int kind, const QDate& date) {
+        fixtures::Document d;
+        d.tranType = kind;
+        d.date = date;
+        d.fyid = 2;
+        return db.addDocument(d);
+    };
+    db.addStockOut(documentOfYear2(32, QDate(2027, 7, 10)), QStringLiteral("B2"), 2, Money::units(20));
+    db.addStockIn(documentOfYear2(22, QDate(2027, 8, 1)), QStringLiteral("B2"), 10, Money::units(14));
+
+    const struct {
+        const char* what;
+        QDate date;
+        double cost;
+    } cases[] = {{"the sale", QDate(2027, 7, 10), 12.5},
+                 {"an adjustment before the purchase", QDate(2027, 7, 20), 12.5},
+                 {"an adjustment on the purchase's day", QDate(2027, 8, 1), 14.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(*shell::itemCost(db.conn(), QStringLiteral("B2"), {2, c.date, false, Moving}), c.cost);
+        // Stock added and stock reduced are priced alike, at the cost of the document's date.
+        std::vector<vouchers::EntryLine> adjustment(2);
+        for (vouchers::EntryLine& line : adjustment) {
+            line.cell[vouchers::ItemCodeCol] = QStringLiteral("B2");
+            line.cell[vouchers::CrtnCol] = QStringLiteral("3");
+            line.cell[vouchers::PackPcsCol] = QStringLiteral("1");
+        }
+        vouchers::priceLinesAtCost(adjustment, db.conn(), 2, c.date, Moving);
+        for (const vouchers::EntryLine& line : adjustment)
+            EXPECT_EQ(line.cell[vouchers::RateCol], QString::number(c.cost));
+    }
+    // Two cartons below zero before the purchase, valued at the cost as entered.
+    const std::vector<shell::ItemStockValue> below =
+        shell::itemStockValues(db.conn(), {2, QDate(2027, 7, 20), false, Moving});
+    const auto b2 = std::find_if(below.begin(), below.end(),
+                                 [](const shell::ItemStockValue& v) { return v.itemCode == QStringLiteral("B2"); });
+    ASSERT_NE(b2, below.end());
+    EXPECT_DOUBLE_EQ(b2->quantity, -2);
+    EXPECT_EQ(b2->value, Money::units(-25));
 }
 
 // Items of 12 pieces sold in loose pieces carry the pieces and the cartons they make, as the

@@ -276,6 +276,16 @@ TEST_F(OpeningBalancesAccTest, ImportBalancesCarriesTheEarlierYearAndShowsTheSto
               "balances of 2025-26 as they stand now, each open invoice and bill at its open amount. Are you sure, "
               "you want to import accounts balances?");
     EXPECT_EQ(stored(), once);
+
+    // A balance typed in the window meanwhile (Cash in Hand 500 Dr) is counted in the question
+    // before it goes with the rest.
+    db.addDebit(opening, 10001001, Money::units(500), QStringLiteral("Balance Brought Forward"));
+    QTest::mouseClick(f->ImportBal, Qt::LeftButton);
+    EXPECT_EQ(svc.lastMessage().text,
+              "This year's opening balances already hold accounts balances, including 1 balance typed in this year's "
+              "opening entry. They will be replaced by the closing balances of 2025-26 as they stand now, each open "
+              "invoice and bill at its open amount. Are you sure, you want to import accounts balances?");
+    EXPECT_EQ(stored(), once);
     EXPECT_EQ(f->DTot->text(), "420.00");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?"), {opening}), 1);
 }

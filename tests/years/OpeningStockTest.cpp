@@ -433,15 +433,13 @@ TEST_F(OpeningStockTest, ImportBalancesCarriesAnotherYearsStockAndRefreshesTheFo
     EXPECT_EQ(f->TExc->text(), "360.00");
 }
 
-// A year without stock: said so, nothing written, the dialog open for another year and the
-// form as it was.
-TEST_F(OpeningStockTest, ImportBalancesOfAYearWithoutStockSaysNothingWasImported)
+// A year without stock into an opening stock that holds none: said so, nothing written, the
+// dialog open for another year and the form as it was.
+TEST_F(OpeningStockTest, ImportBalancesOfAYearWithoutStockIntoNoOpeningStockSaysNothingWasImported)
 {
     years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
                              QDateTime(db.today(), QTime(9, 0)));
-    db.addStockIn(opening, QStringLiteral("A1"), 2, Money::units(50));
     auto* f = open();
-    const QStringList before = stored();
 
     bool stayedOpen = false;
     svc.setModalHandler([&](QDialog& d) {
@@ -457,12 +455,72 @@ TEST_F(OpeningStockTest, ImportBalancesOfAYearWithoutStockSaysNothingWasImported
 
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.messages()[0].text, QStringLiteral("Are you sure, you want to import items balances?"));
     EXPECT_EQ(svc.lastMessage().text,
               QStringLiteral("The year 2025-26 ends with no stock at any location: nothing was imported."));
     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Import Opening Balances"));
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+    EXPECT_EQ(stored(), QStringList());
+    EXPECT_TRUE(f->SaveBttn->isEnabled());
+    EXPECT_TRUE(f->Grid->isEnabled());
+}
+
+// A year without stock into an opening stock that holds lines, one typed in the window and
+// one carried before: the question says they go before anything is done, No the default; No
+// leaves them, Yes removes them and says so, and the form shows none.
+TEST_F(OpeningStockTest, ImportBalancesOfAYearWithoutStockAsksThenRemovesTheOpeningStock)
+{
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    db.addStockIn(opening, QStringLiteral("A1"), 2, Money::units(50));
+    const qint64 carried = db.addStockIn(opening, QStringLiteral("B2"), 3, Money::units(9), 2);
+    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Serial = 0 WHERE FlowId = ?"), {carried});
+    auto* f = open();
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 1);
+    const QString question = QStringLiteral(
+        "2025-26 ends with no stock: this year's opening stock of 2 lines will be removed, including 1 line typed in "
+        "this year's opening entry. Are you sure, you want to import items balances?");
+
+    bool stayedOpen = false;
+    svc.setModalHandler([&](QDialog& d) {
+        auto& dialog = dynamic_cast<years::OpeningFYInv&>(d);
+        dialog.show();
+        dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
+        svc.queueAnswer(ui::Button::No);
+        dialog.ImportBttn_Click();
+        stayedOpen = dialog.isVisible() && !dialog.OBTimer.isArmed() && dialog.ImportBttn->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    f->ImportBal->click();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(svc.messages().size(), 1);
+    EXPECT_EQ(svc.lastMessage().text, question);
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Import Confirmation"));
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
     EXPECT_EQ(stored(), before);
-    EXPECT_EQ(cell(f, 0, ItemCodeCol), "A1");
+    EXPECT_EQ(stored(2).size(), 1);
+
+    svc.clearRecords();
+    svc.setModalHandler([&](QDialog& d) {
+        auto& dialog = dynamic_cast<years::OpeningFYInv&>(d);
+        dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
+        svc.queueAnswer(ui::Button::Yes);
+        dialog.ImportBttn_Click();
+        EXPECT_TRUE(dialog.OBTimer.fireNow());
+        return dialog.result();
+    });
+    f->ImportBal->click();
+    ASSERT_EQ(svc.messages().size(), 2);
+    EXPECT_EQ(svc.messages()[0].text, question);
+    EXPECT_EQ(svc.lastMessage().text,
+              QStringLiteral("2025-26 ends with no stock: this year's opening stock of 2 lines was removed."));
+    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Import Opening Balances"));
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Information);
+    EXPECT_EQ(stored(), QStringList());
+    EXPECT_EQ(stored(2), QStringList());
+    EXPECT_EQ(cell(f, 0, ItemCodeCol), "");
+    EXPECT_EQ(f->TExc->text(), "0.00");
     EXPECT_TRUE(f->SaveBttn->isEnabled());
     EXPECT_TRUE(f->Grid->isEnabled());
 }

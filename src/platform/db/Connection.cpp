@@ -232,15 +232,27 @@ private:
         }
         int logged = 0;
         int copied = 0;
-        if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK)
+        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+        if (rc != SQLITE_OK) {
+            // Another connection copying the same WAL at this moment is no fault; anything else is.
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+                qCInfo(dbLog).noquote() << "The WAL of" << QString::fromUtf8(m_path)
+                                        << "was not copied into it now: another connection holds it.";
+            else
+                qCWarning(dbLog).noquote() << "The WAL of" << QString::fromUtf8(m_path)
+                                           << "could not be copied into it:" << QString::fromUtf8(sqlite3_errmsg(db));
             return;
+        }
         // A WAL that grew while a reader held its moment, now copied whole into the book, is
         // emptied at once (the journal size limit would cut it only at the commit after the
         // next save), unless a reader or a writer still stands in it: that is not waited for (the
         // connection has no busy timeout).
         if (copied < logged || logged <= 2 * m_frames)
             return;
-        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        const int emptied = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (emptied != SQLITE_OK && (emptied & 0xff) != SQLITE_BUSY && (emptied & 0xff) != SQLITE_LOCKED)
+            qCWarning(dbLog).noquote() << "The WAL of" << QString::fromUtf8(m_path)
+                                       << "could not be emptied:" << QString::fromUtf8(sqlite3_errmsg(db));
     }
 
     const QByteArray m_path;

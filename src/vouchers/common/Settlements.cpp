@@ -116,13 +116,14 @@ std::vector<Settlement> settlementsOf(db::Connection& conn, const SettledIdentit
     db::Params params;
     const QString from = rowsNaming(settled, false, true, params);
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT a.TranNo, t.TranType, t.DocNo") + from + QStringLiteral(" GROUP BY a.TranNo ORDER BY a.TranNo"),
+        QStringLiteral("SELECT a.TranNo, t.TranType, t.DocNo, t.TranDate") + from
+            + QStringLiteral(" GROUP BY a.TranNo ORDER BY a.TranNo"),
         params);
     std::vector<Settlement> out;
     out.reserve(rs.rows.size());
     for (const auto& r : rs.rows)
         out.push_back({db::value::toInteger(r.at(0)), int(db::value::toInteger(r.at(1))),
-                       db::value::toInteger(r.at(2))});
+                       db::value::toInteger(r.at(2)), db::value::toDate(r.at(3))});
     return out;
 }
 

@@ -78,6 +78,7 @@ struct Settlement {
     qint64 tranNo = 0;
     int tranType = 0;
     qint64 docNo = 0;
+    QDate tranDate; // the document's date: two years may each hold a document of the same number
     bool operator==(const Settlement&) const = default;
 };
 

@@ -453,7 +453,8 @@ TEST(NamingRefusal, OneRuleForEverySettlingDocument)
 
 TEST(SettledRefusal, NamesTheSettlingDocumentsAndTheWayOut)
 {
-    const Settlement receipt{7, 38, 3}, ret{8, 35, 2}, journal{9, 41, 12}, payment{10, 28, 4}, note{11, 25, 6};
+    const Settlement receipt{7, 38, 3, {}}, ret{8, 35, 2, {}}, journal{9, 41, 12, {}}, payment{10, 28, 4, {}},
+        note{11, 25, 6, {}};
     const struct {
         QString settled;
         AgingLedger ledger;
