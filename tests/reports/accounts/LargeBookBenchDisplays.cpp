@@ -114,13 +114,9 @@ DisplayTimes trialBalanceDisplays(shell::Parent& parent)
     for (const auto& [what, query] :
          {std::pair{QStringLiteral("trial balance: the six-column query"), reports::sixColumnBalances(request)},
           std::pair{QStringLiteral("trial balance: the two-column query"), reports::twoColumnBalances(request)}})
-    {
         r.parts.push_back({what, bestOf([&] { db::Recordset::open(conn, query.sql, query.params); })});
-        if (qEnvironmentVariableIsSet("BENCH_SQL")) {
-            QStringList ps; for (auto& p : query.params) ps << p.toString();
-            std::fprintf(stderr, "SQL %s\n%s\n-- %s\n", qPrintable(what), qPrintable(query.sql), qPrintable(ps.join(u',')));
-        }
-    }
+    r.parts.push_back({QStringLiteral("trial balance: both lists from one read"),
+                       bestOf([&] { reports::readTrialBalances(conn, request); })});
     form->close();
     return r;
 }
