@@ -401,8 +401,9 @@ TEST_F(AccBalancesTest, OneReadGivesBothListsAsTheirOwnStatements)
             const db::ResultSet own = db.conn().select(query.sql, query.params);
             EXPECT_EQ(read->columns, own.columns) << c.name << ", " << what;
             EXPECT_EQ(read->rows, own.rows) << c.name << ", " << what;
-            if (c.criteria.scope == reports::TrialScope::AllAccounts)
+            if (c.criteria.scope == reports::TrialScope::AllAccounts) {
                 EXPECT_FALSE(own.rows.empty()) << c.name << ", " << what;
+            }
         }
     }
 }
