@@ -249,14 +249,20 @@ void returnWindowRows(shell::Parent& parent, ui::ScriptedService& service, qint6
     };
     if (!r.failure.isEmpty())
         failed(r.failure);
-    if (r.credit.refusal.isEmpty())
-        row("saving a 50-line credit note from its window", r.credit.window, r.credit.posting, 50);
-    else
+    // The first save counts as any other: the row holds the slower of it and the median.
+    if (r.credit.refusal.isEmpty()) {
+        info("saving a 50-line credit note from its window, first save", r.credit.first);
+        row("saving a 50-line credit note from its window", std::max(r.credit.first, r.credit.window), r.credit.posting,
+            50);
+    } else {
         failed(QStringLiteral("The credit note was refused: ") + r.credit.refusal);
-    if (r.debit.refusal.isEmpty())
-        row("saving a 50-line debit note from its window", r.debit.window, r.debit.posting, 50);
-    else
+    }
+    if (r.debit.refusal.isEmpty()) {
+        info("saving a 50-line debit note from its window, first save", r.debit.first);
+        row("saving a 50-line debit note from its window", std::max(r.debit.first, r.debit.window), r.debit.posting, 50);
+    } else {
         failed(QStringLiteral("The debit note was refused: ") + r.debit.refusal);
+    }
     row("a keystroke in the return's party box", r.partyKey, r.partyKeyPlain, 30);
 }
 

@@ -134,7 +134,7 @@ BinStoreTimes binStoreAfterAYear(db::Connection& conn, int fyid, const appdb::Co
                                                           "AND TranType <> 11"),
                                            {fyid});
         conn.execute(QStringLiteral("INSERT INTO Transactions (DocNo, TranDate, TranType, fyid, Cancel, \"Desc\") "
-                                    "VALUES (990001, ?, 22, ?, 0, 'Entered late')"),
+                                    "VALUES (770001, ?, 22, ?, 0, 'Entered late')"),
                      {first, fyid});
         const qint64 bill = conn.lastInsertId();
         conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, Serial, ItemCode, StockIn, Unit, Rate, GrossAmt, "
