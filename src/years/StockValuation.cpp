@@ -13,11 +13,17 @@ ClosingStockPosting post(db::Connection& conn, int fyid, const QDate& date, text
 {
     db::Transaction tx(conn);
     const YearEntry entry = requireYearEntry(conn, YearEntryKind::Closing, fyid);
-    conn.execute(QStringLiteral("UPDATE Transactions SET TranDate = ? WHERE TranNo = ?"), {date, entry.tranNo});
-    conn.execute(QStringLiteral("UPDATE SubTransactions SET Debit = ? WHERE TranNo = ? AND AccCode = 13001001"),
-                 {QVariant::fromValue(amount), entry.tranNo});
-    conn.execute(QStringLiteral("UPDATE SubTransactions SET Credit = ? WHERE TranNo = ? AND AccCode = 50001006"),
-                 {QVariant::fromValue(amount), entry.tranNo});
+    // Only what differs is written: a report run again on an unchanged book writes nothing (no
+    // kept total, stored balance or stale mark moves).
+    const QVariant value = QVariant::fromValue(amount);
+    conn.execute(QStringLiteral("UPDATE Transactions SET TranDate = ?1 WHERE TranNo = ?2 AND TranDate IS NOT ?1"),
+                 {date, entry.tranNo});
+    conn.execute(QStringLiteral("UPDATE SubTransactions SET Debit = ?1 WHERE TranNo = ?2 AND AccCode = 13001001 "
+                                "AND Debit IS NOT ?1"),
+                 {value, entry.tranNo});
+    conn.execute(QStringLiteral("UPDATE SubTransactions SET Credit = ?1 WHERE TranNo = ?2 AND AccCode = 50001006 "
+                                "AND Credit IS NOT ?1"),
+                 {value, entry.tranNo});
     tx.commit();
     return ClosingStockPosting{entry.tranNo, date, amount};
 }

@@ -83,7 +83,7 @@ QLabel* totalsCaption(ReportGrid* grid, const QString& name)
 } // namespace
 
 AccBalances::AccBalances(shell::Parent& parent, QWidget* owner)
-    : QWidget(owner), Timer1(1000), m_parent(parent)
+    : QWidget(owner), Timer1(0), m_parent(parent)
 {
     setObjectName(QString::fromLatin1(AccBalancesWindow));
     setWindowTitle(Caption);
@@ -394,26 +394,45 @@ void AccBalances::ExcelBttn_Click()
 void AccBalances::Timer1_Timer()
 {
     const BalanceRequest request = trialBalanceRequest(m_parent.FYID, BalDt[0]->date(), BalDt[1]->date(), criteria());
-    const bool six = ReportGridQuery(m_parent, m_six, *m_grid6, sixColumnBalances(request),
-                                     {QStringLiteral("Debits"), QStringLiteral("Credits")}, {TotalDr, TotalCr},
-                                     TotalAmount, Caption);
-    const auto sums = ReportTotals(DetailRst(), {QStringLiteral("ODiff"), QStringLiteral("CDiff")});
-    m_openingSum = sums[0];
-    m_closingSum = sums[1];
+    db::Connection& conn = m_parent.KLVXconn;
+    // Both grids from one read: the six columns' closing sums are the two columns' balances.
+    m_grid6->unbind();
+    m_grid2->unbind();
+    bool ran = true;
+    try {
+        TrialBalanceRows rows = readTrialBalances(conn, request);
+        const ReportQuery six = sixColumnBalances(request);
+        const ReportQuery two = twoColumnBalances(request);
+        m_six.setRecordset(db::Recordset::fromRows(conn, six.sql, six.params, std::move(rows.six)));
+        m_two.setRecordset(db::Recordset::fromRows(conn, two.sql, two.params, std::move(rows.two)));
+    } catch (const std::exception& e) {
+        m_six.setRecordset(db::Recordset());
+        m_two.setRecordset(db::Recordset());
+        ran = false;
+        ui::messageBox(db::failureText(QStringLiteral("The report could not be read."), e), Caption, ui::Icon::Critical);
+    }
+    const auto sums = ReportTotals(DetailRst(), {QStringLiteral("Debits"), QStringLiteral("Credits"),
+                                                 QStringLiteral("ODiff"), QStringLiteral("CDiff")});
+    TotalDr->setText(text::formatNumber(sums[0], TotalAmount));
+    TotalCr->setText(text::formatNumber(sums[1], TotalAmount));
+    m_openingSum = sums[2];
+    m_closingSum = sums[3];
     OpenBalance->setText(balanceTotalText(m_openingSum));
     CloseBalance->setText(balanceTotalText(m_closingSum));
-    const bool two = ReportGridQuery(m_parent, m_two, *m_grid2, twoColumnBalances(request),
-                                     {QStringLiteral("Debits"), QStringLiteral("Credits")}, {TDr, TCr}, TotalAmount,
-                                     Caption);
+    const auto twoSums = ReportTotals(DetailRst2(), {QStringLiteral("Debits"), QStringLiteral("Credits")});
+    TDr->setText(text::formatNumber(twoSums[0], TotalAmount));
+    TCr->setText(text::formatNumber(twoSums[1], TotalAmount));
+    m_grid6->bind();
+    m_grid2->bind();
     buttonsEnabled(true);
     if (ExcelMode) {
-        // Only what was read is written; a failed query exports nothing.
-        if (six && two)
+        // Only what was read is written; a failed read exports nothing.
+        if (ran)
             ExcelReportExport();
         ExcelMode = false;
     }
     // Print follows the refreshed grids, so the six-column layouts copy this request's totals.
-    if (!ViewMode && six && two)
+    if (!ViewMode && ran)
         printBalances();
 }
 

@@ -3,7 +3,7 @@
 // in six columns (opening, the period's debits and credits, closing) or two (the closing
 // balance as a debit or a credit), for all accounts, a main type, a sub type or a range of
 // codes. Each button checks the criteria, posts the closing stock at the to-date, and one
-// tick later (Timer1) both grids are filled; Excel then writes the chosen list. A
+// tick later (Timer1) both grids are filled from one read; Excel then writes the chosen list. A
 // double-click opens the account's ledger for the year.
 
 #include "platform/db/DataControl.h"
@@ -76,7 +76,9 @@ public:
     QPushButton* PrintBttn = nullptr;
     QPushButton* ExcelBttn = nullptr;
     QLabel* WaitPic = nullptr;
-    ui::DeferredTimer Timer1; // 1000 ms: fills the grids after the posting
+    // Fills the grids after the posting, at the next turn of the event loop: the buttons turned
+    // off are drawn first, and no countdown keeps the user waiting for the figures.
+    ui::DeferredTimer Timer1;
 
     bool ViewMode = true;
     bool ExcelMode = false;

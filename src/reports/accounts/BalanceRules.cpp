@@ -4,7 +4,10 @@
 
 namespace reports {
 
-ReportQuery sixColumnBalances(const BalanceRequest& r)
+namespace {
+
+// The six-column statement's closing columns, followed by `extra` (more of b's sums).
+ReportQuery balanceStatement(const BalanceRequest& r, const QString& extra)
 {
     ReportQuery q;
     // The opening sums count the lines before the from-date and the closing sums those up to
@@ -16,16 +19,71 @@ ReportQuery sixColumnBalances(const BalanceRequest& r)
         "CASE WHEN b.ODiff < 0 THEN 'Credit' ELSE 'Debit' END AS OStatus, "
         "b.CDebits - b.ODebits AS Debits, b.CCredits - b.OCredits AS Credits, b.CDiff, ABS(b.CDiff) AS CBalance, "
         "CASE WHEN b.CDiff < 0 THEN 'Credit' ELSE 'Debit' END AS CStatus, a.Level1ID, a.Level2ID, a.EmpID, "
-        "e.Department, a.SectorID, a.Region1ID, a.Region2ID "
+        "e.Department, a.SectorID, a.Region1ID, a.Region2ID%2 "
         "FROM (SELECT AccCode, SUM(ODebit) AS ODebits, SUM(OCredit) AS OCredits, SUM(ODebit - OCredit) AS ODiff, "
         "SUM(CDebit) AS CDebits, SUM(CCredit) AS CCredits, SUM(CDebit - CCredit) AS CDiff FROM (%1) "
         "GROUP BY AccCode) AS b "
         "JOIN AccLevel3 a ON a.AccCode = b.AccCode LEFT JOIN Employees e ON e.EmpID = a.EmpID "
-        "WHERE b.CDiff <> 0").arg(sums.sql);
+        "WHERE b.CDiff <> 0").arg(sums.sql, extra);
     q.params = sums.params;
     q.sql += r.where + QStringLiteral(" ORDER BY a.AccCode");
     q.params += r.params;
     return q;
+}
+
+const QStringList SixColumns{QStringLiteral("AccCode"),    QStringLiteral("AccName"),   QStringLiteral("ODiff"),
+                             QStringLiteral("OBalance"),   QStringLiteral("OStatus"),   QStringLiteral("Debits"),
+                             QStringLiteral("Credits"),    QStringLiteral("CDiff"),     QStringLiteral("CBalance"),
+                             QStringLiteral("CStatus"),    QStringLiteral("Level1ID"),  QStringLiteral("Level2ID"),
+                             QStringLiteral("EmpID"),      QStringLiteral("Department"), QStringLiteral("SectorID"),
+                             QStringLiteral("Region1ID"),  QStringLiteral("Region2ID")};
+
+} // namespace
+
+ReportQuery sixColumnBalances(const BalanceRequest& r)
+{
+    return balanceStatement(r, QString());
+}
+
+TrialBalanceRows readTrialBalances(db::Connection& conn, const BalanceRequest& r)
+{
+    // The two columns' values after the six columns', as twoColumnBalances() names them.
+    const ReportQuery q = balanceStatement(
+        r, QStringLiteral(", b.CDebits AS Debit1, b.CCredits AS Credit1, b.CDiff AS Diff, "
+                          "CASE WHEN b.CDiff >= 0 THEN b.CDiff END AS TwoDebits, "
+                          "CASE WHEN b.CDiff < 0 THEN -b.CDiff END AS TwoCredits, "
+                          "CASE WHEN b.CDiff >= 0 THEN b.CDiff ELSE 0 END AS Debits2, "
+                          "CASE WHEN b.CDiff < 0 THEN -b.CDiff ELSE 0 END AS Credits2"));
+    const db::ResultSet both = conn.select(q.sql, q.params);
+    const auto at = [&both](const QString& name) { return int(both.columns.indexOf(name)); };
+    std::vector<int> six;
+    for (const QString& c : SixColumns)
+        six.push_back(at(c));
+    const int tail = int(SixColumns.size()); // the first of the extra columns
+    const std::vector<int> two{at(QStringLiteral("AccCode")), at(QStringLiteral("AccName")),
+                               at(QStringLiteral("Level1ID")), at(QStringLiteral("Level2ID")),
+                               tail,     tail + 1, tail + 2, tail + 3, tail + 4, tail + 5, tail + 6};
+    TrialBalanceRows out;
+    out.six.columns = SixColumns;
+    out.two.columns = QStringList{QStringLiteral("AccCode"),  QStringLiteral("AccName"), QStringLiteral("Level1ID"),
+                                  QStringLiteral("Level2ID"), QStringLiteral("Debit1"),  QStringLiteral("Credit1"),
+                                  QStringLiteral("Diff"),     QStringLiteral("Debits"),  QStringLiteral("Credits"),
+                                  QStringLiteral("Debits2"),  QStringLiteral("Credits2")};
+    out.six.rows.reserve(both.rows.size());
+    out.two.rows.reserve(both.rows.size());
+    for (const std::vector<QVariant>& row : both.rows) {
+        std::vector<QVariant> a;
+        a.reserve(six.size());
+        for (int c : six)
+            a.push_back(row[std::size_t(c)]);
+        out.six.rows.push_back(std::move(a));
+        std::vector<QVariant> b;
+        b.reserve(two.size());
+        for (int c : two)
+            b.push_back(row[std::size_t(c)]);
+        out.two.rows.push_back(std::move(b));
+    }
+    return out;
 }
 
 ReportQuery twoColumnBalances(const BalanceRequest& r)

@@ -4,6 +4,7 @@
 // customer, vendor and cash-and-bank lists share, and the two-column closing balances.
 // Every amount counts the lines of the year's non-cancelled documents; a null counts as 0.
 
+#include "platform/db/Connection.h"
 #include "platform/db/Shape.h"
 #include "reports/common/ReportRules.h"
 
@@ -34,6 +35,16 @@ ReportQuery sixColumnBalances(const BalanceRequest& request);
 // with 0 for null). One row per account whose debits and credits up to `to` differ, by
 // AccCode; `from` plays no part.
 ReportQuery twoColumnBalances(const BalanceRequest& request);
+
+// Both lists of the trial balance from one grouped pass over the kept totals: `six` the rows
+// and columns of sixColumnBalances(), `two` those of twoColumnBalances(), for the same request.
+// The two lists hold the same accounts (a closing balance not zero), so the closing sums that
+// the six columns read make the two columns too.
+struct TrialBalanceRows {
+    db::ResultSet six;
+    db::ResultSet two;
+};
+TrialBalanceRows readTrialBalances(db::Connection& conn, const BalanceRequest& request);
 
 // Which accounts a trial balance lists.
 enum class TrialScope { AllAccounts, MainType, SubType, Range };

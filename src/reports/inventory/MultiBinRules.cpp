@@ -76,10 +76,13 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
         t.commit();
         return 0;
     }
-    // A few stale items are read by the items' index; many, as a filter on the year's lines
-    // read through the documents (the unary +), as the whole year is.
-    const QString staleLines = (staleItems * 4 > keptItems ? QStringLiteral("+") : QString())
-        + QStringLiteral("StockFlow.ItemCode IN ") + stale;
+    // A few stale items are read by the items' index and only their lines written. Many (a
+    // year of entries dated back or edited names most of them) are written as a new filter is,
+    // the year's counted lines read through the documents and every stored quantity written
+    // again in the table's order: reading and rewriting each stale item's lines by its index
+    // costs many times that (a random seek per line).
+    const bool rewrite = whole || staleItems * 4 > keptItems;
+    const QString staleLines = QStringLiteral("StockFlow.ItemCode IN ") + stale;
     // One pass over the counted lines in the stores' order, read from the documents' index
     // alone, kept in that order: each line's running quantity, an item's last line last.
     // Its item codes compare as the book's do, so that one item's lines under two spellings
@@ -92,15 +95,26 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
                      + QLatin1String(shell::StockBalanceSum)
                      + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, "
                                       "StockFlow.FlowId ROWS UNBOUNDED PRECEDING) AS Running ")
-                     + shell::countedStockLines(invMove, whole ? QString() : staleLines)
+                     + shell::countedStockLines(invMove, rewrite ? QString() : staleLines)
                      + QStringLiteral(" ORDER BY StockFlow.ItemCode, Transactions.TranDate, StockFlow.FlowId"),
-                 whole ? db::Params{fyid} : both);
+                 rewrite ? db::Params{fyid} : both);
     int written = 0;
-    if (whole) {
+    if (rewrite) {
+        // What differs from what was kept (new lines included) is what this store writes; the
+        // kept rows are compared in their own order.
+        if (!whole)
+            written = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT FlowId, Running FROM temp.BinRunning "
+                                                 "ORDER BY FlowId) AS b LEFT JOIN StockRunning r ON r.SetId = ? "
+                                                 "AND r.FlowId = b.FlowId WHERE r.Running IS NOT b.Running"),
+                                  {set})
+                          .toInt();
         conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?"), {set});
-        written = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) "
-                                              "SELECT ?, FlowId, Running FROM temp.BinRunning ORDER BY FlowId"),
-                               {set});
+        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?"), {set});
+        const int inserted = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) "
+                                                         "SELECT ?, FlowId, Running FROM temp.BinRunning ORDER BY FlowId"),
+                                          {set});
+        if (whole)
+            written = inserted;
     } else {
         // The stale items' lines that no longer count (gone, cancelled, moved) lose theirs.
         conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?2 AND FlowId IN "

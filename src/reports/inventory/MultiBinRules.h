@@ -21,8 +21,10 @@ namespace reports {
 // one kept before, only the items named stale since its last store are read (ItemStale, which
 // it hands on to the year's other filters, and its own ItemFilterStale), their lines that no
 // longer count lose their quantities, and their last counted lines are kept for the lines
-// written next, which carry their quantities on as they are written. One transaction: a failure changes nothing and
-// throws db::Error. Returns the lines whose stored quantity was written (new or changed).
+// written next, which carry their quantities on as they are written. When more than a quarter
+// of the kept items are stale, the year is written whole instead, as the cheaper of the two.
+// One transaction: a failure changes nothing and throws db::Error. Returns the lines whose
+// stored quantity is new or changed.
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove);
 
 // Which items the bin cards are printed for (never the "Service" category).

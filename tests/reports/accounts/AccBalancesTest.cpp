@@ -7,6 +7,8 @@
 #include "platform/ui/PickList.h"
 #include "reports/accounts/AccBalances.h"
 #include "reports/accounts/AccLedgers.h"
+#include "reports/accounts/BalanceRules.h"
+#include "years/StockValuation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 
@@ -365,6 +369,64 @@ TEST_F(AccBalancesTest, PrintRefreshesTheGridsThenPrintsTheChosenLayout)
         EXPECT_FALSE(f->PrintBalances.isOpen()) << c.name;
         EXPECT_TRUE(f->PrintBttn->isEnabled()) << c.name;
     }
+}
+
+// The one read that fills both grids gives each list exactly what its own statement gives, for
+// every scope, a to-date that cuts a month on either side of its middle, and a from-date after
+// the to-date.
+TEST_F(AccBalancesTest, OneReadGivesBothListsAsTheirOwnStatements)
+{
+    years::postClosingStock(db.conn(), 1, QDate(2026, 9, 20), {});
+    const struct {
+        const char* name;
+        QDate from;
+        QDate to;
+        reports::TrialCriteria criteria;
+    } cases[] = {
+        {"the whole year", QDate(2026, 7, 1), QDate(2027, 6, 30), {}},
+        {"a to-date early in its month", QDate(2026, 9, 1), QDate(2026, 9, 10), {}},
+        {"a to-date late in its month", QDate(2026, 8, 5), QDate(2026, 9, 20), {}},
+        {"from after to", QDate(2026, 9, 16), QDate(2026, 8, 31), {}},
+        {"a main type", QDate(2026, 7, 1), QDate(2026, 9, 20), {reports::TrialScope::MainType, 120, 0, 0, 0}},
+        {"a sub type", QDate(2026, 7, 1), QDate(2026, 9, 20), {reports::TrialScope::SubType, 0, 50001, 0, 0}},
+        {"a range", QDate(2026, 7, 1), QDate(2026, 9, 20),
+         {reports::TrialScope::Range, 0, 0, 12001001, 40001001}},
+    };
+    for (const auto& c : cases) {
+        const reports::BalanceRequest r = reports::trialBalanceRequest(1, c.from, c.to, c.criteria);
+        const reports::TrialBalanceRows both = reports::readTrialBalances(db.conn(), r);
+        for (const auto& [what, read, query] :
+             {std::tuple{"six", &both.six, reports::sixColumnBalances(r)},
+              std::tuple{"two", &both.two, reports::twoColumnBalances(r)}}) {
+            const db::ResultSet own = db.conn().select(query.sql, query.params);
+            EXPECT_EQ(read->columns, own.columns) << c.name << ", " << what;
+            EXPECT_EQ(read->rows, own.rows) << c.name << ", " << what;
+            if (c.criteria.scope == reports::TrialScope::AllAccounts) {
+                EXPECT_FALSE(own.rows.empty()) << c.name << ", " << what;
+            }
+        }
+    }
+}
+
+// Display again on an unchanged book writes nothing: the closing entry already holds the
+// stock's value at that date, so no stored balance is named stale; a new to-date rewrites it.
+TEST_F(AccBalancesTest, DisplayAgainOnAnUnchangedBookWritesNothing)
+{
+    reports::AccBalances* f = form();
+    f->BalDt[1]->setDate(QDate(2027, 1, 10));
+    display(f);
+    db.conn().execute(QStringLiteral("DELETE FROM AccStale"));
+    display(f);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM AccStale")).toInt(), 0);
+    EXPECT_EQ(rows(f->DetailGrid2).value(2), QStringLiteral("13001001|Closing Inventory|300.00|"));
+    f->BalDt[1]->setDate(QDate(2027, 1, 11));
+    display(f);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT group_concat(AccCode, ' ') FROM (SELECT AccCode FROM AccStale "
+                                              "ORDER BY AccCode)")).toString(),
+              QStringLiteral("13001001 50001006"));
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranType = 51 AND fyid = 1")).toString(),
+              QStringLiteral("2027-01-11"));
+    EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // over 1,000 items. Run by scripts/bench.sh; not a test.
 
 #include "LargeBookBenchReturns.h"
+#include "LargeBookBenchDisplays.h"
 #include "LargeBookBenchIdle.h"
 #include "LargeBookBenchGrown.h"
 #include "db/KeptTotals.h"
@@ -248,15 +249,51 @@ void returnWindowRows(shell::Parent& parent, ui::ScriptedService& service, qint6
     };
     if (!r.failure.isEmpty())
         failed(r.failure);
-    if (r.credit.refusal.isEmpty())
-        row("saving a 50-line credit note from its window", r.credit.window, r.credit.posting, 50);
-    else
+    // The first save counts as any other: the row holds the slower of it and the median.
+    if (r.credit.refusal.isEmpty()) {
+        info("saving a 50-line credit note from its window, first save", r.credit.first);
+        row("saving a 50-line credit note from its window", std::max(r.credit.first, r.credit.window), r.credit.posting,
+            50);
+    } else {
         failed(QStringLiteral("The credit note was refused: ") + r.credit.refusal);
-    if (r.debit.refusal.isEmpty())
-        row("saving a 50-line debit note from its window", r.debit.window, r.debit.posting, 50);
-    else
+    }
+    if (r.debit.refusal.isEmpty()) {
+        info("saving a 50-line debit note from its window, first save", r.debit.first);
+        row("saving a 50-line debit note from its window", std::max(r.debit.first, r.debit.window), r.debit.posting, 50);
+    } else {
         failed(QStringLiteral("The debit note was refused: ") + r.debit.refusal);
+    }
     row("a keystroke in the return's party box", r.partyKey, r.partyKeyPlain, 30);
+}
+
+// The balance windows from the Display key until the program is idle again, as a user waits for
+// them (the first press and the median of five more), each beside what its parts cost alone.
+void balanceWindowRows(shell::Parent& parent)
+{
+    for (const auto& [what, goal, measure] :
+         {std::tuple{"trial balance", 50.0, &trialBalanceDisplays},
+          std::tuple{"inventory balances", 200.0, &inventoryBalanceDisplays}}) {
+        const DisplayTimes d = measure(parent);
+        if (!d.failure.isEmpty()) {
+            std::printf("%s\n", qPrintable(d.failure));
+            ++failures;
+            continue;
+        }
+        for (const BenchPart& p : d.parts)
+            info(qPrintable(p.what), p.ms);
+        info(qPrintable(QStringLiteral("%1, Display key to idle, first press").arg(QLatin1String(what))), d.first);
+        row(qPrintable(QStringLiteral("%1, Display key to idle").arg(QLatin1String(what))), std::max(d.first, d.median),
+            0, goal);
+    }
+}
+
+// The bin-card store's first run after a year of entries that left every item's stored running
+// quantities stale.
+void binStoreRow(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove)
+{
+    const BinStoreTimes b = binStoreAfterAYear(conn, fyid, invMove);
+    std::printf("(%d items stale, %d lines written)\n", b.staleItems, b.written);
+    row("bin-card store, first run after a year of entries", b.first, b.plain, 1000);
 }
 
 // The rows that depend on the planner's statistics, on a book grown as a user's grows (a
@@ -377,6 +414,14 @@ int main(int argc, char** argv)
     parent.MDIForm_Load();
 
     std::printf("\n| what | program ms | plain SQL ms | ratio | goal ms | |\n|---|---:|---:|---:|---:|---|\n");
+    // BENCH_ONLY=balances measures the balance windows and the bin-card store alone,
+    // =binstore the store alone.
+    if (const QByteArray only = qgetenv("BENCH_ONLY"); only == "balances" || only == "binstore") {
+        if (only == "balances")
+            balanceWindowRows(parent);
+        binStoreRow(conn, book.fyid, invMove);
+        return failures == 0 ? 0 : 1;
+    }
     // BENCH_ONLY=prints, =returns or =payment measures the long prints, the return windows or the
     // payment window alone, on a book kept by BENCH_REUSE.
     if (const QByteArray only = qgetenv("BENCH_ONLY"); only == "prints" || only == "returns" || only == "payment") {
@@ -582,6 +627,7 @@ int main(int argc, char** argv)
             {fromText, toText, book.fyid});
         row("inventory balances, all items", program, plain, 200);
     }
+    balanceWindowRows(parent);
     // The running quantities of the many bin cards, the first time and on an unchanged book.
     {
         QElapsedTimer t;
@@ -670,6 +716,7 @@ int main(int argc, char** argv)
         reports::BinBalanceRefresh(conn, book.fyid, invMove);
         row("\"Print Inventory Ledgers\" opening, after the invoices", ms(t), 0, 1000);
     }
+    binStoreRow(conn, book.fyid, invMove);
     // Saving a receipt and a credit note whose rows are judged against every customer's
     // invoices, beside 20,000 carried ones.
     {

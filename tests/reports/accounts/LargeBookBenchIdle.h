@@ -68,4 +68,59 @@ inline double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// What a key costs the user when the program's deferred work runs on its own countdowns, as in
+// use (no timer fired by code): `wall` the milliseconds from the key until the program is idle
+// again (no event pending, none of `timers` nor of any window's deferred timers armed),
+// countdowns included; `busy` the part of them the program spent working rather than waiting
+// for an event or a countdown.
+struct Settled {
+    double wall = 0;
+    double busy = 0;
+};
+
+inline bool anyArmed(const std::vector<ui::DeferredTimer*>& timers)
+{
+    for (ui::DeferredTimer* t : timers)
+        if (t && t->isArmed())
+            return true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (ui::DeferredTimer* t : w->findChildren<ui::DeferredTimer*>())
+            if (t->isArmed())
+                return true;
+    return false;
+}
+
+template <typename Act>
+Settled untilSettled(Act act, const std::vector<ui::DeferredTimer*>& timers = {})
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QElapsedTimer wall;
+    QElapsedTimer blockedSince;
+    qint64 blocked = 0;
+    bool waiting = false;
+    const QMetaObject::Connection sleeps = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        waiting = true;
+        blockedSince.start();
+    });
+    const QMetaObject::Connection wakes = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] {
+        if (waiting)
+            blocked += blockedSince.nsecsElapsed();
+        waiting = false;
+    });
+    wall.start();
+    act();
+    for (;;) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        while (dispatcher->processEvents(QEventLoop::AllEvents))
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!anyArmed(timers))
+            break;
+        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const qint64 total = wall.nsecsElapsed();
+    QObject::disconnect(sleeps);
+    QObject::disconnect(wakes);
+    return {double(total) / 1e6, double(total - blocked) / 1e6};
+}
+
 } // namespace bench

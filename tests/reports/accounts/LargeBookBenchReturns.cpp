@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -49,33 +50,57 @@ std::vector<ui::DeferredTimer*> windowWork(shell::Parent& parent, vouchers::Entr
     return {&form.StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
 }
 
-// A cell of the lines grid typed as a user types it: the cell made current, the text typed
-// into it key by key (the first key opens its editor, which takes the rest), Enter; then the program left to settle.
-void typeCell(shell::Parent& parent, vouchers::EntryForm& form, int row, int column, const QString& text)
+// Enter pressed in the grid until its cell cursor stands on `column` of `row`, as a user passes
+// the cells between (Enter moves to the next cell one can type in); false when it got elsewhere.
+bool enterTo(QTableView* grid, int row, int column)
 {
-    form.Grid->setFocus();
-    form.Grid->setCurrentIndex(form.Lines->index(row, column));
+    for (int key = 0; key < 32; ++key) {
+        const QModelIndex at = grid->currentIndex();
+        if (at.row() == row && at.column() == column)
+            return true;
+        if (at.row() > row)
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    return false;
+}
+
+// A cell's text typed key by key (the first key opens its editor, which takes the rest), then
+// Enter; the program's deferred work left to its own countdowns.
+void typeKeys(const QString& text)
+{
     for (const QChar c : text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    bench::runUntilIdle(windowWork(parent, form));
+    QApplication::processEvents();
 }
 
-// The 50 lines of a note typed in: one carton of an item each at 2.00, the busiest item
-// (B0001, on every 40th stock line of the book) last. Returns whether the grid holds them.
-bool enterLines(shell::Parent& parent, vouchers::EntryForm& form)
+// The 50 lines of a note typed in as a user types them: a click on the first line's code cell,
+// then on each line the item's code, Enter on to Qty (Crtns) for one carton and on to Rate for
+// 2.00, Enter on to the next line's code cell; the busiest item (B0001, on every 40th stock
+// line of the book) last. Returns whether the grid holds them.
+bool enterLines(vouchers::EntryForm& form)
 {
+    form.Grid->setFocus();
+    const QModelIndex first = form.Lines->index(0, vouchers::ItemCodeCol);
+    QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {}, form.Grid->visualRect(first).center());
     for (int i = 0; i < Lines; ++i) {
         const QString code = i == Lines - 1 ? QStringLiteral("B0001")
                                             : QStringLiteral("B%1").arg(i * 17 + 2, 4, 10, QLatin1Char('0'));
-        typeCell(parent, form, i, vouchers::ItemCodeCol, code);
-        typeCell(parent, form, i, vouchers::CrtnCol, QStringLiteral("1"));
-        typeCell(parent, form, i, vouchers::RateCol, QStringLiteral("2"));
+        if (!enterTo(form.Grid, i, vouchers::ItemCodeCol))
+            return false;
+        typeKeys(code);
+        if (!enterTo(form.Grid, i, vouchers::CrtnCol))
+            return false;
+        typeKeys(QStringLiteral("1"));
+        if (!enterTo(form.Grid, i, vouchers::RateCol))
+            return false;
+        typeKeys(QStringLiteral("2"));
         if (form.Lines->data(form.Lines->index(i, vouchers::ItemCodeCol), Qt::EditRole).toString() != code)
             return false;
     }
     form.Desc->setFocus();
-    bench::runUntilIdle(windowWork(parent, form));
     return true;
 }
 
@@ -86,9 +111,11 @@ void typeOver(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-// The median of five: a note typed in (not timed), then Ctrl+S pressed and the time taken until
-// the program is idle again; beside it, the posting alone of the same note under the next
-// serial. Nothing of the window or the posting is measured when a save was refused.
+// Five notes typed in (not timed), each then saved by Ctrl+S, timed until the program is idle
+// again with its deferred work run on its own countdowns (the time it worked, not the
+// countdowns): the first save and the median of all five; beside it, the posting alone of the
+// same note under the next serial. Nothing of the window or the posting is measured when a save
+// was refused.
 ReturnSave saveFromWindow(shell::Parent& parent, ui::ScriptedService& service, vouchers::EntryForm& form,
                           const std::function<void()>& header)
 {
@@ -100,12 +127,14 @@ ReturnSave saveFromWindow(shell::Parent& parent, ui::ScriptedService& service, v
     for (int run = 0; run < Saves; ++run) {
         header();
         const auto toldBefore = service.messages().size();
-        if (!enterLines(parent, form)) {
+        if (!enterLines(form)) {
             s.refusal = QStringLiteral("the typed lines did not reach the grid");
             if (service.messages().size() != toldBefore)
                 s.refusal += QStringLiteral(": ") + service.messages().back().text;
             return s;
         }
+        // The user's pause before Ctrl+S: what the typing armed runs on its own.
+        bench::untilSettled([] {}, windowWork(parent, form));
         const auto told = service.messages().size();
         // The posting alone, of the same note as another document: the serial after the
         // window's, which the window's next note then passes.
@@ -117,9 +146,10 @@ ReturnSave saveFromWindow(shell::Parent& parent, ui::ScriptedService& service, v
                                vouchers::invoicePosting(form.kind(), session, entry, text::Clock::now()), 0,
                                vouchers::duplicateSerialText(form.kind()));
         postings.push_back(ms(t));
-        const double took = bench::untilIdle(
-            [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); },
-            windowWork(parent, form));
+        const double took =
+            bench::untilSettled([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); },
+                                windowWork(parent, form))
+                .busy;
         if (service.messages().size() != told) {
             s.refusal = service.messages().back().text;
             return s;
@@ -130,6 +160,7 @@ ReturnSave saveFromWindow(shell::Parent& parent, ui::ScriptedService& service, v
         }
         windows.push_back(took);
     }
+    s.first = windows.front();
     s.window = bench::median(windows);
     s.posting = bench::median(postings);
     return s;

@@ -10,9 +10,12 @@ namespace ui {
 class ScriptedService;
 }
 
-// A note saved from its window, Ctrl+S until the program is idle again, and its posting alone,
-// median of five each, in ms; the message of a save the window refused (nothing measured then).
+// A note saved from its window, Ctrl+S until the program is idle again (the time it worked,
+// its deferred work run on its own countdowns), the first of five saves and the median of all
+// five, and its posting alone, median of five, in ms; the message of a save the window refused
+// (nothing measured then).
 struct ReturnSave {
+    double first = 1e18;
     double window = 1e18;
     double posting = 1e18;
     QString refusal;

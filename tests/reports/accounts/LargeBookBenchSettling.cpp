@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -197,25 +198,42 @@ void typeKeys(const QString& text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
-// A cell of the payment's settlement grid typed as a user types it: the cell made current, the
-// cell opened by F2, its text selected and typed over key by key, Enter; then the program left to
-// settle.
-void typePaymentCell(vouchers::CashBankForm& form, const std::vector<ui::DeferredTimer*>& work, int row, int column,
-                     const QString& text)
+// Enter pressed in the grid until its cell cursor stands on `column` of `row`, as a user passes
+// the cells between; false when it got elsewhere.
+bool enterTo(QTableView* grid, int row, int column)
 {
-    form.Grid->setFocus();
-    form.Grid->setCurrentIndex(form.settlement()->index(row, column));
+    for (int key = 0; key < 32; ++key) {
+        const QModelIndex at = grid->currentIndex();
+        if (at.row() == row && at.column() == column)
+            return true;
+        if (at.row() > row)
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    return false;
+}
+
+// A cell of the payment's settlement grid typed as a user types it: reached by Enter from the
+// cell before, opened by F2, its text selected and typed over key by key, Enter; the program's
+// deferred work left to its own countdowns.
+bool typePaymentCell(vouchers::CashBankForm& form, int row, int column, const QString& text)
+{
+    if (!enterTo(form.Grid, row, column))
+        return false;
     QTest::keyClick(form.Grid, Qt::Key_F2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     typeKeys(text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    bench::runUntilIdle(work);
+    QApplication::processEvents();
+    return true;
 }
 
-// The median of five saves through the vendor payment window of a 50-row payment of `vendor`
-// settling its 50 carried bills, all No. 1 of one day: the bank and the vendor typed, each row's
-// vendor invoice number and total typed into the grid (not timed), then Ctrl+S and the time
-// until the program is idle again; beside plain SQL reading those bills once. In ms.
+// Five saves through the vendor payment window of a 50-row payment of `vendor` settling its 50
+// carried bills, all No. 1 of one day: the bank and the vendor typed, each row's vendor invoice
+// number and total typed into the grid by keys (not timed), then Ctrl+S and the time the program
+// worked until it was idle again, its deferred work on its own countdowns: the slower of the
+// first save and the median of the five; beside plain SQL reading those bills once. In ms.
 std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Connection& conn, int fyid, qint64 vendor)
 {
     carryBillsNo1(conn, fyid);
@@ -226,7 +244,7 @@ std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Con
     form.show();
     QApplication::setActiveWindow(&form);
     const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
-    bench::runUntilIdle(work);
+    bench::untilSettled([] {}, work);
     std::vector<double> saves;
     for (int run = 0; run < 5; ++run) {
         std::vector<QString> bills;
@@ -239,25 +257,34 @@ std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Con
             box->setFocus();
             box->selectAll();
             typeKeys(text);
-            bench::runUntilIdle(work);
+            bench::untilSettled([] {}, work);
         }
+        // A click on the first row's cell, then every row typed through by Enter.
+        form.Grid->setFocus();
+        QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {},
+                          form.Grid->visualRect(form.settlement()->index(0, vouchers::AgingDocNoCol)).center());
         for (int i = 0; i < int(bills.size()); ++i) {
-            typePaymentCell(form, work, i, vouchers::AgingDocNoCol, bills[std::size_t(i)]);
-            typePaymentCell(form, work, i, vouchers::AgingTotalCol, QStringLiteral("10"));
+            if (!typePaymentCell(form, i, vouchers::AgingDocNoCol, bills[std::size_t(i)])
+                || !typePaymentCell(form, i, vouchers::AgingTotalCol, QStringLiteral("10")))
+                break;
         }
         int typed = 0;
         for (const vouchers::SettlementRow& r : form.settlement()->rows())
             typed += r.payment == text::Money::units(10) ? 1 : 0;
         const qint64 before = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 28")).toLongLong();
-        saves.push_back(bench::untilIdle(
-            [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work));
+        // The user's pause before Ctrl+S: what the typing armed runs on its own.
+        bench::untilSettled([] {}, work);
+        // The time the program worked from Ctrl+S until idle, its deferred work on its own
+        // countdowns; the first save counts as any other.
+        saves.push_back(bench::untilSettled(
+            [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work).busy);
         if (typed != Rows ||
             conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 28")).toLongLong() != before + 1) {
             std::printf("the 50-row payment was not saved (%d rows typed)\n", typed);
             return {1e18, 0};
         }
     }
-    const double window = bench::median(saves);
+    const double window = std::max(saves.front(), bench::median(saves));
     double plain = 1e18;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;

@@ -407,9 +407,13 @@ TEST_F(BinPrintTest, AFailingStoreChangesNothingAndRefusesEveryPrint)
     writeWorkedExample();
     db.conn().executeScript(QStringLiteral("UPDATE StockRunning SET Running = 7.5; "
                                            "INSERT INTO ItemStale (fyid, ItemCode) SELECT DISTINCT 1, ItemCode FROM StockFlow;"));
-    db.conn().execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON StockRunning WHEN NEW.FlowId = "
-                                     "(SELECT FlowId FROM StockFlow WHERE ItemCode = 'ABX1') "
-                                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    // The disk fills as the store writes ABX1's line, whether it rewrites the kept quantity or
+    // writes it anew.
+    for (const char* write : {"UPDATE", "INSERT"})
+        db.conn().execute(QStringLiteral("CREATE TRIGGER full%1 BEFORE %1 ON StockRunning WHEN NEW.FlowId = "
+                                         "(SELECT FlowId FROM StockFlow WHERE ItemCode = 'ABX1') "
+                                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                              .arg(QLatin1String(write)));
     const QString refusal = QStringLiteral("The bin card balances could not be brought up to date, so the bin cards "
                                            "cannot be printed. Close this window and open it again to retry.\n\n"
                                            "Reason: database or disk is full");
@@ -431,7 +435,7 @@ TEST_F(BinPrintTest, AFailingStoreChangesNothingAndRefusesEveryPrint)
     EXPECT_FALSE(dialog.Timer1.fireNow());
 
     fixtures::expectEveryPrintRefused(dialog, svc, previews, refusal, QStringLiteral("Print Inventory Ledgers"), item,
-                                      [&] { db.conn().execute(QStringLiteral("DROP TRIGGER full")); });
+                                      [&] { db.conn().executeScript(QStringLiteral("DROP TRIGGER fullUPDATE; DROP TRIGGER fullINSERT;")); });
     EXPECT_FALSE(dialog.MultiBinQry.isOpen());
 
     // Opened again: the store runs, and the cards print what the book holds. A print query
@@ -473,8 +477,10 @@ TEST_F(BinPrintTest, APrintBeforeTheStoreRanStoresFirst)
         db.conn().executeScript(QStringLiteral("UPDATE StockRunning SET Running = 7.5; DELETE FROM ItemStale; "
                                                "INSERT INTO ItemStale (fyid, ItemCode) SELECT DISTINCT 1, ItemCode FROM StockFlow;"));
         if (c.failing)
-            db.conn().execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON StockRunning "
-                                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+            for (const char* write : {"UPDATE", "INSERT"})
+                db.conn().execute(QStringLiteral("CREATE TRIGGER full%1 BEFORE %1 ON StockRunning "
+                                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                      .arg(QLatin1String(write)));
         previews.clear();
         svc.clearRecords();
         reports::PrintBins dialog(*parent);
@@ -489,7 +495,7 @@ TEST_F(BinPrintTest, APrintBeforeTheStoreRanStoresFirst)
             EXPECT_TRUE(previews.empty());
             fixtures::expectPrintRefused([&] { QTest::keyClick(dialog.PrintBttn, Qt::Key_Space); }, svc, previews,
                                          refusal, QStringLiteral("Print Inventory Ledgers"));
-            db.conn().execute(QStringLiteral("DROP TRIGGER full"));
+            db.conn().executeScript(QStringLiteral("DROP TRIGGER fullUPDATE; DROP TRIGGER fullINSERT;"));
         } else {
             EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
             ASSERT_EQ(previews.size(), 1u);
