@@ -9,6 +9,7 @@
 #include "platform/report/Formatting.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -67,9 +68,10 @@ int widestValue(const DataSource* source, const Control& c, const FontSpec& font
     return widest;
 }
 
-// A code column's two widths, read at once: its widest code on one line (the code whole), and
-// its widest piece a line may not break (a code up to and after its separators: "VI-" and
-// "2026000123"), in which a long reference prints unbroken, wrapping after its separators.
+// A code column's two widths, read at once: its widest code whole on one line (a value of
+// several words, its widest word), and its widest piece a line may not break (a code up to and
+// after its separators: "VI-" and "2026000123"), in which a long reference prints unbroken,
+// wrapping after its separators.
 struct CodeWidths {
     int whole = 0;
     int pieces = 0;
@@ -77,9 +79,11 @@ struct CodeWidths {
 
 CodeWidths widestCode(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups)
 {
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
     CodeWidths widest;
     eachValue(source, c, groups, [&](const QString& text) {
-        widest.whole = std::max(widest.whole, oneLineWidth(text, font, c.align));
+        for (const QString& word : text.split(spaces, Qt::SkipEmptyParts))
+            widest.whole = std::max(widest.whole, oneLineWidth(word, font, c.align));
         widest.pieces = std::max(widest.pieces, unbrokenWidth(text, font, c.align));
         return true;
     });
