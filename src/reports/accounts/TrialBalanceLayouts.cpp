@@ -130,11 +130,13 @@ void sixColumnTotals(report::Section& s)
 {
     const FontSpec totals = font(9, true, false);
     s.add(Control::label(QStringLiteral("TtlLbl"), {0, 80, 2400, 255}, QString())).withFont(font(9, true, true)).aligned(Align::Right);
-    // The opening and closing totals each print under their balance, reaching left into the
-    // room under the name where they are wider, and their side under the balances' sides.
-    s.add(Control::label(QStringLiteral("OBLbl"), {2450, 80, OBal6.left + OBal6.width - 2450, 255}, QString()))
+    // The opening and closing totals (the sums of the signed balances the form adds up) print
+    // as their balances do, unsigned, under them and as wide as they need, the column widening
+    // with them; their sides, the form's, under the balances' sides.
+    const QString unsigned_ = QStringLiteral("#,##0.00;#,##0.00");
+    s.add(Control::sum(QStringLiteral("OBLbl"), at(OBal6, 80), QStringLiteral("ODiff"), unsigned_, report::ValueKind::Money))
         .withFont(totals)
-        .totalling(QStringLiteral("Text3"));
+        .widestWhole();
     s.add(Control::label(QStringLiteral("OBSide"), at(OStat6, 80), QString())).withFont(totals).aligned(Align::Center);
     const QString plain = QStringLiteral("0.00;(0.00)");
     s.add(Control::sum(QStringLiteral("Function1"), at(Dr6, 80), QStringLiteral("Debits"), plain, report::ValueKind::Money))
@@ -145,26 +147,23 @@ void sixColumnTotals(report::Section& s)
         .withFont(totals)
         .aligned(Align::Right)
         .widestWhole();
-    s.add(Control::label(QStringLiteral("CBLbl"), at(CBal6, 80), QString())).withFont(totals).totalling(QStringLiteral("Text7"));
+    s.add(Control::sum(QStringLiteral("CBLbl"), at(CBal6, 80), QStringLiteral("CDiff"), unsigned_, report::ValueKind::Money))
+        .withFont(totals)
+        .widestWhole();
     s.add(Control::label(QStringLiteral("CBSide"), at(CStat6, 80), QString())).withFont(totals).aligned(Align::Center);
 }
 
 QVector<report::Caption> balanceTotalCaptions(const QString& section, const QString& openBalance, const QString& closeBalance)
 {
-    // The form's total reads "48727396127.77  Debit ": its figure goes under the balances,
-    // its side under their sides.
-    const auto split = [](const QString& total) {
+    // The form's total reads "48727396127.77  Debit ": the layout sums the figure itself, in
+    // its column's format; the side is the form's.
+    const auto side = [](const QString& total) {
         qsizetype words = 0;
         while (words < total.size() && !total.at(words).isLetter())
             ++words;
-        return std::pair(total.left(words).trimmed(), total.mid(words).trimmed());
+        return total.mid(words).trimmed();
     };
-    const auto [open, openSide] = split(openBalance);
-    const auto [close, closeSide] = split(closeBalance);
-    return {{section, QStringLiteral("OBLbl"), open},
-            {section, QStringLiteral("OBSide"), openSide},
-            {section, QStringLiteral("CBLbl"), close},
-            {section, QStringLiteral("CBSide"), closeSide}};
+    return {{section, QStringLiteral("OBSide"), side(openBalance)}, {section, QStringLiteral("CBSide"), side(closeBalance)}};
 }
 
 report::Layout trialBalanceLayout(bool six, bool grouped)
