@@ -1360,7 +1360,7 @@ std::pair<Layout, std::optional<Document>> sizedForPages(const Layout& layout, c
 
 Document render(const Layout& layout, const DataSource* data)
 {
-    auto [sized, pages] = sizedForPages(layout, data);
+    auto [sized, pages] = sizedForPages(totalsUnderColumns(layout), data);
     if (pages)
         return std::move(*pages);
     return Paginator(sized, data).run();
@@ -1368,7 +1368,7 @@ Document render(const Layout& layout, const DataSource* data)
 
 struct Pagination::Impl {
     Impl(Layout l, const DataSource* d, int most)
-        : layout(sizedForPages(l, d).first), data(d), live(layout, d), mostStarts(std::max(2, most))
+        : layout(sizedForPages(totalsUnderColumns(std::move(l)), d).first), data(d), live(layout, d), mostStarts(std::max(2, most))
     {
     }
 

@@ -20,7 +20,8 @@ namespace report {
 // Functions: a sum or count in a group's header or footer covers the detail rows of that
 // group; anywhere else, the detail rows of the whole report. A sum over no rows prints 0 in
 // its format; a count counts the rows where its column is not null (every row when it names
-// no column).
+// no column). A total under a column of figures prints in the column's format, under it
+// (totalsUnderColumns).
 //
 // Numbers (money, counts, figures, sums, labels that hold a number) and labels holding page
 // codes print whole on their lines, never wrapped or cut: one too wide for its control (less

@@ -1,5 +1,8 @@
 #include "platform/report/Layout.h"
 
+#include "platform/text/AmountInput.h"
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -207,6 +210,60 @@ void Layout::setCaption(QStringView sectionName, QStringView controlName, const 
                                     + name.toStdString() + " has no control "
                                     + controlName.toString().toStdString());
     c->caption = text;
+}
+
+namespace {
+
+// A detail field that prints figures: money, or a number format.
+bool printsFigures(const Control& c)
+{
+    return c.kind == ControlKind::Field && c.visible
+           && (c.valueKind == ValueKind::Money || c.format.contains(QLatin1Char('0')) || c.format.contains(QLatin1Char('#')));
+}
+
+} // namespace
+
+const Control* columnOfTotal(const Layout& layout, const Control& total)
+{
+    if (!total.totalOf.isEmpty()) {
+        const Control* field = layout.detail.control(total.totalOf);
+        return field && printsFigures(*field) ? field : nullptr;
+    }
+    if (total.kind != ControlKind::Function || total.aggregate != Aggregate::Sum || total.column.isEmpty())
+        return nullptr;
+    for (const Control& c : layout.detail.controls)
+        if (printsFigures(c) && sameName(c.column, total.column))
+            return &c;
+    return nullptr;
+}
+
+Layout totalsUnderColumns(Layout layout)
+{
+    const Layout drawn = layout;
+    for (Section* s : layout.sections()) {
+        if (s == &layout.detail)
+            continue;
+        for (Control& total : s->controls) {
+            const Control* field = columnOfTotal(drawn, total);
+            if (!field)
+                continue;
+            if (!field->format.isEmpty()) {
+                if (total.kind == ControlKind::Function)
+                    total.format = field->format;
+                else if (text::isNumeric(total.caption))
+                    total.caption = text::formatIfNumeric(total.caption.trimmed(), field->format);
+            }
+            if (field->align != Align::Right || total.align != Align::Right)
+                continue;
+            // It ends where the column ends, keeping the room it was drawn to reach into at its
+            // left: whatever moves the column's right edge (sizing, turning the sheet) moves its
+            // right edge alike.
+            const int right = field->rect.left() + field->rect.width();
+            total.rect.setLeft(std::min(total.rect.left(), field->rect.left()));
+            total.rect.setRight(right - 1);
+        }
+    }
+    return layout;
 }
 
 void setTitledReportHeader(Section& header, int width, const QString& title)

@@ -64,6 +64,10 @@ struct Control {
     // A field of one-word values (item codes), or a column of figures (a field or a sum), as
     // wide as its widest value needs: see sizedToData().
     bool sizedToWidest = false;
+    // A label the program fills with a total it has counted (a form's total box, a balance
+    // list's opening total) printed under the column of figures the detail field of this name
+    // prints; a sum finds its field by its column. See totalsUnderColumns().
+    QString totalOf;
     QImage image;
 
     static Control label(const QString& name, QRect rect, const QString& caption);
@@ -86,6 +90,7 @@ struct Control {
     Control& collapsing() { collapseWhenEmpty = true; return *this; }
     Control& filled(QColor c) { backColour = c; return *this; }
     Control& widestWhole() { sizedToWidest = true; return *this; }
+    Control& totalling(const QString& field) { totalOf = field; align = Align::Right; return *this; }
 };
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
@@ -193,6 +198,20 @@ public:
 // the width and the right margin is the left one. Nothing changes when the layout already
 // spans the width.
 void spanPrintableWidth(Layout& layout);
+
+// The detail field whose column of figures the total `total` stands under: the field its
+// totalOf names, or for a sum the detail's field of figures (money, or a number format) that
+// prints the column it sums; nullptr for anything else.
+const Control* columnOfTotal(const Layout& layout, const Control& total);
+
+// Every total of `layout` (a sum, or a label naming what it totals) in its column's number
+// format and under it: a sum takes its field's format; a label holding a number has it
+// written again in that format ("48727396127.77" under "#,##0.00" prints "48,727,396,127.77");
+// and each ends where its field ends, so that its figure stands right under the column's,
+// over the column's whole width at least (a total drawn reaching further left keeps that room).
+// render() and Pagination apply it before anything is sized or laid out, so that what moves a
+// column (sizing it to its values, turning the sheet) moves its totals alike.
+Layout totalsUnderColumns(Layout layout);
 
 // The report header most of the program's layouts share, as section "Section4": the company
 // name ("CoName", filled as the layout starts) and below it the report's title ("RptLbl"),

@@ -47,6 +47,9 @@ bool CellRefusals::eventFilter(QObject* watched, QEvent* event)
         return false;
     // Cell editors are children of the viewport; this filter sees their keys before the
     // delegate, which takes Esc for itself.
+    // Once the grid shows, its window's layout is known: the line's room is kept there.
+    if (watched == m_view && event->type() == QEvent::Show)
+        keepRoom();
     if (watched == m_view->viewport()) {
         if (event->type() == QEvent::ChildPolished)
             if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
@@ -155,24 +158,56 @@ void CellRefusals::clear()
     }
 }
 
-void CellRefusals::placeLine()
+void CellRefusals::placeLineUnder(QWidget* widget)
 {
-    if (m_line || !m_view)
-        return;
+    m_under = widget;
+    // A line already kept under the grid goes under the new anchor.
+    delete m_line;
+    keepRoom();
+}
+
+QLabel* CellRefusals::newLine(QWidget* host) const
+{
+    auto* line = new QLabel(host);
+    line->setObjectName(m_view->objectName() + QStringLiteral("Refusal"));
+    line->setWordWrap(false);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    line->setPalette(palette);
+    return line;
+}
+
+bool CellRefusals::keepRoom()
+{
+    if (m_line)
+        return true;
+    if (!m_view)
+        return false;
     QWidget* anchor = m_under ? m_under.data() : m_view.data();
     QWidget* host = anchor->parentWidget();
-    m_line = new QLabel(host);
-    m_line->setObjectName(m_view->objectName() + QStringLiteral("Refusal"));
-    m_line->setWordWrap(false);
-    QPalette palette = m_line->palette();
-    palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
-    m_line->setPalette(palette);
     int index = -1;
-    if (QBoxLayout* box = host ? boxHolding(host->layout(), anchor, index) : nullptr) {
-        box->insertWidget(index + 1, m_line);
+    QBoxLayout* box = host ? boxHolding(host->layout(), anchor, index) : nullptr;
+    if (!box)
+        return false;
+    m_line = newLine(host);
+    // One line high whatever it holds, as wide as the layout gives it however long the reason,
+    // and its room kept while it is hidden: showing a reason moves nothing.
+    m_line->setFixedHeight(m_line->fontMetrics().height());
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    policy.setRetainSizeWhenHidden(true);
+    m_line->setSizePolicy(policy);
+    box->insertWidget(index + 1, m_line);
+    m_line->hide();
+    return true;
+}
+
+void CellRefusals::placeLine()
+{
+    if (m_line || !m_view || keepRoom())
         return;
-    }
-    // A grid placed by hand: the line just under it.
+    // A grid placed by hand: the line stands over the form just under it.
+    QWidget* anchor = m_under ? m_under.data() : m_view.data();
+    m_line = newLine(anchor->parentWidget());
     const QRect g = anchor->geometry();
     m_line->setGeometry(g.left(), g.bottom() + 1, g.width(), m_line->sizeHint().height());
     m_line->raise();

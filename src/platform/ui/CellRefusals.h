@@ -38,8 +38,10 @@ public:
     Mode mode() const { return m_mode; }
     void setMode(Mode mode) { m_mode = mode; }
     // The line goes under `widget` (a row of totals that belongs under the grid) instead of
-    // directly under the grid.
-    void placeLineUnder(QWidget* widget) { m_under = widget; }
+    // directly under the grid. Its room is kept there from the start (or from the moment the
+    // grid shows), the line hidden while there is no reason: a reason shown moves nothing above
+    // it. A grid that no layout holds has its line stand over the form, just under it.
+    void placeLineUnder(QWidget* widget);
 
     // The grid refused `typed` in `index`. When the focus has already gone elsewhere in the
     // window, the text is dropped and the next Save names it.
@@ -83,6 +85,8 @@ private:
     void show(const QString& reason, const QString& lineText);
     void clear();
     void placeLine();
+    bool keepRoom();
+    QLabel* newLine(QWidget* host) const;
 
     QPointer<QAbstractItemView> m_view;
     Mode m_mode;

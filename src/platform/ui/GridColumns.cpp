@@ -367,7 +367,10 @@ private:
             const QString text = model ? model->headerData(u.column, Qt::Horizontal).toString().simplified() : QString();
             if (caption->text() != text)
                 caption->setText(text);
-            captionRoom.push_back(caption->sizeHint().width() + CaptionGap);
+            // A space before the caption too: the figure of the box before it on its line
+            // ends at its box's edge, and "1,250.00Discount" would read as one word.
+            captionRoom.push_back(caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + caption->sizeHint().width()
+                                  + CaptionGap);
         }
         const Edges edges{origin, leftEdge, rightEdge};
         Placing placing = placingAt(header->offset(), edges, shown, captionRoom);

@@ -109,9 +109,8 @@ report::HeaderCaptions balanceListCaptions(const QString& bizName, const QString
     c.own = {
         {QStringLiteral("Section4"), QStringLiteral("ReportDate"), periodLine(from, to)},
         {QStringLiteral("Section5"), QStringLiteral("TtlLbl"), QStringLiteral("Totals  ") + currencySymbol},
-        {QStringLiteral("Section5"), QStringLiteral("OBLbl"), openBalance},
-        {QStringLiteral("Section5"), QStringLiteral("CBLbl"), closeBalance},
     };
+    c.own.append(balanceTotalCaptions(QStringLiteral("Section5"), openBalance, closeBalance));
     return c;
 }
 

@@ -130,11 +130,14 @@ void sixColumnTotals(report::Section& s)
 {
     const FontSpec totals = font(9, true, false);
     s.add(Control::label(QStringLiteral("TtlLbl"), {0, 80, 2400, 255}, QString())).withFont(font(9, true, true)).aligned(Align::Right);
-    // The opening and closing totals ("1099999999999.89 Credit ") each print under their
-    // balance and its side.
-    s.add(Control::label(QStringLiteral("OBLbl"), {2450, 80, OStat6.left + OStat6.width - 2450, 255}, QString()))
+    // The opening and closing totals (the sums of the signed balances the form adds up) print
+    // as their balances do, unsigned, under them and as wide as they need, the column widening
+    // with them; their sides, the form's, under the balances' sides.
+    const QString unsigned_ = QStringLiteral("#,##0.00;#,##0.00");
+    s.add(Control::sum(QStringLiteral("OBLbl"), at(OBal6, 80), QStringLiteral("ODiff"), unsigned_, report::ValueKind::Money))
         .withFont(totals)
-        .aligned(Align::Right);
+        .widestWhole();
+    s.add(Control::label(QStringLiteral("OBSide"), at(OStat6, 80), QString())).withFont(totals).aligned(Align::Center);
     const QString plain = QStringLiteral("0.00;(0.00)");
     s.add(Control::sum(QStringLiteral("Function1"), at(Dr6, 80), QStringLiteral("Debits"), plain, report::ValueKind::Money))
         .withFont(totals)
@@ -144,9 +147,23 @@ void sixColumnTotals(report::Section& s)
         .withFont(totals)
         .aligned(Align::Right)
         .widestWhole();
-    s.add(Control::label(QStringLiteral("CBLbl"), {CBal6.left, 80, Width - CBal6.left, 255}, QString()))
+    s.add(Control::sum(QStringLiteral("CBLbl"), at(CBal6, 80), QStringLiteral("CDiff"), unsigned_, report::ValueKind::Money))
         .withFont(totals)
-        .aligned(Align::Right);
+        .widestWhole();
+    s.add(Control::label(QStringLiteral("CBSide"), at(CStat6, 80), QString())).withFont(totals).aligned(Align::Center);
+}
+
+QVector<report::Caption> balanceTotalCaptions(const QString& section, const QString& openBalance, const QString& closeBalance)
+{
+    // The form's total reads "48727396127.77  Debit ": the layout sums the figure itself, in
+    // its column's format; the side is the form's.
+    const auto side = [](const QString& total) {
+        qsizetype words = 0;
+        while (words < total.size() && !total.at(words).isLetter())
+            ++words;
+        return total.mid(words).trimmed();
+    };
+    return {{section, QStringLiteral("OBSide"), side(openBalance)}, {section, QStringLiteral("CBSide"), side(closeBalance)}};
 }
 
 report::Layout trialBalanceLayout(bool six, bool grouped)
@@ -256,10 +273,8 @@ report::HeaderCaptions trialBalanceCaptions(bool six, bool grouped, bool allAcco
         c.own.append({QStringLiteral("Section4"), QStringLiteral("ReportLabel"), QStringLiteral("Accounts Balances")});
     c.own.append({QStringLiteral("Section4"), QStringLiteral("ReportDate"), periodLine(from, to)});
     c.own.append({QStringLiteral("Section5"), QStringLiteral("TtlLbl"), QStringLiteral("Totals  ") + currencySymbol});
-    if (six) {
-        c.own.append({QStringLiteral("Section5"), QStringLiteral("OBLbl"), openBalance});
-        c.own.append({QStringLiteral("Section5"), QStringLiteral("CBLbl"), closeBalance});
-    }
+    if (six)
+        c.own.append(balanceTotalCaptions(QStringLiteral("Section5"), openBalance, closeBalance));
     return c;
 }
 

@@ -21,6 +21,11 @@ void sixColumnAccountRow(report::Section& detail);
 // The totals line under them: its caption, the opening total, debits, credits and the closing
 // total (the report footer's controls; the captions are filled as the layout starts).
 void sixColumnTotals(report::Section& reportFooter);
+// The captions of those totals in section `section` from the form's opening and closing
+// totals ("48727396127.77  Debit "): their sides, under the balances' sides (the layout sums
+// the figures itself).
+QVector<report::Caption> balanceTotalCaptions(const QString& section, const QString& openBalance,
+                                              const QString& closeBalance);
 
 report::Layout trialBalanceLayout(bool sixColumns, bool grouped);
 

@@ -105,7 +105,7 @@ QRect sumsCaptionRect(const QVector<Column>& columns, int top, int height)
 }
 
 // The form's totals printed under their columns, where `columns` put their sums, at `top` of
-// the totals band.
+// the totals band, each in its column's format.
 void addTotalsUnderColumns(Section& f, const QVector<Column>& columns, int top)
 {
     for (const Column& c : columns)
@@ -113,7 +113,15 @@ void addTotalsUnderColumns(Section& f, const QVector<Column>& columns, int top)
             f.add(Control::label(QString::fromLatin1(c.sumName), {c.sumLeft, top, c.sumWidth, 285}, {}))
                 .withFont(ValueFont)
                 .filled(PaleGrey)
-                .aligned(Align::Right);
+                .totalling(QString::fromLatin1(c.boxName));
+}
+
+// The rows of the totals box under the amount column `field` (the discount, carriage and net
+// total) print in its format and end where it ends.
+void totalRowsUnder(Section& f, const QString& field)
+{
+    for (const char* name : {"T1", "T3", "T4"})
+        f.control(QString::fromLatin1(name))->totalling(field);
 }
 
 // The widths of the discount invoices' figure columns on each sheet. A quantity's sum (or the
@@ -349,6 +357,7 @@ report::Layout a5LandscapeLayout()
                 {8784 + wider, 864, 1590, 285}, captionFont, ValueFont);
     addTotalRow(f, QStringLiteral("TLbl4"), QStringLiteral("Net Total"), {6480 + wider, 1152, 2295, 285}, QStringLiteral("T4"),
                 {8784 + wider, 1152, 1590, 285}, captionFont, ValueFont);
+    totalRowsUnder(f, QStringLiteral("Text36"));
     f.add(Control::label(QStringLiteral("Label15"), {0, 576, 1875, 285}, QStringLiteral("Amount in Words :"))).withFont(captionFont);
     f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 864, 5760, 855}, {})).withFont(arial(9));
     f.add(greyLine(QStringLiteral("Line17"), 0, 2016, 2880));
@@ -403,8 +412,9 @@ report::Layout a5PortraitLayout()
 
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 240;
-    // The name takes what the figures leave; ungrouped, a line's rate and amount need less
-    // room than the quantities' totals. The A5 sheet cannot turn: its columns print as drawn.
+    // The name takes what the figures leave; ungrouped, a line's rate needs less room than the
+    // quantities' totals, and a line's amount grouped as its totals are no more than they. The
+    // A5 sheet cannot turn: its columns print as drawn.
     const char* p = "0.00;(0.00)";
     constexpr int Rate = 1000;
     constexpr int Amount = 1140;
@@ -416,7 +426,7 @@ report::Layout a5PortraitLayout()
         {"Bonus", "Label3", "Text2", "Bonus", Q, GroupedNumber, Align::Right, false, "TB"},
         {"Rate", "Lbl5", "Text30", "rate", Rate, p, Align::Right, true},
         // The gross total under the amount reaches into the room under the rate.
-        {"Amount", "Lbl1", "Text31", "grossamt", Amount, p, Align::Right, true, "T", 1590},
+        {"Amount", "Lbl1", "Text31", "grossamt", Amount, GroupedNumber, Align::Right, true, "T", 1590},
     });
     addColumns(h, 1800 + CancelRow, l.detail, 240, nullptr, 0, columns, ValueFont, false);
 
@@ -438,6 +448,7 @@ report::Layout a5PortraitLayout()
                 {5328, 864, 1560, 285}, captionFont, amountFont);
     addTotalRow(f, QStringLiteral("TLbl4"), QStringLiteral("Net Total"), {3024, 1152, 2295, 285}, QStringLiteral("T4"),
                 {5328, 1152, 1560, 285}, captionFont, amountFont);
+    totalRowsUnder(f, QStringLiteral("Text31"));
     f.add(Control::label(QStringLiteral("Label15"), {0, 576, 1875, 285}, QStringLiteral("Amount in Words :")))
         .withFont(arial(9, true, true));
     f.add(Control::label(QStringLiteral("WrdsLbl"), {0, 864, 2880, 855}, {})).withFont(arial(9));

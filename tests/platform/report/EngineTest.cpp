@@ -596,6 +596,51 @@ TEST_F(EngineTest, AWidenedColumnMovesOnlyWhatStandsOnTheColumnsRows)
     EXPECT_EQ(sized.reportFooter.controls[2].rect, l.reportFooter.controls[2].rect);
 }
 
+// A total prints in its column's number format and ends where the column's figures end,
+// whatever the format it was drawn with and wherever it was drawn: a sum by the column it sums,
+// a label the program fills with a total it counted by the field it names (its figure written
+// again in that format), as drawn and with the columns widened to wide values.
+TEST_F(EngineTest, ATotalPrintsInItsColumnsFormatUnderIt)
+{
+    struct Case {
+        const char* what;
+        double amount;
+        QString amountText;
+        QString sumText;
+    };
+    const Case cases[] = {
+        {"as drawn", 1234.5, QStringLiteral("1,234.50"), QStringLiteral("2,469.00")},
+        {"widened", 4123456789.25, QStringLiteral("4,123,456,789.25"), QStringLiteral("8,246,913,578.50")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l = nameAndTwoFigures(4000);
+        l.reportFooter.name = QStringLiteral("Foot");
+        l.reportFooter.height = 600;
+        // Drawn with its own plain format, ending 40 twips past the column; the label on its
+        // row reaching from under the name to 100 twips short of its column's end.
+        l.reportFooter.add(Control::sum(QStringLiteral("AmountSum"), {4700, 0, 740, 255}, QStringLiteral("amount"),
+                                        QStringLiteral("0.00;(0.00)")));
+        l.reportFooter.add(Control::label(QStringLiteral("Counted"), {2000, 0, 2600, 255}, QStringLiteral("-98765.4")))
+            .totalling(QStringLiteral("Qty"));
+        MemorySource data({"name", "qty", "amount"});
+        data.addRow({QStringLiteral("Tea"), 1.0, c.amount});
+        data.addRow({QStringLiteral("Sugar"), 2.0, c.amount});
+        const Document d = render(l, &data);
+        const auto only = [&](const QString& text) {
+            const QVector<TextRun> found = runs(d, 0, text);
+            EXPECT_EQ(found.size(), text == c.amountText ? 2 : 1) << text.toStdString();
+            return found.isEmpty() ? TextRun() : found.first();
+        };
+        const TextRun amount = only(c.amountText);
+        const TextRun sum = only(c.sumText);
+        EXPECT_EQ(sum.rect.right(), amount.rect.right());
+        const TextRun qty = only(QStringLiteral("2.00"));
+        const TextRun counted = only(QStringLiteral("(98,765.40)"));
+        EXPECT_EQ(counted.rect.right(), qty.rect.right());
+    }
+}
+
 // The chart's shape: main types, their sub types (chapter level2), their accounts (level3).
 TEST_F(EngineTest, HierarchicalDataPrintsEachLevelFromItsChapter)
 {

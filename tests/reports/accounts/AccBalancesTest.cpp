@@ -346,7 +346,7 @@ TEST_F(AccBalancesTest, PrintRefreshesTheGridsThenPrintsTheChosenLayout)
           QStringLiteral("Acc Code | Account Name | Opening Balance | Debit | Credit | Closing Balance"),
           QStringLiteral("50001001 | Opening Inventory | 500.00 | Debit | 0.00 | 0.00 | 500.00 | Debit"),
           QStringLiteral("50001006 | Closing Inventory | 0.00 | Debit | 0.00 | 300.00 | 300.00 | Credit"),
-          QStringLiteral("Totals  Rs. | 500.00  Debit  | 0.00 | 300.00 | 200.00  Debit ")}},
+          QStringLiteral("Totals  Rs. | 500.00 | Debit | 0.00 | 300.00 | 200.00 | Debit")}},
         {"two columns, a range", [&] { f->TrialOpt[1]->click(); f->RangeOpt->click();
                                        f->CodeFrom->setText(QStringLiteral("40001001"));
                                        f->CodeTo->setText(QStringLiteral("50001006")); },

@@ -248,8 +248,10 @@ TEST(AccountLayoutsFitTest, FiguresInTheBillionsKeepASpaceFromTheirNeighbours)
         EXPECT_EQ(doc.orientation, report::Orientation::Portrait);
         EXPECT_EQ(fixtures::figureGapFaults(layout, doc).toStdString(), std::string());
         EXPECT_EQ(fixtures::fitFaults(layout.name, doc).toStdString(), std::string());
-        // "98,765,432.10" beside "123,468,968.29"; "123,468,968.29" beside "10,123,468,968.28".
-        EXPECT_NEAR(fixtures::nearestGap(doc, QStringLiteral("Section1/Text5"), QStringLiteral("Section1/Text6")), 10.31, 0.01);
+        // "98,765,432.10" beside "123,468,968.29" (the credits' column as wide as its total,
+        // "2,469,379,365.80", grouped as its figures are); "123,468,968.29" beside
+        // "10,123,468,968.28".
+        EXPECT_NEAR(fixtures::nearestGap(doc, QStringLiteral("Section1/Text5"), QStringLiteral("Section1/Text6")), 17.81, 0.01);
         EXPECT_NEAR(fixtures::nearestGap(doc, QStringLiteral("Section1/Text6"), QStringLiteral("Section1/Text7")), 4.40, 0.01);
     }
 }

@@ -193,7 +193,7 @@ TEST_F(BalanceListsTest, VendorTypeRefusalAndPrintedList)
                                                  "Acc Code | Vendor Name | Opening | Debit | Credit | Closing\n"
                                                  "Balance | Balance\n"
                                                  "21001002 | Zed Supplies | 0.00 | Debit | 0.00 | 1,000.00 | 1,000.00 | Credit\n"
-                                                 "Totals  Rs. | 0.00  Debit  | 0.00 | 1000.00 | 1000.00 Credit \n"
+                                                 "Totals  Rs. | 0.00 | Debit | 0.00 | 1,000.00 | 1,000.00 | Credit\n"
                                                  "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
     // The grid keeps the rows printed.
     EXPECT_EQ(rows(f).size(), 1);
@@ -250,13 +250,14 @@ TEST_F(BalanceListsTest, CustomersOfBillionsPrintEveryTotalWhole)
                              "Tarvo Traders\n"
                              "Customers' Balances\n"
                              "From  October 01, 2026  To  December 12, 2026\n"
-                             "Acc Code | Customer Name | Opening | Debit | Credit | Closing\n"
-                             "Balance | Balance\n"
+                             "Acc Code | Customer Name | Opening | Debit | Credit | Closing Balance\n"
+                             "Balance\n"
                              "12001002 | Ahmed Stores | 2,000,000,119.99 | Debit | 1,950,000,000.50 | 0.00 | "
                              "3,950,000,120.49 | Debit\n"
                              "12002001 | Bilal Traders | 1,900,000,000.00 | Debit | 1,234.50 | 1,999,999,999.99 | "
                              "99,998,765.49 | Credit\n"
-                             "Totals  Rs. | 3900000119.99  Debit  | 1950001235.00 | 1999999999.99 | 3850001355.00  Debit \n"
+                             "Totals  Rs. | 3,900,000,119.99 | Debit | 1,950,001,235.00 | 1,999,999,999.99 | "
+                             "3,850,001,355.00 | Debit\n"
                              "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
     EXPECT_EQ(fixtures::fitFaults(QStringLiteral("AccBalRptCus"), previews[0]), QString());
 }

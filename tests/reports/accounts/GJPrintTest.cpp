@@ -103,7 +103,7 @@ TEST_F(DayBookTest, PrintedEmptyPeriodAndNegativeAmounts)
                                                  "Credit Rs.\n"
                                                  "JV 3 | 12-12-26 | 50001004 | Carriage & Freight Inwards | (1,250.00)\n"
                                                  "JV 3 | 12-12-26 | 10001001 | Cash in Hand | (1,250.00)\n"
-                                                 "Totals  Rs. | -1,250.00 | -1,250.00\n"
+                                                 "Totals  Rs. | (1,250.00) | (1,250.00)\n"
                                                  "Printed By: Admin | Page  1  of  1 | Date 12-12-2026"));
 }
 

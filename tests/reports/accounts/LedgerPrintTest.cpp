@@ -112,7 +112,7 @@ TEST_F(LedgerPrintTest, MultiLedgerKeepsAResavedDocumentInItsPlace)
     EXPECT_EQ(page.mid(4, 4), (QStringList{QStringLiteral("Balance Brought Forward ... | 120.00 | Debit"),
                                            QStringLiteral("05-10-26 | SI 2 | Sale | 3,150.00 | 3,270.00 | Debit"),
                                            QStringLiteral("05-10-26 | CR 2 | Received | 3,150.00 | 120.00 | Debit"),
-                                           QStringLiteral("Totals  Rs. | 3150.00 | 3150.00 | 120.00 | Debit")}));
+                                           QStringLiteral("Totals  Rs. | 3,150.00 | 3,150.00 | 120.00 | Debit")}));
 }
 
 // A refresh that fails leaves the balances stored before, which the book no longer holds: it
