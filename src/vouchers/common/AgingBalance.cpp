@@ -30,35 +30,34 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
     // whole identity, serial included. A settlement matching no originating row forms a group
     // of its own and no line.
     const QString invNo = payables ? QStringLiteral("VendorInvNo") : QStringLiteral("''");
-    // One party's groups hold only that party's rows: its rows alone are read (the index on
-    // PartyCode), not the whole year's.
+    // Each row carries its group's sums, taken in one pass over the rows read (a window over
+    // the group): no second reading of the rows to find each originating row's group, which
+    // would cost the party's rows times its groups. A group's sums count its rows whatever
+    // their kind, so the originating rows are picked only after. One party's rows alone are
+    // read, by the index on PartyCode that also gives them in their groups' order.
     const QString partyFilter = query.partyCode ? QStringLiteral(" AND a.PartyCode = ?5") : QString();
-    const QString sql =
-        QStringLiteral("WITH live AS (SELECT a.TranNo, a.DocNo, ") + invNo +
-        QStringLiteral(" AS InvNo, a.TranDate, a.PartyCode, a.FYID, a.TranType, a.TrAmount, a.\"Return\" AS Ret, "
-                       "a.Payment, a.WHTax, a.AdvAdj, a.Discount, a.TotPayment FROM ") +
+    QString sql =
+        QStringLiteral("SELECT TranNo, TranType, DocNo, InvNo, TranDate, PartyCode, Tr, Ret, Pay, WH, Adv, Disc, Paid "
+                       "FROM (SELECT a.TranNo, a.TranType, a.DocNo, ") +
+        invNo +
+        QStringLiteral(" AS InvNo, a.TranDate, a.PartyCode, SUM(a.TrAmount) OVER g AS Tr, SUM(a.\"Return\") OVER g AS Ret, "
+                       "SUM(a.Payment) OVER g AS Pay, SUM(a.WHTax) OVER g AS WH, SUM(a.AdvAdj) OVER g AS Adv, "
+                       "SUM(a.Discount) OVER g AS Disc, SUM(a.TotPayment) OVER g AS Paid FROM ") +
         table +
         QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE t.Cancel = 0 AND a.FYID = ?1") +
         partyFilter +
         // A key of the program's own, never typed text.
         (query.leaving ? QStringLiteral(" AND a.TranNo <> %1").arg(query.leaving) : QString()) +
-        QStringLiteral("), grp AS (SELECT DocNo, InvNo, TranDate, PartyCode, FYID, SUM(TrAmount) AS Tr, SUM(Ret) AS Ret, "
-                       "SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, "
-                       "SUM(TotPayment) AS Paid FROM live GROUP BY DocNo, InvNo, TranDate, PartyCode, FYID) "
-                       "SELECT o.TranNo, o.TranType, o.DocNo, o.InvNo, o.TranDate, o.PartyCode, g.Tr, g.Ret, g.Pay, "
-                       "g.WH, g.Adv, g.Disc, g.Paid FROM live o INNER JOIN grp g ON g.DocNo = o.DocNo "
-                       "AND g.InvNo IS o.InvNo AND g.TranDate IS o.TranDate AND g.PartyCode = o.PartyCode "
-                       "AND g.FYID = o.FYID WHERE o.TranType IN (?2, ?3, ?4)");
+        QStringLiteral(" WINDOW g AS (PARTITION BY a.PartyCode, a.DocNo, a.TranDate") +
+        (payables ? QStringLiteral(", a.VendorInvNo") : QString()) +
+        QStringLiteral(")) WHERE TranType IN (?2, ?3, ?4)");
     db::Params params{query.fyid, kinds.at(0), kinds.at(1), kinds.at(2)};
-    QString tail;
-    if (query.partyCode) {
-        tail += QStringLiteral(" AND o.PartyCode = ?5");
+    if (query.partyCode)
         params << *query.partyCode;
-    }
     if (query.openOnly)
-        tail += QStringLiteral(" AND g.Tr - g.Paid > 0");
-    tail += QStringLiteral(" ORDER BY o.TranDate, o.InvNo, o.DocNo, o.TranNo");
-    const db::ResultSet rs = conn.select(sql + tail, params);
+        sql += QStringLiteral(" AND Tr - Paid > 0");
+    sql += QStringLiteral(" ORDER BY TranDate, InvNo, DocNo, TranNo");
+    const db::ResultSet rs = conn.select(sql, params);
 
     std::vector<AgingBalance> out;
     out.reserve(rs.rows.size());
