@@ -19,7 +19,7 @@ std::vector<int> originatingKinds(AgingLedger ledger)
     return {};
 }
 
-std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& query)
+AgingStatement agingBalancesQuery(const AgingQuery& query)
 {
     const std::vector<int> kinds = originatingKinds(query.ledger);
     if (kinds.empty())
@@ -57,7 +57,15 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
     if (query.openOnly)
         sql += QStringLiteral(" AND Tr - Paid > 0");
     sql += QStringLiteral(" ORDER BY TranDate, InvNo, DocNo, TranNo");
-    const db::ResultSet rs = conn.select(sql, params);
+    return {sql, params};
+}
+
+std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& query)
+{
+    const AgingStatement statement = agingBalancesQuery(query);
+    if (statement.sql.isEmpty())
+        return {};
+    const db::ResultSet rs = conn.select(statement.sql, statement.params);
 
     std::vector<AgingBalance> out;
     out.reserve(rs.rows.size());
