@@ -250,6 +250,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"TranType", nullptr, "21"},
     // Documents: 10 kinds a year, every kind with a few cancelled, over 365 days; 1,000 parties
     // (and none on the journals), each on 2 or 3 kinds, a few a day; 20 employees and none.
+    // One document in 50 cancelled.
+    {"Transactions", "Transactions_Cancelled", "5000 1"},
     {"Transactions", "Transactions_Counted", "250000 125000 62500 6250 18"},
     {"Transactions", "Transactions_Date", "250000 342"},
     {"Transactions", "Transactions_Employee", "250000 12000"},

@@ -87,6 +87,9 @@ CREATE INDEX Transactions_Employee ON Transactions (EmpID);
 -- The documents that count in a year's figures (stock balances, costs, account totals): the
 -- year's live documents of given kinds up to a date are read from this index alone.
 CREATE INDEX Transactions_Counted ON Transactions (fyid, Cancel, TranType, TranDate);
+-- The few cancelled documents: a reader of many rows of other tables tells the live ones by
+-- this short list, read once, rather than by looking up each row's document.
+CREATE INDEX Transactions_Cancelled ON Transactions (TranNo) WHERE Cancel <> 0;
 
 -- Ledger lines of a document.
 CREATE TABLE SubTransactions (

@@ -75,7 +75,7 @@ void row(const char* what, double program, double plain, double goal)
 {
     const bool held = program <= goal;
     failures += held ? 0 : 1;
-    std::printf("| %-78s | %9.1f | %9.1f | <= %4.0f | %s |\n", what, program, plain, goal, held ? "held" : "MISSED");
+    std::printf("| %-78s | %9.2f | %9.2f | <= %4.0f | %s |\n", what, program, plain, goal, held ? "held" : "MISSED");
 }
 
 void failed(const QString& why)
@@ -124,6 +124,8 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
         return int(QDialog::Rejected);
     });
     for (int run = 0; run < Runs; ++run) {
+        form.activateWindow();
+        QApplication::setActiveWindow(&form);
         form.Grid->setFocus();
         form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
         bench::runUntilIdle(work);
@@ -194,7 +196,6 @@ void itemPanel(shell::Parent& parent, const fixtures::SkewedBook& book)
     const vouchers::LookupQuery q = vouchers::itemHistoryQuery(code, book.walkIn, book.fyid);
     const double plain = plainSql(parent.KLVXconn, q.sql, q.params);
     row("skewed book: item panel, the walk-in customer and an item it never bought", bench::median(reads), plain, 30);
-    form->close();
 }
 
 // Recovery / Receipts Report of one ordinary customer, the whole year: from Display until idle.

@@ -131,7 +131,8 @@ TEST_F(AgingBalanceTest, ReceivablesUseTheirOwnTableAndOriginatingKinds)
 // correlated sum per invoice: carried invoices (opening rows) settled in part or whole, the
 // year's invoices settled in whole, in part by a return, a receipt, tax and discount, or not at
 // all, a cancelled receipt, another customer's invoice of the same serial and date, another
-// year's invoice of the same serial.
+// year's invoice of the same serial, and two kinds' invoices sharing a serial and date (one
+// group, each carrying its sums).
 TEST_F(AgingBalanceTest, APartysPendingListEqualsPlainSqlOfItsSums)
 {
     const auto D = AgingLedger::Receivables;
@@ -150,6 +151,9 @@ TEST_F(AgingBalanceTest, APartysPendingListEqualsPlainSqlOfItsSums)
     row(D, 32, false, 1, {}, aug, other, m(700), M0, M0, M0, M0);       // another's, same serial and date
     row(D, 38, false, 1, {}, aug, other, M0, M0, m(100), M0, M0);
     row(D, 32, false, 5, {}, sep, c, m(90), M0, M0, M0, M0, 2);         // another year's
+    row(D, 31, false, 7, {}, sep, c, m(100), M0, M0, M0, M0);           // two kinds' invoices of one
+    row(D, 32, false, 7, {}, sep, c, m(50), M0, M0, M0, M0);            // serial and date: one group
+    row(D, 38, false, 7, {}, sep, c, M0, M0, m(30), M0, M0);
 
     const QString sum = QStringLiteral(
         "(SELECT SUM(a.%1) FROM AgingDr a JOIN Transactions w ON w.TranNo = a.TranNo WHERE w.Cancel = 0 "
@@ -188,8 +192,17 @@ TEST_F(AgingBalanceTest, APartysPendingListEqualsPlainSqlOfItsSums)
     EXPECT_EQ(shown(vouchers::agingBalances(db.conn(), {D, 1, c, true})),
               QStringList({"11 3  2026-05-10 12001002: 800.00 - 300.00 = 500.00",
                            "32 1  2026-08-01 12001002: 1000.00 - 545.00 = 455.00",
-                           "31 5  2026-09-15 12001002: 333.00 - 0.00 = 333.00"}));
-    EXPECT_EQ(expected.size(), 3);
+                           "31 5  2026-09-15 12001002: 333.00 - 0.00 = 333.00",
+                           "31 7  2026-09-15 12001002: 150.00 - 30.00 = 120.00",
+                           "32 7  2026-09-15 12001002: 150.00 - 30.00 = 120.00"}));
+    EXPECT_EQ(expected.size(), 5);
+    // Every party's list holds the customer's lines among the other's, in the same order.
+    QStringList everyParty;
+    for (const AgingBalance& b : vouchers::agingBalances(db.conn(), {D, 1, std::nullopt, true}))
+        if (b.partyCode == c)
+            everyParty << line(b.tranNo, b.tranType, b.docNo, b.tranDate,
+                               {b.trAmounts, b.returned, b.payment, b.whTax, b.advAdj, b.discount, b.settled});
+    EXPECT_EQ(everyParty, expected);
 }
 
 // A debit note's settlement row names its bill by serial, date and party; the vendor invoice
