@@ -120,7 +120,7 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
         dialog.grab();
         shown.push_back(ms(t));
         if (auto* pick = qobject_cast<vouchers::PendingDocuments*>(&dialog))
-            listed = pick->InvoicesGrid->rowCount();
+            listed = pick->InvoicesGrid->model()->rowCount();
         return int(QDialog::Rejected);
     });
     for (int run = 0; run < Runs; ++run) {
