@@ -172,7 +172,7 @@ struct FixedStatistic {
 // it: two years, 250,000 documents, 1,000,000 ledger lines (4 a document) and 1,000,000 stock
 // lines; 2,019 accounts, of which about 1,000 parties are named on the documents (800
 // customers, 200 vendors), 20 employees, 1,000 items in 10 categories, 50 sub-categories and
-// 20 brands, 3 locations. Most documents name a party; a few parties (a walk-in customer) and
+// 20 brands, 3 locations (an item's stock kept at one of them). Most documents name a party; a few parties (a walk-in customer) and
 // a few items hold far more than their share, which an average per value cannot show, so every
 // figure is the average a user's book has, never the single value of a book made for a test.
 // Each figure follows from the same counts as every other that shares its columns.
@@ -223,7 +223,7 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"Regions1", nullptr, "10"},
     {"Regions2", "Regions2_Region1", "50 5"},
     {"RunningStore", nullptr, "1"},
-    {"StockFlow", "StockFlow_ItemCode", "1000000 1000 500"},
+    {"StockFlow", "StockFlow_ItemCode", "1000000 1000 1000"},
     {"StockFlow", "StockFlow_ItemDate", "1000000 1000 4"},
     // An item's lines on 5 kinds of document a year, 2 a day of a kind; sold to 250 parties,
     // 4 lines each, on 1 or 2 kinds a year.
