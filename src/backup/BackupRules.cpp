@@ -438,8 +438,9 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
                      .arg(kinds.isEmpty() ? last : kinds.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
     }
     if (mends.ledgerDates != 0 || mends.stockDates != 0)
-        words << QStringLiteral("The dates kept on the lines disagreed with their documents' (%1 ledger and %2 stock "
-                                "lines); they were set from the documents.")
+        words << QStringLiteral("What the lines keep of their documents (the date, and on stock lines the party, kind "
+                                "and year) disagreed with the documents on %1 ledger and %2 stock lines; it was set "
+                                "from the documents.")
                      .arg(mends.ledgerDates)
                      .arg(mends.stockDates);
     return words;

@@ -164,40 +164,106 @@ namespace {
 
 struct FixedStatistic {
     const char* table;
-    const char* index;
+    const char* index;   // nullptr: the table's row count alone (a table without an index)
     const char* figures; // the rows, then the rows per distinct value of each leading part of the key
 };
 
-// The large book's, as the program's goals were measured with: 250,000 documents, 1,000,000
-// ledger lines (4 a document) and 1,000,000 stock lines over 1,000 items, 2,019 accounts.
+// A user's book at the size the program's goals were measured on, as ANALYZE would describe
+// it: two years, 250,000 documents, 1,000,000 ledger lines (4 a document) and 1,000,000 stock
+// lines; 2,019 accounts, of which about 1,000 parties are named on the documents (800
+// customers, 200 vendors), 20 employees, 1,000 items in 10 categories, 50 sub-categories and
+// 20 brands, 3 locations (an item's stock kept at one of them). Most documents name a party; a few parties (a walk-in customer) and
+// a few items hold far more than their share, which an average per value cannot show, so every
+// figure is the average a user's book has, never the single value of a book made for a test.
+// Each figure follows from the same counts as every other that shares its columns.
 constexpr FixedStatistic FixedStatistics[] = {
-    {"AccLevel3", "AccLevel3_Employee", "2019 2019"},
+    // The chart: 11 main types over 6 natures, 12 sub types over 10 main types; 2,019 accounts
+    // over 10 main types, 11 sub types, 10 sectors, 10 regions of 50 areas, 21 employees (the
+    // salesmen of the customers, none for the rest); an account's name is its own.
+    {"AccLevel1", "AccLevel1_Nature", "11 2"},
+    {"AccLevel2", "AccLevel2_Type", "12 2"},
+    {"AccLevel3", "AccLevel3_Employee", "2019 96"},
     {"AccLevel3", "AccLevel3_Level1", "2019 202"},
     {"AccLevel3", "AccLevel3_Level2", "2019 184"},
     {"AccLevel3", "AccLevel3_Name", "2019 1"},
-    {"AccLevel3", "AccLevel3_Regions", "2019 2019 2019"},
-    {"AccLevel3", "AccLevel3_Sector", "2019 2019"},
-    {"AccRunning", "AccRunning", "4256 2001 1"},
+    {"AccLevel3", "AccLevel3_Regions", "2019 202 40"},
+    {"AccLevel3", "AccLevel3_Sector", "2019 202"},
+    // Kept per account of a year: each of the 2,000 accounts of a year on 12 months and 2 or 3
+    // kinds of document.
+    {"AccMonths", "AccMonths", "48000 24000 12 1"},
+    {"AccRunning", "AccRunning", "4000 2000 1"},
+    {"AccStale", "AccStale", "20 10 1"},
+    {"AccTotals", "AccTotals", "120000 60000 30 3 1"},
+    // Receivables: 100,000 rows over the two years (60,000 sale invoices, opening ones among them,
+    // and the rows of the receipts and returns that settle them, about two a document), 800
+    // customers, an invoice and its settlements sharing its serial and date; serials of the
+    // two invoice kinds and both years share numbers. Payables the same over 30,000 rows and 200
+    // vendors.
+    {"AgingCr", "AgingCr_Bill", "30000 150 2 2"},
+    {"AgingCr", "AgingCr_Number", "30000 3 2"},
+    {"AgingCr", "AgingCr_TranNo", "30000 2"},
+    {"AgingCr", "AgingCr_Year", "30000 15000"},
+    {"AgingDr", "AgingDr_Invoice", "100000 125 2 2"},
+    {"AgingDr", "AgingDr_Number", "100000 3 2"},
+    {"AgingDr", "AgingDr_TranNo", "100000 2"},
+    {"AgingDr", "AgingDr_Year", "100000 50000"},
+    {"Brands", nullptr, "20"},
+    // The day book's totals: 2 years, 12 months, 10 kinds, live or cancelled.
+    {"DayBookTotals", "DayBookTotals", "480 240 20 2 1"},
+    {"Employees", "Employees_Name", "20 1"},
+    {"FS", nullptr, "4"},
+    {"FSNature", nullptr, "11"},
+    {"FinancialYear", nullptr, "2"},
+    {"ItemFilterStale", "ItemFilterStale", "20 10 1"},
+    {"ItemRunning", "ItemRunning", "2000 1000 1"},
+    {"ItemRunningFilter", "ItemRunningFilter_Kinds", "2 1 1"},
+    {"ItemStale", "ItemStale", "20 10 1"},
+    // Kept per item of a year: 1,000 items at one or two locations, 12 months, 4 kinds.
+    {"ItemTotals", "ItemTotals", "144000 72000 72 48 4 1"},
+    {"Regions1", nullptr, "10"},
+    {"Regions2", "Regions2_Region1", "50 5"},
+    {"RunningStore", nullptr, "1"},
     {"StockFlow", "StockFlow_ItemCode", "1000000 1000 1000"},
     {"StockFlow", "StockFlow_ItemDate", "1000000 1000 4"},
-    {"StockFlow", "StockFlow_ItemNewest", "1000000 1000 4 1 1"},
+    // An item's lines on 5 kinds of document a year, 2 a day of a kind; sold to 250 parties,
+    // 4 lines each, on 1 or 2 kinds a year.
+    {"StockFlow", "StockFlow_ItemNewest", "1000000 1000 200 100 2 1 1"},
+    {"StockFlow", "StockFlow_ItemParty", "1000000 1000 4 3 2 1 1 1"},
     {"StockFlow", "StockFlow_TranNo", "1000000 4 1 1 1 1"},
-    {"StockLevel3", "StockLevel3_AutoCode", "1000 500"},
-    {"StockLevel3", "StockLevel3_Brand", "1000 1000"},
-    {"StockLevel3", "StockLevel3_Category", "1000 500"},
+    {"StockLevel1", "sqlite_autoindex_StockLevel1_1", "10 1"},
+    {"StockLevel2", "StockLevel2_Category", "50 5"},
+    {"StockLevel2", "sqlite_autoindex_StockLevel2_1", "50 1"},
+    {"StockLevel3", "StockLevel3_AutoCode", "1000 1"},
+    {"StockLevel3", "StockLevel3_Brand", "1000 50"},
+    {"StockLevel3", "StockLevel3_Category", "1000 100"},
     {"StockLevel3", "StockLevel3_Name", "1000 1"},
-    {"StockLevel3", "StockLevel3_SubCategory", "1000 500"},
+    {"StockLevel3", "StockLevel3_SubCategory", "1000 20"},
     {"StockLevel3", "sqlite_autoindex_StockLevel3_1", "1000 1"},
+    {"StockLocation", nullptr, "3"},
+    // The running quantity of every counted stock line under its year's filter.
+    {"StockRunning", "StockRunning", "1000000 500000 1"},
+    // The ledger: an account's lines over its days, 3 a day.
     {"SubTransactions", "SubTransactions_AccDate", "1000000 500 3 1"},
     {"SubTransactions", "SubTransactions_NoAmount", "2 2"},
     {"SubTransactions", "SubTransactions_TranNo", "1000000 4 1 1 1"},
-    {"Transactions", "Transactions_Counted", "250000 125000 62500 12500 39"},
-    {"Transactions", "Transactions_Date", "250000 343"},
-    {"Transactions", "Transactions_Employee", "250000 250000"},
-    {"Transactions", "Transactions_KindNumber", "250000 125000 17858 1"},
-    {"Transactions", "Transactions_Party", "250000 250000"},
-    {"Transactions", "Transactions_Party2", "250000 250000"},
-    {"Transactions", "Transactions_PartyKind", "250000 125 21 10 10 1"},
+    {"TempBS", nullptr, "50"},
+    {"TranType", nullptr, "21"},
+    // Documents: 10 kinds a year, every kind with a few cancelled, over 365 days; 1,000 parties
+    // (and none on the journals), each on 2 or 3 kinds, a few a day; 20 employees and none.
+    // One document in 50 cancelled.
+    {"Transactions", "Transactions_Cancelled", "5000 1"},
+    {"Transactions", "Transactions_Counted", "250000 125000 62500 6250 18"},
+    {"Transactions", "Transactions_Date", "250000 342"},
+    {"Transactions", "Transactions_Employee", "250000 12000"},
+    {"Transactions", "Transactions_KindNumber", "250000 125000 12500 1"},
+    {"Transactions", "Transactions_Party", "250000 250"},
+    {"Transactions", "Transactions_Party2", "250000 250"},
+    {"Transactions", "Transactions_PartyKind", "250000 250 100 50 40 2"},
+    {"Users", nullptr, "5"},
+    {"bizsectors", nullptr, "10"},
+    {"businessinfo", nullptr, "1"},
+    {"helpindex", nullptr, "6"},
+    {"userrights", nullptr, "70"},
 };
 
 bool tableExists(db::Connection& conn, const QString& name)
@@ -213,7 +279,8 @@ QStringList fixedStatistics()
 {
     QStringList lines;
     for (const FixedStatistic& s : FixedStatistics)
-        lines << QStringLiteral("%1 %2 %3").arg(QLatin1String(s.table), QLatin1String(s.index), QLatin1String(s.figures));
+        lines << QStringLiteral("%1 %2 %3").arg(QLatin1String(s.table), QLatin1String(s.index ? s.index : ""),
+                                                QLatin1String(s.figures));
     lines.sort();
     return lines;
 }
@@ -228,7 +295,8 @@ void writeFixedStatistics(db::Connection& conn)
         conn.execute(QStringLiteral("DELETE FROM sqlite_stat4"));
     for (const FixedStatistic& s : FixedStatistics)
         conn.execute(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"),
-                     {QLatin1String(s.table), QLatin1String(s.index), QLatin1String(s.figures)});
+                     {QLatin1String(s.table), s.index ? QVariant(QLatin1String(s.index)) : QVariant(),
+                      QLatin1String(s.figures)});
     // This connection plans with them from here on; others read them as they open.
     conn.executeScript(QStringLiteral("ANALYZE sqlite_schema"));
     t.commit();

@@ -71,13 +71,14 @@ void createSchema(db::Connection& conn);
 
 // The planner's statistics of the book are fixed, written by the program for its own schema
 // and never gathered from a book: with them every book, however large and however it grew or
-// came (written a step at a time, upgraded, restored), is planned as the large book the
-// report and save goals were measured on (a quarter of a million documents, a million ledger
-// and stock lines, two thousand accounts, a thousand items). Statistics gathered from a book
-// describe it only as it was when they were taken and cost a read of the book to take; fixed
-// ones cost nothing at the start and make no plan depend on a book's history. A table without
-// a row here (the small lists) is left without, which the planner takes for a large table read
-// by its indexes. One "table index figures" line per index, as sqlite_stat1 holds it.
+// came (written a step at a time, upgraded, restored), is planned as a user's book of the size
+// the report and save goals were measured on (a quarter of a million documents, a million
+// ledger and stock lines, two thousand accounts of which a thousand parties, a thousand
+// items), each figure the average such a book has. Statistics gathered from a book describe
+// it only as it was when they were taken and cost a read of the book to take; fixed ones cost
+// nothing at the start and make no plan depend on a book's history. Every table has a row
+// (the small lists their row count alone). One "table index figures" line per row, as
+// sqlite_stat1 holds it (the index empty on a row count alone).
 QStringList fixedStatistics();
 // Replaces whatever statistics the book holds (sqlite_stat1, and sqlite_stat4 where SQLite
 // keeps one) with the fixed ones; the connection plans with them at once. In the caller's

@@ -457,21 +457,33 @@ void remakeBookIndexes(db::Connection& conn, const BookObjects& book, const Kept
 // it the ledger's index, which replaced the index on the account alone; the stock lines' with
 // version 5 (the bin cards' index is made with the book's other missing indexes, after this).
 // Filled here while the triggers that keep it are dropped, so that each line is written once.
-// Returns the ledger and the stock lines whose date was not their document's.
+// The stock lines' copy of their document's party, kind and year came with version 8, with the
+// stock panel's index by party (made with the book's other missing indexes, after this).
+// Returns the ledger lines whose date was not their document's, and the stock lines whose date,
+// party, kind or year was not.
 std::pair<qint64, qint64> addLineDates(db::Connection& conn)
 {
     conn.execute(QStringLiteral("DROP INDEX IF EXISTS SubTransactions_AccCode"));
-    qint64 set[2] = {0, 0};
-    int i = 0;
-    for (const char* table : {"SubTransactions", "StockFlow"}) {
-        const QString name = QLatin1String(table);
-        if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = 'LineDate'").arg(name)).isNull())
-            conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN LineDate TEXT").arg(name));
-        set[i++] = conn.execute(QStringLiteral("UPDATE %1 SET LineDate = t.TranDate FROM Transactions t "
-                                               "WHERE t.TranNo = %1.TranNo AND %1.LineDate IS NOT t.TranDate")
-                                    .arg(name));
-    }
-    return {set[0], set[1]};
+    const auto addColumn = [&](const char* table, const char* column, const char* type) {
+        if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = '%2'")
+                            .arg(QLatin1String(table), QLatin1String(column)))
+                .isNull())
+            conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                             .arg(QLatin1String(table), QLatin1String(column), QLatin1String(type)));
+    };
+    addColumn("SubTransactions", "LineDate", "TEXT");
+    addColumn("StockFlow", "LineDate", "TEXT");
+    addColumn("StockFlow", "LineParty", "INTEGER");
+    addColumn("StockFlow", "LineKind", "INTEGER");
+    addColumn("StockFlow", "LineYear", "INTEGER");
+    const qint64 ledger = conn.execute(QStringLiteral(
+        "UPDATE SubTransactions SET LineDate = t.TranDate FROM Transactions t "
+        "WHERE t.TranNo = SubTransactions.TranNo AND SubTransactions.LineDate IS NOT t.TranDate"));
+    const qint64 stock = conn.execute(QStringLiteral(
+        "UPDATE StockFlow SET LineDate = t.TranDate, LineParty = t.partycode2, LineKind = t.TranType, LineYear = t.fyid "
+        "FROM Transactions t WHERE t.TranNo = StockFlow.TranNo AND (StockFlow.LineDate, StockFlow.LineParty, "
+        "StockFlow.LineKind, StockFlow.LineYear) IS NOT (t.TranDate, t.partycode2, t.TranType, t.fyid)"));
+    return {ledger, stock};
 }
 
 // Brings the book's kept part up to this version, when it is not (or `always`, for a repair),

@@ -27,11 +27,11 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 7;
+inline constexpr int KeptVersion = 8;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "802bd9e474ff1602da217737fc1213e459959df1";
+inline constexpr const char* KeptSchemaHash = "d50e7ee4dad7c1c1e10fb51cde07418dfe268a14";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -65,7 +65,7 @@ struct KeptMends {
     QStringList removed;
     TotalsDifference totals; // rows of the totals that disagreed with the lines (a book of this version)
     qint64 ledgerDates = 0;  // ledger lines whose LineDate was not their document's date
-    qint64 stockDates = 0;   // the same for stock lines
+    qint64 stockDates = 0;   // stock lines whose LineDate, LineParty, LineKind or LineYear was not their document's
     bool any() const;
 };
 

@@ -87,6 +87,9 @@ CREATE INDEX Transactions_Employee ON Transactions (EmpID);
 -- The documents that count in a year's figures (stock balances, costs, account totals): the
 -- year's live documents of given kinds up to a date are read from this index alone.
 CREATE INDEX Transactions_Counted ON Transactions (fyid, Cancel, TranType, TranDate);
+-- The few cancelled documents: a reader of many rows of other tables tells the live ones by
+-- this short list, read once, rather than by looking up each row's document.
+CREATE INDEX Transactions_Cancelled ON Transactions (TranNo) WHERE Cancel <> 0;
 
 -- Ledger lines of a document.
 CREATE TABLE SubTransactions (
@@ -110,7 +113,9 @@ CREATE INDEX SubTransactions_AccDate ON SubTransactions (AccCode, LineDate, Tran
 CREATE INDEX SubTransactions_NoAmount ON SubTransactions (TranNo) WHERE IFNULL(Debit, 0) = 0 AND IFNULL(Credit, 0) = 0;
 
 -- Item lines of a document, one stock movement each. Balance is no longer written: the lines'
--- running quantities are kept in StockRunning.
+-- running quantities are kept in StockRunning. LineDate, LineParty, LineKind and LineYear are
+-- the document's TranDate, partycode2, TranType and fyid, kept by triggers (as SubTransactions'
+-- LineDate).
 CREATE TABLE StockFlow (
     FlowId          INTEGER PRIMARY KEY AUTOINCREMENT,
     TranNo          INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
@@ -135,7 +140,10 @@ CREATE TABLE StockFlow (
     Packing         TEXT DEFAULT '',
     LocationID      INTEGER NOT NULL DEFAULT 0,
     Balance         REAL,
-    LineDate        TEXT            -- the document's TranDate, kept by triggers as SubTransactions'
+    LineDate        TEXT,
+    LineParty       INTEGER,
+    LineKind        INTEGER,
+    LineYear        INTEGER
 );
 -- A document's lines with what stock balances and costs read, so summing them skips the table.
 CREATE INDEX StockFlow_TranNo ON StockFlow (TranNo, ItemCode, StockIn, StockOut, ItemValue);
@@ -143,10 +151,13 @@ CREATE INDEX StockFlow_ItemCode ON StockFlow (ItemCode, LocationID);
 -- An item's lines in the bin card's order (date, then FlowId, the rowid every index ends
 -- with): the cards are read from here as they print, without sorting an item's lines.
 CREATE INDEX StockFlow_ItemDate ON StockFlow (ItemCode, LineDate);
--- An item's lines newest first, the later document first within a date: the stock panel
--- reads its few newest lines from here, each document's kind and party by its TranNo, without
--- sorting an item's lines.
-CREATE INDEX StockFlow_ItemNewest ON StockFlow (ItemCode, LineDate DESC, TranNo DESC, Serial);
+-- An item's lines of one kind of document in a year, newest first, the later document first
+-- within a date: the stock panel reads its few newest lines from here without sorting an
+-- item's lines or walking its lines of other kinds (a purchase bill's panel beside a
+-- best-selling item's sales). The second holds them by party too: a party's lines of an item,
+-- however many documents the party or the item has.
+CREATE INDEX StockFlow_ItemNewest ON StockFlow (ItemCode, LineKind, LineYear, LineDate DESC, TranNo DESC, Serial);
+CREATE INDEX StockFlow_ItemParty ON StockFlow (ItemCode, LineParty, LineKind, LineYear, LineDate DESC, TranNo DESC, Serial);
 
 -- Receivables: rows that open a customer invoice or settle part of it.
 CREATE TABLE AgingDr (
@@ -841,8 +852,9 @@ BEGIN
 END;
 
 -- A ledger or stock line carries its document's date (LineDate), for the ledger's and the bin
--- cards' indexes: set as the line is written or moved to another document, and on every line
--- when the document's date changes, whatever wrote it.
+-- cards' indexes, and a stock line its document's party, kind and year too, for the stock
+-- panel's: set as the line is written or moved to another document, and on every line when
+-- the document's changes, whatever wrote it.
 CREATE TRIGGER IF NOT EXISTS SubTransactions_DateIn AFTER INSERT ON SubTransactions
 WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
 BEGIN
@@ -856,15 +868,20 @@ BEGIN
     WHERE Serial = new.Serial;
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_DateIn AFTER INSERT ON StockFlow
-WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+WHEN (new.LineDate, new.LineParty, new.LineKind, new.LineYear)
+    IS NOT (SELECT TranDate, partycode2, TranType, fyid FROM Transactions WHERE TranNo = new.TranNo)
 BEGIN
-    UPDATE StockFlow SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+    UPDATE StockFlow SET (LineDate, LineParty, LineKind, LineYear)
+        = (SELECT TranDate, partycode2, TranType, fyid FROM Transactions WHERE TranNo = new.TranNo)
     WHERE FlowId = new.FlowId;
 END;
-CREATE TRIGGER IF NOT EXISTS StockFlow_DateChange AFTER UPDATE OF TranNo, LineDate ON StockFlow
-WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+CREATE TRIGGER IF NOT EXISTS StockFlow_DateChange
+AFTER UPDATE OF TranNo, LineDate, LineParty, LineKind, LineYear ON StockFlow
+WHEN (new.LineDate, new.LineParty, new.LineKind, new.LineYear)
+    IS NOT (SELECT TranDate, partycode2, TranType, fyid FROM Transactions WHERE TranNo = new.TranNo)
 BEGIN
-    UPDATE StockFlow SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo)
+    UPDATE StockFlow SET (LineDate, LineParty, LineKind, LineYear)
+        = (SELECT TranDate, partycode2, TranType, fyid FROM Transactions WHERE TranNo = new.TranNo)
     WHERE FlowId = new.FlowId;
 END;
 CREATE TRIGGER IF NOT EXISTS Transactions_DateLines AFTER UPDATE OF TranDate ON Transactions
@@ -872,6 +889,12 @@ WHEN old.TranDate IS NOT new.TranDate
 BEGIN
     UPDATE SubTransactions SET LineDate = new.TranDate WHERE TranNo = new.TranNo;
     UPDATE StockFlow SET LineDate = new.TranDate WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_PartyLines AFTER UPDATE OF partycode2, TranType, fyid ON Transactions
+WHEN (old.partycode2, old.TranType, old.fyid) IS NOT (new.partycode2, new.TranType, new.fyid)
+BEGIN
+    UPDATE StockFlow SET LineParty = new.partycode2, LineKind = new.TranType, LineYear = new.fyid
+    WHERE TranNo = new.TranNo;
 END;
 
 -- Accounts and items whose stored running balances (SubTransactions.Balance and Status,

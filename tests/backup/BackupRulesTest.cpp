@@ -404,8 +404,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeptDamage{"lines written while the date triggers were missing, the triggers made again",
                    "DROP TRIGGER SubTransactions_DateIn; DROP TRIGGER StockFlow_DateIn;", true,
                    "SubTransactions_DateIn StockFlow_DateIn",
-                   {QStringLiteral("The dates kept on the lines disagreed with their documents' (2 ledger and 1 stock "
-                                   "lines); they were set from the documents.")}},
+                   {QStringLiteral("What the lines keep of their documents (the date, and on stock lines the party, "
+                                   "kind and year) disagreed with the documents on 2 ledger and 1 stock lines; it was "
+                                   "set from the documents.")}},
         KeptDamage{"the bin cards' index dropped", "DROP INDEX StockFlow_ItemDate;", false, "",
                    {QStringLiteral("These parts of the database were missing and were made again: index "
                                    "StockFlow_ItemDate.")}},

@@ -141,29 +141,59 @@ TEST_F(DatabaseFile, EveryBookOpenedHoldsTheFixedStatisticsHoweverItCame)
     }
 }
 
-// The fixed statistics name the indexes of the book, and every index of its large tables.
-TEST_F(DatabaseFile, TheFixedStatisticsNameEveryIndexOfTheLargeTables)
+// The fixed statistics name the book's tables and indexes, and every one of them: each index
+// (a table WITHOUT ROWID its key), and a table without an index by its row count alone. Each
+// index's rows are its table's (a partial index's fewer), and its figures never grow along its key.
+TEST_F(DatabaseFile, TheFixedStatisticsNameEveryTableAndIndexOfTheBook)
 {
     db::Connection conn;
     appdb::openOrCreate(conn, path);
     QStringList named;
+    std::map<QString, QString> tableRows;
     for (const QString& line : appdb::fixedStatistics()) {
         const QStringList parts = line.split(u' ');
-        named << parts.value(0) + QLatin1Char(' ') + parts.value(1);
-        // A table WITHOUT ROWID has its primary key under the table's own name.
-        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = ?1 AND (type = 'index' "
-                                             "OR (type = 'table' AND sql LIKE '%WITHOUT ROWID%'))"),
-                              {parts.value(1)})
-                      .toString(),
-                  parts.value(0))
-            << line.toStdString();
+        ASSERT_GE(parts.size(), 3) << line.toStdString();
+        const QString table = parts.value(0), index = parts.value(1);
+        named << table + QLatin1Char(' ') + index;
+        const QStringList figures = parts.mid(2);
+        if (index.isEmpty()) {
+            EXPECT_EQ(figures.size(), 1) << line.toStdString();
+            EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"),
+                                  {table})
+                          .toInt(),
+                      0)
+                << line.toStdString();
+        } else {
+            // A table WITHOUT ROWID has its primary key under the table's own name.
+            EXPECT_EQ(conn.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = ?1 AND (type = 'index' "
+                                                 "OR (type = 'table' AND sql LIKE '%WITHOUT ROWID%'))"),
+                                  {index})
+                          .toString(),
+                      table)
+                << line.toStdString();
+            // A figure for each column of the key (the rowid closing an index is not counted).
+            EXPECT_EQ(figures.size() - 1,
+                      conn.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_index_info(?)"), {index}).toInt())
+                << line.toStdString();
+        }
+        for (int i = 1; i < figures.size(); ++i)
+            EXPECT_LE(figures[i].toLongLong(), figures[i - 1].toLongLong()) << line.toStdString();
+        // A partial index holds only some of its table's rows.
+        if (conn.scalar(QStringLiteral("SELECT sql LIKE '% WHERE %' FROM sqlite_master WHERE name = ?"), {index}).toBool())
+            continue;
+        const auto [held, added] = tableRows.emplace(table, figures.value(0));
+        EXPECT_EQ(held->second, figures.value(0)) << "rows of " << table.toStdString() << " differ among its figures";
     }
-    for (const auto& r : conn.select(QStringLiteral("SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND "
-                                                    "tbl_name IN ('Transactions', 'SubTransactions', 'StockFlow')"))
-                             .rows) {
-        const QString index = r[0].toString() + QLatin1Char(' ') + r[1].toString();
-        EXPECT_TRUE(named.contains(index)) << index.toStdString();
-    }
+    // What the book holds: each index, a table WITHOUT ROWID by its own name, any other table
+    // without an index by its name alone.
+    const db::ResultSet objects = conn.select(QStringLiteral(
+        "SELECT o.tbl_name || ' ' || CASE WHEN o.type = 'index' OR o.sql LIKE '%WITHOUT ROWID%' THEN o.name ELSE '' END "
+        "FROM sqlite_master o WHERE o.name NOT LIKE 'sqlite_s%' AND (o.type = 'index' OR (o.type = 'table' AND "
+        "(o.sql LIKE '%WITHOUT ROWID%' OR NOT EXISTS (SELECT 1 FROM sqlite_master i WHERE i.type = 'index' "
+        "AND i.tbl_name = o.name))))"));
+    ASSERT_GT(objects.rows.size(), 60u);
+    for (const auto& r : objects.rows)
+        EXPECT_TRUE(named.contains(r[0].toString())) << r[0].toString().toStdString();
 }
 
 // The statistics never hold up the start: with another copy of the program writing, a book

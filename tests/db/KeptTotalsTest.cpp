@@ -547,8 +547,10 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "CREATE TRIGGER Transactions_DateLines AFTER UPDATE OF TranDate ON Transactions "
          "WHEN old.TranDate IS NOT new.TranDate BEGIN "
          "UPDATE SubTransactions SET LineDate = new.TranDate WHERE TranNo = new.TranNo; END; "
-         "DROP INDEX StockFlow_ItemDate; DROP INDEX StockFlow_ItemNewest; ALTER TABLE StockFlow DROP COLUMN LineDate; "
-         "PRAGMA user_version = 4;",
+         "DROP TRIGGER Transactions_PartyLines; DROP INDEX StockFlow_ItemDate; DROP INDEX StockFlow_ItemNewest; "
+         "DROP INDEX StockFlow_ItemParty; ALTER TABLE StockFlow DROP COLUMN LineYear; "
+         "ALTER TABLE StockFlow DROP COLUMN LineKind; ALTER TABLE StockFlow DROP COLUMN LineParty; "
+         "ALTER TABLE StockFlow DROP COLUMN LineDate; PRAGMA user_version = 4;",
          false},
         {"version 5: a stock line that left its year kept its quantities there",
          "DROP TRIGGER StockFlow_StaleChange; CREATE TRIGGER StockFlow_StaleChange "
@@ -577,6 +579,21 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "ValueIn = ValueIn + excluded.ValueIn, ValueOut = ValueOut + excluded.ValueOut, "
          "LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + 1; END; "
          "UPDATE ItemTotals SET QtyIn = QtyIn / 12, QtyOut = QtyOut / 12; PRAGMA user_version = 6;",
+         false},
+        {"version 7: a book without the stock lines' party, kind and year and the stock panel's index by party",
+         "DROP TRIGGER StockFlow_DateIn; DROP TRIGGER StockFlow_DateChange; DROP TRIGGER Transactions_PartyLines; "
+         "DROP INDEX StockFlow_ItemParty; DROP INDEX StockFlow_ItemNewest; "
+         "ALTER TABLE StockFlow DROP COLUMN LineYear; ALTER TABLE StockFlow DROP COLUMN LineKind; "
+         "ALTER TABLE StockFlow DROP COLUMN LineParty; "
+         "CREATE INDEX StockFlow_ItemNewest ON StockFlow (ItemCode, LineDate DESC, TranNo DESC, Serial); "
+         "CREATE TRIGGER StockFlow_DateIn AFTER INSERT ON StockFlow "
+         "WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo) BEGIN "
+         "UPDATE StockFlow SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo) "
+         "WHERE FlowId = new.FlowId; END; "
+         "CREATE TRIGGER StockFlow_DateChange AFTER UPDATE OF TranNo, LineDate ON StockFlow "
+         "WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo) BEGIN "
+         "UPDATE StockFlow SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo) "
+         "WHERE FlowId = new.FlowId; END; PRAGMA user_version = 7;",
          false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "

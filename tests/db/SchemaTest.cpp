@@ -35,7 +35,7 @@ const TableColumns ExpectedTables[] = {
     {"SubTransactions", "Serial TranNo AccCode AccName Desc Debit Credit Balance Status LineDate"},
     {"StockFlow",
      "FlowId TranNo Serial ItemCode ItemName Crtn CrtnPcs Bonus BonusPcs StockIn StockOut Unit Rate GrossAmt "
-     "DiscRate DiscAmt ItemValue SchemeQty FOC PackPcs Packing LocationID Balance LineDate"},
+     "DiscRate DiscAmt ItemValue SchemeQty FOC PackPcs Packing LocationID Balance LineDate LineParty LineKind LineYear"},
     {"AgingDr",
      "Serial TranNo DocNo TranDate DocNo2 TranDate2 PartyCode TranType TrAmount Return Payment WHTaxRt WHTax "
      "AdvAdj Discount TotPayment FYID"},

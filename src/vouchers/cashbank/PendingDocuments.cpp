@@ -17,7 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace vouchers {
@@ -30,6 +31,61 @@ QString gridAmount(Money m)
 {
     return text::formatNumber(m, u"0.00;(0.00)");
 }
+
+// A document's cells as the list shows them.
+QStringList pendingCells(const AgingBalance& d, const CashBankKind& kind)
+{
+    // The number the grid's cell takes (a bill without a vendor's invoice number by its serial).
+    return {documentNumber(d, kind.kind->aging),
+            d.tranDate.toString(QStringLiteral("dd-MM-yyyy")),
+            gridAmount(d.trAmounts),
+            gridAmount(d.returned),
+            gridAmount(d.payment),
+            gridAmount(d.whTax),
+            gridAmount(d.advAdj),
+            gridAmount(d.discount),
+            gridAmount(d.settled),
+            gridAmount(d.balance)};
+}
+
+// The open documents as the list shows them, a row's cells made when it is first shown: a
+// party with tens of thousands open is listed at once, not cell by cell before it shows.
+class PendingModel final : public QAbstractTableModel {
+public:
+    PendingModel(const std::vector<AgingBalance>& docs, const CashBankKind& kind, QObject* owner)
+        : QAbstractTableModel(owner), m_docs(docs), m_kind(kind), m_cells(docs.size())
+    {
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_docs.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_kind.pendingCaptions.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= int(m_docs.size()))
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return index.column() >= 2 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        if (role != Qt::DisplayRole)
+            return {};
+        QStringList& cells = m_cells[std::size_t(index.row())];
+        if (cells.isEmpty())
+            cells = pendingCells(m_docs[std::size_t(index.row())], m_kind);
+        return cells.value(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_kind.pendingCaptions.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    const std::vector<AgingBalance>& m_docs;
+    const CashBankKind& m_kind;
+    mutable std::vector<QStringList> m_cells;
+};
 
 } // namespace
 
@@ -60,38 +116,18 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
         }
     }
 
-    InvoicesGrid = new QTableWidget(int(m_docs.size()), 10, this);
+    InvoicesGrid = new QTableView(this);
     InvoicesGrid->setObjectName(QStringLiteral("InvoicesGrid"));
-    InvoicesGrid->setHorizontalHeaderLabels(kind.pendingCaptions);
+    InvoicesGrid->setModel(new PendingModel(m_docs, kind, InvoicesGrid));
     InvoicesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     InvoicesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     InvoicesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     InvoicesGrid->verticalHeader()->hide();
-    for (int r = 0; r < int(m_docs.size()); ++r) {
-        const AgingBalance& d = m_docs[std::size_t(r)];
-        // The number the grid's cell takes (a bill without a vendor's invoice number by its serial).
-        const QStringList cells{documentNumber(d, kind.kind->aging),
-                                d.tranDate.toString(QStringLiteral("dd-MM-yyyy")),
-                                gridAmount(d.trAmounts),
-                                gridAmount(d.returned),
-                                gridAmount(d.payment),
-                                gridAmount(d.whTax),
-                                gridAmount(d.advAdj),
-                                gridAmount(d.discount),
-                                gridAmount(d.settled),
-                                gridAmount(d.balance)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c >= 2)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            InvoicesGrid->setItem(r, c, item);
-        }
-    }
     if (!m_docs.empty())
-        InvoicesGrid->setCurrentCell(0, 0);
+        InvoicesGrid->setCurrentIndex(InvoicesGrid->model()->index(0, 0));
     InvoicesGrid->resizeColumnsToContents();
     InvoicesGrid->installEventFilter(this);
-    connect(InvoicesGrid, &QTableWidget::cellDoubleClicked, this, &PendingDocuments::InvoicesGrid_DblClick);
+    connect(InvoicesGrid, &QTableView::doubleClicked, this, &PendingDocuments::InvoicesGrid_DblClick);
     outer->addWidget(InvoicesGrid, 1);
 
     auto* totals = new QGroupBox(this);
@@ -149,7 +185,7 @@ void PendingDocuments::PendingTotals()
 
 void PendingDocuments::InvoicesGrid_DblClick()
 {
-    const int r = InvoicesGrid->currentRow();
+    const int r = InvoicesGrid->currentIndex().isValid() ? InvoicesGrid->currentIndex().row() : -1;
     if (m_docs.empty() || r < 0 || r >= int(m_docs.size()))
         return;
     AgingGrid* grid = m_form.Grid;

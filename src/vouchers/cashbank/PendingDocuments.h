@@ -12,7 +12,7 @@
 
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace shell {
 class Parent;
@@ -30,7 +30,7 @@ public:
 
     QLabel* PartyCodeLbl = nullptr;
     QLabel* PartyNameLbl = nullptr;
-    QTableWidget* InvoicesGrid = nullptr;
+    QTableView* InvoicesGrid = nullptr;
     QLineEdit* InvTxt = nullptr;
     QLineEdit* RetTxt = nullptr;
     QLineEdit* RecTxt = nullptr;

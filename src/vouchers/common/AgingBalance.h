@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 #include <vector>
@@ -50,5 +51,14 @@ struct AgingQuery {
 // The documents of the year with their sums, by date, then vendor invoice number (payables)
 // or serial, then serial and TranNo. One statement, grouped in SQL.
 std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& query);
+
+// The statement agingBalances runs, with its values (none when the ledger has no documents):
+// the rows of the year (of one party, by the party's index) read once, each group's sums
+// taken in the same pass, linear in the rows read.
+struct AgingStatement {
+    QString sql;
+    QVariantList params;
+};
+AgingStatement agingBalancesQuery(const AgingQuery& query);
 
 } // namespace vouchers

@@ -70,33 +70,25 @@ LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> part
                                            "Transactions.text1, StockFlow.")
         + kind.quantityColumn + QStringLiteral(", StockFlow.Unit, StockFlow.Rate, StockFlow.GrossAmt ");
     // Within a date the later TranNo first comes from the index itself; the lower DocNo first
-    // sorts one date's lines at a time.
-    const QString within = kind.newestDocumentFirst ? QStringLiteral("TranNo DESC, ") : QStringLiteral("DocNo, ");
-    if (partyCode) {
-        // The party's documents of the kind in the year are walked newest first by
-        // Transactions_PartyKind, each looked up for the item's lines by StockFlow_TranNo: an
-        // item the party never bought costs the party's documents, never the item's lines.
-        // (LineDate is the document's date.)
-        return {columns
-                    + QStringLiteral("FROM Transactions CROSS JOIN StockFlow ON StockFlow.TranNo = Transactions.TranNo "
-                                     "WHERE Transactions.")
-                    + kind.partyColumn
-                    + QStringLiteral(" = ? AND Transactions.TranType = ? AND Transactions.FYID = ? "
-                                     "AND Transactions.Cancel = 0 AND StockFlow.ItemCode = ? "
-                                     "ORDER BY Transactions.TranDate DESC, Transactions.")
-                    + within + QStringLiteral("StockFlow.Serial, StockFlow.FlowId LIMIT ?"),
-                {*partyCode, kind.tranType, fyId, itemCode, kind.rows}};
-    }
-    // The item's lines are walked newest first by StockFlow_ItemNewest, each document looked
-    // up by its TranNo, until enough lines are found.
-    return {columns
-                + QStringLiteral("FROM StockFlow INDEXED BY StockFlow_ItemNewest CROSS JOIN Transactions "
-                                 "ON Transactions.TranNo = StockFlow.TranNo "
-                                 "WHERE StockFlow.ItemCode = ? AND Transactions.TranType = ? "
-                                 "AND Transactions.Cancel = 0 AND Transactions.FYID = ? ORDER BY StockFlow.LineDate DESC, ")
-                + (kind.newestDocumentFirst ? QStringLiteral("StockFlow.TranNo DESC, ") : QStringLiteral("Transactions.DocNo, "))
-                + QStringLiteral("StockFlow.Serial, StockFlow.FlowId LIMIT ?"),
-            {itemCode, kind.tranType, fyId, kind.rows}};
+    // sorts one date's lines at a time. The lines carry their document's kind, year and party
+    // (LineDate is its date), so the index holds exactly the lines asked for, newest first;
+    // each document is looked up by its TranNo for what the panel shows.
+    const QString within =
+        kind.newestDocumentFirst ? QStringLiteral("StockFlow.TranNo DESC, ") : QStringLiteral("Transactions.DocNo, ");
+    const QString index = partyCode ? QStringLiteral("StockFlow_ItemParty") : QStringLiteral("StockFlow_ItemNewest");
+    const QString party = partyCode ? QStringLiteral("StockFlow.LineParty = ? AND ") : QString();
+    LookupQuery q{columns + QStringLiteral("FROM StockFlow INDEXED BY ") + index +
+                      QStringLiteral(" CROSS JOIN Transactions ON Transactions.TranNo = StockFlow.TranNo "
+                                     "WHERE StockFlow.ItemCode = ? AND ") +
+                      party +
+                      QStringLiteral("StockFlow.LineKind = ? AND StockFlow.LineYear = ? AND Transactions.Cancel = 0 "
+                                     "ORDER BY StockFlow.LineDate DESC, ") +
+                      within + QStringLiteral("StockFlow.Serial, StockFlow.FlowId LIMIT ?"),
+                  {itemCode}};
+    if (partyCode)
+        q.params << *partyCode;
+    q.params << kind.tranType << fyId << kind.rows;
+    return q;
 }
 
 std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCode, std::optional<qint64> partyCode,

@@ -47,7 +47,6 @@ QString stockBalanceText(db::Connection& conn, const QString& itemCode, const QS
 struct HistoryKind {
     int tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Invoice);
     int rows = 4;                             // how many lines
-    QString partyColumn = QStringLiteral("partycode2"); // the column naming the document's party
     QString quantityColumn = QStringLiteral("StockOut"); // the line's quantity
     bool newestDocumentFirst = false; // within a date: the later TranNo first, not the lower DocNo
 };
@@ -64,12 +63,13 @@ struct HistoryLine {
 };
 // The newest lines of the item on documents of the kind in the year that are not cancelled,
 // newest date first and, within a date, the lower document number first (two lines of one
-// document both count). `partyCode` limits them to that party's documents.
+// document both count). `partyCode` limits them to that party's documents (partycode2).
 std::vector<HistoryLine> itemHistory(db::Connection& conn, const QString& itemCode, std::optional<qint64> partyCode,
                                      int fyId, const HistoryKind& kind = {});
-// The statement itemHistory runs, with its values: it reads the item's lines (with a party,
-// the party's documents of the kind) newest first by an index and stops at the last line it
-// lists, sorting no more than one date's lines.
+// The statement itemHistory runs, with its values: it reads the item's lines of the kind and
+// year (with a party, the party's) newest first by an index and stops at the last line it
+// lists, sorting no more than one date's lines: the rows read are those it lists, and the
+// lines of cancelled documents among them, whatever else the item or the party holds.
 LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> partyCode, int fyId,
                              const HistoryKind& kind = {});
 // Whose history the panel shows: the party's name, or "All Parties" without a party.

@@ -255,7 +255,7 @@ TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
         EXPECT_EQ(pick.windowTitle(), QStringLiteral("Pending Sale Invoices"));
         EXPECT_EQ(pick.PartyNameLbl->text(), QStringLiteral("Ali Traders"));
         for (int c = 0; c < 10; ++c)
-            shown << pick.InvoicesGrid->item(0, c)->text();
+            shown << pick.InvoicesGrid->model()->index(0, c).data().toString();
         EXPECT_EQ(pick.InvTxt->text(), QStringLiteral("2400.00"));
         EXPECT_EQ(pick.RecTxt->text(), QStringLiteral("400.00"));
         EXPECT_EQ(pick.BalTxt->text(), QStringLiteral("2000.00"));
@@ -279,7 +279,7 @@ TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
     // A party with nothing open: an empty list, zero sums, Enter does nothing.
     type(f->PartyCode, QString::number(other));
     onPick = [&](PendingDocuments& pick) {
-        EXPECT_EQ(pick.InvoicesGrid->rowCount(), 0);
+        EXPECT_EQ(pick.InvoicesGrid->model()->rowCount(), 0);
         EXPECT_EQ(pick.TotTxt->text(), QStringLiteral("0.00"));
         EXPECT_EQ(pick.NoLbl->text(), QStringLiteral("0 Invoices"));
         pick.InvoicesGrid_DblClick();
@@ -304,13 +304,14 @@ TEST_F(CashBankTest, PendingBillsListEachBillOnceAndFillTheBillsSerial)
     onPick = [&](PendingDocuments& pick) {
         EXPECT_EQ(pick.objectName(), QStringLiteral("PendingBills"));
         EXPECT_EQ(pick.windowTitle(), QStringLiteral("Pending Purchase Invoices"));
-        EXPECT_EQ(pick.InvoicesGrid->horizontalHeaderItem(4)->text(), QStringLiteral("Amount Paid"));
-        EXPECT_EQ(pick.InvoicesGrid->horizontalHeaderItem(8)->text(), QStringLiteral("Total Debited"));
-        for (int r = 0; r < pick.InvoicesGrid->rowCount(); ++r)
-            rows << pick.InvoicesGrid->item(r, 0)->text() + QLatin1Char(' ') + pick.InvoicesGrid->item(r, 9)->text();
+        EXPECT_EQ(pick.InvoicesGrid->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Amount Paid"));
+        EXPECT_EQ(pick.InvoicesGrid->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Total Debited"));
+        const QAbstractItemModel* listed = pick.InvoicesGrid->model();
+        for (int r = 0; r < listed->rowCount(); ++r)
+            rows << listed->index(r, 0).data().toString() + QLatin1Char(' ') + listed->index(r, 9).data().toString();
         EXPECT_EQ(pick.BalTxt->text(), QStringLiteral("5300.00"));
-        pick.InvoicesGrid->setCurrentCell(1, 0);
-        emit pick.InvoicesGrid->cellDoubleClicked(1, 0);
+        pick.InvoicesGrid->setCurrentIndex(pick.InvoicesGrid->model()->index(1, 0));
+        emit pick.InvoicesGrid->doubleClicked(pick.InvoicesGrid->model()->index(1, 0));
     };
     p->Grid->setFocus();
     p->Grid->setCurrentIndex(p->settlement()->index(0, 0));

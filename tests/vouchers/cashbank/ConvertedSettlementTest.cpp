@@ -44,8 +44,8 @@ TEST_F(ConvertedSettlement, AConvertedDocumentPickedWithF4IsSettledAndClosed)
             const auto& docs = pick.documents();
             for (int r = 0; r < int(docs.size()); ++r)
                 if (docs[std::size_t(r)].tranNo == made) {
-                    listed = pick.InvoicesGrid->item(r, 0)->text();
-                    pick.InvoicesGrid->setCurrentCell(r, 0);
+                    listed = pick.InvoicesGrid->model()->index(r, 0).data().toString();
+                    pick.InvoicesGrid->setCurrentIndex(pick.InvoicesGrid->model()->index(r, 0));
                 }
             QTest::keyClick(pick.InvoicesGrid, Qt::Key_Return);
         };

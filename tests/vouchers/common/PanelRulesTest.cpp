@@ -168,14 +168,22 @@ TEST_F(PanelRulesTest, HistoryListsTheNewestSaleLinesOfTheYear)
               (QStringList{"9|2026-11-01|Ali|1.5|480.50|720.75", "5|2026-10-05|Bano|4|480.00|1920.00",
                            "7|2026-10-05|Ali|2|470.00|940.00"}));
     EXPECT_TRUE(vouchers::itemHistory(db.conn(), QStringLiteral("S9"), std::nullopt, 1).empty());
+    // A document rewritten under another customer or year takes its lines along.
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET partycode2 = ? WHERE TranType = 32 AND DocNo = 5"), {ali});
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET fyid = 1 WHERE TranType = 32 AND DocNo = 12"));
+    EXPECT_TRUE(vouchers::itemHistory(db.conn(), item, bano, 1).empty());
+    EXPECT_EQ(shown(vouchers::itemHistory(db.conn(), item, ali, 1)),
+              (QStringList{"12|2026-12-01|Ali|1|3.00|3.00", "9|2026-11-01|Ali|1.5|480.50|720.75",
+                           "5|2026-10-05|Bano|4|480.00|1920.00", "7|2026-10-05|Ali|2|470.00|940.00"}));
     EXPECT_EQ(vouchers::historyPartyText(true, QStringLiteral("Ali")), "Ali");
     EXPECT_EQ(vouchers::historyPartyText(false, QStringLiteral("Ali")), "All Parties");
 }
 
-// The history reads the item's few newest lines by an index in their order, never sorting
-// every line of the item, and a party's by the party's documents of the kind, never walking
-// the item's lines: planned with the program's statistics (those of a large book, a million
-// stock lines over a thousand items, a quarter of a million documents).
+// The history reads the item's few newest lines of the kind and year by an index in their
+// order, never sorting every line of the item, and a party's by the index that holds them by
+// party too, never walking the party's documents nor the item's lines of other parties:
+// planned with the program's statistics (those of a large book, a million stock lines over a
+// thousand items, a quarter of a million documents).
 TEST_F(PanelRulesTest, HistoryIsReadNewestFirstByAnIndexWithoutSortingTheItemsLines)
 {
     db.addItem(QStringLiteral("S1"), QStringLiteral("Soap"), 6, Money::units(400), Money::units(480));
@@ -201,21 +209,16 @@ TEST_F(PanelRulesTest, HistoryIsReadNewestFirstByAnIndexWithoutSortingTheItemsLi
         for (const auto& r : db.conn().select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
             steps << r.back().toString();
         const QString plan = steps.join(u'\n');
-        if (c.party) {
-            EXPECT_EQ(steps.value(0), QStringLiteral("SEARCH Transactions USING INDEX Transactions_PartyKind "
-                                                     "(partycode2=? AND TranType=? AND fyid=? AND Cancel=?)"))
-                << plan.toStdString();
-            EXPECT_EQ(steps.value(1), QStringLiteral("SEARCH StockFlow USING INDEX StockFlow_TranNo (TranNo=? AND ItemCode=?)"))
-                << plan.toStdString();
-        } else {
-            EXPECT_EQ(steps.value(0), QStringLiteral("SEARCH StockFlow USING INDEX StockFlow_ItemNewest (ItemCode=?)"))
-                << plan.toStdString();
-            EXPECT_EQ(steps.value(1), QStringLiteral("SEARCH Transactions USING INTEGER PRIMARY KEY (rowid=?)"))
-                << plan.toStdString();
-        }
+        EXPECT_EQ(steps.value(0),
+                  c.party ? QStringLiteral("SEARCH StockFlow USING INDEX StockFlow_ItemParty (ItemCode=? AND "
+                                           "LineParty=? AND LineKind=? AND LineYear=?)")
+                          : QStringLiteral("SEARCH StockFlow USING INDEX StockFlow_ItemNewest (ItemCode=? AND "
+                                           "LineKind=? AND LineYear=?)"))
+            << plan.toStdString();
+        EXPECT_EQ(steps.value(1), QStringLiteral("SEARCH Transactions USING INTEGER PRIMARY KEY (rowid=?)"))
+            << plan.toStdString();
         EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY"))) << plan.toStdString();
-        // A party's documents come by date and TranNo: only one document's lines are sorted.
-        EXPECT_EQ(plan.contains(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY")), c.sortsADate || c.party)
+        EXPECT_EQ(plan.contains(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY")), c.sortsADate)
             << plan.toStdString();
         EXPECT_EQ(vouchers::itemHistory(db.conn(), QStringLiteral("S1"), c.party, 1, kind).size(), c.party ? 0u : 1u);
     }

@@ -127,6 +127,84 @@ TEST_F(AgingBalanceTest, ReceivablesUseTheirOwnTableAndOriginatingKinds)
     EXPECT_TRUE(vouchers::agingBalances(db.conn(), {AgingLedger::Payables, 1, c, false}).empty());
 }
 
+// A customer's pending list (what F4 shows on a receipt) beside plain SQL of the same sums, one
+// correlated sum per invoice: carried invoices (opening rows) settled in part or whole, the
+// year's invoices settled in whole, in part by a return, a receipt, tax and discount, or not at
+// all, a cancelled receipt, another customer's invoice of the same serial and date, another
+// year's invoice of the same serial, and two kinds' invoices sharing a serial and date (one
+// group, each carrying its sums).
+TEST_F(AgingBalanceTest, APartysPendingListEqualsPlainSqlOfItsSums)
+{
+    const auto D = AgingLedger::Receivables;
+    const QDate may(2026, 5, 10), jun(2026, 6, 20), aug(2026, 8, 1), sep(2026, 9, 15);
+    const qint64 c = 12001002, other = 12001003;
+    row(D, 11, false, 3, {}, may, c, m(800), M0, M0, M0, M0);           // carried, part settled below
+    row(D, 38, false, 3, {}, may, c, M0, M0, m(300), M0, M0);
+    row(D, 11, false, 4, {}, jun, c, m(250), M0, M0, M0, M0);           // carried, settled whole
+    row(D, 38, false, 4, {}, jun, c, M0, M0, m(250), M0, M0);
+    row(D, 32, false, 1, {}, aug, c, m(1000), M0, M0, M0, M0);          // part settled four ways
+    row(D, 35, false, 1, {}, aug, c, M0, m(120), M0, M0, M0);
+    row(D, 38, false, 1, {}, aug, c, M0, M0, m(400), m(20), m(5));
+    row(D, 38, true, 1, {}, aug, c, M0, M0, m(475), M0, M0);            // cancelled: counts not
+    row(D, 32, false, 2, {}, aug, c, m(600), M0, m(600), M0, M0);       // paid with the invoice
+    row(D, 31, false, 5, {}, sep, c, m(333), M0, M0, M0, M0);           // open, untouched
+    row(D, 32, false, 1, {}, aug, other, m(700), M0, M0, M0, M0);       // another's, same serial and date
+    row(D, 38, false, 1, {}, aug, other, M0, M0, m(100), M0, M0);
+    row(D, 32, false, 5, {}, sep, c, m(90), M0, M0, M0, M0, 2);         // another year's
+    row(D, 31, false, 7, {}, sep, c, m(100), M0, M0, M0, M0);           // two kinds' invoices of one
+    row(D, 32, false, 7, {}, sep, c, m(50), M0, M0, M0, M0);            // serial and date: one group
+    row(D, 38, false, 7, {}, sep, c, M0, M0, m(30), M0, M0);
+
+    const QString sum = QStringLiteral(
+        "(SELECT SUM(a.%1) FROM AgingDr a JOIN Transactions w ON w.TranNo = a.TranNo WHERE w.Cancel = 0 "
+        "AND a.FYID = o.FYID AND a.PartyCode = o.PartyCode AND a.DocNo = o.DocNo AND a.TranDate IS o.TranDate)");
+    const QString plain =
+        QStringLiteral("SELECT * FROM (SELECT o.TranNo, o.TranType, o.DocNo, o.TranDate, %1 AS Tr, %2 AS Ret, %3 AS Pay, "
+                       "%4 AS WH, %5 AS Adv, %6 AS Disc, %7 AS Paid FROM AgingDr o JOIN Transactions t ON t.TranNo = "
+                       "o.TranNo WHERE t.Cancel = 0 AND o.FYID = 1 AND o.PartyCode = ? AND o.TranType IN (11, 31, 32)) "
+                       "WHERE Tr - Paid > 0 ORDER BY TranDate, DocNo, TranNo")
+            .arg(sum.arg(QStringLiteral("TrAmount")), sum.arg(QStringLiteral("\"Return\"")),
+                 sum.arg(QStringLiteral("Payment")), sum.arg(QStringLiteral("WHTax")), sum.arg(QStringLiteral("AdvAdj")),
+                 sum.arg(QStringLiteral("Discount")), sum.arg(QStringLiteral("TotPayment")));
+    const auto line = [](qint64 tranNo, int kind, qint64 docNo, const QDate& date, const std::vector<Money>& sums) {
+        QStringList amounts;
+        for (const Money& a : sums)
+            amounts << a.toPlainString(2);
+        return QStringLiteral("%1 %2 %3 %4: %5").arg(tranNo).arg(kind).arg(docNo).arg(date.toString(Qt::ISODate),
+                                                                                    amounts.join(u' '));
+    };
+    QStringList expected;
+    for (const auto& r : db.conn().select(plain, {c}).rows) {
+        std::vector<Money> sums;
+        for (int i = 4; i <= 10; ++i)
+            sums.push_back(Money::fromRaw(r.at(i).toLongLong()));
+        expected << line(r.at(0).toLongLong(), r.at(1).toInt(), r.at(2).toLongLong(),
+                         QDate::fromString(r.at(3).toString(), Qt::ISODate), sums);
+    }
+    QStringList listed;
+    for (const AgingBalance& b : vouchers::agingBalances(db.conn(), {D, 1, c, true})) {
+        listed << line(b.tranNo, b.tranType, b.docNo, b.tranDate,
+                       {b.trAmounts, b.returned, b.payment, b.whTax, b.advAdj, b.discount, b.settled});
+        EXPECT_EQ(b.balance, b.trAmounts - b.settled);
+    }
+    EXPECT_EQ(listed, expected);
+    // The amounts themselves: amount, returned, received, tax, advance, discount, settled.
+    EXPECT_EQ(shown(vouchers::agingBalances(db.conn(), {D, 1, c, true})),
+              QStringList({"11 3  2026-05-10 12001002: 800.00 - 300.00 = 500.00",
+                           "32 1  2026-08-01 12001002: 1000.00 - 545.00 = 455.00",
+                           "31 5  2026-09-15 12001002: 333.00 - 0.00 = 333.00",
+                           "31 7  2026-09-15 12001002: 150.00 - 30.00 = 120.00",
+                           "32 7  2026-09-15 12001002: 150.00 - 30.00 = 120.00"}));
+    EXPECT_EQ(expected.size(), 5);
+    // Every party's list holds the customer's lines among the other's, in the same order.
+    QStringList everyParty;
+    for (const AgingBalance& b : vouchers::agingBalances(db.conn(), {D, 1, std::nullopt, true}))
+        if (b.partyCode == c)
+            everyParty << line(b.tranNo, b.tranType, b.docNo, b.tranDate,
+                               {b.trAmounts, b.returned, b.payment, b.whTax, b.advAdj, b.discount, b.settled});
+    EXPECT_EQ(everyParty, expected);
+}
+
 // A debit note's settlement row names its bill by serial, date and party; the vendor invoice
 // number it carries is the one the bill's own row stores, whatever the note's form held.
 class SettlementPosting : public AgingBalanceTest {
