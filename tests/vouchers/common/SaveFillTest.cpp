@@ -427,6 +427,17 @@ TEST_F(SaveFill, ABoxLeftByTabForTheSaveButtonSavesAtTheFirstPress)
     close(f);
 }
 
+// The pick-list's rows as number|date|balance.
+QStringList pickedRows(const vouchers::PendingDocuments& pick)
+{
+    QStringList rows;
+    const QAbstractItemModel* m = pick.InvoicesGrid->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << m->index(r, 0).data().toString() + QLatin1Char('|') + m->index(r, 1).data().toString() +
+                    QLatin1Char('|') + m->index(r, 9).data().toString();
+    return rows;
+}
+
 // The receipt of a customer holding invoice No. 4 twice, both open: the carried one of
 // 30-06-2026 (5,000.00) and this year's of 10-10-2026 (3,000.00). The number typed into the
 // Invoice No. cell and Ctrl+S with its editor still open: the row fills with this year's invoice
@@ -443,9 +454,7 @@ TEST_F(SaveFill, AReceiptOfANumberHeldTwiceSettlesThisYearsInvoiceAsShown)
     // F4 lists both, each with its date, the older first; nothing is picked.
     QStringList both;
     onPick = [&both](PendingDocuments& pick) {
-        for (int r = 0; r < pick.InvoicesGrid->rowCount(); ++r)
-            both << pick.InvoicesGrid->item(r, 0)->text() + QLatin1Char('|') + pick.InvoicesGrid->item(r, 1)->text() +
-                        QLatin1Char('|') + pick.InvoicesGrid->item(r, 9)->text();
+        both = pickedRows(pick);
     };
     grid(f)->setFocus();
     grid(f)->setCurrentIndex(grid(f)->model()->index(0, AgingDocNoCol));
@@ -474,10 +483,8 @@ TEST_F(SaveFill, AReceiptOfANumberHeldTwiceSettlesThisYearsInvoiceAsShown)
     // with its date, and picking it fills its row.
     QStringList listed;
     onPick = [&listed](PendingDocuments& pick) {
-        for (int r = 0; r < pick.InvoicesGrid->rowCount(); ++r)
-            listed << pick.InvoicesGrid->item(r, 0)->text() + QLatin1Char('|') + pick.InvoicesGrid->item(r, 1)->text() +
-                          QLatin1Char('|') + pick.InvoicesGrid->item(r, 9)->text();
-        pick.InvoicesGrid->setCurrentCell(0, 0);
+        listed = pickedRows(pick);
+        pick.InvoicesGrid->setCurrentIndex(pick.InvoicesGrid->model()->index(0, 0));
         pick.InvoicesGrid_DblClick();
     };
     fixtures::typeOver(box(f, "PartyCode"), QString::number(customer));
