@@ -1,7 +1,7 @@
 #pragma once
 // The conversion family on an entry form. The button's click checks the route (right,
 // cancelled source, today within the year, a question before a second invoice, bill or challan
-// from a source that names a live one) and then saves the source in the route's save
+// from a source that goes with a live one) and then saves the source in the route's save
 // mode; that save holds the whole form (browsing too) and arms the form's timer; one tick
 // later the saved source is converted from the book by its TranNo, the form is cleared for the
 // next document and the new one is shown in its own entry form.
@@ -26,20 +26,21 @@ class EntryForm;
 bool conversionAvailable(shell::Parent& parent, const ConversionRoute& route);
 
 // The checks of the button's click, each refusal shown: the route's right, a ticked
-// CancelOption, today outside the financial year; then, for a saved source that reached a live
-// document of the target kind (conversionsReaching), the question whether to convert it again
+// CancelOption, today outside the financial year; then, for a saved source that goes with a live
+// document of the target kind (relatedDocuments), the question whether to convert it again
 // (No the default), the answer kept for the conversion (EntryForm::convertingAgainOf). True when
 // the source may be saved.
 bool conversionMayStart(EntryForm& form, const ConversionRoute& route);
 
-// Before the saved document of `form` is cancelled or deleted: when it reached a live invoice or
-// bill (conversionsReaching), the question naming it (removeConvertedQuestion, No the default).
+// Before the saved document of `form` is cancelled or deleted: when it goes with a live invoice or
+// bill (relatedDocuments), the question naming it (removeConvertedQuestion, No the default).
 // True when it may go on.
 bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool deleting);
 
-// Before the saved document of `form` is brought out of cancellation: when the source it was
-// made from names another live conversion of its kind, the question naming it
-// (restoreConvertedQuestion, No the default). True when it may go on.
+// Before the saved document of `form` is brought out of cancellation: when another live document
+// of its kind goes with it (made from the same source, say), the question naming each
+// (restoreConvertedQuestion, No the default); what was named goes to the save
+// (EntryForm::restoringBeside), which judges it again. True when it may go on.
 bool mayRestoreConverted(EntryForm& form);
 
 // The click: the checks, then the save in the route's mode. Nothing happens while `button`

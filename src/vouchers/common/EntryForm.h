@@ -243,7 +243,7 @@ public:
     // arms PrintTimer with the saved document on the screen, any other mode clears the form.
     void printAfterSave(int saveMode);
     // Before the saved document is cancelled or deleted (RecordCycle::mayRemoveDocument):
-    // whether to go on. A conversion asks when the document's mark names a live invoice or bill.
+    // whether to go on. A conversion asks when the document goes with a live invoice or bill.
     std::function<bool(bool deleting)> mayRemove;
     // The conversion under way: the keys of the live documents its source went with when the
     // user agreed to convert it again; empty when none was asked about.
