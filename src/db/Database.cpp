@@ -227,8 +227,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"StockFlow", "StockFlow_ItemDate", "1000000 1000 4"},
     // An item's lines on 5 kinds of document a year, 2 a day of a kind; sold to 250 parties,
     // 4 lines each, on 1 or 2 kinds a year.
-    {"StockFlow", "StockFlow_ItemNewest", "1000000 1000 200 100 2 1 1"},
-    {"StockFlow", "StockFlow_ItemParty", "1000000 1000 4 3 2 1 1 1"},
+    {"StockFlow", "StockFlow_ItemNewest", "1000000 1000 200 100 2"},
+    {"StockFlow", "StockFlow_ItemParty", "1000000 1000 4 3 2 1"},
     {"StockFlow", "StockFlow_TranNo", "1000000 4 1 1 1 1"},
     {"StockLevel1", "sqlite_autoindex_StockLevel1_1", "10 1"},
     {"StockLevel2", "StockLevel2_Category", "50 5"},

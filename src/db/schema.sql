@@ -151,13 +151,14 @@ CREATE INDEX StockFlow_ItemCode ON StockFlow (ItemCode, LocationID);
 -- An item's lines in the bin card's order (date, then FlowId, the rowid every index ends
 -- with): the cards are read from here as they print, without sorting an item's lines.
 CREATE INDEX StockFlow_ItemDate ON StockFlow (ItemCode, LineDate);
--- An item's lines of one kind of document in a year, newest first, the later document first
--- within a date: the stock panel reads its few newest lines from here without sorting an
--- item's lines or walking its lines of other kinds (a purchase bill's panel beside a
--- best-selling item's sales). The second holds them by party too: a party's lines of an item,
--- however many documents the party or the item has.
-CREATE INDEX StockFlow_ItemNewest ON StockFlow (ItemCode, LineKind, LineYear, LineDate DESC, TranNo DESC, Serial);
-CREATE INDEX StockFlow_ItemParty ON StockFlow (ItemCode, LineParty, LineKind, LineYear, LineDate DESC, TranNo DESC, Serial);
+-- An item's lines of one kind of document in a year, newest first: the stock panel reads its
+-- few newest lines from here, sorting no more than one date's, without walking the item's
+-- lines of other kinds (a purchase bill's panel beside a best-selling item's sales). The
+-- second holds them by party too: a party's lines of an item, however many documents the party
+-- or the item has. Neither holds the document's number, so that neither covers (and so
+-- replaces) the bin cards' index for a reader of an item's lines in date order.
+CREATE INDEX StockFlow_ItemNewest ON StockFlow (ItemCode, LineKind, LineYear, LineDate DESC);
+CREATE INDEX StockFlow_ItemParty ON StockFlow (ItemCode, LineParty, LineKind, LineYear, LineDate DESC);
 
 -- Receivables: rows that open a customer invoice or settle part of it.
 CREATE TABLE AgingDr (

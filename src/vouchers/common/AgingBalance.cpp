@@ -137,9 +137,13 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
                                                                         int(db::value::toInteger(r.at(2))));
     for (std::size_t s = 0; s < shared.size(); ++s) {
         const AgingBalance group = out[shared[s]];
+        bool listed = false; // the group's first row is its line already (a document may have written two)
         for (const auto& [tranNo, tranType] : rows[s]) {
-            if (tranNo == group.tranNo)
+            if (tranNo == group.tranNo && !listed) {
+                listed = true;
+                out[shared[s]].tranType = tranType; // the kind of that row, not the group's lowest
                 continue;
+            }
             AgingBalance b = group;
             b.tranNo = tranNo;
             b.tranType = tranType;

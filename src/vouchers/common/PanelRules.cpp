@@ -69,8 +69,8 @@ LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> part
     const QString columns = QStringLiteral("SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, "
                                            "Transactions.text1, StockFlow.")
         + kind.quantityColumn + QStringLiteral(", StockFlow.Unit, StockFlow.Rate, StockFlow.GrossAmt ");
-    // Within a date the later TranNo first comes from the index itself; the lower DocNo first
-    // sorts one date's lines at a time. The lines carry their document's kind, year and party
+    // Within a date the later TranNo (or the lower DocNo) first sorts one date's lines at a
+    // time. The lines carry their document's kind, year and party
     // (LineDate is its date), so the index holds exactly the lines asked for, newest first;
     // each document is looked up by its TranNo for what the panel shows.
     const QString within =

@@ -192,13 +192,12 @@ TEST_F(PanelRulesTest, HistoryIsReadNewestFirstByAnIndexWithoutSortingTheItemsLi
         const char* what;
         std::optional<qint64> party;
         bool newestDocumentFirst;
-        bool sortsADate; // the lower DocNo first within a date
     };
     const Case cases[] = {
-        {"every party's history", std::nullopt, false, true},
-        {"a party's history", 12001001, false, true},
-        {"the last rate", std::nullopt, true, false},
-        {"the party's last rate", 12001001, true, false},
+        {"every party's history", std::nullopt, false},
+        {"a party's history", 12001001, false},
+        {"the last rate", std::nullopt, true},
+        {"the party's last rate", 12001001, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,8 +217,8 @@ TEST_F(PanelRulesTest, HistoryIsReadNewestFirstByAnIndexWithoutSortingTheItemsLi
         EXPECT_EQ(steps.value(1), QStringLiteral("SEARCH Transactions USING INTEGER PRIMARY KEY (rowid=?)"))
             << plan.toStdString();
         EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY"))) << plan.toStdString();
-        EXPECT_EQ(plan.contains(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY")), c.sortsADate)
-            << plan.toStdString();
+        // One date's lines sorted at a time.
+        EXPECT_TRUE(plan.contains(QStringLiteral("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY"))) << plan.toStdString();
         EXPECT_EQ(vouchers::itemHistory(db.conn(), QStringLiteral("S1"), c.party, 1, kind).size(), c.party ? 0u : 1u);
     }
 }
