@@ -411,7 +411,7 @@ TEST_F(InvoicePrintTest, CancelledInvoicePrintsTheMarkOnEveryPageOfALongInvoice)
             if (doc.pageText(p).contains(QLatin1String("Net Total  Rs.")))
                 ++pagesWithNetTotal;
         EXPECT_EQ(pagesWithNetTotal, code <= 2 ? 1 : doc.pageCount());
-        const QString net = code == 4 ? QStringLiteral("2600.00") : QStringLiteral("2,600.00");
+        const QString net = QStringLiteral("2,600.00");
         EXPECT_TRUE(doc.pageText(doc.pageCount() - 1).contains(QStringLiteral("Net Total  Rs. | ") + net));
     }
     EXPECT_TRUE(printed(tranNo, 6).contains(QLatin1String("CANCELLED")));
