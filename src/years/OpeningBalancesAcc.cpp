@@ -122,6 +122,9 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     layout->addLayout(top);
     layout->addWidget(Grid, 1);
     layout->addWidget(sums);
+    // A refused value's reason shows under the totals, which stay right under the grid.
+    if (ui::CellRefusals* refusals = ui::CellRefusals::of(Grid))
+        refusals->placeLineUnder(sums);
     layout->addLayout(buttons);
     layout->addWidget(TranNo);
 

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CellRefusals.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
@@ -126,6 +127,9 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
     layout->addLayout(top);
     layout->addWidget(Grid, 1);
     layout->addWidget(sums);
+    // A refused value's reason shows under the totals, which stay right under the grid.
+    if (ui::CellRefusals* refusals = ui::CellRefusals::of(Grid))
+        refusals->placeLineUnder(sums);
     layout->addLayout(buttons);
     layout->addWidget(TranNo);
 

@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -198,6 +201,14 @@ bool CellRefusals::keepRoom()
     m_line->setSizePolicy(policy);
     box->insertWidget(index + 1, m_line);
     m_line->hide();
+    // The grid gives up that room from its least height, so that the window needs no more
+    // room than it did: a form that fits a small screen still does.
+    if (m_view->minimumHeight() > 0) {
+        const int spacing = box->spacing() >= 0 ? box->spacing()
+                                                : host->style()->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::Label,
+                                                                               Qt::Vertical, nullptr, host);
+        m_view->setMinimumHeight(std::max(0, m_view->minimumHeight() - m_line->minimumHeight() - std::max(0, spacing)));
+    }
     return true;
 }
 

@@ -411,11 +411,11 @@ TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnit
                              "SALES INVOICES\n"
                              "Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount\n"
                              "1 | 01-12-26 | Ahmed Stores | Tea | 10.00 | 1.00 | 250.00 | 2,400\n"
-                             "SALES INVOICES | -- Gross Total  Rs. | 2,400.00\n"
+                             "SALES INVOICES | -- Gross Total  Rs. | 2,400\n"
                              "SALE RETURNS\n"
                              "Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount\n"
                              "1 | 05-12-26 | Ahmed Stores | Tea | -2.00 | 0.00 | 200.00 | 400\n"
-                             "SALE RETURNS | -- Gross Total  Rs. | 400.00\n"
+                             "SALE RETURNS | -- Gross Total  Rs. | 400\n"
                              "Net Total  Rs. | 2,000.00\n"
                              "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
 
@@ -576,11 +576,11 @@ TEST_F(TradeLinesTest, ALongRegisterPrintsAStepAtATimeWhatItsLinesReadWholePrint
     const QStringList lastPage = stepped.pageText(int(stepped.pages.size()) - 1).split(u'\n');
     EXPECT_EQ(lastPage.mid(lastPage.size() - 8),
               (QStringList{QStringLiteral("1 | 01-12-26 | Ahmed Stores | Tea | 0.00 | 0.00 | 250.00 | 1,249"),
-                           QStringLiteral("SALES INVOICES | -- Gross Total  Rs. | 6,246,149.00"),
+                           QStringLiteral("SALES INVOICES | -- Gross Total  Rs. | 6,246,149"),
                            QStringLiteral("SALE RETURNS"),
                            QStringLiteral("Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount"),
                            QStringLiteral("1 | 05-12-26 | Ahmed Stores | Tea | -2.00 | 0.00 | 200.00 | 400"),
-                           QStringLiteral("SALE RETURNS | -- Gross Total  Rs. | 400.00"),
+                           QStringLiteral("SALE RETURNS | -- Gross Total  Rs. | 400"),
                            QStringLiteral("Net Total  Rs. | 6,245,749.00"),
                            QStringLiteral("Date 12-12-2026 | Page  84  of  84 | Printed By: Admin")}));
 

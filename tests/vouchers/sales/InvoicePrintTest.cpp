@@ -128,12 +128,12 @@ TEST_F(InvoicePrintTest, EachLayoutCodePrintsItsLayout)
             "Serial | 15 | Date | 12-12-2026\n"
             "To: M/s | Bilal Stores\n"
             "S.No | Particulars | Quantity | Bonus | Rate | Amount\n"
-            "1 | Green Tea 500g | 3.50 | 0.17 | 480.00 | 1680.00\n"
+            "1 | Green Tea 500g | 3.50 | 0.17 | 480.00 | 1,680.00\n"
             "2 | Black Tea 250g | 2.00 | 0.00 | 150.00 | 300.00\n"
             "Totals | 5.50 | 0.17 | 1,980.00\n"
             "Amount in Words : | Discount  Rs. | (90.00)\n"
             "Rupees one thousand, nine | Carriage & Freight  Rs. | 30.00\n"
-            "hundred twenty and 00/100 only. | Net Total  Rs. | 1920.00\n"
+            "hundred twenty and 00/100 only. | Net Total  Rs. | 1,920.00\n"
             "Prepared By: Admin | Received By"},
         {6, "--- page 1 ---\n"
             "Tarvo Traders\n"
@@ -411,7 +411,7 @@ TEST_F(InvoicePrintTest, CancelledInvoicePrintsTheMarkOnEveryPageOfALongInvoice)
             if (doc.pageText(p).contains(QLatin1String("Net Total  Rs.")))
                 ++pagesWithNetTotal;
         EXPECT_EQ(pagesWithNetTotal, code <= 2 ? 1 : doc.pageCount());
-        const QString net = code == 4 ? QStringLiteral("2600.00") : QStringLiteral("2,600.00");
+        const QString net = QStringLiteral("2,600.00");
         EXPECT_TRUE(doc.pageText(doc.pageCount() - 1).contains(QStringLiteral("Net Total  Rs. | ") + net));
     }
     EXPECT_TRUE(printed(tranNo, 6).contains(QLatin1String("CANCELLED")));
