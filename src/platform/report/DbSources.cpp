@@ -2,11 +2,129 @@
 
 #include "platform/db/Value.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
 namespace report {
+
+namespace {
+
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// `sql` without its closing ORDER BY: what is summed or measured over its rows does not depend
+// on their order, and sorting them first would cost a report's whole read. Left as it is where
+// a LIMIT follows the order (the rows then depend on it).
+QString withoutClosingOrder(const QString& sql)
+{
+    int depth = 0;
+    QChar quote;
+    qsizetype order = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('['))
+            quote = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
+        else if (ch == QLatin1Char('('))
+            ++depth;
+        else if (ch == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && (i == 0 || !sql[i - 1].isLetterOrNumber())) {
+            const QStringView rest = QStringView(sql).mid(i);
+            if (rest.startsWith(QLatin1String("ORDER"), Qt::CaseInsensitive)
+                && QStringView(rest).mid(5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive))
+                order = i;
+            else if (order >= 0 && rest.startsWith(QLatin1String("LIMIT"), Qt::CaseInsensitive))
+                return sql;
+        }
+    }
+    return order < 0 ? sql : sql.left(order);
+}
+
+} // namespace
+
+std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const QString& sql, const db::Params& params,
+                                                const QString& column, int most) const
+{
+    const QString key = QStringLiteral("widest %1 %2 %3").arg(most).arg(column.toLower(), sql);
+    if (auto it = kept_.find(key); it != kept_.end())
+        return it->second;
+    if (!conn)
+        return std::nullopt;
+    const QString rows = withoutClosingOrder(sql);
+    const QString c = quotedName(column);
+    // One read for the numbers' extremes and whether there is text at all; the longest texts,
+    // where there are any, by a second that keeps only the longest as it goes.
+    QVariantList values;
+    bool texts = false;
+    conn->forEachRow(QStringLiteral("SELECT MAX(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END), "
+                                    "MIN(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END), "
+                                    "MAX(typeof(%1) = 'text') FROM (%2)")
+                         .arg(c, rows),
+                     params, [&](const std::vector<QVariant>& row) {
+                         for (int i : {0, 1})
+                             if (!row[std::size_t(i)].isNull())
+                                 values.append(row[std::size_t(i)]);
+                         texts = db::value::toInteger(row[2]) != 0;
+                         return false;
+                     });
+    if (texts) {
+        // The same text may stand on many rows: more are read than are kept.
+        QSet<QString> seen;
+        conn->forEachRow(QStringLiteral("SELECT %1 FROM (%2) WHERE typeof(%1) = 'text' ORDER BY LENGTH(%1) DESC LIMIT %3")
+                             .arg(c, rows)
+                             .arg(std::max(1, most) * 4),
+                         params, [&](const std::vector<QVariant>& row) {
+                             const QString text = row[0].toString();
+                             if (!seen.contains(text)) {
+                                 seen.insert(text);
+                                 values.append(text);
+                             }
+                             return int(seen.size()) < most;
+                         });
+    }
+    kept_[key] = values;
+    return values;
+}
+
+std::optional<QVariantList> RowsSummary::sums(db::Connection* conn, const QString& sql, const db::Params& params,
+                                              const QString& column, const QStringList& groups) const
+{
+    const QString key = QStringLiteral("sums %1 %2 %3").arg(column.toLower(), groups.join(QLatin1Char(',')).toLower(), sql);
+    if (auto it = kept_.find(key); it != kept_.end())
+        return it->second;
+    if (!conn)
+        return std::nullopt;
+    const QString rows = withoutClosingOrder(sql);
+    const QString c = quotedName(column);
+    QString query;
+    if (groups.isEmpty()) {
+        query = QStringLiteral("SELECT SUM(%1), SUM(%1) FROM (%2)").arg(c, rows);
+    } else {
+        QStringList by;
+        for (const QString& g : groups)
+            by.append(quotedName(g));
+        query = QStringLiteral("SELECT MAX(s), MIN(s) FROM (SELECT SUM(%1) AS s FROM (%2) GROUP BY %3)")
+                    .arg(c, rows, by.join(QStringLiteral(", ")));
+    }
+    QVariantList values;
+    conn->forEachRow(query, params, [&](const std::vector<QVariant>& row) {
+        values = {row[0], row[1]};
+        return false;
+    });
+    kept_[key] = values;
+    return values;
+}
 
 RecordsetSource::RecordsetSource(const db::Recordset& recordset) : cursor_(recordset.clone()) {}
 
@@ -196,8 +314,8 @@ QVariant PackedRows::value(int row, int column) const
 }
 
 SteppedRows::SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, const Query& rows,
-                         int wholeUpTo, RowHook hook)
-    : snapshot_(std::move(snapshot)), hook_(std::move(hook))
+                         int wholeUpTo, RowHook hook, QStringList worksOut)
+    : snapshot_(std::move(snapshot)), hook_(std::move(hook)), rowsQuery_(rows), worksOut_(std::move(worksOut))
 {
     db::Connection& conn = snapshot_->conn();
     count_ = int(db::value::toInteger(conn.scalar(count.sql, count.params)));
@@ -252,6 +370,28 @@ void SteppedRows::letGo() const
     }
     if (snapshot_)
         snapshot_->release();
+}
+
+db::Connection* SteppedRows::heldConn() const
+{
+    return snapshot_ && snapshot_->held() ? &snapshot_->conn() : nullptr;
+}
+
+std::optional<QVariantList> SteppedRows::widestValues(QStringView column, int most) const
+{
+    if (columnIndex(column) < 0 || worksOut_.contains(column, Qt::CaseInsensitive))
+        return std::nullopt;
+    return summary_.widest(heldConn(), rowsQuery_.sql, rowsQuery_.params, column.toString(), most);
+}
+
+std::optional<QVariantList> SteppedRows::sumExtremes(QStringView column, bool perParent, const QStringList& keys) const
+{
+    if (perParent || columnIndex(column) < 0 || worksOut_.contains(column, Qt::CaseInsensitive))
+        return std::nullopt;
+    for (const QString& k : keys)
+        if (columnIndex(k) < 0 || worksOut_.contains(k, Qt::CaseInsensitive))
+            return std::nullopt;
+    return summary_.sums(heldConn(), rowsQuery_.sql, rowsQuery_.params, column.toString(), keys);
 }
 
 // A chapter read as its rows are asked for, from its source's open chapter.
@@ -447,6 +587,40 @@ std::shared_ptr<const DataSource> SteppedChapterSource::chapter(int row, QString
         openChapter(parent);
     chapter_ = std::make_shared<Chapter>(*this, open_);
     return chapter_;
+}
+
+db::Connection* SteppedChapterSource::heldConn() const
+{
+    if (!snapshot_)
+        return &conn_;
+    return snapshot_->held() ? &snapshot_->conn() : nullptr;
+}
+
+std::optional<QVariantList> SteppedChapterSource::widestValues(QStringView column, int most) const
+{
+    if (childColumns_.contains(column, Qt::CaseInsensitive))
+        return summary_.widest(heldConn(), childrenQuery_.sql, childrenQuery_.params, column.toString(), most);
+    if (parentColumns_.contains(column))
+        return summary_.widest(heldConn(), parentsQuery_.sql, parentsQuery_.params, column.toString(), most);
+    return std::nullopt;
+}
+
+std::optional<QVariantList> SteppedChapterSource::sumExtremes(QStringView column, bool perParent,
+                                                              const QStringList& keys) const
+{
+    const auto all = [](const QStringList& names, const QStringList& of) {
+        return std::all_of(names.begin(), names.end(), [&](const QString& n) { return of.contains(n, Qt::CaseInsensitive); });
+    };
+    QStringList groups = keys;
+    if (childColumns_.contains(column, Qt::CaseInsensitive) && all(keys, childColumns_)) {
+        // A parent's chapter is the rows numbered with it.
+        if (perParent)
+            groups.prepend(parentNo_);
+        return summary_.sums(heldConn(), childrenQuery_.sql, childrenQuery_.params, column.toString(), groups);
+    }
+    if (!perParent && parentColumns_.contains(column) && all(keys, parentColumns_.names()))
+        return summary_.sums(heldConn(), parentsQuery_.sql, parentsQuery_.params, column.toString(), groups);
+    return std::nullopt;
 }
 
 } // namespace report

@@ -701,3 +701,59 @@ TEST_F(SteppedRowsTest, LinesThatDisagreeWithTheirCountAreAnError)
 }
 
 } // namespace
+
+// What a layout is sized to, told by the database over the snapshot without the rows being
+// read: a column's longest texts and its largest and smallest numbers, over the parents or
+// the chapters' lines; the largest and smallest sum per parent, per key, or of all. Each
+// answer is kept, so that once let go it answers alike; a column the hook works out, or one
+// the rows lack, is not told of.
+// An answer of the database as text, "none" where it could not tell.
+QStringList texts(const std::optional<QVariantList>& values)
+{
+    if (!values)
+        return {"none"};
+    QStringList out;
+    for (const QVariant& v : *values)
+        out << v.toString();
+    return out;
+}
+
+TEST_F(SteppedSourceTest, TheDatabaseTellsTheWidestValuesAndSumsWithoutTheRowsRead)
+{
+    const auto data = fromSnapshot();
+    ASSERT_TRUE(data->readsInOrder());
+    EXPECT_EQ(texts(data->widestValues(u"NAME", 2)), (QStringList{"Capital", "Widget"}));
+    EXPECT_EQ(texts(data->widestValues(u"qty", 3)), (QStringList{"8", "1"}));
+    // The codes' longest (in any order among those as long); "ab_1" is not "AB_1" in print.
+    QStringList codes = texts(data->widestValues(u"code", 3));
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"ABX1", "AB_1", "ab_1"}));
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", true, {})), (QStringList{"15", "1"}));
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", false, {})), (QStringList{"34", "34"}));
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", true, {"Id"})), (QStringList{"8", "1"}));
+    EXPECT_EQ(texts(data->widestValues(u"Price", 2)), QStringList{"none"});
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", true, {"Price"})), QStringList{"none"});
+    // The rows are still to be read, as the book stood.
+    conn.execute("UPDATE Line SET Qty = 1000 WHERE Id = 1");
+    EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
+    data->letGo();
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", true, {})), (QStringList{"15", "1"}));
+    EXPECT_EQ(texts(data->widestValues(u"qty", 3)), (QStringList{"8", "1"}));
+    EXPECT_EQ(texts(data->widestValues(u"qty", 4)), QStringList{"none"}); // never asked before the read was let go
+
+    auto running = std::make_shared<qint64>(0);
+    const SteppedRows lines(std::make_unique<db::ReadSnapshot>(conn), {"SELECT COUNT(*) FROM Line", {}},
+                            {"SELECT Id, Code, Qty, 0 AS Running FROM Line ORDER BY Id", {}}, 0,
+                            [running](const db::Columns& columns, std::vector<QVariant>& row) {
+                                *running += row[size_t(columns.require(u"Qty"))].toLongLong();
+                                row[size_t(columns.require(u"Running"))] = QVariant::fromValue<qlonglong>(*running);
+                            },
+                            {"Running"});
+    ASSERT_TRUE(lines.readsInOrder());
+    EXPECT_EQ(texts(lines.widestValues(u"Qty", 2)), (QStringList{"1000", "1"}));
+    EXPECT_EQ(texts(lines.widestValues(u"running", 2)), QStringList{"none"});
+    // By code, as the book compares codes: "ab_1" and "AB_1" are one.
+    EXPECT_EQ(texts(lines.sumExtremes(u"Qty", false, {"Code"})), (QStringList{"1006", "1"}));
+    EXPECT_EQ(texts(lines.sumExtremes(u"Qty", false, {})), (QStringList{"1178", "1178"}));
+    EXPECT_EQ(texts(lines.sumExtremes(u"Qty", true, {})), QStringList{"none"});
+}
