@@ -201,6 +201,12 @@ QStringList wrapText(const QString& text, const FontSpec& spec, int width)
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+        // Most lines fit whole: measured once, not word by word (a leading blank is left out of
+        // a line, below).
+        if (!paragraph.startsWith(QLatin1Char(' ')) && fits(paragraph)) {
+            out.append(paragraph);
+            continue;
+        }
         const QStringList words = paragraph.split(QLatin1Char(' '), Qt::KeepEmptyParts);
         QString line;
         for (const QString& word : words) {
