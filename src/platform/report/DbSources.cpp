@@ -53,36 +53,56 @@ QString withoutClosingOrder(const QString& sql)
 
 } // namespace
 
+const RowsSummary::Extremes* RowsSummary::extremes(db::Connection* conn, const QString& sql, const db::Params& params,
+                                                  const QStringList& columns, const QString& column) const
+{
+    auto it = extremes_.find(sql);
+    if (it == extremes_.end()) {
+        if (!conn)
+            return nullptr;
+        // Every column's largest and smallest number, and whether it holds text, in one read of
+        // the statement's rows: a report asks of several.
+        QStringList asked;
+        for (const QString& c : columns) {
+            const QString q = quotedName(c);
+            asked << QStringLiteral("MAX(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END)").arg(q)
+                  << QStringLiteral("MIN(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END)").arg(q)
+                  << QStringLiteral("MAX(typeof(%1) = 'text')").arg(q);
+        }
+        std::map<QString, Extremes> found;
+        conn->forEachRow(QStringLiteral("SELECT %1 FROM (%2)").arg(asked.join(QStringLiteral(", ")), withoutClosingOrder(sql)),
+                         params, [&](const std::vector<QVariant>& row) {
+                             for (qsizetype c = 0; c < columns.size(); ++c)
+                                 found[columns[c].toLower()] = Extremes{row[std::size_t(3 * c)], row[std::size_t(3 * c + 1)],
+                                                                        db::value::toInteger(row[std::size_t(3 * c + 2)]) != 0};
+                             return false;
+                         });
+        it = extremes_.emplace(sql, std::move(found)).first;
+    }
+    const auto at = it->second.find(column.toLower());
+    return at == it->second.end() ? nullptr : &at->second;
+}
+
 std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const QString& sql, const db::Params& params,
-                                                const QString& column, int most) const
+                                                const QStringList& columns, const QString& column, int most) const
 {
     const QString key = QStringLiteral("widest %1 %2 %3").arg(most).arg(column.toLower(), sql);
     if (auto it = kept_.find(key); it != kept_.end())
         return it->second;
-    if (!conn)
+    const Extremes* e = extremes(conn, sql, params, columns, column);
+    if (!e || (e->texts && !conn))
         return std::nullopt;
-    const QString rows = withoutClosingOrder(sql);
-    const QString c = quotedName(column);
-    // One read for the numbers' extremes and whether there is text at all; the longest texts,
-    // where there are any, by a second that keeps only the longest as it goes.
     QVariantList values;
-    bool texts = false;
-    conn->forEachRow(QStringLiteral("SELECT MAX(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END), "
-                                    "MIN(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END), "
-                                    "MAX(typeof(%1) = 'text') FROM (%2)")
-                         .arg(c, rows),
-                     params, [&](const std::vector<QVariant>& row) {
-                         for (int i : {0, 1})
-                             if (!row[std::size_t(i)].isNull())
-                                 values.append(row[std::size_t(i)]);
-                         texts = db::value::toInteger(row[2]) != 0;
-                         return false;
-                     });
-    if (texts) {
-        // The same text may stand on many rows: more are read than are kept.
+    for (const QVariant& v : {e->largest, e->smallest})
+        if (!v.isNull())
+            values.append(v);
+    if (e->texts) {
+        // The longest texts, by a read that keeps only the longest as it goes; the same text may
+        // stand on many rows, so more are read than are kept.
         QSet<QString> seen;
+        const QString c = quotedName(column);
         conn->forEachRow(QStringLiteral("SELECT %1 FROM (%2) WHERE typeof(%1) = 'text' ORDER BY LENGTH(%1) DESC LIMIT %3")
-                             .arg(c, rows)
+                             .arg(c, withoutClosingOrder(sql))
                              .arg(std::max(1, most) * 4),
                          params, [&](const std::vector<QVariant>& row) {
                              const QString text = row[0].toString();
@@ -98,32 +118,48 @@ std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const QStr
 }
 
 std::optional<QVariantList> RowsSummary::sums(db::Connection* conn, const QString& sql, const db::Params& params,
-                                              const QString& column, const QStringList& groups) const
+                                              const QStringList& columns, const QString& column,
+                                              const QStringList& groups) const
 {
-    const QString key = QStringLiteral("sums %1 %2 %3").arg(column.toLower(), groups.join(QLatin1Char(',')).toLower(), sql);
-    if (auto it = kept_.find(key); it != kept_.end())
-        return it->second;
-    if (!conn)
-        return std::nullopt;
-    const QString rows = withoutClosingOrder(sql);
-    const QString c = quotedName(column);
-    QString query;
-    if (groups.isEmpty()) {
-        query = QStringLiteral("SELECT SUM(%1), SUM(%1) FROM (%2)").arg(c, rows);
-    } else {
-        QStringList by;
-        for (const QString& g : groups)
-            by.append(quotedName(g));
-        query = QStringLiteral("SELECT MAX(s), MIN(s) FROM (SELECT SUM(%1) AS s FROM (%2) GROUP BY %3)")
-                    .arg(c, rows, by.join(QStringLiteral(", ")));
+    const QString key = QStringLiteral("sums %1 %2").arg(groups.join(QLatin1Char(',')).toLower(), sql);
+    auto it = sums_.find(key);
+    if (it == sums_.end()) {
+        if (!conn)
+            return std::nullopt;
+        // The sums of every column that holds numbers, over the same groups, in one read.
+        QStringList summed;
+        for (const QString& c : columns)
+            if (const Extremes* e = extremes(conn, sql, params, columns, c); e && !e->largest.isNull())
+                summed << c;
+        QStringList inner;
+        QStringList outer;
+        for (qsizetype i = 0; i < summed.size(); ++i) {
+            inner << QStringLiteral("SUM(%1) AS s%2").arg(quotedName(summed[i])).arg(i);
+            outer << QStringLiteral("MAX(s%1), MIN(s%1)").arg(i);
+        }
+        std::map<QString, QVariantList> found;
+        if (!summed.isEmpty()) {
+            QStringList by;
+            for (const QString& g : groups)
+                by.append(quotedName(g));
+            const QString rows = withoutClosingOrder(sql);
+            const QString query = groups.isEmpty()
+                                      ? QStringLiteral("SELECT %1 FROM (SELECT %2 FROM (%3))")
+                                            .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), rows)
+                                      : QStringLiteral("SELECT %1 FROM (SELECT %2 FROM (%3) GROUP BY %4)")
+                                            .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), rows,
+                                                 by.join(QStringLiteral(", ")));
+            conn->forEachRow(query, params, [&](const std::vector<QVariant>& row) {
+                for (qsizetype i = 0; i < summed.size(); ++i)
+                    found[summed[i].toLower()] = {row[std::size_t(2 * i)], row[std::size_t(2 * i + 1)]};
+                return false;
+            });
+        }
+        it = sums_.emplace(key, std::move(found)).first;
     }
-    QVariantList values;
-    conn->forEachRow(query, params, [&](const std::vector<QVariant>& row) {
-        values = {row[0], row[1]};
-        return false;
-    });
-    kept_[key] = values;
-    return values;
+    const auto at = it->second.find(column.toLower());
+    // A column without numbers sums to nothing.
+    return at == it->second.end() ? QVariantList{QVariant(), QVariant()} : at->second;
 }
 
 RecordsetSource::RecordsetSource(const db::Recordset& recordset) : cursor_(recordset.clone()) {}
@@ -381,7 +417,7 @@ std::optional<QVariantList> SteppedRows::widestValues(QStringView column, int mo
 {
     if (columnIndex(column) < 0 || worksOut_.contains(column, Qt::CaseInsensitive))
         return std::nullopt;
-    return summary_.widest(heldConn(), rowsQuery_.sql, rowsQuery_.params, column.toString(), most);
+    return summary_.widest(heldConn(), rowsQuery_.sql, rowsQuery_.params, rows_->columns(), column.toString(), most);
 }
 
 std::optional<QVariantList> SteppedRows::sumExtremes(QStringView column, bool perParent, const QStringList& keys) const
@@ -391,7 +427,7 @@ std::optional<QVariantList> SteppedRows::sumExtremes(QStringView column, bool pe
     for (const QString& k : keys)
         if (columnIndex(k) < 0 || worksOut_.contains(k, Qt::CaseInsensitive))
             return std::nullopt;
-    return summary_.sums(heldConn(), rowsQuery_.sql, rowsQuery_.params, column.toString(), keys);
+    return summary_.sums(heldConn(), rowsQuery_.sql, rowsQuery_.params, rows_->columns(), column.toString(), keys);
 }
 
 // A chapter read as its rows are asked for, from its source's open chapter.
@@ -599,9 +635,9 @@ db::Connection* SteppedChapterSource::heldConn() const
 std::optional<QVariantList> SteppedChapterSource::widestValues(QStringView column, int most) const
 {
     if (childColumns_.contains(column, Qt::CaseInsensitive))
-        return summary_.widest(heldConn(), childrenQuery_.sql, childrenQuery_.params, column.toString(), most);
+        return summary_.widest(heldConn(), childrenQuery_.sql, childrenQuery_.params, childColumns_, column.toString(), most);
     if (parentColumns_.contains(column))
-        return summary_.widest(heldConn(), parentsQuery_.sql, parentsQuery_.params, column.toString(), most);
+        return summary_.widest(heldConn(), parentsQuery_.sql, parentsQuery_.params, parentColumns_.names(), column.toString(), most);
     return std::nullopt;
 }
 
@@ -616,10 +652,10 @@ std::optional<QVariantList> SteppedChapterSource::sumExtremes(QStringView column
         // A parent's chapter is the rows numbered with it.
         if (perParent)
             groups.prepend(parentNo_);
-        return summary_.sums(heldConn(), childrenQuery_.sql, childrenQuery_.params, column.toString(), groups);
+        return summary_.sums(heldConn(), childrenQuery_.sql, childrenQuery_.params, childColumns_, column.toString(), groups);
     }
     if (!perParent && parentColumns_.contains(column) && all(keys, parentColumns_.names()))
-        return summary_.sums(heldConn(), parentsQuery_.sql, parentsQuery_.params, column.toString(), groups);
+        return summary_.sums(heldConn(), parentsQuery_.sql, parentsQuery_.params, parentColumns_.names(), column.toString(), groups);
     return std::nullopt;
 }
 

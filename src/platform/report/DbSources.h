@@ -18,15 +18,28 @@ namespace report {
 // sumExtremes), each answer read once and kept.
 class RowsSummary {
 public:
-    // Over the rows of `sql`; nullopt where the statement has no such column, or `conn` is not
-    // open (a read let go) and the answer was not read before.
+    // Over the rows of `sql`, whose columns are `columns`; nullopt where `conn` is not open (a
+    // read let go) and the answer was not read before. What is read of one column is read of
+    // every column of the statement at once (its numbers' extremes; its sums over the same
+    // groups), so that a report asking of several reads its rows no more often.
     std::optional<QVariantList> widest(db::Connection* conn, const QString& sql, const db::Params& params,
-                                       const QString& column, int most) const;
+                                       const QStringList& columns, const QString& column, int most) const;
     std::optional<QVariantList> sums(db::Connection* conn, const QString& sql, const db::Params& params,
-                                     const QString& column, const QStringList& groups) const;
+                                     const QStringList& columns, const QString& column, const QStringList& groups) const;
 
 private:
+    struct Extremes {
+        QVariant largest;
+        QVariant smallest;
+        bool texts = false;
+    };
+    // The extremes of `column` among those of every column of `sql`; nullptr where not known.
+    const Extremes* extremes(db::Connection* conn, const QString& sql, const db::Params& params, const QStringList& columns,
+                             const QString& column) const;
+
     mutable std::map<QString, std::optional<QVariantList>> kept_;
+    mutable std::map<QString, std::map<QString, Extremes>> extremes_; // by statement, then column
+    mutable std::map<QString, std::map<QString, QVariantList>> sums_; // by groups and statement, then column
 };
 
 // The visible rows of a recordset, in its filter and sort at the time of binding. Reads
@@ -58,6 +71,7 @@ public:
     void addRow(const std::vector<QVariant>& values);
 
     int rowCount() const override { return int(starts_.size()); }
+    const QStringList& columns() const { return columns_; }
     int columnIndex(QStringView name) const override;
     QVariant value(int row, int column) const override;
     std::shared_ptr<const DataSource> chapter(int, QStringView) const override { return nullptr; }

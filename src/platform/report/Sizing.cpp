@@ -591,7 +591,11 @@ Layout sizedToData(Layout layout, const DataSource* data)
             else if (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum)
                 needs.append({s, i, widestSum(layout, *sections[s], data, c, font) + spacing});
         }
-    const bool names = nameBesideFigures(layout.detail);
+    // Of a source read a step at a time, whose every row the database would have to read for
+    // it, a name is weighed only where the layout sizes columns to their values at all: where
+    // it sizes none (a ledger, the day book, bin cards), its columns stand as drawn, long print
+    // and short alike as long as the names keep to two lines there.
+    const bool names = nameBesideFigures(layout.detail) && (!needs.isEmpty() || !data->readsInOrder());
     if (needs.isEmpty() && !names)
         return layout;
     Layout sized = layout;

@@ -739,7 +739,10 @@ TEST_F(SteppedSourceTest, TheDatabaseTellsTheWidestValuesAndSumsWithoutTheRowsRe
     data->letGo();
     EXPECT_EQ(texts(data->sumExtremes(u"Qty", true, {})), (QStringList{"15", "1"}));
     EXPECT_EQ(texts(data->widestValues(u"qty", 3)), (QStringList{"8", "1"}));
-    EXPECT_EQ(texts(data->widestValues(u"qty", 4)), QStringList{"none"}); // never asked before the read was let go
+    // Every column's numbers are read at the first question; texts not asked for before the
+    // read was let go are not told.
+    EXPECT_EQ(texts(data->widestValues(u"id", 4)), (QStringList{"9", "1"}));
+    EXPECT_EQ(texts(data->widestValues(u"name", 3)), QStringList{"none"});
 
     auto running = std::make_shared<qint64>(0);
     const SteppedRows lines(std::make_unique<db::ReadSnapshot>(conn), {"SELECT COUNT(*) FROM Line", {}},
