@@ -78,6 +78,12 @@ Document render(const Layout& layout, const DataSource* data);
 // codes so that its widest code is neither made smaller nor broken, nor takes a neighbour's room.
 int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align::Left);
 
+// The least width sizedToData narrows a name or a description to (a text column that gives
+// room to its neighbours): twenty letters of its face with the gap a text keeps inside its
+// box, so that it reads as words and a figure within it (a ledger line's rates and amounts)
+// stands whole on one line. A column drawn narrower keeps its drawn width.
+int readableWidth(const FontSpec& font, Align align = Align::Left);
+
 // `layout` with its fields and sums marked sizedToWidest as wide as the widest of their values
 // in `data` needs (oneLineWidth, in the control's own font and alignment; a sum over each group
 // of its section's level, or over the report), and never narrower than drawn: a column of codes

@@ -161,14 +161,26 @@ bool isSeparator(QChar ch)
     return QStringLiteral("-/_.,:\\").contains(ch);
 }
 
+// Whether a line may break after `word[i]`: after a separator, but never after the point or
+// comma of a number ("9,506,172,762.24" within "@Rs9506172762.24" stays whole), which would
+// print two figures that read as others.
+bool breaksAfter(const QString& word, qsizetype i)
+{
+    if (!isSeparator(word[i]))
+        return false;
+    const bool inNumber = (word[i] == QLatin1Char('.') || word[i] == QLatin1Char(',')) && i > 0
+                          && i + 1 < word.size() && word[i - 1].isDigit() && word[i + 1].isDigit();
+    return !inNumber;
+}
+
 // The word in pieces, each ending after a separator: "VINV-2026-0012" -> "VINV-", "2026-", "0012".
 QStringList separatedPieces(const QString& word)
 {
     QStringList pieces;
     QString piece;
-    for (const QChar ch : word) {
-        piece += ch;
-        if (isSeparator(ch)) {
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        piece += word[i];
+        if (breaksAfter(word, i)) {
             pieces.append(piece);
             piece.clear();
         }
@@ -223,7 +235,7 @@ QStringList wrapText(const QString& text, const FontSpec& spec, int width)
             while (!rest.isEmpty() && !fits(rest)) {
                 int n = 0;
                 for (int i = 0; i + 1 < rest.size(); ++i)
-                    if (isSeparator(rest[i]) && fits(rest.left(i + 1)))
+                    if (breaksAfter(rest, i) && fits(rest.left(i + 1)))
                         n = i + 1;
                 if (n == 0) {
                     n = 1;

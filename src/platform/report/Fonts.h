@@ -53,8 +53,8 @@ QString overflowMarks(const FontSpec& spec, int width);
 
 // Breaks the text into lines no wider than `width` twips: at line breaks, then between
 // words; a word wider than the line (a code, an invoice number) is broken after the last of
-// its separators ("-", "/", "_", ".", ",", ":", a backslash) that leaves a head that fits, and
-// between characters only where none does.
+// its separators ("-", "/", "_", ".", ",", ":", a backslash; not the point or comma between a
+// number's digits) that leaves a head that fits, and between characters only where none does.
 QStringList wrapText(const QString& text, const FontSpec& spec, int width);
 
 // The widest piece of the text that wrapText never breaks where it has room: a word, or the

@@ -9,6 +9,7 @@
 #include "platform/report/Formatting.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -19,6 +20,11 @@
 #include <utility>
 
 namespace report {
+
+int readableWidth(const FontSpec& font, Align align)
+{
+    return int(std::ceil(textWidth(QString(20, QLatin1Char('n')), font))) + insideGaps(font, align);
+}
 
 namespace {
 
@@ -62,21 +68,35 @@ int unbrokenWidth(const QString& text, const FontSpec& font, Align align)
     return int(std::ceil(widestUnbrokenPiece(text, font))) + insideGaps(font, align);
 }
 
-// How a column's values are measured: each on one line (a figure), or by the widest piece a
-// line may not break (a code up to and after its separators: "VI-" and "2026000123"), so that
-// a code column that wide prints every code unbroken, a long reference wrapping after its
-// separators.
-enum class Measure { OneLine, Unbroken };
-
 // The widest of `column`'s values in `source` and in the chapters the groups read, formatted
-// as `c` prints them, measured in `font` as `measure` says.
-int widestValue(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups,
-                Measure measure = Measure::OneLine)
+// as `c` prints them, each on one line in `font`.
+int widestValue(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups)
 {
     int widest = 0;
     eachValue(source, c, groups, [&](const QString& text) {
-        widest = std::max(widest, measure == Measure::Unbroken ? unbrokenWidth(text, font, c.align)
-                                                               : oneLineWidth(text, font, c.align));
+        widest = std::max(widest, oneLineWidth(text, font, c.align));
+        return true;
+    });
+    return widest;
+}
+
+// A code column's two widths, read at once: its widest code whole on one line (a value of
+// several words, its widest word), and its widest piece a line may not break (a code up to and
+// after its separators: "VI-" and "2026000123"), in which a long reference prints unbroken,
+// wrapping after its separators.
+struct CodeWidths {
+    int whole = 0;
+    int pieces = 0;
+};
+
+CodeWidths widestCode(const DataSource* source, const Control& c, const FontSpec& font, const QVector<Group>& groups)
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    CodeWidths widest;
+    eachValue(source, c, groups, [&](const QString& text) {
+        for (const QString& word : text.split(spaces, Qt::SkipEmptyParts))
+            widest.whole = std::max(widest.whole, oneLineWidth(word, font, c.align));
+        widest.pieces = std::max(widest.pieces, unbrokenWidth(text, font, c.align));
         return true;
     });
     return widest;
@@ -163,6 +183,7 @@ struct FieldNeed {
     int section;
     int control;
     int width;
+    bool operator==(const FieldNeed&) const = default;
 };
 
 // A column of figures: money, a number format, a sum.
@@ -196,6 +217,21 @@ const Control* nameRightOf(const Section& band, const Control& code)
         if (givesRoom(n) && n.rect.left() >= right && (!name || n.rect.left() < name->rect.left()))
             name = &n;
     return name;
+}
+
+// Whether `text` runs past two lines even across the whole of `width` (with `font`'s gaps
+// taken off by the caller): a description (a ledger line's list of items) rather than a name.
+// It cannot keep to two lines anywhere; it needs only a readable width.
+bool pastTwoLines(const QString& text, const FontSpec& font, int width)
+{
+    return wrapText(text, font, width).size() > 2;
+}
+
+// The least width the name `c` (drawn `drawnWidth` wide) is narrowed to: a readable width, or
+// as drawn where drawn narrower.
+int leastReadable(const Control& c, const FontSpec& font, int drawnWidth)
+{
+    return std::min(drawnWidth, readableWidth(font, c.align));
 }
 
 // The rows of `band` that hold the detail's columns: the vertical extents (top, bottom) of
@@ -234,24 +270,45 @@ bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
         const int need = it.width;
         if (need <= right - left)
             continue;
-        // A column of figures takes its room from the name to its left, any other (a code)
-        // from the name to its right (nameRightOf), else the column to its right: the nearest
-        // in its band, or in the detail band for a sum in a footer.
+        // A column of figures takes its room from the name to its left (the nearest in its
+        // band, or in the detail band for a sum in a footer), any other (a code) from the name
+        // to its right (nameRightOf).
         const bool leftwards = isFigure(field);
         const Control* neighbour = leftwards ? nullptr : nameRightOf(*s, field);
         for (const Section* band : {static_cast<const Section*>(s), static_cast<const Section*>(&layout.detail)}) {
-            if (neighbour)
+            if (neighbour || !leftwards)
                 break;
-            for (const Control& n : band->controls) {
-                if (leftwards ? !givesRoom(n) || n.rect.left() + n.rect.width() > left
-                              : n.kind != ControlKind::Field || n.rect.left() < right)
-                    continue;
-                if (!neighbour || (leftwards ? n.rect.left() > neighbour->rect.left()
-                                             : n.rect.left() < neighbour->rect.left()))
+            for (const Control& n : band->controls)
+                if (givesRoom(n) && n.rect.left() + n.rect.width() <= left
+                    && (!neighbour || n.rect.left() > neighbour->rect.left()))
                     neighbour = &n;
-            }
-            if (neighbour)
-                break;
+        }
+        // The rows found before anything moves, over the columns as they stand.
+        QVector<QVector<QPair<int, int>>> rows;
+        for (const Section* t : sections)
+            rows.append(columnRows(*t, layout.detail));
+        if (!neighbour && !leftwards) {
+            // A code with no name to its right takes only the room left free at its row's end
+            // (the columns after it moving right into it), never from a column beside it: a
+            // figure there may have just been widened to its own figures.
+            int rowEnd = right;
+            for (int t = 0; t < sections.size(); ++t)
+                for (const Control& c : sections[t]->controls)
+                    if (c.kind != ControlKind::Line && c.rect.left() >= right && onRows(c, rows[t]))
+                        rowEnd = std::max(rowEnd, c.rect.left() + c.rect.width());
+            const int extra = std::min(need - (right - left), layout.page.printableWidth() - rowEnd);
+            whole = whole && extra >= need - (right - left);
+            if (extra <= 0)
+                continue;
+            for (int t = 0; t < sections.size(); ++t)
+                for (Control& c : sections[t]->controls) {
+                    if (c.kind == ControlKind::Line || !onRows(c, rows[t]))
+                        continue;
+                    const auto shifted = [&, right = right](int x) { return x < right || x > rowEnd ? x : x + extra; };
+                    const auto [cl, cr] = span(c);
+                    c.rect.setCoords(shifted(cl), c.rect.top(), shifted(cr) - 1, c.rect.bottom());
+                }
+            continue;
         }
         if (!neighbour) {
             whole = false;
@@ -284,10 +341,6 @@ bool widenToData(Layout& layout, const QVector<FieldNeed>& needs)
             const int to = std::min(end, start + 2 * extra);
             return x <= left ? x : x <= start ? x + extra : x <= to ? closer(start, to, start + extra, to) : x;
         };
-        // The rows found before anything moves, over the columns as they stand.
-        QVector<QVector<QPair<int, int>>> rows;
-        for (const Section* t : sections)
-            rows.append(columnRows(*t, layout.detail));
         for (int t = 0; t < sections.size(); ++t) {
             for (Control& c : sections[t]->controls) {
                 // Besides the columns' rows, what stands over the whole name starting or ending
@@ -335,21 +388,27 @@ bool widenFairly(Layout& layout, const QVector<FieldNeed>& needs)
 }
 
 // Whether every name of the detail that gives room to columns sized to their values
-// (givesRoom) prints its values in `data` on at most two lines where `layout` stands.
-bool namesKeepTwoLines(const Layout& layout, const DataSource* data)
+// (givesRoom) prints its values in `data` on at most two lines where `layout` stands, and a
+// description, which cannot (pastTwoLines across the sheet), at no less than a readable width
+// (leastReadable of its width in `drawn`, the layout as drawn on the same sheet).
+bool namesKeepTwoLines(const Layout& layout, const Layout& drawn, const DataSource* data)
 {
-    for (const Control& c : layout.detail.controls) {
+    for (int i = 0; i < layout.detail.controls.size(); ++i) {
+        const Control& c = layout.detail.controls[i];
         if (!c.visible || !givesRoom(c) || c.column.isEmpty())
             continue;
         const FontSpec& font = c.fontSet ? c.font : layout.font;
-        const int room = c.rect.width() - insideGaps(font, c.align);
+        const int gaps = insideGaps(font, c.align);
+        const int room = c.rect.width() - gaps;
+        const bool readable = c.rect.width() >= leastReadable(c, font, drawn.detail.controls[i].rect.width());
         // A name repeats line after line (an item's on each of its lines): wrapped once.
         QSet<QString> wrapped;
         const bool kept = eachValue(data, c, layout.groups, [&](const QString& text) {
             if (textWidth(text, font) <= room || wrapped.contains(text))
                 return true;
             wrapped.insert(text);
-            return wrapText(text, font, room).size() <= 2;
+            return wrapText(text, font, room).size() <= 2
+                   || (readable && pastTwoLines(text, font, layout.page.printableWidth() - gaps));
         });
         if (!kept)
             return false;
@@ -368,9 +427,12 @@ bool nameBesideFigures(const Section& detail)
 }
 
 // The least width (with its inside gap) in which the name `c` prints each of its values in
-// `data` on at most two lines, as wrapText breaks them.
-int twoLineWidth(const DataSource* data, const Control& c, const FontSpec& font, const QVector<Group>& groups)
+// `data` on at most two lines, as wrapText breaks them; for a description, which cannot
+// (pastTwoLines across `across`), its least readable width `readable`.
+int twoLineWidth(const DataSource* data, const Control& c, const FontSpec& font, const QVector<Group>& groups,
+                 int readable, int across)
 {
+    const int gaps = insideGaps(font, c.align);
     int most = 0;
     QSet<QString> seen;
     eachValue(data, c, groups, [&](const QString& text) {
@@ -380,6 +442,10 @@ int twoLineWidth(const DataSource* data, const Control& c, const FontSpec& font,
         int hi = int(std::ceil(textWidth(text, font)));
         if (hi <= most || wrapText(text, font, most).size() <= 2)
             return true;
+        if (pastTwoLines(text, font, across - gaps)) {
+            most = std::max(most, readable - gaps);
+            return true;
+        }
         int lo = std::max(most, hi / 2);
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
@@ -391,7 +457,7 @@ int twoLineWidth(const DataSource* data, const Control& c, const FontSpec& font,
         most = std::max(most, lo);
         return true;
     });
-    return most + insideGaps(font, c.align);
+    return most + gaps;
 }
 
 // `layout` (its sheet as it prints) with the detail's columns drawn again side by side: each
@@ -437,7 +503,8 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
         if (&c == ownRow)
             least = 0; // as wide as its heading, below
         else if (field && givesRoom(c))
-            least = twoLineWidth(data, c, font, layout.groups);
+            least = twoLineWidth(data, c, font, layout.groups, leastReadable(c, font, c.rect.width()),
+                                 layout.page.printableWidth());
         else if (field && isFigure(c))
             least = widestValue(data, c, font, layout.groups) + figureSpacing(font);
         else if (field && !c.canGrow && !c.sizedToWidest) // a date, a reference: no wider than drawn
@@ -560,9 +627,33 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
     for (const FieldNeed& n : needs)
         if (packedSections[n.section]->controls[n.control].rect.width() < n.width)
             return std::nullopt;
-    if (!namesKeepTwoLines(packed, data))
+    if (!namesKeepTwoLines(packed, layout, data))
         return std::nullopt;
     return packed;
+}
+
+// `layout` sized to `needs` where it fits: as drawn, else turned landscape where it may turn,
+// each widened to the needs with every name on at most two lines (namesKeepTwoLines); else
+// its columns drawn again on that sheet (packedTight), else with the first name on a row of its
+// own. nullopt where none fits, with what the last widening made in `widened`.
+std::optional<Layout> fittedTo(Layout layout, const DataSource* data, const QVector<FieldNeed>& needs, bool names,
+                               Layout& widened)
+{
+    widened = layout;
+    if (widenFairly(widened, needs) && (!names || namesKeepTwoLines(widened, layout, data)))
+        return widened;
+    if (!needs.isEmpty() && layout.page.landscapeWhenCramped && layout.page.orientation != Orientation::Landscape) {
+        layout.page.orientation = Orientation::Landscape;
+        spanPrintableWidth(layout);
+        widened = layout;
+        if (widenFairly(widened, needs) && (!names || namesKeepTwoLines(widened, layout, data)))
+            return widened;
+    }
+    // Cramped on either sheet: the columns drawn again as narrow as their values let them.
+    if (auto packed = packedTight(layout, data, needs))
+        return packed;
+    // Still too narrow: the first name prints on a row of its own above its figures.
+    return packedTight(layout, data, needs, true);
 }
 
 } // namespace
@@ -571,8 +662,11 @@ Layout sizedToData(Layout layout, const DataSource* data)
 {
     if (!data)
         return layout;
-    // What each field needs, read once: the values do not change with the sheet.
-    QVector<FieldNeed> needs;
+    // What each field needs, read once: the values do not change with the sheet. A code needs
+    // its widest code whole on one line; only where no sheet gives that, its widest piece
+    // between separators.
+    QVector<FieldNeed> whole;
+    QVector<FieldNeed> pieces;
     const QVector<Section*> sections = layout.sections();
     for (int s = 0; s < sections.size(); ++s)
         for (int i = 0; i < sections[s]->controls.size(); ++i) {
@@ -584,37 +678,32 @@ Layout sizedToData(Layout layout, const DataSource* data)
             // A figure keeps one space of its face clear before it besides the gap inside its
             // box, so that two figures side by side never read as one.
             const int spacing = isFigure(c) ? figureSpacing(font) : 0;
-            if (c.kind == ControlKind::Field)
-                needs.append({s, i,
-                              widestValue(data, c, font, layout.groups, isFigure(c) ? Measure::OneLine : Measure::Unbroken)
-                                  + spacing});
-            else if (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum)
-                needs.append({s, i, widestSum(layout, *sections[s], data, c, font) + spacing});
+            if (c.kind == ControlKind::Field && !isFigure(c)) {
+                const CodeWidths code = widestCode(data, c, font, layout.groups);
+                whole.append({s, i, code.whole});
+                pieces.append({s, i, code.pieces});
+            } else if (c.kind == ControlKind::Field || (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum)) {
+                const int width = (c.kind == ControlKind::Field ? widestValue(data, c, font, layout.groups)
+                                                                : widestSum(layout, *sections[s], data, c, font))
+                                  + spacing;
+                whole.append({s, i, width});
+                pieces.append({s, i, width});
+            }
         }
     // Of a source read a step at a time, whose every row the database would have to read for
     // it, a name is weighed only where the layout sizes columns to their values at all: where
     // it sizes none (a ledger, the day book, bin cards), its columns stand as drawn, long print
     // and short alike as long as the names keep to two lines there.
-    const bool names = nameBesideFigures(layout.detail) && (!needs.isEmpty() || !data->readsInOrder());
-    if (needs.isEmpty() && !names)
+    const bool names = nameBesideFigures(layout.detail) && (!whole.isEmpty() || !data->readsInOrder());
+    if (whole.isEmpty() && !names)
         return layout;
-    Layout sized = layout;
-    if (widenFairly(sized, needs) && (!names || namesKeepTwoLines(sized, data)))
-        return sized;
-    if (!needs.isEmpty() && layout.page.landscapeWhenCramped && layout.page.orientation != Orientation::Landscape) {
-        layout.page.orientation = Orientation::Landscape;
-        spanPrintableWidth(layout);
-        sized = layout;
-        if (widenFairly(sized, needs) && (!names || namesKeepTwoLines(sized, data)))
-            return sized;
-    }
-    // Cramped on either sheet: the columns drawn again as narrow as their values let them.
-    if (auto packed = packedTight(layout, data, needs))
-        return std::move(*packed);
-    // Still too narrow: the first name prints on a row of its own above its figures.
-    if (auto packed = packedTight(layout, data, needs, true))
-        return std::move(*packed);
-    return sized;
+    Layout widened;
+    if (auto fitted = fittedTo(layout, data, whole, names, widened))
+        return std::move(*fitted);
+    if (pieces != whole)
+        if (auto fitted = fittedTo(layout, data, pieces, names, widened))
+            return std::move(*fitted);
+    return widened;
 }
 
 } // namespace report

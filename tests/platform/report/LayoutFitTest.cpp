@@ -224,6 +224,69 @@ TEST(LayoutFitTest, FindsTextsCutShortOrBrokenInTheMiddleOfAWord)
     }
 }
 
+// A ledger's description whose figures are split over two lines, a code broken at its hyphens
+// where the sheet had room for it whole, and a description printed narrower than a readable
+// width are faults; a column holding several codes in turn, each printed whole, is none.
+TEST(LayoutFitTest, FindsNumbersSplitCodesBrokenAndDescriptionsTooNarrow)
+{
+    Layout l;
+    l.name = QStringLiteral("Ledger");
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.add(Control::field(QStringLiteral("Ref"), {0, 0, 2600, 255}, QStringLiteral("D1"))).widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Desc"), {2600, 0, 2500, 255}, QStringLiteral("Desc"))).growing();
+    l.detail.add(Control::moneyField(QStringLiteral("Amount"), {5100, 0, 1500, 255}, QStringLiteral("Amount"), Amount));
+    const QString desc = QStringLiteral("(Green Tea - (77.0000+0.0000)Crtns @Rs9506172762.24)");
+    const QStringList codes{QStringLiteral("INV20260000123456789"), QStringLiteral("CO-KHI-2026-WHOLESALE-099")};
+    const fixtures::ColumnValues values{{QStringLiteral("d1"), codes}, {QStringLiteral("desc"), desc}};
+    const int readable = readableWidth(FontSpec{});
+    ASSERT_LT(readable, 2500);
+
+    struct Run {
+        const char* control;
+        QString text;
+        int width;
+    };
+    struct Case {
+        const char* what;
+        QVector<Run> runs;
+        QString cut;
+        QString broken;
+        QString narrow;
+    } cases[] = {
+        {"each code whole, the description in a readable width",
+         {{"Rows/Ref", codes[0], 2600}, {"Rows/Desc", "(Green Tea - (77.0000+0.0000)Crtns", 2500},
+          {"Rows/Desc", "@Rs9506172762.24)", 2500}, {"Rows/Ref", codes[1], 2600}, {"Rows/Desc", desc, 2500}},
+         {}, {}, {}},
+        {"a figure split after its point",
+         {{"Rows/Ref", codes[0], 2600}, {"Rows/Desc", "(Green Tea - (77.0000+0.0000)Crtns @Rs9506172762.", 2500},
+          {"Rows/Desc", "24)", 2500}},
+         "Ledger, page 1: \"(Green Tea - (77.0000+0.0000)Crtns @Rs95\" splits a number: \"Crtns @Rs9506172762.\" / "
+         "\"24)\"",
+         {}, {}},
+        {"a code broken at its hyphens, whole elsewhere",
+         {{"Rows/Ref", codes[0], 2600}, {"Rows/Ref", "CO-KHI-2026-", 2600}, {"Rows/Ref", "WHOLESALE-099", 2600}},
+         {}, "Ledger, page 1: Rows/Ref breaks a code where the sheet has room for it whole: \"CO-KHI-2026-\"", {}},
+        {"a description squeezed to a few letters",
+         {{"Rows/Desc", "(Green Tea -", readable - 1}}, "Ledger, page 1: \"(Green Tea - (77.0000+0.0000)Crtns @Rs95\" is "
+         "cut after \"(Green Tea -\"",
+         {}, QStringLiteral("Ledger, page 1: Rows/Desc prints in %1 pt, narrower than a readable %2 pt")
+                 .arg((readable - 1) / 20.0, 0, 'f', 1)
+                 .arg(readable / 20.0, 0, 'f', 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document d;
+        d.pageSize = QSize(11906, 16838);
+        d.pages.append(Page{});
+        for (const Run& r : c.runs)
+            d.pages[0].texts.append(TextRun{QRect(0, 0, r.width, 255), r.text, FontSpec{}, Align::Left, Qt::black,
+                                            QString::fromLatin1(r.control)});
+        EXPECT_EQ(fixtures::cutTextFaults(l, d, 30, values), c.cut);
+        EXPECT_EQ(fixtures::brokenCodeFaults(l, d, values), c.broken);
+        EXPECT_EQ(fixtures::narrowTextFaults(l, d), c.narrow);
+    }
+}
+
 // A section cut over a page break is a fault when a page holds it whole (a line cut from its
 // figures); one taller than a page's body has to be cut, and is not.
 TEST(LayoutFitTest, FindsASectionCutThoughAPageHoldsIt)
