@@ -157,7 +157,7 @@ void shrinkToUnbrokenPieces(FontSpec& font, int& height, int& drop, const QStrin
 {
     // A text that fits its line whole has no piece wider than the line: one measure, which the
     // wrapping that follows takes up again.
-    if (!text.contains(QLatin1Char('\n')) && textWidth(text, font) <= room)
+    if (!text.contains(QLatin1Char('\n')) && fitsWithin(text, font, room))
         return;
     const double widest = widestUnbrokenPiece(text, font);
     if (widest <= room || widest <= 0)
@@ -248,10 +248,9 @@ void makeRoomForNumbers(QVector<Laid>& laid, int printableWidth)
     };
     // What a text needs at its full size: no more than at a smaller one.
     const auto fitsAsItIs = [](const Laid& l) {
-        return !l.text.contains(QLatin1Char('\n'))
-               && int(std::ceil(textWidth(l.text, l.font)))
-                          + insideGap(l.font) * (!l.whole && l.c->align == Align::Center ? 2 : 1)
-                      <= l.rect.width();
+        const int gaps = insideGap(l.font) * (!l.whole && l.c->align == Align::Center ? 2 : 1);
+        // ceil(width) + gaps <= box: the width no more than the whole twips left.
+        return !l.text.contains(QLatin1Char('\n')) && fitsWithin(l.text, l.font, l.rect.width() - gaps);
     };
     for (Laid& l : laid) {
         if (!l.textual || l.coded || l.collapsed || isBarcodeFace(l.font.family))
