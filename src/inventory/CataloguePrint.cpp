@@ -184,7 +184,8 @@ report::Layout stockList1Layout()
     addSubCategoryGroup(l);
     l.detail.height = 270;
     l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode"))).widestWhole();
-    l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 7776, 255}, QStringLiteral("itemname")));
+    // The name wraps in what it has left where the code beside it takes the room it needs.
+    l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 7776, 255}, QStringLiteral("itemname"))).growing();
     return l;
 }
 
@@ -200,7 +201,8 @@ report::Layout stockList2Layout()
     sub.header.add(Control::label(QStringLiteral("Label3"), {8064, 30, 576, 255}, QStringLiteral("Rs."))).withFont(bold);
     l.detail.height = 270;
     l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode"))).widestWhole();
-    l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 5760, 255}, QStringLiteral("itemname")));
+    // The name wraps in what it has left where the code beside it takes the room it needs.
+    l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 5760, 255}, QStringLiteral("itemname"))).growing();
     l.detail.add(Control::label(QStringLiteral("CurrLbl"), {7344, 0, 576, 255}, QString()));
     l.detail.add(Control::moneyField(QStringLiteral("Text7"), {7920, 0, 1584, 255}, QStringLiteral("Sellingprice"),
                                      PriceFormat))
@@ -227,7 +229,8 @@ report::Layout stockList3Layout()
     brand.footer.height = 0;
     l.detail.height = 270;
     l.detail.add(Control::field(QStringLiteral("Text6"), {144, 0, 1296, 255}, QStringLiteral("itemcode"))).widestWhole();
-    l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 5616, 255}, QStringLiteral("itemname")));
+    // The name wraps in what it has left where the code beside it takes the room it needs.
+    l.detail.add(Control::field(QStringLiteral("Text2"), {1440, 0, 5616, 255}, QStringLiteral("itemname"))).growing();
     l.detail.add(Control::moneyField(QStringLiteral("Text7"), {7200, 0, 2175, 255}, QStringLiteral("Sellingprice"),
                                      PriceFormat))
         .aligned(Align::Right);

@@ -190,7 +190,8 @@ report::Layout invBelowReorderRepLayout()
     l.detail.name = QStringLiteral("Section1");
     l.detail.height = 270;
     l.detail.add(Control::field(QStringLiteral("Text3"), {0, 0, 1440, 255}, QStringLiteral("itemcode"))).widestWhole();
-    l.detail.add(Control::field(QStringLiteral("Text4"), {1440, 0, 4800, 255}, QStringLiteral("itemname")));
+    // The name wraps in what it has left where the code beside it takes the room it needs.
+    l.detail.add(Control::field(QStringLiteral("Text4"), {1440, 0, 4800, 255}, QStringLiteral("itemname"))).growing();
     l.detail.add(Control::field(QStringLiteral("Text5"), {6240, 0, 960, 255}, QStringLiteral("unit")));
     l.detail.add(Control::field(QStringLiteral("Text6"), {7200, 0, 1440, 255}, QStringLiteral("reorderlevel"),
                                 PrintFormat))

@@ -176,6 +176,24 @@ void shrinkToUnbrokenPieces(FontSpec& font, int& height, int& drop, const QStrin
     }
 }
 
+// A label holding a code (one word with a digit: a document's number written into its box) too
+// wide for `room` is printed smaller, down to the smallest fitting size, so that it stands
+// whole on one line rather than broken at its separators; false where even that is too wide.
+bool shrinkCodeToOneLine(FontSpec& font, int& height, int& drop, const QString& text, int room)
+{
+    const QString code = text.trimmed();
+    if (code.isEmpty() || std::any_of(code.begin(), code.end(), [](QChar ch) { return ch.isSpace(); })
+        || std::none_of(code.begin(), code.end(), [](QChar ch) { return ch.isDigit(); }))
+        return false;
+    const std::optional<FontSpec> smaller = fittingFont(code, font, room);
+    if (!smaller)
+        return false;
+    drop = int(std::lround(ascent(font) - ascent(*smaller)));
+    height = lineHeight(*smaller);
+    font = *smaller;
+    return true;
+}
+
 // A control as its section lays it out, before it is placed.
 struct Laid {
     const Control* c;
@@ -691,8 +709,10 @@ private:
             // A text keeps a gap inside its box as a number does, at both sides when it is
             // centred.
             const int room = l.rect.width() - insideGaps(l.font, c.align);
-            // A code too wide for the line is made smaller rather than broken in the middle.
-            shrinkToUnbrokenPieces(l.font, l.lineHeight, l.drop, l.text, room);
+            // A code too wide for the line is made smaller rather than broken in the middle; a
+            // label's code, rather than broken at all where that keeps it whole.
+            if (c.kind != ControlKind::Label || !shrinkCodeToOneLine(l.font, l.lineHeight, l.drop, l.text, room))
+                shrinkToUnbrokenPieces(l.font, l.lineHeight, l.drop, l.text, room);
             l.lines = wrapText(l.text, l.font, room);
             const int needed = int(l.lines.size()) * l.lineHeight;
             if (s.fixedHeight) {

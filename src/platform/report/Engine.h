@@ -34,7 +34,10 @@ namespace report {
 // centred on the printed width of the sheet.
 //
 // Other text wraps in its control, between words, and a word wider than the control (a code,
-// an invoice number) after one of its separators ("-", "/", ...); a word or piece of a code
+// an invoice number) after one of its separators ("-", "/", ...; never the point or comma
+// between a number's digits); a label holding one code (a word with a digit: a document's
+// number in its box) prints smaller first, down to half its size but not under 7 pt, to stand
+// whole on one line, and only where even that is too wide after its separators; a word or piece of a code
 // wider than the control makes the text smaller (down to half its size, not under 7 pt)
 // before it is broken between characters. A growing control grows and pushes the controls
 // under it down (and they push those under them), and the boxes and lines around it stretch;
@@ -90,10 +93,15 @@ int readableWidth(const FontSpec& font, Align align = Align::Left);
 // prints every code whole at its own size, however long the codes a book holds, and a column
 // of figures its widest figure. A column is drawn for ordinary values and widened only as
 // far as the values printed need. Whatever stands over the column's span in any section (its
-// heading, its sums) widens with it. A code column takes the room from the column to its
-// right: what starts where the neighbouring field of its section starts and reaches at least
-// as far (the name, its heading, a group's title over it) moves its left edge right by as
-// much. A column of figures (money, a number format, a sum) takes it from the nearest growing
+// heading, its sums) widens with it. A code column needs its widest code whole on one line (of
+// a value of several words, its widest word); only where no sheet gives that (as drawn,
+// turned, drawn again, with the name on a row of its own, all as below) does it need no more
+// than its widest piece between separators, a long reference wrapping after them, and the same
+// is tried again. A code column takes the room from the name to its right: what starts where
+// the neighbouring field of its section starts and reaches at least as far (the name, its
+// heading, a group's title over it) moves its left edge right by as much. A code with no name
+// to its right takes only the room free at its row's end, the columns after it moving right
+// into it, never a neighbour's (a figure beside it may just have been widened to its own). A column of figures (money, a number format, a sum) takes it from the nearest growing
 // text field to its left (the name; found in the detail for a sum in a footer): the columns between move
 // left by as much, and what reaches from over the name up to the column (the name, its
 // heading, a totals caption) ends as much further left. Only what stands on the rows that hold
@@ -111,7 +119,9 @@ int readableWidth(const FontSpec& font, Align align = Align::Left);
 // (spanPrintableWidth), and its fields sized there; render() and Pagination print it on the
 // sheet as drawn instead where a section that cannot be cut over two pages (taller than the
 // turned page's body, with no row to cut it at) would run off the turned page. Where the
-// fields still lack room, or a name beside figures would print on more than two lines, on the
+// fields still lack room, or a name beside figures would print on more than two lines (a
+// value too long for two lines even across the sheet, a ledger line's description of its
+// items, needs only its readableWidth, where drawn no narrower), on the
 // sheet it prints on (a layout that cannot turn, or turned already), the detail's columns are
 // drawn again across the same row: each column that lacks room takes it from those drawn wider
 // than they need, in proportion to what each can spare, headings and sums moving with their

@@ -460,6 +460,25 @@ int twoLineWidth(const DataSource* data, const Control& c, const FontSpec& font,
     return most + gaps;
 }
 
+// What packedTight reads of the data, kept over its tries (either sheet, the codes whole or
+// in pieces, the name on a row of its own or not), so that each measure reads the rows once:
+// by the control (section and index), what is measured and what it is measured against.
+class Measures {
+public:
+    int operator()(int section, int control, int what, int against, const std::function<int()>& measure)
+    {
+        const QString key = QStringLiteral("%1/%2/%3/%4").arg(section).arg(control).arg(what).arg(against);
+        if (const auto known = known_.constFind(key); known != known_.constEnd())
+            return *known;
+        const int width = measure();
+        known_.insert(key, width);
+        return width;
+    }
+
+private:
+    QHash<QString, int> known_;
+};
+
 // `layout` (its sheet as it prints) with the detail's columns drawn again side by side: each
 // needs at least what it prints (a figure or code its widest value, from `needs` or measured; a
 // name its values on two lines; a date or reference no more than drawn) and what a heading or
@@ -471,7 +490,7 @@ int twoLineWidth(const DataSource* data, const Control& c, const FontSpec& font,
 // last resort of a layout whose figures and names do not fit as drawn on either sheet; nullopt
 // where even so they do not, or the detail's columns are not one row.
 std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, const QVector<FieldNeed>& needs,
-                                  bool nameOwnRow = false)
+                                  Measures& measured, bool nameOwnRow = false)
 {
     const QVector<const Section*> sections = layout.sections();
     int detailIndex = -1;
@@ -502,13 +521,17 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
         const bool field = c.kind == ControlKind::Field && !c.column.isEmpty();
         if (&c == ownRow)
             least = 0; // as wide as its heading, below
-        else if (field && givesRoom(c))
-            least = twoLineWidth(data, c, font, layout.groups, leastReadable(c, font, c.rect.width()),
-                                 layout.page.printableWidth());
-        else if (field && isFigure(c))
-            least = widestValue(data, c, font, layout.groups) + figureSpacing(font);
-        else if (field && !c.canGrow && !c.sizedToWidest) // a date, a reference: no wider than drawn
-            least = std::min(least, widestValue(data, c, font, layout.groups));
+        else if (field && givesRoom(c)) {
+            const int readable = leastReadable(c, font, c.rect.width());
+            const int across = layout.page.printableWidth();
+            least = measured(detailIndex, i, readable, across, [&] {
+                return twoLineWidth(data, c, font, layout.groups, readable, across);
+            });
+        } else if (field && (isFigure(c) || (!c.canGrow && !c.sizedToWidest))) {
+            const int widest = measured(detailIndex, i, -1, 0, [&] { return widestValue(data, c, font, layout.groups); });
+            least = isFigure(c) ? widest + figureSpacing(font)
+                                : std::min(least, widest); // a date, a reference: no wider than drawn
+        }
         for (const FieldNeed& n : needs)
             if (n.section == detailIndex && n.control == i)
                 least = n.width;
@@ -543,7 +566,9 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
                     if (n.section == s && n.control == i)
                         col.least = std::max(col.least, n.width);
                 if (c.kind == ControlKind::Function && c.aggregate == Aggregate::Sum && !c.sizedToWidest)
-                    col.least = std::max(col.least, widestSum(layout, *sections[s], data, c, font) + figureSpacing(font));
+                    col.least = std::max(col.least, measured(s, i, -2, 0, [&] {
+                                                        return widestSum(layout, *sections[s], data, c, font);
+                                                    }) + figureSpacing(font));
             }
         }
     int room = 0;
@@ -637,7 +662,7 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
 // its columns drawn again on that sheet (packedTight), else with the first name on a row of its
 // own. nullopt where none fits, with what the last widening made in `widened`.
 std::optional<Layout> fittedTo(Layout layout, const DataSource* data, const QVector<FieldNeed>& needs, bool names,
-                               Layout& widened)
+                               Measures& measured, Layout& widened)
 {
     widened = layout;
     if (widenFairly(widened, needs) && (!names || namesKeepTwoLines(widened, layout, data)))
@@ -650,10 +675,10 @@ std::optional<Layout> fittedTo(Layout layout, const DataSource* data, const QVec
             return widened;
     }
     // Cramped on either sheet: the columns drawn again as narrow as their values let them.
-    if (auto packed = packedTight(layout, data, needs))
+    if (auto packed = packedTight(layout, data, needs, measured))
         return packed;
     // Still too narrow: the first name prints on a row of its own above its figures.
-    return packedTight(layout, data, needs, true);
+    return packedTight(layout, data, needs, measured, true);
 }
 
 } // namespace
@@ -698,10 +723,11 @@ Layout sizedToData(Layout layout, const DataSource* data)
     if (whole.isEmpty() && !names)
         return layout;
     Layout widened;
-    if (auto fitted = fittedTo(layout, data, whole, names, widened))
+    Measures measured;
+    if (auto fitted = fittedTo(layout, data, whole, names, measured, widened))
         return std::move(*fitted);
     if (pieces != whole)
-        if (auto fitted = fittedTo(layout, data, pieces, names, widened))
+        if (auto fitted = fittedTo(layout, data, pieces, names, measured, widened))
             return std::move(*fitted);
     return widened;
 }

@@ -81,8 +81,10 @@ report::Layout itemProfitsLayout()
         .withFont(line)
         .aligned(Align::Center)
         .widestWhole();
+    // The name wraps in what it has left where the code takes the room it needs.
     l.detail.add(Control::field(QStringLiteral("itemname"), {1872, 0, 3312, 285}, QStringLiteral("itemname")))
-        .withFont(line);
+        .withFont(line)
+        .growing();
     l.detail.add(Control::field(QStringLiteral("unit"), {6624, 0, 864, 285}, QStringLiteral("unit")))
         .withFont(line)
         .aligned(Align::Center);

@@ -7,6 +7,7 @@
 #include "platform/report/Fonts.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/text/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -866,6 +867,189 @@ TEST_F(EngineTest, CodesBreakAtTheirSeparatorsOrPrintSmaller)
     EXPECT_LT(printed.pointSize, font.pointSize);
     EXPECT_GE(printed.pointSize, 7);
     EXPECT_LE(textWidth(QStringLiteral("0012345678"), printed), piece * 0.9);
+}
+
+// The point or comma between a number's digits is no separator: a line never breaks there
+// ("9506172762." / "24" reads as two other figures). A box narrower than such a number prints
+// it smaller, whole on its line, as it does a code's piece.
+TEST_F(EngineTest, ALineNeverBreaksInsideANumber)
+{
+    const FontSpec font;
+    const QString figure = QStringLiteral("@Rs9,506,172,762.24");
+    EXPECT_EQ(widestUnbrokenPiece(figure, font), textWidth(figure, font));
+    EXPECT_EQ(widestUnbrokenPiece(QStringLiteral("INV/0012345678-99.5"), font), textWidth(QStringLiteral("0012345678-"), font));
+
+    Layout l;
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.height = 300;
+    const int width = int(textWidth(QStringLiteral("@Rs9,506,172,762."), font)) + 41;
+    l.detail.add(Control::field(QStringLiteral("Desc"), {0, 0, width, 255}, QStringLiteral("desc"))).growing();
+    MemorySource data({"desc"});
+    data.addRow({QStringLiteral("Tea @Rs9,506,172,762.24")});
+    const Document d = render(l, &data);
+    ASSERT_EQ(d.pages[0].texts.size(), 2);
+    EXPECT_EQ(d.pages[0].texts[0].text, "Tea");
+    EXPECT_EQ(d.pages[0].texts[1].text, figure);
+    EXPECT_LT(d.pages[0].texts[1].font.pointSize, font.pointSize);
+}
+
+// A code column sized to its codes prints each code whole on one line wherever a sheet has the
+// room, taking it from the name beside it, turned landscape where only the turned sheet has
+// it; only a code wider than even the turned sheet gives breaks, and then only after its
+// separators, at its own size.
+TEST_F(EngineTest, ACodePrintsWholeWhereTheSheetHasRoomAndBreaksAtItsSeparatorsOnlyWhereNone)
+{
+    const FontSpec font;
+    QString reference;
+    while (reference.size() < 250)
+        reference += QStringLiteral("INV-2026/00012345-");
+    const struct Case {
+        const char* what;
+        QString code;
+        Orientation orientation;
+        bool whole;
+    } cases[] = {
+        {"a vendor's invoice number of 25: whole on portrait", QStringLiteral("VI-2026-WHOLESALE-0000123"),
+         Orientation::Portrait, true},
+        {"a code too wide beside the portrait name: whole on the turned sheet",
+         QStringLiteral("WHOLESALE-MW-2026-0000001-KARACHI-SOUTH-0000009"), Orientation::Landscape, true},
+        {"a reference wider than the turned sheet gives: broken after its separators, on the sheet as drawn",
+         reference, Orientation::Portrait, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout l;
+        l.page.landscapeWhenCramped = true;
+        const int width = l.page.printableWidth();
+        l.reportWidth = width;
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 270;
+        l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, 1440, 255}, QStringLiteral("code"))).widestWhole().growing();
+        l.detail.add(Control::field(QStringLiteral("Name"), {1440, 0, 4000, 255}, QStringLiteral("name"))).growing();
+        l.detail.add(Control::field(QStringLiteral("Qty"), {5440, 0, width - 5440, 255}, QStringLiteral("qty"), Amount))
+            .aligned(Align::Right);
+        MemorySource data({"code", "name", "qty"});
+        data.addRow({c.code, QStringLiteral("Green Tea Assorted Family Pack"), 7});
+        const Document d = render(l, &data);
+        EXPECT_EQ(d.orientation, c.orientation);
+        QStringList lines;
+        for (const TextRun& t : d.pages[0].texts)
+            if (t.control == u"Rows/Code") {
+                lines.append(t.text);
+                EXPECT_EQ(t.font.pointSize, font.pointSize);
+            }
+        EXPECT_EQ(lines.join(QString()), c.code);
+        if (c.whole) {
+            EXPECT_EQ(lines.size(), 1);
+            continue;
+        }
+        EXPECT_GT(lines.size(), 1);
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].endsWith(QLatin1Char('-')) || lines[i].endsWith(QLatin1Char('/'))) << lines[i].toStdString();
+    }
+}
+
+// A code with no name to its right takes its room from what is free at its row's end, the
+// column after it moving right into it; never from a column of figures beside it, which may
+// just have been widened to its own figures and would print them smaller.
+TEST_F(EngineTest, ACodeWithNoNameToItsRightTakesOnlyFreeRoom)
+{
+    const FontSpec font;
+    const QString code = QStringLiteral("VI-2026-WHOLESALE-0000123");
+    Layout l;
+    const int width = l.page.printableWidth();
+    l.pageHeader.name = QStringLiteral("Head");
+    l.pageHeader.height = 300;
+    l.pageHeader.add(Control::label(QStringLiteral("CodeHead"), {3000, 0, 1440, 255}, QStringLiteral("Invoice")));
+    l.pageHeader.add(Control::label(QStringLiteral("AmountHead"), {4440, 0, 1500, 255}, QStringLiteral("Amount")))
+        .aligned(Align::Right);
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.height = 270;
+    l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 3000, 255}, QStringLiteral("name"))).growing();
+    l.detail.add(Control::field(QStringLiteral("Code"), {3000, 0, 1440, 255}, QStringLiteral("code"))).widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Amount"), {4440, 0, 1500, 255}, QStringLiteral("amount"), Amount))
+        .aligned(Align::Right)
+        .widestWhole();
+    MemorySource data({"name", "code", "amount"});
+    data.addRow({QStringLiteral("Green Tea"), code, 1234567891.2});
+    const Layout sized = sizedToData(l, &data);
+    const QRect codeAt = sized.detail.controls[1].rect;
+    const QRect amountAt = sized.detail.controls[2].rect;
+    EXPECT_GE(codeAt.width(), oneLineWidth(code, font));
+    EXPECT_EQ(amountAt.left(), codeAt.left() + codeAt.width());
+    EXPECT_GE(amountAt.width(), oneLineWidth(QStringLiteral("1,234,567,891.20"), font, Align::Right));
+    EXPECT_LE(amountAt.left() + amountAt.width(), width);
+    EXPECT_EQ(sized.pageHeader.controls[1].rect.left(), amountAt.left());
+    const Document d = render(l, &data);
+    const TextRun printedCode = runs(d, 0, code).value(0);
+    const TextRun printedAmount = runs(d, 0, QStringLiteral("1,234,567,891.20")).value(0);
+    EXPECT_EQ(printedCode.font.pointSize, font.pointSize);
+    EXPECT_EQ(printedAmount.font.pointSize, font.pointSize);
+}
+
+// A ledger's row where the reference and three columns of billions need the row: the
+// description, too long for two lines even across the sheet, takes a line of its own above
+// them from its column to the row's end, never narrowed to a few letters; the reference
+// prints whole, the figures at their face, and no number in the description is split.
+TEST_F(EngineTest, ADescriptionTakesALineOfItsOwnWhereTheFiguresNeedTheRow)
+{
+    const FontSpec font;
+    // The ledger's columns: date, document, reference, description, debit, credit, balance and
+    // its side.
+    Layout l;
+    l.page.leftMargin = 800;
+    l.page.rightMargin = 700;
+    l.reportWidth = 10400;
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.height = 255;
+    l.detail.add(Control::field(QStringLiteral("Date"), {0, 0, 780, 255}, QStringLiteral("date")));
+    l.detail.add(Control::field(QStringLiteral("Tran"), {800, 0, 950, 255}, QStringLiteral("tran")));
+    l.detail.add(Control::field(QStringLiteral("Ref"), {1770, 0, 1000, 255}, QStringLiteral("ref"))).aligned(Align::Center).widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Desc"), {2790, 0, 2480, 255}, QStringLiteral("desc"))).growing();
+    const char* figures[] = {"debit", "credit", "balance"};
+    for (int i = 0; i < 3; ++i)
+        l.detail.add(Control::moneyField(QString::fromLatin1(figures[i]), {5280 + 1500 * i, 0, i == 2 ? 1540 : 1500, 255},
+                                         QString::fromLatin1(figures[i]), Amount))
+            .aligned(Align::Right);
+    l.detail.add(Control::field(QStringLiteral("Side"), {9820, 0, 580, 255}, QStringLiteral("side")));
+    QString desc;
+    for (int i = 0; i < 5; ++i)
+        desc += QStringLiteral("(Short Code Biscuits Assorted Cream Family Pack Chocolate Van - (77.0000+0.0000)Crtns "
+                               "@Rs123456789.12 =Rs9506172762.24) ");
+    const QString ref = QStringLiteral("CO-KHI-2026-WHOLESALE-099");
+    const auto money = [](qint64 units) { return QVariant::fromValue(text::Money::fromRaw(units)); };
+    MemorySource data({"date", "tran", "ref", "desc", "debit", "credit", "balance", "side"});
+    data.addRow({QStringLiteral("28-12-26"), QStringLiteral("SI 99999999"), ref, desc, money(12'345'678'912'000),
+                 money(12'345'678'912'000), money(12'345'678'912'000), QStringLiteral("Credit")});
+    const Document d = render(l, &data);
+    EXPECT_EQ(d.pages.size(), 1);
+    const TextRun printedRef = runs(d, 0, ref).value(0);
+    EXPECT_EQ(printedRef.font.pointSize, font.pointSize);
+    QVector<TextRun> lines;
+    for (const TextRun& t : d.pages[0].texts)
+        if (t.control == u"Rows/Desc")
+            lines.append(t);
+    ASSERT_FALSE(lines.isEmpty());
+    const QVector<TextRun> amounts = runs(d, 0, QStringLiteral("1,234,567,891.20"));
+    ASSERT_EQ(amounts.size(), 3);
+    EXPECT_LT(lines.back().rect.top(), amounts[0].rect.top());
+    EXPECT_EQ(printedRef.rect.top(), amounts[0].rect.top());
+    for (const TextRun& a : amounts)
+        EXPECT_EQ(a.font.pointSize, font.pointSize);
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_GE(lines[i].rect.width(), readableWidth(font));
+        EXPECT_EQ(lines[i].rect.left() + lines[i].rect.width(), l.page.leftMargin + 10400);
+        // A number split: a line ending in a digit, a point or a comma, the next going on
+        // with digits.
+        if (i + 1 < lines.size()) {
+            const QChar end = lines[i].text.back();
+            EXPECT_FALSE((end.isDigit() || end == QLatin1Char('.') || end == QLatin1Char(','))
+                         && lines[i + 1].text.front().isDigit())
+                << lines[i].text.toStdString() << " / " << lines[i + 1].text.toStdString();
+        }
+    }
+    // Some seventy lines where the reference took the description's room down to a few letters.
+    EXPECT_LT(lines.size(), 12);
 }
 
 // A column drawn as wide as oneLineWidth says prints its widest code whole at its own size,

@@ -77,9 +77,9 @@ TEST(ReceivableLayoutsFitTest, PartyActivityKeepsEachNameOnTwoLines)
     }
 }
 
-// A vendor's invoice number of 23 to 25 characters prints unbroken in the invoice-wise activity,
-// beside names of sixty characters and amounts in the hundreds of millions: its column takes the
-// room from the party's name, the date moving with it.
+// A vendor's invoice number of 23 to 25 characters prints whole on one line in the invoice-wise
+// activity, with or without separators, beside names of sixty characters and amounts in the
+// hundreds of millions: its column takes the room from the party's name, the date moving with it.
 TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
 {
     using namespace reports;
@@ -88,11 +88,12 @@ TEST(ReceivableLayoutsFitTest, AVendorInvoiceNumberPrintsUnbroken)
     const QString capitals(25, QLatin1Char('W'));
     const QString digits = QStringLiteral("INV2026000123456789012345");
     const QString separated = QStringLiteral("VINV-2026-0000123456-WWWW");
-    // The lines of each line's number: after "VI-", after each separator of a reference.
+    const QString hyphened = QStringLiteral("VI-2026-WHOLESALE-0000123");
+    // The lines of each line's number: one, not broken at a separator where the sheet has room.
     const struct {
         QString number;
         int lines;
-    } cases[] = {{wide, 2}, {capitals, 1}, {digits, 1}, {separated, 3}};
+    } cases[] = {{wide, 1}, {capitals, 1}, {digits, 1}, {separated, 1}, {hyphened, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number.toStdString());
         fixtures::ColumnValues fixed{{QStringLiteral("vendorinvno"), c.number},

@@ -41,10 +41,11 @@ TEST(TradeLayoutsFitTest, NoTextCoversAnotherOrRunsOffThePage)
     }
 }
 
-// A vendor's invoice number of 23 to 25 characters prints unbroken in the register and the
-// purchase report, beside names of sixty characters and amounts in the billions: the number's
-// column takes the room it needs from the party's name, the date moving with it, and a number
-// wider than that wraps only after a separator, never in the middle of a code.
+// A vendor's invoice number of 23 to 25 characters prints whole on one line in the register and
+// the purchase report, with or without separators, beside names of sixty characters and
+// amounts in the billions: the number's column takes the room it needs from the party's name,
+// the date moving with it; only where the sheet has no room for it whole does it wrap, after
+// its separators, never in the middle of a code.
 TEST(TradeLayoutsFitTest, AVendorInvoiceNumberPrintsUnbrokenBesideLongNames)
 {
     using namespace reports;
@@ -53,15 +54,17 @@ TEST(TradeLayoutsFitTest, AVendorInvoiceNumberPrintsUnbrokenBesideLongNames)
     const QString separated = QStringLiteral("VINV-2026-0000123456-WWWW");
     const report::Layout detail = salePurchDetailLayout(TradeSide::Purchase);
     const report::Layout documents = salePurchLayout(TradeSide::Purchase);
-    // The lines of each number: twenty capitals whole after "VI-", a reference after each
-    // separator where its pieces fit the column as drawn.
+    const QString hyphened = QStringLiteral("VI-2026-WHOLESALE-0000123");
+    // The lines of each number: one, not broken at a separator where the sheet has room; the
+    // documents' register beside six columns of the widest sums has none for a reference of
+    // capitals and wraps it after its separators.
     const struct {
         const report::Layout& layout;
         QString number;
         int lines;
     } cases[] = {
-        {detail, wide, 2},     {detail, digits, 1},     {detail, separated, 3},
-        {documents, digits, 1}, {documents, separated, 3},
+        {detail, wide, 1},      {detail, digits, 1},    {detail, separated, 1},    {detail, hyphened, 1},
+        {documents, digits, 1}, {documents, separated, 3}, {documents, hyphened, 1},
     };
     for (const auto& n : cases) {
         const report::Layout& l = n.layout;
