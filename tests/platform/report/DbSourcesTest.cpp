@@ -760,3 +760,72 @@ TEST_F(SteppedSourceTest, TheDatabaseTellsTheWidestValuesAndSumsWithoutTheRowsRe
     EXPECT_EQ(texts(lines.sumExtremes(u"Qty", false, {})), (QStringList{"1178", "1178"}));
     EXPECT_EQ(texts(lines.sumExtremes(u"Qty", true, {})), QStringList{"none"});
 }
+
+// A long print (rows read a step at a time) is sized to what the database tells of its rows as
+// the same rows read whole are: a vendor's 25-character invoice number whole on one line, the
+// billions of its figures and of their sums per group and in all at their face, every text where
+// the short print has it, page for page.
+TEST_F(DbSourcesTest, ALongPrintIsSizedLikeTheSameRowsReadWhole)
+{
+    conn.executeScript(
+        "CREATE TABLE Bill (Id INTEGER PRIMARY KEY, Grp TEXT COLLATE NOCASE, D1 TEXT, Party TEXT, Amount INTEGER);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+        "INSERT INTO Bill SELECT i, CASE WHEN i <= 30 THEN 'North' ELSE 'South' END, "
+        " CASE WHEN i = 17 THEN 'VI-2026-WHOLESALE-0000123' ELSE 'VI-' || i END, 'Party ' || i, "
+        " CASE WHEN i = 40 THEN -98765432112340000 ELSE i * 1234567890000 END FROM n;");
+    Layout l;
+    l.name = QStringLiteral("Bills");
+    l.reportWidth = 9000;
+    Group& g = l.addGroup("Section6", "Section7");
+    g.keyColumns = QStringList{"Grp"};
+    g.header.height = 300;
+    g.header.add(Control::label("CodeHead", {0, 0, 1100, 300}, "Invoice No."));
+    g.header.add(Control::label("PartyHead", {1100, 0, 5400, 300}, "Party"));
+    g.header.add(Control::label("AmountHead", {6500, 0, 1300, 300}, "Amount")).aligned(Align::Right);
+    g.footer.height = 300;
+    g.footer.add(Control::sum("GroupSum", {6500, 0, 1300, 300}, "Amount", "#,##0.00;(#,##0.00)", ValueKind::Money))
+        .aligned(Align::Right)
+        .widestWhole();
+    l.detail.height = 255;
+    l.detail.add(Control::field("D1", {0, 0, 1100, 255}, "D1")).widestWhole().growing();
+    l.detail.add(Control::field("Party", {1100, 0, 5400, 255}, "Party")).growing();
+    l.detail.add(Control::moneyField("Amount", {6500, 0, 1300, 255}, "Amount", "#,##0.00;(#,##0.00)"))
+        .aligned(Align::Right)
+        .widestWhole();
+    l.reportFooter.height = 300;
+    l.reportFooter.add(Control::sum("Total", {6500, 0, 1300, 300}, "Amount", "#,##0.00;(#,##0.00)", ValueKind::Money))
+        .aligned(Align::Right)
+        .widestWhole();
+
+    const auto bills = [&](int wholeUpTo) {
+        return std::make_shared<SteppedRows>(std::make_unique<db::ReadSnapshot>(conn),
+                                             SteppedRows::Query{"SELECT COUNT(*) FROM Bill", {}},
+                                             SteppedRows::Query{"SELECT * FROM Bill ORDER BY Grp, Id", {}}, wholeUpTo);
+    };
+    const auto shortPrint = bills(1000);
+    const auto longPrint = bills(0);
+    ASSERT_FALSE(shortPrint->readsInOrder());
+    ASSERT_TRUE(longPrint->readsInOrder());
+    const Document whole = render(l, shortPrint.get());
+    Pagination pages(l, longPrint.get());
+    ASSERT_TRUE(pages.layOutTo(0));
+    // The number whole on one line, in both.
+    int numberLines = 0;
+    for (const TextRun& run : whole.pages[0].texts)
+        numberLines += run.text.startsWith(QLatin1String("VI-2026"));
+    EXPECT_EQ(numberLines, 1);
+    for (int p = 0; p < whole.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        const Page laid = pages.page(p);
+        ASSERT_EQ(laid.texts.size(), whole.pages[p].texts.size());
+        for (int i = 0; i < laid.texts.size(); ++i) {
+            const TextRun& a = whole.pages[p].texts[i];
+            const TextRun& b = laid.texts[i];
+            EXPECT_EQ(b.text, a.text);
+            EXPECT_EQ(b.rect, a.rect) << qPrintable(a.text);
+            EXPECT_EQ(b.font.pointSize, a.font.pointSize) << qPrintable(a.text);
+        }
+    }
+    EXPECT_TRUE(pages.page(whole.pageCount()).texts.isEmpty());
+    EXPECT_TRUE(pages.finished());
+}
