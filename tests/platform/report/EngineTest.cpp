@@ -950,8 +950,8 @@ TEST_F(EngineTest, ACodePrintsWholeWhereTheSheetHasRoomAndBreaksAtItsSeparatorsO
 }
 
 // A code with no name to its right takes its room from what is free at its row's end, the
-// column after it moving right into it; never from a column of figures beside it, which may
-// just have been widened to its own figures and would print them smaller.
+// column after it moving right into it; never from a column of figures beside it, drawn wide
+// enough to give it all yet left printing its figures smaller (or one just widened to them).
 TEST_F(EngineTest, ACodeWithNoNameToItsRightTakesOnlyFreeRoom)
 {
     const FontSpec font;
@@ -961,20 +961,21 @@ TEST_F(EngineTest, ACodeWithNoNameToItsRightTakesOnlyFreeRoom)
     l.pageHeader.name = QStringLiteral("Head");
     l.pageHeader.height = 300;
     l.pageHeader.add(Control::label(QStringLiteral("CodeHead"), {3000, 0, 1440, 255}, QStringLiteral("Invoice")));
-    l.pageHeader.add(Control::label(QStringLiteral("AmountHead"), {4440, 0, 1500, 255}, QStringLiteral("Amount")))
+    l.pageHeader.add(Control::label(QStringLiteral("AmountHead"), {4440, 0, 2000, 255}, QStringLiteral("Amount")))
         .aligned(Align::Right);
     l.detail.name = QStringLiteral("Rows");
     l.detail.height = 270;
+    // The figures sized first (as listed), the code after them, the figures' column drawn wide.
     l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 3000, 255}, QStringLiteral("name"))).growing();
-    l.detail.add(Control::field(QStringLiteral("Code"), {3000, 0, 1440, 255}, QStringLiteral("code"))).widestWhole();
-    l.detail.add(Control::field(QStringLiteral("Amount"), {4440, 0, 1500, 255}, QStringLiteral("amount"), Amount))
+    l.detail.add(Control::field(QStringLiteral("Amount"), {4440, 0, 2000, 255}, QStringLiteral("amount"), Amount))
         .aligned(Align::Right)
         .widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Code"), {3000, 0, 1440, 255}, QStringLiteral("code"))).widestWhole();
     MemorySource data({"name", "code", "amount"});
     data.addRow({QStringLiteral("Green Tea"), code, 1234567891.2});
     const Layout sized = sizedToData(l, &data);
-    const QRect codeAt = sized.detail.controls[1].rect;
-    const QRect amountAt = sized.detail.controls[2].rect;
+    const QRect codeAt = sized.detail.controls[2].rect;
+    const QRect amountAt = sized.detail.controls[1].rect;
     EXPECT_GE(codeAt.width(), oneLineWidth(code, font));
     EXPECT_EQ(amountAt.left(), codeAt.left() + codeAt.width());
     EXPECT_GE(amountAt.width(), oneLineWidth(QStringLiteral("1,234,567,891.20"), font, Align::Right));
