@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace report {
 
@@ -34,6 +35,33 @@ public:
     // pages are still shown. Its rows stay as they were. Throws db::Error when the rest cannot
     // be read.
     virtual void letGo() const {}
+
+    // Of a source read a step at a time (readsInOrder): what a layout is sized to (sizedToData),
+    // told of all its rows, its chapters' too, without reading them: answered by the database
+    // over the read its rows come from, so that a long report is sized before its first page as
+    // it would be over its rows read whole. Each answer is read once and kept, so that a layout
+    // sized again over the same source is sized alike, its read let go or not. nullopt where it
+    // cannot tell (no such column, or one it works out as it reads its rows).
+    //
+    // The values of `column` that print widest: its `most` longest texts and its largest and
+    // smallest numbers.
+    virtual std::optional<QVariantList> widestValues(QStringView column, int most) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(most);
+        return std::nullopt;
+    }
+    // The largest and the smallest sum of `column` over the groups of rows that have equal
+    // `keys`, within each parent's chapter where `perParent` (a group that reads a chapter), else
+    // over its own rows or its chapters' all together; the sum of every row twice where there
+    // are neither.
+    virtual std::optional<QVariantList> sumExtremes(QStringView column, bool perParent, const QStringList& keys) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(perParent);
+        Q_UNUSED(keys);
+        return std::nullopt;
+    }
 };
 
 // Rows held in memory: small fixed data and tests.

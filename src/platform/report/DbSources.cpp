@@ -2,11 +2,165 @@
 
 #include "platform/db/Value.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
 namespace report {
+
+namespace {
+
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// `sql` without its closing ORDER BY: what is summed or measured over its rows does not depend
+// on their order, and sorting them first would cost a report's whole read. Left as it is where
+// a LIMIT follows the order (the rows then depend on it).
+QString withoutClosingOrder(const QString& sql)
+{
+    int depth = 0;
+    QChar quote;
+    qsizetype order = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('['))
+            quote = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
+        else if (ch == QLatin1Char('('))
+            ++depth;
+        else if (ch == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && (i == 0 || !sql[i - 1].isLetterOrNumber())) {
+            const QStringView rest = QStringView(sql).mid(i);
+            if (rest.startsWith(QLatin1String("ORDER"), Qt::CaseInsensitive)
+                && QStringView(rest).mid(5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive))
+                order = i;
+            else if (order >= 0 && rest.startsWith(QLatin1String("LIMIT"), Qt::CaseInsensitive))
+                return sql;
+        }
+    }
+    return order < 0 ? sql : sql.left(order);
+}
+
+} // namespace
+
+const RowsSummary::Extremes* RowsSummary::extremes(db::Connection* conn, const QString& sql, const db::Params& params,
+                                                  const QStringList& columns, const QString& column) const
+{
+    auto it = extremes_.find(sql);
+    if (it == extremes_.end()) {
+        if (!conn)
+            return nullptr;
+        // Every column's largest and smallest number, and whether it holds text, in one read of
+        // the statement's rows: a report asks of several.
+        QStringList asked;
+        for (const QString& c : columns) {
+            const QString q = quotedName(c);
+            asked << QStringLiteral("MAX(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END)").arg(q)
+                  << QStringLiteral("MIN(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END)").arg(q)
+                  << QStringLiteral("MAX(typeof(%1) = 'text')").arg(q);
+        }
+        std::map<QString, Extremes> found;
+        conn->forEachRow(QStringLiteral("SELECT %1 FROM (%2)").arg(asked.join(QStringLiteral(", ")), withoutClosingOrder(sql)),
+                         params, [&](const std::vector<QVariant>& row) {
+                             for (qsizetype c = 0; c < columns.size(); ++c)
+                                 found[columns[c].toLower()] = Extremes{row[std::size_t(3 * c)], row[std::size_t(3 * c + 1)],
+                                                                        db::value::toInteger(row[std::size_t(3 * c + 2)]) != 0};
+                             return false;
+                         });
+        it = extremes_.emplace(sql, std::move(found)).first;
+    }
+    const auto at = it->second.find(column.toLower());
+    return at == it->second.end() ? nullptr : &at->second;
+}
+
+std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const QString& sql, const db::Params& params,
+                                                const QStringList& columns, const QString& column, int most) const
+{
+    const QString key = QStringLiteral("widest %1 %2 %3").arg(most).arg(column.toLower(), sql);
+    if (auto it = kept_.find(key); it != kept_.end())
+        return it->second;
+    const Extremes* e = extremes(conn, sql, params, columns, column);
+    if (!e || (e->texts && !conn))
+        return std::nullopt;
+    QVariantList values;
+    for (const QVariant& v : {e->largest, e->smallest})
+        if (!v.isNull())
+            values.append(v);
+    if (e->texts) {
+        // The longest texts, by a read that keeps only the longest as it goes; the same text may
+        // stand on many rows, so more are read than are kept.
+        QSet<QString> seen;
+        const QString c = quotedName(column);
+        conn->forEachRow(QStringLiteral("SELECT %1 FROM (%2) WHERE typeof(%1) = 'text' ORDER BY LENGTH(%1) DESC LIMIT %3")
+                             .arg(c, withoutClosingOrder(sql))
+                             .arg(std::max(1, most) * 4),
+                         params, [&](const std::vector<QVariant>& row) {
+                             const QString text = row[0].toString();
+                             if (!seen.contains(text)) {
+                                 seen.insert(text);
+                                 values.append(text);
+                             }
+                             return int(seen.size()) < most;
+                         });
+    }
+    kept_[key] = values;
+    return values;
+}
+
+std::optional<QVariantList> RowsSummary::sums(db::Connection* conn, const QString& sql, const db::Params& params,
+                                              const QStringList& columns, const QString& column,
+                                              const QStringList& groups) const
+{
+    const QString key = QStringLiteral("sums %1 %2").arg(groups.join(QLatin1Char(',')).toLower(), sql);
+    auto it = sums_.find(key);
+    if (it == sums_.end()) {
+        if (!conn)
+            return std::nullopt;
+        // The sums of every column that holds numbers, over the same groups, in one read.
+        QStringList summed;
+        for (const QString& c : columns)
+            if (const Extremes* e = extremes(conn, sql, params, columns, c); e && !e->largest.isNull())
+                summed << c;
+        QStringList inner;
+        QStringList outer;
+        for (qsizetype i = 0; i < summed.size(); ++i) {
+            inner << QStringLiteral("SUM(%1) AS s%2").arg(quotedName(summed[i])).arg(i);
+            outer << QStringLiteral("MAX(s%1), MIN(s%1)").arg(i);
+        }
+        std::map<QString, QVariantList> found;
+        if (!summed.isEmpty()) {
+            QStringList by;
+            for (const QString& g : groups)
+                by.append(quotedName(g));
+            const QString rows = withoutClosingOrder(sql);
+            const QString query = groups.isEmpty()
+                                      ? QStringLiteral("SELECT %1 FROM (SELECT %2 FROM (%3))")
+                                            .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), rows)
+                                      : QStringLiteral("SELECT %1 FROM (SELECT %2 FROM (%3) GROUP BY %4)")
+                                            .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), rows,
+                                                 by.join(QStringLiteral(", ")));
+            conn->forEachRow(query, params, [&](const std::vector<QVariant>& row) {
+                for (qsizetype i = 0; i < summed.size(); ++i)
+                    found[summed[i].toLower()] = {row[std::size_t(2 * i)], row[std::size_t(2 * i + 1)]};
+                return false;
+            });
+        }
+        it = sums_.emplace(key, std::move(found)).first;
+    }
+    const auto at = it->second.find(column.toLower());
+    // A column without numbers sums to nothing.
+    return at == it->second.end() ? QVariantList{QVariant(), QVariant()} : at->second;
+}
 
 RecordsetSource::RecordsetSource(const db::Recordset& recordset) : cursor_(recordset.clone()) {}
 
@@ -196,8 +350,8 @@ QVariant PackedRows::value(int row, int column) const
 }
 
 SteppedRows::SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, const Query& rows,
-                         int wholeUpTo, RowHook hook)
-    : snapshot_(std::move(snapshot)), hook_(std::move(hook))
+                         int wholeUpTo, RowHook hook, QStringList worksOut)
+    : snapshot_(std::move(snapshot)), hook_(std::move(hook)), rowsQuery_(rows), worksOut_(std::move(worksOut))
 {
     db::Connection& conn = snapshot_->conn();
     count_ = int(db::value::toInteger(conn.scalar(count.sql, count.params)));
@@ -252,6 +406,28 @@ void SteppedRows::letGo() const
     }
     if (snapshot_)
         snapshot_->release();
+}
+
+db::Connection* SteppedRows::heldConn() const
+{
+    return snapshot_ && snapshot_->held() ? &snapshot_->conn() : nullptr;
+}
+
+std::optional<QVariantList> SteppedRows::widestValues(QStringView column, int most) const
+{
+    if (columnIndex(column) < 0 || worksOut_.contains(column, Qt::CaseInsensitive))
+        return std::nullopt;
+    return summary_.widest(heldConn(), rowsQuery_.sql, rowsQuery_.params, rows_->columns(), column.toString(), most);
+}
+
+std::optional<QVariantList> SteppedRows::sumExtremes(QStringView column, bool perParent, const QStringList& keys) const
+{
+    if (perParent || columnIndex(column) < 0 || worksOut_.contains(column, Qt::CaseInsensitive))
+        return std::nullopt;
+    for (const QString& k : keys)
+        if (columnIndex(k) < 0 || worksOut_.contains(k, Qt::CaseInsensitive))
+            return std::nullopt;
+    return summary_.sums(heldConn(), rowsQuery_.sql, rowsQuery_.params, rows_->columns(), column.toString(), keys);
 }
 
 // A chapter read as its rows are asked for, from its source's open chapter.
@@ -447,6 +623,40 @@ std::shared_ptr<const DataSource> SteppedChapterSource::chapter(int row, QString
         openChapter(parent);
     chapter_ = std::make_shared<Chapter>(*this, open_);
     return chapter_;
+}
+
+db::Connection* SteppedChapterSource::heldConn() const
+{
+    if (!snapshot_)
+        return &conn_;
+    return snapshot_->held() ? &snapshot_->conn() : nullptr;
+}
+
+std::optional<QVariantList> SteppedChapterSource::widestValues(QStringView column, int most) const
+{
+    if (childColumns_.contains(column, Qt::CaseInsensitive))
+        return summary_.widest(heldConn(), childrenQuery_.sql, childrenQuery_.params, childColumns_, column.toString(), most);
+    if (parentColumns_.contains(column))
+        return summary_.widest(heldConn(), parentsQuery_.sql, parentsQuery_.params, parentColumns_.names(), column.toString(), most);
+    return std::nullopt;
+}
+
+std::optional<QVariantList> SteppedChapterSource::sumExtremes(QStringView column, bool perParent,
+                                                              const QStringList& keys) const
+{
+    const auto all = [](const QStringList& names, const QStringList& of) {
+        return std::all_of(names.begin(), names.end(), [&](const QString& n) { return of.contains(n, Qt::CaseInsensitive); });
+    };
+    QStringList groups = keys;
+    if (childColumns_.contains(column, Qt::CaseInsensitive) && all(keys, childColumns_)) {
+        // A parent's chapter is the rows numbered with it.
+        if (perParent)
+            groups.prepend(parentNo_);
+        return summary_.sums(heldConn(), childrenQuery_.sql, childrenQuery_.params, childColumns_, column.toString(), groups);
+    }
+    if (!perParent && parentColumns_.contains(column) && all(keys, parentColumns_.names()))
+        return summary_.sums(heldConn(), parentsQuery_.sql, parentsQuery_.params, parentColumns_.names(), column.toString(), groups);
+    return std::nullopt;
 }
 
 } // namespace report

@@ -9,8 +9,38 @@
 #include "platform/report/ShapeSource.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace report {
+
+// What the database tells of a report's rows without handing them over (DataSource::widestValues,
+// sumExtremes), each answer read once and kept.
+class RowsSummary {
+public:
+    // Over the rows of `sql`, whose columns are `columns`; nullopt where `conn` is not open (a
+    // read let go) and the answer was not read before. What is read of one column is read of
+    // every column of the statement at once (its numbers' extremes; its sums over the same
+    // groups), so that a report asking of several reads its rows no more often.
+    std::optional<QVariantList> widest(db::Connection* conn, const QString& sql, const db::Params& params,
+                                       const QStringList& columns, const QString& column, int most) const;
+    std::optional<QVariantList> sums(db::Connection* conn, const QString& sql, const db::Params& params,
+                                     const QStringList& columns, const QString& column, const QStringList& groups) const;
+
+private:
+    struct Extremes {
+        QVariant largest;
+        QVariant smallest;
+        bool texts = false;
+    };
+    // The extremes of `column` among those of every column of `sql`; nullptr where not known.
+    const Extremes* extremes(db::Connection* conn, const QString& sql, const db::Params& params, const QStringList& columns,
+                             const QString& column) const;
+
+    mutable std::map<QString, std::optional<QVariantList>> kept_;
+    mutable std::map<QString, std::map<QString, Extremes>> extremes_; // by statement, then column
+    mutable std::map<QString, std::map<QString, QVariantList>> sums_; // by groups and statement, then column
+};
 
 // The visible rows of a recordset, in its filter and sort at the time of binding. Reads
 // through a cursor of its own, so the owner's current row does not move.
@@ -41,6 +71,7 @@ public:
     void addRow(const std::vector<QVariant>& values);
 
     int rowCount() const override { return int(starts_.size()); }
+    const QStringList& columns() const { return columns_; }
     int columnIndex(QStringView name) const override;
     QVariant value(int row, int column) const override;
     std::shared_ptr<const DataSource> chapter(int, QStringView) const override { return nullptr; }
@@ -70,8 +101,9 @@ public:
         db::Params params;
     };
     using RowHook = std::function<void(const db::Columns& columns, std::vector<QVariant>& row)>;
+    // `worksOut` names the columns `hook` sets, which the database cannot tell of (widestValues).
     SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, const Query& rows,
-                int wholeUpTo = 0, RowHook hook = {});
+                int wholeUpTo = 0, RowHook hook = {}, QStringList worksOut = {});
     ~SteppedRows() override;
 
     int rowCount() const override { return count_; }
@@ -83,10 +115,15 @@ public:
     bool readsInOrder() const override { return !wholeAtMaking_; }
     // Reads the rest, ends the statement and lets the snapshot go (see DataSource::letGo).
     void letGo() const override;
+    // Read by the database from the snapshot, over the rows' statement.
+    std::optional<QVariantList> widestValues(QStringView column, int most) const override;
+    std::optional<QVariantList> sumExtremes(QStringView column, bool perParent, const QStringList& keys) const override;
 
 private:
     // Reads rows until row `row` is held or the count is reached.
     void readTo(int row) const;
+    // The snapshot's connection while it is held.
+    db::Connection* heldConn() const;
 
     // Declared first, so that it ends after the statement read from it.
     std::unique_ptr<db::ReadSnapshot> snapshot_;
@@ -97,6 +134,9 @@ private:
     RowHook hook_;
     db::Columns hookColumns_;
     bool wholeAtMaking_ = false;
+    Query rowsQuery_;
+    QStringList worksOut_;
+    RowsSummary summary_;
 };
 
 // Parent rows with one chapter, for reports too long to read whole before their first page:
@@ -143,9 +183,14 @@ public:
     bool readsInOrder() const override { return !wholeAtMaking_; }
     // Reads the rest, ends the statements and lets the snapshot go (see DataSource::letGo).
     void letGo() const override;
+    // Read by the database over the parents' statement or the chapters' (a column of the
+    // chapters' first), from the snapshot.
+    std::optional<QVariantList> widestValues(QStringView column, int most) const override;
+    std::optional<QVariantList> sumExtremes(QStringView column, bool perParent, const QStringList& keys) const override;
 
 private:
     class Chapter;
+    db::Connection* heldConn() const;
     bool readParentsTo(int row) const;
     // Opens the chapter of parent `parent` (0-based) after the one open before is read whole.
     void openChapter(int parent) const;
@@ -185,6 +230,7 @@ private:
     mutable std::vector<std::shared_ptr<const DataSource>> kept_;
     mutable bool readWhole_ = false;
     bool wholeAtMaking_ = false;
+    RowsSummary summary_;
 };
 
 } // namespace report

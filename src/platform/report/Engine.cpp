@@ -155,6 +155,10 @@ void clipIntoBox(QStringList& lines, FontSpec& font, int& height, int& drop, con
 // smallest fitting size, so that wrapping need not break it in the middle.
 void shrinkToUnbrokenPieces(FontSpec& font, int& height, int& drop, const QString& text, int room)
 {
+    // A text that fits its line whole has no piece wider than the line: one measure, which the
+    // wrapping that follows takes up again.
+    if (!text.contains(QLatin1Char('\n')) && fitsWithin(text, font, room))
+        return;
     const double widest = widestUnbrokenPiece(text, font);
     if (widest <= room || widest <= 0)
         return;
@@ -260,8 +264,18 @@ void makeRoomForNumbers(QVector<Laid>& laid, int printableWidth)
         }
         return int(std::ceil(widest)) + insideGap(l.font) * (!l.whole && l.c->align == Align::Center ? 2 : 1);
     };
+    // What a text needs at its full size: no more than at a smaller one.
+    const auto fitsAsItIs = [](const Laid& l) {
+        const int gaps = insideGap(l.font) * (!l.whole && l.c->align == Align::Center ? 2 : 1);
+        // ceil(width) + gaps <= box: the width no more than the whole twips left.
+        return !l.text.contains(QLatin1Char('\n')) && fitsWithin(l.text, l.font, l.rect.width() - gaps);
+    };
     for (Laid& l : laid) {
         if (!l.textual || l.coded || l.collapsed || isBarcodeFace(l.font.family))
+            continue;
+        // Most texts fit their boxes whole: measured once, as their wrapping or fitting measures
+        // them again (the measure kept), not piece by piece at the smallest size too.
+        if (fitsAsItIs(l))
             continue;
         FontSpec smallest = l.font;
         smallest.pointSize = smallestFittingSize(l.font);
@@ -1345,7 +1359,9 @@ private:
 std::pair<Layout, std::optional<Document>> sizedForPages(const Layout& layout, const DataSource* data)
 {
     Layout sized = sizedToData(layout, data);
-    if (sized.page.orientation == layout.page.orientation)
+    // A source read a step at a time is not laid out whole before its first page: a long report
+    // has no section that a turned page could not cut.
+    if (sized.page.orientation == layout.page.orientation || data->readsInOrder())
         return {std::move(sized), std::nullopt};
     Paginator turned(sized, data);
     Document pages = turned.run();

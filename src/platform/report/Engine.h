@@ -128,7 +128,9 @@ int readableWidth(const FontSpec& font, Align align = Align::Left);
 // than they need, in proportion to what each can spare, headings and sums moving with their
 // columns; and where even that is too little, the first name prints on a line of its own above
 // the rest of its row, its column kept only as wide as its heading. A source read a step at a
-// time (readsInOrder) is not read ahead for it.
+// time (readsInOrder) is not read ahead for it: it is sized to what the database tells of all
+// its rows before the first is read (DataSource::widestValues, sumExtremes), so that a long
+// report prints as the same rows read whole would.
 Layout sizedToData(Layout layout, const DataSource* data);
 
 // The same pages laid out a few at a time, as a preview asks for them: page N is laid out

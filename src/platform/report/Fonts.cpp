@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <cmath>
@@ -59,6 +60,12 @@ struct Measured {
     double ascent;
     // The widths of the texts measured in it lately (dates, statuses, names repeat line after line).
     mutable QHash<QString, double> widths;
+    // Each plain letter's own advance, measured as first met (negative: not yet).
+    mutable std::array<double, 128> letters = [] {
+        std::array<double, 128> a;
+        a.fill(-1);
+        return a;
+    }();
 };
 
 struct FontKey {
@@ -105,7 +112,38 @@ double advance(const Measured& m, const QString& text)
     return width;
 }
 
+// More than `text` can measure in `m`: its letters' own advances summed, with a margin for what
+// shaping them together may add; nullopt for a text beyond plain letters. Most texts of a report
+// are far narrower than their boxes, and this tells so without shaping them.
+std::optional<double> widthBound(const Measured& m, const QString& text)
+{
+    double sum = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 32 || u >= 127)
+            return std::nullopt;
+        double& w = m.letters[u];
+        if (w < 0)
+            w = m.metrics.horizontalAdvance(ch);
+        sum += w;
+    }
+    return sum * 1.02 + 1;
+}
+
+// Whether `text` is no wider than `width` in `m`: by its bound where that settles it, else measured.
+bool fitsWithin(const Measured& m, const QString& text, double width)
+{
+    if (const std::optional<double> bound = widthBound(m, text); bound && *bound <= width)
+        return true;
+    return advance(m, text) <= width;
+}
+
 } // namespace
+
+bool fitsWithin(const QString& text, const FontSpec& spec, double width)
+{
+    return fitsWithin(measured(spec), text, width);
+}
 
 int lineHeight(const FontSpec& spec)
 {
@@ -129,6 +167,8 @@ double smallestFittingSize(const FontSpec& spec)
 
 std::optional<FontSpec> fittingFont(const QString& text, const FontSpec& spec, int width, double smallest)
 {
+    if (fitsWithin(text, spec, width))
+        return spec;
     const double full = textWidth(text, spec);
     if (full <= width)
         return spec;
@@ -213,6 +253,12 @@ QStringList wrapText(const QString& text, const FontSpec& spec, int width)
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+        // Most lines fit whole: measured once, not word by word (a leading blank is left out of
+        // a line, below).
+        if (!paragraph.startsWith(QLatin1Char(' ')) && fitsWithin(m, paragraph, width)) {
+            out.append(paragraph);
+            continue;
+        }
         const QStringList words = paragraph.split(QLatin1Char(' '), Qt::KeepEmptyParts);
         QString line;
         for (const QString& word : words) {

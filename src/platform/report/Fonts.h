@@ -31,6 +31,10 @@ int lineHeight(const FontSpec& spec);
 // Width of the text in twips.
 double textWidth(const QString& text, const FontSpec& spec);
 
+// Whether `text` is no wider than `width` twips: as textWidth(text, spec) <= width, told without
+// measuring it where its letters' own widths leave room enough.
+bool fitsWithin(const QString& text, const FontSpec& spec, double width);
+
 // Height above the baseline in twips.
 double ascent(const FontSpec& spec);
 

@@ -651,6 +651,10 @@ bool PreviewDialog::countWithProgress(QProgressDialog& progress)
                 break;
             progress.show();
             progress.setLabelText(tr("Laying out the pages: %1 so far...").arg(pages_->pagesLaidOut()));
+            // The preview's own count says the same as the box over it.
+            updatePageLabel();
+            if (pageView_)
+                pageView_->updateRange();
             QApplication::processEvents();
             if (progress.wasCanceled()) {
                 more_->start();

@@ -28,11 +28,23 @@ int readableWidth(const FontSpec& font, Align align)
 
 namespace {
 
+// How many of a column's longest texts a source read a step at a time is asked for: its values
+// are measured by the database by their length, and the widest printed is among the longest.
+constexpr int LongestAsked = 64;
+
 // Hands `visit` each of `c`'s values in `source` and in the chapters the groups read, formatted
-// as `c` prints them, until it answers false; false when it did.
+// as `c` prints them, until it answers false; false when it did. Of a source read a step at a
+// time, whose rows are read only as the pages come to them, the values the database finds
+// widest (DataSource::widestValues): its longest texts, its largest and smallest numbers.
 bool eachValue(const DataSource* source, const Control& c, const QVector<Group>& groups,
                const std::function<bool(const QString&)>& visit)
 {
+    if (source->readsInOrder()) {
+        for (const QVariant& v : source->widestValues(c.column, LongestAsked).value_or(QVariantList()))
+            if (!v.isNull() && !visit(formatValue(v, c.valueKind, c.format).trimmed()))
+                return false;
+        return true;
+    }
     const int col = source->columnIndex(c.column);
     for (int r = 0; source->hasRow(r); ++r) {
         if (col >= 0) {
@@ -139,6 +151,26 @@ int widestSum(const Layout& layout, const Section& s, const DataSource* data, co
         if (&layout.groups[g].header == &s || &layout.groups[g].footer == &s)
             at = g;
     int widest = 0;
+    if (data->readsInOrder()) {
+        // Of a source read a step at a time, the largest and the smallest sum over the groups
+        // of that level, or the report's, as the database sums them: the widest printed is one.
+        bool perParent = false;
+        QStringList keys;
+        for (int g = 0; g <= at; ++g) {
+            if (!layout.groups[g].chapter.isEmpty()) {
+                if (g > 0) // a chapter's chapter: not told
+                    return 0;
+                perParent = true;
+            }
+            keys += layout.groups[g].keyColumns;
+        }
+        for (const QVariant& v : data->sumExtremes(c.column, perParent, keys).value_or(QVariantList())) {
+            Total t;
+            t.add(v, c.valueKind);
+            widest = std::max(widest, oneLineWidth(t.text(c).trimmed(), font, c.align));
+        }
+        return widest;
+    }
     const Total all = sumOver(layout.groups, data, 0, 0, ToTheEnd, c, at, font, widest);
     if (at < 0)
         widest = std::max(widest, oneLineWidth(all.text(c).trimmed(), font, c.align));
@@ -653,7 +685,7 @@ std::optional<Layout> fittedTo(Layout layout, const DataSource* data, const QVec
 
 Layout sizedToData(Layout layout, const DataSource* data)
 {
-    if (!data || data->readsInOrder())
+    if (!data)
         return layout;
     // What each field needs, read once: the values do not change with the sheet. A code needs
     // its widest code whole on one line; only where no sheet gives that, its widest piece
@@ -683,7 +715,11 @@ Layout sizedToData(Layout layout, const DataSource* data)
                 pieces.append({s, i, width});
             }
         }
-    const bool names = nameBesideFigures(layout.detail);
+    // Of a source read a step at a time, whose every row the database would have to read for
+    // it, a name is weighed only where the layout sizes columns to their values at all: where
+    // it sizes none (a ledger, the day book, bin cards), its columns stand as drawn, long print
+    // and short alike as long as the names keep to two lines there.
+    const bool names = nameBesideFigures(layout.detail) && (!whole.isEmpty() || !data->readsInOrder());
     if (whole.isEmpty() && !names)
         return layout;
     Layout widened;

@@ -92,7 +92,8 @@ LedgerPrintData ledgerPrintData(db::Connection& conn, const LedgerRequest& reque
     d.run = ledgerFigures(snapshot->conn(), request);
     const PagedQuery pages = ledgerPages(request);
     d.lines = steppedPrint(std::move(snapshot), {pages.countSql, pages.countParams}, wholeQuery(pages),
-                           ledgerRunningBalance(std::make_shared<text::Money>(d.run.broughtForward.value_or(text::Money()))));
+                           ledgerRunningBalance(std::make_shared<text::Money>(d.run.broughtForward.value_or(text::Money()))),
+                           {QStringLiteral("Balance"), QStringLiteral("Status")});
     return d;
 }
 

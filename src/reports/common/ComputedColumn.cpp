@@ -28,6 +28,19 @@ public:
     bool readsInOrder() const override { return m_inner->readsInOrder(); }
     void letGo() const override { m_inner->letGo(); }
     int columnIndex(QStringView name) const override { return m_inner->columnIndex(name); }
+    // The database knows the other columns; the computed one only as its rows are read.
+    std::optional<QVariantList> widestValues(QStringView column, int most) const override
+    {
+        if (column.compare(m_column, Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+        return m_inner->widestValues(column, most);
+    }
+    std::optional<QVariantList> sumExtremes(QStringView column, bool perParent, const QStringList& keys) const override
+    {
+        if (column.compare(m_column, Qt::CaseInsensitive) == 0 || keys.contains(m_column, Qt::CaseInsensitive))
+            return std::nullopt;
+        return m_inner->sumExtremes(column, perParent, keys);
+    }
 
     QVariant value(int row, int column) const override
     {

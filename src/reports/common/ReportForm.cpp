@@ -63,12 +63,12 @@ bool ReportPrintBttn(const std::function<bool()>& criteriaCheck, const std::func
 
 std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
                                                        const ReportQuery& count, const ReportQuery& lines,
-                                                       PageRowHook hook)
+                                                       PageRowHook hook, const QStringList& hookColumns)
 {
     using Query = report::SteppedRows::Query;
     return std::make_shared<report::SteppedRows>(std::move(snapshot), Query{count.sql, count.params},
                                                  Query{lines.sql, lines.params}, ReportGrid::WholeRows,
-                                                 std::move(hook));
+                                                 std::move(hook), hookColumns);
 }
 
 std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,

@@ -50,11 +50,12 @@ bool ReportPrintBttn(const std::function<bool()>& criteriaCheck, const std::func
 // A printout's data read a step at a time from `snapshot` as its preview lays it out, so that
 // the first page waits only for its own lines and saves from other windows go on meanwhile:
 // its `lines` (report::SteppedRows), `count` giving their number, each given to `hook` as it is
-// read. Read whole now instead, and the snapshot let go at once, where they are no more than a
-// Display reads whole (ReportGrid::WholeRows). Throws db::Error when a statement fails.
+// read, `hookColumns` naming the columns the hook sets (the layout is not sized to them before
+// they are read). Read whole now instead, and the snapshot let go at once, where they are no more
+// than a Display reads whole (ReportGrid::WholeRows). Throws db::Error when a statement fails.
 std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
                                                        const ReportQuery& count, const ReportQuery& lines,
-                                                       PageRowHook hook = {});
+                                                       PageRowHook hook = {}, const QStringList& hookColumns = {});
 // The same of parent rows with one chapter (report::SteppedChapterSource): `count` the parents,
 // `parents` their rows, numbered 1, 2, ... in `parentNo`, `lines` the chapter `chapter` of every
 // parent, each line carrying its parent's number, and `counted` a row for each line, cheap to

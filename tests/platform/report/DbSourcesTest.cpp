@@ -701,3 +701,131 @@ TEST_F(SteppedRowsTest, LinesThatDisagreeWithTheirCountAreAnError)
 }
 
 } // namespace
+
+// What a layout is sized to, told by the database over the snapshot without the rows being
+// read: a column's longest texts and its largest and smallest numbers, over the parents or
+// the chapters' lines; the largest and smallest sum per parent, per key, or of all. Each
+// answer is kept, so that once let go it answers alike; a column the hook works out, or one
+// the rows lack, is not told of.
+// An answer of the database as text, "none" where it could not tell.
+QStringList texts(const std::optional<QVariantList>& values)
+{
+    if (!values)
+        return {"none"};
+    QStringList out;
+    for (const QVariant& v : *values)
+        out << v.toString();
+    return out;
+}
+
+TEST_F(SteppedSourceTest, TheDatabaseTellsTheWidestValuesAndSumsWithoutTheRowsRead)
+{
+    const auto data = fromSnapshot();
+    ASSERT_TRUE(data->readsInOrder());
+    EXPECT_EQ(texts(data->widestValues(u"NAME", 2)), (QStringList{"Capital", "Widget"}));
+    EXPECT_EQ(texts(data->widestValues(u"qty", 3)), (QStringList{"8", "1"}));
+    // The codes' longest (in any order among those as long); "ab_1" is not "AB_1" in print.
+    QStringList codes = texts(data->widestValues(u"code", 3));
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"ABX1", "AB_1", "ab_1"}));
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", true, {})), (QStringList{"15", "1"}));
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", false, {})), (QStringList{"34", "34"}));
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", true, {"Id"})), (QStringList{"8", "1"}));
+    EXPECT_EQ(texts(data->widestValues(u"Price", 2)), QStringList{"none"});
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", true, {"Price"})), QStringList{"none"});
+    // The rows are still to be read, as the book stood.
+    conn.execute("UPDATE Line SET Qty = 1000 WHERE Id = 1");
+    EXPECT_EQ(ids(data->chapter(0, u"lines")), (QStringList{"1", "3"}));
+    data->letGo();
+    EXPECT_EQ(texts(data->sumExtremes(u"Qty", true, {})), (QStringList{"15", "1"}));
+    EXPECT_EQ(texts(data->widestValues(u"qty", 3)), (QStringList{"8", "1"}));
+    // Every column's numbers are read at the first question; texts not asked for before the
+    // read was let go are not told.
+    EXPECT_EQ(texts(data->widestValues(u"id", 4)), (QStringList{"9", "1"}));
+    EXPECT_EQ(texts(data->widestValues(u"name", 3)), QStringList{"none"});
+
+    auto running = std::make_shared<qint64>(0);
+    const SteppedRows lines(std::make_unique<db::ReadSnapshot>(conn), {"SELECT COUNT(*) FROM Line", {}},
+                            {"SELECT Id, Code, Qty, 0 AS Running FROM Line ORDER BY Id", {}}, 0,
+                            [running](const db::Columns& columns, std::vector<QVariant>& row) {
+                                *running += row[size_t(columns.require(u"Qty"))].toLongLong();
+                                row[size_t(columns.require(u"Running"))] = QVariant::fromValue<qlonglong>(*running);
+                            },
+                            {"Running"});
+    ASSERT_TRUE(lines.readsInOrder());
+    EXPECT_EQ(texts(lines.widestValues(u"Qty", 2)), (QStringList{"1000", "1"}));
+    EXPECT_EQ(texts(lines.widestValues(u"running", 2)), QStringList{"none"});
+    // By code, as the book compares codes: "ab_1" and "AB_1" are one.
+    EXPECT_EQ(texts(lines.sumExtremes(u"Qty", false, {"Code"})), (QStringList{"1006", "1"}));
+    EXPECT_EQ(texts(lines.sumExtremes(u"Qty", false, {})), (QStringList{"1178", "1178"}));
+    EXPECT_EQ(texts(lines.sumExtremes(u"Qty", true, {})), QStringList{"none"});
+}
+
+// A long print (rows read a step at a time) is sized to what the database tells of its rows as
+// the same rows read whole are: a vendor's 25-character invoice number whole on one line, the
+// billions of its figures and of their sums per group and in all at their face, every text where
+// the short print has it, page for page.
+TEST_F(DbSourcesTest, ALongPrintIsSizedLikeTheSameRowsReadWhole)
+{
+    conn.executeScript(
+        "CREATE TABLE Bill (Id INTEGER PRIMARY KEY, Grp TEXT COLLATE NOCASE, D1 TEXT, Party TEXT, Amount INTEGER);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+        "INSERT INTO Bill SELECT i, CASE WHEN i <= 30 THEN 'North' ELSE 'South' END, "
+        " CASE WHEN i = 17 THEN 'VI-2026-WHOLESALE-0000123' ELSE 'VI-' || i END, 'Party ' || i, "
+        " CASE WHEN i = 40 THEN -98765432112340000 ELSE i * 1234567890000 END FROM n;");
+    Layout l;
+    l.name = QStringLiteral("Bills");
+    l.reportWidth = 9000;
+    Group& g = l.addGroup("Section6", "Section7");
+    g.keyColumns = QStringList{"Grp"};
+    g.header.height = 300;
+    g.header.add(Control::label("CodeHead", {0, 0, 1100, 300}, "Invoice No."));
+    g.header.add(Control::label("PartyHead", {1100, 0, 5400, 300}, "Party"));
+    g.header.add(Control::label("AmountHead", {6500, 0, 1300, 300}, "Amount")).aligned(Align::Right);
+    g.footer.height = 300;
+    g.footer.add(Control::sum("GroupSum", {6500, 0, 1300, 300}, "Amount", "#,##0.00;(#,##0.00)", ValueKind::Money))
+        .aligned(Align::Right)
+        .widestWhole();
+    l.detail.height = 255;
+    l.detail.add(Control::field("D1", {0, 0, 1100, 255}, "D1")).widestWhole().growing();
+    l.detail.add(Control::field("Party", {1100, 0, 5400, 255}, "Party")).growing();
+    l.detail.add(Control::moneyField("Amount", {6500, 0, 1300, 255}, "Amount", "#,##0.00;(#,##0.00)"))
+        .aligned(Align::Right)
+        .widestWhole();
+    l.reportFooter.height = 300;
+    l.reportFooter.add(Control::sum("Total", {6500, 0, 1300, 300}, "Amount", "#,##0.00;(#,##0.00)", ValueKind::Money))
+        .aligned(Align::Right)
+        .widestWhole();
+
+    const auto bills = [&](int wholeUpTo) {
+        return std::make_shared<SteppedRows>(std::make_unique<db::ReadSnapshot>(conn),
+                                             SteppedRows::Query{"SELECT COUNT(*) FROM Bill", {}},
+                                             SteppedRows::Query{"SELECT * FROM Bill ORDER BY Grp, Id", {}}, wholeUpTo);
+    };
+    const auto shortPrint = bills(1000);
+    const auto longPrint = bills(0);
+    ASSERT_FALSE(shortPrint->readsInOrder());
+    ASSERT_TRUE(longPrint->readsInOrder());
+    const Document whole = render(l, shortPrint.get());
+    Pagination pages(l, longPrint.get());
+    ASSERT_TRUE(pages.layOutTo(0));
+    // The number whole on one line, in both.
+    int numberLines = 0;
+    for (const TextRun& run : whole.pages[0].texts)
+        numberLines += run.text.startsWith(QLatin1String("VI-2026"));
+    EXPECT_EQ(numberLines, 1);
+    for (int p = 0; p < whole.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        const Page laid = pages.page(p);
+        ASSERT_EQ(laid.texts.size(), whole.pages[p].texts.size());
+        for (int i = 0; i < laid.texts.size(); ++i) {
+            const TextRun& a = whole.pages[p].texts[i];
+            const TextRun& b = laid.texts[i];
+            EXPECT_EQ(b.text, a.text);
+            EXPECT_EQ(b.rect, a.rect) << qPrintable(a.text);
+            EXPECT_EQ(b.font.pointSize, a.font.pointSize) << qPrintable(a.text);
+        }
+    }
+    EXPECT_TRUE(pages.page(whole.pageCount()).texts.isEmpty());
+    EXPECT_TRUE(pages.finished());
+}

@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <QGraphicsView>
 #include <gtest/gtest.h>
@@ -594,6 +595,73 @@ TEST_F(OutputTest, PreviewShowsAReportAsItIsLaidOut)
     preview.savePdf();
     EXPECT_EQ(pdfPages(saved).size(), whole.pageCount());
     EXPECT_EQ(preview.document().text(), whole.text());
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// Rows read a step at a time, the `column` of every `every`th row taking `pauseMs` to read the
+// first time: a book that reads slowly, so that laying the rest out takes more than one slice
+// of work.
+class SlowRows final : public DataSource {
+public:
+    SlowRows(const DataSource& rows, QStringView column, int every, int pauseMs)
+        : rows_(rows), column_(rows.columnIndex(column)), every_(every), pauseMs_(pauseMs)
+    {
+    }
+    int rowCount() const override { return rows_.rowCount(); }
+    int columnIndex(QStringView name) const override { return rows_.columnIndex(name); }
+    QVariant value(int row, int column) const override
+    {
+        if (column == column_ && row > read_ && row % every_ == every_ - 1) {
+            QThread::msleep(pauseMs_);
+            read_ = row;
+        }
+        return rows_.value(row, column);
+    }
+    std::shared_ptr<const DataSource> chapter(int row, QStringView name) const override { return rows_.chapter(row, name); }
+    bool readsInOrder() const override { return true; }
+
+private:
+    const DataSource& rows_;
+    int column_;
+    int every_;
+    int pauseMs_;
+    mutable int read_ = -1;
+};
+
+// While the rest of a long report is laid out with its progress (Ctrl+End on a preview just
+// opened), the preview's own count of pages says what the box over it says.
+TEST_F(OutputTest, ThePageCountUnderTheProgressAgreesWithIt)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    const Layout l = manyPages();
+    // Each pause is longer than a slice of work, so that the box shows and counts on: a
+    // line's description, read as the line is placed.
+    const SlowRows slow(*data, u"Desc", 40, 50);
+    PreviewDialog preview(l, &slow); // just opened: its first page laid out
+    auto* label = preview.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    QStringList seen;
+    std::function<void()> look = [&] {
+        auto* progress = preview.findChild<QProgressDialog*>();
+        if (progress && progress->isVisible() && !progress->labelText().isEmpty()) {
+            const QString box = progress->labelText();
+            seen << box + " / " + label->text();
+            if (box != QStringLiteral("Laying out the pages: %1 so far...").arg(preview.pagesLaidOut())
+                || label->text() != QStringLiteral("%1 pages so far").arg(preview.pagesLaidOut())) {
+                ADD_FAILURE() << qPrintable(seen.last());
+            }
+            if (seen.size() == 3) {
+                QTest::keyClick(progress->findChild<QPushButton*>(), Qt::Key_Space);
+                return;
+            }
+        }
+        QMetaObject::invokeMethod(qApp, look, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, look, Qt::QueuedConnection);
+    EXPECT_FALSE(preview.layOutAll());
+    EXPECT_EQ(seen.size(), 3) << qPrintable(seen.join('\n'));
+    EXPECT_FALSE(preview.pageCount().has_value());
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 

@@ -336,7 +336,7 @@ void longPrints(shell::Parent& parent, ui::ScriptedService& service, db::Connect
                 p.ledgers.pages, p.bins.pages, p.ledgers.laidOutAgain, p.bins.laidOutAgain, p.ledgers.lastShown,
                 p.bins.lastShown);
     row("print preview of all accounts' ledgers, first page", p.ledgers.first, ledgerPage, 1000);
-    info("print preview of all accounts' ledgers, counted", p.ledgers.counted, ledgerAll);
+    row("print preview of all accounts' ledgers, counted", p.ledgers.counted, ledgerAll, 40000);
     row("print preview of all accounts' ledgers, Ctrl+End", p.ledgers.end, ledgerPage, 1000);
     row("print preview of all accounts' ledgers, peak memory (MB)", p.ledgers.peakMb, 0, 400);
     info("print preview of all accounts' ledgers, resident before (MB)", p.ledgers.beforeMb);
