@@ -194,6 +194,10 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"AccRunning", "AccRunning", "4000 2000 1"},
     {"AccStale", "AccStale", "20 10 1"},
     {"AccTotals", "AccTotals", "120000 60000 30 3 1"},
+    // What was made from what: about one document in twelve made from an order, a challan or a
+    // purchase order, each from one source and most sources converted once.
+    {"ConversionLinks", "ConversionLinks", "20000 1 1"},
+    {"ConversionLinks", "ConversionLinks_Target", "20000 1"},
     // Receivables: 100,000 rows over the two years (60,000 sale invoices, opening ones among them,
     // and the rows of the receipts and returns that settle them, about two a document), 800
     // customers, an invoice and its settlements sharing its serial and date; serials of the
