@@ -8,12 +8,31 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
 #include <vector>
 
 namespace bench {
+
+// Enter pressed in the grid until its cell cursor stands on `column` of `row`, as a user passes
+// the cells between (Enter moves to the next cell one can type in); false when it got elsewhere.
+inline bool enterTo(QTableView* grid, int row, int column)
+{
+    for (int key = 0; key < 32; ++key) {
+        const QModelIndex at = grid->currentIndex();
+        if (at.row() == row && at.column() == column)
+            return true;
+        if (at.row() > row)
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    return false;
+}
+
 
 // The print preview `dialog` is, shown and its first page painted; nullptr for any other dialog.
 inline report::PreviewDialog* shownPreview(QDialog& dialog)

@@ -50,22 +50,6 @@ std::vector<ui::DeferredTimer*> windowWork(shell::Parent& parent, vouchers::Entr
     return {&form.StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
 }
 
-// Enter pressed in the grid until its cell cursor stands on `column` of `row`, as a user passes
-// the cells between (Enter moves to the next cell one can type in); false when it got elsewhere.
-bool enterTo(QTableView* grid, int row, int column)
-{
-    for (int key = 0; key < 32; ++key) {
-        const QModelIndex at = grid->currentIndex();
-        if (at.row() == row && at.column() == column)
-            return true;
-        if (at.row() > row)
-            return false;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    return false;
-}
-
 // A cell's text typed key by key (the first key opens its editor, which takes the rest), then
 // Enter; the program's deferred work left to its own countdowns.
 void typeKeys(const QString& text)
@@ -88,13 +72,13 @@ bool enterLines(vouchers::EntryForm& form)
     for (int i = 0; i < Lines; ++i) {
         const QString code = i == Lines - 1 ? QStringLiteral("B0001")
                                             : QStringLiteral("B%1").arg(i * 17 + 2, 4, 10, QLatin1Char('0'));
-        if (!enterTo(form.Grid, i, vouchers::ItemCodeCol))
+        if (!bench::enterTo(form.Grid, i, vouchers::ItemCodeCol))
             return false;
         typeKeys(code);
-        if (!enterTo(form.Grid, i, vouchers::CrtnCol))
+        if (!bench::enterTo(form.Grid, i, vouchers::CrtnCol))
             return false;
         typeKeys(QStringLiteral("1"));
-        if (!enterTo(form.Grid, i, vouchers::RateCol))
+        if (!bench::enterTo(form.Grid, i, vouchers::RateCol))
             return false;
         typeKeys(QStringLiteral("2"));
         if (form.Lines->data(form.Lines->index(i, vouchers::ItemCodeCol), Qt::EditRole).toString() != code)

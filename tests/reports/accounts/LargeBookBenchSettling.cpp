@@ -198,28 +198,12 @@ void typeKeys(const QString& text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
-// Enter pressed in the grid until its cell cursor stands on `column` of `row`, as a user passes
-// the cells between; false when it got elsewhere.
-bool enterTo(QTableView* grid, int row, int column)
-{
-    for (int key = 0; key < 32; ++key) {
-        const QModelIndex at = grid->currentIndex();
-        if (at.row() == row && at.column() == column)
-            return true;
-        if (at.row() > row)
-            return false;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
-    }
-    return false;
-}
-
 // A cell of the payment's settlement grid typed as a user types it: reached by Enter from the
 // cell before, opened by F2, its text selected and typed over key by key, Enter; the program's
 // deferred work left to its own countdowns.
 bool typePaymentCell(vouchers::CashBankForm& form, int row, int column, const QString& text)
 {
-    if (!enterTo(form.Grid, row, column))
+    if (!bench::enterTo(form.Grid, row, column))
         return false;
     QTest::keyClick(form.Grid, Qt::Key_F2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
