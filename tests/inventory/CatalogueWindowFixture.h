@@ -2,6 +2,7 @@
 // A main window over a fresh database with a scripted message and dialog service, for driving
 // the catalogue's windows; printed previews are caught and their page model kept.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/Document.h"
 #include "platform/report/PreviewDialog.h"
@@ -22,14 +23,9 @@ class CatalogueWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
+        parent = fixtures::loggedIn(db.path(),
+                                    {.currencyName = {}, .currencySymbol = QStringLiteral("Rs"), .location = 0});
         parent->BizName = QStringLiteral("Tarvo Traders");
-        parent->CurrencySymbol = QStringLiteral("Rs");
         parent->InvMove = appdb::CountedKinds::forSetting(22); // sale invoices move stock out
         parent->MDIForm_Load();
         svc.clearRecords();

@@ -1,4 +1,5 @@
 // The item master, its finder and the item search, driven as a user drives them.
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/TabWalk.h"
 #include "inventory/BulkSettingsForms.h"
@@ -74,12 +75,7 @@ protected:
         ink = db.addItem("8901234", "Ink", 1, Money::units(4), Money::units(5), a01);    // barcoded
         pad = db.addItem("", "Note Pad", 1, Money::units(2), Money::units(3), a02);      // A020001
 
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = "Admin";
+        parent = fixtures::loggedIn(db.path(), {.currencyName = {}, .currencySymbol = {}, .location = 0});
         parent->BizName = "Tarvo Traders";
         parent->InvMove = appdb::CountedKinds::forSetting(22);
         shell::registerNavigation(*parent);

@@ -2,6 +2,7 @@
 // A fresh database in a temporary program folder with a scripted message and dialog service,
 // and the small windows the main window's tests register in place of later parts' forms.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
@@ -52,12 +53,8 @@ protected:
     // A main window loaded for `userId` in the delivered year, as the login leaves it.
     std::unique_ptr<shell::Parent> loadParent(int userId)
     {
-        auto p = std::make_unique<shell::Parent>(db.path());
-        p->KLVXUser = static_cast<std::uint8_t>(userId);
-        p->FYID = 1;
-        p->FYStart = QDate(2026, 7, 1);
-        p->FYEnd = QDate(2027, 6, 30);
-        return p;
+        return fixtures::loggedIn(db.path(), {.user = static_cast<std::uint8_t>(userId), .userName = {},
+                                              .currencyName = {}, .currencySymbol = {}, .location = 0});
     }
 
     // An item of the catalogue; the other fields keep the fixture's defaults.

@@ -6,6 +6,7 @@
 //   the closing entry's two lines (13001001 Dr, 50001006 Cr), 0 until a posting writes them.
 // Every window that exists is registered as the program registers it.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
@@ -41,14 +42,8 @@ protected:
         m_oldFolder = QDir::currentPath();
         QDir::setCurrent(db.folder());
         customer = db.addAccount(12001, QStringLiteral("Ahmed Stores"));
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
+        parent = fixtures::loggedIn(db.path(), {.currencyName = {}, .location = 0});
         parent->BizName = QStringLiteral("Tarvo Traders");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->MDIForm_Load();
         parent->AccTimer.fireNow(); // the shared account list the lookups read
         vouchers::registerSalesWindows(*parent);

@@ -3,6 +3,7 @@
 // a journal voucher, a petty payment and a cancelled petty receipt, as their forms write
 // them. The windows that exist are registered as the program registers them.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
@@ -46,15 +47,8 @@ protected:
         QDir::setCurrent(db.folder());
         const int banks = db.addSubType(110, QStringLiteral("Bank Accounts"));
         pettyBank = db.addAccount(banks, QStringLiteral("Petty Bank"));
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
+        parent = fixtures::loggedIn(db.path(), {.location = 0});
         parent->BizName = QStringLiteral("Tarvo Traders");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->MDIForm_Load();
         vouchers::registerSalesWindows(*parent);
         vouchers::registerPurchaseWindows(*parent);

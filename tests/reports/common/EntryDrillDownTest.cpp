@@ -1,6 +1,7 @@
 // The drill-down from a report line into its document's entry window, through the main
 // window's registry: every registered target, refusals, and the kinds that lead nowhere.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
 #include "reports/common/ReportForm.h"
@@ -30,12 +31,7 @@ class EntryDrillDownTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
+        parent = fixtures::loggedIn(db.path(), {.currencyName = {}, .currencySymbol = {}, .location = 0});
         parent->MDIForm_Load();
         // Every document window the program has today.
         vouchers::registerSalesWindows(*parent);

@@ -2,6 +2,7 @@
 // read back from the written file. Widths hold whether the report has rows or not, so the
 // book is one customer and one item.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/ui/ScriptedService.h"
@@ -53,13 +54,7 @@ protected:
         fixtures::Item tea;
         tea.name = QStringLiteral("Tea");
         item = db.addItem(tea);
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent = fixtures::loggedIn(db.path(), {.currencyName = {}, .location = 0});
         parent->MDIForm_Load();
         parent->AccTimer.fireNow();
         reports::registerAccountReportWindows(*parent);

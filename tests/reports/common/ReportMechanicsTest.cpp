@@ -3,6 +3,7 @@
 // title and focus, bound clauses), the form load, the main-type cascade and the export.
 
 #include "fixtures/LogCapture.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/db/Recordset.h"
@@ -253,12 +254,7 @@ class ParentFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent = fixtures::loggedIn(db.path(), {.userName = {}, .currencyName = {}, .location = 0});
         parent->MDIForm_Load();
         svc.clearRecords();
     }

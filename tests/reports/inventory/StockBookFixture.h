@@ -8,6 +8,7 @@
 // A second item "ABX1" (whose code the first one's matches with LIKE; category "Toys", sub
 // category "Small Toys", brand "Acme", costed 3.00) has one line of 7 in (AI 6, 01-08-26).
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
@@ -53,14 +54,8 @@ protected:
         other.weightedAverage = false;
         otherItem = db.addItem(other);
 
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
+        parent = fixtures::loggedIn(db.path(), {.currencyName = {}, .location = 0});
         parent->BizName = QStringLiteral("Tarvo Traders");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->MDIForm_Load();
         vouchers::registerSalesWindows(*parent);
         vouchers::registerPurchaseWindows(*parent);

@@ -5,6 +5,7 @@
 
 #include "ReceivablesBook.h"
 
+#include "fixtures/LoggedIn.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
 #include "reports/receivables/ReceivableWindows.h"
@@ -27,15 +28,8 @@ protected:
     {
         m_oldFolder = QDir::currentPath();
         QDir::setCurrent(db.folder());
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
+        parent = fixtures::loggedIn(db.path(), {.location = 0});
         parent->BizName = QStringLiteral("Tarvo Traders");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->MDIForm_Load();
         parent->AccTimer.fireNow(); // the account list the lookups read
         vouchers::registerSalesWindows(*parent);

@@ -4,6 +4,7 @@
 // report may show (cancelled, another year, another kind, a customer no longer in the chart).
 // Every window that exists is registered as the program registers it.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
@@ -35,14 +36,8 @@ protected:
         QDir::setCurrent(db.folder());
         customer = db.addAccount(12001, QStringLiteral("Ahmed Stores"));
         vendor = db.addAccount(21001, QStringLiteral("Zed Supplies"));
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
+        parent = fixtures::loggedIn(db.path(), {.currencyName = {}, .location = 0});
         parent->BizName = QStringLiteral("Tarvo Traders");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->MDIForm_Load();
         parent->AccTimer.fireNow(); // the shared account list the lookups read
         vouchers::registerSalesWindows(*parent);

@@ -6,6 +6,7 @@
 
 #include "fixtures/FormTyping.h"
 #include "accounts/AccountWindows.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/Document.h"
 #include "platform/report/PreviewDialog.h"
@@ -59,14 +60,7 @@ protected:
         bill = db.addDocument(b);
         db.addAgingCr(bill, vendor, 22, 7, QStringLiteral("B-7"), QDate(2026, 9, 1), money("5000"));
 
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent = fixtures::loggedIn(db.path(), {.location = 0});
         parent->MDIForm_Load();
         parent->BizName = QStringLiteral("Tarvo Traders");
         parent->BizAdd = QStringLiteral("7 Mall Road, Lahore");

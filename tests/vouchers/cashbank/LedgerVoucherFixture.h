@@ -4,6 +4,7 @@
 // account-line grid as a user does.
 
 #include "fixtures/FormTyping.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Value.h"
 #include "platform/report/Document.h"
@@ -34,14 +35,7 @@ protected:
     {
         const int banks = db.addSubType(110, QStringLiteral("Banks"));
         bank = db.addAccount(banks, QStringLiteral("City Bank"));
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent = fixtures::loggedIn(db.path(), {.location = 0});
         parent->BizName = QStringLiteral("Tarvo Traders");
         parent->MDIForm_Load();
         vouchers::registerLedgerVoucherWindows(*parent);

@@ -3,6 +3,7 @@
 // window is active again, the focus is in the control that had it, and Ctrl+S saves at once.
 // The dialogs are shown for real and take the keyboard while they are open.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/Patience.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
@@ -44,14 +45,7 @@ protected:
         db.addDebit(invoice, customer, Money::units(2400));
         db.addCredit(invoice, 40001001, Money::units(2400));
         db.addAgingDr(invoice, customer, 32, 12, QDate(2026, 8, 1), Money::units(2400));
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent = fixtures::loggedIn(db.path(), {.location = 0});
         parent->MDIForm_Load();
         parent->AccTimer.fireNow();
         vouchers::registerSalesWindows(*parent);

@@ -1,6 +1,7 @@
 // The find form of sale invoices: which documents each criterion finds, the refusals and
 // sorting. Opening the chosen document is tested with the sale invoice form.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TabWalk.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
@@ -33,12 +34,7 @@ protected:
     {
         m_oldFolder = QDir::currentPath();
         QDir::setCurrent(db.folder());
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
+        parent = fixtures::loggedIn(db.path(), {.currencyName = {}, .currencySymbol = {}, .location = 0});
         parent->MDIForm_Load();
         // The year's invoices (kind 32) and what must never be listed.
         invoice(1, QDate(2026, 8, 1), "Ali Traders", "30", Money::units(1500));

@@ -5,6 +5,7 @@
 // gives the previous value back).
 
 #include "fixtures/FormTyping.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/ScriptedService.h"
@@ -85,15 +86,7 @@ protected:
         const qint64 invoice = db.addDocument(inv);
         db.addAgingDr(invoice, customer, 32, 12, QDate(2026, 8, 3), Money::units(2400));
 
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
-        parent->SLocation = 1;
+        parent = fixtures::loggedIn(db.path());
         parent->MDIForm_Load();
         vouchers::registerSalesWindows(*parent);
         vouchers::registerStockWindows(*parent);

@@ -4,6 +4,7 @@
 // with the kit's lookups and panels attached as a document form attaches them.
 
 #include "accounts/AccountWindows.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "inventory/InventoryWindows.h"
 #include "platform/ui/ScriptedService.h"
@@ -133,12 +134,8 @@ protected:
     {
         m_oldFolder = QDir::currentPath();
         QDir::setCurrent(db.folder());
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->CurrencySymbol = QStringLiteral("Rs");
+        parent = fixtures::loggedIn(
+            db.path(), {.userName = {}, .currencyName = {}, .currencySymbol = QStringLiteral("Rs"), .location = 0});
         parent->InvMove = appdb::CountedKinds::forSetting(22);
         accounts::registerAccountWindows(*parent);
         inventory::registerInventoryWindows(*parent);

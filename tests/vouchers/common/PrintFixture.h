@@ -5,6 +5,7 @@
 // caught and their page model kept; the working folder is the program folder, where the
 // layouts look for the company logo.
 
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/Document.h"
 #include "platform/report/PreviewDialog.h"
@@ -72,18 +73,11 @@ protected:
         m_oldFolder = QDir::currentPath();
         QDir::setCurrent(db.folder());
         customer = db.addAccount(12001, QStringLiteral("Bilal Stores"));
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
+        parent = fixtures::loggedIn(db.path(), {.location = 0});
         parent->BizName = QStringLiteral("Tarvo Traders");
         parent->BizAdd = QStringLiteral("7 Mall Road, Lahore");
         parent->BizTel = QStringLiteral("Tel: 042-1234567");
         parent->BizEMail = QStringLiteral("E-Mail: sales@tarvo.pk");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
         parent->InvoiceType = 1;
         parent->InvoiceTM = 2000;
         parent->MDIForm_Load();

@@ -4,6 +4,7 @@
 // typed entries are dropped also over the opening-balance forms.
 
 #include "fixtures/FormTyping.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ScriptedService.h"
@@ -66,15 +67,7 @@ class RecordCycleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
-        parent->SLocation = 1;
+        parent = fixtures::loggedIn(db.path());
         customer = db.addAccount(12001, QStringLiteral("Retail Mart"));
         vendor = db.addAccount(21001, QStringLiteral("Karachi Mills"));
         bank = db.addAccount(11001, QStringLiteral("Habib Bank"));

@@ -6,6 +6,7 @@
 // Receipts and payments name this year's invoice or bill before a carried one of one number.
 
 #include "fixtures/FormTyping.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
@@ -101,15 +102,7 @@ protected:
         db.addAgingCr(bill, vendor, 22, 7, QStringLiteral("KT-77"), QDate(2026, 9, 1), money("2000"));
         db.addCredit(bill, vendor, money("2000"));
 
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
-        parent->SLocation = 1;
+        parent = fixtures::loggedIn(db.path());
         parent->InvoiceType = 1;
         parent->MDIForm_Load();
         vouchers::registerSalesWindows(*parent);

@@ -6,6 +6,7 @@
 
 #include "fixtures/FormTyping.h"
 #include "accounts/AccountWindows.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "inventory/InventoryWindows.h"
 #include "platform/report/Document.h"
@@ -44,15 +45,7 @@ protected:
                          *text::Money::parse(u"1100"));
         db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET PromoPPcs = 48, PromoPFOC = 2, DiscRateP = 1.5, "
                                          "Unit = 'Ctn', Packing = '24 x 100g' WHERE ItemCode = 'TEA24'"));
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
-        parent->SLocation = 1;
+        parent = fixtures::loggedIn(db.path());
         parent->MDIForm_Load();
         // The letterhead of the login (the main window's load reads the company row).
         parent->BizName = QStringLiteral("Tarvo Traders");

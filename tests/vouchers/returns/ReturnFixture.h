@@ -7,6 +7,7 @@
 
 #include "fixtures/FormTyping.h"
 #include "accounts/AccountWindows.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "inventory/InventoryWindows.h"
 #include "platform/report/Document.h"
@@ -57,15 +58,7 @@ protected:
         db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET PromoSPcs = 20, PromoSFOC = 1, DiscRateS = 3, "
                                          "PromoPPcs = 10, PromoPFOC = 1, DiscRateP = 0, Unit = 'Bag', "
                                          "Packing = '10 x 1kg' WHERE ItemCode = 'RICE10'"));
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
-        parent->SLocation = 1;
+        parent = fixtures::loggedIn(db.path());
         parent->MDIForm_Load();
         parent->BizName = QStringLiteral("Tarvo Traders");
         parent->BizAdd = QStringLiteral("7 Mall Road, Lahore");

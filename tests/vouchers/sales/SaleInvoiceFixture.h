@@ -4,6 +4,7 @@
 // price 480, 5%), and helpers that type into the form as a user does.
 
 #include "fixtures/FormTyping.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
@@ -38,15 +39,7 @@ protected:
                           *text::Money::parse(u"480"));
         db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET PromoSPcs = 12, PromoSFOC = 1, DiscRateS = 5, "
                                          "Unit = 'Ctn', Packing = '6 x 1' WHERE ItemCode = 'SOAP01'"));
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
-        parent->SLocation = 1;
+        parent = fixtures::loggedIn(db.path());
         parent->MDIForm_Load();
         vouchers::registerSalesWindows(*parent);
         parent->AccTimer.fireNow();

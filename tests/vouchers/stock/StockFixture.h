@@ -7,6 +7,7 @@
 
 #include "fixtures/FormTyping.h"
 #include "accounts/AccountWindows.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "inventory/InventoryWindows.h"
 #include "platform/report/Document.h"
@@ -61,15 +62,7 @@ protected:
         oil.valuationCost = 65;
         db.addItem(oil);
 
-        parent = std::make_unique<shell::Parent>(db.path());
-        parent->KLVXUser = 1;
-        parent->FYID = 1;
-        parent->FYStart = QDate(2026, 7, 1);
-        parent->FYEnd = QDate(2027, 6, 30);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencyName = QStringLiteral("Rupees");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
-        parent->SLocation = 1;
+        parent = fixtures::loggedIn(db.path());
         parent->MDIForm_Load();
         parent->BizName = QStringLiteral("Tarvo Traders");
         parent->BizAdd = QStringLiteral("7 Mall Road, Lahore");
