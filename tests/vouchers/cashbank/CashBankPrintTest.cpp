@@ -10,6 +10,7 @@
 #include "vouchers/cashbank/RecPay.h"
 #include "vouchers/cashbank/RecPayPetty.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -70,8 +71,10 @@ TEST_F(CashBankTest, PrintSavesThenShowsTheNoteAndClearsTheForm)
     EXPECT_TRUE(f->SaveBttn->isEnabled());
     EXPECT_FALSE(f->PrintTimer.isArmed());
     EXPECT_FALSE(parent->VoucherRst.isOpen());
-    ASSERT_TRUE(report::savePdf(previews[0], QStringLiteral("receipt-note.pdf")));
-    EXPECT_GT(QFile(QStringLiteral("receipt-note.pdf")).size(), 1000);
+    // Into the book's own folder, never the folder the tests run from.
+    const QString pdf = QDir(db.folder()).filePath(QStringLiteral("receipt-note.pdf"));
+    ASSERT_TRUE(report::savePdf(previews[0], pdf));
+    EXPECT_GT(QFile(pdf).size(), 1000);
 }
 
 TEST_F(CashBankTest, VoucherPrintsTheRewrittenLinesOfAnEditedPayment)
