@@ -88,6 +88,14 @@ int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align:
 // stands whole on one line. A column drawn narrower keeps its drawn width.
 int readableWidth(const FontSpec& font, Align align = Align::Left);
 
+// Whether a description (a text past two lines even across the sheet: a ledger line's list of
+// items) that takes `rowLines` lines beside its figures is squeezed there: its entry would be
+// less than half as tall with the description on a line of its own over the row, where it
+// takes `ownLines`, and the figures on the line under it. A bookkeeper reads a column of a few
+// lines beside its amounts, not a ribbon of words down the page; where the figures leave the
+// description only that, sizedToData prints it on a line of its own.
+bool squeezedBesideFigures(int rowLines, int ownLines);
+
 // `layout` with its fields and sums marked sizedToWidest as wide as the widest of their values
 // in `data` needs (oneLineWidth, in the control's own font and alignment; a sum over each group
 // of its section's level, or over the report), and never narrower than drawn: a column of codes
