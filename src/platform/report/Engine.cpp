@@ -489,7 +489,9 @@ public:
         const int n = std::min(page, completePages()) - base_;
         if (n <= 0)
             return;
-        doc_.pages.remove(0, n);
+        // The pages kept, taken out rather than the others removed: a copy where a page starts
+        // (Pagination's marks) shares the walk's pages, and copies only the one it keeps.
+        doc_.pages = doc_.pages.sliced(n);
         base_ += n;
         coded_.erase(std::remove_if(coded_.begin(), coded_.end(), [&](const QPair<int, int>& c) { return c.first < n; }),
                      coded_.end());
