@@ -489,7 +489,9 @@ public:
         const int n = std::min(page, completePages()) - base_;
         if (n <= 0)
             return;
-        doc_.pages.remove(0, n);
+        // The pages kept, taken out rather than the others removed: a copy where a page starts
+        // (Pagination's marks) shares the walk's pages, and copies only the one it keeps.
+        doc_.pages = doc_.pages.sliced(n);
         base_ += n;
         coded_.erase(std::remove_if(coded_.begin(), coded_.end(), [&](const QPair<int, int>& c) { return c.first < n; }),
                      coded_.end());
@@ -1352,40 +1354,62 @@ private:
     mutable QHash<const Control*, QString> printedBy_;
 };
 
-// `layout` sized to its data (sizedToData) and, where that turned it, its pages on the turned
-// sheet. A turned sheet is shorter: where a section that cannot be cut (a document's totals
-// with their frame) no longer fits its page there, the layout prints on the sheet as drawn,
-// sized there.
-std::pair<Layout, std::optional<Document>> sizedForPages(const Layout& layout, const DataSource* data)
+// Whether `sized` (`layout` sized to `data`) turned the sheet over rows read whole: its pages are
+// then laid out on the turned sheet before any is shown, as a turned sheet is shorter and a
+// section that cannot be cut (a document's totals with their frame) may no longer fit its page
+// there. A source read a step at a time is not laid out whole before its first page: a long
+// report has no section that a turned page could not cut.
+bool turnedOverWholeRows(const Layout& layout, const Layout& sized, const DataSource* data)
 {
-    Layout sized = sizedToData(layout, data);
-    // A source read a step at a time is not laid out whole before its first page: a long report
-    // has no section that a turned page could not cut.
-    if (sized.page.orientation == layout.page.orientation || data->readsInOrder())
-        return {std::move(sized), std::nullopt};
-    Paginator turned(sized, data);
-    Document pages = turned.run();
-    if (!turned.overflowed())
-        return {std::move(sized), std::move(pages)};
-    Layout drawn = layout;
-    drawn.page.landscapeWhenCramped = false;
-    return {sizedToData(std::move(drawn), data), std::nullopt};
+    return data && sized.page.orientation != layout.page.orientation && !data->readsInOrder();
+}
+
+// `layout` sized to `data` on the sheet as drawn: what prints where a section runs off the
+// turned sheet's page.
+Layout sizedAsDrawn(Layout layout, const DataSource* data)
+{
+    layout.page.landscapeWhenCramped = false;
+    return sizedToData(std::move(layout), data);
 }
 
 } // namespace
 
 Document render(const Layout& layout, const DataSource* data)
 {
-    auto [sized, pages] = sizedForPages(totalsUnderColumns(layout), data);
-    if (pages)
-        return std::move(*pages);
+    const Layout drawn = totalsUnderColumns(layout);
+    Layout sized = sizedToData(drawn, data);
+    if (turnedOverWholeRows(drawn, sized, data)) {
+        Paginator turned(sized, data);
+        Document pages = turned.run();
+        if (!turned.overflowed())
+            return pages;
+        sized = sizedAsDrawn(drawn, data);
+    }
     return Paginator(sized, data).run();
 }
 
 struct Pagination::Impl {
-    Impl(Layout l, const DataSource* d, int most)
-        : layout(sizedForPages(totalsUnderColumns(std::move(l)), d).first), data(d), live(layout, d), mostStarts(std::max(2, most))
+    Impl(Layout l, const DataSource* d, int most) : data(d), mostStarts(std::max(2, most))
     {
+        const Layout drawn = totalsUnderColumns(std::move(l));
+        layout = sizedToData(drawn, d);
+        live.emplace(layout, d);
+        if (!turnedOverWholeRows(drawn, layout, d))
+            return;
+        // The turned sheet's pages are laid out before the first is shown, by the walk that
+        // shows them, so that none is laid out twice; only where a section runs off its page
+        // does the walk start again on the sheet as drawn.
+        begin();
+        while (!live->ended())
+            step(*live);
+        if (!live->overflowed())
+            return;
+        layout = sizedAsDrawn(drawn, d);
+        live.emplace(layout, d);
+        begun = false;
+        marks.clear();
+        every = 1;
+        starts = 0;
     }
 
     // Begins the walk, marking where the first page starts.
@@ -1394,7 +1418,7 @@ struct Pagination::Impl {
         if (begun)
             return;
         begun = true;
-        live.begin();
+        live->begin();
         mark();
     }
     // One section more on `p` (or its end); the pages it completed are counted, and where the
@@ -1406,7 +1430,7 @@ struct Pagination::Impl {
         if (!p.step())
             p.end();
         made += p.completePages() - complete;
-        if (&p == &live && !p.ended() && p.currentPage() != current)
+        if (&p == &*live && !p.ended() && p.currentPage() != current)
             mark();
     }
     // The walk as it stands between two sections, the page being filled its only page: from
@@ -1417,7 +1441,7 @@ struct Pagination::Impl {
     {
         if (starts++ % every != 0)
             return;
-        auto kept = std::make_unique<Paginator>(live);
+        auto kept = std::make_unique<Paginator>(*live);
         kept->dropBefore(kept->currentPage());
         kept->squeeze();
         marks.push_back(std::move(kept));
@@ -1453,11 +1477,11 @@ struct Pagination::Impl {
         replay->dropBefore(page);
         return replay->printedPage(page, countText());
     }
-    QString countText() const { return live.ended() ? QString::number(live.completePages()) : QStringLiteral("..."); }
+    QString countText() const { return live->ended() ? QString::number(live->completePages()) : QStringLiteral("..."); }
 
     Layout layout;
     const DataSource* data;
-    Paginator live;
+    std::optional<Paginator> live; // made once the layout is sized
     bool begun = false;
     // Where pages start, in page order: the walk as it stood before the first section placed
     // on a page (several pages made by one section share the first one's), for every
@@ -1480,7 +1504,7 @@ Pagination::~Pagination() = default;
 bool Pagination::layOutTo(int page)
 {
     impl_->begin();
-    Paginator& p = impl_->live;
+    Paginator& p = *impl_->live;
     while (!p.ended() && p.completePages() <= page)
         impl_->step(p);
     return page < p.completePages();
@@ -1489,7 +1513,7 @@ bool Pagination::layOutTo(int page)
 bool Pagination::layOutFor(int sections)
 {
     impl_->begin();
-    Paginator& p = impl_->live;
+    Paginator& p = *impl_->live;
     for (int i = 0; i < sections && !p.ended(); ++i)
         impl_->step(p);
     return p.ended();
@@ -1497,12 +1521,12 @@ bool Pagination::layOutFor(int sections)
 
 bool Pagination::finished() const
 {
-    return impl_->live.ended();
+    return impl_->live->ended();
 }
 
 int Pagination::pagesLaidOut() const
 {
-    return impl_->begun ? impl_->live.completePages() : 0;
+    return impl_->begun ? impl_->live->completePages() : 0;
 }
 
 std::optional<int> Pagination::pageCount() const
@@ -1518,7 +1542,7 @@ Page Pagination::page(int page)
         return {};
     if (page >= pagesLaidOut() && !layOutTo(page))
         return {};
-    const Paginator& p = impl_->live;
+    const Paginator& p = *impl_->live;
     if (page >= p.droppedBefore())
         return p.printedPage(page, impl_->countText());
     return impl_->again(page);
@@ -1526,12 +1550,12 @@ Page Pagination::page(int page)
 
 void Pagination::dropBefore(int page)
 {
-    impl_->live.dropBefore(page);
+    impl_->live->dropBefore(page);
 }
 
 int Pagination::droppedBefore() const
 {
-    return impl_->live.droppedBefore();
+    return impl_->live->droppedBefore();
 }
 
 int Pagination::pagesMade() const
@@ -1546,18 +1570,18 @@ int Pagination::startsKept() const
 
 Document Pagination::frame() const
 {
-    const Document& laid = impl_->live.document();
+    const Document& laid = impl_->live->document();
     Document d;
     d.title = laid.title;
     d.pageSize = laid.pageSize;
     d.orientation = laid.orientation;
-    d.undrawnCodes = impl_->live.undrawn();
+    d.undrawnCodes = impl_->live->undrawn();
     return d;
 }
 
 bool Pagination::rollPaper() const
 {
-    return impl_->live.roll();
+    return impl_->live->roll();
 }
 
 } // namespace report

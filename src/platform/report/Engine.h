@@ -88,6 +88,14 @@ int oneLineWidth(const QString& text, const FontSpec& font, Align align = Align:
 // stands whole on one line. A column drawn narrower keeps its drawn width.
 int readableWidth(const FontSpec& font, Align align = Align::Left);
 
+// Whether a description (a text past two lines even across the sheet: a ledger line's list of
+// items) that takes `rowLines` lines beside its figures is squeezed there: its entry would be
+// less than half as tall with the description on a line of its own over the row, where it
+// takes `ownLines`, and the figures on the line under it. A bookkeeper reads a column of a few
+// lines beside its amounts, not a ribbon of words down the page; where the figures leave the
+// description only that, sizedToData prints it on a line of its own.
+bool squeezedBesideFigures(int rowLines, int ownLines);
+
 // `layout` with its fields and sums marked sizedToWidest as wide as the widest of their values
 // in `data` needs (oneLineWidth, in the control's own font and alignment; a sum over each group
 // of its section's level, or over the report), and never narrower than drawn: a column of codes
@@ -122,7 +130,8 @@ int readableWidth(const FontSpec& font, Align align = Align::Left);
 // turned page's body, with no row to cut it at) would run off the turned page. Where the
 // fields still lack room, or a name beside figures would print on more than two lines (a
 // value too long for two lines even across the sheet, a ledger line's description of its
-// items, needs only its readableWidth, where drawn no narrower), on the
+// items, needs only its readableWidth, where drawn no narrower, and is not to be squeezed
+// beside its figures: squeezedBesideFigures), on the
 // sheet it prints on (a layout that cannot turn, or turned already), the detail's columns are
 // drawn again across the same row: each column that lacks room takes it from those drawn wider
 // than they need, in proportion to what each can spare, headings and sums moving with their
@@ -137,7 +146,10 @@ Layout sizedToData(Layout layout, const DataSource* data);
 // when asked, so a long report shows its first page without waiting for its last. The pages
 // are those render() makes, page for page; "%P" is filled in only once the last page is laid
 // out (before that it prints "..."). `data` must outlive it; it reads its rows in order, and
-// again from where a page starts when that page is laid out again.
+// again from where a page starts when that page is laid out again. A layout turned landscape over
+// rows read whole (not read a step at a time) is laid out whole on the turned sheet as it is
+// made, to learn whether the turned page holds every section (see sizedToData); those pages are
+// the ones shown, none laid out twice.
 // What it keeps of the pages it has let go (dropBefore) is where they start: the walk over
 // the data as it stood before a page's first section, with what the page held then (its
 // header), a few kilobytes whatever the page holds; of every page while no more than

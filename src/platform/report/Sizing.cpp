@@ -26,6 +26,11 @@ int readableWidth(const FontSpec& font, Align align)
     return int(std::ceil(textWidth(QString(20, QLatin1Char('n')), font))) + insideGaps(font, align);
 }
 
+bool squeezedBesideFigures(int rowLines, int ownLines)
+{
+    return rowLines > 2 * (ownLines + 1);
+}
+
 namespace {
 
 // How many of a column's longest texts a source read a step at a time is asked for: its values
@@ -387,12 +392,25 @@ bool widenFairly(Layout& layout, const QVector<FieldNeed>& needs)
     return false;
 }
 
+// Where the detail's row ends: the right edge of its furthest control.
+int rowEnd(const Section& detail)
+{
+    int end = 0;
+    for (const Control& c : detail.controls)
+        if (c.visible)
+            end = std::max(end, c.rect.left() + c.rect.width());
+    return end;
+}
+
 // Whether every name of the detail that gives room to columns sized to their values
 // (givesRoom) prints its values in `data` on at most two lines where `layout` stands, and a
 // description, which cannot (pastTwoLines across the sheet), at no less than a readable width
-// (leastReadable of its width in `drawn`, the layout as drawn on the same sheet).
+// (leastReadable of its width in `drawn`, the layout as drawn on the same sheet) and not
+// squeezed beside its figures (squeezedBesideFigures, against its lines from its column to the
+// row's end).
 bool namesKeepTwoLines(const Layout& layout, const Layout& drawn, const DataSource* data)
 {
+    const int end = rowEnd(layout.detail);
     for (int i = 0; i < layout.detail.controls.size(); ++i) {
         const Control& c = layout.detail.controls[i];
         if (!c.visible || !givesRoom(c) || c.column.isEmpty())
@@ -400,6 +418,7 @@ bool namesKeepTwoLines(const Layout& layout, const Layout& drawn, const DataSour
         const FontSpec& font = c.fontSet ? c.font : layout.font;
         const int gaps = insideGaps(font, c.align);
         const int room = c.rect.width() - gaps;
+        const int ownRoom = end - c.rect.left() - gaps;
         const bool readable = c.rect.width() >= leastReadable(c, font, drawn.detail.controls[i].rect.width());
         // A name repeats line after line (an item's on each of its lines): wrapped once.
         QSet<QString> wrapped;
@@ -407,8 +426,10 @@ bool namesKeepTwoLines(const Layout& layout, const Layout& drawn, const DataSour
             if (textWidth(text, font) <= room || wrapped.contains(text))
                 return true;
             wrapped.insert(text);
-            return wrapText(text, font, room).size() <= 2
-                   || (readable && pastTwoLines(text, font, layout.page.printableWidth() - gaps));
+            const qsizetype lines = wrapText(text, font, room).size();
+            return lines <= 2
+                   || (readable && pastTwoLines(text, font, layout.page.printableWidth() - gaps)
+                       && !squeezedBesideFigures(int(lines), int(wrapText(text, font, ownRoom).size())));
         });
         if (!kept)
             return false;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace report;
 
 namespace {
@@ -284,6 +286,79 @@ TEST(LayoutFitTest, FindsNumbersSplitCodesBrokenAndDescriptionsTooNarrow)
         EXPECT_EQ(fixtures::cutTextFaults(l, d, 30, values), c.cut);
         EXPECT_EQ(fixtures::brokenCodeFaults(l, d, values), c.broken);
         EXPECT_EQ(fixtures::narrowTextFaults(l, d), c.narrow);
+    }
+}
+
+// A ledger's description of five items beside its figures in a column a few words wide is a
+// fault: on a line of its own over the row it would take a fraction of the lines. The same
+// description on its own line above its figures, or a short one beside them, is none.
+TEST(LayoutFitTest, FindsADescriptionSqueezedBesideItsFigures)
+{
+    Layout l;
+    l.name = QStringLiteral("Ledger");
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.add(Control::field(QStringLiteral("Desc"), {0, 0, 1400, 255}, QStringLiteral("Desc"))).growing();
+    l.detail.add(Control::moneyField(QStringLiteral("Amount"), {7500, 0, 1500, 255}, QStringLiteral("Amount"), Amount));
+    const FontSpec font;
+    const int gap = int(std::lround(font.pointSize * TwipsPerPoint / 4));
+    QString items;
+    for (int i = 0; i < 5; ++i)
+        items += QStringLiteral("(Short Code Biscuits Assorted Cream Family Pack Chocolate Van - (77.0000+0.0000)Crtns "
+                                "@Rs123456789.12 =Rs9506172762.24) ");
+    const QStringList inRow = wrapText(items.trimmed(), font, 1400 - gap);
+    const QStringList ownLine = wrapText(items.trimmed(), font, 9000 - gap);
+    ASSERT_GT(inRow.size(), 2 * (ownLine.size() + 1));
+    const int line = lineHeight(font);
+
+    // Each entry: its description's lines, `width` wide from the row's left, the first at
+    // `descTop`, and its amount at `amountTop`.
+    struct Entry {
+        QStringList lines;
+        int width;
+        int descTop;
+        int amountTop;
+    };
+    const auto laidOut = [&](const QVector<Entry>& entries) {
+        Document d;
+        d.pageSize = QSize(11906, 16838);
+        d.pages.append(Page{});
+        for (const Entry& e : entries) {
+            for (int i = 0; i < e.lines.size(); ++i)
+                d.pages[0].texts.append(TextRun{QRect(0, e.descTop + i * line, e.width, line), e.lines[i], font,
+                                                Align::Left, Qt::black, QStringLiteral("Rows/Desc")});
+            d.pages[0].texts.append(TextRun{QRect(7500, e.amountTop, 1500, line), QStringLiteral("1,234,567,891.20"), font,
+                                            Align::Right, Qt::black, QStringLiteral("Rows/Amount")});
+        }
+        return d;
+    };
+    const int tall = int(inRow.size()) * line;
+    const int own = int(ownLine.size() + 1) * line;
+    const QStringList shortOne{QStringLiteral("Receipt, cheque CHQ-2026-000123"), QStringLiteral("Meezan Bank")};
+    struct Case {
+        const char* what;
+        QVector<Entry> entries;
+        QString faults;
+    } cases[] = {
+        {"two entries squeezed beside their figures",
+         {{inRow, 1400, 0, 0}, {inRow, 1400, tall, tall}},
+         QStringLiteral("Ledger, page 1: Rows/Desc prints a description beside its figures on %1 lines, %2 on a line of "
+                        "its own")
+             .arg(inRow.size())
+             .arg(ownLine.size())},
+        {"each on a line of its own above its figures",
+         {{ownLine, 9000, 0, own - line}, {ownLine, 9000, own, 2 * own - line}},
+         {}},
+        {"a short description beside its figures, then a squeezed one under it",
+         {{shortOne, 1400, 0, 0}, {inRow, 1400, 2 * line, 2 * line}},
+         QStringLiteral("Ledger, page 1: Rows/Desc prints a description beside its figures on %1 lines, %2 on a line of "
+                        "its own")
+             .arg(inRow.size())
+             .arg(ownLine.size())},
+        {"a short description beside its figures", {{shortOne, 1400, 0, 0}, {shortOne, 1400, 2 * line, 2 * line}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fixtures::squeezedTextFaults(l, laidOut(c.entries)), c.faults);
     }
 }
 

@@ -242,3 +242,71 @@ TEST_F(PaginationTest, ASliceOfWorkPlacesThatManySections)
 }
 
 } // namespace
+
+namespace {
+
+// Rows read whole, counting every value the layout reads of them.
+class CountedSource final : public DataSource {
+public:
+    explicit CountedSource(const MemorySource& rows) : rows_(rows) {}
+    int rowCount() const override { return rows_.rowCount(); }
+    int columnIndex(QStringView name) const override { return rows_.columnIndex(name); }
+    QVariant value(int row, int column) const override
+    {
+        ++reads;
+        return rows_.value(row, column);
+    }
+    std::shared_ptr<const DataSource> chapter(int row, QStringView name) const override { return rows_.chapter(row, name); }
+    mutable qint64 reads = 0;
+
+private:
+    const MemorySource& rows_;
+};
+
+// A register turned landscape for its long codes, its totals in a frame `totalsHeight` tall
+// that the turned page holds or does not.
+Layout turningRegister(int totalsHeight)
+{
+    Layout l;
+    l.page.landscapeWhenCramped = true;
+    l.reportWidth = l.page.printableWidth();
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.height = 270;
+    l.detail.add(Control::field(QStringLiteral("Code"), {0, 0, 1440, 255}, QStringLiteral("code"))).widestWhole();
+    l.detail.add(Control::field(QStringLiteral("Name"), {1440, 0, 1000, 255}, QStringLiteral("name"))).growing();
+    l.reportFooter.name = QStringLiteral("Totals");
+    l.reportFooter.height = totalsHeight;
+    l.reportFooter.add(Control::box(QStringLiteral("Frame"), {0, 0, 2440, totalsHeight - 15}, QColor(), Qt::black));
+    l.reportFooter.add(Control::label(QStringLiteral("Signed"), {0, totalsHeight - 300, 2440, 255}, QStringLiteral("Signed")));
+    return l;
+}
+
+} // namespace
+
+// A layout turned landscape over rows read whole is laid out on the turned sheet before its
+// first page shows, to learn whether its page holds every section; the preview keeps those
+// pages rather than laying each out again, reading the rows no more than printing does. Where
+// the turned page cannot hold the totals, it prints on the sheet as drawn, as printing does.
+TEST_F(PaginationTest, ATurnedReportIsLaidOutOnce)
+{
+    MemorySource rows({"code", "name"});
+    for (int i = 0; i < 400; ++i)
+        rows.addRow({QString(25, QLatin1Char('W')), QStringLiteral("Green Tea %1").arg(i)});
+    for (const int totalsHeight : {6000, 10000}) {
+        SCOPED_TRACE(totalsHeight);
+        const CountedSource printed(rows);
+        const Document whole = render(turningRegister(totalsHeight), &printed);
+        ASSERT_GT(whole.pageCount(), 3);
+        EXPECT_EQ(whole.orientation, totalsHeight > 9000 ? Orientation::Portrait : Orientation::Landscape);
+
+        const CountedSource shown(rows);
+        Pagination pages(turningRegister(totalsHeight), &shown);
+        while (!pages.layOutFor(50)) {
+        }
+        EXPECT_EQ(shown.reads, printed.reads);
+        EXPECT_EQ(pages.frame().orientation, whole.orientation);
+        ASSERT_EQ(pages.pageCount(), whole.pageCount());
+        for (int p = 0; p < whole.pageCount(); ++p)
+            expectSamePage(pages.page(p), whole.pages[p]);
+    }
+}
