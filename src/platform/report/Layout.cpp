@@ -248,7 +248,7 @@ Layout totalsUnderColumns(Layout layout)
             if (!field)
                 continue;
             if (!field->format.isEmpty()) {
-                if (total.kind == ControlKind::Function)
+                if (total.kind == ControlKind::Function || total.kind == ControlKind::Field)
                     total.format = field->format;
                 else if (text::isNumeric(total.caption))
                     total.caption = text::formatIfNumeric(total.caption.trimmed(), field->format);

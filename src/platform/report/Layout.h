@@ -65,8 +65,9 @@ struct Control {
     // wide as its widest value needs: see sizedToData().
     bool sizedToWidest = false;
     // A label the program fills with a total it has counted (a form's total box, a balance
-    // list's opening total) printed under the column of figures the detail field of this name
-    // prints; a sum finds its field by its column. See totalsUnderColumns().
+    // list's opening total), or a field its source totals (a ledger's closing balance), printed
+    // under the column of figures the detail field of this name prints; a sum finds its field
+    // by its column. See totalsUnderColumns().
     QString totalOf;
     QImage image;
 

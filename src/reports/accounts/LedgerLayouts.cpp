@@ -241,9 +241,11 @@ report::Layout accLedgerMultiLayout(bool period, bool newPage)
                                     report::ValueKind::Money))
         .withFont(bold)
         .aligned(Align::Right);
+    // The closing balance stands under the running balance and prints as it does.
     account.footer.add(Control::moneyField(QStringLiteral("Text11"), at(BalCol, 100), QStringLiteral("clbalance"), plain))
         .withFont(bold)
-        .aligned(Align::Right);
+        .aligned(Align::Right)
+        .totalOf = QStringLiteral("Text4");
     account.footer.add(Control::field(QStringLiteral("Text12"), at(SideCol, 100), QStringLiteral("clstatus")))
         .withFont(bold)
         .aligned(Align::Center);

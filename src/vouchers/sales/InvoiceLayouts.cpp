@@ -856,8 +856,9 @@ report::Layout invoice60Layout()
             .withFont(RollCaption)
             .filled(PaleGrey)
             .aligned(Align::Right);
+        // Under the amounts' column, in its format.
         f.add(Control::moneyField(QString::fromLatin1(r.value), {2304, r.top, 1590, 285}, QString::fromLatin1(r.field),
-                                  QStringLiteral("0.00")))
+                                  PlainFormat))
             .withFont(RollAmount)
             .aligned(Align::Right);
     }

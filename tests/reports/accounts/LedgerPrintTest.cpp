@@ -248,7 +248,7 @@ TEST_F(LedgerPrintTest, MultiLedgerRefreshesThenPrintsTheChosenAccounts)
                                               "Date | Tran. No. | Description | Debit Rs. | Credit Rs. | Balance Rs.\n"
                                               "Balance Brought Forward ... | 1,000.00 | Debit\n"
                                               "15-09-26 | CR 1 | 200.00 | 1,200.00 | Debit\n"
-                                              "Totals  Rs. | 200.00 | 0.00 | 1200.00 | Debit\n"
+                                              "Totals  Rs. | 200.00 | 0.00 | 1,200.00 | Debit\n"
                                               "Date 12-12-2026 | Page  1  of  3 | Printed By: Admin"));
     // The walk-in customer has no line: brought forward, no lines, closing = brought forward.
     EXPECT_EQ(doc.pageText(1), QStringLiteral("Tarvo Traders\n"
