@@ -504,13 +504,21 @@ void binCardPrintRows(shell::Parent& parent, ui::ScriptedService& service, db::C
                 copied.addRow(copyRow(*printed, line, lineColumns));
         }
         const InOrder copied(copies);
-        const double fromMemory = best(
-            [&] {
+        // Each run starts as the print's preview does: the print before it gave its memory back
+        // to the system as it closed (report::giveBackMemory), so the page is drawn into fresh
+        // memory on both sides.
+        double fromMemory = 1e18;
+        for (int run = 0; run < Runs; ++run) {
+            report::giveBackMemory();
+            QElapsedTimer drawn;
+            drawn.start();
+            {
                 report::PreviewDialog preview(layout, &copied);
                 preview.show();
                 preview.grab();
-            },
-            Runs);
+            }
+            fromMemory = std::min(fromMemory, ms(drawn));
+        }
         {
             report::PreviewDialog same(layout, &copied);
             if (const QString fromCopy = firstPageText(same); fromCopy != printedPage) {
