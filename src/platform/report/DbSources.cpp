@@ -89,13 +89,23 @@ std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const QStr
     const QString key = QStringLiteral("widest %1 %2 %3").arg(most).arg(column.toLower(), sql);
     if (auto it = kept_.find(key); it != kept_.end())
         return it->second;
-    if (!conn)
-        return std::nullopt;
+    if (!conn) {
+        // Let go: a column of numbers alone is told where its numbers were read before.
+        const Extremes* e = extremes(nullptr, sql, params, columns, column);
+        if (!e || e->texts)
+            return std::nullopt;
+        QVariantList values;
+        for (const QVariant& v : {e->largest, e->smallest})
+            if (!v.isNull())
+                values.append(v);
+        return values;
+    }
     // The texts that print widest, as widestTextsOf picks them: the longest few (each once,
-    // however many rows repeat it), then of those the widest by their letters.
+    // however many rows repeat it, told apart as printed whatever the column's collation), then
+    // of those the widest by their letters.
     const QString c = quotedName(column);
     QStringList texts;
-    conn->forEachRow(QStringLiteral("SELECT v FROM (SELECT DISTINCT %1 AS v FROM (%2) WHERE typeof(%1) = 'text' "
+    conn->forEachRow(QStringLiteral("SELECT v FROM (SELECT DISTINCT %1 COLLATE BINARY AS v FROM (%2) WHERE typeof(%1) = 'text' "
                                     "ORDER BY LENGTH(%1) DESC LIMIT %3) ORDER BY %4 DESC, LENGTH(v) DESC LIMIT %5")
                          .arg(c, withoutClosingOrder(sql))
                          .arg(std::max(1, most) * WidestPool)
