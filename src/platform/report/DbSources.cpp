@@ -83,6 +83,9 @@ const RowsSummary::Extremes* RowsSummary::extremes(db::Connection* conn, const Q
     return at == it->second.end() ? nullptr : &at->second;
 }
 
+// The rows read for each text kept among the longest (RowsSummary::widest).
+constexpr int RowsPerText = 8;
+
 std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const QString& sql, const db::Params& params,
                                                 const QStringList& columns, const QString& column, int most) const
 {
@@ -101,16 +104,19 @@ std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const QStr
         return values;
     }
     // The texts that print widest, as widestTextsOf picks them: the longest few (each once,
-    // however many rows repeat it, told apart as printed whatever the column's collation), then
-    // of those the widest by their letters.
+    // told apart as printed whatever the column's collation), then of those the widest by their
+    // letters. The longest are found among the longest rows, a few times as many as are kept
+    // (a text repeats on many rows), so that the read keeps no more than those as it goes.
     const QString c = quotedName(column);
     QStringList texts;
-    conn->forEachRow(QStringLiteral("SELECT v FROM (SELECT DISTINCT %1 COLLATE BINARY AS v FROM (%2) WHERE typeof(%1) = 'text' "
-                                    "ORDER BY LENGTH(%1) DESC LIMIT %3) ORDER BY %4 DESC, LENGTH(v) DESC LIMIT %5")
+    conn->forEachRow(QStringLiteral("SELECT v FROM (SELECT DISTINCT v FROM (SELECT %1 COLLATE BINARY AS v FROM (%2) "
+                                    "WHERE typeof(%1) = 'text' ORDER BY LENGTH(%1) DESC LIMIT %3) ORDER BY LENGTH(v) DESC "
+                                    "LIMIT %6) ORDER BY %4 DESC, LENGTH(v) DESC LIMIT %5")
                          .arg(c, withoutClosingOrder(sql))
-                         .arg(std::max(1, most) * WidestPool)
+                         .arg(std::max(1, most) * WidestPool * RowsPerText)
                          .arg(printedWidthEstimateSql(QStringLiteral("v")))
-                         .arg(std::max(1, most)),
+                         .arg(std::max(1, most))
+                         .arg(std::max(1, most) * WidestPool),
                      params, [&](const std::vector<QVariant>& row) {
                          texts.append(row[0].toString());
                          return true;

@@ -312,26 +312,9 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
     q.counted.params = r.params;
     q.counted.sql += printedDatesCondition(r, q.counted.params);
 
-    // What the ledgers are sized to. The printed lines by their documents (the year's, not
-    // cancelled, in the printed dates), of the chosen accounts where not every account is.
-    const auto printedBy = [&](const QString& columns, db::Params& params) {
-        params << r.fyid;
-        QString sql = QStringLiteral("SELECT %1 FROM Transactions t CROSS JOIN SubTransactions s ON s.TranNo = t.TranNo "
-                                     "WHERE t.fyid = ? AND t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0)")
-                          .arg(columns);
-        sql += datesCondition(QStringLiteral("t.TranDate"),
-                              periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast), params);
-        if (!r.accountWhere.isEmpty()) {
-            sql += QStringLiteral(" AND s.AccCode IN (SELECT a.AccCode FROM AccLevel3 a WHERE 1 = 1%1)").arg(r.accountWhere);
-            params += r.params;
-        }
-        return sql;
-    };
-    {
-        report::SourceQuery d;
-        d.sql = printedBy(QStringLiteral("s.\"Desc\" AS \"Desc\""), d.params);
-        q.told.push_back({{QStringLiteral("Desc")}, d});
-    }
+    // What the ledgers are sized to. Not their descriptions: those of every printed line are
+    // a read of the lines themselves (near a second over a million, beside the first page's
+    // tenth), so a long ledger weighs none and keeps its columns as drawn.
     if (const auto dates = periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast))
         q.told.push_back({{QStringLiteral("TranDate")},
                           {QStringLiteral("SELECT ? AS TranDate UNION ALL SELECT ?"),
@@ -358,13 +341,6 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
         }
         m.sql += QStringLiteral(" GROUP BY m.AccCode");
         q.told.push_back({{QStringLiteral("AccNo"), QStringLiteral("Debit"), QStringLiteral("Credit")}, m});
-    }
-    {
-        report::SourceQuery b;
-        const QString largest = printedBy(QStringLiteral("MAX(s.Balance) AS Balance"), b.params);
-        const QString smallest = printedBy(QStringLiteral("MIN(s.Balance)"), b.params);
-        b.sql = largest + QStringLiteral(" UNION ALL ") + smallest;
-        q.told.push_back({{QStringLiteral("Balance")}, b});
     }
     return q;
 }

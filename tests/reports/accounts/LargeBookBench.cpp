@@ -374,7 +374,8 @@ void binCardPrintRows(shell::Parent& parent, ui::ScriptedService& service, db::C
     // plain SQL reading the first item's row and the first page's lines on a read-only
     // connection opened for it (as the print opens its snapshot), by item and date range from
     // the same index, plus the report engine laying out and painting the same page in a
-    // preview from those rows held in memory. The goal's plain figure is the sum of the two.
+    // preview from those rows held in memory, plus plain SQL reading what the cards are sized to
+    // (their widest party text). The goal's plain figure is the sum of the three.
     // Then the rest laid out (as the preview does between events) until the page count is
     // known, beside plain SQL reading every item's lines.
     for (const bool period : {false, true}) {
@@ -462,7 +463,20 @@ void binCardPrintRows(shell::Parent& parent, ui::ScriptedService& service, db::C
                                     [](const std::vector<QVariant>&) { return true; });
             },
             Runs);
-        std::printf("(%s: %d pages, %d lines on the first; the print command's plain figure is its two baseline "
+        // Plain SQL of what the cards are sized to before their first page: the widest party
+        // text of the documents of the dates printed (the longest), as any print sized to its
+        // data reads it.
+        const QString widestPartySql =
+            QStringLiteral("SELECT Text1 FROM Transactions WHERE FYID = ? AND Cancel = 0%1 AND TranDate >= ? AND TranDate <= ? "
+                           "ORDER BY LENGTH(Text1) DESC LIMIT 1")
+                .arg(invMove.sql(QStringLiteral("Transactions")));
+        const double plainWidest = best(
+            [&] {
+                db::Connection readOnly(path, db::Connection::OpenMode::ReadOnly);
+                readOnly.scalar(widestPartySql, {fyid, itemParams[3], itemParams[4]});
+            },
+            Runs);
+        std::printf("(%s: %d pages, %d lines on the first; the print command's plain figure is its three baseline "
                     "rows summed)\n",
                     period ? "a period" : "the whole year", pages, firstPageLines);
         const QString firstItem = conn.select(itemSql, itemParams).rows.at(0).at(0).toString();
@@ -544,10 +558,12 @@ void binCardPrintRows(shell::Parent& parent, ui::ScriptedService& service, db::C
         info(qPrintable(QStringLiteral("%1, baseline: plain read, fresh connection").arg(QLatin1String(name))), plainFirst);
         info(qPrintable(QStringLiteral("%1, baseline: the page laid out from memory").arg(QLatin1String(name))),
              fromMemory);
+        info(qPrintable(QStringLiteral("%1, baseline: the widest party text, plain").arg(QLatin1String(name))),
+             plainWidest);
         info(qPrintable(QStringLiteral("%1, the print data to the first page's lines").arg(QLatin1String(name))), dataFirst,
              plainFirst);
         row(qPrintable(QStringLiteral("%1, print command to the first page").arg(QLatin1String(name))), first,
-            plainFirst + fromMemory, 1000, 3);
+            plainFirst + fromMemory + plainWidest, 1000, 3);
         info(qPrintable(QStringLiteral("%1, every page laid out for the count").arg(QLatin1String(name))), counted,
              stepAll(conn, lines.sql, lines.params));
     }
