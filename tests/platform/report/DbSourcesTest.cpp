@@ -773,7 +773,7 @@ TEST_F(SteppedSourceTest, TheWidestTextsArePickedByTheirLettersNotTheirLength)
     EXPECT_EQ(report::widestTextsOf(QStringList{narrow, wide, wide}, 3), (QStringList{wide, narrow}));
     EXPECT_LT(report::printedWidthEstimate(narrow), report::printedWidthEstimate(wide));
     for (const QString& t : QStringList{wide, narrow} + others)
-        EXPECT_EQ(conn.scalar("SELECT " + report::printedWidthEstimateSql("?"), {t}).toInt(),
+        EXPECT_EQ(conn.scalar("SELECT " + report::printedWidthEstimateSql("?1"), {t}).toInt(),
                   report::printedWidthEstimate(t))
             << t.toStdString();
 
