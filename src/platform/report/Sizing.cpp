@@ -28,8 +28,9 @@ int readableWidth(const FontSpec& font, Align align)
 
 namespace {
 
-// How many of a column's longest texts a source read a step at a time is asked for: its values
-// are measured by the database by their length, and the widest printed is among the longest.
+// How many of a column's widest texts a source read a step at a time is asked for: the database
+// picks them by an estimate of their letters' width (widestTextsOf), and the widest printed is
+// among them.
 constexpr int LongestAsked = 64;
 
 // Hands `visit` each of `c`'s values in `source` and in the chapters the groups read, formatted
