@@ -83,38 +83,87 @@ const RowsSummary::Extremes* RowsSummary::extremes(db::Connection* conn, const Q
     return at == it->second.end() ? nullptr : &at->second;
 }
 
+// The rows read for each text kept among the longest (RowsSummary::widest).
+constexpr int RowsPerText = 8;
+
 std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const QString& sql, const db::Params& params,
                                                 const QStringList& columns, const QString& column, int most) const
 {
     const QString key = QStringLiteral("widest %1 %2 %3").arg(most).arg(column.toLower(), sql);
     if (auto it = kept_.find(key); it != kept_.end())
         return it->second;
-    const Extremes* e = extremes(conn, sql, params, columns, column);
-    if (!e || (e->texts && !conn))
-        return std::nullopt;
-    QVariantList values;
-    for (const QVariant& v : {e->largest, e->smallest})
-        if (!v.isNull())
-            values.append(v);
-    if (e->texts) {
-        // The longest texts, by a read that keeps only the longest as it goes; the same text may
-        // stand on many rows, so more are read than are kept.
-        QSet<QString> seen;
-        const QString c = quotedName(column);
-        conn->forEachRow(QStringLiteral("SELECT %1 FROM (%2) WHERE typeof(%1) = 'text' ORDER BY LENGTH(%1) DESC LIMIT %3")
-                             .arg(c, withoutClosingOrder(sql))
-                             .arg(std::max(1, most) * 4),
-                         params, [&](const std::vector<QVariant>& row) {
-                             const QString text = row[0].toString();
-                             if (!seen.contains(text)) {
-                                 seen.insert(text);
-                                 values.append(text);
-                             }
-                             return int(seen.size()) < most;
-                         });
+    if (!conn) {
+        // Let go: a column of numbers alone is told where its numbers were read before.
+        const Extremes* e = extremes(nullptr, sql, params, columns, column);
+        if (!e || e->texts)
+            return std::nullopt;
+        QVariantList values;
+        for (const QVariant& v : {e->largest, e->smallest})
+            if (!v.isNull())
+                values.append(v);
+        return values;
     }
+    // The texts that print widest, as widestTextsOf picks them: the longest few (each once,
+    // told apart as printed whatever the column's collation), then of those the widest by their
+    // letters. The longest are found among the longest rows, a few times as many as are kept
+    // (a text repeats on many rows), so that the read keeps no more than those as it goes.
+    const QString c = quotedName(column);
+    QStringList texts;
+    conn->forEachRow(QStringLiteral("SELECT v FROM (SELECT DISTINCT v FROM (SELECT %1 COLLATE BINARY AS v FROM (%2) "
+                                    "WHERE typeof(%1) = 'text' ORDER BY LENGTH(%1) DESC LIMIT %3) ORDER BY LENGTH(v) DESC "
+                                    "LIMIT %6) ORDER BY %4 DESC, LENGTH(v) DESC LIMIT %5")
+                         .arg(c, withoutClosingOrder(sql))
+                         .arg(std::max(1, most) * WidestPool * RowsPerText)
+                         .arg(printedWidthEstimateSql(QStringLiteral("v")))
+                         .arg(std::max(1, most))
+                         .arg(std::max(1, most) * WidestPool),
+                     params, [&](const std::vector<QVariant>& row) {
+                         texts.append(row[0].toString());
+                         return true;
+                     });
+    QVariantList values;
+    // Its numbers' extremes, read with every column's of the statement; a column of texts has
+    // none, and its statement is not read again for them unless they were read already.
+    if (texts.isEmpty() || extremes_.count(sql))
+        if (const Extremes* e = extremes(conn, sql, params, columns, column))
+            for (const QVariant& v : {e->largest, e->smallest})
+                if (!v.isNull())
+                    values.append(v);
+    for (const QString& t : texts)
+        values.append(t);
     kept_[key] = values;
     return values;
+}
+
+namespace {
+
+// The statement of `told` that carries `column` and every one of `also`; nullptr where none does.
+const ToldBy* tellerOf(const Told& told, const QString& column, const QStringList& also = {})
+{
+    for (const ToldBy& t : told)
+        if (t.columns.contains(column, Qt::CaseInsensitive)
+            && std::all_of(also.begin(), also.end(), [&](const QString& a) { return t.columns.contains(a, Qt::CaseInsensitive); }))
+            return &t;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const Told& told, const QString& column, int most) const
+{
+    const ToldBy* t = tellerOf(told, column);
+    if (!t)
+        return std::nullopt;
+    return widest(conn, t->query.sql, t->query.params, t->columns, column, most);
+}
+
+std::optional<QVariantList> RowsSummary::sums(db::Connection* conn, const Told& told, const QString& column,
+                                              const QStringList& groups) const
+{
+    const ToldBy* t = tellerOf(told, column, groups);
+    if (!t)
+        return std::nullopt;
+    return sums(conn, t->query.sql, t->query.params, t->columns, column, groups);
 }
 
 std::optional<QVariantList> RowsSummary::sums(db::Connection* conn, const QString& sql, const db::Params& params,
@@ -350,8 +399,9 @@ QVariant PackedRows::value(int row, int column) const
 }
 
 SteppedRows::SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, const Query& rows,
-                         int wholeUpTo, RowHook hook, QStringList worksOut)
-    : snapshot_(std::move(snapshot)), hook_(std::move(hook)), rowsQuery_(rows), worksOut_(std::move(worksOut))
+                         int wholeUpTo, RowHook hook, QStringList worksOut, Told told)
+    : snapshot_(std::move(snapshot)), hook_(std::move(hook)), rowsQuery_(rows), worksOut_(std::move(worksOut)),
+      told_(std::move(told))
 {
     db::Connection& conn = snapshot_->conn();
     count_ = int(db::value::toInteger(conn.scalar(count.sql, count.params)));
@@ -415,14 +465,22 @@ db::Connection* SteppedRows::heldConn() const
 
 std::optional<QVariantList> SteppedRows::widestValues(QStringView column, int most) const
 {
-    if (columnIndex(column) < 0 || worksOut_.contains(column, Qt::CaseInsensitive))
+    if (columnIndex(column) < 0)
+        return std::nullopt;
+    if (!told_.empty())
+        return summary_.widest(heldConn(), told_, column.toString(), most);
+    if (worksOut_.contains(column, Qt::CaseInsensitive))
         return std::nullopt;
     return summary_.widest(heldConn(), rowsQuery_.sql, rowsQuery_.params, rows_->columns(), column.toString(), most);
 }
 
 std::optional<QVariantList> SteppedRows::sumExtremes(QStringView column, bool perParent, const QStringList& keys) const
 {
-    if (perParent || columnIndex(column) < 0 || worksOut_.contains(column, Qt::CaseInsensitive))
+    if (perParent || columnIndex(column) < 0)
+        return std::nullopt;
+    if (!told_.empty())
+        return summary_.sums(heldConn(), told_, column.toString(), keys);
+    if (worksOut_.contains(column, Qt::CaseInsensitive))
         return std::nullopt;
     for (const QString& k : keys)
         if (columnIndex(k) < 0 || worksOut_.contains(k, Qt::CaseInsensitive))
@@ -483,11 +541,12 @@ SteppedChapterSource::SteppedChapterSource(db::Connection& conn, const Query& co
 
 SteppedChapterSource::SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count,
                                            Query parents, QString chapterName, Query children,
-                                           const QString& parentNo, int wholeUpTo, Query counted)
+                                           const QString& parentNo, int wholeUpTo, Query counted, Told told)
     : SteppedChapterSource(snapshot->conn(), count, std::move(parents), std::move(chapterName), std::move(children),
                            parentNo)
 {
     snapshot_ = std::move(snapshot);
+    told_ = std::move(told);
     counted_ = counted.sql.isEmpty() ? childrenQuery_ : std::move(counted);
     if (snapshot_->blocksSaves() || (wholeUpTo > 0 && chaptersUpTo(wholeUpTo)))
         letGo();
@@ -634,6 +693,8 @@ db::Connection* SteppedChapterSource::heldConn() const
 
 std::optional<QVariantList> SteppedChapterSource::widestValues(QStringView column, int most) const
 {
+    if (!told_.empty())
+        return summary_.widest(heldConn(), told_, column.toString(), most);
     if (childColumns_.contains(column, Qt::CaseInsensitive))
         return summary_.widest(heldConn(), childrenQuery_.sql, childrenQuery_.params, childColumns_, column.toString(), most);
     if (parentColumns_.contains(column))
@@ -648,6 +709,12 @@ std::optional<QVariantList> SteppedChapterSource::sumExtremes(QStringView column
         return std::all_of(names.begin(), names.end(), [&](const QString& n) { return of.contains(n, Qt::CaseInsensitive); });
     };
     QStringList groups = keys;
+    if (!told_.empty()) {
+        // The told statement carries the parent's number as the chapters' rows do.
+        if (perParent && childColumns_.contains(column, Qt::CaseInsensitive))
+            groups.prepend(parentNo_);
+        return summary_.sums(heldConn(), told_, column.toString(), groups);
+    }
     if (childColumns_.contains(column, Qt::CaseInsensitive) && all(keys, childColumns_)) {
         // A parent's chapter is the rows numbered with it.
         if (perParent)

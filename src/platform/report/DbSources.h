@@ -14,6 +14,26 @@
 
 namespace report {
 
+// A statement of a report's data: its text and values.
+struct SourceQuery {
+    QString sql;
+    db::Params params;
+};
+
+// A statement that tells some columns of a long report's rows without reading them, cheaper
+// than the report's own (DataSource::widestValues, sumExtremes): its rows carry each of
+// `columns` under the same name, with every value the report prints of it, and may carry
+// more (a value told that no row prints sizes its column as if printed: a kept monthly total
+// for a line's amount, which the total over the same lines never prints narrower than). Sums
+// per parent are told where it carries the parent's number too.
+struct ToldBy {
+    QStringList columns;
+    SourceQuery query;
+};
+// A source given statements that tell its columns tells those columns alone, never reading the
+// report's own statement for the others; one given none tells every column from that statement.
+using Told = std::vector<ToldBy>;
+
 // What the database tells of a report's rows without handing them over (DataSource::widestValues,
 // sumExtremes), each answer read once and kept.
 class RowsSummary {
@@ -26,6 +46,11 @@ public:
                                        const QStringList& columns, const QString& column, int most) const;
     std::optional<QVariantList> sums(db::Connection* conn, const QString& sql, const db::Params& params,
                                      const QStringList& columns, const QString& column, const QStringList& groups) const;
+    // The same over the statement of `told` that carries `column` (and `groups`); nullopt where
+    // none does.
+    std::optional<QVariantList> widest(db::Connection* conn, const Told& told, const QString& column, int most) const;
+    std::optional<QVariantList> sums(db::Connection* conn, const Told& told, const QString& column,
+                                     const QStringList& groups) const;
 
 private:
     struct Extremes {
@@ -96,14 +121,12 @@ private:
 // row before, however the rows are read.
 class SteppedRows final : public DataSource {
 public:
-    struct Query {
-        QString sql;
-        db::Params params;
-    };
+    using Query = SourceQuery;
     using RowHook = std::function<void(const db::Columns& columns, std::vector<QVariant>& row)>;
-    // `worksOut` names the columns `hook` sets, which the database cannot tell of (widestValues).
+    // `worksOut` names the columns `hook` sets, which the database cannot tell of (widestValues)
+    // unless `told` tells them.
     SteppedRows(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, const Query& rows,
-                int wholeUpTo = 0, RowHook hook = {}, QStringList worksOut = {});
+                int wholeUpTo = 0, RowHook hook = {}, QStringList worksOut = {}, Told told = {});
     ~SteppedRows() override;
 
     int rowCount() const override { return count_; }
@@ -136,6 +159,7 @@ private:
     bool wholeAtMaking_ = false;
     Query rowsQuery_;
     QStringList worksOut_;
+    Told told_;
     RowsSummary summary_;
 };
 
@@ -155,10 +179,7 @@ private:
 // left for the next is read to its end first.
 class SteppedChapterSource final : public DataSource {
 public:
-    struct Query {
-        QString sql;
-        db::Params params;
-    };
+    using Query = SourceQuery;
     // `count` gives the number of parent rows, as one value.
     SteppedChapterSource(db::Connection& conn, const Query& count, Query parents, QString chapterName,
                          Query children, const QString& parentNo);
@@ -170,9 +191,11 @@ public:
     // saves waiting (db::ReadSnapshot::blocksSaves). `counted`, where given, has a row for each
     // of the chapters' rows and is what is counted: the same lines without what each row works
     // out, so that the count costs little beside the first page.
+    // `told`, where given, tells the columns it names in place of the statements (widestValues,
+    // sumExtremes).
     SteppedChapterSource(std::unique_ptr<db::ReadSnapshot> snapshot, const Query& count, Query parents,
                          QString chapterName, Query children, const QString& parentNo, int wholeUpTo = 0,
-                         Query counted = {});
+                         Query counted = {}, Told told = {});
     ~SteppedChapterSource() override;
 
     int rowCount() const override { return count_; }
@@ -230,6 +253,7 @@ private:
     mutable std::vector<std::shared_ptr<const DataSource>> kept_;
     mutable bool readWhole_ = false;
     bool wholeAtMaking_ = false;
+    Told told_;
     RowsSummary summary_;
 };
 

@@ -33,8 +33,9 @@ bool squeezedBesideFigures(int rowLines, int ownLines)
 
 namespace {
 
-// How many of a column's longest texts a source read a step at a time is asked for: its values
-// are measured by the database by their length, and the widest printed is among the longest.
+// How many of a column's widest texts a source read a step at a time is asked for: the database
+// picks them by an estimate of their letters' width (widestTextsOf), and the widest printed is
+// among them.
 constexpr int LongestAsked = 64;
 
 // Hands `visit` each of `c`'s values in `source` and in the chapters the groups read, formatted
@@ -481,6 +482,14 @@ int twoLineWidth(const DataSource* data, const Control& c, const FontSpec& font,
     return most + gaps;
 }
 
+// Of a source read a step at a time, whether it cannot tell `c`'s values before its rows are
+// read (DataSource::widestValues): a column it cannot tell keeps its drawn width when the
+// columns are drawn again, rather than being taken for empty.
+bool untold(const DataSource* data, const Control& c)
+{
+    return data->readsInOrder() && !data->widestValues(c.column, LongestAsked);
+}
+
 // What packedTight reads of the data, kept over its tries (either sheet, the codes whole or
 // in pieces, the name on a row of its own or not), so that each measure reads the rows once:
 // by the control (section and index), what is measured and what it is measured against.
@@ -542,6 +551,8 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
         const bool field = c.kind == ControlKind::Field && !c.column.isEmpty();
         if (&c == ownRow)
             least = 0; // as wide as its heading, below
+        else if (field && untold(data, c))
+            ; // as drawn
         else if (field && givesRoom(c)) {
             const int readable = leastReadable(c, font, c.rect.width());
             const int across = layout.page.printableWidth();
@@ -736,11 +747,10 @@ Layout sizedToData(Layout layout, const DataSource* data)
                 pieces.append({s, i, width});
             }
         }
-    // Of a source read a step at a time, whose every row the database would have to read for
-    // it, a name is weighed only where the layout sizes columns to their values at all: where
-    // it sizes none (a ledger, the day book, bin cards), its columns stand as drawn, long print
-    // and short alike as long as the names keep to two lines there.
-    const bool names = nameBesideFigures(layout.detail) && (!whole.isEmpty() || !data->readsInOrder());
+    // A name beside figures is weighed however the rows are read: of a source read a step at a
+    // time, over the widest values the database tells of it (eachValue), so that a long print
+    // is laid out as its short form is.
+    const bool names = nameBesideFigures(layout.detail);
     if (whole.isEmpty() && !names)
         return layout;
     Layout widened;

@@ -91,9 +91,30 @@ LedgerPrintData ledgerPrintData(db::Connection& conn, const LedgerRequest& reque
     LedgerPrintData d;
     d.run = ledgerFigures(snapshot->conn(), request);
     const PagedQuery pages = ledgerPages(request);
-    d.lines = steppedPrint(std::move(snapshot), {pages.countSql, pages.countParams}, wholeQuery(pages),
-                           ledgerRunningBalance(std::make_shared<text::Money>(d.run.broughtForward.value_or(text::Money()))),
-                           {QStringLiteral("Balance"), QStringLiteral("Status")});
+    const ReportQuery whole = wholeQuery(pages);
+    const text::Money opening = d.run.broughtForward.value_or(text::Money());
+    // What the ledger is sized to before its first page: its lines' own columns from their
+    // statement; the running balance, which the lines do not hold, by SQL from the same
+    // opening as the print's, line after line in its order; its two sides.
+    db::Params running{QVariant::fromValue<qlonglong>(opening.raw())};
+    running += pages.params;
+    report::Told told{
+        {{QStringLiteral("TranNo"), QStringLiteral("TranDate"), QStringLiteral("TranType"), QStringLiteral("d1"),
+          QStringLiteral("TranRefLong"), QStringLiteral("TranRefShort"), QStringLiteral("AccCode"), QStringLiteral("Desc"),
+          QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Serial"), QStringLiteral("FYID"),
+          QStringLiteral("Cancel")},
+         {whole.sql, whole.params}},
+        {{QStringLiteral("Balance")},
+         {QStringLiteral("WITH w AS (SELECT ? + SUM(IFNULL(Debit, 0) - IFNULL(Credit, 0)) OVER (ORDER BY TranDate, "
+                         "TranNo, Serial ROWS UNBOUNDED PRECEDING) AS b FROM (%1)) "
+                         "SELECT MAX(ABS(b)) AS Balance FROM w UNION ALL SELECT MIN(ABS(b)) FROM w")
+              .arg(pages.sql),
+          running}},
+        {{QStringLiteral("Status")}, {QStringLiteral("SELECT 'Debit' AS Status UNION ALL SELECT 'Credit'"), {}}},
+    };
+    d.lines = steppedPrint(std::move(snapshot), {pages.countSql, pages.countParams}, whole,
+                           ledgerRunningBalance(std::make_shared<text::Money>(opening)),
+                           {QStringLiteral("Balance"), QStringLiteral("Status")}, std::move(told));
     return d;
 }
 

@@ -311,6 +311,37 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
                                    "WHERE 1 = 1") + r.accountWhere;
     q.counted.params = r.params;
     q.counted.sql += printedDatesCondition(r, q.counted.params);
+
+    // What the ledgers are sized to. Not their descriptions: those of every printed line are
+    // a read of the lines themselves (near a second over a million, beside the first page's
+    // tenth), so a long ledger weighs none and keeps its columns as drawn.
+    if (const auto dates = periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast))
+        q.told.push_back({{QStringLiteral("TranDate")},
+                          {QStringLiteral("SELECT ? AS TranDate UNION ALL SELECT ?"),
+                           {dates->first.toString(Qt::ISODate), dates->second.toString(Qt::ISODate)}}});
+    q.told.push_back({{QStringLiteral("TranRefShort")},
+                      {QStringLiteral("SELECT %1 AS TranRefShort FROM (SELECT t.TranType, MAX(t.DocNo) AS DocNo FROM "
+                                      "Transactions t WHERE t.fyid = ? GROUP BY t.TranType) AS d JOIN TranType ON "
+                                      "TranType.TranType = d.TranType")
+                           .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("d"))),
+                       {r.fyid}}});
+    q.told.push_back({{QStringLiteral("Status")}, {QStringLiteral("SELECT 'Debit' AS Status UNION ALL SELECT 'Credit'"), {}}});
+    {
+        report::SourceQuery m;
+        m.params << r.fyid;
+        m.sql = QStringLiteral("SELECT m.AccCode AS AccNo, SUM(m.Debit) AS Debit, SUM(m.Credit) AS Credit FROM AccMonths m "
+                               "WHERE m.fyid = ?");
+        if (const auto dates = periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast)) {
+            m.sql += QStringLiteral(" AND m.Month >= ? AND m.Month <= ?");
+            m.params << dates->first.toString(QStringLiteral("yyyy-MM")) << dates->second.toString(QStringLiteral("yyyy-MM"));
+        }
+        if (!r.accountWhere.isEmpty()) {
+            m.sql += QStringLiteral(" AND m.AccCode IN (SELECT a.AccCode FROM AccLevel3 a WHERE 1 = 1%1)").arg(r.accountWhere);
+            m.params += r.params;
+        }
+        m.sql += QStringLiteral(" GROUP BY m.AccCode");
+        q.told.push_back({{QStringLiteral("AccNo"), QStringLiteral("Debit"), QStringLiteral("Credit")}, m});
+    }
     return q;
 }
 

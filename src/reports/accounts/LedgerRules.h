@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Shape.h"
+#include "platform/report/DbSources.h"
 #include "platform/text/Money.h"
 #include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
@@ -114,11 +115,18 @@ struct MultiLedgerRequest {
 // of those lines and for the accounts' other lines of those dates (other years', cancelled,
 // without an amount), from the accounts' date index alone: at least as many rows as the
 // ledgers print, cheap to count, so that ledgers judged cheap to read whole by it are.
+// `told` what the ledgers are sized to before their first page (report::Told), each far cheaper
+// than the lines: the first and last printed dates, each kind's short name with its highest
+// number of the year (TranRefShort), the two sides (Status), and each account's debits and
+// credits over the printed months by the kept totals (AccNo, Debit, Credit: no line prints more,
+// nor any ledger's totals). The descriptions are not told (a read of every line), so a long
+// ledger keeps its columns as drawn.
 struct MultiLedgerQueries {
     ReportQuery count;
     ReportQuery accounts;
     ReportQuery lines;
     ReportQuery counted;
+    report::Told told;
 };
 MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& request);
 

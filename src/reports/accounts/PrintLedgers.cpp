@@ -37,7 +37,7 @@ std::shared_ptr<const report::DataSource> multiLedgerSource(db::Connection& conn
         std::tie(r.yearFirst, r.yearLast) = yearDocumentDates(snapshot->conn(), r.fyid);
     const MultiLedgerQueries q = multiLedgerQueries(r);
     return steppedPrint(std::move(snapshot), q.count, q.accounts, QStringLiteral("ChildCmd"), q.lines,
-                        QStringLiteral("AccNo"), q.counted);
+                        QStringLiteral("AccNo"), q.counted, q.told);
 }
 
 PrintLedgers::PrintLedgers(shell::Parent& parent, QWidget* owner)

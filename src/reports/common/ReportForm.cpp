@@ -63,23 +63,26 @@ bool ReportPrintBttn(const std::function<bool()>& criteriaCheck, const std::func
 
 std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
                                                        const ReportQuery& count, const ReportQuery& lines,
-                                                       PageRowHook hook, const QStringList& hookColumns)
+                                                       PageRowHook hook, const QStringList& hookColumns,
+                                                       report::Told told)
 {
     using Query = report::SteppedRows::Query;
     return std::make_shared<report::SteppedRows>(std::move(snapshot), Query{count.sql, count.params},
                                                  Query{lines.sql, lines.params}, ReportGrid::WholeRows,
-                                                 std::move(hook), hookColumns);
+                                                 std::move(hook), hookColumns, std::move(told));
 }
 
 std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
                                                        const ReportQuery& count, const ReportQuery& parents,
                                                        const QString& chapter, const ReportQuery& lines,
-                                                       const QString& parentNo, const ReportQuery& counted)
+                                                       const QString& parentNo, const ReportQuery& counted,
+                                                       report::Told told)
 {
     using Query = report::SteppedChapterSource::Query;
     return std::make_shared<report::SteppedChapterSource>(
         std::move(snapshot), Query{count.sql, count.params}, Query{parents.sql, parents.params}, chapter,
-        Query{lines.sql, lines.params}, parentNo, ReportGrid::WholeRows, Query{counted.sql, counted.params});
+        Query{lines.sql, lines.params}, parentNo, ReportGrid::WholeRows, Query{counted.sql, counted.params},
+        std::move(told));
 }
 
 ReportGrid::ReportGrid(db::DataControl& data, std::vector<ui::RecordsetColumn> columns, QWidget* parent)

@@ -8,6 +8,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/ReadSnapshot.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/DbSources.h"
 #include "platform/ui/RecordsetModel.h"
 #include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
@@ -51,19 +52,23 @@ bool ReportPrintBttn(const std::function<bool()>& criteriaCheck, const std::func
 // the first page waits only for its own lines and saves from other windows go on meanwhile:
 // its `lines` (report::SteppedRows), `count` giving their number, each given to `hook` as it is
 // read, `hookColumns` naming the columns the hook sets (the layout is not sized to them before
-// they are read). Read whole now instead, and the snapshot let go at once, where they are no more
-// than a Display reads whole (ReportGrid::WholeRows). Throws db::Error when a statement fails.
+// they are read unless `told` tells them). Read whole now instead, and the snapshot let go at
+// once, where they are no more than a Display reads whole (ReportGrid::WholeRows). `told`, where
+// given, tells what the layout is sized to in place of the lines' statement (report::Told).
+// Throws db::Error when a statement fails.
 std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
                                                        const ReportQuery& count, const ReportQuery& lines,
-                                                       PageRowHook hook = {}, const QStringList& hookColumns = {});
+                                                       PageRowHook hook = {}, const QStringList& hookColumns = {},
+                                                       report::Told told = {});
 // The same of parent rows with one chapter (report::SteppedChapterSource): `count` the parents,
 // `parents` their rows, numbered 1, 2, ... in `parentNo`, `lines` the chapter `chapter` of every
 // parent, each line carrying its parent's number, and `counted` a row for each line, cheap to
-// count, by which it is judged short enough to read whole.
+// count, by which it is judged short enough to read whole; `told` as above.
 std::shared_ptr<const report::DataSource> steppedPrint(std::unique_ptr<db::ReadSnapshot> snapshot,
                                                        const ReportQuery& count, const ReportQuery& parents,
                                                        const QString& chapter, const ReportQuery& lines,
-                                                       const QString& parentNo, const ReportQuery& counted);
+                                                       const QString& parentNo, const ReportQuery& counted,
+                                                       report::Told told = {});
 
 // A report's grid over the form's data control: a read-only table whose rows are read from
 // the recordset only as they are shown, the current line followed by the data control (so

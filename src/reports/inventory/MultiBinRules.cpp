@@ -280,6 +280,65 @@ ReportQuery multiBinLinesCounted(const MultiBinRequest& r)
     return q;
 }
 
+report::Told multiBinTold(const MultiBinRequest& r)
+{
+    report::Told told;
+    const auto dates = printedDates(r);
+    {
+        report::SourceQuery q;
+        q.sql = QStringLiteral("SELECT Transactions.Text1 AS Text1 FROM Transactions WHERE Transactions.FYID = ? "
+                               "AND Transactions.Cancel = 0")
+            + r.invMove.sql(QStringLiteral("Transactions"));
+        q.params << r.fyid;
+        q.sql += datesCondition(QStringLiteral("Transactions.TranDate"), dates, q.params);
+        // Every item's documents are nearly every document: looked for item by item only where
+        // some are chosen.
+        if (r.items != MultiBinRequest::Items::All)
+            q.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM StockFlow CROSS JOIN StockLevel3 ON StockLevel3.ItemCode = "
+                                    "StockFlow.ItemCode WHERE StockFlow.TranNo = Transactions.TranNo AND ")
+                + itemCondition(r, q.params) + QLatin1Char(')');
+        told.push_back({{QStringLiteral("Text1")}, q});
+    }
+    if (dates)
+        told.push_back({{QStringLiteral("TranDate")},
+                        {QStringLiteral("SELECT ? AS TranDate UNION ALL SELECT ?"), {iso(dates->first), iso(dates->second)}}});
+    told.push_back({{QStringLiteral("TranRefShort")},
+                    {QStringLiteral("SELECT %1 AS TranRefShort FROM (SELECT Transactions.TranType, MAX(Transactions.DocNo) "
+                                    "AS DocNo FROM Transactions WHERE Transactions.FYID = ?%2 GROUP BY Transactions.TranType) "
+                                    "AS d JOIN TranType ON TranType.TranType = d.TranType")
+                         .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("d")),
+                              r.invMove.sql(QStringLiteral("Transactions"))),
+                     {r.fyid}}});
+    {
+        report::SourceQuery q;
+        q.sql = QStringLiteral("SELECT DISTINCT StockLevel3.Unit AS Unit FROM StockLevel3 WHERE ") + itemCondition(r, q.params);
+        told.push_back({{QStringLiteral("Unit")}, q});
+    }
+    {
+        report::SourceQuery q;
+        q.params << r.fyid;
+        q.sql = QStringLiteral("SELECT ItemTotals.ItemCode AS ItemNo, SUM(ItemTotals.QtyIn) / 1000000.0 AS StockIn, "
+                               "SUM(ItemTotals.QtyOut) / 1000000.0 AS StockOut FROM StockLevel3 CROSS JOIN ItemTotals "
+                               "ON ItemTotals.fyid = ? AND ItemTotals.ItemCode = StockLevel3.ItemCode WHERE ")
+            + itemCondition(r, q.params) + r.invMove.sql(QStringLiteral("ItemTotals"));
+        if (dates) {
+            q.sql += QStringLiteral(" AND ItemTotals.Month >= ? AND ItemTotals.Month <= ?");
+            q.params << dates->first.toString(QStringLiteral("yyyy-MM")) << dates->second.toString(QStringLiteral("yyyy-MM"));
+        }
+        q.sql += QStringLiteral(" GROUP BY ItemTotals.ItemCode");
+        told.push_back({{QStringLiteral("ItemNo"), QStringLiteral("StockIn"), QStringLiteral("StockOut")}, q});
+    }
+    {
+        const QString running = QStringLiteral("FROM StockRunning r WHERE r.SetId = (SELECT k.SetId FROM ItemRunningFilter k "
+                                               "WHERE k.fyid = ? AND IFNULL(k.Kinds, '*') = ?)");
+        const QString key = shell::runningFilterKey(r.invMove);
+        told.push_back({{QStringLiteral("Balance")},
+                        {QStringLiteral("SELECT MAX(r.Running) AS Balance %1 UNION ALL SELECT MIN(r.Running) %1").arg(running),
+                         {r.fyid, key, r.fyid, key}}});
+    }
+    return told;
+}
+
 ReportQuery multiBinCountQuery(const MultiBinRequest& r)
 {
     ReportQuery q;

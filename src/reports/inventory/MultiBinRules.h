@@ -4,6 +4,7 @@
 
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
+#include "platform/report/DbSources.h"
 #include "reports/common/ReportRules.h"
 
 #include <QDate>
@@ -61,6 +62,14 @@ ReportQuery multiBinLinesCounted(const MultiBinRequest& r);
 // ItemCode, StockIn, StockOut, Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, Balance,
 // LocationName), the chapter ChildCmd of their item's row.
 ReportQuery multiBinCountQuery(const MultiBinRequest& request);
+// What the cards are sized to before their first page (report::Told), each far cheaper than the
+// lines: the party texts (Text1) of the year's counted documents dated in the printed dates (of
+// the chosen items unless every item is chosen); the first and last printed dates; each counted
+// kind's short name with its highest number of the year (TranRefShort); the chosen items' units;
+// each chosen item's quantities in and out over the printed months by the kept totals (ItemNo,
+// StockIn, StockOut: no line prints more, nor any card's totals); the largest and smallest stored
+// running quantity of the year (Balance).
+report::Told multiBinTold(const MultiBinRequest& request);
 ReportQuery multiBinItemsQuery(const MultiBinRequest& request);
 ReportQuery multiBinLinesQuery(const MultiBinRequest& request);
 

@@ -43,7 +43,7 @@ std::shared_ptr<const report::DataSource> multiBinSource(db::Connection& conn, c
     if (!r.period)
         std::tie(r.yearFirst, r.yearLast) = yearDocumentDates(snapshot->conn(), r.fyid);
     return steppedPrint(std::move(snapshot), multiBinCountQuery(r), multiBinItemsQuery(r), QStringLiteral("ChildCmd"),
-                        multiBinLinesQuery(r), QStringLiteral("ItemNo"), multiBinLinesCounted(r));
+                        multiBinLinesQuery(r), QStringLiteral("ItemNo"), multiBinLinesCounted(r), multiBinTold(r));
 }
 
 PrintBins::PrintBins(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_parent(parent)

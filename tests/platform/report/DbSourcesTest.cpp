@@ -761,6 +761,62 @@ TEST_F(SteppedSourceTest, TheDatabaseTellsTheWidestValuesAndSumsWithoutTheRowsRe
     EXPECT_EQ(texts(lines.sumExtremes(u"Qty", true, {})), QStringList{"none"});
 }
 
+// The widest texts are picked by their letters, not their length: thirty capital W print wider
+// than thirty-five small i, wider than anything else here. The database's estimate of a text's
+// width is the program's, letter for letter.
+TEST_F(SteppedSourceTest, TheWidestTextsArePickedByTheirLettersNotTheirLength)
+{
+    const QString wide(30, QLatin1Char('W'));
+    const QString narrow(35, QLatin1Char('i'));
+    const QStringList others{"Cream Family Pack", "O'Brien & Sons (Pvt.) Ltd.", "abc", ""};
+    EXPECT_EQ(report::widestTextsOf(QStringList{narrow, wide} + others, 1), QStringList{wide});
+    EXPECT_EQ(report::widestTextsOf(QStringList{narrow, wide, wide}, 3), (QStringList{wide, narrow}));
+    EXPECT_LT(report::printedWidthEstimate(narrow), report::printedWidthEstimate(wide));
+    for (const QString& t : QStringList{wide, narrow} + others)
+        EXPECT_EQ(conn.scalar("SELECT " + report::printedWidthEstimateSql("?1"), {t}).toInt(),
+                  report::printedWidthEstimate(t))
+            << t.toStdString();
+
+    conn.execute("CREATE TABLE Party (Id INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE)");
+    QStringList names{narrow, wide, narrow, narrow.toUpper()};
+    for (int i = 0; i < 20; ++i)
+        names << QString(31, QLatin1Char('l'));
+    for (const QString& n : names)
+        conn.execute("INSERT INTO Party (Name) VALUES (?)", {n});
+    const SteppedRows parties(std::make_unique<db::ReadSnapshot>(conn), {"SELECT COUNT(*) FROM Party", {}},
+                              {"SELECT Id, Name FROM Party ORDER BY Id", {}});
+    ASSERT_TRUE(parties.readsInOrder());
+    EXPECT_EQ(texts(parties.widestValues(u"Name", 1)), QStringList{wide});
+    // The capital I's are told apart from the small ones, whatever the column's collation.
+    QStringList three = texts(parties.widestValues(u"Name", 3));
+    three.sort();
+    EXPECT_EQ(three, (QStringList{narrow.toUpper(), wide, narrow}));
+}
+
+// A source given statements that tell its columns answers from them alone: the columns they
+// carry, the sums per parent where they carry the parent's number, nothing of the others, and
+// never a read of its own statements (a table the told statements do not name can be gone).
+TEST_F(SteppedSourceTest, ColumnsToldByCheaperStatementsAreToldFromThemAlone)
+{
+    const report::Told told{
+        {{"Code"}, {"SELECT 'WWWW' AS Code UNION ALL SELECT 'ab'", {}}},
+        {{"No", "Qty"}, {"SELECT 1 AS No, 40 AS Qty UNION ALL SELECT 1, 2 UNION ALL SELECT 2, -7", {}}},
+    };
+    const SteppedChapterSource data(
+        std::make_unique<db::ReadSnapshot>(conn), {"SELECT COUNT(*) FROM Item", {}},
+        {"SELECT i.No, Item.Code, Name FROM Item JOIN (" + numbered("1") + ") i ON i.Code = Item.Code ORDER BY i.No", {}},
+        "lines",
+        {"SELECT i.No, Line.Code, Id, Qty FROM Line JOIN (" + numbered("1") + ") i ON i.Code = Line.Code ORDER BY i.No, Line.Id",
+         {}},
+        "No", 0, {}, told);
+    ASSERT_TRUE(data.readsInOrder());
+    EXPECT_EQ(texts(data.widestValues(u"code", 1)), QStringList{"WWWW"});
+    EXPECT_EQ(texts(data.widestValues(u"Qty", 3)), (QStringList{"40", "-7"}));
+    EXPECT_EQ(texts(data.sumExtremes(u"Qty", true, {})), (QStringList{"42", "-7"}));
+    EXPECT_EQ(texts(data.widestValues(u"Name", 3)), QStringList{"none"});
+    EXPECT_EQ(texts(data.sumExtremes(u"Id", true, {})), QStringList{"none"});
+}
+
 // A long print (rows read a step at a time) is sized to what the database tells of its rows as
 // the same rows read whole are: a vendor's 25-character invoice number whole on one line, the
 // billions of its figures and of their sums per group and in all at their face, every text where

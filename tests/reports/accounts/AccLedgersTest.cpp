@@ -7,6 +7,7 @@
 #include "fixtures/NoSharedMemory.h"
 #include "fixtures/WorkbookReader.h"
 #include "platform/report/DbSources.h"
+#include "platform/report/Engine.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -757,6 +759,31 @@ TEST_F(AccLedgersTest, ALongLedgerPrintsAStepAtATimeWhatItsLinesReadWholePrint)
                                             form->Balance->text(), form->Status->text()}));
     report::PreviewDialog preview(layout, &source);
     EXPECT_EQ(stepped.text(), preview.document().text());
+
+    // Over descriptions too long for two lines in their column, the lines read whole draw the
+    // columns again to keep them to two; the long print, sized before its first page from what
+    // the book tells, lays its first page out alike, text for text and place for place.
+    const QString described = QStringLiteral("Wholesale Biscuits Assorted Cream Family Pack Chocolate Vanilla 24 x 12 at 1,234.50");
+    db.conn().execute(QStringLiteral("UPDATE SubTransactions SET \"Desc\" = ? WHERE AccCode = ?"), {described, Cash});
+    previews.clear();
+    form->PrintBttn->click();
+    ASSERT_EQ(previews.size(), 1u);
+    reports::runLedger(db.conn(), whole, {1, Cash, true, from, to});
+    const report::RecordsetSource described_(whole);
+    const auto descWidth = [](const report::Layout& l) {
+        for (const report::Control& c : l.detail.controls)
+            if (c.column == QLatin1String("desc"))
+                return c.rect.width();
+        return 0;
+    };
+    EXPECT_GT(descWidth(report::sizedToData(layout, &described_)), descWidth(layout));
+    report::PreviewDialog shortPrint(layout, &described_);
+    const report::Page& a = shortPrint.document().pages.at(0);
+    const report::Page& b = previews[0].pages.at(0);
+    ASSERT_EQ(a.texts.size(), b.texts.size());
+    for (qsizetype i = 0; i < a.texts.size(); ++i)
+        EXPECT_EQ(std::tuple(a.texts[i].control, a.texts[i].text, a.texts[i].rect),
+                  std::tuple(b.texts[i].control, b.texts[i].text, b.texts[i].rect));
 }
 
 // The ledger shows the book of its Display. A journal of 555.00 on Cash, dated inside the

@@ -360,6 +360,215 @@ void longPrints(shell::Parent& parent, ui::ScriptedService& service, db::Connect
     }
 }
 
+// The many bin cards of every item, the whole year (as the dialog opens) and over the
+// period `from`..`to`: the print command to the first page painted, beside the least any
+// program does for that page (see below).
+void binCardPrintRows(shell::Parent& parent, ui::ScriptedService& service, db::Connection& conn, const QString& path,
+                      int fyid, const QDate& from, const QDate& to, const QDate& today,
+                      const appdb::CountedKinds& invMove)
+{
+    const QString fromText = from.toString(Qt::ISODate);
+    // The whole year (as the dialog opens) and over the
+    // period: from the print command to the first page painted in the preview, beside the least
+    // any program does for that page, in the same run and each side best of five fresh runs:
+    // plain SQL reading the first item's row and the first page's lines on a read-only
+    // connection opened for it (as the print opens its snapshot), by item and date range from
+    // the same index, plus the report engine laying out and painting the same page in a
+    // preview from those rows held in memory, plus plain SQL reading what the cards are sized to
+    // (their widest party text). The goal's plain figure is the sum of the three.
+    // Then the rest laid out (as the preview does between events) until the page count is
+    // known, beside plain SQL reading every item's lines.
+    for (const bool period : {false, true}) {
+        constexpr int Runs = 5;
+        reports::PrintBins bins(parent);
+        bins.Timer1.fireNow();
+        bins.PeriodOpt->setChecked(period);
+        bins.LedgerDt[0]->setDate(from);
+        bins.LedgerDt[1]->setDate(to);
+        double first = 1e18;
+        double counted = 0;
+        int pages = 0;
+        QString printedPage;
+        QElapsedTimer t;
+        service.setModalHandler([&](QDialog& dialog) {
+            auto* preview = bench::shownPreview(dialog); // the first page painted
+            if (!preview)
+                return int(QDialog::Rejected);
+            first = std::min(first, ms(t));
+            if (!printedPage.isEmpty())
+                return int(QDialog::Accepted);
+            printedPage = firstPageText(*preview);
+            counted = layOutRest(*preview);
+            pages = *preview->pageCount();
+            return int(QDialog::Accepted);
+        });
+        for (int run = 0; run < Runs; ++run) {
+            t.start();
+            bins.PrintBttn->click();
+        }
+        service.setModalHandler({});
+        if (printedPage.isEmpty()) {
+            std::printf("the bin cards' print showed no preview\n");
+            ++failures;
+            continue;
+        }
+        static const QRegularExpression printedLine(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d \\| "));
+        int firstPageLines = 0;
+        for (const QString& line : printedPage.split(u'\n'))
+            firstPageLines += line.contains(printedLine);
+        // The statements as the print made them, the whole year between its documents' dates.
+        reports::MultiBinRequest request = bins.request();
+        if (!period)
+            std::tie(request.yearFirst, request.yearLast) = reports::yearDocumentDates(conn, fyid);
+        const reports::ReportQuery lines = reports::multiBinLinesQuery(request);
+        const reports::ReportQuery items = reports::multiBinItemsQuery(request);
+        // Plain SQL: the first item with its brought-forward and closing quantities (the
+        // stored running quantities of its last counted lines before the first day and in the
+        // dates printed), then as many of its lines as the first page prints, with what they
+        // print, in the print's order.
+        const QVariant runningSet = conn.scalar(
+            QStringLiteral("SELECT SetId FROM ItemRunningFilter WHERE fyid = ? AND IFNULL(Kinds, '*') = ?"),
+            {fyid, shell::runningFilterKey(invMove)});
+        const QString countedKinds = invMove.sql(QStringLiteral("t"));
+        const QString lastRunning = QStringLiteral(
+            "(SELECT r.Running FROM StockFlow f CROSS JOIN Transactions t ON t.TranNo = f.TranNo "
+            "JOIN StockRunning r ON r.SetId = ?1 AND r.FlowId = f.FlowId WHERE f.ItemCode = i.ItemCode "
+            "AND t.fyid = ?2 AND t.Cancel = 0%1 AND %2 ORDER BY f.LineDate DESC, f.FlowId DESC LIMIT 1)");
+        const QString itemSql =
+            QStringLiteral("SELECT i.ItemCode, i.ItemName, %1, %2 FROM StockLevel3 i WHERE i.CatID <> 'Service' "
+                           "ORDER BY i.ItemCode LIMIT 1")
+                .arg(lastRunning.arg(countedKinds, QStringLiteral("f.LineDate < ?3")),
+                     lastRunning.arg(countedKinds, QStringLiteral("f.LineDate >= ?4 AND f.LineDate <= ?5")));
+        const QDate firstDay = period ? from : request.yearFirst;
+        const QDate lastDay = period ? to : request.yearLast;
+        const db::Params itemParams{runningSet, fyid, fromText, firstDay.toString(Qt::ISODate),
+                                    lastDay.toString(Qt::ISODate)};
+        const QString firstPageSql = QStringLiteral(
+            "SELECT f.FlowId, t.TranNo, t.TranDate, IFNULL(k.short, '') || ' ' || IFNULL(t.DocNo, ''), t.Text1, "
+            "f.StockIn, f.StockOut, f.Unit, f.Rate, f.GrossAmt, f.DiscRate, f.DiscAmt, f.ItemValue, r.Running, "
+            "l.LocationName FROM StockFlow f CROSS JOIN Transactions t ON t.TranNo = f.TranNo "
+            "JOIN TranType k ON k.TranType = t.TranType JOIN StockLocation l ON l.LocationID = f.LocationID "
+            "LEFT JOIN StockRunning r ON r.SetId = ?1 AND r.FlowId = f.FlowId WHERE f.ItemCode = ?2 "
+            "AND f.LineDate >= ?3 AND f.LineDate <= ?4 AND t.fyid = ?5 AND t.Cancel = 0%1 "
+            "ORDER BY f.LineDate, f.FlowId LIMIT ?6")
+                                         .arg(countedKinds);
+        const auto firstPageParams = [&](const QVariant& item) {
+            return db::Params{runningSet, item, itemParams[3], itemParams[4], fyid, firstPageLines};
+        };
+        const double plainFirst = best(
+            [&] {
+                db::Connection readOnly(path, db::Connection::OpenMode::ReadOnly);
+                const auto item = readOnly.select(itemSql, itemParams);
+                readOnly.forEachRow(firstPageSql, firstPageParams(item.rows.at(0).at(0)),
+                                    [](const std::vector<QVariant>&) { return true; });
+            },
+            Runs);
+        // Plain SQL of what the cards are sized to before their first page: the widest party
+        // text of the documents of the dates printed (the longest), as any print sized to its
+        // data reads it.
+        const QString widestPartySql =
+            QStringLiteral("SELECT Text1 FROM Transactions WHERE FYID = ? AND Cancel = 0%1 AND TranDate >= ? AND TranDate <= ? "
+                           "ORDER BY LENGTH(Text1) DESC LIMIT 1")
+                .arg(invMove.sql(QStringLiteral("Transactions")));
+        const double plainWidest = best(
+            [&] {
+                db::Connection readOnly(path, db::Connection::OpenMode::ReadOnly);
+                readOnly.scalar(widestPartySql, {fyid, itemParams[3], itemParams[4]});
+            },
+            Runs);
+        std::printf("(%s: %d pages, %d lines on the first; the print command's plain figure is its three baseline "
+                    "rows summed)\n",
+                    period ? "a period" : "the whole year", pages, firstPageLines);
+        const QString firstItem = conn.select(itemSql, itemParams).rows.at(0).at(0).toString();
+        for (const auto& [what, sql, params] :
+             {std::tuple{"bin cards' items", items.sql, items.params}, std::tuple{"bin cards' lines", lines.sql, lines.params},
+              std::tuple{"first item, plain", itemSql, itemParams},
+              std::tuple{"first page's lines, plain", firstPageSql, firstPageParams(firstItem)}}) {
+            std::printf("%s:\n", what);
+            for (const auto& r : conn.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params).rows)
+                std::printf("  %s\n", qPrintable(r.back().toString()));
+        }
+        // The engine alone: the same layout over the first item's row and its lines copied
+        // into memory from the print's own data, one line past the first page so that the page
+        // ends where the print's does, laid out as the print's rows are.
+        report::Layout layout = reports::stockBinRptMultiLayout(period, bins.NewPageOpt->isChecked());
+        report::initReportHeader(layout, reports::stockBinRptMultiCaptions(
+                                             parent.BizName, parent.UName, reports::ledgerPeriodLine(period, from, to, today)));
+        const QStringList itemColumns{QStringLiteral("ItemNo"),   QStringLiteral("ItemCode"),  QStringLiteral("ItemName"),
+                                      QStringLiteral("InvName"),  QStringLiteral("OpBalance"), QStringLiteral("ClBalance")};
+        const QStringList lineColumns{
+            QStringLiteral("ItemNo"),   QStringLiteral("TranNo"),   QStringLiteral("TranDate"),  QStringLiteral("TranRefShort"),
+            QStringLiteral("Text1"),    QStringLiteral("ItemCode"), QStringLiteral("StockIn"),   QStringLiteral("StockOut"),
+            QStringLiteral("Unit"),     QStringLiteral("Rate"),     QStringLiteral("GrossAmt"),  QStringLiteral("DiscRate"),
+            QStringLiteral("DiscAmt"),  QStringLiteral("ItemValue"), QStringLiteral("Balance"), QStringLiteral("LocationName")};
+        const auto copyRow = [](const report::DataSource& from, int row, const QStringList& columns) {
+            QVariantList values;
+            for (const QString& c : columns)
+                values << from.value(row, from.columnIndex(c));
+            return values;
+        };
+        auto copies = std::make_shared<report::MemorySource>(itemColumns);
+        report::MemorySource& inMemory = *copies;
+        {
+            const auto source = reports::multiBinSource(conn, bins.request());
+            inMemory.addRow(copyRow(*source, 0, itemColumns));
+            report::MemorySource& copied = inMemory.addChapter(0, QStringLiteral("ChildCmd"), lineColumns);
+            const auto printed = source->chapter(0, u"ChildCmd");
+            for (int line = 0; line <= firstPageLines && printed->hasRow(line); ++line)
+                copied.addRow(copyRow(*printed, line, lineColumns));
+        }
+        const InOrder copied(copies);
+        // Each run starts as the print's preview does: the print before it gave its memory back
+        // to the system as it closed (report::giveBackMemory), so the page is drawn into fresh
+        // memory on both sides.
+        double fromMemory = 1e18;
+        for (int run = 0; run < Runs; ++run) {
+            report::giveBackMemory();
+            QElapsedTimer drawn;
+            drawn.start();
+            {
+                report::PreviewDialog preview(layout, &copied);
+                preview.show();
+                preview.grab();
+            }
+            fromMemory = std::min(fromMemory, ms(drawn));
+        }
+        {
+            report::PreviewDialog same(layout, &copied);
+            if (const QString fromCopy = firstPageText(same); fromCopy != printedPage) {
+                const QStringList a = printedPage.split(u'\n'), b = fromCopy.split(u'\n');
+                int at = 0;
+                while (at < a.size() && at < b.size() && a[at] == b[at])
+                    ++at;
+                std::printf("the first page laid out from memory differs from the printed one at line %d:\n  %s\n  %s\n",
+                            at + 1, qPrintable(a.value(at)), qPrintable(b.value(at)));
+                ++failures;
+            }
+        }
+        // The print data alone: its snapshot taken, the first card's row and as many lines as
+        // the first page prints.
+        const double dataFirst = best(
+            [&] {
+                const auto source = reports::multiBinSource(conn, bins.request());
+                source->value(0, 0);
+                source->chapter(0, u"ChildCmd")->hasRow(firstPageLines - 1);
+            },
+            Runs);
+        const char* const name = period ? "many bin cards, a period" : "many bin cards, whole year";
+        info(qPrintable(QStringLiteral("%1, baseline: plain read, fresh connection").arg(QLatin1String(name))), plainFirst);
+        info(qPrintable(QStringLiteral("%1, baseline: the page laid out from memory").arg(QLatin1String(name))),
+             fromMemory);
+        info(qPrintable(QStringLiteral("%1, baseline: the widest party text, plain").arg(QLatin1String(name))),
+             plainWidest);
+        info(qPrintable(QStringLiteral("%1, the print data to the first page's lines").arg(QLatin1String(name))), dataFirst,
+             plainFirst);
+        row(qPrintable(QStringLiteral("%1, print command to the first page").arg(QLatin1String(name))), first,
+            plainFirst + fromMemory + plainWidest, 1000, 3);
+        info(qPrintable(QStringLiteral("%1, every page laid out for the count").arg(QLatin1String(name))), counted,
+             stepAll(conn, lines.sql, lines.params));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -422,10 +631,13 @@ int main(int argc, char** argv)
         binStoreRow(conn, book.fyid, invMove);
         return failures == 0 ? 0 : 1;
     }
-    // BENCH_ONLY=prints, =returns or =payment measures the long prints, the return windows or the
-    // payment window alone, on a book kept by BENCH_REUSE.
-    if (const QByteArray only = qgetenv("BENCH_ONLY"); only == "prints" || only == "returns" || only == "payment") {
-        if (only == "payment") {
+    // BENCH_ONLY=prints, =bins, =returns or =payment measures the long prints, the print of many
+    // bin cards, the return windows or the payment window alone, on a book kept by BENCH_REUSE.
+    if (const QByteArray only = qgetenv("BENCH_ONLY");
+        only == "prints" || only == "bins" || only == "returns" || only == "payment") {
+        if (only == "bins")
+            binCardPrintRows(parent, service, conn, path, book.fyid, from, to, today, invMove);
+        else if (only == "payment") {
             const auto [payment, bills] = savingPaymentOnBillsNo1(parent, conn, book.fyid, 21001002);
             row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
         } else if (only == "prints")
@@ -727,181 +939,7 @@ int main(int argc, char** argv)
         row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
     }
     returnWindowRows(parent, service, book.customer);
-    // The many bin cards of every item, the whole year (as the dialog opens) and over the
-    // period: from the print command to the first page painted in the preview, beside the least
-    // any program does for that page, in the same run and each side best of five fresh runs:
-    // plain SQL reading the first item's row and the first page's lines on a read-only
-    // connection opened for it (as the print opens its snapshot), by item and date range from
-    // the same index, plus the report engine laying out and painting the same page in a
-    // preview from those rows held in memory. The goal's plain figure is the sum of the two.
-    // Then the rest laid out (as the preview does between events) until the page count is
-    // known, beside plain SQL reading every item's lines.
-    for (const bool period : {false, true}) {
-        constexpr int Runs = 5;
-        reports::PrintBins bins(parent);
-        bins.Timer1.fireNow();
-        bins.PeriodOpt->setChecked(period);
-        bins.LedgerDt[0]->setDate(from);
-        bins.LedgerDt[1]->setDate(to);
-        double first = 1e18;
-        double counted = 0;
-        int pages = 0;
-        QString printedPage;
-        QElapsedTimer t;
-        service.setModalHandler([&](QDialog& dialog) {
-            auto* preview = bench::shownPreview(dialog); // the first page painted
-            if (!preview)
-                return int(QDialog::Rejected);
-            first = std::min(first, ms(t));
-            if (!printedPage.isEmpty())
-                return int(QDialog::Accepted);
-            printedPage = firstPageText(*preview);
-            counted = layOutRest(*preview);
-            pages = *preview->pageCount();
-            return int(QDialog::Accepted);
-        });
-        for (int run = 0; run < Runs; ++run) {
-            t.start();
-            bins.PrintBttn->click();
-        }
-        service.setModalHandler({});
-        if (printedPage.isEmpty()) {
-            std::printf("the bin cards' print showed no preview\n");
-            ++failures;
-            continue;
-        }
-        static const QRegularExpression printedLine(QStringLiteral("^\\d\\d-\\d\\d-\\d\\d \\| "));
-        int firstPageLines = 0;
-        for (const QString& line : printedPage.split(u'\n'))
-            firstPageLines += line.contains(printedLine);
-        // The statements as the print made them, the whole year between its documents' dates.
-        reports::MultiBinRequest request = bins.request();
-        if (!period)
-            std::tie(request.yearFirst, request.yearLast) = reports::yearDocumentDates(conn, book.fyid);
-        const reports::ReportQuery lines = reports::multiBinLinesQuery(request);
-        const reports::ReportQuery items = reports::multiBinItemsQuery(request);
-        // Plain SQL: the first item with its brought-forward and closing quantities (the
-        // stored running quantities of its last counted lines before the first day and in the
-        // dates printed), then as many of its lines as the first page prints, with what they
-        // print, in the print's order.
-        const QVariant runningSet = conn.scalar(
-            QStringLiteral("SELECT SetId FROM ItemRunningFilter WHERE fyid = ? AND IFNULL(Kinds, '*') = ?"),
-            {book.fyid, shell::runningFilterKey(invMove)});
-        const QString countedKinds = invMove.sql(QStringLiteral("t"));
-        const QString lastRunning = QStringLiteral(
-            "(SELECT r.Running FROM StockFlow f CROSS JOIN Transactions t ON t.TranNo = f.TranNo "
-            "JOIN StockRunning r ON r.SetId = ?1 AND r.FlowId = f.FlowId WHERE f.ItemCode = i.ItemCode "
-            "AND t.fyid = ?2 AND t.Cancel = 0%1 AND %2 ORDER BY f.LineDate DESC, f.FlowId DESC LIMIT 1)");
-        const QString itemSql =
-            QStringLiteral("SELECT i.ItemCode, i.ItemName, %1, %2 FROM StockLevel3 i WHERE i.CatID <> 'Service' "
-                           "ORDER BY i.ItemCode LIMIT 1")
-                .arg(lastRunning.arg(countedKinds, QStringLiteral("f.LineDate < ?3")),
-                     lastRunning.arg(countedKinds, QStringLiteral("f.LineDate >= ?4 AND f.LineDate <= ?5")));
-        const QDate firstDay = period ? from : request.yearFirst;
-        const QDate lastDay = period ? to : request.yearLast;
-        const db::Params itemParams{runningSet, book.fyid, fromText, firstDay.toString(Qt::ISODate),
-                                    lastDay.toString(Qt::ISODate)};
-        const QString firstPageSql = QStringLiteral(
-            "SELECT f.FlowId, t.TranNo, t.TranDate, IFNULL(k.short, '') || ' ' || IFNULL(t.DocNo, ''), t.Text1, "
-            "f.StockIn, f.StockOut, f.Unit, f.Rate, f.GrossAmt, f.DiscRate, f.DiscAmt, f.ItemValue, r.Running, "
-            "l.LocationName FROM StockFlow f CROSS JOIN Transactions t ON t.TranNo = f.TranNo "
-            "JOIN TranType k ON k.TranType = t.TranType JOIN StockLocation l ON l.LocationID = f.LocationID "
-            "LEFT JOIN StockRunning r ON r.SetId = ?1 AND r.FlowId = f.FlowId WHERE f.ItemCode = ?2 "
-            "AND f.LineDate >= ?3 AND f.LineDate <= ?4 AND t.fyid = ?5 AND t.Cancel = 0%1 "
-            "ORDER BY f.LineDate, f.FlowId LIMIT ?6")
-                                         .arg(countedKinds);
-        const auto firstPageParams = [&](const QVariant& item) {
-            return db::Params{runningSet, item, itemParams[3], itemParams[4], book.fyid, firstPageLines};
-        };
-        const double plainFirst = best(
-            [&] {
-                db::Connection readOnly(path, db::Connection::OpenMode::ReadOnly);
-                const auto item = readOnly.select(itemSql, itemParams);
-                readOnly.forEachRow(firstPageSql, firstPageParams(item.rows.at(0).at(0)),
-                                    [](const std::vector<QVariant>&) { return true; });
-            },
-            Runs);
-        std::printf("(%s: %d pages, %d lines on the first; the print command's plain figure is its two baseline "
-                    "rows summed)\n",
-                    period ? "a period" : "the whole year", pages, firstPageLines);
-        const QString firstItem = conn.select(itemSql, itemParams).rows.at(0).at(0).toString();
-        for (const auto& [what, sql, params] :
-             {std::tuple{"bin cards' items", items.sql, items.params}, std::tuple{"bin cards' lines", lines.sql, lines.params},
-              std::tuple{"first item, plain", itemSql, itemParams},
-              std::tuple{"first page's lines, plain", firstPageSql, firstPageParams(firstItem)}}) {
-            std::printf("%s:\n", what);
-            for (const auto& r : conn.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params).rows)
-                std::printf("  %s\n", qPrintable(r.back().toString()));
-        }
-        // The engine alone: the same layout over the first item's row and its lines copied
-        // into memory from the print's own data, one line past the first page so that the page
-        // ends where the print's does, laid out as the print's rows are.
-        report::Layout layout = reports::stockBinRptMultiLayout(period, bins.NewPageOpt->isChecked());
-        report::initReportHeader(layout, reports::stockBinRptMultiCaptions(
-                                             parent.BizName, parent.UName, reports::ledgerPeriodLine(period, from, to, today)));
-        const QStringList itemColumns{QStringLiteral("ItemNo"),   QStringLiteral("ItemCode"),  QStringLiteral("ItemName"),
-                                      QStringLiteral("InvName"),  QStringLiteral("OpBalance"), QStringLiteral("ClBalance")};
-        const QStringList lineColumns{
-            QStringLiteral("ItemNo"),   QStringLiteral("TranNo"),   QStringLiteral("TranDate"),  QStringLiteral("TranRefShort"),
-            QStringLiteral("Text1"),    QStringLiteral("ItemCode"), QStringLiteral("StockIn"),   QStringLiteral("StockOut"),
-            QStringLiteral("Unit"),     QStringLiteral("Rate"),     QStringLiteral("GrossAmt"),  QStringLiteral("DiscRate"),
-            QStringLiteral("DiscAmt"),  QStringLiteral("ItemValue"), QStringLiteral("Balance"), QStringLiteral("LocationName")};
-        const auto copyRow = [](const report::DataSource& from, int row, const QStringList& columns) {
-            QVariantList values;
-            for (const QString& c : columns)
-                values << from.value(row, from.columnIndex(c));
-            return values;
-        };
-        auto copies = std::make_shared<report::MemorySource>(itemColumns);
-        report::MemorySource& inMemory = *copies;
-        {
-            const auto source = reports::multiBinSource(conn, bins.request());
-            inMemory.addRow(copyRow(*source, 0, itemColumns));
-            report::MemorySource& copied = inMemory.addChapter(0, QStringLiteral("ChildCmd"), lineColumns);
-            const auto printed = source->chapter(0, u"ChildCmd");
-            for (int line = 0; line <= firstPageLines && printed->hasRow(line); ++line)
-                copied.addRow(copyRow(*printed, line, lineColumns));
-        }
-        const InOrder copied(copies);
-        const double fromMemory = best(
-            [&] {
-                report::PreviewDialog preview(layout, &copied);
-                preview.show();
-                preview.grab();
-            },
-            Runs);
-        {
-            report::PreviewDialog same(layout, &copied);
-            if (const QString fromCopy = firstPageText(same); fromCopy != printedPage) {
-                const QStringList a = printedPage.split(u'\n'), b = fromCopy.split(u'\n');
-                int at = 0;
-                while (at < a.size() && at < b.size() && a[at] == b[at])
-                    ++at;
-                std::printf("the first page laid out from memory differs from the printed one at line %d:\n  %s\n  %s\n",
-                            at + 1, qPrintable(a.value(at)), qPrintable(b.value(at)));
-                ++failures;
-            }
-        }
-        // The print data alone: its snapshot taken, the first card's row and as many lines as
-        // the first page prints.
-        const double dataFirst = best(
-            [&] {
-                const auto source = reports::multiBinSource(conn, bins.request());
-                source->value(0, 0);
-                source->chapter(0, u"ChildCmd")->hasRow(firstPageLines - 1);
-            },
-            Runs);
-        const char* const name = period ? "many bin cards, a period" : "many bin cards, whole year";
-        info(qPrintable(QStringLiteral("%1, baseline: plain read, fresh connection").arg(QLatin1String(name))), plainFirst);
-        info(qPrintable(QStringLiteral("%1, baseline: the page laid out from memory").arg(QLatin1String(name))),
-             fromMemory);
-        info(qPrintable(QStringLiteral("%1, the print data to the first page's lines").arg(QLatin1String(name))), dataFirst,
-             plainFirst);
-        row(qPrintable(QStringLiteral("%1, print command to the first page").arg(QLatin1String(name))), first,
-            plainFirst + fromMemory, 1000, 3);
-        info(qPrintable(QStringLiteral("%1, every page laid out for the count").arg(QLatin1String(name))), counted,
-             stepAll(conn, lines.sql, lines.params));
-    }
+    binCardPrintRows(parent, service, conn, path, book.fyid, from, to, today, invMove);
     longPrints(parent, service, conn, book.fyid);
     grownBookRows(service, QFileInfo(path).absolutePath());
     // A changed stock-movement setting: the next store writes every counted line of the year

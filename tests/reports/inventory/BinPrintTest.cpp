@@ -6,7 +6,11 @@
 #include "StockBookFixture.h"
 #include "db/KeptTotals.h"
 #include "reports/inventory/InventoryLedgers.h"
+#include "reports/inventory/BinLayouts.h"
 #include "reports/inventory/MultiBinRules.h"
+#include "platform/report/DbSources.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Painter.h"
 #include "reports/inventory/PrintBins.h"
 #include "reports/common/ReportForm.h"
 #include "shell/StockBalance.h"
@@ -17,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -857,6 +862,72 @@ TEST_F(BinPrintTest, TheCardsAreReadInPrintOrderWithoutASort)
                 EXPECT_LT(kept, text.indexOf(QStringLiteral("SEARCH StockFlow"))) << text.toStdString();
             }
         }
+    }
+}
+
+// The cards of the whole year read a step at a time (a long print) are laid out as the same
+// cards read whole (a short one): over party names of sixty characters the short print draws
+// its columns again so that each name keeps to two lines, and the long one does the same from
+// what the book tells before its first page (multiBinTold), not from its lines. Every text of
+// the first page stands where the short print has it.
+TEST_F(BinPrintTest, ALongPrintOfTheCardsIsLaidOutAsTheShortOne)
+{
+    writeWorkedExample();
+    const QString party = QStringLiteral("Wholesale Biscuits Assorted Cream Family Pack Chocolate Vanilla");
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET Text1 = ? WHERE Text1 <> ''"), {party.left(60)});
+    reports::BinBalanceRefresh(db.conn(), 1, parent->InvMove);
+    for (const bool period : {false, true}) {
+        SCOPED_TRACE(period ? "a period" : "the whole year");
+        reports::MultiBinRequest r;
+        r.fyid = 1;
+        r.invMove = parent->InvMove;
+        r.period = period;
+        r.from = QDate(2026, 8, 1);
+        r.to = QDate(2026, 9, 30);
+        std::tie(r.yearFirst, r.yearLast) = reports::yearDocumentDates(db.conn(), 1);
+        const report::Layout layout = reports::stockBinRptMultiLayout(period, false);
+        const auto shortPrint = reports::multiBinSource(db.conn(), r);
+        ASSERT_FALSE(shortPrint->readsInOrder());
+        using Query = report::SteppedChapterSource::Query;
+        const auto q = [](const reports::ReportQuery& rq) { return Query{rq.sql, rq.params}; };
+        const report::SteppedChapterSource longPrint(std::make_unique<db::ReadSnapshot>(db.conn()),
+                                                     q(reports::multiBinCountQuery(r)), q(reports::multiBinItemsQuery(r)),
+                                                     QStringLiteral("ChildCmd"), q(reports::multiBinLinesQuery(r)),
+                                                     QStringLiteral("ItemNo"), 0, q(reports::multiBinLinesCounted(r)),
+                                                     reports::multiBinTold(r));
+        ASSERT_TRUE(longPrint.readsInOrder());
+        // The short print draws its columns again: the names are wider than drawn.
+        const report::Layout sized = report::sizedToData(layout, shortPrint.get());
+        const auto nameWidth = [](const report::Layout& l) {
+            for (const report::Control& c : l.detail.controls)
+                if (c.column == QLatin1String("Text1"))
+                    return c.rect.width();
+            return 0;
+        };
+        EXPECT_GT(nameWidth(sized), nameWidth(layout));
+        const report::Document a = report::render(layout, shortPrint.get());
+        const report::Document b = report::render(layout, &longPrint);
+        if (const QString folder = qEnvironmentVariable("TARVO_FIT_PDFS"); !folder.isEmpty()) {
+            report::savePdf(a, QDir(folder).filePath(QStringLiteral("bins-short-%1.pdf").arg(period)));
+            report::savePdf(b, QDir(folder).filePath(QStringLiteral("bins-long-%1.pdf").arg(period)));
+        }
+        ASSERT_EQ(a.pageCount(), b.pageCount());
+        ASSERT_EQ(a.pages[0].texts.size(), b.pages[0].texts.size());
+        for (qsizetype i = 0; i < a.pages[0].texts.size(); ++i) {
+            const report::TextRun& x = a.pages[0].texts[i];
+            const report::TextRun& y = b.pages[0].texts[i];
+            EXPECT_EQ(std::tuple(x.control, x.text, x.rect), std::tuple(y.control, y.text, y.rect))
+                << x.control.toStdString() << " " << x.text.toStdString();
+        }
+        // Each line's name keeps to two lines.
+        int nameLines = 0;
+        int rows = 0;
+        for (const report::TextRun& t : a.pages[0].texts) {
+            nameLines += t.control == QLatin1String("Section1/Text3");
+            rows += t.control == QLatin1String("Section1/Text2");
+        }
+        EXPECT_GT(rows, 0);
+        EXPECT_LE(nameLines, 2 * rows);
     }
 }
 
