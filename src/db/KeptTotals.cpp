@@ -340,14 +340,25 @@ QString TotalsCut::linesOn(const QString& lineDate, db::Params& params) const
     return lines.arg(QStringLiteral("t.TranDate")) + QStringLiteral(" AND ") + lines.arg(lineDate);
 }
 
+QString keptQuantity(const QString& quantity, const QString& piecesPerCarton)
+{
+    return QStringLiteral("CAST(ROUND(IFNULL(%1, 0) * %2 * %3) AS INTEGER)")
+        .arg(quantity, piecesPerCarton)
+        .arg(QuantityScale);
+}
+
 // The pieces to a carton of the item, looked up by the catalogue's key line by line (a join
 // would let the planner walk the catalogue).
 QString keptLineQuantity(const QString& quantity, const QString& itemCode)
 {
-    return QStringLiteral("CAST(ROUND(IFNULL(%1, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END "
-                          "FROM StockLevel3 i WHERE i.ItemCode = %2), 1) * %3) AS INTEGER)")
-        .arg(quantity, itemCode)
-        .arg(QuantityScale);
+    return keptQuantity(quantity, QStringLiteral("IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END "
+                                                 "FROM StockLevel3 i WHERE i.ItemCode = %1), 1)")
+                                      .arg(itemCode));
+}
+
+QString keptPieces(const QString& item)
+{
+    return QStringLiteral("IFNULL(CASE WHEN %1.PackPcs > 0 THEN %1.PackPcs ELSE 1 END, 1)").arg(item);
 }
 
 namespace {

@@ -142,6 +142,12 @@ TotalsCut totalsCutBefore(const QDate& first);
 // `itemCode`: what ItemTotals adds for the line. Equal quantities of one item keep equal
 // amounts, so a reader may take it once for lines grouped by item and quantity.
 QString keptLineQuantity(const QString& quantity, const QString& itemCode);
+// The same with the item's pieces to a carton given as the expression `piecesPerCarton`
+// (keptPieces() of the item joined, for lines that meet their item once a group).
+QString keptQuantity(const QString& quantity, const QString& piecesPerCarton);
+// SQL of the pieces to a carton of the item on StockLevel3 alias `item`, 1 where it is not
+// above 0 or where the item is missing (a left join found none).
+QString keptPieces(const QString& item);
 
 // Rows AccCode, TranType, Debit, Credit, Lines whose sums equal the sums over the ledger lines
 // of year `fyid`'s non-cancelled documents dated up to `last` (included; every date of the

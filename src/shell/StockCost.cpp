@@ -187,14 +187,16 @@ std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate
         // quantity is brought to the kept millionths once a group, as the totals keep it a line.
         params << when.fyId;
         const QString lines = cut.linesOn(QString(), params);
-        const QString in = QStringLiteral("l.Lines * ") + appdb::keptLineQuantity(QStringLiteral("l.StockIn"), QStringLiteral("l.ItemCode"));
-        const QString out = QStringLiteral("l.Lines * ") + appdb::keptLineQuantity(QStringLiteral("l.StockOut"), QStringLiteral("l.ItemCode"));
+        const QString pieces = appdb::keptPieces(QStringLiteral("p"));
+        const QString in = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockIn"), pieces);
+        const QString out = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockOut"), pieces);
         parts += QStringLiteral(
-                     " UNION ALL SELECT ItemCode, %1 FROM (SELECT f.ItemCode AS ItemCode, t.TranType AS TranType, "
+                     " UNION ALL SELECT l.ItemCode, %1 FROM (SELECT f.ItemCode AS ItemCode, t.TranType AS TranType, "
                      "f.StockIn AS StockIn, f.StockOut AS StockOut, COUNT(*) AS Lines, SUM(f.StockIn IS NOT NULL) AS LinesIn, "
                      "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS ValueIn "
                      "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0 AND %2%3 "
-                     "GROUP BY f.ItemCode, t.TranType, f.StockIn, f.StockOut) AS l GROUP BY ItemCode")
+                     "GROUP BY f.ItemCode, t.TranType, f.StockIn, f.StockOut) AS l "
+                     "LEFT JOIN StockLevel3 p ON p.ItemCode = l.ItemCode GROUP BY l.ItemCode")
                      .arg(sums.arg(in, out, QStringLiteral("l.ValueIn"), QStringLiteral("l.LinesIn"), cut.sign, cost,
                                    openingKinds()),
                           lines, counted);
