@@ -347,21 +347,20 @@ QString keptQuantity(const QString& quantity, const QString& piecesPerCarton)
         .arg(QuantityScale);
 }
 
-// The pieces to a carton of the item, looked up by the catalogue's key line by line (a join
-// would let the planner walk the catalogue).
-QString keptLineQuantity(const QString& quantity, const QString& itemCode)
-{
-    return keptQuantity(quantity, QStringLiteral("IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END "
-                                                 "FROM StockLevel3 i WHERE i.ItemCode = %1), 1)")
-                                      .arg(itemCode));
-}
-
 QString keptPieces(const QString& item)
 {
     return QStringLiteral("IFNULL(CASE WHEN %1.PackPcs > 0 THEN %1.PackPcs ELSE 1 END, 1)").arg(item);
 }
 
 namespace {
+
+// The kept quantity of line "f": the pieces to a carton of its item looked up by the
+// catalogue's key line by line (a join would let the planner walk the catalogue).
+QString keptLineQuantity(const QString& quantity)
+{
+    return keptQuantity(quantity, QStringLiteral("IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END "
+                                                 "FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1)"));
+}
 
 // `totals` selects from the totals table with "fyid = ?" to follow; `lines` selects one row
 // per line, signed by %1, with the year's condition to follow; `lineDate` is the lines' own
@@ -398,8 +397,8 @@ const QString ItemLines = QStringLiteral(
     "%1(f.StockIn IS NOT NULL), %1(1) "
     "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0")
                                 .arg(QStringLiteral("%1"),
-                                     keptLineQuantity(QStringLiteral("f.StockIn"), QStringLiteral("f.ItemCode")),
-                                     keptLineQuantity(QStringLiteral("f.StockOut"), QStringLiteral("f.ItemCode")));
+                                     keptLineQuantity(QStringLiteral("f.StockIn")),
+                                     keptLineQuantity(QStringLiteral("f.StockOut")));
 const QString ItemLineDate = QStringLiteral("f.LineDate");
 
 } // namespace

@@ -138,12 +138,10 @@ TotalsCut totalsCutThrough(const QDate& last);
 TotalsCut totalsCutBefore(const QDate& first);
 
 // SQL of the kept quantity (an INTEGER of millionths of a piece) of the stock line quantity
-// `quantity` (StockIn or StockOut, null as 0) of the item whose code is the expression
-// `itemCode`: what ItemTotals adds for the line. Equal quantities of one item keep equal
-// amounts, so a reader may take it once for lines grouped by item and quantity.
-QString keptLineQuantity(const QString& quantity, const QString& itemCode);
-// The same with the item's pieces to a carton given as the expression `piecesPerCarton`
-// (keptPieces() of the item joined, for lines that meet their item once a group).
+// `quantity` (StockIn or StockOut, null as 0) of an item of `piecesPerCarton` pieces to a
+// carton (an expression, keptPieces() of the item say): what ItemTotals adds for the line.
+// Equal quantities of one item keep equal amounts, so a reader may take it once for lines
+// grouped by item and quantity.
 QString keptQuantity(const QString& quantity, const QString& piecesPerCarton);
 // SQL of the pieces to a carton of the item on StockLevel3 alias `item`, 1 where it is not
 // above 0 or where the item is missing (a left join found none).

@@ -187,9 +187,9 @@ std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate
         // quantity is brought to the kept millionths once a group, as the totals keep it a line.
         params << when.fyId;
         const QString lines = cut.linesOn(QString(), params);
-        const QString pieces = appdb::keptPieces(QStringLiteral("p"));
-        const QString in = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockIn"), pieces);
-        const QString out = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockOut"), pieces);
+        const QString perCarton = appdb::keptPieces(QStringLiteral("p"));
+        const QString in = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockIn"), perCarton);
+        const QString out = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockOut"), perCarton);
         parts += QStringLiteral(
                      " UNION ALL SELECT l.ItemCode, %1 FROM (SELECT f.ItemCode AS ItemCode, t.TranType AS TranType, "
                      "f.StockIn AS StockIn, f.StockOut AS StockOut, COUNT(*) AS Lines, SUM(f.StockIn IS NOT NULL) AS LinesIn, "
