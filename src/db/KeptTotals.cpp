@@ -295,36 +295,11 @@ QString monthOf(const QDate& d)
     return d.toString(QStringLiteral("yyyy-MM"));
 }
 
-// How the lines up to a date (included) are read: the totals of the whole months up to it and
-// the lines that make the cut month's share, from its first day to the date or, past its
-// middle, the whole month less the lines after the date. A date text of the month sorts
-// between the month's own text and that text followed by "-~", so the bounds select the cut
-// month's lines by the date index alone.
-struct Cut {
-    QString months = QStringLiteral("1"); // condition on the totals' Month
-    db::Params monthParams;
-    QString sign;                         // "" or "-": how the cut month's lines count
-    QString lines;                        // condition on a date column %1; empty: no lines
-    db::Params lineParams;
+} // namespace
 
-    // The cut month's lines by t.TranDate and, where the lines carry their own copy of it
-    // (`lineDate`), by that too: the sums of one account or item (a ledger, a bin card) then
-    // seek its few lines of those days by its index (code, LineDate) instead of walking all
-    // of its year's lines for their documents' dates, while the sums of every account still
-    // read the days' documents by the date index. The values go onto `params`.
-    QString linesOn(const QString& lineDate, db::Params& params) const
-    {
-        params += lineParams;
-        if (lineDate.isEmpty())
-            return lines.arg(QStringLiteral("t.TranDate"));
-        params += lineParams;
-        return lines.arg(QStringLiteral("t.TranDate")) + QStringLiteral(" AND ") + lines.arg(lineDate);
-    }
-};
-
-Cut cutThrough(const QDate& last)
+TotalsCut totalsCutThrough(const QDate& last)
 {
-    Cut c;
+    TotalsCut c;
     if (!last.isValid())
         return c;
     const QString month = monthOf(last);
@@ -346,20 +321,51 @@ Cut cutThrough(const QDate& last)
     return c;
 }
 
-Cut cutBefore(const QDate& first)
+TotalsCut totalsCutBefore(const QDate& first)
 {
     if (!first.isValid()) {
-        Cut none;
+        TotalsCut none;
         none.months = QStringLiteral("0");
         return none;
     }
-    return cutThrough(first.addDays(-1));
+    return totalsCutThrough(first.addDays(-1));
+}
+
+QString TotalsCut::linesOn(const QString& lineDate, db::Params& params) const
+{
+    params += lineParams;
+    if (lineDate.isEmpty())
+        return lines.arg(QStringLiteral("t.TranDate"));
+    params += lineParams;
+    return lines.arg(QStringLiteral("t.TranDate")) + QStringLiteral(" AND ") + lines.arg(lineDate);
+}
+
+QString keptQuantity(const QString& quantity, const QString& piecesPerCarton)
+{
+    return QStringLiteral("CAST(ROUND(IFNULL(%1, 0) * %2 * %3) AS INTEGER)")
+        .arg(quantity, piecesPerCarton)
+        .arg(QuantityScale);
+}
+
+QString keptPieces(const QString& item)
+{
+    return QStringLiteral("IFNULL(CASE WHEN %1.PackPcs > 0 THEN %1.PackPcs ELSE 1 END, 1)").arg(item);
+}
+
+namespace {
+
+// The kept quantity of line "f": the pieces to a carton of its item looked up by the
+// catalogue's key line by line (a join would let the planner walk the catalogue).
+QString keptLineQuantity(const QString& quantity)
+{
+    return keptQuantity(quantity, QStringLiteral("IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END "
+                                                 "FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1)"));
 }
 
 // `totals` selects from the totals table with "fyid = ?" to follow; `lines` selects one row
 // per line, signed by %1, with the year's condition to follow; `lineDate` is the lines' own
 // copy of their document's date (none: the day book, read by its documents).
-TotalsPart through(int fyid, const Cut& c, const QString& totals, const QString& lines, const QString& lineDate)
+TotalsPart through(int fyid, const TotalsCut& c, const QString& totals, const QString& lines, const QString& lineDate)
 {
     TotalsPart p{totals + QStringLiteral(" AND ") + c.months, {fyid}};
     p.params += c.monthParams;
@@ -381,26 +387,18 @@ const QString DayBookLines = QStringLiteral(
     "SELECT t.TranType, t.Cancel <> 0, %1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0), %1(1) "
     "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo WHERE t.fyid = ? "
     "AND (s.Debit <> 0 OR s.Credit <> 0)");
-// The pieces to a carton of the item of line "f", looked up by the catalogue's key line by
-// line (a join would let the planner walk the catalogue).
-QString linePack()
-{
-    return QStringLiteral("IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i "
-                          "WHERE i.ItemCode = f.ItemCode), 1)");
-}
-
 const QString ItemRows = QStringLiteral(
     "SELECT ItemCode, LocationID, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines FROM ItemTotals "
     "WHERE fyid = ?");
 const QString ItemLines = QStringLiteral(
-    "SELECT f.ItemCode, f.LocationID, t.TranType, "
-    "%1CAST(ROUND(IFNULL(f.StockIn, 0) * %2 * 1000000) AS INTEGER), "
-    "%1CAST(ROUND(IFNULL(f.StockOut, 0) * %2 * 1000000) AS INTEGER), "
+    "SELECT f.ItemCode, f.LocationID, t.TranType, %1%2, %1%3, "
     "%1(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
     "%1(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
     "%1(f.StockIn IS NOT NULL), %1(1) "
     "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0")
-                                .arg(QStringLiteral("%1"), linePack());
+                                .arg(QStringLiteral("%1"),
+                                     keptLineQuantity(QStringLiteral("f.StockIn")),
+                                     keptLineQuantity(QStringLiteral("f.StockOut")));
 const QString ItemLineDate = QStringLiteral("f.LineDate");
 
 } // namespace
@@ -660,28 +658,28 @@ TotalsDifference rebuildKeptTotals(db::Connection& conn)
 
 TotalsPart accountTotalsThrough(int fyid, const QDate& last)
 {
-    return through(fyid, cutThrough(last), AccountRows, AccountLines, AccountLineDate);
+    return through(fyid, totalsCutThrough(last), AccountRows, AccountLines, AccountLineDate);
 }
 
 TotalsPart accountTotalsBefore(int fyid, const QDate& first)
 {
-    return through(fyid, cutBefore(first), AccountRows, AccountLines, AccountLineDate);
+    return through(fyid, totalsCutBefore(first), AccountRows, AccountLines, AccountLineDate);
 }
 
 TotalsPart dayBookTotalsThrough(int fyid, const QDate& last)
 {
-    return through(fyid, cutThrough(last), DayBookRows, DayBookLines, QString());
+    return through(fyid, totalsCutThrough(last), DayBookRows, DayBookLines, QString());
 }
 
 TotalsPart dayBookTotalsBefore(int fyid, const QDate& first)
 {
-    return through(fyid, cutBefore(first), DayBookRows, DayBookLines, QString());
+    return through(fyid, totalsCutBefore(first), DayBookRows, DayBookLines, QString());
 }
 
 TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last)
 {
-    const Cut o = cutBefore(first);
-    const Cut c = cutThrough(last);
+    const TotalsCut o = totalsCutBefore(first);
+    const TotalsCut c = totalsCutThrough(last);
     // The months of every kind, summed per account here already (in key order, without a
     // sort): a filtered sum costs less than a CASE on each of the year's rows.
     TotalsPart p{QStringLiteral("SELECT AccCode, IFNULL(SUM(Debit) FILTER (WHERE %1), 0) AS ODebit, "
@@ -696,20 +694,22 @@ TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& l
     p.params += c.monthParams;
     p.params += c.monthParams;
     p.params << fyid;
+    // A cut month's lines summed per account too, by the documents' dates alone: every
+    // account's lines of those days come from the covering index on TranNo, without their
+    // rows (which their own dates would read), and reach the caller's sum as one row per account.
     const QString lines = QStringLiteral(
         "SELECT s.AccCode, %1, %2 FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
-        "WHERE t.fyid = ? AND t.Cancel = 0 AND ");
+        "WHERE t.fyid = ? AND t.Cancel = 0 AND %3 GROUP BY s.AccCode");
+    const QString sums = QStringLiteral("%1SUM(IFNULL(s.Debit, 0)), %1SUM(IFNULL(s.Credit, 0))");
     if (!o.lines.isEmpty()) {
         p.params << fyid;
         p.sql += QStringLiteral(" UNION ALL ")
-            + lines.arg(QStringLiteral("%1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0)").arg(o.sign), QStringLiteral("0, 0"))
-            + o.linesOn(AccountLineDate, p.params);
+            + lines.arg(sums.arg(o.sign), QStringLiteral("0, 0"), o.linesOn(QString(), p.params));
     }
     if (!c.lines.isEmpty()) {
         p.params << fyid;
         p.sql += QStringLiteral(" UNION ALL ")
-            + lines.arg(QStringLiteral("0, 0"), QStringLiteral("%1IFNULL(s.Debit, 0), %1IFNULL(s.Credit, 0)").arg(c.sign))
-            + c.linesOn(AccountLineDate, p.params);
+            + lines.arg(QStringLiteral("0, 0"), sums.arg(c.sign), c.linesOn(QString(), p.params));
     }
     return p;
 }
@@ -728,12 +728,12 @@ QString keptCartons(const QString& quantity, const QString& itemCode)
 
 TotalsPart itemTotalsBefore(int fyid, const QDate& first)
 {
-    return through(fyid, cutBefore(first), ItemRows, ItemLines, ItemLineDate);
+    return through(fyid, totalsCutBefore(first), ItemRows, ItemLines, ItemLineDate);
 }
 
 TotalsPart itemTotalsThrough(int fyid, const QDate& last)
 {
-    return through(fyid, cutThrough(last), ItemRows, ItemLines, ItemLineDate);
+    return through(fyid, totalsCutThrough(last), ItemRows, ItemLines, ItemLineDate);
 }
 
 } // namespace appdb

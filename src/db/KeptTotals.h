@@ -110,6 +110,43 @@ struct TotalsPart {
     db::Params params;
 };
 
+// How the lines of a year up to a date (included) are read from the totals: the whole months
+// up to it and the lines that make the cut month's share, from its first day to the date or,
+// past its middle, the whole month less the lines after the date. A date text of the month
+// sorts between the month's own text and that text followed by "-~", so the bounds select the
+// cut month's lines by the date index alone. The parts below are built on it; a reader of
+// every item or account that groups the months and the lines each on its own, before they
+// meet, builds its statement on it directly.
+struct TotalsCut {
+    QString months = QStringLiteral("1"); // condition on the totals' Month
+    db::Params monthParams;
+    QString sign;                         // "" or "-": how the cut month's lines count
+    QString lines;                        // condition on a date column %1; empty: no lines
+    db::Params lineParams;
+
+    // The cut month's lines by t.TranDate and, where the lines carry their own copy of it
+    // (`lineDate`), by that too: the sums of one account or item (a ledger, a bin card) then
+    // seek its few lines of those days by its index (code, LineDate) instead of walking all
+    // of its year's lines for their documents' dates, while the sums of every account or item
+    // (no `lineDate`) read the days' documents by the date index and their lines by a
+    // covering index, without the lines' rows. The values go onto `params`.
+    QString linesOn(const QString& lineDate, db::Params& params) const;
+};
+// The lines dated up to `last` (every date of the year when it is null) or before `first`
+// (none when it is null).
+TotalsCut totalsCutThrough(const QDate& last);
+TotalsCut totalsCutBefore(const QDate& first);
+
+// SQL of the kept quantity (an INTEGER of millionths of a piece) of the stock line quantity
+// `quantity` (StockIn or StockOut, null as 0) of an item of `piecesPerCarton` pieces to a
+// carton (an expression, keptPieces() of the item say): what ItemTotals adds for the line.
+// Equal quantities of one item keep equal amounts, so a reader may take it once for lines
+// grouped by item and quantity.
+QString keptQuantity(const QString& quantity, const QString& piecesPerCarton);
+// SQL of the pieces to a carton of the item on StockLevel3 alias `item`, 1 where it is not
+// above 0 or where the item is missing (a left join found none).
+QString keptPieces(const QString& item);
+
 // Rows AccCode, TranType, Debit, Credit, Lines whose sums equal the sums over the ledger lines
 // of year `fyid`'s non-cancelled documents dated up to `last` (included; every date of the
 // year when `last` is null). Debit and Credit count a missing amount as 0; Lines may be
@@ -127,7 +164,8 @@ TotalsPart dayBookTotalsBefore(int fyid, const QDate& first);
 
 // Rows AccCode, ODebit, OCredit (the lines before `first`; none when it is null), CDebit and
 // CCredit (those up to `last`; all when it is null), summed as above: one pass over the year's
-// totals, so that sums per account come in account order.
+// totals, so that sums per account come in account order, and a row per account for each cut
+// month's lines.
 TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last);
 
 // The same for item lines: ItemCode, LocationID, TranType, QtyIn and QtyOut (millionths of a

@@ -28,18 +28,29 @@ QString oneItem(const char* joiner, const char* column, const QStringList& itemC
     return QStringLiteral(" %1 %2 IN (%3)").arg(QLatin1String(joiner), QLatin1String(column), marks.join(u','));
 }
 
-// Whether the rows "Totals" of an item hold a receipt: received lines of a kind other than the
-// year's opening entry, or opening lines that together bring a quantity or a value. Opening
-// lines of no stock at no value (an item sold out, carried into the next year as 0 cartons at
-// 0.00) receive nothing, so that the cost before the item's first receipt stays the cost as
-// entered. Sums only: the lines of a part month come as signed rows of their own.
+QString openingKinds()
+{
+    return appdb::kindList(appdb::kindsOf(appdb::KindSide::None, {appdb::KindRole::Opening}));
+}
+
+// Whether an item's receipts hold one, from their sums: received lines of a kind other than
+// the year's opening entry, or opening lines that together bring a quantity or a value.
+// Opening lines of no stock at no value (an item sold out, carried into the next year as 0
+// cartons at 0.00) receive nothing, so that the cost before the item's first receipt stays
+// the cost as entered.
+QString receiptHeld(const QString& otherLines, const QString& openingQuantity, const QString& openingValue)
+{
+    return QStringLiteral("%1 <> 0 OR %2 <> 0 OR %3 <> 0").arg(otherLines, openingQuantity, openingValue);
+}
+
+// The same over the rows "Totals" of an item. Sums only: the lines of a part month come as
+// signed rows of their own.
 QString holdsReceipt()
 {
-    const QString opening = appdb::kindList(appdb::kindsOf(appdb::KindSide::None, {appdb::KindRole::Opening}));
-    return QStringLiteral("SUM(CASE WHEN Totals.TranType IN (%1) THEN 0 ELSE Totals.LinesIn END) <> 0 "
-                          "OR SUM(CASE WHEN Totals.TranType IN (%1) THEN Totals.QtyIn ELSE 0 END) <> 0 "
-                          "OR SUM(CASE WHEN Totals.TranType IN (%1) THEN Totals.ValueIn ELSE 0 END) <> 0")
-        .arg(opening);
+    return receiptHeld(QStringLiteral("SUM(CASE WHEN Totals.TranType IN (%1) THEN 0 ELSE Totals.LinesIn END)"),
+                       QStringLiteral("SUM(CASE WHEN Totals.TranType IN (%1) THEN Totals.QtyIn ELSE 0 END)"),
+                       QStringLiteral("SUM(CASE WHEN Totals.TranType IN (%1) THEN Totals.ValueIn ELSE 0 END)"))
+        .arg(openingKinds());
 }
 
 appdb::TotalsPart receipts(const CostDate& when, const QStringList& itemCode)
@@ -57,9 +68,19 @@ appdb::TotalsPart receipts(const CostDate& when, const QStringList& itemCode)
     return part;
 }
 
-// The averaged cost of a row of receipts "c": REAL, not rounded.
-const char* const AveragedCost =
-    "CASE WHEN c.Quantity > 0 THEN CAST(IFNULL(c.ItemValues, 0) AS REAL) / 10000.0 / c.Quantity ELSE 0 END";
+// The averaged cost of receipts of `quantity` cartons (REAL) worth `values` ten-thousandths:
+// REAL, not rounded.
+QString averagedCost(const QString& quantity, const QString& values)
+{
+    return QStringLiteral("CASE WHEN %1 > 0 THEN CAST(IFNULL(%2, 0) AS REAL) / 10000.0 / %1 ELSE 0 END")
+        .arg(quantity, values);
+}
+
+// The same of a row of receipts "c".
+QString averagedCost()
+{
+    return averagedCost(QStringLiteral("c.Quantity"), QStringLiteral("c.ItemValues"));
+}
 
 // The items valued at the weighted average, on StockLevel3 "i".
 const char* const Averaged = "i.CatID <> 'Service' AND i.ValuationType <> 0";
@@ -96,7 +117,7 @@ appdb::TotalsPart itemCostsQuery(const CostDate& when, const QStringList& itemCo
     part.sql = QStringLiteral("SELECT i.ItemCode AS ItemCode, CASE WHEN %2 AND c.ItemCode IS NOT NULL THEN %3 "
                               "ELSE %5 END AS Cost "
                               "FROM StockLevel3 i LEFT JOIN (%1) AS c ON c.ItemCode = i.ItemCode%4")
-                   .arg(part.sql, QLatin1String(Averaged), QLatin1String(AveragedCost), item, costWithoutReceipts());
+                   .arg(part.sql, QLatin1String(Averaged), averagedCost(), item, costWithoutReceipts());
     return part;
 }
 
@@ -127,7 +148,7 @@ int refreshWeightedCosts(db::Connection& conn, int fyId, const QDate& fyEnd, con
     const int written = conn.execute(
         QStringLiteral("UPDATE StockLevel3 AS i SET ValuationCost2 = %2 FROM (%1) AS c "
                        "WHERE c.ItemCode = i.ItemCode AND %3")
-            .arg(c.sql, QLatin1String(AveragedCost), QLatin1String(Averaged)),
+            .arg(c.sql, averagedCost(), QLatin1String(Averaged)),
         c.params);
     tx.commit();
     return written;
@@ -140,22 +161,65 @@ text::Money stockValue(double quantity, double cost)
 
 std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate& when)
 {
-    appdb::TotalsPart part = when.before ? appdb::itemTotalsBefore(when.fyId, when.date)
-                                         : appdb::itemTotalsThrough(when.fyId, when.date);
-    const appdb::TotalsPart cost = itemCostQuery(when);
-    part.params += cost.params;
-    // Quantities summed in SQL per item; each item's value is rounded to the cent here, by the
-    // one rounding every stock value takes, which a sum in SQL could not name.
+    const appdb::TotalsCut cut = when.before ? appdb::totalsCutBefore(when.date) : appdb::totalsCutThrough(when.date);
+    const QString counted = when.invMove.sql(QStringLiteral("t"));
+    // One grouped pass gives each item its balance and what its cost is made of: the sums of
+    // the counted kinds (Bal) and, of the cost kinds among them, the receipts (Receipts rows,
+    // QtyIn, ValueIn) and whether they hold one (ReceivedLines, OpeningQty, OpeningValue),
+    // over the whole months' totals and, apart, the cut month's lines; each part grouped on
+    // its own before the two meet, so that no sort runs over the months' rows and the lines
+    // together. The opening kinds are among the cost kinds.
+    const QString sums = QStringLiteral(
+        "%5SUM(%1 - %2) AS Bal, COUNT(*) FILTER (WHERE TranType IN (%6)) AS Receipts, "
+        "%5SUM(%1) FILTER (WHERE TranType IN (%6)) AS QtyIn, %5SUM(%3) FILTER (WHERE TranType IN (%6)) AS ValueIn, "
+        "%5SUM(%4) FILTER (WHERE TranType IN (%6) AND TranType NOT IN (%7)) AS ReceivedLines, "
+        "%5SUM(%1) FILTER (WHERE TranType IN (%7)) AS OpeningQty, "
+        "%5SUM(%3) FILTER (WHERE TranType IN (%7)) AS OpeningValue");
+    const QString cost = appdb::kindList(costKinds());
+    db::Params params{when.fyId};
+    params += cut.monthParams;
+    QString parts = QStringLiteral("SELECT ItemCode, %1 FROM ItemTotals t WHERE fyid = ? AND %2%3 GROUP BY ItemCode")
+                        .arg(sums.arg(QStringLiteral("QtyIn"), QStringLiteral("QtyOut"), QStringLiteral("ValueIn"),
+                                      QStringLiteral("LinesIn"), QString(), cost, openingKinds()),
+                             cut.months, counted);
+    if (!cut.lines.isEmpty()) {
+        // The cut month's lines grouped by item, kind and quantities first, so that each
+        // quantity is brought to the kept millionths once a group, as the totals keep it a line.
+        params << when.fyId;
+        const QString lines = cut.linesOn(QString(), params);
+        const QString perCarton = appdb::keptPieces(QStringLiteral("p"));
+        const QString in = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockIn"), perCarton);
+        const QString out = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockOut"), perCarton);
+        parts += QStringLiteral(
+                     " UNION ALL SELECT l.ItemCode, %1 FROM (SELECT f.ItemCode AS ItemCode, t.TranType AS TranType, "
+                     "f.StockIn AS StockIn, f.StockOut AS StockOut, COUNT(*) AS Lines, SUM(f.StockIn IS NOT NULL) AS LinesIn, "
+                     "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS ValueIn "
+                     "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0 AND %2%3 "
+                     "GROUP BY f.ItemCode, t.TranType, f.StockIn, f.StockOut) AS l "
+                     "LEFT JOIN StockLevel3 p ON p.ItemCode = l.ItemCode GROUP BY l.ItemCode")
+                     .arg(sums.arg(in, out, QStringLiteral("l.ValueIn"), QStringLiteral("l.LinesIn"), cut.sign, cost,
+                                   openingKinds()),
+                          lines, counted);
+    }
+    const QString pieces = appdb::keptPiecesPerCarton(QStringLiteral("i"));
+    const QString quantity = QStringLiteral("(x.Bal / %1)").arg(pieces);
+    const QString received = QStringLiteral("(x.QtyIn / %1)").arg(pieces);
+    // An averaged item with a receipt costs its receipts' average; any other its cost without
+    // receipts (itemCostQuery()'s rule). Quantities summed in SQL per item; each item's value is
+    // rounded to the cent here, by the one rounding every stock value takes, which a sum in SQL
+    // could not name.
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT i.ItemCode, g.Bal / %5, k.Cost FROM (SELECT Totals.ItemCode AS ItemCode, "
-                       "SUM(Totals.QtyIn - Totals.QtyOut) AS Bal FROM (%1) AS Totals WHERE 1 = 1%2 "
-                       "GROUP BY Totals.ItemCode) AS g INNER JOIN StockLevel3 i ON i.ItemCode = g.ItemCode "
-                       "INNER JOIN (%3) AS k ON k.ItemCode = g.ItemCode "
-                       "WHERE i.CatID <> 'Service' AND %4 ORDER BY i.ItemCode")
-            .arg(part.sql, when.invMove.sql(QStringLiteral("Totals")), cost.sql,
-                 holdsStock(QStringLiteral("g.Bal / %1").arg(appdb::keptPiecesPerCarton(QStringLiteral("i")))),
-                 appdb::keptPiecesPerCarton(QStringLiteral("i"))),
-        part.params);
+        QStringLiteral("SELECT i.ItemCode, %2, CASE WHEN %3 AND x.Receipts > 0 AND (%4) THEN %5 ELSE %6 END "
+                       "FROM (SELECT ItemCode, SUM(Bal) AS Bal, SUM(Receipts) AS Receipts, SUM(QtyIn) AS QtyIn, "
+                       "SUM(ValueIn) AS ValueIn, SUM(ReceivedLines) AS ReceivedLines, SUM(OpeningQty) AS OpeningQty, "
+                       "SUM(OpeningValue) AS OpeningValue FROM (%1) GROUP BY ItemCode) AS x "
+                       "INNER JOIN StockLevel3 i ON i.ItemCode = x.ItemCode WHERE i.CatID <> 'Service' AND %7 "
+                       "ORDER BY i.ItemCode")
+            .arg(parts, quantity, QLatin1String(Averaged),
+                 receiptHeld(QStringLiteral("IFNULL(x.ReceivedLines, 0)"), QStringLiteral("IFNULL(x.OpeningQty, 0)"),
+                             QStringLiteral("IFNULL(x.OpeningValue, 0)")),
+                 averagedCost(received, QStringLiteral("x.ValueIn")), costWithoutReceipts(), holdsStock(quantity)),
+        params);
     std::vector<ItemStockValue> out;
     out.reserve(rs.rows.size());
     for (const auto& r : rs.rows) {

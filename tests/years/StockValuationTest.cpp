@@ -3,6 +3,7 @@
 #include "YearsFixture.h"
 
 #include "shell/ShellRules.h"
+#include "shell/StockCost.h"
 #include "years/StockValuation.h"
 #include "years/YearEntries.h"
 
@@ -181,6 +182,109 @@ TEST_F(StockValuationTest, AYearWithoutLinesPostsZeroAndAYearWithoutItsEntryChan
     db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType = 51"));
     EXPECT_THROW(years::postClosingStock(db.conn(), 1, QDate(2027, 1, 31), Moving), years::MissingYearEntry);
     EXPECT_FALSE(db.conn().inTransaction());
+}
+
+TEST_F(StockValuationTest, EachItemsValueIsThePlainSumOfItsLinesAtTheCostOfItsDate)
+{
+    // Lines on both halves of September, so that a date in it reads the month's totals and its
+    // lines either way: PK (12 a carton, averaged) opened at 60.00, bought, sold in loose
+    // pieces and moved between locations; ZO (averaged) carried in as 0 cartons at 0.00 and
+    // sold, so without a receipt; NR (averaged) with no receipt at all, a sale and a sale
+    // return; B2 at its stored cost; the service, a cancelled bill and a kind outside InvMove
+    // do not count.
+    fixtures::Item pk;
+    pk.code = QStringLiteral("PK");
+    pk.name = QStringLiteral("Pickles");
+    pk.packPcs = 12;
+    pk.valuationCost = 55;
+    db.addItem(pk);
+    for (const char* code : {"ZO", "NR"}) {
+        fixtures::Item i;
+        i.code = QString::fromLatin1(code);
+        i.name = i.code;
+        i.valuationCost = 7.77;
+        db.addItem(i);
+    }
+    const QString PK = QStringLiteral("PK");
+    db.addStockIn(entryOf(11), PK, 10, Money::units(60));
+    db.addStockIn(entryOf(11), QStringLiteral("ZO"), 0, Money());
+    db.addStockIn(document(22, {2026, 9, 3}), PK, 5, *Money::parse(QStringLiteral("63.60")));
+    db.addStockOut(document(32, {2026, 9, 4}), PK, 41.0 / 12, Money::units(96));
+    db.addStockOut(document(32, {2026, 9, 5}), PK, 41.0 / 12, Money::units(96));
+    db.addStockOut(document(32, {2026, 9, 5}), QStringLiteral("NR"), 1, Money::units(9));
+    db.addStockIn(document(22, {2026, 9, 8}, 1, true), PK, 100, Money::units(1));
+    db.addStockIn(document(42, {2026, 9, 9}), PK, 1000, Money::units(1));
+    db.addStockOut(document(32, {2026, 9, 12}), QStringLiteral("ZO"), 2, Money::units(9));
+    db.addStockIn(document(22, {2026, 9, 15}), QStringLiteral("B2"), 4, *Money::parse(QStringLiteral("9.99")));
+    db.addStockIn(document(35, {2026, 9, 20}), QStringLiteral("NR"), 3, Money::units(12));
+    const qint64 transfer = document(43, {2026, 9, 22});
+    db.addStockOut(transfer, PK, 13.0 / 12, Money::units(70), 1);
+    db.addStockIn(transfer, PK, 13.0 / 12, Money::units(70), 2);
+    db.addStockIn(document(22, {2026, 9, 25}), PK, 2.5, *Money::parse(QStringLiteral("70.10")));
+    db.addStockOut(document(32, {2026, 9, 26}), PK, 7.0 / 12, Money::units(96));
+    db.addStockIn(document(22, {2026, 9, 26}), QStringLiteral("SV"), 3, Money::units(5));
+
+    // The same from the lines themselves: each item's cartons and receipts of the counted
+    // kinds, its cost as the rule says, its value at the cent.
+    const auto plain = [&](const QDate& date, years::DateBound bound) {
+        const db::ResultSet rs = db.conn().select(
+            QStringLiteral("SELECT i.ItemCode, i.CatID, i.ValuationType, i.valuationcost1, i.ValuationCost2, "
+                           "SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)), "
+                           "TOTAL(f.StockIn) FILTER (WHERE t.TranType IN (11, 21, 22, 42, 45)), "
+                           "TOTAL(f.ItemValue) FILTER (WHERE t.TranType IN (11, 21, 22, 42, 45) AND f.StockIn IS NOT NULL), "
+                           "COUNT(f.StockIn) FILTER (WHERE t.TranType IN (21, 22, 42, 45)), "
+                           "TOTAL(ABS(f.StockIn) + ABS(f.ItemValue)) FILTER (WHERE t.TranType = 11) "
+                           "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo "
+                           "JOIN StockLevel3 i ON i.ItemCode = f.ItemCode WHERE t.fyid = 1 AND t.Cancel = 0 "
+                           "AND t.TranType IN (11, 22, 25, 32, 35, 43, 45, 47) AND (? IS NULL OR t.TranDate %1 ?) "
+                           "GROUP BY i.ItemCode ORDER BY i.ItemCode")
+                .arg(bound == years::DateBound::Before ? QStringLiteral("<") : QStringLiteral("<=")),
+            {date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(), date.toString(Qt::ISODate)});
+        std::vector<shell::ItemStockValue> out;
+        for (const auto& r : rs.rows) {
+            const bool averaged = r[1].toString() != QLatin1String("Service") && r[2].toInt() != 0;
+            const bool received = r[8].toInt() > 0 || r[9].toDouble() != 0;
+            const double quantity = r[5].toDouble();
+            double cost = averaged ? r[3].toDouble() : r[4].toDouble();
+            if (averaged && received)
+                cost = r[6].toDouble() > 0 ? r[7].toDouble() / 10000.0 / r[6].toDouble() : 0;
+            if (r[1].toString() != QLatin1String("Service") && std::abs(quantity) >= 0.00005)
+                out.push_back({r[0].toString(), quantity, cost, shell::stockValue(quantity, cost)});
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QDate date;
+        years::DateBound bound;
+    };
+    const Case cases[] = {
+        {"the first half of a month: its first days' lines", {2026, 9, 8}, years::DateBound::UpTo},
+        {"the second half: the month less the days after", {2026, 9, 24}, years::DateBound::UpTo},
+        {"before a day of the second half", {2026, 9, 26}, years::DateBound::Before},
+        {"a month's end: its totals alone", {2026, 9, 30}, years::DateBound::UpTo},
+        {"the whole year", {}, years::DateBound::UpTo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<shell::ItemStockValue> expected = plain(c.date, c.bound);
+        const std::vector<shell::ItemStockValue> got =
+            shell::itemStockValues(db.conn(), {1, c.date, c.bound == years::DateBound::Before, Moving});
+        ASSERT_EQ(got.size(), expected.size());
+        Money total;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            SCOPED_TRACE(expected[k].itemCode.toStdString());
+            EXPECT_EQ(got[k].itemCode, expected[k].itemCode);
+            EXPECT_NEAR(got[k].quantity, expected[k].quantity, 1e-9);
+            EXPECT_NEAR(got[k].cost, expected[k].cost, 1e-9);
+            EXPECT_EQ(got[k].value, expected[k].value);
+            total += expected[k].value;
+        }
+        EXPECT_EQ(value(c.date, c.bound), total);
+    }
+    // PK on 24 September: 10 + 5 - 82/12 pieces = 8.1666... cartons at (600 + 318) / 15 = 61.20:
+    // 499.80; ZO -2 and NR 2 at 7.77 (no receipt): 0.00; B2 4 at its stored cost 12.345: 49.38.
+    EXPECT_EQ(value({2026, 9, 24}), *Money::parse(QStringLiteral("549.18")));
 }
 
 } // namespace

@@ -282,6 +282,8 @@ void balanceWindowRows(shell::Parent& parent)
         for (const BenchPart& p : d.parts)
             info(qPrintable(p.what), p.ms);
         info(qPrintable(QStringLiteral("%1, Display key to idle, first press").arg(QLatin1String(what))), d.first);
+        info(qPrintable(QStringLiteral("%1, Display key to idle, median of the later presses").arg(QLatin1String(what))),
+             d.median);
         row(qPrintable(QStringLiteral("%1, Display key to idle").arg(QLatin1String(what))), std::max(d.first, d.median),
             0, goal);
     }
