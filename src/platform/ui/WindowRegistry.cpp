@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -20,6 +22,50 @@ ChildWindowArea::ChildWindowArea(QWidget* parent)
     : QMdiArea(parent)
 {
     setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    m_activationWatch = connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { activated(sub); });
+}
+
+ChildWindowArea::~ChildWindowArea()
+{
+    // The child windows are deleted after this part of the area, moving the focus as they go.
+    disconnect(m_focusWatch);
+    disconnect(m_activationWatch);
+}
+
+QMdiSubWindow* ChildWindowArea::holderOf(QWidget* widget) const
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub->mdiArea() == this ? sub : nullptr;
+    return nullptr;
+}
+
+void ChildWindowArea::focusChanged(QWidget* now)
+{
+    if (!now || m_switching)
+        return;
+    if (QMdiSubWindow* sub = holderOf(now); sub && now != sub) {
+        // A closed window's control is gone with it: its entry holds nothing any more.
+        m_lastFocus.removeIf([](const auto& entry) { return entry.value().isNull(); });
+        m_lastFocus.insert(sub, now);
+    }
+}
+
+void ChildWindowArea::activated(QMdiSubWindow* sub)
+{
+    if (!sub || !m_switching)
+        return;
+    QWidget* last = m_lastFocus.value(sub);
+    if (last && !last->hasFocus() && sub->isAncestorOf(last) && last->isVisible() && last->isEnabled()
+        && last->focusPolicy() != Qt::NoFocus)
+        last->setFocus(Qt::OtherFocusReason);
+}
+
+void ChildWindowArea::bringBack(QMdiSubWindow* sub)
+{
+    const QScopedValueRollback<bool> switching(m_switching, true);
+    setActiveSubWindow(sub);
 }
 
 bool ChildWindowArea::eventFilter(QObject* watched, QEvent* event)
@@ -30,6 +76,14 @@ bool ChildWindowArea::eventFilter(QObject* watched, QEvent* event)
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() != window())
         return QAbstractScrollArea::eventFilter(watched, event);
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        // Ctrl+Tab marks a window and letting Ctrl go switches to it.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Control) {
+            const QScopedValueRollback<bool> switching(m_switching, true);
+            return QMdiArea::eventFilter(watched, event);
+        }
+    }
     return QMdiArea::eventFilter(watched, event);
 }
 
@@ -166,7 +220,10 @@ void WindowRegistry::bringToFront(Entry& e)
             e.sub->showNormal();
         else if (e.sub->isHidden())
             e.sub->show();
-        area_.setActiveSubWindow(e.sub);
+        if (auto* area = dynamic_cast<ChildWindowArea*>(&area_))
+            area->bringBack(e.sub);
+        else
+            area_.setActiveSubWindow(e.sub);
         e.sub->raise();
         focusInside(e.instance);
     } else {

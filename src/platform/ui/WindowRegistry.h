@@ -86,12 +86,33 @@ private:
 // key typed into it, as the area would otherwise take the keys of any window whose owner lies
 // inside it. Closing a child window gives the keyboard to the one the user was in before it
 // (the one under it), not to the first one opened.
+//
+// A child window brought back by Ctrl+Tab or by its menu item has the focus in the control the
+// user was last in: the sub-window's own memory keeps the control it had when it was first
+// left and never forgets it while the window is later entered by a click (or by the program's
+// setFocus), so it would put the focus back there, long after the user moved on.
 class ChildWindowArea : public QMdiArea {
 public:
     explicit ChildWindowArea(QWidget* parent = nullptr);
+    ~ChildWindowArea() override;
+    // Makes `sub` the active child window, its focus where the user left it.
+    void bringBack(QMdiSubWindow* sub);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMdiSubWindow* holderOf(QWidget* widget) const;
+    void focusChanged(QWidget* now);
+    void activated(QMdiSubWindow* sub);
+
+    // The control each child window had the focus in last.
+    QHash<QMdiSubWindow*, QPointer<QWidget>> m_lastFocus;
+    // A switch of child windows by the keys or bringBack is under way: the focus that the
+    // sub-window puts back from its own memory is not the user's.
+    bool m_switching = false;
+    QMetaObject::Connection m_focusWatch;
+    QMetaObject::Connection m_activationWatch;
 };
 
 // Puts the sub-window of a child window's `form` at the top left corner of the main window's
