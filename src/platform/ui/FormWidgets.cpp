@@ -1,6 +1,7 @@
 #include "platform/ui/FormWidgets.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
@@ -288,6 +289,36 @@ QLabel* centredHeading(const QString& text, QWidget* parent)
     heading->setFont(f);
     heading->setAlignment(Qt::AlignCenter);
     return heading;
+}
+
+WorkingButtons::WorkingButtons(std::initializer_list<QWidget*> buttons)
+    : m_buttons(buttons.begin(), buttons.end())
+{
+}
+
+void WorkingButtons::setEnabled(bool on)
+{
+    if (!on) {
+        m_hadFocus = nullptr;
+        for (const QPointer<QWidget>& b : m_buttons)
+            // The window's own focus: a progress box the work opened first may hold the
+            // application's.
+            if (b && b->window()->focusWidget() == b)
+                m_hadFocus = b;
+    }
+    for (const QPointer<QWidget>& b : m_buttons)
+        if (b)
+            b->setEnabled(on);
+    if (!on)
+        return;
+    QWidget* back = m_hadFocus;
+    m_hadFocus = nullptr;
+    if (!back || !back->isEnabled() || !back->isVisibleTo(back->window()))
+        return;
+    const QWidget* now = QApplication::focusWidget();
+    if (now == nullptr || now->window() == back->window())
+        back->setFocus(Qt::OtherFocusReason);
+
 }
 
 } // namespace ui

@@ -2,7 +2,11 @@
 // Small builders for the widgets that many forms create the same way.
 
 #include <QChar>
+#include <QPointer>
 #include <QString>
+
+#include <initializer_list>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -60,5 +64,20 @@ QLabel* headingLabel(const QString& text, QWidget* parent, qreal scale);
 
 // The master lists' heading: the parent's font in bold, four points larger, centred.
 QLabel* centredHeading(const QString& text, QWidget* parent);
+
+// The buttons a window disables while it works (Display, Print, Excel). Qt moves the key focus
+// off a button as it is disabled, into the next box or the grid: once they are enabled again,
+// the focus goes back to the button that had it, unless it has left the window meanwhile, so
+// that a keyboard user can press it again.
+class WorkingButtons {
+public:
+    WorkingButtons() = default;
+    WorkingButtons(std::initializer_list<QWidget*> buttons);
+    void setEnabled(bool on);
+
+private:
+    std::vector<QPointer<QWidget>> m_buttons;
+    QPointer<QWidget> m_hadFocus;
+};
 
 } // namespace ui

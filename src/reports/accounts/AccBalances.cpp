@@ -162,6 +162,7 @@ AccBalances::AccBalances(shell::Parent& parent, QWidget* owner)
     PrintBttn->setToolTip(QStringLiteral("Print Balances"));
     ExcelBttn = ui::formButton(QStringLiteral("Excel"), QStringLiteral("ExcelBttn"), this);
     ExcelBttn->setToolTip(QStringLiteral("Export to Excel"));
+    m_working = ui::WorkingButtons{ViewBttn, PrintBttn, ExcelBttn};
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ViewBttn);
     buttons->addWidget(PrintBttn);
@@ -340,9 +341,7 @@ bool AccBalances::CriteriaCheck(bool printing)
 
 void AccBalances::buttonsEnabled(bool on)
 {
-    ViewBttn->setEnabled(on);
-    PrintBttn->setEnabled(on);
-    ExcelBttn->setEnabled(on);
+    m_working.setEnabled(on);
 }
 
 void AccBalances::startWork()

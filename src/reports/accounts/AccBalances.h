@@ -10,6 +10,7 @@
 #include "platform/report/HandOver.h"
 #include "platform/text/Money.h"
 #include "platform/ui/DeferredTimer.h"
+#include "platform/ui/FormWidgets.h"
 #include "reports/accounts/BalanceRules.h"
 
 #include <QWidget>
@@ -110,6 +111,7 @@ private:
     void showColumns();
     void startWork();
     void buttonsEnabled(bool on);
+    ui::WorkingButtons m_working;
     void ExcelReportExport();
     void printBalances();
 

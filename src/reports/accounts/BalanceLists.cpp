@@ -223,16 +223,15 @@ BalanceRequest BalanceList::request() const
 
 bool BalanceList::ReportGridQuery()
 {
-    ViewBttn->setEnabled(false);
-    PrintBttn->setEnabled(false);
+    ui::WorkingButtons working{ViewBttn, PrintBttn};
+    working.setEnabled(false);
     const bool ran = reports::ReportGridQuery(m_parent, m_rows, *m_grid, sixColumnBalances(request()),
                                               {QStringLiteral("Debits"), QStringLiteral("Credits")}, {TotalDr, TotalCr},
                                               TotalAmount, windowTitle());
     const auto sums = ReportTotals(Balances(), {QStringLiteral("ODiff"), QStringLiteral("CDiff")});
     OpenBalance->setText(balanceTotalText(sums[0]));
     CloseBalance->setText(balanceTotalText(sums[1]));
-    ViewBttn->setEnabled(true);
-    PrintBttn->setEnabled(true);
+    working.setEnabled(true);
     return ran;
 }
 

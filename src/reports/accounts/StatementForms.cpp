@@ -67,6 +67,7 @@ BalanceSheet::BalanceSheet(shell::Parent& parent, QWidget* owner)
     DateOn = picker(this, QStringLiteral("DateOn"));
     PreviewBttn = ui::formButton(QStringLiteral("View"), QStringLiteral("PreviewBttn"), this);
     PreviewBttn->setToolTip(QStringLiteral("Preview Balance Sheet"));
+    m_working = ui::WorkingButtons{PreviewBttn};
     grid->addWidget(Period[0], 0, 0);
     grid->addWidget(Period[1], 1, 0);
     grid->addWidget(DateOn, 1, 1);
@@ -90,7 +91,7 @@ BalanceSheetRequest BalanceSheet::request() const
 
 void BalanceSheet::PreviewBttn_Click()
 {
-    PreviewBttn->setEnabled(false);
+    m_working.setEnabled(false);
     Timer1.arm();
 }
 
@@ -98,7 +99,7 @@ void BalanceSheet::Timer1_Timer()
 {
     const BalanceSheetRequest r = request();
     if (!run(windowTitle(), [&] { postAndFillBalanceSheet(m_parent.KLVXconn, r); })) {
-        PreviewBttn->setEnabled(true);
+        m_working.setEnabled(true);
         return;
     }
     BalOnDate = balanceSheetDateLine(r);
@@ -111,7 +112,7 @@ void BalanceSheet::Timer2_Timer()
         BSRptRst, [this] { return report::ShapeSource::of(db::Shape::open(m_parent.KLVXconn, balanceSheetShape())); },
         balSheetLayout(), balSheetCaptions(m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, BalOnDate),
         report::Release::CloseMember, this);
-    PreviewBttn->setEnabled(true);
+    m_working.setEnabled(true);
 }
 
 IncomeStatement::IncomeStatement(shell::Parent& parent, QWidget* owner)
@@ -133,6 +134,7 @@ IncomeStatement::IncomeStatement(shell::Parent& parent, QWidget* owner)
     DateTo = picker(this, QStringLiteral("DateTo"));
     PreviewBttn = ui::formButton(QStringLiteral("View"), QStringLiteral("PreviewBttn"), this);
     PreviewBttn->setToolTip(QStringLiteral("Preview Income Statement"));
+    m_working = ui::WorkingButtons{PreviewBttn};
     grid->addWidget(Period[0], 0, 0);
     grid->addWidget(Period[1], 1, 0);
     grid->addWidget(DateUpto, 1, 1);
@@ -176,14 +178,14 @@ void IncomeStatement::PreviewBttn_Click()
                        QStringLiteral("Invalid Date"), ui::Icon::Information);
         return;
     }
-    PreviewBttn->setEnabled(false);
+    m_working.setEnabled(false);
     Timer1.arm();
 }
 
 void IncomeStatement::Timer1_Timer()
 {
     if (!run(windowTitle(), [this] { postIncomeStatementStock(m_parent.KLVXconn, request()); })) {
-        PreviewBttn->setEnabled(true);
+        m_working.setEnabled(true);
         return;
     }
     Timer2.arm();
@@ -197,7 +199,7 @@ void IncomeStatement::Timer2_Timer()
         PLSRst, [this, r] { return report::ShapeSource::of(db::Shape::open(m_parent.KLVXconn, incomeStatementShape(r))); },
         incStatementLayout(), incStatementCaptions(m_parent.BizName, m_parent.UName, m_parent.CurrencySymbol, PLSPeriod),
         report::Release::CloseMember, this);
-    PreviewBttn->setEnabled(true);
+    m_working.setEnabled(true);
 }
 
 } // namespace reports

@@ -5,6 +5,7 @@
 
 #include "platform/report/HandOver.h"
 #include "platform/ui/DeferredTimer.h"
+#include "platform/ui/FormWidgets.h"
 #include "reports/accounts/StatementRules.h"
 
 #include <QDialog>
@@ -32,6 +33,7 @@ public:
     std::array<QRadioButton*, 2> Period{}; // 0 "&To date", 1 "On &Date"
     QDateEdit* DateOn = nullptr;
     QPushButton* PreviewBttn = nullptr;
+    ui::WorkingButtons m_working; // PreviewBttn
     ui::DeferredTimer Timer1; // 800 ms: posting and TempBS
     ui::DeferredTimer Timer2; // 1500 ms: report data and layout
 
@@ -59,6 +61,7 @@ public:
     QDateEdit* DateFrom = nullptr;
     QDateEdit* DateTo = nullptr;
     QPushButton* PreviewBttn = nullptr;
+    ui::WorkingButtons m_working; // PreviewBttn
     ui::DeferredTimer Timer1; // 800 ms: posting
     ui::DeferredTimer Timer2; // 800 ms: report data and layout
 

@@ -430,3 +430,23 @@ TEST_F(AccBalancesTest, DisplayAgainOnAnUnchangedBookWritesNothing)
 }
 
 } // namespace
+
+// A button pressed by the keyboard keeps the focus once its work is done, so that it can be
+// pressed again: the buttons are disabled while the lists fill, which moves Qt's focus away.
+TEST_F(AccBalancesTest, TheButtonPressedByKeyKeepsTheFocusOnceTheWorkIsDone)
+{
+    QTemporaryDir dir;
+    reports::AccBalances* f = form();
+    f->exportPath = dir.filePath(QStringLiteral("tb.xlsx"));
+    f->BalDt[1]->setDate(QDate(2027, 6, 30));
+    for (QPushButton* button : {f->ViewBttn, f->PrintBttn, f->ExcelBttn}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_FALSE(button->isEnabled());
+        f->Timer1.fireNow();
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    }
+}
