@@ -1,6 +1,8 @@
 #include "platform/ui/TabOrder.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -21,6 +23,8 @@ namespace {
 
 // The focus policy a read-only box had before it lost its Tab stop.
 constexpr char HeldPolicy[] = "tarvoHeldFocusPolicy";
+// A choice whose checking moves its set's Tab stop.
+constexpr char ChoiceWatched[] = "tarvoChoiceWatched";
 // Edges that overlap by this much or less still count as apart (styles differ by a pixel).
 constexpr int Slack = 2;
 
@@ -30,9 +34,44 @@ struct Unit {
     QList<QWidget*> widgets;
 };
 
+// The buttons of `b`'s set of exclusive choices (its button group, or its auto-exclusive
+// siblings); empty when it is no such choice.
+QList<QAbstractButton*> exclusiveSet(const QAbstractButton* b)
+{
+    if (!b->isCheckable())
+        return {};
+    if (b->group())
+        return b->group()->exclusive() ? b->group()->buttons() : QList<QAbstractButton*>();
+    if (!b->autoExclusive() || !b->parentWidget())
+        return {};
+    QList<QAbstractButton*> set;
+    for (QAbstractButton* s : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (s->autoExclusive() && s->isCheckable())
+            set << s;
+    return set;
+}
+
+bool isChoice(const QWidget* w)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && (w->focusPolicy() & Qt::ClickFocus) && !exclusiveSet(b).isEmpty();
+}
+
+// Tab enters a set of exclusive choices at the one that is checked, as the arrow keys leave
+// it; Qt's own rule enters it at the one last focused, which the program may have checked
+// away from ("6 Column" while "2 Column" is ticked).
+void tabToChecked(QAbstractButton* checked)
+{
+    for (QAbstractButton* s : exclusiveSet(checked))
+        if (s->focusPolicy() & Qt::ClickFocus)
+            s->setFocusPolicy(s == checked ? Qt::FocusPolicy(s->focusPolicy() | Qt::TabFocus)
+                                           : Qt::FocusPolicy(s->focusPolicy() & ~Qt::TabFocus));
+}
+
+// A choice keeps its place in the chain while another of its set holds the set's Tab stop.
 bool isStop(const QWidget* w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) || w->property(HeldPolicy).isValid();
+    return (w->focusPolicy() & Qt::TabFocus) || w->property(HeldPolicy).isValid() || isChoice(w);
 }
 
 QRect rectIn(const QRect& rect, const QWidget* owner, const QWidget* window)
@@ -217,6 +256,19 @@ public:
             w->installEventFilter(this); // installing twice keeps one filter
         for (QLineEdit* box : textBoxes(m_window))
             applyReadOnly(box);
+        for (QAbstractButton* b : m_window->findChildren<QAbstractButton*>()) {
+            if (!isChoice(b))
+                continue;
+            if (!b->property(ChoiceWatched).toBool()) {
+                b->setProperty(ChoiceWatched, true);
+                QObject::connect(b, &QAbstractButton::toggled, b, [b](bool on) {
+                    if (on)
+                        tabToChecked(b);
+                });
+            }
+            if (b->isChecked())
+                tabToChecked(b);
+        }
         setChain(m_window);
     }
 

@@ -450,3 +450,16 @@ TEST_F(AccBalancesTest, TheButtonPressedByKeyKeepsTheFocusOnceTheWorkIsDone)
         EXPECT_EQ(QApplication::focusWidget(), button);
     }
 }
+
+// Tab into the choice of columns lands on the one ticked, whichever the program ticked.
+TEST_F(AccBalancesTest, TabEntersTheColumnChoiceAtTheTickedOne)
+{
+    reports::AccBalances* f = form();
+    for (int ticked : {1, 0, 1}) {
+        SCOPED_TRACE(ticked);
+        f->TrialOpt[size_t(ticked)]->setChecked(true);
+        f->BalDt[1]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f->TrialOpt[size_t(ticked)]);
+    }
+}

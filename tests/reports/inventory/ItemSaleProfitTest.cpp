@@ -352,7 +352,8 @@ TEST_F(ItemSaleProfitTest, AnotherCategoryClearsTheSubCategoryChoice)
 }
 
 // With every criterion in use, Tab meets the controls in screen order (the period stays
-// unticked: in a date box Tab moves between its day, month and year).
+// unticked: in a date box Tab moves between its day, month and year), and of the two scope
+// choices the ticked one, in its place.
 TEST_F(ItemSaleProfitTest, TabFollowsTheScreen)
 {
     ItemSaleProfit* form = profit();
@@ -363,7 +364,7 @@ TEST_F(ItemSaleProfitTest, TabFollowsTheScreen)
         form->SelectionOpt[size_t(i)]->setChecked(true);
     const fixtures::TabWalk walk = fixtures::walkTabChain(form);
     EXPECT_EQ(walk.faultText(), "") << walk.describe();
-    EXPECT_EQ(walk.order(), "AllOpt, SelectionOpt0, ACodeTxt, Cat, SelectionOpt1, EmployeeList, SubTypeOpt, SubList, "
+    EXPECT_EQ(walk.order(), "SelectionOpt0, ACodeTxt, SelectOpt, Cat, SelectionOpt1, EmployeeList, SubTypeOpt, SubList, "
                             "SelectionOpt3, SelectSub, SubCat, ViewBttn, PrintBttn, DetailGrid");
 }
 
