@@ -3,6 +3,7 @@
 // LedgerBalanceRefresh, each through the program's code and beside plain SQL of the same
 // result stepped by SQLite alone on the same file. Run by scripts/bench.sh; not a test.
 
+#include "fixtures/BenchProgram.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -61,12 +62,7 @@ void row(const char* name, int rows, double program, double plain)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    ui::ScriptedService service;
-    ui::ScopedService use{service};
+    fixtures::BenchProgram program(argc, argv);
     text::Clock::setFixed(QDateTime(QDate(2027, 3, 31), QTime(12, 0)));
     // A path given on the command line keeps the book there, to run plain SQL on it with the
     // sqlite3 shell afterwards.

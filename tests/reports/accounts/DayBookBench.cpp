@@ -2,6 +2,7 @@
 // lines each (1,000,000 lines) in a fresh database, then opens day book periods as "Display"
 // does, through the rule and through the window. Run by scripts/bench.sh; not a test.
 
+#include "fixtures/BenchProgram.h"
 #include "db/Database.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -57,13 +58,7 @@ double ms(const QElapsedTimer& t)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // No message box may wait for an answer (the main window warns of a narrow screen).
-    ui::ScriptedService service;
-    ui::ScopedService use{service};
+    fixtures::BenchProgram program(argc, argv);
     QTemporaryDir dir;
     const QString path = appdb::databasePath(dir.path());
     text::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));

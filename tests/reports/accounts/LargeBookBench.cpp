@@ -3,6 +3,7 @@
 // (tests/fixtures/LargeBook: about 1,000,000 ledger lines) with about 1,000,000 stock lines
 // over 1,000 items. Run by scripts/bench.sh; not a test.
 
+#include "fixtures/BenchProgram.h"
 #include "LargeBookBenchReturns.h"
 #include "LargeBookBenchDisplays.h"
 #include "LargeBookBenchIdle.h"
@@ -575,12 +576,8 @@ void binCardPrintRows(shell::Parent& parent, ui::ScriptedService& service, db::C
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    ui::ScriptedService service;
-    ui::ScopedService use{service};
+    fixtures::BenchProgram program(argc, argv);
+    ui::ScriptedService& service = program.service();
     const QDate today(2027, 3, 17);
     text::Clock::setFixed(QDateTime(today, QTime(12, 0)));
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 // 1,000 items, one item carrying every 40th line), each through the program's code, and the
 // windows from Display until the first page is painted. Run by scripts/bench.sh; not a test.
 
+#include "fixtures/BenchProgram.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -83,12 +84,7 @@ void plan(db::Connection& conn, const char* name, const reports::ReportQuery& q)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    ui::ScriptedService service;
-    ui::ScopedService use{service};
+    fixtures::BenchProgram program(argc, argv);
     text::Clock::setFixed(QDateTime(QDate(2027, 3, 31), QTime(12, 0)));
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("book.db"));

@@ -3,6 +3,7 @@
 // given parties, due dates and aging rows, then each window opened as the menu opens it (its
 // first query) and shown. Run by scripts/bench.sh; not a test.
 
+#include "fixtures/BenchProgram.h"
 #include "db/Database.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
@@ -58,12 +59,7 @@ void addAging(db::Connection& conn, const fixtures::LargeBook& book)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    ui::ScriptedService service;
-    ui::ScopedService use{service};
+    fixtures::BenchProgram program(argc, argv);
     QTemporaryDir dir;
     const QString path = appdb::databasePath(dir.path());
     text::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));

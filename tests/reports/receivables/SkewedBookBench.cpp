@@ -4,6 +4,7 @@
 // idle again, the median of five, beside plain SQL of what it reads. Run by scripts/bench.sh;
 // not a test.
 
+#include "fixtures/BenchProgram.h"
 #include "fixtures/SkewedBook.h"
 #include "reports/accounts/LargeBookBenchIdle.h"
 
@@ -241,12 +242,8 @@ void receiptsReport(shell::Parent& parent, const fixtures::SkewedBook& book)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    ui::ScriptedService service;
-    ui::ScopedService use{service};
+    fixtures::BenchProgram program(argc, argv);
+    ui::ScriptedService& service = program.service();
     const QDate today(2027, 3, 17);
     text::Clock::setFixed(QDateTime(today, QTime(12, 0)));
     QTemporaryDir dir;
