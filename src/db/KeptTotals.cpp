@@ -364,16 +364,41 @@ QString keptLineQuantity(const QString& quantity)
 
 // `totals` selects from the totals table with "fyid = ?" to follow; `lines` selects one row
 // per line, signed by %1, with the year's condition to follow; `lineDate` is the lines' own
-// copy of their document's date (none: the day book, read by its documents).
-TotalsPart through(int fyid, const TotalsCut& c, const QString& totals, const QString& lines, const QString& lineDate)
+// copy of their document's date (none: the day book, read by its documents). Less the lines of
+// `less`, an earlier cut whose whole months are among those of `c` where given: its months are
+// left out and its cut month's lines counted the other way.
+TotalsPart through(int fyid, const TotalsCut& c, const QString& totals, const QString& lines, const QString& lineDate,
+                   const TotalsCut* less = nullptr)
 {
     TotalsPart p{totals + QStringLiteral(" AND ") + c.months, {fyid}};
     p.params += c.monthParams;
-    if (!c.lines.isEmpty()) {
-        p.params << fyid;
-        p.sql += QStringLiteral(" UNION ALL ") + lines.arg(c.sign) + QStringLiteral(" AND ") + c.linesOn(lineDate, p.params);
+    if (less) {
+        p.sql += QStringLiteral(" AND NOT (%1)").arg(less->months);
+        p.params += less->monthParams;
     }
+    const auto cutLines = [&](const TotalsCut& cut, const QString& sign) {
+        if (cut.lines.isEmpty())
+            return;
+        p.params << fyid;
+        p.sql += QStringLiteral(" UNION ALL ") + lines.arg(sign) + QStringLiteral(" AND ") + cut.linesOn(lineDate, p.params);
+    };
+    cutLines(c, c.sign);
+    if (less)
+        cutLines(*less, less->sign.isEmpty() ? QStringLiteral("-") : QString());
     return p;
+}
+
+// The lines dated from `first` to `last` as through() reads them: the lines through `last`
+// less those before `first`. Where `first` is not after `last`, the months before `first` are
+// among those through `last` (a cut month past its middle reaches the month's end only where
+// the day before `first` does too), so the months between are read once.
+TotalsPart between(int fyid, const QDate& first, const QDate& last, const QString& totals, const QString& lines,
+                   const QString& lineDate)
+{
+    if (first.isValid() && last.isValid() && first > last)
+        return through(fyid, totalsCutBefore({}), totals, lines, lineDate);
+    const TotalsCut before = totalsCutBefore(first);
+    return through(fyid, totalsCutThrough(last), totals, lines, lineDate, first.isValid() ? &before : nullptr);
 }
 
 const QString AccountRows = QStringLiteral("SELECT AccCode, TranType, Debit, Credit, Lines FROM AccTotals WHERE fyid = ?");
@@ -666,6 +691,11 @@ TotalsPart accountTotalsBefore(int fyid, const QDate& first)
     return through(fyid, totalsCutBefore(first), AccountRows, AccountLines, AccountLineDate);
 }
 
+TotalsPart accountTotalsBetween(int fyid, const QDate& first, const QDate& last)
+{
+    return between(fyid, first, last, AccountRows, AccountLines, AccountLineDate);
+}
+
 TotalsPart dayBookTotalsThrough(int fyid, const QDate& last)
 {
     return through(fyid, totalsCutThrough(last), DayBookRows, DayBookLines, QString());
@@ -734,6 +764,11 @@ TotalsPart itemTotalsBefore(int fyid, const QDate& first)
 TotalsPart itemTotalsThrough(int fyid, const QDate& last)
 {
     return through(fyid, totalsCutThrough(last), ItemRows, ItemLines, ItemLineDate);
+}
+
+TotalsPart itemTotalsBetween(int fyid, const QDate& first, const QDate& last)
+{
+    return between(fyid, first, last, ItemRows, ItemLines, ItemLineDate);
 }
 
 } // namespace appdb

@@ -156,6 +156,11 @@ TotalsPart accountTotalsThrough(int fyid, const QDate& last = {});
 // The same for the lines dated before `first`; none when `first` is null.
 TotalsPart accountTotalsBefore(int fyid, const QDate& first);
 
+// The same for the lines dated from `first` to `last`, both included (either null: open; none
+// when `first` is after `last`): the whole months between from the totals, a cut month from
+// its lines of the days cut, so that sums over a period are those of its own lines.
+TotalsPart accountTotalsBetween(int fyid, const QDate& first, const QDate& last);
+
 // Rows TranType, Cancelled (1 for a cancelled document's), Debit, Credit and Lines whose sums
 // equal the sums over the ledger lines with an amount of year `fyid`'s documents, cancelled
 // ones too, dated up to `last` (as above) or before `first`: the day book's.
@@ -173,5 +178,6 @@ TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& l
 // others), LinesIn (lines with a StockIn) and Lines.
 TotalsPart itemTotalsThrough(int fyid, const QDate& last = {});
 TotalsPart itemTotalsBefore(int fyid, const QDate& first);
+TotalsPart itemTotalsBetween(int fyid, const QDate& first, const QDate& last);
 
 } // namespace appdb

@@ -141,6 +141,60 @@ TEST_F(KeptTotalsBook, ReadAsTheLinesUpToEveryKindOfDate)
     EXPECT_EQ(fromTotals({2026, 7, 1}).second, 70040400);
 }
 
+// A period's sums are those of its own lines wherever its ends fall: both in one month, a
+// month cut at either end or both, whole months, an open end, and a first day after the last.
+TEST_F(KeptTotalsBook, ReadAsTheLinesBetweenAnyTwoDates)
+{
+    struct Case {
+        QDate first;
+        QDate last;
+        qint64 debits; // ten-thousandths
+    };
+    const Case cases[] = {
+        {{2026, 7, 2}, {2026, 7, 30}, 500000},    // one month, from its first half into its second
+        {{2026, 7, 16}, {2026, 7, 20}, 300000},   // one month's second half
+        {{2026, 7, 10}, {2026, 7, 15}, 200000},   // one month's first half
+        {{2026, 7, 20}, {2026, 8, 25}, 1500000},  // two months cut, the cancelled line left out
+        {{2026, 7, 10}, {2026, 8, 10}, 1400000},
+        {{2026, 7, 1}, {2026, 8, 31}, 2105000},   // whole months
+        {{2026, 6, 30}, {2026, 6, 30}, 1000000},  // a month's last day alone
+        {{}, {2026, 7, 15}, 1305000},             // open at the start
+        {{2026, 7, 16}, {}, 2500000},             // open at the end
+        {{}, {}, 3805000},
+        {{2026, 8, 2}, {2026, 9, 29}, 600000},
+        {{2026, 7, 20}, {2026, 7, 10}, 0},        // the first day after the last: nothing
+        {{2026, 8, 20}, {2026, 7, 16}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toString(Qt::ISODate).toStdString() + ".." + c.last.toString(Qt::ISODate).toStdString());
+        const appdb::TotalsPart a = appdb::accountTotalsBetween(1, c.first, c.last);
+        db::Params p = a.params;
+        p << acc;
+        const qint64 debits =
+            t.conn().scalar(QStringLiteral("SELECT IFNULL(SUM(Debit), 0) FROM (%1) WHERE AccCode = ?").arg(a.sql), p)
+                .toLongLong();
+        EXPECT_EQ(debits, c.debits);
+        const appdb::TotalsPart i = appdb::itemTotalsBetween(1, c.first, c.last);
+        p = i.params;
+        p << item;
+        const qint64 out =
+            t.conn().scalar(QStringLiteral("SELECT IFNULL(SUM(QtyOut), 0) FROM (%1) WHERE ItemCode = ?").arg(i.sql), p)
+                .toLongLong();
+        // The same over the lines.
+        p = {item, c.first.isValid() ? QVariant(c.first.toString(Qt::ISODate)) : QVariant(),
+             c.last.isValid() ? QVariant(c.last.toString(Qt::ISODate)) : QVariant()};
+        const qint64 lineOut =
+            t.conn()
+                .scalar(QStringLiteral("SELECT IFNULL(SUM(CAST(ROUND(f.StockOut * 12 * 1000000) AS INTEGER)), 0) "
+                                       "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo WHERE f.ItemCode = ?1 "
+                                       "AND t.fyid = 1 AND t.Cancel = 0 AND (?2 IS NULL OR t.TranDate >= ?2) "
+                                       "AND (?3 IS NULL OR t.TranDate <= ?3)"),
+                        p)
+                .toLongLong();
+        EXPECT_EQ(out, lineOut);
+    }
+}
+
 // Loose pieces sum to whole pieces however many lines hold them: a carton of 12 sold as 5, 5
 // and 2 pieces leaves nothing; a thousand lines of one piece make 83 cartons 4 pieces.
 TEST(KeptTotalsPieces, LoosePiecesSumExactlyOverAnyNumberOfLines)
