@@ -1,5 +1,6 @@
 #include "reports/inventory/MultiBinRules.h"
 
+#include "db/KeptTotals.h"
 #include "platform/db/Value.h"
 #include "reports/common/ReportRules.h"
 #include "shell/StockBalance.h"
@@ -285,15 +286,22 @@ report::Told multiBinTold(const MultiBinRequest& r)
     report::Told told;
     const auto dates = printedDates(r);
     {
+        // The documents with a line on a card: a line of a chosen item, never of a service (a
+        // document of services alone prints on no card), each looked for among the document's
+        // lines by their index on the document (its first line, mostly). Every item chosen, a
+        // line is on a card unless its item is a service, told by the few services' codes alone.
         report::SourceQuery q;
         q.sql = QStringLiteral("SELECT Transactions.Text1 AS Text1 FROM Transactions WHERE Transactions.FYID = ? "
                                "AND Transactions.Cancel = 0")
             + r.invMove.sql(QStringLiteral("Transactions"));
         q.params << r.fyid;
         q.sql += datesCondition(QStringLiteral("Transactions.TranDate"), dates, q.params);
-        // Every item's documents are nearly every document: looked for item by item only where
-        // some are chosen.
-        if (r.items != MultiBinRequest::Items::All)
+        q.sql += QStringLiteral(" AND Transactions.TranType IN (SELECT TranType FROM TranType)");
+        if (r.items == MultiBinRequest::Items::All)
+            q.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM StockFlow WHERE StockFlow.TranNo = Transactions.TranNo AND "
+                                    "StockFlow.ItemCode NOT IN (SELECT StockLevel3.ItemCode FROM StockLevel3 WHERE "
+                                    "StockLevel3.CatID = 'Service'))");
+        else
             q.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM StockFlow CROSS JOIN StockLevel3 ON StockLevel3.ItemCode = "
                                     "StockFlow.ItemCode WHERE StockFlow.TranNo = Transactions.TranNo AND ")
                 + itemCondition(r, q.params) + QLatin1Char(')');
@@ -315,17 +323,19 @@ report::Told multiBinTold(const MultiBinRequest& r)
         told.push_back({{QStringLiteral("Unit")}, q});
     }
     {
+        // Each item's quantities as its card sums them: the whole months from the kept totals,
+        // a month the period cuts from its lines of the days printed (the whole year: every
+        // month), in cartons, of the kinds counted at a location and of a kind the cards print.
+        const appdb::TotalsPart kept = r.period ? appdb::itemTotalsBetween(r.fyid, r.from, r.to)
+                                                : appdb::itemTotalsBetween(r.fyid, {}, {});
         report::SourceQuery q;
-        q.params << r.fyid;
-        q.sql = QStringLiteral("SELECT ItemTotals.ItemCode AS ItemNo, SUM(ItemTotals.QtyIn) / 1000000.0 AS StockIn, "
-                               "SUM(ItemTotals.QtyOut) / 1000000.0 AS StockOut FROM StockLevel3 CROSS JOIN ItemTotals "
-                               "ON ItemTotals.fyid = ? AND ItemTotals.ItemCode = StockLevel3.ItemCode WHERE ")
-            + itemCondition(r, q.params) + r.invMove.sql(QStringLiteral("ItemTotals"));
-        if (dates) {
-            q.sql += QStringLiteral(" AND ItemTotals.Month >= ? AND ItemTotals.Month <= ?");
-            q.params << dates->first.toString(QStringLiteral("yyyy-MM")) << dates->second.toString(QStringLiteral("yyyy-MM"));
-        }
-        q.sql += QStringLiteral(" GROUP BY ItemTotals.ItemCode");
+        q.params = kept.params;
+        q.sql = QStringLiteral("SELECT StockLevel3.ItemCode AS ItemNo, SUM(k.QtyIn) / %1 AS StockIn, SUM(k.QtyOut) / %1 "
+                               "AS StockOut FROM (%2) AS k CROSS JOIN StockLevel3 ON StockLevel3.ItemCode = k.ItemCode WHERE ")
+                    .arg(appdb::keptPiecesPerCarton(QStringLiteral("StockLevel3")), kept.sql)
+            + itemCondition(r, q.params) + r.invMove.sql(QStringLiteral("k"))
+            + QStringLiteral(" AND k.LocationID IN (SELECT LocationID FROM StockLocation) "
+                             "AND k.TranType IN (SELECT TranType FROM TranType) GROUP BY StockLevel3.ItemCode");
         told.push_back({{QStringLiteral("ItemNo"), QStringLiteral("StockIn"), QStringLiteral("StockOut")}, q});
     }
     {

@@ -63,12 +63,13 @@ ReportQuery multiBinLinesCounted(const MultiBinRequest& r);
 // LocationName), the chapter ChildCmd of their item's row.
 ReportQuery multiBinCountQuery(const MultiBinRequest& request);
 // What the cards are sized to before their first page (report::Told), each far cheaper than the
-// lines: the party texts (Text1) of the year's counted documents dated in the printed dates (of
-// the chosen items unless every item is chosen); the first and last printed dates; each counted
-// kind's short name with its highest number of the year (TranRefShort); the chosen items' units;
-// each chosen item's quantities in and out over the printed months by the kept totals (ItemNo,
-// StockIn, StockOut: no line prints more, nor any card's totals); the largest and smallest stored
-// running quantity of the year (Balance).
+// lines: the party texts (Text1) of the year's counted documents dated in the printed dates that
+// have a line of a chosen item (never a service's); the first and last printed dates; each
+// counted kind's short name with its highest number of the year (TranRefShort); the chosen
+// items' units; each chosen item's quantities in and out over the printed dates, as its card
+// sums them (ItemNo, StockIn, StockOut: the whole months from the kept totals, a month cut by
+// the period from its lines; no line prints more); the largest and smallest stored running
+// quantity of the year (Balance).
 report::Told multiBinTold(const MultiBinRequest& request);
 ReportQuery multiBinItemsQuery(const MultiBinRequest& request);
 ReportQuery multiBinLinesQuery(const MultiBinRequest& request);

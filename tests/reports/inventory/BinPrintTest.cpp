@@ -869,21 +869,41 @@ TEST_F(BinPrintTest, TheCardsAreReadInPrintOrderWithoutASort)
 // cards read whole (a short one): over party names of sixty characters the short print draws
 // its columns again so that each name keeps to two lines, and the long one does the same from
 // what the book tells before its first page (multiBinTold), not from its lines. Every text of
-// the first page stands where the short print has it.
+// the first page stands where the short print has it. So too over a period that cuts its
+// months, where a month's lines before the period hold a quantity of billions and a document of
+// services alone (on no card) a wider party.
 TEST_F(BinPrintTest, ALongPrintOfTheCardsIsLaidOutAsTheShortOne)
 {
     writeWorkedExample();
     const QString party = QStringLiteral("Wholesale Biscuits Assorted Cream Family Pack Chocolate Vanilla");
     db.conn().execute(QStringLiteral("UPDATE Transactions SET Text1 = ? WHERE Text1 <> ''"), {party.left(60)});
+    fixtures::Item job;
+    job.code = QStringLiteral("JOB1");
+    job.name = QStringLiteral("Fitting");
+    job.subCatId = QStringLiteral("Service01");
+    const QString service = db.addItem(job);
+    const qint64 services = document(32, QDate(2026, 8, 25), QString(60, QLatin1Char('W')));
+    db.addStockOut(services, service, 1, amount("50"));
+    const qint64 early = document(22, QDate(2026, 8, 3), party.left(60));
+    db.addStockIn(early, item, 9876543210.0, amount("1"));
     reports::BinBalanceRefresh(db.conn(), 1, parent->InvMove);
-    for (const bool period : {false, true}) {
-        SCOPED_TRACE(period ? "a period" : "the whole year");
+    struct Period {
+        const char* what;
+        bool period;
+        QDate from;
+        QDate to;
+    };
+    const Period periods[] = {{"the whole year", false, QDate(2026, 8, 1), QDate(2026, 9, 30)},
+                              {"whole months", true, QDate(2026, 8, 1), QDate(2026, 9, 30)},
+                              {"a period cutting its months", true, QDate(2026, 8, 10), QDate(2026, 9, 5)}};
+    for (const auto& [what, period, from, to] : periods) {
+        SCOPED_TRACE(what);
         reports::MultiBinRequest r;
         r.fyid = 1;
         r.invMove = parent->InvMove;
         r.period = period;
-        r.from = QDate(2026, 8, 1);
-        r.to = QDate(2026, 9, 30);
+        r.from = from;
+        r.to = to;
         std::tie(r.yearFirst, r.yearLast) = reports::yearDocumentDates(db.conn(), 1);
         const report::Layout layout = reports::stockBinRptMultiLayout(period, false);
         const auto shortPrint = reports::multiBinSource(db.conn(), r);
@@ -908,8 +928,9 @@ TEST_F(BinPrintTest, ALongPrintOfTheCardsIsLaidOutAsTheShortOne)
         const report::Document a = report::render(layout, shortPrint.get());
         const report::Document b = report::render(layout, &longPrint);
         if (const QString folder = qEnvironmentVariable("TARVO_FIT_PDFS"); !folder.isEmpty()) {
-            report::savePdf(a, QDir(folder).filePath(QStringLiteral("bins-short-%1.pdf").arg(period)));
-            report::savePdf(b, QDir(folder).filePath(QStringLiteral("bins-long-%1.pdf").arg(period)));
+            const QString name = QString::fromLatin1(what).replace(QLatin1Char(' '), QLatin1Char('-'));
+            report::savePdf(a, QDir(folder).filePath(QStringLiteral("bins-short-%1.pdf").arg(name)));
+            report::savePdf(b, QDir(folder).filePath(QStringLiteral("bins-long-%1.pdf").arg(name)));
         }
         ASSERT_EQ(a.pageCount(), b.pageCount());
         ASSERT_EQ(a.pages[0].texts.size(), b.pages[0].texts.size());
@@ -928,6 +949,88 @@ TEST_F(BinPrintTest, ALongPrintOfTheCardsIsLaidOutAsTheShortOne)
         }
         EXPECT_GT(rows, 0);
         EXPECT_LE(nameLines, 2 * rows);
+    }
+}
+
+// What the cards are sized to before their first page (multiBinTold) is what they print over a
+// period that cuts its months at both ends: each item's quantities in and out are those of its
+// printed lines, in cartons, not of the months they fall in; the parties are those of the
+// documents with a printed line, not of a document of services alone, whichever items are chosen.
+TEST_F(BinPrintTest, WhatTheCardsAreToldIsWhatTheyPrintOverAPeriodCuttingItsMonths)
+{
+    writeWorkedExample();
+    fixtures::Item boxed;
+    boxed.code = QStringLiteral("BOX12");
+    boxed.name = QStringLiteral("Boxed");
+    boxed.packPcs = 12;
+    const QString box = db.addItem(boxed);
+    fixtures::Item job;
+    job.code = QStringLiteral("JOB1");
+    job.name = QStringLiteral("Fitting");
+    job.subCatId = QStringLiteral("Service01");
+    const QString service = db.addItem(job);
+    ASSERT_EQ(db.conn().scalar(QStringLiteral("SELECT CatID FROM StockLevel3 WHERE ItemCode = ?"), {service}).toString(),
+              QStringLiteral("Service"));
+    // August's first days, before the period: lines of both items.
+    const qint64 early = document(22, QDate(2026, 8, 3), QStringLiteral("Early Vendor"));
+    db.addStockIn(early, item, 900, amount("12.50"));
+    db.addStockIn(early, box, 4, amount("100"));
+    const qint64 late = document(22, QDate(2026, 8, 20), QStringLiteral("Second Vendor"));
+    db.addStockIn(late, item, 30, amount("12.50"));
+    db.addStockIn(late, box, 2.5, amount("100"));
+    const qint64 services = document(32, QDate(2026, 8, 25), QStringLiteral("A Customer Of Services Alone"));
+    db.addStockOut(services, service, 1, amount("50"));
+    reports::BinBalanceRefresh(db.conn(), 1, parent->InvMove);
+
+    const auto toldBy = [](const report::Told& told, const char* column) {
+        for (const report::ToldBy& t : told)
+            if (t.columns.contains(QLatin1String(column)))
+                return t.query;
+        ADD_FAILURE() << "nothing tells " << column;
+        return report::SourceQuery{};
+    };
+    for (const auto items : {reports::MultiBinRequest::Items::All, reports::MultiBinRequest::Items::Range}) {
+        SCOPED_TRACE(items == reports::MultiBinRequest::Items::All ? "every item" : "a range");
+        reports::MultiBinRequest r;
+        r.fyid = 1;
+        r.invMove = parent->InvMove;
+        r.period = true;
+        r.from = QDate(2026, 8, 10);
+        r.to = QDate(2026, 9, 5);
+        r.items = items;
+        r.code = QStringLiteral("A");
+        r.codeTo = QStringLiteral("Z");
+        // The printed lines' quantities per item and their parties.
+        const reports::ReportQuery lines = reports::multiBinLinesQuery(r);
+        const QString printed =
+            QStringLiteral("SELECT ItemCode, SUM(IFNULL(StockIn, 0)), SUM(IFNULL(StockOut, 0)) FROM (%1) GROUP BY ItemCode "
+                           "HAVING SUM(IFNULL(StockIn, 0)) <> 0 OR SUM(IFNULL(StockOut, 0)) <> 0 ORDER BY ItemCode")
+                .arg(lines.sql);
+        const report::Told told = reports::multiBinTold(r);
+        const report::SourceQuery quantities = toldBy(told, "StockIn");
+        const QString tellsQuantities =
+            QStringLiteral("SELECT ItemNo, ROUND(StockIn, 6), ROUND(StockOut, 6) FROM (%1) WHERE ROUND(StockIn, 6) <> 0 "
+                           "OR ROUND(StockOut, 6) <> 0 ORDER BY ItemNo")
+                .arg(quantities.sql);
+        const auto rows = [&](const QString& sql, const db::Params& params) {
+            QStringList out;
+            db.conn().forEachRow(sql, params, [&](const std::vector<QVariant>& row) {
+                QStringList values;
+                for (const QVariant& v : row)
+                    values << v.toString();
+                out << values.join(QStringLiteral(" | "));
+                return true;
+            });
+            return out;
+        };
+        const QStringList cards{QStringLiteral("AB_1 | 30 | 60"), QStringLiteral("BOX12 | 2.5 | 0")};
+        EXPECT_EQ(rows(printed, lines.params), cards);
+        EXPECT_EQ(rows(tellsQuantities, quantities.params), cards);
+        const report::SourceQuery parties = toldBy(told, "Text1");
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Text1 FROM (%1) ORDER BY 1").arg(parties.sql), parties.params),
+                  rows(QStringLiteral("SELECT DISTINCT Text1 FROM (%1) ORDER BY 1").arg(lines.sql), lines.params));
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Text1 FROM (%1) ORDER BY 1").arg(lines.sql), lines.params),
+                  (QStringList{QStringLiteral("Customer"), QStringLiteral("Second Vendor")}));
     }
 }
 
