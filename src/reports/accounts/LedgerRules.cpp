@@ -327,14 +327,16 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
                        {r.fyid}}});
     q.told.push_back({{QStringLiteral("Status")}, {QStringLiteral("SELECT 'Debit' AS Status UNION ALL SELECT 'Credit'"), {}}});
     {
+        // Each account's debits and credits as its ledger sums them: the whole months from the
+        // kept totals, a month the period cuts from its lines of the days printed (the whole
+        // year: every month), of the kinds the ledger prints.
+        const appdb::TotalsPart kept = r.period ? appdb::accountTotalsBetween(r.fyid, r.from, r.to)
+                                                : appdb::accountTotalsBetween(r.fyid, {}, {});
         report::SourceQuery m;
-        m.params << r.fyid;
-        m.sql = QStringLiteral("SELECT m.AccCode AS AccNo, SUM(m.Debit) AS Debit, SUM(m.Credit) AS Credit FROM AccMonths m "
-                               "WHERE m.fyid = ?");
-        if (const auto dates = periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast)) {
-            m.sql += QStringLiteral(" AND m.Month >= ? AND m.Month <= ?");
-            m.params << dates->first.toString(QStringLiteral("yyyy-MM")) << dates->second.toString(QStringLiteral("yyyy-MM"));
-        }
+        m.params = kept.params;
+        m.sql = QStringLiteral("SELECT m.AccCode AS AccNo, SUM(m.Debit) AS Debit, SUM(m.Credit) AS Credit FROM (%1) AS m "
+                               "WHERE m.TranType IN (SELECT TranType FROM TranType)")
+                    .arg(kept.sql);
         if (!r.accountWhere.isEmpty()) {
             m.sql += QStringLiteral(" AND m.AccCode IN (SELECT a.AccCode FROM AccLevel3 a WHERE 1 = 1%1)").arg(r.accountWhere);
             m.params += r.params;

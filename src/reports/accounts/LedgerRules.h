@@ -118,7 +118,7 @@ struct MultiLedgerRequest {
 // `told` what the ledgers are sized to before their first page (report::Told), each far cheaper
 // than the lines: the first and last printed dates, each kind's short name with its highest
 // number of the year (TranRefShort), the two sides (Status), and each account's debits and
-// credits over the printed months by the kept totals (AccNo, Debit, Credit: no line prints more,
+// credits of the printed dates, as its ledger sums them (AccNo, Debit, Credit: no line prints more,
 // nor any ledger's totals). The descriptions are not told (a read of every line), so a long
 // ledger keeps its columns as drawn.
 struct MultiLedgerQueries {

@@ -5,12 +5,18 @@
 #include "AccountBookFixture.h"
 #include "fixtures/LargeBookStatistics.h"
 #include "fixtures/PrintRefusal.h"
+#include "platform/db/ReadSnapshot.h"
+#include "platform/report/DbSources.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Painter.h"
 #include "reports/accounts/AccLedgers.h"
+#include "reports/accounts/LedgerLayouts.h"
 #include "reports/accounts/PrintLedgers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -282,6 +288,124 @@ TEST_F(LedgerPrintTest, MultiLedgerRefreshesThenPrintsTheChosenAccounts)
                                                       "15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit\n"
                                                       "Totals  Rs. | 320.00 | 200.00 | 120.00 | Debit\n"
                                                       "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
+}
+
+} // namespace
+
+namespace {
+
+// Beside the year's book: a sale of trillions on 3 August and its return on 4 August, and a
+// receipt on 25 September, all outside a period from 5 August to 20 September that cuts both
+// months.
+class LedgerCutMonthsTest : public LedgerPrintTest {
+protected:
+    void SetUp() override
+    {
+        LedgerPrintTest::SetUp();
+        const qint64 large = db.addDocument(32, 3, QDate(2026, 8, 3));
+        db.addDebit(large, customer, amount("9876543210123.45"), QStringLiteral("Sale"));
+        db.addCredit(large, Sales, amount("9876543210123.45"));
+        const qint64 returned = db.addDocument(35, 1, QDate(2026, 8, 4));
+        db.addDebit(returned, Sales, amount("9876543210123.45"));
+        db.addCredit(returned, customer, amount("9876543210123.45"), QStringLiteral("Returned"));
+        const qint64 late = db.addDocument(38, 3, QDate(2026, 9, 25));
+        db.addDebit(late, Cash, amount("5000"));
+        db.addCredit(late, customer, amount("5000"), QStringLiteral("Received"));
+        reports::LedgerBalanceRefresh(db.conn(), 1);
+    }
+
+    reports::MultiLedgerRequest request(bool period, const QDate& from, const QDate& to)
+    {
+        reports::MultiLedgerRequest r;
+        r.fyid = 1;
+        r.period = period;
+        r.from = from;
+        r.to = to;
+        if (!period)
+            std::tie(r.yearFirst, r.yearLast) = reports::yearDocumentDates(db.conn(), 1);
+        return r;
+    }
+
+    // The rows of a statement, each as its values joined by " | ".
+    QStringList rows(const QString& sql, const db::Params& params)
+    {
+        QStringList out;
+        db.conn().forEachRow(sql, params, [&](const std::vector<QVariant>& row) {
+            QStringList values;
+            for (const QVariant& v : row)
+                values << v.toString();
+            out << values.join(QStringLiteral(" | "));
+            return true;
+        });
+        return out;
+    }
+};
+
+// Each account's debits and credits told before the first page (multiLedgerQueries' told) are
+// those its ledger prints over a period that cuts its months at both ends, not its months'.
+TEST_F(LedgerCutMonthsTest, WhatTheLedgersAreToldIsWhatTheyPrint)
+{
+    const reports::MultiLedgerQueries q = reports::multiLedgerQueries(request(true, QDate(2026, 8, 5), QDate(2026, 9, 20)));
+    const auto teller = std::find_if(q.told.begin(), q.told.end(),
+                                     [](const report::ToldBy& t) { return t.columns.contains(QStringLiteral("Debit")); });
+    ASSERT_NE(teller, q.told.end());
+    const QStringList printed =
+        rows(QStringLiteral("SELECT AccCode, SUM(IFNULL(Debit, 0)), SUM(IFNULL(Credit, 0)) FROM (%1) GROUP BY AccCode "
+                            "ORDER BY AccCode")
+                 .arg(q.lines.sql),
+             q.lines.params);
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("%1 | 2000000 | 0").arg(Cash), QStringLiteral("%1 | 3200000 | 2000000").arg(customer),
+                                    QStringLiteral("%1 | 0 | 3200000").arg(Sales)}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT AccNo, Debit, Credit FROM (%1) WHERE Debit <> 0 OR Credit <> 0 ORDER BY AccNo")
+                       .arg(teller->query.sql),
+                   teller->query.params),
+              printed);
+}
+
+// The ledgers read a step at a time (a long print) are laid out as the same ledgers read whole
+// (a short one) over the whole year, whole months and a period cutting its months, each from
+// what the book tells before the first page: every text of the first page stands where the
+// short print has it.
+TEST_F(LedgerCutMonthsTest, ALongPrintOfTheLedgersIsLaidOutAsTheShortOne)
+{
+    struct Period {
+        const char* what;
+        bool period;
+        QDate from;
+        QDate to;
+    };
+    const Period periods[] = {{"the whole year", false, QDate(2026, 8, 1), QDate(2026, 9, 30)},
+                              {"whole months", true, QDate(2026, 8, 1), QDate(2026, 9, 30)},
+                              {"a period cutting its months", true, QDate(2026, 8, 5), QDate(2026, 9, 20)}};
+    for (const auto& [what, period, from, to] : periods) {
+        SCOPED_TRACE(what);
+        const reports::MultiLedgerRequest r = request(period, from, to);
+        const report::Layout layout = reports::accLedgerMultiLayout(period, false);
+        const auto shortPrint = reports::multiLedgerSource(db.conn(), r);
+        ASSERT_FALSE(shortPrint->readsInOrder());
+        const reports::MultiLedgerQueries q = reports::multiLedgerQueries(r);
+        using Query = report::SteppedChapterSource::Query;
+        const auto query = [](const reports::ReportQuery& rq) { return Query{rq.sql, rq.params}; };
+        const report::SteppedChapterSource longPrint(std::make_unique<db::ReadSnapshot>(db.conn()), query(q.count),
+                                                     query(q.accounts), QStringLiteral("ChildCmd"), query(q.lines),
+                                                     QStringLiteral("AccNo"), 0, query(q.counted), q.told);
+        ASSERT_TRUE(longPrint.readsInOrder());
+        const report::Document a = report::render(layout, shortPrint.get());
+        const report::Document b = report::render(layout, &longPrint);
+        if (const QString folder = qEnvironmentVariable("TARVO_FIT_PDFS"); !folder.isEmpty()) {
+            const QString name = QString::fromLatin1(what).replace(QLatin1Char(' '), QLatin1Char('-'));
+            report::savePdf(a, QDir(folder).filePath(QStringLiteral("ledgers-short-%1.pdf").arg(name)));
+            report::savePdf(b, QDir(folder).filePath(QStringLiteral("ledgers-long-%1.pdf").arg(name)));
+        }
+        ASSERT_EQ(a.pageCount(), b.pageCount());
+        ASSERT_EQ(a.pages[0].texts.size(), b.pages[0].texts.size());
+        for (qsizetype i = 0; i < a.pages[0].texts.size(); ++i) {
+            const report::TextRun& x = a.pages[0].texts[i];
+            const report::TextRun& y = b.pages[0].texts[i];
+            EXPECT_EQ(std::tuple(x.control, x.text, x.rect), std::tuple(y.control, y.text, y.rect))
+                << x.control.toStdString() << " " << x.text.toStdString();
+        }
+    }
 }
 
 } // namespace
