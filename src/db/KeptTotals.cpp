@@ -364,11 +364,12 @@ QString keptLineQuantity(const QString& quantity)
 
 // `totals` selects from the totals table with "fyid = ?" to follow; `lines` selects one row
 // per line, signed by %1, with the year's condition to follow; `lineDate` is the lines' own
-// copy of their document's date (none: the day book, read by its documents). Less the lines of
+// copy of their document's date (none: read by their documents' dates). Less the lines of
 // `less`, an earlier cut whose whole months are among those of `c` where given: its months are
-// left out and its cut month's lines counted the other way.
+// left out and its cut month's lines counted the other way. `totalsEnd` and `linesEnd` follow
+// the conditions of the totals and of each cut month's lines (a GROUP BY and what closes it).
 TotalsPart through(int fyid, const TotalsCut& c, const QString& totals, const QString& lines, const QString& lineDate,
-                   const TotalsCut* less = nullptr)
+                   const TotalsCut* less = nullptr, const QString& totalsEnd = {}, const QString& linesEnd = {})
 {
     TotalsPart p{totals + QStringLiteral(" AND ") + c.months, {fyid}};
     p.params += c.monthParams;
@@ -376,11 +377,13 @@ TotalsPart through(int fyid, const TotalsCut& c, const QString& totals, const QS
         p.sql += QStringLiteral(" AND NOT (%1)").arg(less->months);
         p.params += less->monthParams;
     }
+    p.sql += totalsEnd;
     const auto cutLines = [&](const TotalsCut& cut, const QString& sign) {
         if (cut.lines.isEmpty())
             return;
         p.params << fyid;
-        p.sql += QStringLiteral(" UNION ALL ") + lines.arg(sign) + QStringLiteral(" AND ") + cut.linesOn(lineDate, p.params);
+        p.sql += QStringLiteral(" UNION ALL ") + lines.arg(sign) + QStringLiteral(" AND ") + cut.linesOn(lineDate, p.params)
+            + linesEnd;
     };
     cutLines(c, c.sign);
     if (less)
@@ -393,12 +396,13 @@ TotalsPart through(int fyid, const TotalsCut& c, const QString& totals, const QS
 // among those through `last` (a cut month past its middle reaches the month's end only where
 // the day before `first` does too), so the months between are read once.
 TotalsPart between(int fyid, const QDate& first, const QDate& last, const QString& totals, const QString& lines,
-                   const QString& lineDate)
+                   const QString& lineDate, const QString& totalsEnd = {}, const QString& linesEnd = {})
 {
     if (first.isValid() && last.isValid() && first > last)
-        return through(fyid, totalsCutBefore({}), totals, lines, lineDate);
+        return through(fyid, totalsCutBefore({}), totals, lines, lineDate, nullptr, totalsEnd, linesEnd);
     const TotalsCut before = totalsCutBefore(first);
-    return through(fyid, totalsCutThrough(last), totals, lines, lineDate, first.isValid() ? &before : nullptr);
+    return through(fyid, totalsCutThrough(last), totals, lines, lineDate, first.isValid() ? &before : nullptr, totalsEnd,
+                   linesEnd);
 }
 
 const QString AccountRows = QStringLiteral("SELECT AccCode, TranType, Debit, Credit, Lines FROM AccTotals WHERE fyid = ?");
@@ -691,9 +695,17 @@ TotalsPart accountTotalsBefore(int fyid, const QDate& first)
     return through(fyid, totalsCutBefore(first), AccountRows, AccountLines, AccountLineDate);
 }
 
-TotalsPart accountTotalsBetween(int fyid, const QDate& first, const QDate& last)
+TotalsPart accountSumsBetween(int fyid, const QDate& first, const QDate& last)
 {
-    return between(fyid, first, last, AccountRows, AccountLines, AccountLineDate);
+    // The months of every kind summed per account in key order, without a sort; the cut
+    // months' lines so by their documents' dates, from the covering index on the document,
+    // without the lines' rows.
+    return between(fyid, first, last,
+                   QStringLiteral("SELECT AccCode, SUM(Debit) AS Debit, SUM(Credit) AS Credit FROM AccMonths WHERE fyid = ?"),
+                   QStringLiteral("SELECT s.AccCode, %1SUM(IFNULL(s.Debit, 0)), %1SUM(IFNULL(s.Credit, 0)) "
+                                  "FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
+                                  "WHERE t.fyid = ? AND t.Cancel = 0"),
+                   QString(), QStringLiteral(" GROUP BY AccCode"), QStringLiteral(" GROUP BY s.AccCode"));
 }
 
 TotalsPart dayBookTotalsThrough(int fyid, const QDate& last)
@@ -766,9 +778,22 @@ TotalsPart itemTotalsThrough(int fyid, const QDate& last)
     return through(fyid, totalsCutThrough(last), ItemRows, ItemLines, ItemLineDate);
 }
 
-TotalsPart itemTotalsBetween(int fyid, const QDate& first, const QDate& last)
+TotalsPart itemCartonsBetween(int fyid, const QDate& first, const QDate& last, const CountedKinds& kinds)
 {
-    return between(fyid, first, last, ItemRows, ItemLines, ItemLineDate);
+    // The months of the kinds summed per item in key order, without a sort, before they are
+    // turned into cartons; the cut months' lines summed so by their documents' dates, from the
+    // covering index on the document.
+    const QString totals = QStringLiteral("SELECT m.ItemCode, %1 AS CartonsIn, %2 AS CartonsOut FROM (SELECT ItemCode, "
+                                          "SUM(QtyIn) AS QtyIn, SUM(QtyOut) AS QtyOut FROM ItemTotals WHERE fyid = ?")
+                               .arg(keptCartons(QStringLiteral("m.QtyIn"), QStringLiteral("m.ItemCode")),
+                                    keptCartons(QStringLiteral("m.QtyOut"), QStringLiteral("m.ItemCode")))
+        + kinds.sql(QStringLiteral("ItemTotals"));
+    const QString lines = QStringLiteral("SELECT f.ItemCode, %1SUM(IFNULL(f.StockIn, 0)), %1SUM(IFNULL(f.StockOut, 0)) "
+                                         "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo "
+                                         "WHERE t.fyid = ? AND t.Cancel = 0")
+        + kinds.sql(QStringLiteral("t"));
+    return between(fyid, first, last, totals, lines, QString(), QStringLiteral(" GROUP BY ItemCode) AS m"),
+                   QStringLiteral(" GROUP BY f.ItemCode"));
 }
 
 } // namespace appdb

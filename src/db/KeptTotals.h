@@ -5,6 +5,7 @@
 // rows are the totals of the whole months and the lines (or negated lines) of the one month
 // cut by the date, so a balance costs the accounts times the months, not the lines.
 
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 
 #include <QDate>
@@ -156,10 +157,12 @@ TotalsPart accountTotalsThrough(int fyid, const QDate& last = {});
 // The same for the lines dated before `first`; none when `first` is null.
 TotalsPart accountTotalsBefore(int fyid, const QDate& first);
 
-// The same for the lines dated from `first` to `last`, both included (either null: open; none
-// when `first` is after `last`): the whole months between from the totals, a cut month from
-// its lines of the days cut, so that sums over a period are those of its own lines.
-TotalsPart accountTotalsBetween(int fyid, const QDate& first, const QDate& last);
+// Rows AccCode, Debit and Credit whose sums per account equal those over the ledger lines of
+// year `fyid`'s non-cancelled documents dated from `first` to `last`, both included (either
+// null: open; none when `first` is after `last`), a missing amount as 0: the whole months
+// between from the totals, a cut month from its lines of the days cut, summed per account.
+// For a reader of every account: the days' lines are read by their documents' dates.
+TotalsPart accountSumsBetween(int fyid, const QDate& first, const QDate& last);
 
 // Rows TranType, Cancelled (1 for a cancelled document's), Debit, Credit and Lines whose sums
 // equal the sums over the ledger lines with an amount of year `fyid`'s documents, cancelled
@@ -178,6 +181,10 @@ TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& l
 // others), LinesIn (lines with a StockIn) and Lines.
 TotalsPart itemTotalsThrough(int fyid, const QDate& last = {});
 TotalsPart itemTotalsBefore(int fyid, const QDate& first);
-TotalsPart itemTotalsBetween(int fyid, const QDate& first, const QDate& last);
+// Rows ItemCode, CartonsIn and CartonsOut (cartons, as the lines hold them) whose sums per
+// item equal those of StockIn and StockOut (a missing one 0) over the item lines of `kinds` of
+// year `fyid`'s non-cancelled documents dated from `first` to `last`, read as
+// accountSumsBetween reads them, for a reader of every item.
+TotalsPart itemCartonsBetween(int fyid, const QDate& first, const QDate& last, const CountedKinds& kinds);
 
 } // namespace appdb

@@ -167,31 +167,44 @@ TEST_F(KeptTotalsBook, ReadAsTheLinesBetweenAnyTwoDates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first.toString(Qt::ISODate).toStdString() + ".." + c.last.toString(Qt::ISODate).toStdString());
-        const appdb::TotalsPart a = appdb::accountTotalsBetween(1, c.first, c.last);
+        const appdb::TotalsPart a = appdb::accountSumsBetween(1, c.first, c.last);
         db::Params p = a.params;
         p << acc;
         const qint64 debits =
             t.conn().scalar(QStringLiteral("SELECT IFNULL(SUM(Debit), 0) FROM (%1) WHERE AccCode = ?").arg(a.sql), p)
                 .toLongLong();
         EXPECT_EQ(debits, c.debits);
-        const appdb::TotalsPart i = appdb::itemTotalsBetween(1, c.first, c.last);
+        // The item's cartons out, to the millionth, as over its lines.
+        const appdb::TotalsPart i = appdb::itemCartonsBetween(1, c.first, c.last, {});
         p = i.params;
         p << item;
-        const qint64 out =
-            t.conn().scalar(QStringLiteral("SELECT IFNULL(SUM(QtyOut), 0) FROM (%1) WHERE ItemCode = ?").arg(i.sql), p)
-                .toLongLong();
-        // The same over the lines.
+        const QString out =
+            t.conn()
+                .scalar(QStringLiteral("SELECT printf('%.6f', IFNULL(SUM(CartonsOut), 0)) FROM (%1) WHERE ItemCode = ?").arg(i.sql),
+                        p)
+                .toString();
         p = {item, c.first.isValid() ? QVariant(c.first.toString(Qt::ISODate)) : QVariant(),
              c.last.isValid() ? QVariant(c.last.toString(Qt::ISODate)) : QVariant()};
-        const qint64 lineOut =
+        const QString lineOut =
             t.conn()
-                .scalar(QStringLiteral("SELECT IFNULL(SUM(CAST(ROUND(f.StockOut * 12 * 1000000) AS INTEGER)), 0) "
-                                       "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo WHERE f.ItemCode = ?1 "
-                                       "AND t.fyid = 1 AND t.Cancel = 0 AND (?2 IS NULL OR t.TranDate >= ?2) "
-                                       "AND (?3 IS NULL OR t.TranDate <= ?3)"),
+                .scalar(QStringLiteral("SELECT printf('%.6f', IFNULL(SUM(f.StockOut), 0)) FROM StockFlow f JOIN Transactions t "
+                                       "ON t.TranNo = f.TranNo WHERE f.ItemCode = ?1 AND t.fyid = 1 AND t.Cancel = 0 "
+                                       "AND (?2 IS NULL OR t.TranDate >= ?2) AND (?3 IS NULL OR t.TranDate <= ?3)"),
                         p)
-                .toLongLong();
+                .toString();
         EXPECT_EQ(out, lineOut);
+    }
+    // Only the lines of the kinds asked for: none of returns here, every one of sales.
+    for (const auto& [kind, cartons] : {std::pair(35, "0.000000"), std::pair(32, "5.383333")}) {
+        const appdb::TotalsPart i = appdb::itemCartonsBetween(1, {2026, 7, 10}, {2026, 8, 25}, appdb::CountedKinds::only({kind}));
+        db::Params p = i.params;
+        p << item;
+        EXPECT_EQ(t.conn()
+                      .scalar(QStringLiteral("SELECT printf('%.6f', IFNULL(SUM(CartonsOut), 0)) FROM (%1) WHERE ItemCode = ?")
+                                  .arg(i.sql),
+                              p)
+                      .toString(),
+                  QLatin1String(cartons));
     }
 }
 

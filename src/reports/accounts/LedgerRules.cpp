@@ -329,13 +329,13 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
     {
         // Each account's debits and credits as its ledger sums them: the whole months from the
         // kept totals, a month the period cuts from its lines of the days printed (the whole
-        // year: every month), of the kinds the ledger prints.
-        const appdb::TotalsPart kept = r.period ? appdb::accountTotalsBetween(r.fyid, r.from, r.to)
-                                                : appdb::accountTotalsBetween(r.fyid, {}, {});
+        // year: every month).
+        const appdb::TotalsPart kept = r.period ? appdb::accountSumsBetween(r.fyid, r.from, r.to)
+                                                : appdb::accountSumsBetween(r.fyid, {}, {});
         report::SourceQuery m;
         m.params = kept.params;
         m.sql = QStringLiteral("SELECT m.AccCode AS AccNo, SUM(m.Debit) AS Debit, SUM(m.Credit) AS Credit FROM (%1) AS m "
-                               "WHERE m.TranType IN (SELECT TranType FROM TranType)")
+                               "WHERE 1 = 1")
                     .arg(kept.sql);
         if (!r.accountWhere.isEmpty()) {
             m.sql += QStringLiteral(" AND m.AccCode IN (SELECT a.AccCode FROM AccLevel3 a WHERE 1 = 1%1)").arg(r.accountWhere);

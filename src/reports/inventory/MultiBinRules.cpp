@@ -325,17 +325,15 @@ report::Told multiBinTold(const MultiBinRequest& r)
     {
         // Each item's quantities as its card sums them: the whole months from the kept totals,
         // a month the period cuts from its lines of the days printed (the whole year: every
-        // month), in cartons, of the kinds counted at a location and of a kind the cards print.
-        const appdb::TotalsPart kept = r.period ? appdb::itemTotalsBetween(r.fyid, r.from, r.to)
-                                                : appdb::itemTotalsBetween(r.fyid, {}, {});
+        // month).
+        const appdb::TotalsPart kept = r.period ? appdb::itemCartonsBetween(r.fyid, r.from, r.to, r.invMove)
+                                                : appdb::itemCartonsBetween(r.fyid, {}, {}, r.invMove);
         report::SourceQuery q;
         q.params = kept.params;
-        q.sql = QStringLiteral("SELECT StockLevel3.ItemCode AS ItemNo, SUM(k.QtyIn) / %1 AS StockIn, SUM(k.QtyOut) / %1 "
-                               "AS StockOut FROM (%2) AS k CROSS JOIN StockLevel3 ON StockLevel3.ItemCode = k.ItemCode WHERE ")
-                    .arg(appdb::keptPiecesPerCarton(QStringLiteral("StockLevel3")), kept.sql)
-            + itemCondition(r, q.params) + r.invMove.sql(QStringLiteral("k"))
-            + QStringLiteral(" AND k.LocationID IN (SELECT LocationID FROM StockLocation) "
-                             "AND k.TranType IN (SELECT TranType FROM TranType) GROUP BY StockLevel3.ItemCode");
+        q.sql = QStringLiteral("SELECT StockLevel3.ItemCode AS ItemNo, SUM(k.CartonsIn) AS StockIn, SUM(k.CartonsOut) "
+                               "AS StockOut FROM (%1) AS k CROSS JOIN StockLevel3 ON StockLevel3.ItemCode = k.ItemCode WHERE ")
+                    .arg(kept.sql)
+            + itemCondition(r, q.params) + QStringLiteral(" GROUP BY StockLevel3.ItemCode");
         told.push_back({{QStringLiteral("ItemNo"), QStringLiteral("StockIn"), QStringLiteral("StockOut")}, q});
     }
     {

@@ -467,10 +467,12 @@ void binCardPrintRows(shell::Parent& parent, ui::ScriptedService& service, db::C
             },
             Runs);
         // Plain SQL of what the cards are sized to before their first page: the widest party
-        // text of the documents of the dates printed (the longest), as any print sized to its
-        // data reads it.
+        // text of the documents of the dates printed with a line on a card (of an item that is
+        // not a service), the longest, as any print sized to its data reads it.
         const QString widestPartySql =
             QStringLiteral("SELECT Text1 FROM Transactions WHERE FYID = ? AND Cancel = 0%1 AND TranDate >= ? AND TranDate <= ? "
+                           "AND EXISTS (SELECT 1 FROM StockFlow f JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
+                           "WHERE f.TranNo = Transactions.TranNo AND i.CatID <> 'Service') "
                            "ORDER BY LENGTH(Text1) DESC LIMIT 1")
                 .arg(invMove.sql(QStringLiteral("Transactions")));
         const double plainWidest = best(
