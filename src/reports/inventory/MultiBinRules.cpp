@@ -287,9 +287,12 @@ report::Told multiBinTold(const MultiBinRequest& r)
     const auto dates = printedDates(r);
     {
         // The documents with a line on a card: a line of a chosen item, never of a service (a
-        // document of services alone prints on no card), each looked for among the document's
-        // lines by their index on the document (its first line, mostly). Every item chosen, a
-        // line is on a card unless its item is a service, told by the few services' codes alone.
+        // document of services alone prints on no card). Where some items are chosen, each
+        // document's lines are looked for by their index on the document (its first, mostly).
+        // Where every item is, looking so through every document of the year would cost twice
+        // the rest: the documents passed over are those of a kind without a stock line in the
+        // year's kept totals (a receipt, where every kind counts) and those whose service
+        // lines, found by the services' index on item and date, have no other line beside them.
         report::SourceQuery q;
         q.sql = QStringLiteral("SELECT Transactions.Text1 AS Text1 FROM Transactions WHERE Transactions.FYID = ? "
                                "AND Transactions.Cancel = 0")
@@ -297,14 +300,20 @@ report::Told multiBinTold(const MultiBinRequest& r)
         q.params << r.fyid;
         q.sql += datesCondition(QStringLiteral("Transactions.TranDate"), dates, q.params);
         q.sql += QStringLiteral(" AND Transactions.TranType IN (SELECT TranType FROM TranType)");
-        if (r.items == MultiBinRequest::Items::All)
-            q.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM StockFlow WHERE StockFlow.TranNo = Transactions.TranNo AND "
-                                    "StockFlow.ItemCode NOT IN (SELECT StockLevel3.ItemCode FROM StockLevel3 WHERE "
-                                    "StockLevel3.CatID = 'Service'))");
-        else
+        if (r.items == MultiBinRequest::Items::All) {
+            q.sql += QStringLiteral(" AND Transactions.TranType IN (SELECT ItemTotals.TranType FROM ItemTotals WHERE "
+                                    "ItemTotals.fyid = ? AND ItemTotals.Lines <> 0) AND Transactions.TranNo NOT IN "
+                                    "(SELECT f.TranNo FROM StockLevel3 s CROSS JOIN StockFlow f ON f.ItemCode = s.ItemCode "
+                                    "WHERE s.CatID = 'Service'");
+            q.params << r.fyid;
+            q.sql += datesCondition(QStringLiteral("f.LineDate"), dates, q.params);
+            q.sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM StockFlow g WHERE g.TranNo = f.TranNo AND g.ItemCode "
+                                    "NOT IN (SELECT i.ItemCode FROM StockLevel3 i WHERE i.CatID = 'Service')))");
+        } else {
             q.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM StockFlow CROSS JOIN StockLevel3 ON StockLevel3.ItemCode = "
                                     "StockFlow.ItemCode WHERE StockFlow.TranNo = Transactions.TranNo AND ")
                 + itemCondition(r, q.params) + QLatin1Char(')');
+        }
         told.push_back({{QStringLiteral("Text1")}, q});
     }
     if (dates)

@@ -955,7 +955,8 @@ TEST_F(BinPrintTest, ALongPrintOfTheCardsIsLaidOutAsTheShortOne)
 // What the cards are sized to before their first page (multiBinTold) is what they print over a
 // period that cuts its months at both ends: each item's quantities in and out are those of its
 // printed lines, in cartons, not of the months they fall in; the parties are those of the
-// documents with a printed line, not of a document of services alone, whichever items are chosen.
+// documents with a printed line, not of a document of services alone nor of one without stock
+// lines, whichever items are chosen.
 TEST_F(BinPrintTest, WhatTheCardsAreToldIsWhatTheyPrintOverAPeriodCuttingItsMonths)
 {
     writeWorkedExample();
@@ -980,7 +981,9 @@ TEST_F(BinPrintTest, WhatTheCardsAreToldIsWhatTheyPrintOverAPeriodCuttingItsMont
     db.addStockIn(late, box, 2.5, amount("100"));
     const qint64 services = document(32, QDate(2026, 8, 25), QStringLiteral("A Customer Of Services Alone"));
     db.addStockOut(services, service, 1, amount("50"));
+    document(38, QDate(2026, 8, 26), QStringLiteral("A Customer Paying"));
     reports::BinBalanceRefresh(db.conn(), 1, parent->InvMove);
+    reports::BinBalanceRefresh(db.conn(), 1, {});
 
     const auto toldBy = [](const report::Told& told, const char* column) {
         for (const report::ToldBy& t : told)
@@ -989,11 +992,15 @@ TEST_F(BinPrintTest, WhatTheCardsAreToldIsWhatTheyPrintOverAPeriodCuttingItsMont
         ADD_FAILURE() << "nothing tells " << column;
         return report::SourceQuery{};
     };
-    for (const auto items : {reports::MultiBinRequest::Items::All, reports::MultiBinRequest::Items::Range}) {
-        SCOPED_TRACE(items == reports::MultiBinRequest::Items::All ? "every item" : "a range");
+    // Every item and a range of them, under the program's stock movement and with every kind
+    // counted (a receipt too, which has no line on a card).
+    using Items = reports::MultiBinRequest::Items;
+    for (const auto& [items, every] : {std::pair(Items::All, false), std::pair(Items::Range, false), std::pair(Items::All, true),
+                                       std::pair(Items::Range, true)}) {
+        SCOPED_TRACE(std::string(items == Items::All ? "every item" : "a range") + (every ? ", every kind counted" : ""));
         reports::MultiBinRequest r;
         r.fyid = 1;
-        r.invMove = parent->InvMove;
+        r.invMove = every ? appdb::CountedKinds() : parent->InvMove;
         r.period = true;
         r.from = QDate(2026, 8, 10);
         r.to = QDate(2026, 9, 5);
