@@ -64,7 +64,8 @@ ReportQuery multiBinLinesCounted(const MultiBinRequest& r);
 ReportQuery multiBinCountQuery(const MultiBinRequest& request);
 // What the cards are sized to before their first page (report::Told), each far cheaper than the
 // lines: the party texts (Text1) of the year's counted documents dated in the printed dates that
-// have a line of a chosen item (never a service's); the first and last printed dates; each
+// have a line of a chosen item, never a service's (every item chosen: of a kind with stock lines
+// in the year, and not of services alone); the first and last printed dates; each
 // counted kind's short name with its highest number of the year (TranRefShort); the chosen
 // items' units; each chosen item's quantities in and out over the printed dates, as its card
 // sums them (ItemNo, StockIn, StockOut: the whole months from the kept totals, a month cut by
