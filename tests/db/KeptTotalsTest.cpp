@@ -316,6 +316,25 @@ TEST_F(KeptTotalsBook, ACodesCutMonthIsReadFromItsOwnLinesOfThoseDays)
         const QString steps =
             plan(QStringLiteral("SELECT AccCode, SUM(Debit) FROM (%1) GROUP BY AccCode").arg(every.sql), every.params);
         EXPECT_TRUE(steps.contains(QStringLiteral("Transactions_Date (TranDate>? AND TranDate<?)"))) << steps.toStdString();
+        // Every account's and every item's sums over a period cut at both ends: the days' lines
+        // by their documents' dates, each from the covering index on its document, never a row
+        // of the lines nor a table walked whole.
+        const std::pair<appdb::TotalsPart, QString> periods[] = {
+            {appdb::accountSumsBetween(1, cut, QDate(2026, 9, 20)), QStringLiteral("AccCode")},
+            {appdb::itemCartonsBetween(1, cut, QDate(2026, 9, 20), appdb::CountedKinds::only({32, 35})),
+             QStringLiteral("ItemCode")}};
+        for (const auto& [part, code] : periods) {
+            SCOPED_TRACE(code.toStdString() + " " + cut.toString(Qt::ISODate).toStdString());
+            const QString read = plan(QStringLiteral("SELECT %1, COUNT(*) FROM (%2) GROUP BY %1").arg(code, part.sql), part.params);
+            EXPECT_EQ(read.count(QStringLiteral("USING COVERING INDEX ") + (code == QLatin1String("AccCode")
+                                                                               ? QStringLiteral("SubTransactions_TranNo (TranNo=?)")
+                                                                               : QStringLiteral("StockFlow_TranNo (TranNo=?)"))),
+                      2)
+                << read.toStdString();
+            static const QRegularExpression walked(QStringLiteral("^SCAN (?!\\(subquery|m\\b)"),
+                                                   QRegularExpression::MultilineOption);
+            EXPECT_FALSE(read.contains(walked)) << read.toStdString();
+        }
     }
 }
 
