@@ -8,6 +8,7 @@
 #include "fixtures/PrintRefusal.h"
 #include "reports/accounts/AccLedgers.h"
 #include "platform/report/Engine.h"
+#include "platform/report/HandOver.h"
 #include "platform/report/Painter.h"
 #include "reports/accounts/LedgerLayouts.h"
 #include "reports/accounts/PrintLedgers.h"
@@ -431,7 +432,11 @@ TEST_F(LedgerPrintTest, ALongPrintOfEveryAccountsLedgerIsLaidOutAsTheShortOne)
                                                      query(q.accounts), QStringLiteral("ChildCmd"), query(q.lines),
                                                      QStringLiteral("AccNo"), 0, query(q.counted), q.told);
         ASSERT_TRUE(longPrint.readsInOrder());
-        const report::Layout layout = reports::accLedgerMultiLayout(r.period, false);
+        // Laid out with the captions its print gives it: the figures' headings among them.
+        report::Layout layout = reports::accLedgerMultiLayout(r.period, false);
+        report::initReportHeader(layout, reports::accLedgerMultiCaptions(
+                                             QStringLiteral("Ahmed Traders"), QStringLiteral("Admin"), QStringLiteral("Rs."),
+                                             reports::ledgerPeriodLine(r.period, r.from, r.to, QDate(2026, 12, 12))));
         if (const QString folder = qEnvironmentVariable("TARVO_FIT_PDFS"); !folder.isEmpty()) {
             report::savePdf(report::render(layout, shortPrint.get()),
                             QDir(folder).filePath(QStringLiteral("ledgers-short-%1.pdf").arg(c.what)));
