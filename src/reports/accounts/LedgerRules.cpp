@@ -316,6 +316,10 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
     q.counted.sql += printedDatesCondition(r, q.counted.params);
 
     // What the ledgers are sized to, each far cheaper than reading the lines.
+    if (const auto dates = periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast))
+        q.told.push_back({{QStringLiteral("TranDate")},
+                          {QStringLiteral("SELECT ? AS TranDate UNION ALL SELECT ?"),
+                           {dates->first.toString(Qt::ISODate), dates->second.toString(Qt::ISODate)}}});
     q.told.push_back({{QStringLiteral("TranRefShort")},
                       {QStringLiteral("SELECT %1 AS TranRefShort FROM (SELECT t.TranType, MAX(t.DocNo) AS DocNo FROM "
                                       "Transactions t WHERE t.fyid = ? GROUP BY t.TranType) AS d JOIN TranType ON "
