@@ -148,8 +148,10 @@ TotalsCut totalsCutBefore(const QDate& first);
 // (SQL selecting AccCode; its values `accountParams`), dated first..last (both included; every
 // date of the year where both are null): the kept widest of each whole month, and the lines
 // themselves of a month whose widest left it (until reckonWidestDescriptions) and of the days
-// of a month cut by the dates. No row names a text no such line holds; a few account-months'
-// rows, not the lines', so that a long ledger is sized to its descriptions before its first page.
+// of a month cut by the dates. No row names a text no such line holds. A whole year is a few
+// rows an account (tens of milliseconds over a million lines), not the lines, so that a long
+// ledger is sized to its descriptions before its first page; the days of a cut month cost a
+// read of their lines' descriptions.
 TotalsPart widestDescriptions(int fyid, const QDate& first, const QDate& last, const QString& accounts,
                               const db::Params& accountParams);
 // Reckons again from their lines the kept widest descriptions of year `fyid` whose lines holding

@@ -81,9 +81,9 @@ std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerReque
 // credit of the year's non-cancelled documents; every other line keeps what it held. Lines
 // written after their account's last one carried their balances on as they were written, so
 // only the accounts named stale are read, and of their lines only those that differ written;
-// their last lines are kept for the lines written next. The year's kept widest descriptions whose
-// lines went are reckoned again (appdb::reckonWidestDescriptions). One transaction: a failure changes
-// nothing and throws db::Error. Returns the lines written.
+// their last lines are kept for the lines written next. The year's kept widest descriptions
+// whose lines went are reckoned again (appdb::reckonWidestDescriptions). One transaction: a
+// failure changes nothing and throws db::Error. Returns the lines written.
 int LedgerBalanceRefresh(db::Connection& conn, int fyid);
 
 } // namespace reports
