@@ -194,6 +194,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"AccRunning", "AccRunning", "4000 2000 1"},
     {"AccStale", "AccStale", "20 10 1"},
     {"AccTotals", "AccTotals", "120000 60000 30 3 1"},
+    // The widest description of each of those accounts' months.
+    {"AccWidestDesc", "AccWidestDesc", "48000 24000 12 1"},
     // What was made from what: about one document in twelve made from an order, a challan or a
     // purchase order, each from one source and most sources converted once.
     {"ConversionLinks", "ConversionLinks", "20000 1 1"},

@@ -3,14 +3,17 @@
 #include "db/ConversionLinks.h"
 #include "db/Database.h"
 #include "db/SqlScripts.h"
+#include "platform/text/PrintedWidth.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace appdb {
 
@@ -88,6 +91,65 @@ const KeptSum KeptSums[] = {
     {"itemtotals", FreshItemTotals, KeptItemTotals, 11, 5, &TotalsDifference::itemRows},
 };
 
+// A ledger line that prints, on SubTransactions `s` and its document `t`: with an amount, of a
+// document not cancelled, with a description.
+const char* const PrintedLine = "(s.Debit <> 0 OR s.Credit <> 0) AND t.Cancel = 0 AND s.\"Desc\" IS NOT NULL";
+
+// The widest description of each group of `lines` (rows fyid, AccCode, Month, "Desc"), by its
+// estimated width then its text, and how many of the lines hold it: AccWidestDesc's rows.
+QString widestOf(const QString& lines)
+{
+    return QStringLiteral("SELECT fyid, AccCode, Month, Width, \"Desc\", COUNT(*) AS Holders FROM (SELECT *, RANK() OVER "
+                          "(PARTITION BY fyid, AccCode, Month ORDER BY Width DESC, \"Desc\" DESC) AS r FROM (SELECT fyid, "
+                          "AccCode, Month, %1 AS Width, \"Desc\" FROM (%2))) WHERE r = 1 GROUP BY fyid, AccCode, Month")
+        .arg(text::printedWidthEstimateSql(QStringLiteral("\"Desc\"")), lines);
+}
+
+// Fresh from the lines: AccWidestDesc's rows; %1 a further condition on the documents.
+QString freshWidest(const QString& condition = {})
+{
+    return widestOf(QStringLiteral("SELECT t.fyid AS fyid, s.AccCode AS AccCode, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, "
+                                   "s.\"Desc\" AS \"Desc\" FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                                   "WHERE %1%2")
+                        .arg(QLatin1String(PrintedLine), condition));
+}
+
+// The printed lines (fyid, AccCode, Month, "Desc") of the months of AccWidestDesc `k` whose
+// widest left them (Holders 0) and that `months` (a condition on k) names, each month's lines
+// sought by the account's date index; `params` the values of `months`.
+TotalsPart leftMonthsLines(const QString& months, const db::Params& params)
+{
+    const QString part = QStringLiteral(
+        "SELECT k.fyid AS fyid, k.AccCode AS AccCode, k.Month AS Month, s.\"Desc\" AS \"Desc\" FROM AccWidestDesc k "
+        "CROSS JOIN SubTransactions s ON s.AccCode = k.AccCode AND %1 CROSS JOIN Transactions t ON t.TranNo = s.TranNo "
+        "WHERE k.Holders = 0 AND %2 AND t.fyid = k.fyid AND %3");
+    TotalsPart p;
+    p.sql = part.arg(QStringLiteral("s.LineDate > k.Month AND s.LineDate < k.Month || '-~'"), months,
+                     QLatin1String(PrintedLine))
+        + QStringLiteral(" AND k.Month <> '~' UNION ALL ")
+        + part.arg(QStringLiteral("s.LineDate IS NULL"), months, QLatin1String(PrintedLine))
+        + QStringLiteral(" AND k.Month = '~'");
+    p.params = params;
+    p.params += params;
+    return p;
+}
+
+// The account-months whose kept widest description differs from the lines': missing, left
+// over, or held by another count of lines; a month whose widest left it (Holders 0) differs
+// where a line left is as wide or wider.
+qint64 differingWidest(db::Connection& conn)
+{
+    return conn
+        .scalar(QStringLiteral("WITH f AS (%1) SELECT (SELECT COUNT(*) FROM f LEFT JOIN AccWidestDesc k "
+                               "ON k.fyid = f.fyid AND k.AccCode = f.AccCode AND k.Month = f.Month WHERE k.fyid IS NULL "
+                               "OR (k.Holders <> 0 AND (k.Width, k.\"Desc\", k.Holders) IS NOT (f.Width, f.\"Desc\", f.Holders)) "
+                               "OR (k.Holders = 0 AND (f.Width, f.\"Desc\") >= (k.Width, k.\"Desc\"))) + (SELECT COUNT(*) "
+                               "FROM AccWidestDesc k LEFT JOIN f ON k.fyid = f.fyid AND k.AccCode = f.AccCode "
+                               "AND k.Month = f.Month WHERE k.Holders < 0 OR (f.fyid IS NULL AND k.Holders <> 0))")
+                    .arg(freshWidest()))
+        .toLongLong();
+}
+
 // The rows of the kept tables `compared` names that differ from a fresh sum of the lines.
 TotalsDifference compareSums(db::Connection& conn, const std::function<bool(const QString&)>& compared)
 {
@@ -97,6 +159,8 @@ TotalsDifference compareSums(db::Connection& conn, const std::function<bool(cons
             continue;
         d.*sum.rows = differingKeys(conn, fresh(sum.fresh), sum.kept, sum.columns, sum.keys);
     }
+    if (compared(QStringLiteral("accwidestdesc")))
+        d.widestRows = differingWidest(conn);
     return d;
 }
 
@@ -127,6 +191,10 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     conn.execute(QStringLiteral("INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, "
                                 "ValueIn, ValueOut, LinesIn, Lines) ")
                      + fresh(FreshItemTotals, condition),
+                 params);
+    conn.execute(QStringLiteral("DELETE FROM AccWidestDesc") + where, params);
+    conn.execute(QStringLiteral("INSERT INTO AccWidestDesc (fyid, AccCode, Month, Width, \"Desc\", Holders) ")
+                     + freshWidest(condition),
                  params);
 }
 
@@ -167,6 +235,7 @@ QSet<QString> createdIn(const QString& script, const char* kind)
 struct KeptSchema {
     QSet<QString> tables;       // case-folded names of the kept tables
     QSet<QString> indexes;      // of the indexes the kept part makes
+    QSet<QString> views;        // of the views the kept part makes
     QSet<QString> bookTriggers; // of the triggers the book's own part makes
     // "type name" (the name case-folded): the object's SQL without its layout.
     std::map<QString, QString> objects;
@@ -177,13 +246,15 @@ struct KeptSchema {
     std::map<QString, QString> names;
 
     // Whether an object of a book (a row of sqlite_master) belongs to the kept totals, this
-    // version's or another's: a kept table, any trigger the book's part does not make, any
-    // index of a kept table or named in the kept part.
+    // version's or another's: a kept table or view, any trigger the book's part does not make,
+    // any index of a kept table or named in the kept part.
     bool owns(const QString& type, const QString& name, const QString& table) const
     {
         const QString folded = name.toCaseFolded();
         if (type == QLatin1String("table"))
             return tables.contains(folded);
+        if (type == QLatin1String("view"))
+            return views.contains(folded);
         if (type == QLatin1String("trigger"))
             return !bookTriggers.contains(folded);
         if (type == QLatin1String("index"))
@@ -237,6 +308,7 @@ const KeptSchema& keptSchema()
         const QString kept = keptScript();
         s.tables = createdIn(kept, "TABLE");
         s.indexes = createdIn(kept, "INDEX");
+        s.views = createdIn(kept, "VIEW");
         s.bookTriggers = createdIn(script.left(script.size() - kept.size()), "TRIGGER");
         db::Connection made(QStringLiteral(":memory:"), db::Connection::OpenMode::OpenOrCreate);
         made.executeScript(script);
@@ -766,6 +838,61 @@ QString keptCartons(const QString& quantity, const QString& itemCode)
     return QStringLiteral("(%1) / IFNULL((SELECT %2 FROM StockLevel3 i WHERE i.ItemCode = %3), %4.0)")
         .arg(quantity, keptPiecesPerCarton(QStringLiteral("i")), itemCode)
         .arg(QuantityScale);
+}
+
+TotalsPart widestDescriptions(int fyid, const QDate& first, const QDate& last, const QString& accounts,
+                              const db::Params& accountParams)
+{
+    // The whole months from the kept rows (or, where their widest left them, their lines); the
+    // days of a month the dates cut from its lines, since a month's widest may lie outside them.
+    struct Days {
+        QDate from;
+        QDate to;
+    };
+    std::vector<Days> cut;
+    QString months = QStringLiteral("k.fyid = ?");
+    db::Params monthParams{fyid};
+    if (first.isValid() && last.isValid()) {
+        if (first > last)
+            return {QStringLiteral("SELECT NULL AS \"Desc\" WHERE 0"), {}};
+        const QDate firstStart(first.year(), first.month(), 1);
+        const QDate lastStart(last.year(), last.month(), 1);
+        const QDate lastEnd = lastStart.addMonths(1).addDays(-1);
+        const QDate wholeFrom = first == firstStart ? firstStart : firstStart.addMonths(1);
+        const QDate wholeTo = last == lastEnd ? lastStart : lastStart.addMonths(-1);
+        months += QStringLiteral(" AND k.Month >= ? AND k.Month <= ?");
+        monthParams << monthOf(wholeFrom) << monthOf(wholeTo);
+        if (first != firstStart)
+            cut.push_back({first, std::min(last, firstStart.addMonths(1).addDays(-1))});
+        if (last != lastEnd && (cut.empty() || cut.back().to < last))
+            cut.push_back({std::max(first, lastStart), last});
+    }
+    months += QStringLiteral(" AND k.AccCode IN (%1)").arg(accounts);
+    monthParams += accountParams;
+    TotalsPart p{QStringLiteral("SELECT k.\"Desc\" AS \"Desc\" FROM AccWidestDesc k WHERE k.Holders > 0 AND ") + months,
+                 monthParams};
+    const TotalsPart left = leftMonthsLines(months, monthParams);
+    p.sql += QStringLiteral(" UNION ALL SELECT \"Desc\" FROM (%1)").arg(left.sql);
+    p.params += left.params;
+    for (const Days& d : cut) {
+        p.sql += QStringLiteral(" UNION ALL SELECT s.\"Desc\" FROM (%1) AS a CROSS JOIN SubTransactions s ON s.AccCode = a.AccCode "
+                                "CROSS JOIN Transactions t ON t.TranNo = s.TranNo WHERE s.LineDate >= ? AND s.LineDate <= ? "
+                                "AND t.fyid = ? AND %2")
+                     .arg(accounts, QLatin1String(PrintedLine));
+        p.params += accountParams;
+        p.params << d.from.toString(Qt::ISODate) << d.to.toString(Qt::ISODate) << fyid;
+    }
+    return p;
+}
+
+void reckonWidestDescriptions(db::Connection& conn, int fyid)
+{
+    const TotalsPart left = leftMonthsLines(QStringLiteral("k.fyid = ?"), {fyid});
+    conn.execute(QStringLiteral("INSERT OR REPLACE INTO AccWidestDesc (fyid, AccCode, Month, Width, \"Desc\", Holders) ")
+                     + widestOf(left.sql),
+                 left.params);
+    // Those without a line left.
+    conn.execute(QStringLiteral("DELETE FROM AccWidestDesc WHERE fyid = ? AND Holders = 0"), {fyid});
 }
 
 TotalsPart itemTotalsBefore(int fyid, const QDate& first)

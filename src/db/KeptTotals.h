@@ -1,5 +1,6 @@
 #pragma once
-// The kept totals (AccTotals, ItemTotals, DayBookTotals; their triggers are in schema.sql):
+// The kept totals (AccTotals, ItemTotals, DayBookTotals, and each account's widest description
+// of a month, AccWidestDesc; their triggers are in schema.sql):
 // built for a book that has none, rebuilt and checked against the lines, and read as the sums
 // of the lines of a year up to a date. A reader sums the rows of the parts below however it groups them; the
 // rows are the totals of the whole months and the lines (or negated lines) of the one month
@@ -28,11 +29,11 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 8;
+inline constexpr int KeptVersion = 9;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "d50e7ee4dad7c1c1e10fb51cde07418dfe268a14";
+inline constexpr const char* KeptSchemaHash = "4a3cf54ae39eb0fd8d20efd3bfb10ed9f02d6540";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -52,7 +53,11 @@ struct TotalsDifference {
     qint64 accountMonthRows = 0; // AccMonths: per account and month
     qint64 dayBookRows = 0;      // DayBookTotals: the day book's, per month and document kind
     qint64 itemRows = 0;         // ItemTotals: per item, location, month and document kind
-    bool any() const { return accountRows != 0 || accountMonthRows != 0 || dayBookRows != 0 || itemRows != 0; }
+    qint64 widestRows = 0;       // AccWidestDesc: per account and month
+    bool any() const
+    {
+        return accountRows != 0 || accountMonthRows != 0 || dayBookRows != 0 || itemRows != 0 || widestRows != 0;
+    }
 };
 
 // What bringing a book's kept part up to this version put right.
@@ -94,7 +99,7 @@ KeptMends remakeKeptPart(db::Connection& conn);
 // the totals another version left.
 void dropKeptTriggers(db::Connection& conn);
 void createKeptTriggers(db::Connection& conn);
-// Refills AccTotals, AccMonths and ItemTotals of year `fyid` from its lines, with or without
+// Refills AccTotals, AccMonths, DayBookTotals, ItemTotals and AccWidestDesc of year `fyid` from its lines, with or without
 // the triggers, in the caller's transaction.
 void refillYearTotals(db::Connection& conn, int fyid);
 // Marks a book as of the current version (a new book is made so).
@@ -137,6 +142,23 @@ struct TotalsCut {
 // (none when it is null).
 TotalsCut totalsCutThrough(const QDate& last);
 TotalsCut totalsCutBefore(const QDate& first);
+
+// Rows "Desc" among which is every description that prints widest (text::printedWidthEstimate,
+// then the text) in its account and month, of the ledger lines that print (with an amount, of
+// year `fyid`'s documents not cancelled, with a description) of the accounts `accounts` selects
+// (SQL selecting AccCode; its values `accountParams`), dated first..last (both included; every
+// date of the year where both are null): the kept widest of each whole month, and the lines
+// themselves of a month whose widest left it (until reckonWidestDescriptions) and of the days
+// of a month cut by the dates. No row names a text no such line holds. A whole year is a few
+// rows an account (tens of milliseconds over a million lines), not the lines, so that a long
+// ledger is sized to its descriptions before its first page; the days of a cut month cost a
+// read of their lines' descriptions.
+TotalsPart widestDescriptions(int fyid, const QDate& first, const QDate& last, const QString& accounts,
+                              const db::Params& accountParams);
+// Reckons again from their lines the kept widest descriptions of year `fyid` whose lines holding
+// them all went (a document resaved, cancelled or deleted), so that readers read their kept
+// row again instead of their lines; in the caller's transaction.
+void reckonWidestDescriptions(db::Connection& conn, int fyid);
 
 // SQL of the kept quantity (an INTEGER of millionths of a piece) of the stock line quantity
 // `quantity` (StockIn or StockOut, null as 0) of an item of `piecesPerCarton` pieces to a

@@ -1069,3 +1069,106 @@ BEGIN
         AND SetId IN (SELECT SetId FROM ItemRunningFilter WHERE fyid = old.fyid)
         AND FlowId IN (SELECT FlowId FROM StockFlow WHERE TranNo = new.TranNo);
 END;
+
+-- The description that prints widest of each account's ledger lines that print (with an amount,
+-- of a document not cancelled) by year and month ('~' undated), and how many of those lines
+-- hold it: a long ledger is sized to these before its first page instead of reading every
+-- line's. Widest by report::printedWidthEstimate (Width), then by the text; Holders counts the
+-- lines holding that text. A line written wider takes its place; when the last line holding it
+-- goes (Holders 0) the text stays, no narrower than any line left, and readers take that month's
+-- lines instead until appdb::reckonWidestDescriptions reckons it again from them.
+CREATE TABLE IF NOT EXISTS AccWidestDesc (
+    fyid            INTEGER NOT NULL,
+    AccCode         INTEGER NOT NULL,
+    Month           TEXT NOT NULL,
+    Width           INTEGER NOT NULL,
+    "Desc"          TEXT NOT NULL,
+    Holders         INTEGER NOT NULL,
+    PRIMARY KEY (fyid, AccCode, Month)
+) WITHOUT ROWID;
+-- A printed line's description taken in: a row written here is kept nowhere, only weighed
+-- against its month's.
+CREATE VIEW IF NOT EXISTS AccWidestIn AS
+    SELECT fyid, AccCode, Month, "Desc" FROM AccWidestDesc WHERE 0;
+CREATE TRIGGER IF NOT EXISTS AccWidestIn_Weigh INSTEAD OF INSERT ON AccWidestIn
+BEGIN
+    INSERT INTO AccWidestDesc (fyid, AccCode, Month, Width, "Desc", Holders)
+    VALUES (new.fyid, new.AccCode, new.Month,
+        (55 * LENGTH(new."Desc")
+        + -27 * (21 * LENGTH(new."Desc") - LENGTH(REPLACE(new."Desc", 'i', '')) - LENGTH(REPLACE(new."Desc", 'j', '')) - LENGTH(REPLACE(new."Desc", 'l', ''))
+        - LENGTH(REPLACE(new."Desc", 'I', '')) - LENGTH(REPLACE(new."Desc", 't', '')) - LENGTH(REPLACE(new."Desc", 'f', '')) - LENGTH(REPLACE(new."Desc", '.', ''))
+        - LENGTH(REPLACE(new."Desc", ',', '')) - LENGTH(REPLACE(new."Desc", ':', '')) - LENGTH(REPLACE(new."Desc", ';', '')) - LENGTH(REPLACE(new."Desc", '!', ''))
+        - LENGTH(REPLACE(new."Desc", '|', '')) - LENGTH(REPLACE(new."Desc", '''', '')) - LENGTH(REPLACE(new."Desc", ' ', '')) - LENGTH(REPLACE(new."Desc", '(', ''))
+        - LENGTH(REPLACE(new."Desc", ')', '')) - LENGTH(REPLACE(new."Desc", '[', '')) - LENGTH(REPLACE(new."Desc", ']', '')) - LENGTH(REPLACE(new."Desc", '/', ''))
+        - LENGTH(REPLACE(new."Desc", '-', '')) - LENGTH(REPLACE(new."Desc", 'r', '')))
+        + 30 * (6 * LENGTH(new."Desc") - LENGTH(REPLACE(new."Desc", 'W', '')) - LENGTH(REPLACE(new."Desc", 'M', '')) - LENGTH(REPLACE(new."Desc", 'm', ''))
+        - LENGTH(REPLACE(new."Desc", 'w', '')) - LENGTH(REPLACE(new."Desc", '@', '')) - LENGTH(REPLACE(new."Desc", '%', '')))
+        + 15 * (23 * LENGTH(new."Desc") - LENGTH(REPLACE(new."Desc", 'A', '')) - LENGTH(REPLACE(new."Desc", 'B', '')) - LENGTH(REPLACE(new."Desc", 'C', ''))
+        - LENGTH(REPLACE(new."Desc", 'D', '')) - LENGTH(REPLACE(new."Desc", 'E', '')) - LENGTH(REPLACE(new."Desc", 'F', '')) - LENGTH(REPLACE(new."Desc", 'G', ''))
+        - LENGTH(REPLACE(new."Desc", 'H', '')) - LENGTH(REPLACE(new."Desc", 'J', '')) - LENGTH(REPLACE(new."Desc", 'K', '')) - LENGTH(REPLACE(new."Desc", 'L', ''))
+        - LENGTH(REPLACE(new."Desc", 'N', '')) - LENGTH(REPLACE(new."Desc", 'O', '')) - LENGTH(REPLACE(new."Desc", 'P', '')) - LENGTH(REPLACE(new."Desc", 'Q', ''))
+        - LENGTH(REPLACE(new."Desc", 'R', '')) - LENGTH(REPLACE(new."Desc", 'S', '')) - LENGTH(REPLACE(new."Desc", 'T', '')) - LENGTH(REPLACE(new."Desc", 'U', ''))
+        - LENGTH(REPLACE(new."Desc", 'V', '')) - LENGTH(REPLACE(new."Desc", 'X', '')) - LENGTH(REPLACE(new."Desc", 'Y', '')) - LENGTH(REPLACE(new."Desc", 'Z', '')))),
+        new."Desc", 1)
+    ON CONFLICT DO UPDATE SET
+        Holders = CASE WHEN "Desc" = excluded."Desc" THEN Holders + 1
+                       WHEN (excluded.Width, excluded."Desc") > (Width, "Desc") THEN 1 ELSE Holders END,
+        Width = CASE WHEN (excluded.Width, excluded."Desc") > (Width, "Desc") THEN excluded.Width ELSE Width END,
+        "Desc" = CASE WHEN (excluded.Width, excluded."Desc") > (Width, "Desc") THEN excluded."Desc" ELSE "Desc" END;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_WidestIn AFTER INSERT ON SubTransactions
+WHEN (new.Debit <> 0 OR new.Credit <> 0) AND new."Desc" IS NOT NULL
+BEGIN
+    INSERT INTO AccWidestIn (fyid, AccCode, Month, "Desc")
+    SELECT t.fyid, new.AccCode, IFNULL(substr(t.TranDate, 1, 7), '~'), new."Desc"
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_WidestOut AFTER DELETE ON SubTransactions
+WHEN (old.Debit <> 0 OR old.Credit <> 0) AND old."Desc" IS NOT NULL
+BEGIN
+    UPDATE AccWidestDesc SET Holders = Holders - 1
+    FROM (SELECT fyid, IFNULL(substr(TranDate, 1, 7), '~') AS Month FROM Transactions
+          WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    WHERE AccWidestDesc.fyid = t.fyid AND AccWidestDesc.AccCode = old.AccCode AND AccWidestDesc.Month = t.Month
+        AND AccWidestDesc."Desc" = old."Desc";
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_WidestChange AFTER UPDATE OF TranNo, AccCode, Debit, Credit, "Desc" ON SubTransactions
+WHEN (old.TranNo, old.AccCode, old."Desc", IFNULL(old.Debit, 0) <> 0 OR IFNULL(old.Credit, 0) <> 0)
+    IS NOT (new.TranNo, new.AccCode, new."Desc", IFNULL(new.Debit, 0) <> 0 OR IFNULL(new.Credit, 0) <> 0)
+BEGIN
+    UPDATE AccWidestDesc SET Holders = Holders - 1
+    FROM (SELECT fyid, IFNULL(substr(TranDate, 1, 7), '~') AS Month FROM Transactions
+          WHERE TranNo = old.TranNo AND Cancel = 0 AND (old.Debit <> 0 OR old.Credit <> 0)) AS t
+    WHERE AccWidestDesc.fyid = t.fyid AND AccWidestDesc.AccCode = old.AccCode AND AccWidestDesc.Month = t.Month
+        AND AccWidestDesc."Desc" = old."Desc";
+    INSERT INTO AccWidestIn (fyid, AccCode, Month, "Desc")
+    SELECT t.fyid, new.AccCode, IFNULL(substr(t.TranDate, 1, 7), '~'), new."Desc"
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0 AND (new.Debit <> 0 OR new.Credit <> 0)
+        AND new."Desc" IS NOT NULL;
+END;
+-- A document's lines leave the months when it goes, is cancelled, or moves to another month or
+-- year, and come into its new month when it is restored or moved; its lines deleted with it
+-- find no document.
+CREATE TRIGGER IF NOT EXISTS Transactions_WidestOut BEFORE DELETE ON Transactions
+WHEN old.Cancel = 0
+BEGIN
+    UPDATE AccWidestDesc SET Holders = Holders - s.N
+    FROM (SELECT AccCode, "Desc", COUNT(*) AS N FROM SubTransactions
+          WHERE TranNo = old.TranNo AND (Debit <> 0 OR Credit <> 0) AND "Desc" IS NOT NULL GROUP BY AccCode, "Desc") AS s
+    WHERE AccWidestDesc.fyid = old.fyid AND AccWidestDesc.AccCode = s.AccCode
+        AND AccWidestDesc.Month = IFNULL(substr(old.TranDate, 1, 7), '~') AND AccWidestDesc."Desc" = s."Desc";
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_WidestMove AFTER UPDATE OF TranDate, fyid, Cancel ON Transactions
+WHEN (old.fyid, IFNULL(substr(old.TranDate, 1, 7), '~'), old.Cancel = 0)
+    IS NOT (new.fyid, IFNULL(substr(new.TranDate, 1, 7), '~'), new.Cancel = 0)
+BEGIN
+    UPDATE AccWidestDesc SET Holders = Holders - s.N
+    FROM (SELECT AccCode, "Desc", COUNT(*) AS N FROM SubTransactions
+          WHERE TranNo = old.TranNo AND old.Cancel = 0 AND (Debit <> 0 OR Credit <> 0) AND "Desc" IS NOT NULL
+          GROUP BY AccCode, "Desc") AS s
+    WHERE AccWidestDesc.fyid = old.fyid AND AccWidestDesc.AccCode = s.AccCode
+        AND AccWidestDesc.Month = IFNULL(substr(old.TranDate, 1, 7), '~') AND AccWidestDesc."Desc" = s."Desc";
+    INSERT INTO AccWidestIn (fyid, AccCode, Month, "Desc")
+    SELECT new.fyid, AccCode, IFNULL(substr(new.TranDate, 1, 7), '~'), "Desc" FROM SubTransactions
+    WHERE TranNo = new.TranNo AND new.Cancel = 0 AND (Debit <> 0 OR Credit <> 0) AND "Desc" IS NOT NULL;
+END;

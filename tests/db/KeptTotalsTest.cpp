@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/KeptTotals.h"
 #include "fixtures/TestDatabase.h"
+#include "platform/text/PrintedWidth.h"
 
 #include <gtest/gtest.h>
 
@@ -1087,3 +1088,144 @@ TEST_F(KeptTotalsBook, RebuildingTellsHowFarTheyWereOff)
 }
 
 } // namespace
+
+namespace {
+
+// The widest of `texts` as the kept widest descriptions order them: by the estimate, then the
+// text; empty where there is none.
+QString widestOf(const QStringList& texts)
+{
+    QString widest;
+    for (const QString& d : texts)
+        if (widest.isNull()
+            || std::pair(text::printedWidthEstimate(d), d) > std::pair(text::printedWidthEstimate(widest), widest))
+            widest = d;
+    return widest;
+}
+
+// The descriptions of the account's printed lines (with an amount, of year 1's documents not
+// cancelled) dated first..last (every date where both are null).
+QStringList printedDescriptions(db::Connection& c, qint64 acc, const QDate& first = {}, const QDate& last = {})
+{
+    QStringList texts;
+    for (const auto& r :
+         c.select(QStringLiteral("SELECT s.\"Desc\" FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                                 "WHERE s.AccCode = ? AND t.fyid = 1 AND t.Cancel = 0 AND (s.Debit <> 0 OR s.Credit <> 0) "
+                                 "AND s.\"Desc\" IS NOT NULL AND (? IS NULL OR t.TranDate BETWEEN ? AND ?)"),
+                  {acc, first.isValid() ? QVariant(first) : QVariant(), first, last})
+             .rows)
+        texts << r[0].toString();
+    return texts;
+}
+
+// What the kept widest descriptions tell of the account's lines dated first..last.
+QStringList toldDescriptions(db::Connection& c, qint64 acc, const QDate& first = {}, const QDate& last = {})
+{
+    const appdb::TotalsPart p = appdb::widestDescriptions(1, first, last, QStringLiteral("SELECT ?"), {acc});
+    QStringList texts;
+    for (const auto& r : c.select(p.sql, p.params).rows)
+        texts << r[0].toString();
+    return texts;
+}
+
+} // namespace
+
+// Each account's widest description of a month follows every kind of write: a wider line takes
+// its place, a line of the same text adds a holder, and once the last holder goes the month is
+// read from its lines (exact however it stands) until reckoned again. A document deleted and
+// written again as it was (a resave) holds it again at once. After each step the kept rows
+// equal a fresh read of the lines, and what a ledger is told is the widest of its lines.
+TEST_F(KeptTotalsBook, TheWidestDescriptionOfAMonthFollowsEveryWrite)
+{
+    db::Connection& c = t.conn();
+    const auto docOf = [&](const char* amount) {
+        return c.scalar(QStringLiteral("SELECT TranNo FROM SubTransactions WHERE AccCode = ? AND Debit = ?"),
+                        {acc, QVariant::fromValue<qlonglong>(m(amount).raw())})
+            .toLongLong();
+    };
+    const qint64 jul1 = docOf("10.5");
+    const qint64 jul15 = docOf("20");
+    const qint64 jul16 = docOf("30");
+    const QString wide = QStringLiteral("MWMWMWMWMWMWMWMWMWMW Wholesale");
+    const QString soap = QStringLiteral("Sale of soap");
+    const QString both = QStringLiteral("Sale of soap and detergents");
+    const auto kept = [&](const QString& month) {
+        return c.scalar(QStringLiteral("SELECT Width || ' ' || \"Desc\" || ' ' || Holders FROM AccWidestDesc "
+                                       "WHERE fyid = 1 AND AccCode = ? AND Month = ?"),
+                        {acc, month})
+            .toString();
+    };
+    const auto row = [](const QString& desc, int holders) {
+        return QStringLiteral("%1 %2 %3").arg(text::printedWidthEstimate(desc)).arg(desc).arg(holders);
+    };
+    const auto add = [&](qint64 tranNo, const QString& desc) {
+        c.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, \"Desc\", Debit) VALUES (?, ?, ?, 10000)"),
+                  {tranNo, acc, desc});
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+        QString july;   // the month's kept row after the step
+        QString august; // and August's
+    };
+    const Step steps[] = {
+        {"descriptions written",
+         [&] {
+             c.execute(QStringLiteral("UPDATE SubTransactions SET \"Desc\" = CASE TranNo WHEN ? THEN ? WHEN ? THEN ? "
+                                      "ELSE 'Credit sale' END WHERE AccCode = ?"),
+                       {jul1, soap, jul15, both, acc});
+         },
+         row(both, 1), row(QStringLiteral("Credit sale"), 2)},
+        {"a wider line written", [&] { add(jul15, wide); }, row(wide, 1), row(QStringLiteral("Credit sale"), 2)},
+        {"another line of that text", [&] { add(jul16, wide); }, row(wide, 2), row(QStringLiteral("Credit sale"), 2)},
+        {"a line without an amount, which does not count",
+         [&] { c.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, \"Desc\", Debit) VALUES (?, ?, ?, 0)"),
+                         {jul1, acc, wide + wide}); },
+         row(wide, 2), row(QStringLiteral("Credit sale"), 2)},
+        {"one of them deleted",
+         [&] { c.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ? AND \"Desc\" = ?"), {jul16, wide}); },
+         row(wide, 1), row(QStringLiteral("Credit sale"), 2)},
+        {"the other edited narrower",
+         [&] { c.execute(QStringLiteral("UPDATE SubTransactions SET \"Desc\" = 'Short' WHERE \"Desc\" = ?"), {wide}); },
+         row(wide, 0), row(QStringLiteral("Credit sale"), 2)},
+        {"reckoned", [&] { appdb::reckonWidestDescriptions(c, 1); }, row(both, 1), row(QStringLiteral("Credit sale"), 2)},
+        {"its document cancelled", [&] { t.setCancelled(jul15, true); }, row(both, 0),
+         row(QStringLiteral("Credit sale"), 2)},
+        {"restored", [&] { t.setCancelled(jul15, false); }, row(both, 1), row(QStringLiteral("Credit sale"), 2)},
+        {"dated into August",
+         [&] { c.execute(QStringLiteral("UPDATE Transactions SET TranDate = '2026-08-05' WHERE TranNo = ?"), {jul15}); },
+         row(both, 0), row(both, 1)},
+        {"reckoned again", [&] { appdb::reckonWidestDescriptions(c, 1); }, row(soap, 1), row(both, 1)},
+        {"resaved: its lines deleted and written again",
+         [&] {
+             c.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ? AND AccCode = ?"), {jul1, acc});
+             add(jul1, soap);
+         },
+         row(soap, 1), row(both, 1)},
+        {"a line moved to another account",
+         [&] { c.execute(QStringLiteral("UPDATE SubTransactions SET AccCode = 40001001 WHERE TranNo = ? AND AccCode = ?"),
+                         {jul1, acc}); },
+         row(soap, 0), row(both, 1)},
+        {"a document deleted", [&] { c.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {jul15}); },
+         row(soap, 0), row(both, 0)},
+        {"reckoned once more", [&] { appdb::reckonWidestDescriptions(c, 1); }, row(QStringLiteral("Credit sale"), 2),
+         row(QStringLiteral("Credit sale"), 2)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write();
+        EXPECT_EQ(kept(QStringLiteral("2026-07")), step.july);
+        EXPECT_EQ(kept(QStringLiteral("2026-08")), step.august);
+        EXPECT_FALSE(appdb::compareKeptTotals(c).any());
+        const QStringList printed = printedDescriptions(c, acc);
+        const QStringList told = toldDescriptions(c, acc);
+        EXPECT_EQ(widestOf(told), widestOf(printed));
+        for (const QString& d : told)
+            EXPECT_TRUE(printed.contains(d)) << d.toStdString();
+    }
+    // A kept row off, or missing, is told as such and mended by the rebuild.
+    c.execute(QStringLiteral("UPDATE AccWidestDesc SET Holders = Holders + 1 WHERE AccCode = ? AND Month = '2026-07'"), {acc});
+    c.execute(QStringLiteral("DELETE FROM AccWidestDesc WHERE AccCode = ? AND Month = '2026-09'"), {acc});
+    EXPECT_EQ(appdb::rebuildKeptTotals(c).widestRows, 2);
+    EXPECT_FALSE(appdb::compareKeptTotals(c).any());
+}

@@ -1,50 +1,12 @@
 #include "platform/report/DataSource.h"
 
+#include "platform/text/PrintedWidth.h"
+
 #include <QSet>
 
 #include <algorithm>
 
 namespace report {
-
-namespace {
-
-// The letters by how much wider or narrower than an ordinary letter they print, in hundredths
-// of an em; every other character counts as an ordinary letter.
-struct WidthClass {
-    QStringView letters;
-    int more;
-};
-constexpr int OrdinaryLetter = 55;
-const WidthClass WidthClasses[] = {
-    {u"ijlItf.,:;!|' ()[]/-r", -27},
-    {u"WMmw@%", 30},
-    {u"ABCDEFGHJKLNOPQRSTUVXYZ", 15},
-};
-
-} // namespace
-
-int printedWidthEstimate(QStringView text)
-{
-    int width = OrdinaryLetter * int(text.size());
-    for (const QChar ch : text)
-        for (const WidthClass& c : WidthClasses)
-            if (c.letters.contains(ch))
-                width += c.more;
-    return width;
-}
-
-QString printedWidthEstimateSql(const QString& text)
-{
-    // The characters of a class counted as what taking them out shortens the text by.
-    QString sql = QStringLiteral("(%1 * LENGTH(%2)").arg(OrdinaryLetter).arg(text);
-    for (const WidthClass& c : WidthClasses) {
-        QString without = text;
-        for (const QChar ch : c.letters)
-            without = QStringLiteral("REPLACE(%1, '%2', '')").arg(without, ch == QLatin1Char('\'') ? QStringLiteral("''") : QString(ch));
-        sql += QStringLiteral(" + %1 * (LENGTH(%2) - LENGTH(%3))").arg(c.more).arg(text, without);
-    }
-    return sql + QLatin1Char(')');
-}
 
 QStringList widestTextsOf(QStringList texts, int most)
 {
@@ -58,7 +20,7 @@ QStringList widestTextsOf(QStringList texts, int most)
     std::stable_sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     texts = texts.mid(0, qsizetype(std::max(0, most)) * WidestPool);
     std::stable_sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
-        return printedWidthEstimate(a) > printedWidthEstimate(b);
+        return text::printedWidthEstimate(a) > text::printedWidthEstimate(b);
     });
     return texts.mid(0, std::max(0, most));
 }

@@ -66,17 +66,10 @@ public:
 
 // Of `texts`, the `most` that print widest in a proportional face, widest first, as a source
 // read a step at a time picks them (DataSource::widestValues): the `most` * WidestPool longest,
-// then of those the widest by printedWidthEstimate, so that a short text of wide letters
+// then of those the widest by text::printedWidthEstimate, so that a short text of wide letters
 // ("WWW…") is picked before a longer one of narrow letters ("iii…"). Each text once.
 constexpr int WidestPool = 8;
 QStringList widestTextsOf(QStringList texts, int most);
-
-// How wide `text` prints in a proportional face (Arial and the like), in hundredths of its em:
-// a letter 55, a narrow one (i, l, t, a space, a point...) less, a capital or a wide one (W,
-// M, m...) more. Only to order texts by width; the printed width is measured by the font.
-int printedWidthEstimate(QStringView text);
-// The same worked out by SQL over the text expression `text`.
-QString printedWidthEstimateSql(const QString& text);
 
 // Rows held in memory: small fixed data and tests.
 class MemorySource final : public DataSource {

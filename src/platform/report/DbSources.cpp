@@ -1,6 +1,7 @@
 #include "platform/report/DbSources.h"
 
 #include "platform/db/Value.h"
+#include "platform/text/PrintedWidth.h"
 
 #include <QSet>
 
@@ -114,7 +115,7 @@ std::optional<QVariantList> RowsSummary::widest(db::Connection* conn, const QStr
                                     "LIMIT %6) ORDER BY %4 DESC, LENGTH(v) DESC LIMIT %5")
                          .arg(c, withoutClosingOrder(sql))
                          .arg(std::max(1, most) * WidestPool * RowsPerText)
-                         .arg(printedWidthEstimateSql(QStringLiteral("v")))
+                         .arg(text::printedWidthEstimateSql(QStringLiteral("v")))
                          .arg(std::max(1, most))
                          .arg(std::max(1, most) * WidestPool),
                      params, [&](const std::vector<QVariant>& row) {

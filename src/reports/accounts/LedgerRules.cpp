@@ -216,6 +216,9 @@ int LedgerBalanceRefresh(db::Connection& conn, int fyid)
                                 "AND t.Cancel = 0) WHERE Latest = 1"),
                  {fyid});
     conn.execute(QStringLiteral("DELETE FROM AccStale WHERE fyid = ?"), {fyid});
+    // The months whose widest description left them are reckoned again, so that the print reads
+    // their kept row rather than their lines.
+    appdb::reckonWidestDescriptions(conn, fyid);
     conn.execute(QStringLiteral("DELETE FROM RunningStore"));
     t.commit();
     return written;
@@ -312,9 +315,7 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
     q.counted.params = r.params;
     q.counted.sql += printedDatesCondition(r, q.counted.params);
 
-    // What the ledgers are sized to. Not their descriptions: those of every printed line are
-    // a read of the lines themselves (near a second over a million, beside the first page's
-    // tenth), so a long ledger weighs none and keeps its columns as drawn.
+    // What the ledgers are sized to, each far cheaper than reading the lines.
     if (const auto dates = periodOrYearDates(r.period, r.from, r.to, r.yearFirst, r.yearLast))
         q.told.push_back({{QStringLiteral("TranDate")},
                           {QStringLiteral("SELECT ? AS TranDate UNION ALL SELECT ?"),
@@ -343,6 +344,16 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
         }
         m.sql += QStringLiteral(" GROUP BY m.AccCode");
         q.told.push_back({{QStringLiteral("AccNo"), QStringLiteral("Debit"), QStringLiteral("Credit")}, m});
+    }
+    // The descriptions: each account's widest of a month, kept as its lines are written (the
+    // lines themselves of a month the period cuts): a few thousand rows, not every line's.
+    {
+        const bool cut = r.period;
+        const appdb::TotalsPart widest =
+            appdb::widestDescriptions(r.fyid, cut ? r.from : QDate(), cut ? r.to : QDate(),
+                                      QStringLiteral("SELECT a.AccCode FROM AccLevel3 a WHERE 1 = 1%1").arg(r.accountWhere),
+                                      r.params);
+        q.told.push_back({{QStringLiteral("Desc")}, {widest.sql, widest.params}});
     }
     return q;
 }

@@ -81,8 +81,9 @@ std::shared_ptr<PageReader> ledgerReader(db::Connection& conn, const LedgerReque
 // credit of the year's non-cancelled documents; every other line keeps what it held. Lines
 // written after their account's last one carried their balances on as they were written, so
 // only the accounts named stale are read, and of their lines only those that differ written;
-// their last lines are kept for the lines written next. One transaction: a failure changes
-// nothing and throws db::Error. Returns the lines written.
+// their last lines are kept for the lines written next. The year's kept widest descriptions
+// whose lines went are reckoned again (appdb::reckonWidestDescriptions). One transaction: a
+// failure changes nothing and throws db::Error. Returns the lines written.
 int LedgerBalanceRefresh(db::Connection& conn, int fyid);
 
 } // namespace reports
@@ -117,10 +118,10 @@ struct MultiLedgerRequest {
 // ledgers print, cheap to count, so that ledgers judged cheap to read whole by it are.
 // `told` what the ledgers are sized to before their first page (report::Told), each far cheaper
 // than the lines: the first and last printed dates, each kind's short name with its highest
-// number of the year (TranRefShort), the two sides (Status), and each account's debits and
-// credits of the printed dates, as its ledger sums them (AccNo, Debit, Credit: no line prints more,
-// nor any ledger's totals). The descriptions are not told (a read of every line), so a long
-// ledger keeps its columns as drawn.
+// number of the year (TranRefShort), the two sides (Status), each account's debits and
+// credits of the printed dates, as its ledger sums them (AccNo, Debit, Credit: no line prints
+// more, nor any ledger's totals), and the descriptions that print widest in each account's
+// printed dates (Desc, appdb::widestDescriptions), so that a long ledger is sized as a short one.
 struct MultiLedgerQueries {
     ReportQuery count;
     ReportQuery accounts;

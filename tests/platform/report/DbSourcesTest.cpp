@@ -11,6 +11,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/ShapeSource.h"
 #include "platform/text/Clock.h"
+#include "platform/text/PrintedWidth.h"
 
 #include <QTemporaryDir>
 
@@ -771,10 +772,10 @@ TEST_F(SteppedSourceTest, TheWidestTextsArePickedByTheirLettersNotTheirLength)
     const QStringList others{"Cream Family Pack", "O'Brien & Sons (Pvt.) Ltd.", "abc", ""};
     EXPECT_EQ(report::widestTextsOf(QStringList{narrow, wide} + others, 1), QStringList{wide});
     EXPECT_EQ(report::widestTextsOf(QStringList{narrow, wide, wide}, 3), (QStringList{wide, narrow}));
-    EXPECT_LT(report::printedWidthEstimate(narrow), report::printedWidthEstimate(wide));
+    EXPECT_LT(text::printedWidthEstimate(narrow), text::printedWidthEstimate(wide));
     for (const QString& t : QStringList{wide, narrow} + others)
-        EXPECT_EQ(conn.scalar("SELECT " + report::printedWidthEstimateSql("?1"), {t}).toInt(),
-                  report::printedWidthEstimate(t))
+        EXPECT_EQ(conn.scalar("SELECT " + text::printedWidthEstimateSql("?1"), {t}).toInt(),
+                  text::printedWidthEstimate(t))
             << t.toStdString();
 
     conn.execute("CREATE TABLE Party (Id INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE)");

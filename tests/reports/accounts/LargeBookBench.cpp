@@ -609,6 +609,8 @@ int main(int argc, char** argv)
     // they wrote and closed it, and that this one makes on opening it: those of a user's book.
     db::Connection conn(path);
     if (reuse) {
+        // A book kept from a run of another version is brought up as the login brings it up.
+        appdb::ensureKeptTotals(conn);
         book.customer = 12001002; // the first added customer, as the fixture numbers them
         book.lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong();
     }

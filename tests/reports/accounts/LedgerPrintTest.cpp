@@ -4,10 +4,12 @@
 
 #include "AccountBookFixture.h"
 #include "fixtures/LargeBookStatistics.h"
+#include "fixtures/LayoutFit.h"
 #include "fixtures/PrintRefusal.h"
 #include "platform/db/ReadSnapshot.h"
 #include "platform/report/DbSources.h"
 #include "platform/report/Engine.h"
+#include "platform/report/HandOver.h"
 #include "platform/report/Painter.h"
 #include "reports/accounts/AccLedgers.h"
 #include "reports/accounts/LedgerLayouts.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QDir>
 #include <QTest>
 
 #include <algorithm>
@@ -497,5 +500,70 @@ TEST_F(LedgerPrintTest, EveryAccountsLedgerIsReadInPrintOrderWhateverTheStatisti
                 << counted.toStdString();
             EXPECT_FALSE(counted.contains(QLatin1String(" t "))) << counted.toStdString();
         }
+    }
+}
+
+// Every account's ledgers read a step at a time (a long print) are laid out as the same ledgers
+// read whole (a short one) at the hardest values: a sale of five items of sixty-character names
+// at 123,456,789.12 a carton, billions in its figures, and a receipt by a cheque of twenty
+// capitals. The long print is sized to the descriptions its kept widest tell before its first
+// page, not to its lines, whole year or period, all accounts or some.
+TEST_F(LedgerPrintTest, ALongPrintOfEveryAccountsLedgerIsLaidOutAsTheShortOne)
+{
+    const QString items = fixtures::ledgerDescription();
+    const Money total = amount("47530863811.20");
+    const qint64 sale = db.addDocument(32, 7, QDate(2026, 9, 20));
+    db.addDebit(sale, customer, total, items);
+    db.addCredit(sale, Sales, total, items);
+    const qint64 paid = db.addDocument(38, 8, QDate(2026, 9, 25));
+    const QString cheque = QStringLiteral("Cheque No. CHQWHOLESALEMWKHI2026");
+    db.addDebit(paid, Cash, total, cheque);
+    db.addCredit(paid, customer, total, cheque);
+    reports::LedgerBalanceRefresh(db.conn(), 1);
+    const struct {
+        const char* what;
+        bool period;
+        QDate to;
+        QString accounts;
+        db::Params params;
+    } cases[] = {
+        {"every account, the whole year", false, {}, {}, {}},
+        {"every account, a period cutting both its months", true, QDate(2026, 9, 22), {}, {}},
+        {"every account, a period of whole months and cut ones", true, QDate(2026, 10, 10), {}, {}},
+        {"the customer, the whole year", false, {}, QStringLiteral(" AND a.AccCode >= ? AND a.AccCode <= ?"),
+         {customer, customer}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports::MultiLedgerRequest r;
+        r.fyid = 1;
+        r.period = c.period;
+        r.from = QDate(2026, 8, 5);
+        r.to = c.to;
+        r.accountWhere = c.accounts;
+        r.params = c.params;
+        const auto shortPrint = reports::multiLedgerSource(db.conn(), r);
+        ASSERT_FALSE(shortPrint->readsInOrder());
+        if (!r.period)
+            std::tie(r.yearFirst, r.yearLast) = reports::yearDocumentDates(db.conn(), 1);
+        const reports::MultiLedgerQueries q = reports::multiLedgerQueries(r);
+        using Query = report::SteppedChapterSource::Query;
+        const auto query = [](const reports::ReportQuery& rq) { return Query{rq.sql, rq.params}; };
+        const report::SteppedChapterSource longPrint(std::make_unique<db::ReadSnapshot>(db.conn()), query(q.count),
+                                                     query(q.accounts), QStringLiteral("ChildCmd"), query(q.lines),
+                                                     QStringLiteral("AccNo"), 0, query(q.counted), q.told);
+        ASSERT_TRUE(longPrint.readsInOrder());
+        // Laid out with the captions its print gives it: the figures' headings among them.
+        report::Layout layout = reports::accLedgerMultiLayout(r.period, false);
+        report::initReportHeader(layout, reports::accLedgerMultiCaptions(
+                                             QStringLiteral("Ahmed Traders"), QStringLiteral("Admin"), QStringLiteral("Rs."),
+                                             reports::ledgerPeriodLine(r.period, r.from, r.to, QDate(2026, 12, 12))));
+        if (const QString folder = qEnvironmentVariable("TARVO_FIT_PDFS"); !folder.isEmpty()) {
+            report::savePdf(report::render(layout, shortPrint.get()),
+                            QDir(folder).filePath(QStringLiteral("ledgers-short-%1.pdf").arg(c.what)));
+            report::savePdf(report::render(layout, &longPrint),
+                            QDir(folder).filePath(QStringLiteral("ledgers-long-%1.pdf").arg(c.what)));
+        }
+        EXPECT_EQ(fixtures::longPrintFaults(layout, shortPrint.get(), &longPrint).toStdString(), "");
     }
 }
