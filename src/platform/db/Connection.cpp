@@ -603,18 +603,24 @@ RowReader::~RowReader()
 
 bool RowReader::next(std::vector<QVariant>& row)
 {
+    if (!step())
+        return false;
+    const int n = int(m_columns.size());
+    row.resize(n);
+    for (int i = 0; i < n; ++i)
+        row[i] = columnValue(m_stmt, i);
+    return true;
+}
+
+bool RowReader::step()
+{
     if (m_failure)
         throw *m_failure;
     if (!m_stmt)
         return false;
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) {
-        const int n = int(m_columns.size());
-        row.resize(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = columnValue(m_stmt, i);
+    if (rc == SQLITE_ROW)
         return true;
-    }
     // Done or failed, the statement is of no further use; closing it ends the read at once.
     const QString failure = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_conn.handle()));
     sqlite3_finalize(m_stmt);
@@ -624,6 +630,79 @@ bool RowReader::next(std::vector<QVariant>& row)
         throw *m_failure;
     }
     return false;
+}
+
+bool RowReader::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 RowReader::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double RowReader::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArrayView RowReader::text(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
+RowBatches::RowBatches(Connection& conn, QString sql, int columns)
+    : m_conn(conn), m_sql(std::move(sql)), m_columns(columns)
+{
+    m_values.reserve(qsizetype(Rows) * columns);
+}
+
+void RowBatches::add(std::initializer_list<QVariant> row)
+{
+    if (int(row.size()) != m_columns)
+        throw Error(QStringLiteral("a row of %1 values where the statement takes %2").arg(row.size()).arg(m_columns), 0,
+                    m_sql);
+    for (const QVariant& v : row)
+        m_values.append(v);
+    if (m_values.size() == qsizetype(Rows) * m_columns)
+        write();
+}
+
+int RowBatches::finish()
+{
+    if (!m_values.isEmpty())
+        write();
+    return m_changed;
+}
+
+void RowBatches::write()
+{
+    const int rows = int(m_values.size()) / m_columns;
+    QString one = QStringLiteral("(?");
+    for (int i = 1; i < m_columns; ++i)
+        one += QStringLiteral(", ?");
+    one += QLatin1Char(')');
+    const auto text = [&] {
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << one;
+        return m_sql.arg(all.join(QStringLiteral(", ")));
+    };
+    // A whole batch's statement is made once and kept by the connection; the last, shorter
+    // batch has one of its own.
+    if (rows == Rows && m_full.isEmpty())
+        m_full = text();
+    const QString sql = rows == Rows ? m_full : text();
+    Connection::Statement stmt = m_conn.prepare(sql, m_values);
+    m_values.clear();
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        m_conn.fail(QString(), rc);
+    m_changed += sqlite3_changes(m_conn.handle());
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params)

@@ -2,6 +2,7 @@
 // One open SQLite database file. Every statement takes bound parameters; nothing a user
 // types is ever spliced into SQL text.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -178,6 +179,7 @@ public:
 private:
     friend class Transaction;
     friend class RowReader;
+    friend class RowBatches;
     class Statement;
     class WalCopier;
     // A kept statement of `sql` when there is one, else one compiled now; `reuse` false always
@@ -232,11 +234,54 @@ public:
     // read is never taken for its end.
     bool next(std::vector<QVariant>& row);
 
+    // The next row without taking its values, which the accessors below then read as they are
+    // stored, until the next step: for a pass over many thousands of rows that the program
+    // works on itself, where a QVariant a value would cost more than SQLite's own read. False
+    // once every row has been read; throws as next() does.
+    bool step();
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The value as UTF-8 text (a number as SQLite writes it), valid until the next step.
+    QByteArrayView text(int column) const;
+
 private:
     Connection& m_conn;
     sqlite3_stmt* m_stmt = nullptr; // finalized at the end
     QStringList m_columns;
     std::optional<Error> m_failure;
+};
+
+// Many rows the program worked out, written by one statement that takes a batch of them at
+// each run, where a statement run for each row would cost several times SQLite's own work of
+// writing it. `sql` holds %1 where a batch's rows go, as "(?, ?), (?, ?), ..." with `columns`
+// values a row: the rows of an INSERT's VALUES, or of "(a, b) IN (VALUES %1)". Rows are
+// gathered by add() and written as each batch fills; finish() writes the rest. A failure
+// throws db::Error as Connection::execute does; what was written is undone with the
+// transaction around it, which a writer of many rows needs.
+class RowBatches {
+public:
+    RowBatches(Connection& conn, QString sql, int columns);
+    RowBatches(const RowBatches&) = delete;
+    RowBatches& operator=(const RowBatches&) = delete;
+
+    // One row, its values as Params takes them.
+    void add(std::initializer_list<QVariant> row);
+    // Writes the rows gathered and not yet written; returns the rows changed by every batch.
+    int finish();
+
+    // The rows a batch holds (the last may hold fewer).
+    static constexpr int Rows = 64;
+
+private:
+    void write();
+
+    Connection& m_conn;
+    QString m_sql;
+    int m_columns;
+    QString m_full; // the statement of a whole batch
+    Params m_values; // of the rows not yet written
+    int m_changed = 0;
 };
 
 // Unit of work: begins on construction, rolls back in the destructor unless commit() ran.
