@@ -185,6 +185,88 @@ TEST_F(ConnectionTest, AStepReadThatFailedFailsAgainNeverEnds)
     EXPECT_FALSE(done.next(row));
 }
 
+// A step without values leaves each one to be read as it is stored: a whole number, a real, text
+// in UTF-8 (a number as SQLite writes it), NULL; the end and a failure as next() gives them.
+TEST_F(ConnectionTest, AStepReadsTheValuesAsStored)
+{
+    db::RowReader reader(conn, QStringLiteral("SELECT 9007199254740993, 2.5, 'Čaj 1', NULL, 41.0 / 12, 7 "
+                                              "UNION ALL SELECT 1, 0, '', 'x', 0, abs(-9223372036854775807 - 1)"));
+    ASSERT_TRUE(reader.step());
+    EXPECT_EQ(reader.integer(0), 9007199254740993LL);
+    EXPECT_EQ(reader.real(1), 2.5);
+    EXPECT_EQ(reader.text(2), QByteArrayView("\xc4\x8c" "aj 1"));
+    EXPECT_FALSE(reader.isNull(2));
+    EXPECT_TRUE(reader.isNull(3));
+    EXPECT_EQ(reader.real(4), 41.0 / 12);
+    EXPECT_EQ(reader.text(5), QByteArrayView("7"));
+    for (int i = 0; i < 2; ++i) {
+        try {
+            reader.step();
+            ADD_FAILURE() << "read " << i << " ended without its failure";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("integer overflow"));
+        }
+    }
+    db::RowReader done(conn, QStringLiteral("SELECT 1"));
+    ASSERT_TRUE(done.step());
+    EXPECT_FALSE(done.step());
+    EXPECT_FALSE(done.step());
+}
+
+// Rows written a batch at a time: every row once, in the order given, whether they fill whole
+// batches, end in a shorter one or fill none; the rows changed counted over all of them; a row
+// of the wrong width refused. A batch that fails throws, and the transaction around the writer
+// undoes what the earlier batches wrote.
+TEST_F(ConnectionTest, RowsWrittenInBatchesAreWrittenOnceEach)
+{
+    const auto listed = [this] {
+        QStringList out;
+        for (const auto& r : conn.select(QStringLiteral("SELECT DocNo, IFNULL(Party, 'null') FROM Docs ORDER BY TranNo")).rows)
+            out << r[0].toString() + u':' + r[1].toString();
+        return out;
+    };
+    for (const int rows : {0, 1, db::RowBatches::Rows, db::RowBatches::Rows * 2 + 3}) {
+        SCOPED_TRACE(rows);
+        conn.execute(QStringLiteral("DELETE FROM Docs"));
+        db::RowBatches insert(conn, QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES %1"), 2);
+        QStringList expected;
+        for (int i = 0; i < rows; ++i) {
+            insert.add({i, i % 3 ? QVariant(QStringLiteral("P%1").arg(i)) : QVariant()});
+            expected << QStringLiteral("%1:%2").arg(i).arg(i % 3 ? QStringLiteral("P%1").arg(i) : QStringLiteral("null"));
+        }
+        EXPECT_EQ(insert.finish(), rows);
+        EXPECT_EQ(listed(), expected);
+        // Written again in place, by a list of keys: the rows it matches alone.
+        db::RowBatches update(conn, QStringLiteral("UPDATE Docs SET Party = 'done' WHERE (DocNo, 1) IN (VALUES %1)"), 2);
+        for (int i = 0; i < rows; i += 2)
+            update.add({i, 1});
+        update.add({-1, 1});
+        EXPECT_EQ(update.finish(), (rows + 1) / 2);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Docs WHERE Party = 'done'")).toInt(), (rows + 1) / 2);
+    }
+    db::RowBatches narrow(conn, QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES %1"), 2);
+    EXPECT_THROW(narrow.add({1}), db::Error);
+    EXPECT_EQ(narrow.finish(), 0);
+
+    conn.execute(QStringLiteral("DELETE FROM Docs"));
+    conn.execute(QStringLiteral("CREATE TRIGGER Full BEFORE INSERT ON Docs WHEN NEW.DocNo = 100 "
+                                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    {
+        db::Transaction t(conn);
+        db::RowBatches insert(conn, QStringLiteral("INSERT INTO Docs (DocNo) VALUES %1"), 1);
+        try {
+            for (int i = 0; i < 101; ++i)
+                insert.add({i});
+            insert.finish();
+            ADD_FAILURE() << "the failing batch was taken for written";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("database or disk is full"));
+        }
+        EXPECT_EQ(count(QStringLiteral("Docs")), db::RowBatches::Rows);
+    }
+    EXPECT_EQ(count(QStringLiteral("Docs")), 0);
+}
+
 // The compiled statements of `conn` whose SQL text is `sql`: kept ones and any still in use.
 std::vector<sqlite3_stmt*> compiled(db::Connection& conn, const QString& sql)
 {
