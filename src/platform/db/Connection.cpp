@@ -440,6 +440,7 @@ void Connection::close()
         // The copier's connection first: the last one to close copies what the WAL still holds
         // into the book and removes it.
         m_walCopier.reset();
+        m_functions.clear(); // freed by SQLite with the handle
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -522,6 +523,97 @@ Connection::Statement Connection::prepare(const QString& sql, const Params& para
             fail(sql, brc);
     }
     return stmt;
+}
+
+struct Connection::FunctionSlot {
+    QByteArray name;
+    int arguments = 0;
+    const SqlFunction* running = nullptr; // the function of the statement running now
+};
+
+bool FunctionArguments::isNull(int index) const
+{
+    return sqlite3_value_type(m_values[index]) == SQLITE_NULL;
+}
+
+qint64 FunctionArguments::integer(int index) const
+{
+    return sqlite3_value_int64(m_values[index]);
+}
+
+double FunctionArguments::real(int index) const
+{
+    return sqlite3_value_double(m_values[index]);
+}
+
+namespace {
+
+void setResult(sqlite3_context* ctx, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_result_int64(ctx, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_result_double(ctx, v.toDouble());
+        return;
+    default: {
+        const QByteArray s = v.toString().toUtf8();
+        sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+int Connection::execute(const QString& sql, const Params& params, const SqlFunction& function)
+{
+    if (!m_db)
+        throw Error(QStringLiteral("database is not open"));
+    auto slot = std::find_if(m_functions.begin(), m_functions.end(), [&](const FunctionSlot* f) {
+        return f->name == function.name && f->arguments == function.arguments;
+    });
+    FunctionSlot* f = slot == m_functions.end() ? nullptr : *slot;
+    if (!f) {
+        // Registered once for the file's handle, so that no statement compiled before has to
+        // be compiled again as a function changes.
+        f = new FunctionSlot{function.name, function.arguments};
+        const auto call = [](sqlite3_context* ctx, int count, sqlite3_value** values) {
+            const auto* slot = static_cast<FunctionSlot*>(sqlite3_user_data(ctx));
+            if (!slot->running) {
+                const QByteArray why = "the function " + slot->name + " answers only the statement it was given to";
+                sqlite3_result_error(ctx, why.constData(), int(why.size()));
+                return;
+            }
+            try {
+                setResult(ctx, slot->running->body(FunctionArguments(values, count)));
+            } catch (const std::exception& e) {
+                sqlite3_result_error(ctx, e.what(), -1);
+            }
+        };
+        // On failure SQLite frees the slot itself.
+        const int rc = sqlite3_create_function_v2(m_db, function.name.constData(), function.arguments,
+                                                  SQLITE_UTF8 | SQLITE_DIRECTONLY, f, call, nullptr, nullptr,
+                                                  [](void* p) { delete static_cast<FunctionSlot*>(p); });
+        if (rc != SQLITE_OK)
+            fail(QString::fromUtf8(function.name), rc);
+        m_functions.push_back(f);
+    }
+    struct Running {
+        FunctionSlot* slot;
+        ~Running() { slot->running = nullptr; }
+    } running{f};
+    f->running = &function;
+    return execute(sql, params);
 }
 
 int Connection::execute(const QString& sql, const Params& params)

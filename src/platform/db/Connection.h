@@ -16,6 +16,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db {
 
@@ -97,6 +98,31 @@ inline constexpr const char* LargePageCache = "PRAGMA cache_size=-65536";
 // the book leave it no larger than this, unless the window holds its read meanwhile.
 inline constexpr int WalBytes = 2 * 1024 * 1024;
 
+// The arguments of a call of a function of the program's own (SqlFunction), read as stored.
+class FunctionArguments {
+public:
+    FunctionArguments(sqlite3_value** values, int count) : m_values(values), m_count(count) {}
+    int count() const { return m_count; }
+    bool isNull(int index) const;
+    qint64 integer(int index) const;
+    double real(int index) const;
+
+private:
+    sqlite3_value** m_values;
+    int m_count;
+};
+
+// A function of the program's own that a statement calls by name, answered from what the
+// program holds: one pass of SQL over a table that compares or writes values the program
+// worked out, where a statement run for each row would cost several times that. It answers a
+// value as Params takes them (null, a whole number, a real, text); a body that throws fails
+// the statement with its message. Statements of SQL alone (a trigger, a view) cannot call it.
+struct SqlFunction {
+    QByteArray name;
+    int arguments = 0;
+    std::function<QVariant(const FunctionArguments&)> body;
+};
+
 class Connection {
 public:
     enum class OpenMode {
@@ -144,6 +170,9 @@ public:
     // Runs one statement; returns the number of rows it changed. Every call takes exactly one
     // statement (a trailing ";" is fine): text after it throws rather than being skipped.
     int execute(const QString& sql, const Params& params = {});
+    // Runs one statement as above, with `function` answering its calls meanwhile, and only
+    // meanwhile: a statement that calls it at another time fails.
+    int execute(const QString& sql, const Params& params, const SqlFunction& function);
     // Runs several statements separated by semicolons, without parameters (schema scripts).
     void executeScript(const QString& sql);
     // Runs a query and reads all its rows.
@@ -182,6 +211,7 @@ private:
     friend class RowBatches;
     class Statement;
     class WalCopier;
+    struct FunctionSlot;
     // A kept statement of `sql` when there is one, else one compiled now; `reuse` false always
     // compiles one, for a reader that owns it.
     Statement prepare(const QString& sql, const Params& params, bool reuse = true);
@@ -213,6 +243,9 @@ private:
     // The frames of WalBytes at the book's page size.
     int m_walFrames = 0;
     std::unique_ptr<WalCopier> m_walCopier; // with the WAL granted
+    // The program's functions registered on the open file, each owned by SQLite (freed with
+    // the file's handle) and answering through the body of the statement running it.
+    std::vector<FunctionSlot*> m_functions;
     std::vector<Transaction*> m_guards; // open guards, outermost first
     std::vector<std::weak_ptr<TransactionListener>> m_listeners;
 };

@@ -223,53 +223,80 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
                                  rewrite ? db::Params{fyid} : both);
     std::vector<BinLine>& lines = read.lines;
     const std::vector<BinLine> last = addUpByItem(lines);
-    // What is kept now for those items' lines (and for lines that no longer count), by FlowId,
-    // against which the lines are compared in that order.
-    std::vector<std::pair<qint64, double>> kept;
-    {
+    // What the store writes: the lines whose quantity is new or changed; a quantity kept for a
+    // line that no longer counts goes.
+    int written = 0;
+    std::vector<std::size_t> differing; // lines to write, by FlowId
+    std::vector<qint64> gone;
+    if (rewrite) {
+        // One pass over the year's kept quantities in the table's order, each compared with its
+        // line's in place and rewritten there where it differs: reading them apart first and
+        // then writing them again costs twice that. A kept quantity without a line is left for
+        // the deletes below, and a line without one is new.
+        std::vector<bool> kept(lines.size());
+        std::size_t near = 0;
+        const db::SqlFunction quantity{"BinQuantity", 2, [&](const db::FunctionArguments& a) -> QVariant {
+            const qint64 flowId = a.integer(0);
+            // Asked in FlowId order, as the lines are held: the line asked last, or the next.
+            std::size_t i = near;
+            if (i + 1 < lines.size() && lines[i].flowId != flowId && lines[i + 1].flowId == flowId)
+                ++i;
+            if (i >= lines.size() || lines[i].flowId != flowId)
+                i = std::size_t(std::lower_bound(lines.begin(), lines.end(), flowId,
+                                                 [](const BinLine& l, qint64 id) { return l.flowId < id; })
+                                - lines.begin());
+            if (i < lines.size() && lines[i].flowId == flowId) {
+                near = i;
+                kept[i] = true;
+                return lines[i].quantity;
+            }
+            gone.push_back(flowId);
+            return a.real(1);
+        }};
+        written = conn.execute(QStringLiteral("UPDATE StockRunning SET Running = BinQuantity(FlowId, Running) "
+                                              "WHERE SetId = ? AND Running IS NOT BinQuantity(FlowId, Running)"),
+                               {set}, quantity);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!kept[i])
+                differing.push_back(i);
+        }
+        std::sort(gone.begin(), gone.end());
+        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    } else {
+        // The few stale items' kept quantities (with those of their lines that no longer
+        // count), compared with their lines by FlowId.
+        std::vector<std::pair<qint64, double>> kept;
         db::RowReader rows(conn,
-                           rewrite ? QStringLiteral("SELECT FlowId, Running FROM StockRunning WHERE SetId = ? ORDER BY FlowId")
-                                   : QStringLiteral("SELECT FlowId, Running FROM StockRunning WHERE SetId = ?2 AND FlowId IN "
-                                                    "(SELECT FlowId FROM StockFlow WHERE ItemCode IN ")
-                                       + stale + QStringLiteral(") ORDER BY FlowId"),
-                           rewrite ? db::Params{set} : both);
+                           QStringLiteral("SELECT FlowId, Running FROM StockRunning WHERE SetId = ?2 AND FlowId IN "
+                                          "(SELECT FlowId FROM StockFlow WHERE ItemCode IN ")
+                               + stale + QStringLiteral(") ORDER BY FlowId"),
+                           both);
         while (rows.step())
             kept.emplace_back(rows.integer(0), rows.real(1));
-    }
-    std::vector<qint64> gone;           // kept for a line that no longer counts
-    std::vector<std::size_t> differing; // lines whose quantity is new or changed
-    for (std::size_t i = 0, k = 0; i < lines.size() || k < kept.size();) {
-        if (k == kept.size() || (i < lines.size() && lines[i].flowId < kept[k].first)) {
-            differing.push_back(i++);
-        } else if (i == lines.size() || kept[k].first < lines[i].flowId) {
-            gone.push_back(kept[k++].first);
-        } else {
-            if (lines[i].quantity != kept[k].second)
-                differing.push_back(i);
-            ++i;
-            ++k;
+        for (std::size_t i = 0, k = 0; i < lines.size() || k < kept.size();) {
+            if (k == kept.size() || (i < lines.size() && lines[i].flowId < kept[k].first)) {
+                differing.push_back(i++);
+            } else if (i == lines.size() || kept[k].first < lines[i].flowId) {
+                gone.push_back(kept[k++].first);
+            } else {
+                if (lines[i].quantity != kept[k].second)
+                    differing.push_back(i);
+                ++i;
+                ++k;
+            }
         }
     }
-    // Most of a year's quantities changed: written again whole, in the table's order, which
-    // costs half as much as rewriting each in its place.
-    if (rewrite && (differing.size() + gone.size()) * 2 > kept.size()) {
-        conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?"), {set});
-        db::RowBatches insert(conn, QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) VALUES %1"), 3);
-        for (const BinLine& line : lines)
-            insert.add({set, line.flowId, line.quantity});
-        insert.finish();
-    } else {
-        db::RowBatches remove(conn, QStringLiteral("DELETE FROM StockRunning WHERE (SetId, FlowId) IN (VALUES %1)"), 2);
-        for (const qint64 flowId : gone)
-            remove.add({set, flowId});
-        remove.finish();
-        db::RowBatches write(conn, QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) VALUES %1 "
-                                                  "ON CONFLICT (SetId, FlowId) DO UPDATE SET Running = excluded.Running"),
-                             3);
-        for (const std::size_t i : differing)
-            write.add({set, lines[i].flowId, lines[i].quantity});
-        write.finish();
-    }
+    db::RowBatches remove(conn, QStringLiteral("DELETE FROM StockRunning WHERE (SetId, FlowId) IN (VALUES %1)"), 2);
+    for (const qint64 flowId : gone)
+        remove.add({set, flowId});
+    remove.finish();
+    db::RowBatches write(conn, QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) VALUES %1 "
+                                              "ON CONFLICT (SetId, FlowId) DO UPDATE SET Running = excluded.Running"),
+                         3);
+    for (const std::size_t i : differing)
+        write.add({set, lines[i].flowId, lines[i].quantity});
+    write.finish();
+    written += int(differing.size());
     // The items' last counted lines, from which later lines carry their quantities on.
     if (rewrite)
         conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?"), {set});
@@ -288,7 +315,7 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
     conn.execute(QStringLiteral("DELETE FROM ItemStale WHERE fyid = ?"), {fyid});
     conn.execute(QStringLiteral("DELETE FROM ItemFilterStale WHERE SetId = ?"), {set});
     t.commit();
-    return int(differing.size());
+    return written;
 }
 
 namespace {
