@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
+#include <stdexcept>
 
 using dbtest::DbFixture;
 
@@ -265,6 +267,71 @@ TEST_F(ConnectionTest, RowsWrittenInBatchesAreWrittenOnceEach)
         EXPECT_EQ(count(QStringLiteral("Docs")), db::RowBatches::Rows);
     }
     EXPECT_EQ(count(QStringLiteral("Docs")), 0);
+}
+
+// A function of the program's own answers the statement it is given to from memory, the rows
+// it changes counted as execute() counts them; it answers no other statement, nor a trigger of
+// that one; a body that throws fails its statement with its message, and the function answers
+// the next statement given it, after the file is opened again too.
+TEST_F(ConnectionTest, AFunctionOfTheProgramAnswersOnlyItsOwnStatement)
+{
+    for (int i = 1; i <= 5; ++i)
+        addItem(QStringLiteral("I%1").arg(i), QStringLiteral("Item"), {}, i * 10);
+    const std::map<qint64, qint64> prices{{1, 10}, {2, 25}, {3, 30}, {5, 55}};
+    const db::SqlFunction price{"NewPrice", 2, [&](const db::FunctionArguments& a) -> QVariant {
+        EXPECT_EQ(a.count(), 2);
+        const auto found = prices.find(a.integer(0));
+        return found == prices.end() ? QVariant() : QVariant(found->second);
+    }};
+    const QString update = QStringLiteral("UPDATE Items SET Price = NewPrice(ItemID, Price) "
+                                          "WHERE Price IS NOT NewPrice(ItemID, Price)");
+    const auto pricesNow = [this] {
+        QStringList out;
+        for (const auto& r : conn.select(QStringLiteral("SELECT IFNULL(Price, 'null') FROM Items ORDER BY ItemID")).rows)
+            out << r[0].toString();
+        return out.join(u' ');
+    };
+    EXPECT_EQ(conn.execute(update, {}, price), 3);
+    EXPECT_EQ(pricesNow(), QStringLiteral("10 25 30 null 55"));
+    EXPECT_EQ(conn.execute(update, {}, price), 0);
+
+    // Another statement, or the same one run without it, is refused.
+    for (const QString& sql : {update, QStringLiteral("SELECT NewPrice(1, 2)")}) {
+        try {
+            conn.execute(sql);
+            ADD_FAILURE() << "ran without its function: " << sql.toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("the function NewPrice answers only the statement it was given to"));
+        }
+    }
+    // A trigger of its statement cannot call it.
+    conn.execute(QStringLiteral("CREATE TRIGGER Priced AFTER UPDATE ON Items BEGIN "
+                                "UPDATE Items SET Qty = NewPrice(NEW.ItemID, 0) WHERE ItemID = NEW.ItemID; END"));
+    EXPECT_THROW(conn.execute(QStringLiteral("UPDATE Items SET Price = NewPrice(ItemID, Price) WHERE ItemID = 2"), {}, price),
+                 db::Error);
+    conn.execute(QStringLiteral("DROP TRIGGER Priced"));
+
+    const db::SqlFunction refusing{"NewPrice", 2, [](const db::FunctionArguments& a) -> QVariant {
+        if (a.integer(0) == 3)
+            throw std::runtime_error("no price for item 3");
+        return a.real(1) * 2;
+    }};
+    {
+        db::Transaction t(conn);
+        try {
+            conn.execute(update, {}, refusing);
+            ADD_FAILURE() << "a body that threw was taken for an answer";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("no price for item 3"));
+        }
+    }
+    EXPECT_EQ(pricesNow(), QStringLiteral("10 25 30 null 55"));
+
+    conn.close();
+    conn.open(dir.filePath(QStringLiteral("book.db")));
+    conn.execute(QStringLiteral("UPDATE Items SET Price = 0"));
+    EXPECT_EQ(conn.execute(update, {}, price), 5);
+    EXPECT_EQ(pricesNow(), QStringLiteral("10 25 30 null 55"));
 }
 
 // The compiled statements of `conn` whose SQL text is `sql`: kept ones and any still in use.
