@@ -95,10 +95,12 @@ std::string_view view(QByteArrayView bytes)
     return std::string_view(bytes.data(), std::size_t(bytes.size()));
 }
 
-// The lines `sql` reads (FlowId, ItemCode, TranDate, StockLineBalance), in any order.
-BinLines readBinLines(db::Connection& conn, const QString& sql, const db::Params& params)
+// The lines `sql` reads (FlowId, ItemCode, TranDate, StockLineBalance), in any order, about
+// `expected` of them.
+BinLines readBinLines(db::Connection& conn, const QString& sql, const db::Params& params, qint64 expected)
 {
     BinLines r;
+    r.lines.reserve(std::size_t(std::max<qint64>(expected, 0)));
     TextIds spellings;
     TextIds items;
     std::vector<int> itemOfSpelling;
@@ -213,6 +215,16 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
     // the documents: reading each stale item's lines by its index costs many times that (a
     // random seek per line).
     const bool rewrite = whole || staleItems * 4 > keptItems;
+    // The memory for a year's lines taken at once, for about as many as its counted documents
+    // hold at the book's stock lines a document: grown as they come, they would be copied
+    // several times over.
+    const qint64 expected = rewrite ? conn.scalar(QStringLiteral("SELECT COUNT(*) * IFNULL((SELECT MAX(FlowId) FROM StockFlow), 0) "
+                                                                 "/ IFNULL(NULLIF((SELECT MAX(TranNo) FROM Transactions), 0), 1) "
+                                                                 "FROM Transactions WHERE Transactions.FYID = ? AND Transactions.Cancel = 0")
+                                                      + invMove.sql(QStringLiteral("Transactions")),
+                                                  {fyid})
+                                          .toLongLong()
+                                    : 0;
     // The lines read once, unsorted, and added up here: a window function over them would sort
     // a year's lines by their item codes as text, several times the read.
     BinLines read = readBinLines(conn,
@@ -220,7 +232,7 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
                                      + QLatin1String(shell::StockLineBalance) + QLatin1Char(' ')
                                      + shell::countedStockLines(invMove, rewrite ? QString()
                                                                                  : QStringLiteral("StockFlow.ItemCode IN ") + stale),
-                                 rewrite ? db::Params{fyid} : both);
+                                 rewrite ? db::Params{fyid} : both, expected);
     std::vector<BinLine>& lines = read.lines;
     const std::vector<BinLine> last = addUpByItem(lines);
     // What the store writes: the lines whose quantity is new or changed; a quantity kept for a
