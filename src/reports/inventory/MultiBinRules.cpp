@@ -61,15 +61,13 @@ namespace {
 // A counted stock line as the store works on it.
 struct BinLine {
     qint64 flowId = 0;
-    int item = 0;        // the item, its codes compared as the book compares them
-    int spelling = 0;    // the code as the line spells it
-    int date = -1;       // the document's date among the lines' dates in order; -1: none
     double quantity = 0; // in less out; once worked out, the item's quantity through the line
+    int item = 0;        // the item, its codes compared as the book compares them
+    int date = -1;       // the document's date among the lines' dates in order; -1: none
 };
 
 struct BinLines {
     std::vector<BinLine> lines;
-    std::vector<QString> spellings;
     std::vector<QString> dates; // in order
 };
 
@@ -122,9 +120,7 @@ BinLines readBinLines(db::Connection& conn, const QString& sql, const db::Params
                     c = char(c - 'A' + 'a');
             }
             itemOfSpelling.push_back(idOf(items, folded));
-            r.spellings.push_back(QString::fromUtf8(code.data(), qsizetype(code.size())));
         }
-        line.spelling = spelling;
         line.item = itemOfSpelling[std::size_t(spelling)];
         if (!rows.isNull(2)) {
             const std::string_view date = view(rows.text(2));
@@ -314,10 +310,15 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
         conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?"), {set});
     else
         conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?2 AND ItemCode IN ") + stale, both);
-    db::RowBatches lasts(conn, QStringLiteral("INSERT INTO ItemRunning (SetId, ItemCode, TranDate, FlowId, Running) VALUES %1"), 5);
+    // Under its code as the last line spells it.
+    db::RowBatches lasts(conn,
+                         QStringLiteral("INSERT INTO ItemRunning (SetId, ItemCode, TranDate, FlowId, Running) "
+                                        "SELECT l.column1, f.ItemCode, l.column3, l.column2, l.column4 FROM (VALUES %1) AS l "
+                                        "JOIN StockFlow f ON f.FlowId = l.column2"),
+                         4);
     for (const BinLine& line : last)
-        lasts.add({set, read.spellings[std::size_t(line.spelling)],
-                   line.date < 0 ? QVariant() : QVariant(read.dates[std::size_t(line.date)]), line.flowId, line.quantity});
+        lasts.add({set, line.flowId, line.date < 0 ? QVariant() : QVariant(read.dates[std::size_t(line.date)]),
+                   line.quantity});
     lasts.finish();
     // What was stale under every filter of the year stays so for the others.
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemFilterStale (SetId, ItemCode) SELECT k.SetId, s.ItemCode "
