@@ -54,10 +54,6 @@ QString numberedItems(const MultiBinRequest& r, db::Params& params)
         + itemCondition(r, params);
 }
 
-} // namespace
-
-namespace {
-
 // A counted stock line as the store works on it.
 struct BinLine {
     qint64 flowId = 0;
