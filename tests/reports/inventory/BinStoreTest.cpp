@@ -1,8 +1,8 @@
 // The bin-card store (reports::BinBalanceRefresh) step by step on a book of nine items, one of
-// them on every document: each way it reads (the year whole, or a few stale items) and writes
-// (every quantity again, or only those that differ), with lines that no longer count, an item
-// code spelled in another case, an undated document and a second year. After every store each
-// quantity equals a fresh running sum of its lines, exactly.
+// them on every document: each way it reads (the year whole, or a few stale items), writing only
+// the quantities that are new or differ, with lines that no longer count, an item code spelled
+// in another case, an undated document and a second year. After every store each quantity
+// equals a fresh running sum of its lines, exactly.
 
 #include "db/KeptTotals.h"
 #include "fixtures/TestDatabase.h"
@@ -71,7 +71,7 @@ TEST_F(BinStoreTest, EachWayOfStoringLeavesTheQuantitiesOfAFreshSum)
         std::function<void()> change; // made before the store
         int fyid;
         int written;   // lines whose quantity is new or changed
-        int rowWrites; // rows of StockRunning written or deleted; -1: not compared
+        int rowWrites; // rows of StockRunning written or deleted
     };
     const Case cases[] = {
         // No filter yet: the year is written whole, its 140 lines.
@@ -108,14 +108,13 @@ TEST_F(BinStoreTest, EachWayOfStoringLeavesTheQuantitiesOfAFreshSum)
          1, 10, 12},
         // A bill on the first day with every item: every line after it changes (all but the
         // first day's three lines and the undated one, 134 of 138) and its nine lines are new.
-        // Most of the year changes: it is written again whole.
         {"a bill dated back with every item",
          [&] {
              const qint64 tranNo = document(first);
              for (const QString& item : items)
                  db.addStockIn(tranNo, item, 1, Money::units(3));
          },
-         1, 143, -1},
+         1, 143, 143},
         // The next year's first store writes its two lines under a filter of its own; the
         // first year's is left as it was.
         {"a second year",
@@ -133,9 +132,7 @@ TEST_F(BinStoreTest, EachWayOfStoringLeavesTheQuantitiesOfAFreshSum)
             c.change();
         db.conn().execute(QStringLiteral("UPDATE temp.Writes SET n = 0"));
         EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), c.fyid, every), c.written);
-        if (c.rowWrites >= 0) {
-            EXPECT_EQ(writes(), c.rowWrites);
-        }
+        EXPECT_EQ(writes(), c.rowWrites);
         const fixtures::RunningDifference d = fixtures::compareRunningBalances(db.conn());
         EXPECT_FALSE(d.any()) << d.itemLines << " lines, " << d.itemLasts << " last lines differ";
         EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemStale")).toInt(), 0);
