@@ -52,9 +52,10 @@ QString runningFilterKey(const appdb::CountedKinds& invMove);
 // leave a trace of a carton behind where they make nothing; that is no stock.
 QString holdsStock(const QString& quantity);
 
-// The balance of a group of counted lines.
+// The balance of a group of counted lines, and of one line alone.
 inline constexpr char StockBalanceSum[] =
     "SUM(IFNULL(StockFlow.StockIn, 0) - IFNULL(StockFlow.StockOut, 0))";
+inline constexpr char StockLineBalance[] = "IFNULL(StockFlow.StockIn, 0) - IFNULL(StockFlow.StockOut, 0)";
 
 // One row per item with counted lines: ItemCode, Bal. Parameters as countedStockLines().
 // An item without counted lines has no row (its balance is empty, not 0).

@@ -440,6 +440,7 @@ void Connection::close()
         // The copier's connection first: the last one to close copies what the WAL still holds
         // into the book and removes it.
         m_walCopier.reset();
+        m_functions.clear(); // freed by SQLite with the handle
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -524,6 +525,97 @@ Connection::Statement Connection::prepare(const QString& sql, const Params& para
     return stmt;
 }
 
+struct Connection::FunctionSlot {
+    QByteArray name;
+    int arguments = 0;
+    const SqlFunction* running = nullptr; // the function of the statement running now
+};
+
+bool FunctionArguments::isNull(int index) const
+{
+    return sqlite3_value_type(m_values[index]) == SQLITE_NULL;
+}
+
+qint64 FunctionArguments::integer(int index) const
+{
+    return sqlite3_value_int64(m_values[index]);
+}
+
+double FunctionArguments::real(int index) const
+{
+    return sqlite3_value_double(m_values[index]);
+}
+
+namespace {
+
+void setResult(sqlite3_context* ctx, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_result_int64(ctx, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_result_double(ctx, v.toDouble());
+        return;
+    default: {
+        const QByteArray s = v.toString().toUtf8();
+        sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+int Connection::execute(const QString& sql, const Params& params, const SqlFunction& function)
+{
+    if (!m_db)
+        throw Error(QStringLiteral("database is not open"));
+    auto slot = std::find_if(m_functions.begin(), m_functions.end(), [&](const FunctionSlot* f) {
+        return f->name == function.name && f->arguments == function.arguments;
+    });
+    FunctionSlot* f = slot == m_functions.end() ? nullptr : *slot;
+    if (!f) {
+        // Registered once for the file's handle, so that no statement compiled before has to
+        // be compiled again as a function changes.
+        f = new FunctionSlot{function.name, function.arguments};
+        const auto call = [](sqlite3_context* ctx, int count, sqlite3_value** values) {
+            const auto* slot = static_cast<FunctionSlot*>(sqlite3_user_data(ctx));
+            if (!slot->running) {
+                const QByteArray why = "the function " + slot->name + " answers only the statement it was given to";
+                sqlite3_result_error(ctx, why.constData(), int(why.size()));
+                return;
+            }
+            try {
+                setResult(ctx, slot->running->body(FunctionArguments(values, count)));
+            } catch (const std::exception& e) {
+                sqlite3_result_error(ctx, e.what(), -1);
+            }
+        };
+        // On failure SQLite frees the slot itself.
+        const int rc = sqlite3_create_function_v2(m_db, function.name.constData(), function.arguments,
+                                                  SQLITE_UTF8 | SQLITE_DIRECTONLY, f, call, nullptr, nullptr,
+                                                  [](void* p) { delete static_cast<FunctionSlot*>(p); });
+        if (rc != SQLITE_OK)
+            fail(QString::fromUtf8(function.name), rc);
+        m_functions.push_back(f);
+    }
+    struct Running {
+        FunctionSlot* slot;
+        ~Running() { slot->running = nullptr; }
+    } running{f};
+    f->running = &function;
+    return execute(sql, params);
+}
+
 int Connection::execute(const QString& sql, const Params& params)
 {
     Statement stmt = prepare(sql, params);
@@ -603,18 +695,24 @@ RowReader::~RowReader()
 
 bool RowReader::next(std::vector<QVariant>& row)
 {
+    if (!step())
+        return false;
+    const int n = int(m_columns.size());
+    row.resize(n);
+    for (int i = 0; i < n; ++i)
+        row[i] = columnValue(m_stmt, i);
+    return true;
+}
+
+bool RowReader::step()
+{
     if (m_failure)
         throw *m_failure;
     if (!m_stmt)
         return false;
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) {
-        const int n = int(m_columns.size());
-        row.resize(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = columnValue(m_stmt, i);
+    if (rc == SQLITE_ROW)
         return true;
-    }
     // Done or failed, the statement is of no further use; closing it ends the read at once.
     const QString failure = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_conn.handle()));
     sqlite3_finalize(m_stmt);
@@ -624,6 +722,79 @@ bool RowReader::next(std::vector<QVariant>& row)
         throw *m_failure;
     }
     return false;
+}
+
+bool RowReader::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 RowReader::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double RowReader::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArrayView RowReader::text(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
+RowBatches::RowBatches(Connection& conn, QString sql, int columns)
+    : m_conn(conn), m_sql(std::move(sql)), m_columns(columns)
+{
+    m_values.reserve(qsizetype(Rows) * columns);
+}
+
+void RowBatches::add(std::initializer_list<QVariant> row)
+{
+    if (int(row.size()) != m_columns)
+        throw Error(QStringLiteral("a row of %1 values where the statement takes %2").arg(row.size()).arg(m_columns), 0,
+                    m_sql);
+    for (const QVariant& v : row)
+        m_values.append(v);
+    if (m_values.size() == qsizetype(Rows) * m_columns)
+        write();
+}
+
+int RowBatches::finish()
+{
+    if (!m_values.isEmpty())
+        write();
+    return m_changed;
+}
+
+void RowBatches::write()
+{
+    const int rows = int(m_values.size()) / m_columns;
+    QString one = QStringLiteral("(?");
+    for (int i = 1; i < m_columns; ++i)
+        one += QStringLiteral(", ?");
+    one += QLatin1Char(')');
+    const auto text = [&] {
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << one;
+        return m_sql.arg(all.join(QStringLiteral(", ")));
+    };
+    // A whole batch's statement is made once and kept by the connection; the last, shorter
+    // batch has one of its own.
+    if (rows == Rows && m_full.isEmpty())
+        m_full = text();
+    const QString sql = rows == Rows ? m_full : text();
+    Connection::Statement stmt = m_conn.prepare(sql, m_values);
+    m_values.clear();
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        m_conn.fail(QString(), rc);
+    m_changed += sqlite3_changes(m_conn.handle());
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params)

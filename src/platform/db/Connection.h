@@ -2,6 +2,7 @@
 // One open SQLite database file. Every statement takes bound parameters; nothing a user
 // types is ever spliced into SQL text.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +16,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db {
 
@@ -96,6 +98,31 @@ inline constexpr const char* LargePageCache = "PRAGMA cache_size=-65536";
 // the book leave it no larger than this, unless the window holds its read meanwhile.
 inline constexpr int WalBytes = 2 * 1024 * 1024;
 
+// The arguments of a call of a function of the program's own (SqlFunction), read as stored.
+class FunctionArguments {
+public:
+    FunctionArguments(sqlite3_value** values, int count) : m_values(values), m_count(count) {}
+    int count() const { return m_count; }
+    bool isNull(int index) const;
+    qint64 integer(int index) const;
+    double real(int index) const;
+
+private:
+    sqlite3_value** m_values;
+    int m_count;
+};
+
+// A function of the program's own that a statement calls by name, answered from what the
+// program holds: one pass of SQL over a table that compares or writes values the program
+// worked out, where a statement run for each row would cost several times that. It answers a
+// value as Params takes them (null, a whole number, a real, text); a body that throws fails
+// the statement with its message. Statements of SQL alone (a trigger, a view) cannot call it.
+struct SqlFunction {
+    QByteArray name;
+    int arguments = 0;
+    std::function<QVariant(const FunctionArguments&)> body;
+};
+
 class Connection {
 public:
     enum class OpenMode {
@@ -143,6 +170,9 @@ public:
     // Runs one statement; returns the number of rows it changed. Every call takes exactly one
     // statement (a trailing ";" is fine): text after it throws rather than being skipped.
     int execute(const QString& sql, const Params& params = {});
+    // Runs one statement as above, with `function` answering its calls meanwhile, and only
+    // meanwhile: a statement that calls it at another time fails.
+    int execute(const QString& sql, const Params& params, const SqlFunction& function);
     // Runs several statements separated by semicolons, without parameters (schema scripts).
     void executeScript(const QString& sql);
     // Runs a query and reads all its rows.
@@ -178,8 +208,10 @@ public:
 private:
     friend class Transaction;
     friend class RowReader;
+    friend class RowBatches;
     class Statement;
     class WalCopier;
+    struct FunctionSlot;
     // A kept statement of `sql` when there is one, else one compiled now; `reuse` false always
     // compiles one, for a reader that owns it.
     Statement prepare(const QString& sql, const Params& params, bool reuse = true);
@@ -211,6 +243,9 @@ private:
     // The frames of WalBytes at the book's page size.
     int m_walFrames = 0;
     std::unique_ptr<WalCopier> m_walCopier; // with the WAL granted
+    // The program's functions registered on the open file, each owned by SQLite (freed with
+    // the file's handle) and answering through the body of the statement running it.
+    std::vector<FunctionSlot*> m_functions;
     std::vector<Transaction*> m_guards; // open guards, outermost first
     std::vector<std::weak_ptr<TransactionListener>> m_listeners;
 };
@@ -232,11 +267,54 @@ public:
     // read is never taken for its end.
     bool next(std::vector<QVariant>& row);
 
+    // The next row without taking its values, which the accessors below then read as they are
+    // stored, until the next step: for a pass over many thousands of rows that the program
+    // works on itself, where a QVariant a value would cost more than SQLite's own read. False
+    // once every row has been read; throws as next() does.
+    bool step();
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The value as UTF-8 text (a number as SQLite writes it), valid until the next step.
+    QByteArrayView text(int column) const;
+
 private:
     Connection& m_conn;
     sqlite3_stmt* m_stmt = nullptr; // finalized at the end
     QStringList m_columns;
     std::optional<Error> m_failure;
+};
+
+// Many rows the program worked out, written by one statement that takes a batch of them at
+// each run, where a statement run for each row would cost several times SQLite's own work of
+// writing it. `sql` holds %1 where a batch's rows go, as "(?, ?), (?, ?), ..." with `columns`
+// values a row: the rows of an INSERT's VALUES, or of "(a, b) IN (VALUES %1)". Rows are
+// gathered by add() and written as each batch fills; finish() writes the rest. A failure
+// throws db::Error as Connection::execute does; what was written is undone with the
+// transaction around it, which a writer of many rows needs.
+class RowBatches {
+public:
+    RowBatches(Connection& conn, QString sql, int columns);
+    RowBatches(const RowBatches&) = delete;
+    RowBatches& operator=(const RowBatches&) = delete;
+
+    // One row, its values as Params takes them.
+    void add(std::initializer_list<QVariant> row);
+    // Writes the rows gathered and not yet written; returns the rows changed by every batch.
+    int finish();
+
+    // The rows a batch holds (the last may hold fewer).
+    static constexpr int Rows = 64;
+
+private:
+    void write();
+
+    Connection& m_conn;
+    QString m_sql;
+    int m_columns;
+    QString m_full; // the statement of a whole batch
+    Params m_values; // of the rows not yet written
+    int m_changed = 0;
 };
 
 // Unit of work: begins on construction, rolls back in the destructor unless commit() ran.

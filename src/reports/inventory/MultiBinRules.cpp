@@ -5,7 +5,15 @@
 #include "reports/common/ReportRules.h"
 #include "shell/StockBalance.h"
 
+#include <algorithm>
+#include <functional>
+#include <numeric>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace reports {
 
@@ -47,14 +55,132 @@ QString numberedItems(const MultiBinRequest& r, db::Params& params)
         + itemCondition(r, params);
 }
 
+// A counted stock line as the store works on it.
+struct BinLine {
+    qint64 flowId = 0;
+    double quantity = 0; // in less out; once worked out, the item's quantity through the line
+    int item = 0;        // the item, its codes compared as the book compares them
+    int date = -1;       // the document's date among the lines' dates in order; -1: none
+};
+
+struct BinLines {
+    std::vector<BinLine> lines;
+    std::vector<QString> dates; // in order
+};
+
+// Keys looked up by a view of a row's bytes, without a copy for each row.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TextIds = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
+
+int idOf(TextIds& ids, std::string_view key)
+{
+    const auto found = ids.find(key);
+    if (found != ids.end())
+        return found->second;
+    const int id = int(ids.size());
+    ids.emplace(std::string(key), id);
+    return id;
+}
+
+std::string_view view(QByteArrayView bytes)
+{
+    return std::string_view(bytes.data(), std::size_t(bytes.size()));
+}
+
+// The lines `sql` reads (FlowId, ItemCode, TranDate, StockLineBalance), in any order, about
+// `expected` of them.
+BinLines readBinLines(db::Connection& conn, const QString& sql, const db::Params& params, qint64 expected)
+{
+    BinLines r;
+    r.lines.reserve(std::size_t(std::max<qint64>(expected, 0)));
+    TextIds spellings;
+    TextIds items;
+    std::vector<int> itemOfSpelling;
+    TextIds dates;
+    // A document's lines come together and share its date.
+    std::string lastDateText;
+    int lastDate = -1;
+    db::RowReader rows(conn, sql, params);
+    while (rows.step()) {
+        BinLine line;
+        line.flowId = rows.integer(0);
+        const std::string_view code = view(rows.text(1));
+        const int spelling = idOf(spellings, code);
+        if (spelling == int(itemOfSpelling.size())) {
+            // An item's codes are one item whatever the case of their ASCII letters (NOCASE).
+            std::string folded(code);
+            for (char& c : folded) {
+                if (c >= 'A' && c <= 'Z')
+                    c = char(c - 'A' + 'a');
+            }
+            itemOfSpelling.push_back(idOf(items, folded));
+        }
+        line.item = itemOfSpelling[std::size_t(spelling)];
+        if (!rows.isNull(2)) {
+            const std::string_view date = view(rows.text(2));
+            if (lastDate < 0 || date != lastDateText) {
+                lastDateText.assign(date);
+                lastDate = idOf(dates, date);
+            }
+            line.date = lastDate;
+        }
+        line.quantity = rows.real(3);
+        r.lines.push_back(line);
+    }
+    // The dates ranked as the book orders them: as text, byte by byte.
+    std::vector<const std::string*> byId(dates.size());
+    for (const auto& [text, id] : dates)
+        byId[std::size_t(id)] = &text;
+    std::vector<int> order(dates.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return *byId[std::size_t(a)] < *byId[std::size_t(b)]; });
+    std::vector<int> rank(dates.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        rank[std::size_t(order[i])] = int(i);
+        const std::string& text = *byId[std::size_t(order[i])];
+        r.dates.push_back(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    for (BinLine& line : r.lines) {
+        if (line.date >= 0)
+            line.date = rank[std::size_t(line.date)];
+    }
+    return r;
+}
+
+// Each line's quantity made its item's through it, the item's lines taken by date (none
+// first) and then FlowId, added up one by one from 0 as SQL's SUM adds them; the lines left
+// in FlowId order. Returns each item's last line.
+std::vector<BinLine> addUpByItem(std::vector<BinLine>& lines)
+{
+    std::sort(lines.begin(), lines.end(), [](const BinLine& a, const BinLine& b) {
+        return std::tie(a.item, a.date, a.flowId) < std::tie(b.item, b.date, b.flowId);
+    });
+    std::vector<BinLine> last;
+    double running = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0 || lines[i].item != lines[i - 1].item)
+            running = 0;
+        running += lines[i].quantity;
+        lines[i].quantity = running;
+        if (i + 1 == lines.size() || lines[i + 1].item != lines[i].item)
+            last.push_back(lines[i]);
+    }
+    std::sort(lines.begin(), lines.end(), [](const BinLine& a, const BinLine& b) { return a.flowId < b.flowId; });
+    return last;
+}
+
 } // namespace
 
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove)
 {
     // The quantities are kept per filter: a filter new to the year, or with nothing kept (as
-    // after an upgrade), is written whole; under one kept before, only the items named stale since its last store are read, and of their lines
-    // only those whose quantity differs are written, so going back to an earlier filter, or a
-    // second opening on an unchanged book, writes nothing.
+    // after an upgrade), is written whole; under one kept before, only the items named stale
+    // since its last store are read, and of their lines only those whose quantity differs are
+    // written, so going back to an earlier filter, or a second opening on an unchanged book,
+    // writes nothing.
     db::Transaction t(conn);
     const QString key = shell::runningFilterKey(invMove);
     QVariant set = conn.scalar(QStringLiteral("SELECT SetId FROM ItemRunningFilter WHERE fyid = ? AND IFNULL(Kinds, '*') = ?"),
@@ -77,65 +203,120 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
         t.commit();
         return 0;
     }
-    // A few stale items are read by the items' index and only their lines written. Many (a
-    // year of entries dated back or edited names most of them) are written as a new filter is,
-    // the year's counted lines read through the documents and every stored quantity written
-    // again in the table's order: reading and rewriting each stale item's lines by its index
-    // costs many times that (a random seek per line).
+    // A few stale items are read by the items' index. Many (a year of entries dated back or
+    // edited names most of them) are read as a new filter is, the year's counted lines through
+    // the documents: reading each stale item's lines by its index costs many times that (a
+    // random seek per line).
     const bool rewrite = whole || staleItems * 4 > keptItems;
-    const QString staleLines = QStringLiteral("StockFlow.ItemCode IN ") + stale;
-    // One pass over the counted lines in the stores' order, read from the documents' index
-    // alone, kept in that order: each line's running quantity, an item's last line last.
-    // Its item codes compare as the book's do, so that one item's lines under two spellings
-    // keep one last line.
-    conn.execute(QStringLiteral("DROP TABLE IF EXISTS temp.BinRunning"));
-    conn.execute(QStringLiteral("CREATE TEMP TABLE BinRunning (FlowId INTEGER NOT NULL, "
-                                "ItemCode TEXT NOT NULL COLLATE NOCASE, Running REAL NOT NULL)"));
-    conn.execute(QStringLiteral("INSERT INTO temp.BinRunning (FlowId, ItemCode, Running) "
-                                "SELECT StockFlow.FlowId, StockFlow.ItemCode, ")
-                     + QLatin1String(shell::StockBalanceSum)
-                     + QStringLiteral(" OVER (PARTITION BY StockFlow.ItemCode ORDER BY Transactions.TranDate, "
-                                      "StockFlow.FlowId ROWS UNBOUNDED PRECEDING) AS Running ")
-                     + shell::countedStockLines(invMove, rewrite ? QString() : staleLines)
-                     + QStringLiteral(" ORDER BY StockFlow.ItemCode, Transactions.TranDate, StockFlow.FlowId"),
-                 rewrite ? db::Params{fyid} : both);
+    // The memory for a year's lines taken at once, for about as many as its counted documents
+    // hold at the book's stock lines a document: grown as they come, they would be copied
+    // several times over.
+    const qint64 expected = rewrite ? conn.scalar(QStringLiteral("SELECT COUNT(*) * IFNULL((SELECT MAX(FlowId) FROM StockFlow), 0) "
+                                                                 "/ IFNULL(NULLIF((SELECT MAX(TranNo) FROM Transactions), 0), 1) "
+                                                                 "FROM Transactions WHERE Transactions.FYID = ? AND Transactions.Cancel = 0")
+                                                      + invMove.sql(QStringLiteral("Transactions")),
+                                                  {fyid})
+                                          .toLongLong()
+                                    : 0;
+    // The lines read once, unsorted, and added up here: a window function over them would sort
+    // a year's lines by their item codes as text, several times the read.
+    BinLines read = readBinLines(conn,
+                                 QStringLiteral("SELECT StockFlow.FlowId, StockFlow.ItemCode, Transactions.TranDate, ")
+                                     + QLatin1String(shell::StockLineBalance) + QLatin1Char(' ')
+                                     + shell::countedStockLines(invMove, rewrite ? QString()
+                                                                                 : QStringLiteral("StockFlow.ItemCode IN ") + stale),
+                                 rewrite ? db::Params{fyid} : both, expected);
+    std::vector<BinLine>& lines = read.lines;
+    const std::vector<BinLine> last = addUpByItem(lines);
+    // What the store writes: the lines whose quantity is new or changed; a quantity kept for a
+    // line that no longer counts goes.
     int written = 0;
+    std::vector<std::size_t> differing; // lines to write, by FlowId
+    std::vector<qint64> gone;
     if (rewrite) {
-        // What differs from what was kept (new lines included) is what this store writes; the
-        // kept rows are compared in their own order.
-        if (!whole)
-            written = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT FlowId, Running FROM temp.BinRunning "
-                                                 "ORDER BY FlowId) AS b LEFT JOIN StockRunning r ON r.SetId = ? "
-                                                 "AND r.FlowId = b.FlowId WHERE r.Running IS NOT b.Running"),
-                                  {set})
-                          .toInt();
-        conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?"), {set});
-        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?"), {set});
-        const int inserted = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) "
-                                                         "SELECT ?, FlowId, Running FROM temp.BinRunning ORDER BY FlowId"),
-                                          {set});
-        if (whole)
-            written = inserted;
+        // One pass over the year's kept quantities in the table's order, each compared with its
+        // line's in place and rewritten there where it differs: reading them apart first and
+        // then writing them again costs twice that. A kept quantity without a line is left for
+        // the deletes below, and a line without one is new.
+        std::vector<bool> kept(lines.size());
+        std::size_t near = 0;
+        const db::SqlFunction quantity{"BinQuantity", 2, [&](const db::FunctionArguments& a) -> QVariant {
+            const qint64 flowId = a.integer(0);
+            // Asked in FlowId order, as the lines are held: the line asked last, or the next.
+            std::size_t i = near;
+            if (i + 1 < lines.size() && lines[i].flowId != flowId && lines[i + 1].flowId == flowId)
+                ++i;
+            if (i >= lines.size() || lines[i].flowId != flowId)
+                i = std::size_t(std::lower_bound(lines.begin(), lines.end(), flowId,
+                                                 [](const BinLine& l, qint64 id) { return l.flowId < id; })
+                                - lines.begin());
+            if (i < lines.size() && lines[i].flowId == flowId) {
+                near = i;
+                kept[i] = true;
+                return lines[i].quantity;
+            }
+            gone.push_back(flowId);
+            return a.real(1);
+        }};
+        written = conn.execute(QStringLiteral("UPDATE StockRunning SET Running = BinQuantity(FlowId, Running) "
+                                              "WHERE SetId = ? AND Running IS NOT BinQuantity(FlowId, Running)"),
+                               {set}, quantity);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!kept[i])
+                differing.push_back(i);
+        }
+        std::sort(gone.begin(), gone.end());
+        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
     } else {
-        // The stale items' lines that no longer count (gone, cancelled, moved) lose theirs.
-        conn.execute(QStringLiteral("DELETE FROM StockRunning WHERE SetId = ?2 AND FlowId IN "
-                                    "(SELECT FlowId FROM StockFlow WHERE ItemCode IN ") + stale
-                         + QStringLiteral(") AND FlowId NOT IN (SELECT FlowId FROM temp.BinRunning)"),
-                     both);
-        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?2 AND ItemCode IN ") + stale, both);
-        written = conn.execute(QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) "
-                                              "SELECT ?, FlowId, Running FROM temp.BinRunning WHERE 1 "
-                                              "ON CONFLICT (SetId, FlowId) DO UPDATE SET Running = excluded.Running "
-                                              "WHERE Running IS NOT excluded.Running"),
-                               {set});
+        // The few stale items' kept quantities (with those of their lines that no longer
+        // count), compared with their lines by FlowId.
+        std::vector<std::pair<qint64, double>> kept;
+        db::RowReader rows(conn,
+                           QStringLiteral("SELECT FlowId, Running FROM StockRunning WHERE SetId = ?2 AND FlowId IN "
+                                          "(SELECT FlowId FROM StockFlow WHERE ItemCode IN ")
+                               + stale + QStringLiteral(") ORDER BY FlowId"),
+                           both);
+        while (rows.step())
+            kept.emplace_back(rows.integer(0), rows.real(1));
+        for (std::size_t i = 0, k = 0; i < lines.size() || k < kept.size();) {
+            if (k == kept.size() || (i < lines.size() && lines[i].flowId < kept[k].first)) {
+                differing.push_back(i++);
+            } else if (i == lines.size() || kept[k].first < lines[i].flowId) {
+                gone.push_back(kept[k++].first);
+            } else {
+                if (lines[i].quantity != kept[k].second)
+                    differing.push_back(i);
+                ++i;
+                ++k;
+            }
+        }
     }
+    db::RowBatches remove(conn, QStringLiteral("DELETE FROM StockRunning WHERE (SetId, FlowId) IN (VALUES %1)"), 2);
+    for (const qint64 flowId : gone)
+        remove.add({set, flowId});
+    remove.finish();
+    db::RowBatches write(conn, QStringLiteral("INSERT INTO StockRunning (SetId, FlowId, Running) VALUES %1 "
+                                              "ON CONFLICT (SetId, FlowId) DO UPDATE SET Running = excluded.Running"),
+                         3);
+    for (const std::size_t i : differing)
+        write.add({set, lines[i].flowId, lines[i].quantity});
+    write.finish();
+    written += int(differing.size());
     // The items' last counted lines, from which later lines carry their quantities on.
-    conn.execute(QStringLiteral("INSERT INTO ItemRunning (SetId, ItemCode, TranDate, FlowId, Running) "
-                                "SELECT ?, r.ItemCode, t.TranDate, r.FlowId, r.Running FROM temp.BinRunning r "
-                                "JOIN StockFlow f ON f.FlowId = r.FlowId JOIN Transactions t ON t.TranNo = f.TranNo "
-                                "WHERE r.rowid IN (SELECT MAX(rowid) FROM temp.BinRunning GROUP BY ItemCode)"),
-                 {set});
-    conn.execute(QStringLiteral("DROP TABLE temp.BinRunning"));
+    if (rewrite)
+        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?"), {set});
+    else
+        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?2 AND ItemCode IN ") + stale, both);
+    // Under its code as the last line spells it.
+    db::RowBatches lasts(conn,
+                         QStringLiteral("INSERT INTO ItemRunning (SetId, ItemCode, TranDate, FlowId, Running) "
+                                        "SELECT l.column1, f.ItemCode, l.column3, l.column2, l.column4 FROM (VALUES %1) AS l "
+                                        "JOIN StockFlow f ON f.FlowId = l.column2"),
+                         4);
+    for (const BinLine& line : last)
+        lasts.add({set, line.flowId, line.date < 0 ? QVariant() : QVariant(read.dates[std::size_t(line.date)]),
+                   line.quantity});
+    lasts.finish();
     // What was stale under every filter of the year stays so for the others.
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemFilterStale (SetId, ItemCode) SELECT k.SetId, s.ItemCode "
                                 "FROM ItemStale s JOIN ItemRunningFilter k ON k.fyid = s.fyid "

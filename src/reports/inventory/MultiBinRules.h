@@ -23,9 +23,10 @@ namespace reports {
 // it hands on to the year's other filters, and its own ItemFilterStale), their lines that no
 // longer count lose their quantities, and their last counted lines are kept for the lines
 // written next, which carry their quantities on as they are written. When more than a quarter
-// of the kept items are stale, the year is written whole instead, as the cheaper of the two.
-// One transaction: a failure changes nothing and throws db::Error. Returns the lines whose
-// stored quantity is new or changed.
+// of the kept items are stale, the year's lines are read whole instead, as the cheaper of the
+// two. Either way only the quantities that are new or differ are written. One transaction: a
+// failure changes nothing and throws db::Error. Returns the lines whose stored quantity is new
+// or changed.
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove);
 
 // Which items the bin cards are printed for (never the "Service" category).

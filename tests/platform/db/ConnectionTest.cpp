@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
+#include <stdexcept>
 
 using dbtest::DbFixture;
 
@@ -183,6 +185,153 @@ TEST_F(ConnectionTest, AStepReadThatFailedFailsAgainNeverEnds)
     ASSERT_TRUE(done.next(row));
     EXPECT_FALSE(done.next(row));
     EXPECT_FALSE(done.next(row));
+}
+
+// A step without values leaves each one to be read as it is stored: a whole number, a real, text
+// in UTF-8 (a number as SQLite writes it), NULL; the end and a failure as next() gives them.
+TEST_F(ConnectionTest, AStepReadsTheValuesAsStored)
+{
+    db::RowReader reader(conn, QStringLiteral("SELECT 9007199254740993, 2.5, 'Čaj 1', NULL, 41.0 / 12, 7 "
+                                              "UNION ALL SELECT 1, 0, '', 'x', 0, abs(-9223372036854775807 - 1)"));
+    ASSERT_TRUE(reader.step());
+    EXPECT_EQ(reader.integer(0), 9007199254740993LL);
+    EXPECT_EQ(reader.real(1), 2.5);
+    EXPECT_EQ(reader.text(2), QByteArrayView("\xc4\x8c" "aj 1"));
+    EXPECT_FALSE(reader.isNull(2));
+    EXPECT_TRUE(reader.isNull(3));
+    EXPECT_EQ(reader.real(4), 41.0 / 12);
+    EXPECT_EQ(reader.text(5), QByteArrayView("7"));
+    for (int i = 0; i < 2; ++i) {
+        try {
+            reader.step();
+            ADD_FAILURE() << "read " << i << " ended without its failure";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("integer overflow"));
+        }
+    }
+    db::RowReader done(conn, QStringLiteral("SELECT 1"));
+    ASSERT_TRUE(done.step());
+    EXPECT_FALSE(done.step());
+    EXPECT_FALSE(done.step());
+}
+
+// Rows written a batch at a time: every row once, in the order given, whether they fill whole
+// batches, end in a shorter one or fill none; the rows changed counted over all of them; a row
+// of the wrong width refused. A batch that fails throws, and the transaction around the writer
+// undoes what the earlier batches wrote.
+TEST_F(ConnectionTest, RowsWrittenInBatchesAreWrittenOnceEach)
+{
+    const auto listed = [this] {
+        QStringList out;
+        for (const auto& r : conn.select(QStringLiteral("SELECT DocNo, IFNULL(Party, 'null') FROM Docs ORDER BY TranNo")).rows)
+            out << r[0].toString() + u':' + r[1].toString();
+        return out;
+    };
+    for (const int rows : {0, 1, db::RowBatches::Rows, db::RowBatches::Rows * 2 + 3}) {
+        SCOPED_TRACE(rows);
+        conn.execute(QStringLiteral("DELETE FROM Docs"));
+        db::RowBatches insert(conn, QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES %1"), 2);
+        QStringList expected;
+        for (int i = 0; i < rows; ++i) {
+            insert.add({i, i % 3 ? QVariant(QStringLiteral("P%1").arg(i)) : QVariant()});
+            expected << QStringLiteral("%1:%2").arg(i).arg(i % 3 ? QStringLiteral("P%1").arg(i) : QStringLiteral("null"));
+        }
+        EXPECT_EQ(insert.finish(), rows);
+        EXPECT_EQ(listed(), expected);
+        // Written again in place, by a list of keys: the rows it matches alone.
+        db::RowBatches update(conn, QStringLiteral("UPDATE Docs SET Party = 'done' WHERE (DocNo, 1) IN (VALUES %1)"), 2);
+        for (int i = 0; i < rows; i += 2)
+            update.add({i, 1});
+        update.add({-1, 1});
+        EXPECT_EQ(update.finish(), (rows + 1) / 2);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Docs WHERE Party = 'done'")).toInt(), (rows + 1) / 2);
+    }
+    db::RowBatches narrow(conn, QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES %1"), 2);
+    EXPECT_THROW(narrow.add({1}), db::Error);
+    EXPECT_EQ(narrow.finish(), 0);
+
+    conn.execute(QStringLiteral("DELETE FROM Docs"));
+    conn.execute(QStringLiteral("CREATE TRIGGER Full BEFORE INSERT ON Docs WHEN NEW.DocNo = 100 "
+                                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    {
+        db::Transaction t(conn);
+        db::RowBatches insert(conn, QStringLiteral("INSERT INTO Docs (DocNo) VALUES %1"), 1);
+        try {
+            for (int i = 0; i < 101; ++i)
+                insert.add({i});
+            insert.finish();
+            ADD_FAILURE() << "the failing batch was taken for written";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("database or disk is full"));
+        }
+        EXPECT_EQ(count(QStringLiteral("Docs")), db::RowBatches::Rows);
+    }
+    EXPECT_EQ(count(QStringLiteral("Docs")), 0);
+}
+
+// A function of the program's own answers the statement it is given to from memory, the rows
+// it changes counted as execute() counts them; it answers no other statement, nor a trigger of
+// that one; a body that throws fails its statement with its message, and the function answers
+// the next statement given it, after the file is opened again too.
+TEST_F(ConnectionTest, AFunctionOfTheProgramAnswersOnlyItsOwnStatement)
+{
+    for (int i = 1; i <= 5; ++i)
+        addItem(QStringLiteral("I%1").arg(i), QStringLiteral("Item"), {}, i * 10);
+    const std::map<qint64, qint64> prices{{1, 10}, {2, 25}, {3, 30}, {5, 55}};
+    const db::SqlFunction price{"NewPrice", 2, [&](const db::FunctionArguments& a) -> QVariant {
+        EXPECT_EQ(a.count(), 2);
+        const auto found = prices.find(a.integer(0));
+        return found == prices.end() ? QVariant() : QVariant(found->second);
+    }};
+    const QString update = QStringLiteral("UPDATE Items SET Price = NewPrice(ItemID, Price) "
+                                          "WHERE Price IS NOT NewPrice(ItemID, Price)");
+    const auto pricesNow = [this] {
+        QStringList out;
+        for (const auto& r : conn.select(QStringLiteral("SELECT IFNULL(Price, 'null') FROM Items ORDER BY ItemID")).rows)
+            out << r[0].toString();
+        return out.join(u' ');
+    };
+    EXPECT_EQ(conn.execute(update, {}, price), 3);
+    EXPECT_EQ(pricesNow(), QStringLiteral("10 25 30 null 55"));
+    EXPECT_EQ(conn.execute(update, {}, price), 0);
+
+    // Another statement, or the same one run without it, is refused.
+    for (const QString& sql : {update, QStringLiteral("SELECT NewPrice(1, 2)")}) {
+        try {
+            conn.execute(sql);
+            ADD_FAILURE() << "ran without its function: " << sql.toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("the function NewPrice answers only the statement it was given to"));
+        }
+    }
+    // A trigger of its statement cannot call it.
+    conn.execute(QStringLiteral("CREATE TRIGGER Priced AFTER UPDATE ON Items BEGIN "
+                                "UPDATE Items SET Qty = NewPrice(NEW.ItemID, 0) WHERE ItemID = NEW.ItemID; END"));
+    EXPECT_THROW(conn.execute(QStringLiteral("UPDATE Items SET Price = NewPrice(ItemID, Price) WHERE ItemID = 2"), {}, price),
+                 db::Error);
+    conn.execute(QStringLiteral("DROP TRIGGER Priced"));
+
+    const db::SqlFunction refusing{"NewPrice", 2, [](const db::FunctionArguments& a) -> QVariant {
+        if (a.integer(0) == 3)
+            throw std::runtime_error("no price for item 3");
+        return a.real(1) * 2;
+    }};
+    {
+        db::Transaction t(conn);
+        try {
+            conn.execute(update, {}, refusing);
+            ADD_FAILURE() << "a body that threw was taken for an answer";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("no price for item 3"));
+        }
+    }
+    EXPECT_EQ(pricesNow(), QStringLiteral("10 25 30 null 55"));
+
+    conn.close();
+    conn.open(dir.filePath(QStringLiteral("book.db")));
+    conn.execute(QStringLiteral("UPDATE Items SET Price = 0"));
+    EXPECT_EQ(conn.execute(update, {}, price), 5);
+    EXPECT_EQ(pricesNow(), QStringLiteral("10 25 30 null 55"));
 }
 
 // The compiled statements of `conn` whose SQL text is `sql`: kept ones and any still in use.
