@@ -430,6 +430,7 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
         };
         kind(mends.totals.accountRows, "the accounts' totals by document kind");
         kind(mends.totals.accountMonthRows, "the accounts' monthly totals");
+        kind(mends.totals.accountPartRows, "the accounts' totals by parts of a month");
         kind(mends.totals.dayBookRows, "the day book's totals");
         kind(mends.totals.itemRows, "the items' stock totals");
         const QString last = kinds.takeLast();

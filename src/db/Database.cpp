@@ -191,6 +191,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     // Kept per account of a year: each of the 2,000 accounts of a year on 12 months and 2 or 3
     // kinds of document.
     {"AccMonths", "AccMonths", "48000 24000 12 1"},
+    // The same by the 4 parts of each month, keyed by the part first: 2,000 accounts in a part.
+    {"AccParts", "AccParts", "192000 96000 2000 1"},
     {"AccRunning", "AccRunning", "4000 2000 1"},
     {"AccStale", "AccStale", "20 10 1"},
     {"AccTotals", "AccTotals", "120000 60000 30 3 1"},

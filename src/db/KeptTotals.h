@@ -27,11 +27,11 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 8;
+inline constexpr int KeptVersion = 9;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "d50e7ee4dad7c1c1e10fb51cde07418dfe268a14";
+inline constexpr const char* KeptSchemaHash = "d47f68f99baed548b98ef3ba52bba435ce6a912e";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -49,9 +49,13 @@ bool writtenByNewerVersion(db::Connection& conn);
 struct TotalsDifference {
     qint64 accountRows = 0;      // AccTotals: per account, month and document kind
     qint64 accountMonthRows = 0; // AccMonths: per account and month
+    qint64 accountPartRows = 0;  // AccParts: per account and part of a month
     qint64 dayBookRows = 0;      // DayBookTotals: the day book's, per month and document kind
     qint64 itemRows = 0;         // ItemTotals: per item, location, month and document kind
-    bool any() const { return accountRows != 0 || accountMonthRows != 0 || dayBookRows != 0 || itemRows != 0; }
+    bool any() const
+    {
+        return accountRows != 0 || accountMonthRows != 0 || accountPartRows != 0 || dayBookRows != 0 || itemRows != 0;
+    }
 };
 
 // What bringing a book's kept part up to this version put right.
@@ -123,6 +127,11 @@ struct TotalsCut {
     QString sign;                         // "" or "-": how the cut month's lines count
     QString lines;                        // condition on a date column %1; empty: no lines
     db::Params lineParams;
+    // A cut by parts (partsCutThrough()): the cut month's whole parts (AccParts), a condition
+    // on a part column %1 and how they count; empty: none.
+    QString partSign;
+    QString parts;
+    db::Params partParams;
 
     // The cut month's lines by t.TranDate and, where the lines carry their own copy of it
     // (`lineDate`), by that too: the sums of one account or item (a ledger, a bin card) then
@@ -136,6 +145,14 @@ struct TotalsCut {
 // (none when it is null).
 TotalsCut totalsCutThrough(const QDate& last);
 TotalsCut totalsCutBefore(const QDate& first);
+// The same made finer by the parts of a month (AccParts: from its 1st, 9th, 17th and 25th
+// days): the whole months and the whole parts of the cut month before the date's part, each
+// side from the nearer end of the month, then the lines of the date's part from its first day
+// to the date, or, past its middle, the whole part less the lines after the date: at most four
+// days' lines. A cut on a month's last day reads the months alone, on a part's last day the
+// months and parts alone.
+TotalsCut partsCutThrough(const QDate& last);
+TotalsCut partsCutBefore(const QDate& first);
 
 // SQL of the kept quantity (an INTEGER of millionths of a piece) of the stock line quantity
 // `quantity` (StockIn or StockOut, null as 0) of an item of `piecesPerCarton` pieces to a

@@ -563,6 +563,84 @@ BEGIN
     DELETE FROM AccMonths WHERE fyid = new.fyid AND AccCode = new.AccCode AND Month = new.Month;
 END;
 
+-- The same sums per account by the parts of a month that begin on its 1st, 9th, 17th and 25th
+-- days (Part is the date of the part's first day, 'YYYY-MM-DD'; '~' for a document without a
+-- date), so that a balance at a date within a month reads its whole parts and at most four
+-- days' lines beside the whole months. Keyed by the part first: the parts of one month for
+-- every account are one range. Kept from the lines and their documents, as AccTotals is; a row
+-- whose last line went is removed.
+CREATE TABLE IF NOT EXISTS AccParts (
+    fyid            INTEGER NOT NULL,
+    Part            TEXT NOT NULL,
+    AccCode         INTEGER NOT NULL,
+    Debit           INTEGER NOT NULL DEFAULT 0,
+    Credit          INTEGER NOT NULL DEFAULT 0,
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, Part, AccCode)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS AccParts_Empty AFTER UPDATE OF Lines ON AccParts WHEN new.Lines = 0
+BEGIN
+    DELETE FROM AccParts WHERE fyid = new.fyid AND Part = new.Part AND AccCode = new.AccCode;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_PartsIn AFTER INSERT ON SubTransactions
+BEGIN
+    INSERT INTO AccParts (fyid, Part, AccCode, Debit, Credit, Lines)
+    SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~'), new.AccCode, IFNULL(new.Debit, 0), IFNULL(new.Credit, 0), 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_PartsOut AFTER DELETE ON SubTransactions
+BEGIN
+    UPDATE AccParts SET Debit = Debit - IFNULL(old.Debit, 0), Credit = Credit - IFNULL(old.Credit, 0),
+        Lines = Lines - 1
+    FROM (SELECT fyid, IFNULL(substr(TranDate, 1, 8) || CASE WHEN substr(TranDate, 9, 2) < '09' THEN '01' WHEN substr(TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part FROM Transactions WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    WHERE AccParts.fyid = t.fyid AND AccParts.Part = t.Part AND AccParts.AccCode = old.AccCode;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_PartsChange
+AFTER UPDATE OF TranNo, AccCode, Debit, Credit ON SubTransactions
+BEGIN
+    UPDATE AccParts SET Debit = Debit - IFNULL(old.Debit, 0), Credit = Credit - IFNULL(old.Credit, 0),
+        Lines = Lines - 1
+    FROM (SELECT fyid, IFNULL(substr(TranDate, 1, 8) || CASE WHEN substr(TranDate, 9, 2) < '09' THEN '01' WHEN substr(TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part FROM Transactions WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    WHERE AccParts.fyid = t.fyid AND AccParts.Part = t.Part AND AccParts.AccCode = old.AccCode;
+    INSERT INTO AccParts (fyid, Part, AccCode, Debit, Credit, Lines)
+    SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~'), new.AccCode, IFNULL(new.Debit, 0), IFNULL(new.Credit, 0), 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_PartsOut BEFORE DELETE ON Transactions WHEN old.Cancel = 0
+BEGIN
+    UPDATE AccParts SET Debit = Debit - s.D, Credit = Credit - s.C, Lines = Lines - s.N
+    FROM (SELECT AccCode, SUM(IFNULL(Debit, 0)) AS D, SUM(IFNULL(Credit, 0)) AS C, COUNT(*) AS N
+          FROM SubTransactions WHERE TranNo = old.TranNo GROUP BY AccCode) AS s
+    WHERE AccParts.fyid = old.fyid AND AccParts.Part = IFNULL(substr(old.TranDate, 1, 8) || CASE WHEN substr(old.TranDate, 9, 2) < '09' THEN '01' WHEN substr(old.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(old.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AND AccParts.AccCode = s.AccCode;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_PartsMove AFTER UPDATE OF TranDate, fyid, Cancel ON Transactions
+WHEN old.fyid IS NOT new.fyid OR old.Cancel IS NOT new.Cancel
+    OR IFNULL(substr(old.TranDate, 1, 8) || CASE WHEN substr(old.TranDate, 9, 2) < '09' THEN '01' WHEN substr(old.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(old.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') IS NOT IFNULL(substr(new.TranDate, 1, 8) || CASE WHEN substr(new.TranDate, 9, 2) < '09' THEN '01' WHEN substr(new.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(new.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~')
+BEGIN
+    UPDATE AccParts SET Debit = Debit - s.D, Credit = Credit - s.C, Lines = Lines - s.N
+    FROM (SELECT AccCode, SUM(IFNULL(Debit, 0)) AS D, SUM(IFNULL(Credit, 0)) AS C, COUNT(*) AS N
+          FROM SubTransactions WHERE TranNo = old.TranNo AND old.Cancel = 0 GROUP BY AccCode) AS s
+    WHERE AccParts.fyid = old.fyid AND AccParts.Part = IFNULL(substr(old.TranDate, 1, 8) || CASE WHEN substr(old.TranDate, 9, 2) < '09' THEN '01' WHEN substr(old.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(old.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AND AccParts.AccCode = s.AccCode;
+    INSERT INTO AccParts (fyid, Part, AccCode, Debit, Credit, Lines)
+    SELECT new.fyid, IFNULL(substr(new.TranDate, 1, 8) || CASE WHEN substr(new.TranDate, 9, 2) < '09' THEN '01' WHEN substr(new.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(new.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~'), AccCode, SUM(IFNULL(Debit, 0)), SUM(IFNULL(Credit, 0)), COUNT(*)
+    FROM SubTransactions WHERE TranNo = new.TranNo AND new.Cancel = 0 GROUP BY AccCode
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+END;
+
 -- The day book's lines (those with an amount, of every document, cancelled ones too) summed by
 -- year, month, kind and whether the document is cancelled: its totals and its count over a
 -- period read these few rows, not the lines of cancelled documents spread over the book.

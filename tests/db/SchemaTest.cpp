@@ -76,6 +76,7 @@ const TableColumns ExpectedTables[] = {
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
     {"AccMonths", "fyid AccCode Month Debit Credit Lines"},
+    {"AccParts", "fyid Part AccCode Debit Credit Lines"},
     {"DayBookTotals", "fyid Month TranType Cancelled Debit Credit Lines"},
     {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
     {"AccStale", "fyid AccCode"},
@@ -88,7 +89,7 @@ const TableColumns ExpectedTables[] = {
     {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheThirtyNineTablesWithTheirColumns)
+TEST(Schema, HoldsTheFortyTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -102,7 +103,7 @@ TEST(Schema, HoldsTheThirtyNineTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 39);
+    EXPECT_EQ(expectedNames.size(), 40);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
