@@ -226,6 +226,9 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"ItemStale", "ItemStale", "20 10 1"},
     // Kept per item of a year: 1,000 items at one or two locations, 12 months, 4 kinds.
     {"ItemTotals", "ItemTotals", "144000 72000 72 48 4 1"},
+    // The same over every location by the 4 parts of each month, keyed by the part first: 1,000
+    // items in a part on 3 kinds of document each.
+    {"ItemParts", "ItemParts", "288000 144000 3000 3 1"},
     {"Regions1", nullptr, "10"},
     {"Regions2", "Regions2_Region1", "50 5"},
     {"RunningStore", nullptr, "1"},

@@ -55,6 +55,17 @@ const char* const FreshItemTotals =
     "SUM(f.StockIn IS NOT NULL), COUNT(*) "
     "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
     "WHERE t.Cancel = 0%1 GROUP BY f.ItemCode, f.LocationID, t.fyid, Month, t.TranType";
+const char* const FreshItemParts =
+    "SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' "
+    "WHEN substr(t.TranDate, 9, 2) < '17' THEN '09' WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') "
+    "AS Part, f.ItemCode, t.TranType, "
+    "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
+    "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
+    "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), SUM(f.StockIn IS NOT NULL), COUNT(*) "
+    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
+    "WHERE t.Cancel = 0%1 GROUP BY t.fyid, Part, f.ItemCode, t.TranType";
+const char* const KeptItemParts =
+    "SELECT fyid, Part, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines FROM ItemParts";
 const char* const KeptItemTotals =
     "SELECT ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
     "FROM ItemTotals";
@@ -95,6 +106,7 @@ const KeptSum KeptSums[] = {
     {"accparts", FreshAccountParts, KeptAccountParts, 6, 3, &TotalsDifference::accountPartRows},
     {"daybooktotals", FreshDayBookTotals, KeptDayBookTotals, 7, 4, &TotalsDifference::dayBookRows},
     {"itemtotals", FreshItemTotals, KeptItemTotals, 11, 5, &TotalsDifference::itemRows},
+    {"itemparts", FreshItemParts, KeptItemParts, 9, 4, &TotalsDifference::itemPartRows},
 };
 
 // The rows of the kept tables `compared` names that differ from a fresh sum of the lines.
@@ -140,6 +152,11 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     conn.execute(QStringLiteral("INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, "
                                 "ValueIn, ValueOut, LinesIn, Lines) ")
                      + fresh(FreshItemTotals, condition),
+                 params);
+    conn.execute(QStringLiteral("DELETE FROM ItemParts") + where, params);
+    conn.execute(QStringLiteral("INSERT INTO ItemParts (fyid, Part, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, "
+                                "Lines) ")
+                     + fresh(FreshItemParts, condition),
                  params);
 }
 

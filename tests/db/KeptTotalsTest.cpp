@@ -599,6 +599,7 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "DROP TABLE AccTotals; DROP TABLE ItemTotals; DROP TABLE AccMonths; DROP TABLE AccStale; DROP TABLE ItemStale; "
          "DROP TABLE ItemRunningFilter; DROP TABLE AccRunning; DROP TABLE ItemRunning; DROP TABLE RunningStore; "
          "DROP TABLE DayBookTotals; DROP TABLE ItemFilterStale; DROP TABLE StockRunning; DROP TABLE AccParts; "
+         "DROP TABLE ItemParts; "
          "PRAGMA user_version = 0;",
          true},
         {"version 1 as it was left", VersionOneScript, false},
@@ -677,10 +678,13 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "UPDATE StockFlow SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo) "
          "WHERE FlowId = new.FlowId; END; PRAGMA user_version = 7;",
          false},
-        {"version 8: a book without the accounts' totals by parts of a month",
+        {"version 8: a book without the accounts' and items' totals by parts of a month",
          "DROP TABLE AccParts; DROP TRIGGER SubTransactions_PartsIn; DROP TRIGGER SubTransactions_PartsOut; "
          "DROP TRIGGER SubTransactions_PartsChange; DROP TRIGGER Transactions_PartsOut; "
-         "DROP TRIGGER Transactions_PartsMove; PRAGMA user_version = 8;",
+         "DROP TRIGGER Transactions_PartsMove; DROP TABLE ItemParts; DROP TRIGGER StockFlow_PartsIn; "
+         "DROP TRIGGER StockFlow_PartsOut; DROP TRIGGER StockFlow_PartsChange; DROP TRIGGER Transactions_ItemPartsOut; "
+         "DROP TRIGGER Transactions_ItemPartsMove; DROP TRIGGER StockLevel3_PartsIn; DROP TRIGGER StockLevel3_PartsOut; "
+         "DROP TRIGGER StockLevel3_PartsPack; PRAGMA user_version = 8;",
          false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "

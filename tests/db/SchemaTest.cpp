@@ -79,6 +79,7 @@ const TableColumns ExpectedTables[] = {
     {"AccParts", "fyid Part AccCode Debit Credit Lines"},
     {"DayBookTotals", "fyid Month TranType Cancelled Debit Credit Lines"},
     {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
+    {"ItemParts", "fyid Part ItemCode TranType QtyIn QtyOut ValueIn LinesIn Lines"},
     {"AccStale", "fyid AccCode"},
     {"ItemStale", "fyid ItemCode"},
     {"ItemRunningFilter", "SetId fyid InvMove Kinds"},
@@ -89,7 +90,7 @@ const TableColumns ExpectedTables[] = {
     {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheFortyTablesWithTheirColumns)
+TEST(Schema, HoldsTheFortyOneTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -103,7 +104,7 @@ TEST(Schema, HoldsTheFortyTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 40);
+    EXPECT_EQ(expectedNames.size(), 41);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

@@ -229,7 +229,8 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
         ASSERT_FALSE(d.any()) << "after step " << step << " (" << names[op] << "): " << d.accountRows
                               << " rows of AccTotals, " << d.accountMonthRows << " of AccMonths, " << d.accountPartRows
                                   << " of AccParts, " << d.dayBookRows
-                              << " of DayBookTotals and " << d.itemRows << " of ItemTotals differ";
+                              << " of DayBookTotals and " << d.itemRows << " of ItemTotals and " << d.itemPartRows
+                              << " of ItemParts differ";
         const fixtures::RunningDifference r = fixtures::compareRunningBalances(conn);
         ASSERT_FALSE(r.any()) << "after step " << step << " (" << names[op] << "): stored balances of "
                               << r.accountLines << " ledger lines and " << r.itemLines << " stock lines, and "
