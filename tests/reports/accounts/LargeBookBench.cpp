@@ -607,6 +607,9 @@ int main(int argc, char** argv)
     // they wrote and closed it, and that this one makes on opening it: those of a user's book.
     db::Connection conn(path);
     if (reuse) {
+        // A book kept from a run of an older version is brought up as the program brings it up
+        // on opening it.
+        appdb::ensureKeptTotals(conn);
         book.customer = 12001002; // the first added customer, as the fixture numbers them
         book.lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong();
     }
