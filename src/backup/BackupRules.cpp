@@ -430,8 +430,11 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
         };
         kind(mends.totals.accountRows, "the accounts' totals by document kind");
         kind(mends.totals.accountMonthRows, "the accounts' monthly totals");
+        kind(mends.totals.accountPartRows, "the accounts' totals by parts of a month");
         kind(mends.totals.dayBookRows, "the day book's totals");
         kind(mends.totals.itemRows, "the items' stock totals");
+        kind(mends.totals.itemPartRows, "the items' stock totals by parts of a month");
+        kind(mends.totals.widestRows, "the accounts' widest descriptions by month");
         const QString last = kinds.takeLast();
         words << QStringLiteral("These kept totals disagreed with the lines they sum and were made again from the "
                                 "lines: %1.")

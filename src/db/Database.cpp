@@ -191,6 +191,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     // Kept per account of a year: each of the 2,000 accounts of a year on 12 months and 2 or 3
     // kinds of document.
     {"AccMonths", "AccMonths", "48000 24000 12 1"},
+    // The same by the 4 parts of each month, keyed by the part first: 2,000 accounts in a part.
+    {"AccParts", "AccParts", "192000 96000 2000 1"},
     {"AccRunning", "AccRunning", "4000 2000 1"},
     {"AccStale", "AccStale", "20 10 1"},
     {"AccTotals", "AccTotals", "120000 60000 30 3 1"},
@@ -226,6 +228,9 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"ItemStale", "ItemStale", "20 10 1"},
     // Kept per item of a year: 1,000 items at one or two locations, 12 months, 4 kinds.
     {"ItemTotals", "ItemTotals", "144000 72000 72 48 4 1"},
+    // The same over every location by the 4 parts of each month, keyed by the part first: 1,000
+    // items in a part on 3 kinds of document each.
+    {"ItemParts", "ItemParts", "288000 144000 3000 3 1"},
     {"Regions1", nullptr, "10"},
     {"Regions2", "Regions2_Region1", "50 5"},
     {"RunningStore", nullptr, "1"},

@@ -34,6 +34,13 @@ const char* const FreshAccountMonths =
     "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
     "GROUP BY s.AccCode, t.fyid, Month";
 const char* const KeptAccountMonths = "SELECT AccCode, fyid, Month, Debit, Credit, Lines FROM AccMonths";
+const char* const FreshAccountParts =
+    "SELECT s.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' "
+    "WHEN substr(t.TranDate, 9, 2) < '17' THEN '09' WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') "
+    "AS Part, SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
+    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
+    "GROUP BY s.AccCode, t.fyid, Part";
+const char* const KeptAccountParts = "SELECT AccCode, fyid, Part, Debit, Credit, Lines FROM AccParts";
 const char* const FreshDayBookTotals =
     "SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, t.Cancel <> 0 AS Cancelled, "
     "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
@@ -50,6 +57,17 @@ const char* const FreshItemTotals =
     "SUM(f.StockIn IS NOT NULL), COUNT(*) "
     "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
     "WHERE t.Cancel = 0%1 GROUP BY f.ItemCode, f.LocationID, t.fyid, Month, t.TranType";
+const char* const FreshItemParts =
+    "SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' "
+    "WHEN substr(t.TranDate, 9, 2) < '17' THEN '09' WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') "
+    "AS Part, f.ItemCode, t.TranType, "
+    "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
+    "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
+    "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), SUM(f.StockIn IS NOT NULL), COUNT(*) "
+    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
+    "WHERE t.Cancel = 0%1 GROUP BY t.fyid, Part, f.ItemCode, t.TranType";
+const char* const KeptItemParts =
+    "SELECT fyid, Part, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines FROM ItemParts";
 const char* const KeptItemTotals =
     "SELECT ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
     "FROM ItemTotals";
@@ -87,8 +105,10 @@ struct KeptSum {
 const KeptSum KeptSums[] = {
     {"acctotals", FreshAccountTotals, KeptAccountTotals, 7, 4, &TotalsDifference::accountRows},
     {"accmonths", FreshAccountMonths, KeptAccountMonths, 6, 3, &TotalsDifference::accountMonthRows},
+    {"accparts", FreshAccountParts, KeptAccountParts, 6, 3, &TotalsDifference::accountPartRows},
     {"daybooktotals", FreshDayBookTotals, KeptDayBookTotals, 7, 4, &TotalsDifference::dayBookRows},
     {"itemtotals", FreshItemTotals, KeptItemTotals, 11, 5, &TotalsDifference::itemRows},
+    {"itemparts", FreshItemParts, KeptItemParts, 9, 4, &TotalsDifference::itemPartRows},
 };
 
 // A ledger line that prints, on SubTransactions `s` and its document `t`: with an amount, of a
@@ -184,6 +204,10 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     conn.execute(QStringLiteral("INSERT INTO AccMonths (AccCode, fyid, Month, Debit, Credit, Lines) ")
                      + fresh(FreshAccountMonths, condition),
                  params);
+    conn.execute(QStringLiteral("DELETE FROM AccParts") + where, params);
+    conn.execute(QStringLiteral("INSERT INTO AccParts (AccCode, fyid, Part, Debit, Credit, Lines) ")
+                     + fresh(FreshAccountParts, condition),
+                 params);
     conn.execute(QStringLiteral("DELETE FROM DayBookTotals") + where, params);
     conn.execute(QStringLiteral("INSERT INTO DayBookTotals (fyid, Month, TranType, Cancelled, Debit, Credit, Lines) ")
                      + fresh(FreshDayBookTotals, condition),
@@ -191,6 +215,11 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     conn.execute(QStringLiteral("INSERT INTO ItemTotals (ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, "
                                 "ValueIn, ValueOut, LinesIn, Lines) ")
                      + fresh(FreshItemTotals, condition),
+                 params);
+    conn.execute(QStringLiteral("DELETE FROM ItemParts") + where, params);
+    conn.execute(QStringLiteral("INSERT INTO ItemParts (fyid, Part, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, "
+                                "Lines) ")
+                     + fresh(FreshItemParts, condition),
                  params);
     conn.execute(QStringLiteral("DELETE FROM AccWidestDesc") + where, params);
     conn.execute(QStringLiteral("INSERT INTO AccWidestDesc (fyid, AccCode, Month, Width, \"Desc\", Holders) ")
@@ -401,6 +430,72 @@ TotalsCut totalsCutBefore(const QDate& first)
         return none;
     }
     return totalsCutThrough(first.addDays(-1));
+}
+
+TotalsCut partsCutThrough(const QDate& last)
+{
+    TotalsCut c;
+    if (!last.isValid())
+        return c;
+    const QString month = monthOf(last);
+    const QDate monthEnd = QDate(last.year(), last.month(), 1).addMonths(1).addDays(-1);
+    c.monthParams = {month};
+    if (last == monthEnd) {
+        c.months = QStringLiteral("Month <= ?");
+        return c;
+    }
+    // The date's part: its index (0 to 3), first day, last day, and the text every date of the
+    // next part (or of the next month) sorts at or after.
+    const int index = std::min((last.day() - 1) / 8, 3);
+    const QDate first(last.year(), last.month(), 1 + 8 * index);
+    const QDate end = index == 3 ? monthEnd : first.addDays(7);
+    const auto text = [](const QDate& d) { return d.toString(Qt::ISODate); };
+    const QString monthStart = month + QStringLiteral("-01");
+    const QString after = index == 3 ? month + QStringLiteral("-~") : text(end.addDays(1));
+    // The whole parts before `bound` (the date's part included when `through`): those from the
+    // month's first day added to the months before, or those from the bound on taken from the
+    // months up to the cut month's end, whichever reads fewer.
+    const auto wholeParts = [&](bool through) {
+        const int before = index + (through ? 1 : 0);
+        const QString bound = through ? after : text(first);
+        if (before <= 4 - before) {
+            c.months = QStringLiteral("Month < ?");
+            if (before > 0) {
+                c.parts = QStringLiteral("%1 >= ? AND %1 < ?");
+                c.partParams = {monthStart, bound};
+            }
+        } else {
+            c.months = QStringLiteral("Month <= ?");
+            if (before < 4) {
+                c.partSign = QStringLiteral("-");
+                c.parts = QStringLiteral("%1 >= ? AND %1 < ?");
+                c.partParams = {bound, month + QStringLiteral("-~")};
+            }
+        }
+    };
+    if (last == end) {
+        wholeParts(true);
+    } else if (last.day() - first.day() + 1 <= end.day() - last.day()) {
+        wholeParts(false);
+        c.lines = QStringLiteral("%1 >= ? AND %1 <= ?");
+        c.lineParams = {text(first), text(last)};
+    } else {
+        wholeParts(true);
+        c.sign = QStringLiteral("-");
+        c.lines = QStringLiteral("%1 > ? AND %1 < ?");
+        c.lineParams = {text(last), after};
+    }
+    return c;
+}
+
+TotalsCut partsCutBefore(const QDate& first)
+{
+    if (!first.isValid()) {
+        TotalsCut none;
+        none.months = QStringLiteral("0");
+        return none;
+    }
+    return partsCutThrough(first.addDays(-1));
 }
 
 QString TotalsCut::linesOn(const QString& lineDate, db::Params& params) const
@@ -792,8 +887,8 @@ TotalsPart dayBookTotalsBefore(int fyid, const QDate& first)
 
 TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& last)
 {
-    const TotalsCut o = totalsCutBefore(first);
-    const TotalsCut c = totalsCutThrough(last);
+    const TotalsCut o = partsCutBefore(first);
+    const TotalsCut c = partsCutThrough(last);
     // The months of every kind, summed per account here already (in key order, without a
     // sort): a filtered sum costs less than a CASE on each of the year's rows.
     TotalsPart p{QStringLiteral("SELECT AccCode, IFNULL(SUM(Debit) FILTER (WHERE %1), 0) AS ODebit, "
@@ -815,6 +910,21 @@ TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& l
         "SELECT s.AccCode, %1, %2 FROM Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
         "WHERE t.fyid = ? AND t.Cancel = 0 AND %3 GROUP BY s.AccCode");
     const QString sums = QStringLiteral("%1SUM(IFNULL(s.Debit, 0)), %1SUM(IFNULL(s.Credit, 0))");
+    // The cut months' whole parts, a row per account and part: the caller's sum groups them.
+    const QString parts = QStringLiteral("SELECT AccCode, %1, %2 FROM AccParts WHERE fyid = ? AND %3");
+    const QString partSums = QStringLiteral("%1Debit, %1Credit");
+    if (!o.parts.isEmpty()) {
+        p.params << fyid;
+        p.params += o.partParams;
+        p.sql += QStringLiteral(" UNION ALL ")
+            + parts.arg(partSums.arg(o.partSign), QStringLiteral("0, 0"), o.parts.arg(QStringLiteral("Part")));
+    }
+    if (!c.parts.isEmpty()) {
+        p.params << fyid;
+        p.params += c.partParams;
+        p.sql += QStringLiteral(" UNION ALL ")
+            + parts.arg(QStringLiteral("0, 0"), partSums.arg(c.partSign), c.parts.arg(QStringLiteral("Part")));
+    }
     if (!o.lines.isEmpty()) {
         p.params << fyid;
         p.sql += QStringLiteral(" UNION ALL ")

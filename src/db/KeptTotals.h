@@ -33,7 +33,7 @@ inline constexpr int KeptVersion = 9;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "4a3cf54ae39eb0fd8d20efd3bfb10ed9f02d6540";
+inline constexpr const char* KeptSchemaHash = "60b1ed01a73a09e18a516fac12b8f43db157e66d";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -51,12 +51,15 @@ bool writtenByNewerVersion(db::Connection& conn);
 struct TotalsDifference {
     qint64 accountRows = 0;      // AccTotals: per account, month and document kind
     qint64 accountMonthRows = 0; // AccMonths: per account and month
+    qint64 accountPartRows = 0;  // AccParts: per account and part of a month
     qint64 dayBookRows = 0;      // DayBookTotals: the day book's, per month and document kind
     qint64 itemRows = 0;         // ItemTotals: per item, location, month and document kind
+    qint64 itemPartRows = 0;     // ItemParts: per item, part of a month and document kind
     qint64 widestRows = 0;       // AccWidestDesc: per account and month
     bool any() const
     {
-        return accountRows != 0 || accountMonthRows != 0 || dayBookRows != 0 || itemRows != 0 || widestRows != 0;
+        return accountRows != 0 || accountMonthRows != 0 || accountPartRows != 0 || dayBookRows != 0 || itemRows != 0
+            || itemPartRows != 0 || widestRows != 0;
     }
 };
 
@@ -129,6 +132,11 @@ struct TotalsCut {
     QString sign;                         // "" or "-": how the cut month's lines count
     QString lines;                        // condition on a date column %1; empty: no lines
     db::Params lineParams;
+    // A cut by parts (partsCutThrough()): the cut month's whole parts (AccParts), a condition
+    // on a part column %1 and how they count; empty: none.
+    QString partSign;
+    QString parts;
+    db::Params partParams;
 
     // The cut month's lines by t.TranDate and, where the lines carry their own copy of it
     // (`lineDate`), by that too: the sums of one account or item (a ledger, a bin card) then
@@ -142,6 +150,14 @@ struct TotalsCut {
 // (none when it is null).
 TotalsCut totalsCutThrough(const QDate& last);
 TotalsCut totalsCutBefore(const QDate& first);
+// The same made finer by the parts of a month (AccParts: from its 1st, 9th, 17th and 25th
+// days): the whole months and the whole parts of the cut month before the date's part, each
+// side from the nearer end of the month, then the lines of the date's part from its first day
+// to the date, or, past its middle, the whole part less the lines after the date: at most four
+// days' lines. A cut on a month's last day reads the months alone, on a part's last day the
+// months and parts alone.
+TotalsCut partsCutThrough(const QDate& last);
+TotalsCut partsCutBefore(const QDate& first);
 
 // Rows "Desc" among which is every description that prints widest (text::printedWidthEstimate,
 // then the text) in its account and month, of the ledger lines that print (with an amount, of

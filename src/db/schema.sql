@@ -563,6 +563,84 @@ BEGIN
     DELETE FROM AccMonths WHERE fyid = new.fyid AND AccCode = new.AccCode AND Month = new.Month;
 END;
 
+-- The same sums per account by the parts of a month that begin on its 1st, 9th, 17th and 25th
+-- days (Part is the date of the part's first day, 'YYYY-MM-DD'; '~' for a document without a
+-- date), so that a balance at a date within a month reads its whole parts and at most four
+-- days' lines beside the whole months. Keyed by the part first: the parts of one month for
+-- every account are one range. Kept from the lines and their documents, as AccTotals is; a row
+-- whose last line went is removed.
+CREATE TABLE IF NOT EXISTS AccParts (
+    fyid            INTEGER NOT NULL,
+    Part            TEXT NOT NULL,
+    AccCode         INTEGER NOT NULL,
+    Debit           INTEGER NOT NULL DEFAULT 0,
+    Credit          INTEGER NOT NULL DEFAULT 0,
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, Part, AccCode)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS AccParts_Empty AFTER UPDATE OF Lines ON AccParts WHEN new.Lines = 0
+BEGIN
+    DELETE FROM AccParts WHERE fyid = new.fyid AND Part = new.Part AND AccCode = new.AccCode;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_PartsIn AFTER INSERT ON SubTransactions
+BEGIN
+    INSERT INTO AccParts (fyid, Part, AccCode, Debit, Credit, Lines)
+    SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~'), new.AccCode, IFNULL(new.Debit, 0), IFNULL(new.Credit, 0), 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_PartsOut AFTER DELETE ON SubTransactions
+BEGIN
+    UPDATE AccParts SET Debit = Debit - IFNULL(old.Debit, 0), Credit = Credit - IFNULL(old.Credit, 0),
+        Lines = Lines - 1
+    FROM (SELECT fyid, IFNULL(substr(TranDate, 1, 8) || CASE WHEN substr(TranDate, 9, 2) < '09' THEN '01' WHEN substr(TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part FROM Transactions WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    WHERE AccParts.fyid = t.fyid AND AccParts.Part = t.Part AND AccParts.AccCode = old.AccCode;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_PartsChange
+AFTER UPDATE OF TranNo, AccCode, Debit, Credit ON SubTransactions
+BEGIN
+    UPDATE AccParts SET Debit = Debit - IFNULL(old.Debit, 0), Credit = Credit - IFNULL(old.Credit, 0),
+        Lines = Lines - 1
+    FROM (SELECT fyid, IFNULL(substr(TranDate, 1, 8) || CASE WHEN substr(TranDate, 9, 2) < '09' THEN '01' WHEN substr(TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part FROM Transactions WHERE TranNo = old.TranNo AND Cancel = 0) AS t
+    WHERE AccParts.fyid = t.fyid AND AccParts.Part = t.Part AND AccParts.AccCode = old.AccCode;
+    INSERT INTO AccParts (fyid, Part, AccCode, Debit, Credit, Lines)
+    SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~'), new.AccCode, IFNULL(new.Debit, 0), IFNULL(new.Credit, 0), 1
+    FROM Transactions t WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_PartsOut BEFORE DELETE ON Transactions WHEN old.Cancel = 0
+BEGIN
+    UPDATE AccParts SET Debit = Debit - s.D, Credit = Credit - s.C, Lines = Lines - s.N
+    FROM (SELECT AccCode, SUM(IFNULL(Debit, 0)) AS D, SUM(IFNULL(Credit, 0)) AS C, COUNT(*) AS N
+          FROM SubTransactions WHERE TranNo = old.TranNo GROUP BY AccCode) AS s
+    WHERE AccParts.fyid = old.fyid AND AccParts.Part = IFNULL(substr(old.TranDate, 1, 8) || CASE WHEN substr(old.TranDate, 9, 2) < '09' THEN '01' WHEN substr(old.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(old.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AND AccParts.AccCode = s.AccCode;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_PartsMove AFTER UPDATE OF TranDate, fyid, Cancel ON Transactions
+WHEN old.fyid IS NOT new.fyid OR old.Cancel IS NOT new.Cancel
+    OR IFNULL(substr(old.TranDate, 1, 8) || CASE WHEN substr(old.TranDate, 9, 2) < '09' THEN '01' WHEN substr(old.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(old.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') IS NOT IFNULL(substr(new.TranDate, 1, 8) || CASE WHEN substr(new.TranDate, 9, 2) < '09' THEN '01' WHEN substr(new.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(new.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~')
+BEGIN
+    UPDATE AccParts SET Debit = Debit - s.D, Credit = Credit - s.C, Lines = Lines - s.N
+    FROM (SELECT AccCode, SUM(IFNULL(Debit, 0)) AS D, SUM(IFNULL(Credit, 0)) AS C, COUNT(*) AS N
+          FROM SubTransactions WHERE TranNo = old.TranNo AND old.Cancel = 0 GROUP BY AccCode) AS s
+    WHERE AccParts.fyid = old.fyid AND AccParts.Part = IFNULL(substr(old.TranDate, 1, 8) || CASE WHEN substr(old.TranDate, 9, 2) < '09' THEN '01' WHEN substr(old.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(old.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AND AccParts.AccCode = s.AccCode;
+    INSERT INTO AccParts (fyid, Part, AccCode, Debit, Credit, Lines)
+    SELECT new.fyid, IFNULL(substr(new.TranDate, 1, 8) || CASE WHEN substr(new.TranDate, 9, 2) < '09' THEN '01' WHEN substr(new.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(new.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~'), AccCode, SUM(IFNULL(Debit, 0)), SUM(IFNULL(Credit, 0)), COUNT(*)
+    FROM SubTransactions WHERE TranNo = new.TranNo AND new.Cancel = 0 GROUP BY AccCode
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+END;
+
 -- The day book's lines (those with an amount, of every document, cancelled ones too) summed by
 -- year, month, kind and whether the document is cancelled: its totals and its count over a
 -- period read these few rows, not the lines of cancelled documents spread over the book.
@@ -850,6 +928,166 @@ BEGIN
           WHERE f.ItemCode = new.ItemCode AND t.Cancel = 0 GROUP BY f.LocationID, t.fyid, Month, t.TranType) AS s
     WHERE ItemTotals.fyid = s.fyid AND ItemTotals.ItemCode = new.ItemCode AND ItemTotals.LocationID = s.LocationID
         AND ItemTotals.Month = s.Month AND ItemTotals.TranType = s.TranType;
+END;
+
+-- The items' sums by the parts of a month, as AccParts are the accounts' (over every
+-- location): the stock at a date within a month reads the whole parts and at most four days'
+-- lines beside the whole months. Kept from the lines, their documents and the items' pieces to
+-- a carton as ItemTotals is; a row whose last line went is removed.
+CREATE TABLE IF NOT EXISTS ItemParts (
+    fyid            INTEGER NOT NULL,
+    Part            TEXT NOT NULL,
+    ItemCode        TEXT NOT NULL COLLATE NOCASE,
+    TranType        INTEGER NOT NULL,
+    QtyIn           INTEGER NOT NULL DEFAULT 0, -- millionths of a piece
+    QtyOut          INTEGER NOT NULL DEFAULT 0, -- millionths of a piece
+    ValueIn         INTEGER NOT NULL DEFAULT 0, -- ItemValue of lines with a StockIn
+    LinesIn         INTEGER NOT NULL DEFAULT 0, -- lines with a StockIn
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, Part, ItemCode, TranType)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS ItemParts_Empty AFTER UPDATE OF Lines ON ItemParts WHEN new.Lines = 0
+BEGIN
+    DELETE FROM ItemParts WHERE fyid = new.fyid AND Part = new.Part AND ItemCode = new.ItemCode
+        AND TranType = new.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_PartsIn AFTER INSERT ON StockFlow
+BEGIN
+    INSERT INTO ItemParts (fyid, Part, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~'), new.ItemCode, t.TranType,
+           CAST(ROUND(IFNULL(new.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER),
+           CAST(ROUND(IFNULL(new.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER),
+           CASE WHEN new.StockIn IS NULL THEN 0 ELSE new.ItemValue END, new.StockIn IS NOT NULL, 1
+    FROM Transactions t LEFT JOIN StockLevel3 i ON i.ItemCode = new.ItemCode
+    WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_PartsOut AFTER DELETE ON StockFlow
+BEGIN
+    UPDATE ItemParts SET QtyIn = QtyIn - CAST(ROUND(IFNULL(old.StockIn, 0) * t.Pack * 1000000) AS INTEGER),
+        QtyOut = QtyOut - CAST(ROUND(IFNULL(old.StockOut, 0) * t.Pack * 1000000) AS INTEGER),
+        ValueIn = ValueIn - CASE WHEN old.StockIn IS NULL THEN 0 ELSE old.ItemValue END,
+        LinesIn = LinesIn - (old.StockIn IS NOT NULL), Lines = Lines - 1
+    FROM (SELECT t.fyid, t.TranType, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part, CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END AS Pack
+          FROM Transactions t LEFT JOIN StockLevel3 i ON i.ItemCode = old.ItemCode
+          WHERE t.TranNo = old.TranNo AND t.Cancel = 0) AS t
+    WHERE ItemParts.fyid = t.fyid AND ItemParts.Part = t.Part AND ItemParts.ItemCode = old.ItemCode
+        AND ItemParts.TranType = t.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_PartsChange
+AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, ItemValue ON StockFlow
+BEGIN
+    UPDATE ItemParts SET QtyIn = QtyIn - CAST(ROUND(IFNULL(old.StockIn, 0) * t.Pack * 1000000) AS INTEGER),
+        QtyOut = QtyOut - CAST(ROUND(IFNULL(old.StockOut, 0) * t.Pack * 1000000) AS INTEGER),
+        ValueIn = ValueIn - CASE WHEN old.StockIn IS NULL THEN 0 ELSE old.ItemValue END,
+        LinesIn = LinesIn - (old.StockIn IS NOT NULL), Lines = Lines - 1
+    FROM (SELECT t.fyid, t.TranType, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part, CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END AS Pack
+          FROM Transactions t LEFT JOIN StockLevel3 i ON i.ItemCode = old.ItemCode
+          WHERE t.TranNo = old.TranNo AND t.Cancel = 0) AS t
+    WHERE ItemParts.fyid = t.fyid AND ItemParts.Part = t.Part AND ItemParts.ItemCode = old.ItemCode
+        AND ItemParts.TranType = t.TranType;
+    INSERT INTO ItemParts (fyid, Part, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~'), new.ItemCode, t.TranType,
+           CAST(ROUND(IFNULL(new.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER),
+           CAST(ROUND(IFNULL(new.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER),
+           CASE WHEN new.StockIn IS NULL THEN 0 ELSE new.ItemValue END, new.StockIn IS NOT NULL, 1
+    FROM Transactions t LEFT JOIN StockLevel3 i ON i.ItemCode = new.ItemCode
+    WHERE t.TranNo = new.TranNo AND t.Cancel = 0
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_ItemPartsOut BEFORE DELETE ON Transactions WHEN old.Cancel = 0
+BEGIN
+    UPDATE ItemParts SET QtyIn = QtyIn - s.QI, QtyOut = QtyOut - s.QO, ValueIn = ValueIn - s.VI,
+        LinesIn = LinesIn - s.NI, Lines = Lines - s.N
+    FROM (SELECT f.ItemCode AS ItemCode,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO,
+                 SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS VI,
+                 SUM(f.StockIn IS NOT NULL) AS NI, COUNT(*) AS N
+          FROM StockFlow f WHERE f.TranNo = old.TranNo GROUP BY f.ItemCode) AS s
+    WHERE ItemParts.fyid = old.fyid AND ItemParts.Part = IFNULL(substr(old.TranDate, 1, 8) || CASE WHEN substr(old.TranDate, 9, 2) < '09' THEN '01' WHEN substr(old.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(old.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~')
+        AND ItemParts.ItemCode = s.ItemCode AND ItemParts.TranType = old.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_ItemPartsMove AFTER UPDATE OF TranDate, fyid, Cancel, TranType ON Transactions
+WHEN old.fyid IS NOT new.fyid OR old.Cancel IS NOT new.Cancel OR old.TranType IS NOT new.TranType
+    OR IFNULL(substr(old.TranDate, 1, 8) || CASE WHEN substr(old.TranDate, 9, 2) < '09' THEN '01' WHEN substr(old.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(old.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') IS NOT IFNULL(substr(new.TranDate, 1, 8) || CASE WHEN substr(new.TranDate, 9, 2) < '09' THEN '01' WHEN substr(new.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(new.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~')
+BEGIN
+    UPDATE ItemParts SET QtyIn = QtyIn - s.QI, QtyOut = QtyOut - s.QO, ValueIn = ValueIn - s.VI,
+        LinesIn = LinesIn - s.NI, Lines = Lines - s.N
+    FROM (SELECT f.ItemCode AS ItemCode,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO,
+                 SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS VI,
+                 SUM(f.StockIn IS NOT NULL) AS NI, COUNT(*) AS N
+          FROM StockFlow f WHERE f.TranNo = old.TranNo AND old.Cancel = 0 GROUP BY f.ItemCode) AS s
+    WHERE ItemParts.fyid = old.fyid AND ItemParts.Part = IFNULL(substr(old.TranDate, 1, 8) || CASE WHEN substr(old.TranDate, 9, 2) < '09' THEN '01' WHEN substr(old.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(old.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~')
+        AND ItemParts.ItemCode = s.ItemCode AND ItemParts.TranType = old.TranType;
+    INSERT INTO ItemParts (fyid, Part, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT new.fyid, IFNULL(substr(new.TranDate, 1, 8) || CASE WHEN substr(new.TranDate, 9, 2) < '09' THEN '01' WHEN substr(new.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(new.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~'), f.ItemCode, new.TranType,
+           SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)),
+           SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)),
+           SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), SUM(f.StockIn IS NOT NULL), COUNT(*)
+    FROM StockFlow f WHERE f.TranNo = new.TranNo AND new.Cancel = 0 GROUP BY f.ItemCode
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+END;
+-- The item's quantities counted again when its pieces to a carton change, as ItemTotals' are.
+CREATE TRIGGER IF NOT EXISTS StockLevel3_PartsIn AFTER INSERT ON StockLevel3
+BEGIN
+    UPDATE ItemParts SET QtyIn = s.QI, QtyOut = s.QO
+    FROM (SELECT t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part, t.TranType AS TranType,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO
+          FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo
+          WHERE f.ItemCode = new.ItemCode AND t.Cancel = 0 GROUP BY t.fyid, Part, t.TranType) AS s
+    WHERE ItemParts.fyid = s.fyid AND ItemParts.Part = s.Part AND ItemParts.ItemCode = new.ItemCode
+        AND ItemParts.TranType = s.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel3_PartsOut AFTER DELETE ON StockLevel3
+BEGIN
+    UPDATE ItemParts SET QtyIn = s.QI, QtyOut = s.QO
+    FROM (SELECT t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part, t.TranType AS TranType,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO
+          FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo
+          WHERE f.ItemCode = old.ItemCode AND t.Cancel = 0 GROUP BY t.fyid, Part, t.TranType) AS s
+    WHERE ItemParts.fyid = s.fyid AND ItemParts.Part = s.Part AND ItemParts.ItemCode = old.ItemCode
+        AND ItemParts.TranType = s.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel3_PartsPack AFTER UPDATE OF ItemCode, PackPcs ON StockLevel3
+WHEN old.ItemCode IS NOT new.ItemCode OR old.PackPcs IS NOT new.PackPcs
+BEGIN
+    UPDATE ItemParts SET QtyIn = s.QI, QtyOut = s.QO
+    FROM (SELECT t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part, t.TranType AS TranType,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO
+          FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo
+          WHERE f.ItemCode = old.ItemCode AND t.Cancel = 0 GROUP BY t.fyid, Part, t.TranType) AS s
+    WHERE ItemParts.fyid = s.fyid AND ItemParts.Part = s.Part AND ItemParts.ItemCode = old.ItemCode
+        AND ItemParts.TranType = s.TranType;
+    UPDATE ItemParts SET QtyIn = s.QI, QtyOut = s.QO
+    FROM (SELECT t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' WHEN substr(t.TranDate, 9, 2) < '17' THEN '09'
+        WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') AS Part, t.TranType AS TranType,
+                 SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QI,
+                 SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * IFNULL((SELECT CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END FROM StockLevel3 i WHERE i.ItemCode = f.ItemCode), 1) * 1000000) AS INTEGER)) AS QO
+          FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo
+          WHERE f.ItemCode = new.ItemCode AND t.Cancel = 0 GROUP BY t.fyid, Part, t.TranType) AS s
+    WHERE ItemParts.fyid = s.fyid AND ItemParts.Part = s.Part AND ItemParts.ItemCode = new.ItemCode
+        AND ItemParts.TranType = s.TranType;
 END;
 
 -- A ledger or stock line carries its document's date (LineDate), for the ledger's and the bin

@@ -161,14 +161,14 @@ text::Money stockValue(double quantity, double cost)
 
 std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate& when)
 {
-    const appdb::TotalsCut cut = when.before ? appdb::totalsCutBefore(when.date) : appdb::totalsCutThrough(when.date);
+    const appdb::TotalsCut cut = when.before ? appdb::partsCutBefore(when.date) : appdb::partsCutThrough(when.date);
     const QString counted = when.invMove.sql(QStringLiteral("t"));
     // One grouped pass gives each item its balance and what its cost is made of: the sums of
     // the counted kinds (Bal) and, of the cost kinds among them, the receipts (Receipts rows,
     // QtyIn, ValueIn) and whether they hold one (ReceivedLines, OpeningQty, OpeningValue),
-    // over the whole months' totals and, apart, the cut month's lines; each part grouped on
-    // its own before the two meet, so that no sort runs over the months' rows and the lines
-    // together. The opening kinds are among the cost kinds.
+    // over the whole months' totals, the cut month's whole parts and, apart, the cut part's
+    // lines; each grouped on its own before they meet, so that no sort runs over the months'
+    // rows and the lines together. The opening kinds are among the cost kinds.
     const QString sums = QStringLiteral(
         "%5SUM(%1 - %2) AS Bal, COUNT(*) FILTER (WHERE TranType IN (%6)) AS Receipts, "
         "%5SUM(%1) FILTER (WHERE TranType IN (%6)) AS QtyIn, %5SUM(%3) FILTER (WHERE TranType IN (%6)) AS ValueIn, "
@@ -182,8 +182,17 @@ std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate
                         .arg(sums.arg(QStringLiteral("QtyIn"), QStringLiteral("QtyOut"), QStringLiteral("ValueIn"),
                                       QStringLiteral("LinesIn"), QString(), cost, openingKinds()),
                              cut.months, counted);
+    if (!cut.parts.isEmpty()) {
+        // The cut month's whole parts, over every location.
+        params << when.fyId;
+        params += cut.partParams;
+        parts += QStringLiteral(" UNION ALL SELECT ItemCode, %1 FROM ItemParts t WHERE fyid = ? AND %2%3 GROUP BY ItemCode")
+                     .arg(sums.arg(QStringLiteral("QtyIn"), QStringLiteral("QtyOut"), QStringLiteral("ValueIn"),
+                                   QStringLiteral("LinesIn"), cut.partSign, cost, openingKinds()),
+                          cut.parts.arg(QStringLiteral("Part")), counted);
+    }
     if (!cut.lines.isEmpty()) {
-        // The cut month's lines grouped by item, kind and quantities first, so that each
+        // The cut part's lines grouped by item, kind and quantities first, so that each
         // quantity is brought to the kept millionths once a group, as the totals keep it a line.
         params << when.fyId;
         const QString lines = cut.linesOn(QString(), params);

@@ -378,6 +378,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {totalsOff("1 of the day book's totals")}},
         KeptDamage{"an item's total written over", "UPDATE ItemTotals SET QtyOut = 1", false, "",
                    {totalsOff("1 of the items' stock totals")}},
+        KeptDamage{"an account's widest description written over",
+                   "UPDATE AccWidestDesc SET Holders = Holders + 3 WHERE AccCode = 40001001", false, "",
+                   {totalsOff("1 of the accounts' widest descriptions by month")}},
         KeptDamage{"a trigger's body replaced, a line summed by it",
                    "DROP TRIGGER SubTransactions_TotalsIn; CREATE TRIGGER SubTransactions_TotalsIn AFTER INSERT ON "
                    "SubTransactions BEGIN INSERT INTO AccTotals (AccCode, fyid, Month, TranType, Debit, Credit, Lines) "

@@ -137,15 +137,20 @@ TEST(Fixture, KeptTotalsThatDisagreeWithTheirLinesFailTheTestAtClose)
     const Case cases[] = {
         // The month's row over every kind follows the changed row of the kind.
         {"UPDATE AccTotals SET Debit = Debit + 1 WHERE AccCode = 40001001",
-         "1 rows of AccTotals, 1 of AccMonths, 0 of DayBookTotals, 0 of ItemTotals"},
+         "1 rows of AccTotals, 1 of AccMonths, 0 of AccParts, 0 of DayBookTotals, 0 of ItemTotals, 0 of ItemParts"},
         {"UPDATE AccMonths SET Lines = Lines + 1 WHERE AccCode = 40001001",
-         "0 rows of AccTotals, 1 of AccMonths, 0 of DayBookTotals, 0 of ItemTotals"},
+         "0 rows of AccTotals, 1 of AccMonths, 0 of AccParts, 0 of DayBookTotals, 0 of ItemTotals, 0 of ItemParts"},
         {"UPDATE ItemTotals SET QtyOut = QtyOut - 1 WHERE LocationID = 1",
-         "0 rows of AccTotals, 0 of AccMonths, 0 of DayBookTotals, 1 of ItemTotals"},
-        {"DELETE FROM ItemTotals", "0 rows of AccTotals, 0 of AccMonths, 0 of DayBookTotals, 2 of ItemTotals"},
+         "0 rows of AccTotals, 0 of AccMonths, 0 of AccParts, 0 of DayBookTotals, 1 of ItemTotals, 0 of ItemParts"},
+        {"DELETE FROM ItemTotals", "0 rows of AccTotals, 0 of AccMonths, 0 of AccParts, 0 of DayBookTotals, 2 of ItemTotals, 0 of ItemParts"},
         // A trigger that keeps no more: the line written after it went is not summed.
-        {"DROP TRIGGER SubTransactions_TotalsIn", "1 rows of AccTotals, 1 of AccMonths, 0 of DayBookTotals, 0 of ItemTotals"},
-        {"DROP TRIGGER SubTransactions_DayBookIn", "0 rows of AccTotals, 0 of AccMonths, 1 of DayBookTotals, 0 of ItemTotals"},
+        {"DROP TRIGGER SubTransactions_TotalsIn", "1 rows of AccTotals, 1 of AccMonths, 0 of AccParts, 0 of DayBookTotals, 0 of ItemTotals, 0 of ItemParts"},
+        {"DROP TRIGGER SubTransactions_PartsIn",
+         "0 rows of AccTotals, 0 of AccMonths, 1 of AccParts, 0 of DayBookTotals, 0 of ItemTotals, 0 of ItemParts"},
+        // One row over both locations.
+        {"DELETE FROM ItemParts",
+         "0 rows of AccTotals, 0 of AccMonths, 0 of AccParts, 0 of DayBookTotals, 0 of ItemTotals, 1 of ItemParts"},
+        {"DROP TRIGGER SubTransactions_DayBookIn", "0 rows of AccTotals, 0 of AccMonths, 0 of AccParts, 1 of DayBookTotals, 0 of ItemTotals, 0 of ItemParts"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spoil);

@@ -209,6 +209,87 @@ TEST_F(KeptTotalsBook, ReadAsTheLinesBetweenAnyTwoDates)
     }
 }
 
+// The opening and closing sums of every account, read by the parts of the cut months, equal
+// the sums of the lines on every day around the parts' edges (a part's first and last days,
+// days inside it on either side of its middle, a month's last day, the year's last day, no
+// date), whatever the from-date.
+TEST_F(KeptTotalsBook, OpeningAndClosingByPartsReadAsTheLinesOnEveryDay)
+{
+    for (int day : {8, 9, 12, 13, 16, 17, 21, 24, 25, 28, 31}) {
+        const qint64 tranNo = t.addDocument(32, 1, {2026, 8, day});
+        t.addDebit(tranNo, acc, Money::fromRaw(qint64(day) * 12500));
+        t.addCredit(tranNo, 40001001, Money::fromRaw(qint64(day) * 12500));
+        t.addCredit(tranNo, acc, Money::fromRaw(day));
+        t.addDebit(tranNo, 40001001, Money::fromRaw(day));
+    }
+    const auto rows = [&](const QString& sql, const db::Params& params) {
+        QStringList out;
+        for (const auto& r : t.conn().select(sql, params).rows) {
+            QStringList cells;
+            for (const QVariant& v : r)
+                cells << v.toString();
+            out << cells.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    const auto fromTotals = [&](const QDate& first, const QDate& last) {
+        const appdb::TotalsPart p = appdb::accountOpeningAndClosing(1, first, last);
+        return rows(QStringLiteral("SELECT AccCode, SUM(ODebit) AS a, SUM(OCredit) AS b, SUM(CDebit) AS c, "
+                                   "SUM(CCredit) AS d FROM (%1) GROUP BY AccCode "
+                                   "HAVING a <> 0 OR b <> 0 OR c <> 0 OR d <> 0 ORDER BY AccCode")
+                        .arg(p.sql),
+                    p.params);
+    };
+    const auto fromLines = [&](const QDate& first, const QDate& last) {
+        // No from-date opens with nothing; no to-date closes with every line.
+        const QString opening = QStringLiteral("t.TranDate < ?1");
+        const QString closing = QStringLiteral("(?2 IS NULL OR t.TranDate <= ?2)");
+        return rows(QStringLiteral("SELECT s.AccCode, SUM(CASE WHEN %1 THEN IFNULL(s.Debit, 0) ELSE 0 END) AS a, "
+                                   "SUM(CASE WHEN %1 THEN IFNULL(s.Credit, 0) ELSE 0 END) AS b, "
+                                   "SUM(CASE WHEN %2 THEN IFNULL(s.Debit, 0) ELSE 0 END) AS c, "
+                                   "SUM(CASE WHEN %2 THEN IFNULL(s.Credit, 0) ELSE 0 END) AS d "
+                                   "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
+                                   "WHERE t.fyid = 1 AND t.Cancel = 0 GROUP BY s.AccCode "
+                                   "HAVING a <> 0 OR b <> 0 OR c <> 0 OR d <> 0 ORDER BY s.AccCode")
+                        .arg(opening, closing),
+                    {first.isValid() ? QVariant(first.toString(Qt::ISODate)) : QVariant(),
+                     last.isValid() ? QVariant(last.toString(Qt::ISODate)) : QVariant()});
+    };
+    ASSERT_EQ(fromLines({}, {}).size(), 2);
+    QList<QDate> lasts{{}, {2027, 6, 29}, {2027, 6, 30}};
+    for (QDate d(2026, 6, 29); d <= QDate(2026, 10, 1); d = d.addDays(1))
+        lasts << d;
+    for (const QDate& last : lasts)
+        for (const QDate& first : {QDate(), QDate(2026, 7, 1), QDate(2026, 8, 9), QDate(2026, 8, 13), QDate(2026, 8, 31),
+                                   last.isValid() ? last.addDays(1) : QDate(2026, 8, 25)}) {
+            SCOPED_TRACE((first.toString(Qt::ISODate) + QStringLiteral(" to ") + last.toString(Qt::ISODate)).toStdString());
+            ASSERT_EQ(fromTotals(first, last), fromLines(first, last));
+        }
+}
+
+// A cut by parts reads at most four days' lines on any day of a year, and none on a part's
+// last day.
+TEST(KeptTotalsParts, ACutReadsAtMostFourDaysLines)
+{
+    for (QDate d(2026, 7, 1); d <= QDate(2028, 6, 30); d = d.addDays(1)) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        const appdb::TotalsCut c = appdb::partsCutThrough(d);
+        const bool partEnd = d.day() == 8 || d.day() == 16 || d.day() == 24 || d.day() == d.daysInMonth();
+        ASSERT_EQ(c.lines.isEmpty(), partEnd);
+        if (partEnd)
+            continue;
+        ASSERT_EQ(c.lineParams.size(), 2);
+        const QDate from = QDate::fromString(c.lineParams[0].toString(), Qt::ISODate);
+        const QString to = c.lineParams[1].toString();
+        // Lines from a part's first day to the date, or after the date up to the next part.
+        const int days = c.sign.isEmpty() ? int(from.daysTo(d)) + 1
+                                          : int(d.daysTo(to.endsWith(QLatin1Char('~')) ? QDate(d.year(), d.month(), d.daysInMonth())
+                                                                                         : QDate::fromString(to, Qt::ISODate).addDays(-1)));
+        ASSERT_GE(days, 1);
+        ASSERT_LE(days, 4);
+    }
+}
+
 // Loose pieces sum to whole pieces however many lines hold them: a carton of 12 sold as 5, 5
 // and 2 pieces leaves nothing; a thousand lines of one piece make 83 cartons 4 pieces.
 TEST(KeptTotalsPieces, LoosePiecesSumExactlyOverAnyNumberOfLines)
@@ -604,7 +685,9 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         {"version 0: a book made before the totals",
          "DROP TABLE AccTotals; DROP TABLE ItemTotals; DROP TABLE AccMonths; DROP TABLE AccStale; DROP TABLE ItemStale; "
          "DROP TABLE ItemRunningFilter; DROP TABLE AccRunning; DROP TABLE ItemRunning; DROP TABLE RunningStore; "
-         "DROP TABLE DayBookTotals; DROP TABLE ItemFilterStale; DROP TABLE StockRunning; PRAGMA user_version = 0;",
+         "DROP TABLE DayBookTotals; DROP TABLE ItemFilterStale; DROP TABLE StockRunning; DROP TABLE AccParts; "
+         "DROP TABLE ItemParts; "
+         "PRAGMA user_version = 0;",
          true},
         {"version 1 as it was left", VersionOneScript, false},
         {"version 1: a trigger never remade before sums otherwise",
@@ -681,6 +764,14 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "WHEN new.LineDate IS NOT (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo) BEGIN "
          "UPDATE StockFlow SET LineDate = (SELECT TranDate FROM Transactions WHERE TranNo = new.TranNo) "
          "WHERE FlowId = new.FlowId; END; PRAGMA user_version = 7;",
+         false},
+        {"version 8: a book without the accounts' and items' totals by parts of a month",
+         "DROP TABLE AccParts; DROP TRIGGER SubTransactions_PartsIn; DROP TRIGGER SubTransactions_PartsOut; "
+         "DROP TRIGGER SubTransactions_PartsChange; DROP TRIGGER Transactions_PartsOut; "
+         "DROP TRIGGER Transactions_PartsMove; DROP TABLE ItemParts; DROP TRIGGER StockFlow_PartsIn; "
+         "DROP TRIGGER StockFlow_PartsOut; DROP TRIGGER StockFlow_PartsChange; DROP TRIGGER Transactions_ItemPartsOut; "
+         "DROP TRIGGER Transactions_ItemPartsMove; DROP TRIGGER StockLevel3_PartsIn; DROP TRIGGER StockLevel3_PartsOut; "
+         "DROP TRIGGER StockLevel3_PartsPack; PRAGMA user_version = 8;",
          false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "

@@ -76,9 +76,11 @@ const TableColumns ExpectedTables[] = {
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
     {"AccMonths", "fyid AccCode Month Debit Credit Lines"},
+    {"AccParts", "fyid Part AccCode Debit Credit Lines"},
     {"AccWidestDesc", "fyid AccCode Month Width Desc Holders"},
     {"DayBookTotals", "fyid Month TranType Cancelled Debit Credit Lines"},
     {"ItemTotals", "ItemCode LocationID fyid Month TranType QtyIn QtyOut ValueIn ValueOut LinesIn Lines"},
+    {"ItemParts", "fyid Part ItemCode TranType QtyIn QtyOut ValueIn LinesIn Lines"},
     {"AccStale", "fyid AccCode"},
     {"ItemStale", "fyid ItemCode"},
     {"ItemRunningFilter", "SetId fyid InvMove Kinds"},
@@ -89,7 +91,7 @@ const TableColumns ExpectedTables[] = {
     {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheFortyTablesWithTheirColumns)
+TEST(Schema, HoldsTheFortyTwoTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -103,7 +105,7 @@ TEST(Schema, HoldsTheFortyTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 40);
+    EXPECT_EQ(expectedNames.size(), 42);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

@@ -227,8 +227,10 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
         ++done[op];
         const appdb::TotalsDifference d = appdb::compareKeptTotals(conn);
         ASSERT_FALSE(d.any()) << "after step " << step << " (" << names[op] << "): " << d.accountRows
-                              << " rows of AccTotals, " << d.accountMonthRows << " of AccMonths, " << d.dayBookRows
-                              << " of DayBookTotals and " << d.itemRows << " of ItemTotals differ";
+                              << " rows of AccTotals, " << d.accountMonthRows << " of AccMonths, " << d.accountPartRows
+                                  << " of AccParts, " << d.dayBookRows
+                              << " of DayBookTotals and " << d.itemRows << " of ItemTotals and " << d.itemPartRows
+                              << " of ItemParts and " << d.widestRows << " of AccWidestDesc differ";
         const fixtures::RunningDifference r = fixtures::compareRunningBalances(conn);
         ASSERT_FALSE(r.any()) << "after step " << step << " (" << names[op] << "): stored balances of "
                               << r.accountLines << " ledger lines and " << r.itemLines << " stock lines, and "

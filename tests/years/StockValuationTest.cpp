@@ -265,11 +265,10 @@ TEST_F(StockValuationTest, EachItemsValueIsThePlainSumOfItsLinesAtTheCostOfItsDa
         {"a month's end: its totals alone", {2026, 9, 30}, years::DateBound::UpTo},
         {"the whole year", {}, years::DateBound::UpTo},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<shell::ItemStockValue> expected = plain(c.date, c.bound);
+    const auto check = [&](const QDate& date, years::DateBound bound) {
+        const std::vector<shell::ItemStockValue> expected = plain(date, bound);
         const std::vector<shell::ItemStockValue> got =
-            shell::itemStockValues(db.conn(), {1, c.date, c.bound == years::DateBound::Before, Moving});
+            shell::itemStockValues(db.conn(), {1, date, bound == years::DateBound::Before, Moving});
         ASSERT_EQ(got.size(), expected.size());
         Money total;
         for (std::size_t k = 0; k < got.size(); ++k) {
@@ -280,8 +279,19 @@ TEST_F(StockValuationTest, EachItemsValueIsThePlainSumOfItsLinesAtTheCostOfItsDa
             EXPECT_EQ(got[k].value, expected[k].value);
             total += expected[k].value;
         }
-        EXPECT_EQ(value(c.date, c.bound), total);
+        EXPECT_EQ(value(date, bound), total);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c.date, c.bound);
     }
+    // Every day around September, up to it and before it: the parts of the month (from its
+    // 1st, 9th, 17th and 25th) whole, cut on either side of their middle, at their edges.
+    for (QDate d(2026, 8, 30); d <= QDate(2026, 10, 2); d = d.addDays(1))
+        for (const years::DateBound bound : {years::DateBound::UpTo, years::DateBound::Before}) {
+            SCOPED_TRACE(d.toString(Qt::ISODate).toStdString() + (bound == years::DateBound::Before ? " before" : " up to"));
+            check(d, bound);
+        }
     // PK on 24 September: 10 + 5 - 82/12 pieces = 8.1666... cartons at (600 + 318) / 15 = 61.20:
     // 499.80; ZO -2 and NR 2 at 7.77 (no receipt): 0.00; B2 4 at its stored cost 12.345: 49.38.
     EXPECT_EQ(value({2026, 9, 24}), *Money::parse(QStringLiteral("549.18")));

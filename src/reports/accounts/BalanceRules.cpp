@@ -54,35 +54,27 @@ TrialBalanceRows readTrialBalances(db::Connection& conn, const BalanceRequest& r
                           "CASE WHEN b.CDiff < 0 THEN -b.CDiff END AS TwoCredits, "
                           "CASE WHEN b.CDiff >= 0 THEN b.CDiff ELSE 0 END AS Debits2, "
                           "CASE WHEN b.CDiff < 0 THEN -b.CDiff ELSE 0 END AS Credits2"));
-    const db::ResultSet both = conn.select(q.sql, q.params);
-    const auto at = [&both](const QString& name) { return int(both.columns.indexOf(name)); };
-    std::vector<int> six;
-    for (const QString& c : SixColumns)
-        six.push_back(at(c));
+    // Each row goes straight into both lists, by its place in the statement: the six columns
+    // first, then the two columns' own after them.
     const int tail = int(SixColumns.size()); // the first of the extra columns
-    const std::vector<int> two{at(QStringLiteral("AccCode")), at(QStringLiteral("AccName")),
-                               at(QStringLiteral("Level1ID")), at(QStringLiteral("Level2ID")),
-                               tail,     tail + 1, tail + 2, tail + 3, tail + 4, tail + 5, tail + 6};
+    const int two[] = {0, 1, int(SixColumns.indexOf(QStringLiteral("Level1ID"))),
+                       int(SixColumns.indexOf(QStringLiteral("Level2ID"))), tail, tail + 1, tail + 2, tail + 3,
+                       tail + 4, tail + 5, tail + 6};
     TrialBalanceRows out;
     out.six.columns = SixColumns;
     out.two.columns = QStringList{QStringLiteral("AccCode"),  QStringLiteral("AccName"), QStringLiteral("Level1ID"),
                                   QStringLiteral("Level2ID"), QStringLiteral("Debit1"),  QStringLiteral("Credit1"),
                                   QStringLiteral("Diff"),     QStringLiteral("Debits"),  QStringLiteral("Credits"),
                                   QStringLiteral("Debits2"),  QStringLiteral("Credits2")};
-    out.six.rows.reserve(both.rows.size());
-    out.two.rows.reserve(both.rows.size());
-    for (const std::vector<QVariant>& row : both.rows) {
-        std::vector<QVariant> a;
-        a.reserve(six.size());
-        for (int c : six)
-            a.push_back(row[std::size_t(c)]);
-        out.six.rows.push_back(std::move(a));
+    conn.forEachRow(q.sql, q.params, [&](const std::vector<QVariant>& row) {
+        out.six.rows.emplace_back(row.begin(), row.begin() + tail);
         std::vector<QVariant> b;
-        b.reserve(two.size());
+        b.reserve(std::size(two));
         for (int c : two)
             b.push_back(row[std::size_t(c)]);
         out.two.rows.push_back(std::move(b));
-    }
+        return true;
+    });
     return out;
 }
 
