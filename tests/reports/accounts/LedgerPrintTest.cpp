@@ -33,6 +33,18 @@
 
 namespace {
 
+// The ledgers of `r` as their long print reads them, a step at a time from a snapshot of its own,
+// sized by what it is told before its first page.
+report::SteppedChapterSource longLedgers(db::Connection& conn, const reports::MultiLedgerRequest& r)
+{
+    const reports::MultiLedgerQueries q = reports::multiLedgerQueries(r);
+    using Query = report::SteppedChapterSource::Query;
+    const auto query = [](const reports::ReportQuery& rq) { return Query{rq.sql, rq.params}; };
+    return report::SteppedChapterSource(std::make_unique<db::ReadSnapshot>(conn), query(q.count), query(q.accounts),
+                                        QStringLiteral("ChildCmd"), query(q.lines), QStringLiteral("AccNo"), 0,
+                                        query(q.counted), q.told);
+}
+
 class LedgerPrintTest : public AccountBookTest {
 protected:
     void SetUp() override
@@ -386,12 +398,7 @@ TEST_F(LedgerCutMonthsTest, ALongPrintOfTheLedgersIsLaidOutAsTheShortOne)
         const report::Layout layout = reports::accLedgerMultiLayout(period, false);
         const auto shortPrint = reports::multiLedgerSource(db.conn(), r);
         ASSERT_FALSE(shortPrint->readsInOrder());
-        const reports::MultiLedgerQueries q = reports::multiLedgerQueries(r);
-        using Query = report::SteppedChapterSource::Query;
-        const auto query = [](const reports::ReportQuery& rq) { return Query{rq.sql, rq.params}; };
-        const report::SteppedChapterSource longPrint(std::make_unique<db::ReadSnapshot>(db.conn()), query(q.count),
-                                                     query(q.accounts), QStringLiteral("ChildCmd"), query(q.lines),
-                                                     QStringLiteral("AccNo"), 0, query(q.counted), q.told);
+        const report::SteppedChapterSource longPrint = longLedgers(db.conn(), r);
         ASSERT_TRUE(longPrint.readsInOrder());
         const report::Document a = report::render(layout, shortPrint.get());
         const report::Document b = report::render(layout, &longPrint);
@@ -546,12 +553,7 @@ TEST_F(LedgerPrintTest, ALongPrintOfEveryAccountsLedgerIsLaidOutAsTheShortOne)
         ASSERT_FALSE(shortPrint->readsInOrder());
         if (!r.period)
             std::tie(r.yearFirst, r.yearLast) = reports::yearDocumentDates(db.conn(), 1);
-        const reports::MultiLedgerQueries q = reports::multiLedgerQueries(r);
-        using Query = report::SteppedChapterSource::Query;
-        const auto query = [](const reports::ReportQuery& rq) { return Query{rq.sql, rq.params}; };
-        const report::SteppedChapterSource longPrint(std::make_unique<db::ReadSnapshot>(db.conn()), query(q.count),
-                                                     query(q.accounts), QStringLiteral("ChildCmd"), query(q.lines),
-                                                     QStringLiteral("AccNo"), 0, query(q.counted), q.told);
+        const report::SteppedChapterSource longPrint = longLedgers(db.conn(), r);
         ASSERT_TRUE(longPrint.readsInOrder());
         // Laid out with the captions its print gives it: the figures' headings among them.
         report::Layout layout = reports::accLedgerMultiLayout(r.period, false);
