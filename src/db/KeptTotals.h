@@ -33,7 +33,7 @@ inline constexpr int KeptVersion = 9;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "60b1ed01a73a09e18a516fac12b8f43db157e66d";
+inline constexpr const char* KeptSchemaHash = "b11632e1ffc553b33103ffe7c48775e140c0a282";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).

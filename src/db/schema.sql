@@ -1330,8 +1330,13 @@ CREATE VIEW IF NOT EXISTS AccWidestIn AS
     SELECT fyid, AccCode, Month, "Desc" FROM AccWidestDesc WHERE 0;
 CREATE TRIGGER IF NOT EXISTS AccWidestIn_Weigh INSTEAD OF INSERT ON AccWidestIn
 BEGIN
+    -- The text its month holds already is one more holder, and a text that cannot be as wide
+    -- as the month's (no letter is weighed above 85) leaves it as it is: neither is weighed,
+    -- so that a document's many lines of one text cost their save little.
+    UPDATE AccWidestDesc SET Holders = Holders + 1
+    WHERE fyid = new.fyid AND AccCode = new.AccCode AND Month = new.Month AND "Desc" = new."Desc";
     INSERT INTO AccWidestDesc (fyid, AccCode, Month, Width, "Desc", Holders)
-    VALUES (new.fyid, new.AccCode, new.Month,
+    SELECT new.fyid, new.AccCode, new.Month,
         (55 * LENGTH(new."Desc")
         + -27 * (21 * LENGTH(new."Desc") - LENGTH(REPLACE(new."Desc", 'i', '')) - LENGTH(REPLACE(new."Desc", 'j', '')) - LENGTH(REPLACE(new."Desc", 'l', ''))
         - LENGTH(REPLACE(new."Desc", 'I', '')) - LENGTH(REPLACE(new."Desc", 't', '')) - LENGTH(REPLACE(new."Desc", 'f', '')) - LENGTH(REPLACE(new."Desc", '.', ''))
@@ -1347,7 +1352,9 @@ BEGIN
         - LENGTH(REPLACE(new."Desc", 'N', '')) - LENGTH(REPLACE(new."Desc", 'O', '')) - LENGTH(REPLACE(new."Desc", 'P', '')) - LENGTH(REPLACE(new."Desc", 'Q', ''))
         - LENGTH(REPLACE(new."Desc", 'R', '')) - LENGTH(REPLACE(new."Desc", 'S', '')) - LENGTH(REPLACE(new."Desc", 'T', '')) - LENGTH(REPLACE(new."Desc", 'U', ''))
         - LENGTH(REPLACE(new."Desc", 'V', '')) - LENGTH(REPLACE(new."Desc", 'X', '')) - LENGTH(REPLACE(new."Desc", 'Y', '')) - LENGTH(REPLACE(new."Desc", 'Z', '')))),
-        new."Desc", 1)
+        new."Desc", 1
+    WHERE NOT EXISTS (SELECT 1 FROM AccWidestDesc k WHERE k.fyid = new.fyid AND k.AccCode = new.AccCode
+        AND k.Month = new.Month AND (k."Desc" = new."Desc" OR k.Width > 85 * LENGTH(new."Desc")))
     ON CONFLICT DO UPDATE SET
         Holders = CASE WHEN "Desc" = excluded."Desc" THEN Holders + 1
                        WHEN (excluded.Width, excluded."Desc") > (Width, "Desc") THEN 1 ELSE Holders END,

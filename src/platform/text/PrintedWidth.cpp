@@ -5,7 +5,9 @@ namespace text {
 namespace {
 
 // The letters by how much wider or narrower than an ordinary letter they print, in hundredths
-// of an em; every other character counts as an ordinary letter.
+// of an em; every other character counts as an ordinary letter. No letter is weighed above 85:
+// the kept widest descriptions' trigger (schema.sql) passes over a text whose length alone
+// shows it narrower than its month's widest by that bound.
 struct WidthClass {
     QStringView letters;
     int more;
