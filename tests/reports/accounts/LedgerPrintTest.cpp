@@ -408,13 +408,7 @@ TEST_F(LedgerCutMonthsTest, ALongPrintOfTheLedgersIsLaidOutAsTheShortOne)
             report::savePdf(b, QDir(folder).filePath(QStringLiteral("ledgers-long-%1.pdf").arg(name)));
         }
         ASSERT_EQ(a.pageCount(), b.pageCount());
-        ASSERT_EQ(a.pages[0].texts.size(), b.pages[0].texts.size());
-        for (qsizetype i = 0; i < a.pages[0].texts.size(); ++i) {
-            const report::TextRun& x = a.pages[0].texts[i];
-            const report::TextRun& y = b.pages[0].texts[i];
-            EXPECT_EQ(std::tuple(x.control, x.text, x.rect), std::tuple(y.control, y.text, y.rect))
-                << x.control.toStdString() << " " << x.text.toStdString();
-        }
+        EXPECT_EQ(fixtures::longPrintFaults(layout, shortPrint.get(), &longPrint).toStdString(), "");
     }
 }
 

@@ -15,6 +15,7 @@
 #include "reports/common/ReportForm.h"
 #include "shell/StockBalance.h"
 #include "fixtures/LargeBookStatistics.h"
+#include "fixtures/LayoutFit.h"
 #include "fixtures/PrintRefusal.h"
 #include "fixtures/TabWalk.h"
 
@@ -933,13 +934,7 @@ TEST_F(BinPrintTest, ALongPrintOfTheCardsIsLaidOutAsTheShortOne)
             report::savePdf(b, QDir(folder).filePath(QStringLiteral("bins-long-%1.pdf").arg(name)));
         }
         ASSERT_EQ(a.pageCount(), b.pageCount());
-        ASSERT_EQ(a.pages[0].texts.size(), b.pages[0].texts.size());
-        for (qsizetype i = 0; i < a.pages[0].texts.size(); ++i) {
-            const report::TextRun& x = a.pages[0].texts[i];
-            const report::TextRun& y = b.pages[0].texts[i];
-            EXPECT_EQ(std::tuple(x.control, x.text, x.rect), std::tuple(y.control, y.text, y.rect))
-                << x.control.toStdString() << " " << x.text.toStdString();
-        }
+        EXPECT_EQ(fixtures::longPrintFaults(layout, shortPrint.get(), &longPrint).toStdString(), "");
         // Each line's name keeps to two lines.
         int nameLines = 0;
         int rows = 0;
