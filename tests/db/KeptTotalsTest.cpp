@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -1220,6 +1221,17 @@ QStringList toldDescriptions(db::Connection& c, qint64 acc, const QDate& first =
 }
 
 } // namespace
+
+// The kept widest descriptions' trigger passes over a text whose length times 85 is below its
+// month's widest: that holds only while no character is weighed above 85, as "W" is.
+TEST(PrintedWidthBound, NoCharacterIsWeighedAboveTheTriggersBound)
+{
+    int widest = 0;
+    for (char16_t ch = 32; ch < 0x250; ++ch)
+        widest = std::max(widest, text::printedWidthEstimate(QString(QChar(ch))));
+    EXPECT_EQ(widest, 85);
+    EXPECT_EQ(text::printedWidthEstimate(u"W"), 85);
+}
 
 // Each account's widest description of a month follows every kind of write: a wider line takes
 // its place, a line of the same text adds a holder, and once the last holder goes the month is
