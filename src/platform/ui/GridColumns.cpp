@@ -372,8 +372,13 @@ private:
             captionRoom.push_back(caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + caption->sizeHint().width()
                                   + CaptionGap);
         }
+        // Each figure's width, measured once: the lines below are decided at every place the
+        // grid can be scrolled to.
+        std::vector<int> figures;
+        for (const Kept& u : m_boxes)
+            figures.push_back(figureRoom(u.box, u.font));
         const Edges edges{origin, leftEdge, rightEdge};
-        Placing placing = placingAt(header->offset(), edges, shown, captionRoom);
+        Placing placing = placingAt(header->offset(), edges, shown, captionRoom, figures);
         std::vector<QRect>& under = placing.under;
         std::vector<QRect>& places = placing.places;
         std::vector<bool>& away = placing.away;
@@ -389,7 +394,8 @@ private:
             m_roomLines.clear();
             const int furthest = std::max(0, header->length() - (rightEdge - leftEdge));
             for (int offset = 0; offset <= furthest; ++offset)
-                addFullLines(placingAt(offset, edges, shown, captionRoom), edges, shown, captionRoom, m_roomLines);
+                addFullLines(placingAt(offset, edges, shown, captionRoom, figures), edges, shown, captionRoom,
+                             m_roomLines);
         }
         addFullLines(placing, edges, shown, captionRoom, m_fullLines);
         m_roomLines.insert(m_fullLines.begin(), m_fullLines.end());
@@ -454,18 +460,19 @@ private:
     };
     // Where each box stands under its column (`under`) and where it is placed in view
     // (`places`, with `away` for those away from their columns), with the cells scrolled
-    // sideways by `offset` px.
+    // sideways by `offset` px; `figures` the width each box's figure needs (figureRoom()).
     struct Placing {
         std::vector<QRect> under;
         std::vector<QRect> places;
         std::vector<bool> away;
     };
     Placing placingAt(int offset, const Edges& edges, const std::vector<bool>& shown,
-                      const std::vector<int>& captionRoom) const
+                      const std::vector<int>& captionRoom, const std::vector<int>& figures) const
     {
         const QHeaderView* header = m_grid->horizontalHeader();
         Placing p;
-        for (const Kept& u : m_boxes) {
+        for (size_t i = 0; i < m_boxes.size(); ++i) {
+            const Kept& u = m_boxes[i];
             QRect column(edges.origin + header->sectionPosition(u.column) - offset, u.top, header->sectionSize(u.column),
                          u.height > 0 ? u.height : m_line - u.top);
             // A column cut by an edge of the cells has its total under the part in view, where
@@ -476,7 +483,7 @@ private:
             const int inFront = column.left() <= edges.left && offset > 0 ? lineCaptionRoom(u.top) : 0;
             const int from = std::max(column.left(), edges.left) + inFront;
             const int to = std::min(column.right() + 1, edges.right);
-            if ((from > column.left() || to < column.right() + 1) && to - from >= figureRoom(u.box, u.font))
+            if ((from > column.left() || to < column.right() + 1) && to - from >= figures[i])
                 column.setCoords(from, column.top(), to - 1, column.bottom());
             else if (inFront > 0)
                 column.moveRight(edges.left - 1); // away, as a column scrolled out of view
