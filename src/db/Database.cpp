@@ -225,6 +225,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"ItemFilterStale", "ItemFilterStale", "20 10 1"},
     {"ItemRunning", "ItemRunning", "2000 1000 1"},
     {"ItemRunningFilter", "ItemRunningFilter_Kinds", "2 1 1"},
+    // An item's running quantities by month and unit under a filter: 1,000 items, 12 months, one unit.
+    {"ItemRunningMonth", "ItemRunningMonth", "12000 12000 12 1 1"},
     {"ItemStale", "ItemStale", "20 10 1"},
     // Kept per item of a year: 1,000 items at one or two locations, 12 months, 4 kinds.
     {"ItemTotals", "ItemTotals", "144000 72000 72 48 4 1"},

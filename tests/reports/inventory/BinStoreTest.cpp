@@ -134,7 +134,7 @@ TEST_F(BinStoreTest, EachWayOfStoringLeavesTheQuantitiesOfAFreshSum)
         EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), c.fyid, every), c.written);
         EXPECT_EQ(writes(), c.rowWrites);
         const fixtures::RunningDifference d = fixtures::compareRunningBalances(db.conn());
-        EXPECT_FALSE(d.any()) << d.itemLines << " lines, " << d.itemLasts << " last lines differ";
+        EXPECT_FALSE(d.any()) << d.itemLines << " lines, " << d.itemLasts << " last lines, " << d.itemMonths << " months differ";
         EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemStale")).toInt(), 0);
         EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemFilterStale")).toInt(), 0);
     }
