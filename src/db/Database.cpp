@@ -242,7 +242,7 @@ constexpr FixedStatistic FixedStatistics[] = {
     // 4 lines each, on 1 or 2 kinds a year.
     {"StockFlow", "StockFlow_ItemNewest", "1000000 1000 200 100 2"},
     {"StockFlow", "StockFlow_ItemParty", "1000000 1000 4 3 2 1"},
-    {"StockFlow", "StockFlow_TranNo", "1000000 4 1 1 1 1"},
+    {"StockFlow", "StockFlow_TranNo", "1000000 4 1 1 1 1 1"},
     {"StockLevel1", "sqlite_autoindex_StockLevel1_1", "10 1"},
     {"StockLevel2", "StockLevel2_Category", "50 5"},
     {"StockLevel2", "sqlite_autoindex_StockLevel2_1", "50 1"},

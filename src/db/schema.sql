@@ -145,8 +145,9 @@ CREATE TABLE StockFlow (
     LineKind        INTEGER,
     LineYear        INTEGER
 );
--- A document's lines with what stock balances and costs read, so summing them skips the table.
-CREATE INDEX StockFlow_TranNo ON StockFlow (TranNo, ItemCode, StockIn, StockOut, ItemValue);
+-- A document's lines with what stock balances and costs read, so summing them skips the table;
+-- with the unit, which the bin-card store keeps by month beside the running quantities.
+CREATE INDEX StockFlow_TranNo ON StockFlow (TranNo, ItemCode, StockIn, StockOut, ItemValue, Unit);
 CREATE INDEX StockFlow_ItemCode ON StockFlow (ItemCode, LocationID);
 -- An item's lines in the bin card's order (date, then FlowId, the rowid every index ends
 -- with): the cards are read from here as they print, without sorting an item's lines.
