@@ -965,8 +965,8 @@ QString longAgainstShort(db::Connection& conn, const reports::MultiBinRequest& r
     return fixtures::longPrintFaults(layout, shortPrint.get(), &longPrint);
 }
 
-// The long cards of a period are sized to the references, balances and units they print, not to
-// wider ones of the year: a document of fifteen digits outside the period; a quantity of billions
+// The long cards of a period, their columns drawn again for names of sixty characters, are
+// sized to the references, balances and units they print, not to wider ones of the year: a document of fifteen digits outside the period; a quantity of billions
 // in another month, or of an item not chosen; a unit an item had when its lines were saved, wider
 // or narrower than its unit now. Each as the store left them (the figures it keeps by month, a
 // month the period cuts read from its lines) and with the items stale since (their lines read).
@@ -996,7 +996,9 @@ TEST_F(BinPrintTest, ALongPrintIsSizedToWhatThePeriodPrintsNotToTheYear)
     db.addStockOut(july3, swung, 9876543200.0, amount("1"));
     // In the periods: R3's billions; R4's line saved as kilogrammes (its unit changed since to
     // "Kg"), R5's as "Kg" (its unit "KILOGRAMMES" since).
-    const qint64 august = document(22, QDate(2026, 8, 12), QStringLiteral("Vendor"));
+    // Party names of sixty characters, so that the cards' columns are drawn again to their needs.
+    const QString party = QStringLiteral("Wholesale Biscuits Assorted Cream Family Pack Chocolate Vanilla").left(60);
+    const qint64 august = document(22, QDate(2026, 8, 12), party);
     db.addStockIn(august, numbered, 2, amount("1"));
     db.addStockIn(august, swung, 3, amount("1"));
     db.addStockIn(august, billions, 9876543210.0, amount("1"));
@@ -1005,7 +1007,7 @@ TEST_F(BinPrintTest, ALongPrintIsSizedToWhatThePeriodPrintsNotToTheYear)
     db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET Unit = 'Kg' WHERE ItemCode IN (?, ?)"), {widened, narrowed});
     db.addStockIn(august, narrowed, 5, amount("1"));
     db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET Unit = ? WHERE ItemCode = ?"), {wide, narrowed});
-    const qint64 september = document(32, QDate(2026, 9, 3), QStringLiteral("Customer"));
+    const qint64 september = document(32, QDate(2026, 9, 3), party);
     db.addStockOut(september, swung, 1, amount("1"));
     db.addStockOut(september, widened, 1, amount("1"));
 
