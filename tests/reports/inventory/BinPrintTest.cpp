@@ -966,10 +966,11 @@ QString longAgainstShort(db::Connection& conn, const reports::MultiBinRequest& r
 }
 
 // The long cards of a period, their columns drawn again for names of sixty characters, are
-// sized to the references, balances and units they print, not to wider ones of the year: a document of fifteen digits outside the period; a quantity of billions
-// in another month, or of an item not chosen; a unit an item had when its lines were saved, wider
-// or narrower than its unit now. Each as the store left them (the figures it keeps by month, a
-// month the period cuts read from its lines) and with the items stale since (their lines read).
+// sized to the references, balances and units they print, not to wider ones of the year: a
+// document of fifteen digits outside the period; a quantity of billions in another month, or of
+// an item not chosen; a unit an item had when its lines were saved, wider or narrower than its
+// unit now. Each as the store left them (the figures it keeps by month, a month the period cuts
+// read from its lines) and with the items stale since (their lines read).
 TEST_F(BinPrintTest, ALongPrintIsSizedToWhatThePeriodPrintsNotToTheYear)
 {
     writeWorkedExample();
@@ -1027,7 +1028,8 @@ TEST_F(BinPrintTest, ALongPrintIsSizedToWhatThePeriodPrintsNotToTheYear)
         reports::BinBalanceRefresh(db.conn(), 1, parent->InvMove);
         if (stale)
             db.conn().execute(QStringLiteral("INSERT INTO ItemStale (fyid, ItemCode) SELECT 1, ItemCode FROM StockLevel3"));
-        for (const auto& [from, to] : {std::pair(QDate(2026, 8, 1), QDate(2026, 9, 30)), std::pair(QDate(2026, 8, 10), QDate(2026, 9, 5))})
+        for (const auto& [from, to] :
+             {std::pair(QDate(2026, 8, 1), QDate(2026, 9, 30)), std::pair(QDate(2026, 8, 10), QDate(2026, 9, 5))})
             for (const Case& c : cases) {
                 SCOPED_TRACE(std::string(c.what) + (stale ? ", stale" : ", stored") + ", from "
                              + from.toString(Qt::ISODate).toStdString());
