@@ -545,21 +545,23 @@ report::SourceQuery balancesAndUnits(const MultiBinRequest& r)
             q.sql += QStringLiteral(" UNION ALL ");
         q.sql += kept.arg(QLatin1String(figure)) + QStringLiteral(" WHERE 1") + cut.condition(QStringLiteral("m.Month"), q.params);
     }
-    // A printed line's stored quantity and unit, the line "f" of document "t".
+    // A printed line's stored quantity and unit, the line "f" of document "t" (its location is
+    // one of the book's: none in use is ever deleted, and looking for it would read each line's
+    // row, where the document's index on the lines holds the rest).
     const QString line = QStringLiteral("SELECT (SELECT b.Running FROM StockRunning b WHERE b.SetId = (SELECT SetId FROM S) "
                                         "AND b.FlowId = f.FlowId) AS Balance, f.Unit AS Unit FROM ");
     const auto printed = [&](db::Params& params) {
         params << r.fyid;
         return QStringLiteral(" AND t.fyid = ? AND t.Cancel = 0") + r.invMove.sql(QStringLiteral("t"))
-            + QStringLiteral(" AND t.TranType IN (SELECT TranType FROM TranType) AND f.LocationID IN "
-                             "(SELECT LocationID FROM StockLocation)");
+            + QStringLiteral(" AND t.TranType IN (SELECT TranType FROM TranType)");
     };
     for (const appdb::MonthsCut::Days& d : cut.days) {
         q.sql += QStringLiteral(" UNION ALL ") + line;
         if (r.items == MultiBinRequest::Items::All) {
-            // Every item's lines of those days, by their documents' dates.
+            // Every item's lines of those days, by their documents' dates, each document's lines
+            // read whole (not sought item by item) and a service's passed over.
             q.sql += QStringLiteral("Transactions t CROSS JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.TranDate >= ? "
-                                    "AND t.TranDate <= ? AND f.ItemCode IN (SELECT ItemCode FROM Chosen)");
+                                    "AND t.TranDate <= ? AND +f.ItemCode IN (SELECT ItemCode FROM Chosen)");
         } else {
             q.sql += QStringLiteral("Chosen c CROSS JOIN StockFlow f ON f.ItemCode = c.ItemCode AND f.LineDate >= ? AND "
                                     "f.LineDate <= ? CROSS JOIN Transactions t ON t.TranNo = f.TranNo WHERE 1");
