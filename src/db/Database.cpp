@@ -225,6 +225,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"ItemFilterStale", "ItemFilterStale", "20 10 1"},
     {"ItemRunning", "ItemRunning", "2000 1000 1"},
     {"ItemRunningFilter", "ItemRunningFilter_Kinds", "2 1 1"},
+    // An item's running quantities by month and unit under a filter: 1,000 items, 12 months, one unit.
+    {"ItemRunningMonth", "ItemRunningMonth", "12000 12000 12 1 1"},
     {"ItemStale", "ItemStale", "20 10 1"},
     // Kept per item of a year: 1,000 items at one or two locations, 12 months, 4 kinds.
     {"ItemTotals", "ItemTotals", "144000 72000 72 48 4 1"},
@@ -240,7 +242,7 @@ constexpr FixedStatistic FixedStatistics[] = {
     // 4 lines each, on 1 or 2 kinds a year.
     {"StockFlow", "StockFlow_ItemNewest", "1000000 1000 200 100 2"},
     {"StockFlow", "StockFlow_ItemParty", "1000000 1000 4 3 2 1"},
-    {"StockFlow", "StockFlow_TranNo", "1000000 4 1 1 1 1"},
+    {"StockFlow", "StockFlow_TranNo", "1000000 4 1 1 1 1 1"},
     {"StockLevel1", "sqlite_autoindex_StockLevel1_1", "10 1"},
     {"StockLevel2", "StockLevel2_Category", "50 5"},
     {"StockLevel2", "sqlite_autoindex_StockLevel2_1", "50 1"},

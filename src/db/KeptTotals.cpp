@@ -720,7 +720,7 @@ KeptMends bringUp(db::Connection& conn, bool always)
         // The stored running quantities are kept per filter with the kinds it counts, beside the
         // lines (an older version kept them in StockFlow.Balance under one filter a year): what
         // another version kept of them is dropped, and each year's next store writes them whole.
-        for (const char* table : {"ItemRunningFilter", "ItemFilterStale", "ItemRunning", "StockRunning"})
+        for (const char* table : {"ItemRunningFilter", "ItemFilterStale", "ItemRunning", "StockRunning", "ItemRunningMonth"})
             conn.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
         std::tie(mends.ledgerDates, mends.stockDates) = addLineDates(conn);
         createKeptTriggers(conn);
@@ -950,33 +950,48 @@ QString keptCartons(const QString& quantity, const QString& itemCode)
         .arg(QuantityScale);
 }
 
+MonthsCut monthsCut(const QDate& first, const QDate& last)
+{
+    MonthsCut c;
+    if (!first.isValid() || !last.isValid())
+        return c;
+    if (first > last) {
+        c.none = true;
+        return c;
+    }
+    const QDate firstStart(first.year(), first.month(), 1);
+    const QDate lastStart(last.year(), last.month(), 1);
+    const QDate lastEnd = lastStart.addMonths(1).addDays(-1);
+    c.firstMonth = monthOf(first == firstStart ? firstStart : firstStart.addMonths(1));
+    c.lastMonth = monthOf(last == lastEnd ? lastStart : lastStart.addMonths(-1));
+    if (first != firstStart)
+        c.days.push_back({first, std::min(last, firstStart.addMonths(1).addDays(-1))});
+    if (last != lastEnd && (c.days.empty() || c.days.back().to < last))
+        c.days.push_back({std::max(first, lastStart), last});
+    return c;
+}
+
+QString MonthsCut::condition(const QString& month, db::Params& params) const
+{
+    if (none)
+        return QStringLiteral(" AND 0");
+    if (firstMonth.isEmpty())
+        return {};
+    params << firstMonth << lastMonth;
+    return QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(month);
+}
+
 TotalsPart widestDescriptions(int fyid, const QDate& first, const QDate& last, const QString& accounts,
                               const db::Params& accountParams)
 {
     // The whole months from the kept rows (or, where their widest left them, their lines); the
     // days of a month the dates cut from its lines, since a month's widest may lie outside them.
-    struct Days {
-        QDate from;
-        QDate to;
-    };
-    std::vector<Days> cut;
+    const MonthsCut cut = monthsCut(first, last);
+    if (cut.none)
+        return {QStringLiteral("SELECT NULL AS \"Desc\" WHERE 0"), {}};
     QString months = QStringLiteral("k.fyid = ?");
     db::Params monthParams{fyid};
-    if (first.isValid() && last.isValid()) {
-        if (first > last)
-            return {QStringLiteral("SELECT NULL AS \"Desc\" WHERE 0"), {}};
-        const QDate firstStart(first.year(), first.month(), 1);
-        const QDate lastStart(last.year(), last.month(), 1);
-        const QDate lastEnd = lastStart.addMonths(1).addDays(-1);
-        const QDate wholeFrom = first == firstStart ? firstStart : firstStart.addMonths(1);
-        const QDate wholeTo = last == lastEnd ? lastStart : lastStart.addMonths(-1);
-        months += QStringLiteral(" AND k.Month >= ? AND k.Month <= ?");
-        monthParams << monthOf(wholeFrom) << monthOf(wholeTo);
-        if (first != firstStart)
-            cut.push_back({first, std::min(last, firstStart.addMonths(1).addDays(-1))});
-        if (last != lastEnd && (cut.empty() || cut.back().to < last))
-            cut.push_back({std::max(first, lastStart), last});
-    }
+    months += cut.condition(QStringLiteral("k.Month"), monthParams);
     months += QStringLiteral(" AND k.AccCode IN (%1)").arg(accounts);
     monthParams += accountParams;
     TotalsPart p{QStringLiteral("SELECT k.\"Desc\" AS \"Desc\" FROM AccWidestDesc k WHERE k.Holders > 0 AND ") + months,
@@ -984,7 +999,7 @@ TotalsPart widestDescriptions(int fyid, const QDate& first, const QDate& last, c
     const TotalsPart left = leftMonthsLines(months, monthParams);
     p.sql += QStringLiteral(" UNION ALL SELECT \"Desc\" FROM (%1)").arg(left.sql);
     p.params += left.params;
-    for (const Days& d : cut) {
+    for (const MonthsCut::Days& d : cut.days) {
         p.sql += QStringLiteral(" UNION ALL SELECT s.\"Desc\" FROM (%1) AS a CROSS JOIN SubTransactions s ON s.AccCode = a.AccCode "
                                 "CROSS JOIN Transactions t ON t.TranNo = s.TranNo WHERE s.LineDate >= ? AND s.LineDate <= ? "
                                 "AND t.fyid = ? AND %2")

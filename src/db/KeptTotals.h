@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace appdb {
 
 // Quantities in ItemTotals are whole millionths of a piece of the item's carton
@@ -29,11 +31,11 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 9;
+inline constexpr int KeptVersion = 10;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "b11632e1ffc553b33103ffe7c48775e140c0a282";
+inline constexpr const char* KeptSchemaHash = "41e54f01a46fcb0e223113cdbe8bb599cbc4e740";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -158,6 +160,24 @@ TotalsCut totalsCutBefore(const QDate& first);
 // months and parts alone.
 TotalsCut partsCutThrough(const QDate& last);
 TotalsCut partsCutBefore(const QDate& first);
+
+// The dates first..last (both included; every date where either is null) as kept monthly rows
+// read them: the whole months between, and the days of a month the dates cut, each within
+// one month, to be read from their lines.
+struct MonthsCut {
+    struct Days {
+        QDate from;
+        QDate to;
+    };
+    bool none = false;  // first is after last: no date
+    QString firstMonth; // the whole months, "yyyy-MM" (first after last: none); empty: every month
+    QString lastMonth;
+    std::vector<Days> days;
+    // " AND " a condition on the month column `month` selecting the whole months (nothing where
+    // every month is), its values appended to `params`.
+    QString condition(const QString& month, db::Params& params) const;
+};
+MonthsCut monthsCut(const QDate& first, const QDate& last);
 
 // Rows "Desc" among which is every description that prints widest (text::printedWidthEstimate,
 // then the text) in its account and month, of the ledger lines that print (with an amount, of

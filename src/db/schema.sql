@@ -145,8 +145,9 @@ CREATE TABLE StockFlow (
     LineKind        INTEGER,
     LineYear        INTEGER
 );
--- A document's lines with what stock balances and costs read, so summing them skips the table.
-CREATE INDEX StockFlow_TranNo ON StockFlow (TranNo, ItemCode, StockIn, StockOut, ItemValue);
+-- A document's lines with what stock balances and costs read, so summing them skips the table;
+-- with the unit, which the bin-card store keeps by month beside the running quantities.
+CREATE INDEX StockFlow_TranNo ON StockFlow (TranNo, ItemCode, StockIn, StockOut, ItemValue, Unit);
 CREATE INDEX StockFlow_ItemCode ON StockFlow (ItemCode, LocationID);
 -- An item's lines in the bin card's order (date, then FlowId, the rowid every index ends
 -- with): the cards are read from here as they print, without sorting an item's lines.
@@ -1198,6 +1199,20 @@ CREATE TABLE IF NOT EXISTS ItemRunning (
     Running         REAL NOT NULL,
     PRIMARY KEY (SetId, ItemCode)
 ) WITHOUT ROWID;
+-- The largest and smallest stored running quantity (StockRunning) of each item's counted lines
+-- under each filter, by month ('~' undated) and the unit the lines were saved with ('' none), for
+-- the items not stale under it: what a bin card of many items prints in its balance and unit
+-- columns, told before its first page from a few rows an item instead of its lines. Written by
+-- the store with the quantities, and by a line that carries its item's quantity on.
+CREATE TABLE IF NOT EXISTS ItemRunningMonth (
+    SetId           INTEGER NOT NULL,
+    ItemCode        TEXT NOT NULL COLLATE NOCASE,
+    Month           TEXT NOT NULL,
+    Unit            TEXT NOT NULL,
+    Most            REAL NOT NULL,
+    Least           REAL NOT NULL,
+    PRIMARY KEY (SetId, ItemCode, Month, Unit)
+) WITHOUT ROWID;
 -- Holds a row only inside a running-balance store's own transaction: what the store writes is
 -- right, so its writes of stored balances name nothing stale (a changed amount always does).
 CREATE TABLE IF NOT EXISTS RunningStore (
@@ -1272,6 +1287,13 @@ BEGIN
     SELECT r.SetId, r.FlowId, r.Running FROM Transactions t JOIN ItemRunningFilter k ON k.fyid = t.fyid
     JOIN ItemRunning r ON r.SetId = k.SetId AND r.ItemCode = new.ItemCode
     WHERE t.TranNo = new.TranNo AND r.FlowId = new.FlowId;
+    INSERT INTO ItemRunningMonth (SetId, ItemCode, Month, Unit, Most, Least)
+    SELECT r.SetId, new.ItemCode, substr(t.TranDate, 1, 7), IFNULL(new.Unit, ''), r.Running, r.Running
+    FROM Transactions t JOIN ItemRunningFilter k ON k.fyid = t.fyid
+    JOIN ItemRunning r ON r.SetId = k.SetId AND r.ItemCode = new.ItemCode
+    WHERE t.TranNo = new.TranNo AND r.FlowId = new.FlowId
+    ON CONFLICT (SetId, ItemCode, Month, Unit) DO UPDATE SET Most = MAX(Most, excluded.Most),
+        Least = MIN(Least, excluded.Least);
 END;
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleOut AFTER DELETE ON StockFlow
 BEGIN
@@ -1280,9 +1302,10 @@ BEGIN
 END;
 -- A stock line that leaves its year (moved to another year's document, or with its document)
 -- loses its stored quantities there at once: a store finds the lines that no longer count in
--- its year by their present item, and the line may have changed item since it left.
+-- its year by their present item, and the line may have changed item since it left. A line's
+-- unit changed makes its item stale too, for the units kept by month (ItemRunningMonth).
 CREATE TRIGGER IF NOT EXISTS StockFlow_StaleChange
-AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut ON StockFlow
+AFTER UPDATE OF TranNo, ItemCode, StockIn, StockOut, Unit ON StockFlow
 BEGIN
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, old.ItemCode FROM Transactions WHERE TranNo = old.TranNo;
     INSERT OR IGNORE INTO ItemStale (fyid, ItemCode) SELECT fyid, new.ItemCode FROM Transactions WHERE TranNo = new.TranNo;

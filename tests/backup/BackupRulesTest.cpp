@@ -286,7 +286,8 @@ TEST_F(BackupRules, RestoreAndCompactionAreRefusedWhileTheDatabaseIsOpenElsewher
 
 TEST_F(BackupRules, CompactionShrinksAFileWithDeletedRowsAndKeepsEveryRow)
 {
-    addEmployees(3000, 400);
+    // Rows enough that their pages, not the schema's, make most of the file.
+    addEmployees(6000, 400);
     book.conn().execute(QStringLiteral("DELETE FROM Employees WHERE EmpID % 3 <> 0"));
     const QString summary = QStringLiteral(
         "SELECT COUNT(*) || ' ' || SUM(EmpID) || ' ' || SUM(LENGTH(Remarks)) || ' ' || "
@@ -303,7 +304,7 @@ TEST_F(BackupRules, CompactionShrinksAFileWithDeletedRowsAndKeepsEveryRow)
     EXPECT_EQ(result.sizeAfter, QFileInfo(database).size());
     EXPECT_LT(result.sizeAfter, sizeBefore / 2);
     EXPECT_EQ(valueIn(database, summary).toString(), rowsBefore);
-    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM Employees")).toInt(), 1000);
+    EXPECT_EQ(valueIn(database, QStringLiteral("SELECT COUNT(*) FROM Employees")).toInt(), 2000);
     EXPECT_TRUE(backup::checkFile(database).sound());
     EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
     EXPECT_EQ(filesIn(folder), QStringList());

@@ -349,7 +349,7 @@ TEST_F(KeptTotalsBook, ACodesCutMonthIsReadFromItsOwnLinesOfThoseDays)
         "('SubTransactions', 'SubTransactions_NoAmount', '2 2'), "
         "('StockFlow', 'StockFlow_ItemDate', '1000008 1025 2'), ('StockFlow', 'StockFlow_ItemNewest', '1000008 1025 2 1 1'), "
         "('StockFlow', 'StockFlow_ItemCode', '1000008 1025 1025'), "
-        "('StockFlow', 'StockFlow_TranNo', '1000008 4 1 1 1 1'), "
+        "('StockFlow', 'StockFlow_TranNo', '1000008 4 1 1 1 1 1'), "
         "('Transactions', 'Transactions_Counted', '250002 125001 62501 12501 39'), "
         "('Transactions', 'Transactions_Date', '250002 343'), "
         "('Transactions', 'Transactions_KindNumber', '250002 125001 17858 1'), "

@@ -88,10 +88,11 @@ const TableColumns ExpectedTables[] = {
     {"StockRunning", "SetId FlowId Running"},
     {"AccRunning", "fyid AccCode TranDate TranNo Serial Running"},
     {"ItemRunning", "SetId ItemCode TranDate FlowId Running"},
+    {"ItemRunningMonth", "SetId ItemCode Month Unit Most Least"},
     {"RunningStore", "Busy"},
 };
 
-TEST(Schema, HoldsTheFortyTwoTablesWithTheirColumns)
+TEST(Schema, HoldsTheFortyThreeTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -105,7 +106,7 @@ TEST(Schema, HoldsTheFortyTwoTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 42);
+    EXPECT_EQ(expectedNames.size(), 43);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

@@ -320,12 +320,39 @@ MultiLedgerQueries multiLedgerQueries(const MultiLedgerRequest& r)
         q.told.push_back({{QStringLiteral("TranDate")},
                           {QStringLiteral("SELECT ? AS TranDate UNION ALL SELECT ?"),
                            {dates->first.toString(Qt::ISODate), dates->second.toString(Qt::ISODate)}}});
-    q.told.push_back({{QStringLiteral("TranRefShort")},
-                      {QStringLiteral("SELECT %1 AS TranRefShort FROM (SELECT t.TranType, MAX(t.DocNo) AS DocNo FROM "
-                                      "Transactions t WHERE t.fyid = ? GROUP BY t.TranType) AS d JOIN TranType ON "
-                                      "TranType.TranType = d.TranType")
-                           .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("d"))),
-                       {r.fyid}}});
+    {
+        // The references of the documents with a printed line: each kind's highest number among
+        // them (the widest), found by the kinds' number index from the top, the documents without
+        // such a line or outside the period passed over (of chosen accounts, only kinds they have
+        // lines on): a few documents a kind where the period reaches the year's last ones, never
+        // more than the year's.
+        report::SourceQuery refs;
+        QString printedLine = QStringLiteral("EXISTS (SELECT 1 FROM SubTransactions s WHERE s.TranNo = t.TranNo AND "
+                                             "(s.Debit <> 0 OR s.Credit <> 0)");
+        if (!r.accountWhere.isEmpty())
+            printedLine += QStringLiteral(" AND EXISTS (SELECT 1 FROM AccLevel3 a WHERE a.AccCode = s.AccCode%1)")
+                               .arg(r.accountWhere);
+        printedLine += QLatin1Char(')');
+        refs.sql = QStringLiteral("SELECT (SELECT %1 FROM Transactions t WHERE t.fyid = ? AND t.TranType = TranType.TranType "
+                                  "AND +t.Cancel = 0")
+                       .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("t")));
+        refs.params << r.fyid;
+        // The whole year prints every document of the year.
+        if (r.period) {
+            refs.sql += QStringLiteral(" AND +t.TranDate >= ? AND +t.TranDate <= ?");
+            refs.params << r.from.toString(Qt::ISODate) << r.to.toString(Qt::ISODate);
+        }
+        refs.sql += QStringLiteral(" AND %1 ORDER BY t.DocNo DESC LIMIT 1) AS TranRefShort FROM TranType").arg(printedLine);
+        refs.params += r.params;
+        if (!r.accountWhere.isEmpty()) {
+            refs.sql += QStringLiteral(" WHERE TranType.TranType IN (SELECT k.TranType FROM AccLevel3 a CROSS JOIN AccTotals k "
+                                       "ON k.fyid = ? AND k.AccCode = a.AccCode WHERE k.Lines <> 0%1)")
+                            .arg(r.accountWhere);
+            refs.params << r.fyid;
+            refs.params += r.params;
+        }
+        q.told.push_back({{QStringLiteral("TranRefShort")}, refs});
+    }
     q.told.push_back({{QStringLiteral("Status")}, {QStringLiteral("SELECT 'Debit' AS Status UNION ALL SELECT 'Credit'"), {}}});
     {
         // Each account's debits and credits as its ledger sums them: the whole months from the

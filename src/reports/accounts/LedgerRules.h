@@ -117,8 +117,8 @@ struct MultiLedgerRequest {
 // without an amount), from the accounts' date index alone: at least as many rows as the
 // ledgers print, cheap to count, so that ledgers judged cheap to read whole by it are.
 // `told` what the ledgers are sized to before their first page (report::Told), each far cheaper
-// than the lines: the first and last printed dates, each kind's short name with its highest
-// number of the year (TranRefShort), the two sides (Status), each account's debits and
+// than the lines: the first and last printed dates, each kind's highest number among the
+// documents with a printed line (TranRefShort), the two sides (Status), each account's debits and
 // credits of the printed dates, as its ledger sums them (AccNo, Debit, Credit: no line prints
 // more, nor any ledger's totals), and the descriptions that print widest in each account's
 // printed dates (Desc, appdb::widestDescriptions), so that a long ledger is sized as a short one.

@@ -61,11 +61,25 @@ struct BinLine {
     double quantity = 0; // in less out; once worked out, the item's quantity through the line
     int item = 0;        // the item, its codes compared as the book compares them
     int date = -1;       // the document's date among the lines' dates in order; -1: none
+    int unit = 0;        // the unit the line was saved with, among the lines' units
 };
 
 struct BinLines {
     std::vector<BinLine> lines;
     std::vector<QString> dates; // in order
+    std::vector<int> months;    // each date's month among monthNames
+    std::vector<QString> monthNames;
+};
+
+// The largest and smallest running quantity of an item's lines of one month and unit, and one
+// of those lines, whose item code and unit the kept row takes as written.
+struct MonthFigure {
+    qint64 flowId = 0;
+    int item = 0;
+    int month = -1; // among BinLines::monthNames; -1: undated
+    int unit = 0;
+    double most = 0;
+    double least = 0;
 };
 
 // Keys looked up by a view of a row's bytes, without a copy for each row.
@@ -90,8 +104,8 @@ std::string_view view(QByteArrayView bytes)
     return std::string_view(bytes.data(), std::size_t(bytes.size()));
 }
 
-// The lines `sql` reads (FlowId, ItemCode, TranDate, StockLineBalance), in any order, about
-// `expected` of them.
+// The lines `sql` reads (FlowId, ItemCode, TranDate, StockLineBalance, Unit), in any order,
+// about `expected` of them.
 BinLines readBinLines(db::Connection& conn, const QString& sql, const db::Params& params, qint64 expected)
 {
     BinLines r;
@@ -100,6 +114,7 @@ BinLines readBinLines(db::Connection& conn, const QString& sql, const db::Params
     TextIds items;
     std::vector<int> itemOfSpelling;
     TextIds dates;
+    TextIds units;
     // A document's lines come together and share its date.
     std::string lastDateText;
     int lastDate = -1;
@@ -128,6 +143,7 @@ BinLines readBinLines(db::Connection& conn, const QString& sql, const db::Params
             line.date = lastDate;
         }
         line.quantity = rows.real(3);
+        line.unit = rows.isNull(4) ? idOf(units, {}) : idOf(units, view(rows.text(4)));
         r.lines.push_back(line);
     }
     // The dates ranked as the book orders them: as text, byte by byte.
@@ -147,25 +163,49 @@ BinLines readBinLines(db::Connection& conn, const QString& sql, const db::Params
         if (line.date >= 0)
             line.date = rank[std::size_t(line.date)];
     }
+    TextIds months;
+    for (const QString& date : r.dates) {
+        const QString month = date.left(7);
+        const int id = idOf(months, month.toStdString());
+        if (id == int(r.monthNames.size()))
+            r.monthNames.push_back(month);
+        r.months.push_back(id);
+    }
     return r;
 }
 
 // Each line's quantity made its item's through it, the item's lines taken by date (none
 // first) and then FlowId, added up one by one from 0 as SQL's SUM adds them; the lines left
-// in FlowId order. Returns each item's last line.
-std::vector<BinLine> addUpByItem(std::vector<BinLine>& lines)
+// in FlowId order. Returns each item's last line; `figures` gets each item's figures by month
+// and unit, in the months of `months` (by the lines' dates).
+std::vector<BinLine> addUpByItem(std::vector<BinLine>& lines, const std::vector<int>& months,
+                                 std::vector<MonthFigure>& figures)
 {
     std::sort(lines.begin(), lines.end(), [](const BinLine& a, const BinLine& b) {
         return std::tie(a.item, a.date, a.flowId) < std::tie(b.item, b.date, b.flowId);
     });
     std::vector<BinLine> last;
     double running = 0;
+    // The figures of the item and month at hand, one a unit (mostly one in all).
+    std::size_t monthFrom = figures.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i == 0 || lines[i].item != lines[i - 1].item)
+        const BinLine& line = lines[i];
+        if (i == 0 || line.item != lines[i - 1].item)
             running = 0;
-        running += lines[i].quantity;
+        running += line.quantity;
         lines[i].quantity = running;
-        if (i + 1 == lines.size() || lines[i + 1].item != lines[i].item)
+        const int month = line.date < 0 ? -1 : months[std::size_t(line.date)];
+        if (monthFrom == figures.size() || figures[monthFrom].item != line.item || figures[monthFrom].month != month)
+            monthFrom = figures.size();
+        auto f = std::find_if(figures.begin() + std::ptrdiff_t(monthFrom), figures.end(),
+                              [&](const MonthFigure& m) { return m.unit == line.unit; });
+        if (f == figures.end())
+            figures.push_back({line.flowId, line.item, month, line.unit, running, running});
+        else {
+            f->most = std::max(f->most, running);
+            f->least = std::min(f->least, running);
+        }
+        if (i + 1 == lines.size() || lines[i + 1].item != line.item)
             last.push_back(lines[i]);
     }
     std::sort(lines.begin(), lines.end(), [](const BinLine& a, const BinLine& b) { return a.flowId < b.flowId; });
@@ -222,12 +262,13 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
     // a year's lines by their item codes as text, several times the read.
     BinLines read = readBinLines(conn,
                                  QStringLiteral("SELECT StockFlow.FlowId, StockFlow.ItemCode, Transactions.TranDate, ")
-                                     + QLatin1String(shell::StockLineBalance) + QLatin1Char(' ')
+                                     + QLatin1String(shell::StockLineBalance) + QStringLiteral(", StockFlow.Unit ")
                                      + shell::countedStockLines(invMove, rewrite ? QString()
                                                                                  : QStringLiteral("StockFlow.ItemCode IN ") + stale),
                                  rewrite ? db::Params{fyid} : both, expected);
     std::vector<BinLine>& lines = read.lines;
-    const std::vector<BinLine> last = addUpByItem(lines);
+    std::vector<MonthFigure> figures;
+    const std::vector<BinLine> last = addUpByItem(lines, read.months, figures);
     // What the store writes: the lines whose quantity is new or changed; a quantity kept for a
     // line that no longer counts goes.
     int written = 0;
@@ -317,6 +358,21 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
         lasts.add({set, line.flowId, line.date < 0 ? QVariant() : QVariant(read.dates[std::size_t(line.date)]),
                    line.quantity});
     lasts.finish();
+    // The items' figures by month and unit, under their codes and units as a line of theirs
+    // spells them.
+    if (rewrite)
+        conn.execute(QStringLiteral("DELETE FROM ItemRunningMonth WHERE SetId = ?"), {set});
+    else
+        conn.execute(QStringLiteral("DELETE FROM ItemRunningMonth WHERE SetId = ?2 AND ItemCode IN ") + stale, both);
+    db::RowBatches monthly(conn,
+                           QStringLiteral("INSERT INTO ItemRunningMonth (SetId, ItemCode, Month, Unit, Most, Least) "
+                                          "SELECT l.column1, f.ItemCode, l.column3, IFNULL(f.Unit, ''), l.column4, l.column5 "
+                                          "FROM (VALUES %1) AS l JOIN StockFlow f ON f.FlowId = l.column2"),
+                           5);
+    const QString undated = QStringLiteral("~");
+    for (const MonthFigure& f : figures)
+        monthly.add({set, f.flowId, f.month < 0 ? undated : read.monthNames[std::size_t(f.month)], f.most, f.least});
+    monthly.finish();
     // What was stale under every filter of the year stays so for the others.
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO ItemFilterStale (SetId, ItemCode) SELECT k.SetId, s.ItemCode "
                                 "FROM ItemStale s JOIN ItemRunningFilter k ON k.fyid = s.fyid "
@@ -462,6 +518,67 @@ ReportQuery multiBinLinesCounted(const MultiBinRequest& r)
     return q;
 }
 
+namespace {
+
+// Rows Balance and Unit holding the largest and smallest stored running quantity, and every
+// unit, of the lines the cards print: of each chosen item's whole months printed, its kept
+// figures (ItemRunningMonth); of the days of a month the period cuts, and of an item stale
+// under the filter (its figures not yet stored again), its lines themselves. The whole year
+// is whole months alone: no line of the year lies outside its printed dates.
+report::SourceQuery balancesAndUnits(const MultiBinRequest& r)
+{
+    const appdb::MonthsCut cut = r.period ? appdb::monthsCut(r.from, r.to) : appdb::MonthsCut();
+    report::SourceQuery q;
+    q.sql = QStringLiteral("WITH Chosen AS MATERIALIZED (SELECT StockLevel3.ItemCode FROM StockLevel3 WHERE ")
+        + itemCondition(r, q.params)
+        + QStringLiteral("), S AS MATERIALIZED (SELECT (SELECT k.SetId FROM ItemRunningFilter k WHERE k.fyid = ? "
+                         "AND IFNULL(k.Kinds, '*') = ?) AS SetId), Fresh AS MATERIALIZED (SELECT c.ItemCode, S.SetId FROM "
+                         "Chosen c CROSS JOIN S WHERE S.SetId IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ItemStale a WHERE "
+                         "a.fyid = ? AND a.ItemCode = c.ItemCode) AND NOT EXISTS (SELECT 1 FROM ItemFilterStale a WHERE "
+                         "a.SetId = S.SetId AND a.ItemCode = c.ItemCode)) ");
+    q.params << r.fyid << shell::runningFilterKey(r.invMove) << r.fyid;
+    // The kept figures: each row's largest and its smallest.
+    const QString kept = QStringLiteral("SELECT m.%1 AS Balance, NULLIF(m.Unit, '') AS Unit FROM Fresh c CROSS JOIN "
+                                        "ItemRunningMonth m ON m.SetId = c.SetId AND m.ItemCode = c.ItemCode");
+    for (const char* figure : {"Most", "Least"}) {
+        if (figure[0] == 'L')
+            q.sql += QStringLiteral(" UNION ALL ");
+        q.sql += kept.arg(QLatin1String(figure)) + QStringLiteral(" WHERE 1") + cut.condition(QStringLiteral("m.Month"), q.params);
+    }
+    // A printed line's stored quantity and unit, the line "f" of document "t" (its location is
+    // one of the book's: none in use is ever deleted, and looking for it would read each line's
+    // row, where the document's index on the lines holds the rest).
+    const QString line = QStringLiteral("SELECT (SELECT b.Running FROM StockRunning b WHERE b.SetId = (SELECT SetId FROM S) "
+                                        "AND b.FlowId = f.FlowId) AS Balance, f.Unit AS Unit FROM ");
+    const auto printed = [&](db::Params& params) {
+        params << r.fyid;
+        return QStringLiteral(" AND t.fyid = ? AND t.Cancel = 0") + r.invMove.sql(QStringLiteral("t"))
+            + QStringLiteral(" AND t.TranType IN (SELECT TranType FROM TranType)");
+    };
+    for (const appdb::MonthsCut::Days& d : cut.days) {
+        q.sql += QStringLiteral(" UNION ALL ") + line;
+        if (r.items == MultiBinRequest::Items::All) {
+            // Every item's lines of those days, by their documents' dates, each document's lines
+            // read whole (not sought item by item) and a service's passed over.
+            q.sql += QStringLiteral("Transactions t CROSS JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.TranDate >= ? "
+                                    "AND t.TranDate <= ? AND +f.ItemCode IN (SELECT ItemCode FROM Chosen)");
+        } else {
+            q.sql += QStringLiteral("Chosen c CROSS JOIN StockFlow f ON f.ItemCode = c.ItemCode AND f.LineDate >= ? AND "
+                                    "f.LineDate <= ? CROSS JOIN Transactions t ON t.TranNo = f.TranNo WHERE 1");
+        }
+        q.params << iso(d.from) << iso(d.to);
+        q.sql += printed(q.params);
+    }
+    q.sql += QStringLiteral(" UNION ALL ") + line
+        + QStringLiteral("Chosen c CROSS JOIN StockFlow f ON f.ItemCode = c.ItemCode CROSS JOIN Transactions t ON "
+                         "t.TranNo = f.TranNo WHERE c.ItemCode NOT IN (SELECT ItemCode FROM Fresh)");
+    q.sql += datesCondition(QStringLiteral("f.LineDate"), printedDates(r), q.params);
+    q.sql += printed(q.params);
+    return q;
+}
+
+} // namespace
+
 report::Told multiBinTold(const MultiBinRequest& r)
 {
     report::Told told;
@@ -474,9 +591,12 @@ report::Told multiBinTold(const MultiBinRequest& r)
         // the rest: the documents passed over are those of a kind without a stock line in the
         // year's kept totals (a receipt, where every kind counts) and those whose service
         // lines, found by the services' index on item and date, have no other line beside them.
+        // Their references too (TranRefShort), from the same read.
         report::SourceQuery q;
-        q.sql = QStringLiteral("SELECT Transactions.Text1 AS Text1 FROM Transactions WHERE Transactions.FYID = ? "
+        q.sql = QStringLiteral("SELECT Transactions.Text1 AS Text1, (SELECT %1 FROM TranType WHERE TranType.TranType = "
+                               "Transactions.TranType) AS TranRefShort FROM Transactions WHERE Transactions.FYID = ? "
                                "AND Transactions.Cancel = 0")
+                    .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("Transactions")))
             + r.invMove.sql(QStringLiteral("Transactions"));
         q.params << r.fyid;
         q.sql += datesCondition(QStringLiteral("Transactions.TranDate"), dates, q.params);
@@ -495,23 +615,11 @@ report::Told multiBinTold(const MultiBinRequest& r)
                                     "StockFlow.ItemCode WHERE StockFlow.TranNo = Transactions.TranNo AND ")
                 + itemCondition(r, q.params) + QLatin1Char(')');
         }
-        told.push_back({{QStringLiteral("Text1")}, q});
+        told.push_back({{QStringLiteral("Text1"), QStringLiteral("TranRefShort")}, q});
     }
     if (dates)
         told.push_back({{QStringLiteral("TranDate")},
                         {QStringLiteral("SELECT ? AS TranDate UNION ALL SELECT ?"), {iso(dates->first), iso(dates->second)}}});
-    told.push_back({{QStringLiteral("TranRefShort")},
-                    {QStringLiteral("SELECT %1 AS TranRefShort FROM (SELECT Transactions.TranType, MAX(Transactions.DocNo) "
-                                    "AS DocNo FROM Transactions WHERE Transactions.FYID = ?%2 GROUP BY Transactions.TranType) "
-                                    "AS d JOIN TranType ON TranType.TranType = d.TranType")
-                         .arg(TranRefShort(QStringLiteral("TranType"), QStringLiteral("d")),
-                              r.invMove.sql(QStringLiteral("Transactions"))),
-                     {r.fyid}}});
-    {
-        report::SourceQuery q;
-        q.sql = QStringLiteral("SELECT DISTINCT StockLevel3.Unit AS Unit FROM StockLevel3 WHERE ") + itemCondition(r, q.params);
-        told.push_back({{QStringLiteral("Unit")}, q});
-    }
     {
         // Each item's quantities as its card sums them: the whole months from the kept totals,
         // a month the period cuts from its lines of the days printed (the whole year: every
@@ -526,14 +634,7 @@ report::Told multiBinTold(const MultiBinRequest& r)
             + itemCondition(r, q.params) + QStringLiteral(" GROUP BY StockLevel3.ItemCode");
         told.push_back({{QStringLiteral("ItemNo"), QStringLiteral("StockIn"), QStringLiteral("StockOut")}, q});
     }
-    {
-        const QString running = QStringLiteral("FROM StockRunning r WHERE r.SetId = (SELECT k.SetId FROM ItemRunningFilter k "
-                                               "WHERE k.fyid = ? AND IFNULL(k.Kinds, '*') = ?)");
-        const QString key = shell::runningFilterKey(r.invMove);
-        told.push_back({{QStringLiteral("Balance")},
-                        {QStringLiteral("SELECT MAX(r.Running) AS Balance %1 UNION ALL SELECT MIN(r.Running) %1").arg(running),
-                         {r.fyid, key, r.fyid, key}}});
-    }
+    told.push_back({{QStringLiteral("Balance"), QStringLiteral("Unit")}, balancesAndUnits(r)});
     return told;
 }
 

@@ -24,7 +24,9 @@ namespace reports {
 // longer count lose their quantities, and their last counted lines are kept for the lines
 // written next, which carry their quantities on as they are written. When more than a quarter
 // of the kept items are stale, the year's lines are read whole instead, as the cheaper of the
-// two. Either way only the quantities that are new or differ are written. One transaction: a
+// two. Either way only the quantities that are new or differ are written, and the items read
+// have their largest and smallest quantity by month and unit written again (ItemRunningMonth).
+// One transaction: a
 // failure changes nothing and throws db::Error. Returns the lines whose stored quantity is new
 // or changed.
 int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds& invMove);
@@ -64,14 +66,15 @@ ReportQuery multiBinLinesCounted(const MultiBinRequest& r);
 // LocationName), the chapter ChildCmd of their item's row.
 ReportQuery multiBinCountQuery(const MultiBinRequest& request);
 // What the cards are sized to before their first page (report::Told), each far cheaper than the
-// lines: the party texts (Text1) of the year's counted documents dated in the printed dates that
-// have a line of a chosen item, never a service's (every item chosen: of a kind with stock lines
-// in the year, and not of services alone); the first and last printed dates; each
-// counted kind's short name with its highest number of the year (TranRefShort); the chosen
-// items' units; each chosen item's quantities in and out over the printed dates, as its card
-// sums them (ItemNo, StockIn, StockOut: the whole months from the kept totals, a month cut by
-// the period from its lines; no line prints more); the largest and smallest stored running
-// quantity of the year (Balance).
+// lines: the party texts and references (Text1, TranRefShort) of the year's counted documents
+// dated in the printed dates that have a line of a chosen item, never a service's (every item
+// chosen: of a kind with stock lines in the year, and not of services alone); the first and
+// last printed dates; each chosen item's quantities in and out over the printed dates, as its
+// card sums them (ItemNo, StockIn, StockOut: the whole months from the kept totals, a month cut
+// by the period from its lines; no line prints more); the largest and smallest stored running
+// quantity and every unit of the printed lines (Balance, Unit: the whole months from the
+// figures the store keeps by month, a month cut by the period, and an item stale since the
+// store, from their lines).
 report::Told multiBinTold(const MultiBinRequest& request);
 ReportQuery multiBinItemsQuery(const MultiBinRequest& request);
 ReportQuery multiBinLinesQuery(const MultiBinRequest& request);

@@ -972,7 +972,7 @@ int main(int argc, char** argv)
         std::printf("(%d lines written)\n", written);
         row("\"Print Inventory Ledgers\", the setting changed back", took, window(invMove), 1000);
         conn.executeScript(QStringLiteral("DELETE FROM ItemRunningFilter; DELETE FROM ItemFilterStale; "
-                                          "DELETE FROM ItemRunning; DELETE FROM StockRunning;"));
+                                          "DELETE FROM ItemRunning; DELETE FROM StockRunning; DELETE FROM ItemRunningMonth;"));
         shell::keepRunningQuantities(conn, book.fyid, invMove);
         t.start();
         written = reports::BinBalanceRefresh(conn, book.fyid, invMove);

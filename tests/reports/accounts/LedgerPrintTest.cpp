@@ -412,6 +412,61 @@ TEST_F(LedgerCutMonthsTest, ALongPrintOfTheLedgersIsLaidOutAsTheShortOne)
     }
 }
 
+// A sale numbered with fifteen digits on 3 August, before a period cutting its months: the
+// references told before the first page (multiLedgerQueries' told) are as wide, kind by kind, as
+// those the ledgers print, every account's or the customer's alone, not the year's highest
+// number; those of whole months and of the whole year print it.
+TEST_F(LedgerCutMonthsTest, TheReferencesTheLedgersAreToldAreThoseTheyPrint)
+{
+    const qint64 numbered = db.addDocument(32, 4, QDate(2026, 8, 3));
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET DocNo = 123456789012345 WHERE TranNo = ?"), {numbered});
+    db.addDebit(numbered, customer, amount("10"), QStringLiteral("Sale"));
+    db.addCredit(numbered, Sales, amount("10"));
+    // A receipt of the period touching neither the customer nor sales.
+    const qint64 other = db.addDocument(38, 4, QDate(2026, 9, 10));
+    db.addDebit(other, Cash, amount("7"), QStringLiteral("Cash"));
+    db.addCredit(other, Sales, amount("7"), QStringLiteral("Cash"));
+    reports::LedgerBalanceRefresh(db.conn(), 1);
+    const QString customerOnly = QStringLiteral(" AND a.AccCode >= ? AND a.AccCode <= ?");
+    const struct {
+        const char* what;
+        bool period;
+        QDate from;
+        QDate to;
+        QString accounts;
+        db::Params params;
+        QStringList widest; // each kind's widest printed reference
+    } cases[] = {
+        {"every account, whole months", true, QDate(2026, 8, 1), QDate(2026, 9, 30), {}, {},
+         {QStringLiteral("CR 4"), QStringLiteral("SI 123456789012345"), QStringLiteral("SR 1")}},
+        {"every account, a period cutting its months", true, QDate(2026, 8, 5), QDate(2026, 9, 20), {}, {},
+         {QStringLiteral("CR 4"), QStringLiteral("SI 1")}},
+        {"the customer, a period cutting its months", true, QDate(2026, 8, 5), QDate(2026, 9, 20), customerOnly,
+         {customer, customer}, {QStringLiteral("CR 1"), QStringLiteral("SI 1")}},
+        {"every account, the whole year", false, QDate(2026, 8, 1), QDate(2026, 9, 30), {}, {},
+         {QStringLiteral("CR 4"), QStringLiteral("OE 1"), QStringLiteral("SI 123456789012345"), QStringLiteral("SR 1")}},
+        {"the customer, the whole year", false, QDate(2026, 8, 1), QDate(2026, 9, 30), customerOnly, {customer, customer},
+         {QStringLiteral("CR 3"), QStringLiteral("SI 123456789012345"), QStringLiteral("SR 1")}},
+    };
+    // Each kind's widest reference among the rows of a statement.
+    const QString widest = QStringLiteral("SELECT MAX(TranRefShort) FROM (SELECT TranRefShort, LENGTH(TranRefShort) AS n, "
+                                          "MAX(LENGTH(TranRefShort)) OVER (PARTITION BY substr(TranRefShort, 1, "
+                                          "instr(TranRefShort, ' '))) AS m FROM (%1)) WHERE n = m GROUP BY "
+                                          "substr(TranRefShort, 1, instr(TranRefShort, ' ')) ORDER BY 1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports::MultiLedgerRequest r = request(c.period, c.from, c.to);
+        r.accountWhere = c.accounts;
+        r.params = c.params;
+        const reports::MultiLedgerQueries q = reports::multiLedgerQueries(r);
+        const auto teller = std::find_if(q.told.begin(), q.told.end(),
+                                         [](const report::ToldBy& t) { return t.columns.contains(QStringLiteral("TranRefShort")); });
+        ASSERT_NE(teller, q.told.end());
+        EXPECT_EQ(rows(widest.arg(q.lines.sql), q.lines.params), c.widest);
+        EXPECT_EQ(rows(widest.arg(teller->query.sql), teller->query.params), c.widest);
+    }
+}
+
 } // namespace
 
 // The whole year's ledger is read between its documents' first and last dates: a document of

@@ -947,6 +947,106 @@ TEST_F(BinPrintTest, ALongPrintOfTheCardsIsLaidOutAsTheShortOne)
     }
 }
 
+// The cards of a few items over a period, printed long (read a step at a time, sized by what
+// the book tells before the first page) and short (read whole): the layout check's faults
+// between the two, empty where they print alike.
+QString longAgainstShort(db::Connection& conn, const reports::MultiBinRequest& r)
+{
+    const report::Layout layout = reports::stockBinRptMultiLayout(r.period, false);
+    const auto shortPrint = reports::multiBinSource(conn, r);
+    EXPECT_FALSE(shortPrint->readsInOrder());
+    using Query = report::SteppedChapterSource::Query;
+    const auto q = [](const reports::ReportQuery& rq) { return Query{rq.sql, rq.params}; };
+    const report::SteppedChapterSource longPrint(std::make_unique<db::ReadSnapshot>(conn), q(reports::multiBinCountQuery(r)),
+                                                 q(reports::multiBinItemsQuery(r)), QStringLiteral("ChildCmd"),
+                                                 q(reports::multiBinLinesQuery(r)), QStringLiteral("ItemNo"), 0,
+                                                 q(reports::multiBinLinesCounted(r)), reports::multiBinTold(r));
+    EXPECT_TRUE(longPrint.readsInOrder());
+    return fixtures::longPrintFaults(layout, shortPrint.get(), &longPrint);
+}
+
+// The long cards of a period, their columns drawn again for names of sixty characters, are
+// sized to the references, balances and units they print, not to wider ones of the year: a
+// document of fifteen digits outside the period; a quantity of billions in another month, or of
+// an item not chosen; a unit an item had when its lines were saved, wider or narrower than its
+// unit now. Each as the store left them (the figures it keeps by month, a month the period cuts
+// read from its lines) and with the items stale since (their lines read).
+TEST_F(BinPrintTest, ALongPrintIsSizedToWhatThePeriodPrintsNotToTheYear)
+{
+    writeWorkedExample();
+    const auto addItem = [&](const char* code, const QString& unit) {
+        fixtures::Item i;
+        i.code = QString::fromLatin1(code);
+        i.name = QStringLiteral("Item ") + i.code;
+        i.unit = unit;
+        return db.addItem(i);
+    };
+    const QString wide = QStringLiteral("KILOGRAMMES");
+    const QString numbered = addItem("R1", QStringLiteral("Crtns"));
+    const QString swung = addItem("R2", QStringLiteral("Crtns"));
+    const QString billions = addItem("R3", QStringLiteral("Crtns"));
+    const QString widened = addItem("R4", QStringLiteral("Kg"));
+    const QString narrowed = addItem("R5", wide);
+    // July, before every period: a bill numbered with fifteen digits, and R2 swinging through
+    // billions and back.
+    const qint64 july = document(22, QDate(2026, 7, 2), QStringLiteral("Vendor"));
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET DocNo = 123456789012345 WHERE TranNo = ?"), {july});
+    db.addStockIn(july, numbered, 1, amount("1"));
+    db.addStockIn(july, swung, 9876543210.0, amount("1"));
+    const qint64 july3 = document(32, QDate(2026, 7, 3), QStringLiteral("Customer"));
+    db.addStockOut(july3, swung, 9876543200.0, amount("1"));
+    // In the periods: R3's billions; R4's line saved as kilogrammes (its unit changed since to
+    // "Kg"), R5's as "Kg" (its unit "KILOGRAMMES" since).
+    // Party names of sixty characters, so that the cards' columns are drawn again to their needs.
+    const QString party = QStringLiteral("Wholesale Biscuits Assorted Cream Family Pack Chocolate Vanilla").left(60);
+    const qint64 august = document(22, QDate(2026, 8, 12), party);
+    db.addStockIn(august, numbered, 2, amount("1"));
+    db.addStockIn(august, swung, 3, amount("1"));
+    db.addStockIn(august, billions, 9876543210.0, amount("1"));
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET Unit = ? WHERE ItemCode = ?"), {wide, widened});
+    db.addStockIn(august, widened, 4, amount("1"));
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET Unit = 'Kg' WHERE ItemCode IN (?, ?)"), {widened, narrowed});
+    db.addStockIn(august, narrowed, 5, amount("1"));
+    db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET Unit = ? WHERE ItemCode = ?"), {wide, narrowed});
+    const qint64 september = document(32, QDate(2026, 9, 3), party);
+    db.addStockOut(september, swung, 1, amount("1"));
+    db.addStockOut(september, widened, 1, amount("1"));
+
+    struct Case {
+        const char* what;
+        QString from; // the range of items
+        QString to;
+    };
+    const Case cases[] = {
+        {"a document of fifteen digits in July", numbered, numbered},
+        {"billions in July", swung, swung},
+        {"billions of an item not chosen", numbered, swung},
+        {"a unit wider when the line was saved", widened, widened},
+        {"a unit narrower when the line was saved", narrowed, narrowed},
+    };
+    for (const bool stale : {false, true}) {
+        reports::BinBalanceRefresh(db.conn(), 1, parent->InvMove);
+        if (stale)
+            db.conn().execute(QStringLiteral("INSERT INTO ItemStale (fyid, ItemCode) SELECT 1, ItemCode FROM StockLevel3"));
+        for (const auto& [from, to] :
+             {std::pair(QDate(2026, 8, 1), QDate(2026, 9, 30)), std::pair(QDate(2026, 8, 10), QDate(2026, 9, 5))})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + (stale ? ", stale" : ", stored") + ", from "
+                             + from.toString(Qt::ISODate).toStdString());
+                reports::MultiBinRequest r;
+                r.fyid = 1;
+                r.invMove = parent->InvMove;
+                r.period = true;
+                r.from = from;
+                r.to = to;
+                r.items = reports::MultiBinRequest::Items::Range;
+                r.code = c.from;
+                r.codeTo = c.to;
+                EXPECT_EQ(longAgainstShort(db.conn(), r).toStdString(), "");
+            }
+    }
+}
+
 // What the cards are sized to before their first page (multiBinTold) is what they print over a
 // period that cuts its months at both ends: each item's quantities in and out are those of its
 // printed lines, in cartons, not of the months they fall in; the parties are those of the

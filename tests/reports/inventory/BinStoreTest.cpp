@@ -1,8 +1,9 @@
 // The bin-card store (reports::BinBalanceRefresh) step by step on a book of nine items, one of
 // them on every document: each way it reads (the year whole, or a few stale items), writing only
 // the quantities that are new or differ, with lines that no longer count, an item code spelled
-// in another case, an undated document and a second year. After every store each quantity
-// equals a fresh running sum of its lines, exactly.
+// in another case, an undated document, a line's unit changed and a second year. After every
+// store each quantity equals a fresh running sum of its lines, exactly, and each item's largest
+// and smallest quantity by month and unit the fresh ones of its lines.
 
 #include "db/KeptTotals.h"
 #include "fixtures/TestDatabase.h"
@@ -97,6 +98,32 @@ TEST_F(BinStoreTest, EachWayOfStoringLeavesTheQuantitiesOfAFreshSum)
              db.conn().execute(QStringLiteral("UPDATE Transactions SET TranDate = NULL WHERE TranNo = ?"), {tranNo});
          },
          1, 10, 10},
+        // A line of I3 given another unit: the item is stale, its quantities stay and its
+        // figures by month are written again with the unit.
+        {"a line's unit changed",
+         [&] {
+             db.conn().execute(QStringLiteral("UPDATE StockFlow SET Unit = 'Dozen' WHERE FlowId = (SELECT MAX(FlowId) "
+                                              "FROM StockFlow WHERE ItemCode = ?)"),
+                               {items[2]});
+             EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemStale")).toInt(), 1);
+         },
+         1, 0, 0},
+        // A line after I2's last (day 64's, in September), saved in a unit of its own: it carries
+        // the item's quantity and its month's figures on as it is written, with nothing stale and
+        // nothing for the store.
+        {"a line carried on in a unit of its own",
+         [&] {
+             db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET Unit = 'Box' WHERE ItemCode = ?"), {items[1]});
+             db.addStockOut(document(first.addDays(80)), items[1], 2.5, Money::units(3));
+             EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemFilterStale")).toInt(), 0);
+             EXPECT_EQ(db.conn()
+                           .scalar(QStringLiteral("SELECT group_concat(Unit || ' ' || Most || ' ' || Least, ', ') FROM "
+                                                  "ItemRunningMonth WHERE ItemCode = ? AND Month = '2026-09'"),
+                                   {items[1]})
+                           .toString(),
+                       QStringLiteral("Box -9.25 -9.25, Crtns -6.75 -6.75"));
+         },
+         1, 0, 0},
         // Every item stale: the year is read whole, and only what differs written.
         {"every item stale, nothing changed", staleEveryItem, 1, 0, 0},
         // Day 60's bill cancelled: I1's 9 lines after it and I6's one change; its two lines lose theirs.
@@ -107,14 +134,14 @@ TEST_F(BinStoreTest, EachWayOfStoringLeavesTheQuantitiesOfAFreshSum)
          },
          1, 10, 12},
         // A bill on the first day with every item: every line after it changes (all but the
-        // first day's three lines and the undated one, 134 of 138) and its nine lines are new.
+        // first day's three lines and the undated one, 135 of 139) and its nine lines are new.
         {"a bill dated back with every item",
          [&] {
              const qint64 tranNo = document(first);
              for (const QString& item : items)
                  db.addStockIn(tranNo, item, 1, Money::units(3));
          },
-         1, 143, 143},
+         1, 144, 144},
         // The next year's first store writes its two lines under a filter of its own; the
         // first year's is left as it was.
         {"a second year",
@@ -134,7 +161,7 @@ TEST_F(BinStoreTest, EachWayOfStoringLeavesTheQuantitiesOfAFreshSum)
         EXPECT_EQ(reports::BinBalanceRefresh(db.conn(), c.fyid, every), c.written);
         EXPECT_EQ(writes(), c.rowWrites);
         const fixtures::RunningDifference d = fixtures::compareRunningBalances(db.conn());
-        EXPECT_FALSE(d.any()) << d.itemLines << " lines, " << d.itemLasts << " last lines differ";
+        EXPECT_FALSE(d.any()) << d.itemLines << " lines, " << d.itemLasts << " last lines, " << d.itemMonths << " months differ";
         EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemStale")).toInt(), 0);
         EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ItemFilterStale")).toInt(), 0);
     }

@@ -92,7 +92,8 @@ protected:
     void forgetStoredQuantities()
     {
         db.conn().executeScript(QStringLiteral("DELETE FROM ItemRunningFilter; DELETE FROM ItemFilterStale; "
-                                               "DELETE FROM ItemRunning; DELETE FROM StockRunning;"));
+                                               "DELETE FROM ItemRunning; DELETE FROM StockRunning; "
+                                               "DELETE FROM ItemRunningMonth;"));
     }
 
     void writeWorkedExample()
