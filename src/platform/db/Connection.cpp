@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
 #include "platform/db/Log.h"
+#include "platform/db/Value.h"
 
 #include "platform/text/Money.h"
 
@@ -11,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -737,6 +739,20 @@ qint64 RowReader::integer(int column) const
 double RowReader::real(int column) const
 {
     return sqlite3_column_double(m_stmt, column);
+}
+
+text::Money RowReader::money(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return text::Money();
+    case SQLITE_INTEGER:
+        return text::Money::fromRaw(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT:
+        return text::Money::fromRaw(std::llround(sqlite3_column_double(m_stmt, column)));
+    default:
+        return value::toMoney(columnValue(m_stmt, column)); // throws, naming the value
+    }
 }
 
 QByteArrayView RowReader::text(int column) const
