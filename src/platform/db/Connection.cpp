@@ -351,6 +351,11 @@ Connection::~Connection()
 
 void Connection::open(const QString& path, OpenMode mode)
 {
+    // SQLite's count of the memory it holds, which nothing reads, costs a lock at each
+    // allocation: a grouped read of many thousands of groups makes several a group. Set before
+    // SQLite starts (the first file opened); later it is refused and changes nothing.
+    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(uncounted);
     close();
     int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     if (mode == OpenMode::OpenOrCreate)
