@@ -99,7 +99,7 @@ void addSharedGroupLines(db::Connection& conn, const AgingQuery& query, const Ag
         for (const auto& [tranNo, tranType] : rows[s]) {
             if (tranNo == group.tranNo && !listed) {
                 listed = true;
-                out[shared[s]].tranType = tranType; // the kind of that row, not the group's first
+                out[shared[s]].tranType = tranType; // the kind of that row, not the group's lowest
                 continue;
             }
             AgingBalance b = group;
