@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
 #include "platform/db/Log.h"
+#include "platform/db/Value.h"
 
 #include "platform/text/Money.h"
 
@@ -11,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -349,6 +351,11 @@ Connection::~Connection()
 
 void Connection::open(const QString& path, OpenMode mode)
 {
+    // SQLite's count of the memory it holds, which nothing reads, costs a lock at each
+    // allocation: a grouped read of many thousands of groups makes several a group. Set before
+    // SQLite starts (the first file opened); later it is refused and changes nothing.
+    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(uncounted);
     close();
     int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     if (mode == OpenMode::OpenOrCreate)
@@ -737,6 +744,20 @@ qint64 RowReader::integer(int column) const
 double RowReader::real(int column) const
 {
     return sqlite3_column_double(m_stmt, column);
+}
+
+text::Money RowReader::money(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return text::Money();
+    case SQLITE_INTEGER:
+        return text::Money::fromRaw(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT:
+        return text::Money::fromRaw(std::llround(sqlite3_column_double(m_stmt, column)));
+    default:
+        return value::toMoney(columnValue(m_stmt, column)); // throws, naming the value
+    }
 }
 
 QByteArrayView RowReader::text(int column) const

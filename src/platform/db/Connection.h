@@ -14,6 +14,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace text {
+class Money;
+}
+
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -275,6 +279,9 @@ public:
     bool isNull(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
+    // An amount as db::value::toMoney reads it: null is 0, a real is rounded to the nearest
+    // count, text or a blob throws db::Error.
+    text::Money money(int column) const;
     // The value as UTF-8 text (a number as SQLite writes it), valid until the next step.
     QByteArrayView text(int column) const;
 

@@ -21,6 +21,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <optional>
+
 namespace vouchers {
 
 namespace {
@@ -87,6 +92,82 @@ private:
     mutable std::vector<QStringList> m_cells;
 };
 
+// The rows of `docs` whose cell in each column of the list is the widest, where the grid's
+// face draws every digit as wide as the others (else none): a number's width is then that of
+// its count of digits and its sign, so that the largest and smallest figure of a column hold
+// its widest, as the latest and earliest dates do theirs. A document's number, which a
+// vendor's invoice number makes text of any letters, is weighed by its letters' widths, and
+// the heaviest are measured.
+std::optional<std::vector<std::vector<std::size_t>>> widestRows(const std::vector<AgingBalance>& docs,
+                                                                 const CashBankKind& kind, const QFontMetrics& face)
+{
+    const int digit = face.horizontalAdvance(QLatin1Char('0'));
+    for (char c = '1'; c <= '9'; ++c)
+        if (face.horizontalAdvance(QLatin1Char(c)) != digit)
+            return std::nullopt;
+    std::vector<std::vector<std::size_t>> rows(kind.pendingCaptions.size());
+    if (docs.empty())
+        return rows;
+    const auto extremes = [&](std::vector<std::size_t>& out, const auto& value) {
+        const auto [least, most] = std::minmax_element(docs.begin(), docs.end(), [&](const AgingBalance& x, const AgingBalance& y) {
+            return value(x) < value(y);
+        });
+        out = {std::size_t(least - docs.begin()), std::size_t(most - docs.begin())};
+    };
+    // A letter's width, those of ASCII taken once.
+    std::array<int, 128> ascii{};
+    for (char16_t c = 0; c < 128; ++c)
+        ascii[c] = face.horizontalAdvance(QChar(c));
+    std::vector<int> weight(docs.size());
+    for (std::size_t r = 0; r < docs.size(); ++r)
+        for (const QChar c : documentNumber(docs[r], kind.kind->aging))
+            weight[r] += c.unicode() < 128 ? ascii[c.unicode()] : face.horizontalAdvance(c);
+    // Those within two letters of the heaviest, where pairs of letters drawn closer may part
+    // them: at most a screen's worth.
+    constexpr std::size_t Heaviest = 32;
+    std::vector<std::size_t> byWeight(docs.size());
+    std::iota(byWeight.begin(), byWeight.end(), std::size_t(0));
+    const std::size_t kept = std::min(Heaviest, byWeight.size());
+    std::partial_sort(byWeight.begin(), byWeight.begin() + qsizetype(kept), byWeight.end(),
+                      [&](std::size_t x, std::size_t y) { return weight[x] > weight[y]; });
+    const int least = weight[byWeight.front()] - 2 * face.averageCharWidth();
+    for (std::size_t i = 0; i < kept && weight[byWeight[i]] >= least; ++i)
+        rows[0].push_back(byWeight[i]);
+    extremes(rows[1], [](const AgingBalance& d) { return d.tranDate; });
+    const std::array<text::Money AgingBalance::*, 8> amounts{&AgingBalance::trAmounts, &AgingBalance::returned,
+                                                             &AgingBalance::payment,   &AgingBalance::whTax,
+                                                             &AgingBalance::advAdj,    &AgingBalance::discount,
+                                                             &AgingBalance::settled,   &AgingBalance::balance};
+    for (std::size_t a = 0; a < amounts.size() && a + 2 < rows.size(); ++a)
+        extremes(rows[a + 2], [&](const AgingBalance& d) { return d.*amounts[a]; });
+    return rows;
+}
+
+// Each column as wide as its caption and its widest cell, as resizeColumnsToContents makes
+// it, but over every row, of which that reads only the first thousand: only the rows that can
+// be widest are measured, a party with tens of thousands open listed at once.
+void fitPendingColumns(QTableView* grid, const std::vector<AgingBalance>& docs, const CashBankKind& kind)
+{
+    grid->ensurePolished();
+    const std::optional<std::vector<std::vector<std::size_t>>> widest = widestRows(docs, kind, grid->fontMetrics());
+    if (!widest) {
+        grid->resizeColumnsToContents();
+        return;
+    }
+    const QAbstractItemModel* model = grid->model();
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int cells = 0;
+        for (const std::size_t r : (*widest)[std::size_t(c)])
+            cells = std::max(cells, grid->sizeHintForIndex(model->index(int(r), c)).width());
+        // The grid's line beside the cells.
+        if (grid->showGrid())
+            ++cells;
+        grid->setColumnWidth(c, std::clamp(std::max(cells, header->sectionSizeHint(c)), header->minimumSectionSize(),
+                                           header->maximumSectionSize()));
+    }
+}
+
 } // namespace
 
 PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : QDialog(&form), m_form(form)
@@ -125,7 +206,7 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
     InvoicesGrid->verticalHeader()->hide();
     if (!m_docs.empty())
         InvoicesGrid->setCurrentIndex(InvoicesGrid->model()->index(0, 0));
-    InvoicesGrid->resizeColumnsToContents();
+    fitPendingColumns(InvoicesGrid, m_docs, kind);
     InvoicesGrid->installEventFilter(this);
     connect(InvoicesGrid, &QTableView::doubleClicked, this, &PendingDocuments::InvoicesGrid_DblClick);
     outer->addWidget(InvoicesGrid, 1);

@@ -4,7 +4,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <numeric>
 
 namespace vouchers {
 
@@ -22,6 +25,15 @@ std::vector<int> originatingKinds(AgingLedger ledger)
 }
 
 namespace {
+
+// Above every document kind: a row's TranNo and kind as one figure, TranNo * KindSpan + kind.
+constexpr qint64 KindSpan = 256;
+static_assert([] {
+    for (const appdb::KindInfo& k : appdb::detail::Kinds)
+        if (k.tranType < 0 || k.tranType >= KindSpan)
+            return false;
+    return true;
+}());
 
 // The rows of the year that count: of one party (by its index, which also gives them in their
 // groups' order), written by a live document (the few cancelled ones read once, not each row's
@@ -46,71 +58,13 @@ QString invoiceNumber(AgingLedger ledger)
     return ledger == AgingLedger::Payables ? QStringLiteral("a.VendorInvNo") : QStringLiteral("''");
 }
 
-} // namespace
-
-AgingStatement agingBalancesQuery(const AgingQuery& query)
+// The other originating rows of the groups of more than one (`shared`, lines of `out`), read
+// at once by their identities: each a line of its own with the group's sums, its date that of
+// its group (`dateOf`).
+void addSharedGroupLines(db::Connection& conn, const AgingQuery& query, const AgingStatement& statement,
+                         const std::vector<QByteArray>& dateTexts, const std::vector<std::size_t>& shared,
+                         std::vector<AgingBalance>& out, std::vector<int>& dateOf)
 {
-    const std::vector<int> kinds = originatingKinds(query.ledger);
-    if (kinds.empty())
-        return {};
-    const bool payables = query.ledger == AgingLedger::Payables;
-    // One pass over the rows, grouped by the document's identity: its sums, how many rows of it
-    // originate a document (an opening or carried row, an invoice or a bill) and the first of
-    // them. A settlement matching no originating row forms a group of its own and no line. Each
-    // originating row carries its whole group's sums; a group of more than one (two kinds' series
-    // sharing a serial and date) is told by its count and its other rows read after.
-    const QString origin = QStringLiteral("a.TranType IN (?2, ?3, ?4)");
-    QString sql = QStringLiteral("SELECT MIN(CASE WHEN %1 THEN a.TranNo END) AS TranNo, "
-                                 "MIN(CASE WHEN %1 THEN a.TranType END) AS TranType, a.DocNo AS DocNo, %2 AS InvNo, "
-                                 "a.TranDate AS TranDate, a.PartyCode AS PartyCode, SUM(a.TrAmount) AS Tr, "
-                                 "SUM(a.\"Return\"), SUM(a.Payment), SUM(a.WHTax), SUM(a.AdvAdj), SUM(a.Discount), "
-                                 "SUM(a.TotPayment) AS Paid, COUNT(CASE WHEN %1 THEN 1 END) AS Origins FROM %3 a")
-                      .arg(origin, invoiceNumber(query.ledger), agingTable(query.ledger))
-        + QStringLiteral(" WHERE ") + countedRows(query)
-        + QStringLiteral(" GROUP BY a.PartyCode, a.DocNo, a.TranDate") + (payables ? QStringLiteral(", a.VendorInvNo") : QString())
-        + QStringLiteral(" HAVING Origins > 0") + (query.openOnly ? QStringLiteral(" AND Tr - Paid > 0") : QString())
-        + QStringLiteral(" ORDER BY TranDate, InvNo, DocNo, TranNo");
-    QVariantList params{query.fyid, kinds.at(0), kinds.at(1), kinds.at(2)};
-    if (query.partyCode)
-        params << *query.partyCode;
-    return {sql, params};
-}
-
-std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& query)
-{
-    const AgingStatement statement = agingBalancesQuery(query);
-    if (statement.sql.isEmpty())
-        return {};
-    const db::ResultSet rs = conn.select(statement.sql, statement.params);
-
-    std::vector<AgingBalance> out;
-    out.reserve(rs.rows.size());
-    std::vector<std::size_t> shared; // the groups of more than one originating row
-    for (const auto& row : rs.rows) {
-        AgingBalance b;
-        b.tranNo = db::value::toInteger(row.at(0));
-        b.tranType = int(db::value::toInteger(row.at(1)));
-        b.docNo = db::value::toInteger(row.at(2));
-        b.vendorInvNo = db::value::toText(row.at(3));
-        b.tranDate = db::value::toDate(row.at(4));
-        b.partyCode = db::value::toInteger(row.at(5));
-        b.trAmounts = db::value::toMoney(row.at(6));
-        b.returned = db::value::toMoney(row.at(7));
-        b.payment = db::value::toMoney(row.at(8));
-        b.whTax = db::value::toMoney(row.at(9));
-        b.advAdj = db::value::toMoney(row.at(10));
-        b.discount = db::value::toMoney(row.at(11));
-        b.settled = db::value::toMoney(row.at(12));
-        b.balance = b.trAmounts - b.settled;
-        if (db::value::toInteger(row.at(13)) > 1)
-            shared.push_back(out.size());
-        out.push_back(b);
-    }
-    if (shared.empty())
-        return out;
-
-    // The other originating rows of those groups, read at once by their identities: each a line
-    // of its own with the group's sums, in the list's order.
     const bool payables = query.ledger == AgingLedger::Payables;
     QStringList identities;
     // The statement's values first (?1 to ?5), then the identities'.
@@ -121,7 +75,10 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
         const AgingBalance& g = out[i];
         const qsizetype at = params.size() + 1;
         identities << QStringLiteral("(%1, ?%2, ?%3, ?%4, ?%5)").arg(identities.size()).arg(at).arg(at + 1).arg(at + 2).arg(at + 3);
-        params << g.partyCode << g.docNo << (g.tranDate.isValid() ? QVariant(g.tranDate) : QVariant()) << g.vendorInvNo;
+        // The group's date as it is stored.
+        params << g.partyCode << g.docNo
+               << (dateOf[i] < 0 ? QVariant() : QVariant(QString::fromUtf8(dateTexts[std::size_t(dateOf[i])])))
+               << g.vendorInvNo;
     }
     const QString sql =
         QStringLiteral("WITH n(k, PartyCode, DocNo, TranDate, InvNo) AS (VALUES %1) SELECT n.k, a.TranNo, a.TranType "
@@ -137,6 +94,7 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
                                                                         int(db::value::toInteger(r.at(2))));
     for (std::size_t s = 0; s < shared.size(); ++s) {
         const AgingBalance group = out[shared[s]];
+        const int date = dateOf[shared[s]];
         bool listed = false; // the group's first row is its line already (a document may have written two)
         for (const auto& [tranNo, tranType] : rows[s]) {
             if (tranNo == group.tranNo && !listed) {
@@ -148,18 +106,137 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
             b.tranNo = tranNo;
             b.tranType = tranType;
             out.push_back(b);
+            dateOf.push_back(date);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const AgingBalance& x, const AgingBalance& y) {
-        if (x.tranDate != y.tranDate)
-            return x.tranDate < y.tranDate;
-        if (const int c = x.vendorInvNo.compare(y.vendorInvNo, Qt::CaseInsensitive); c != 0)
+}
+
+} // namespace
+
+AgingStatement agingBalancesQuery(const AgingQuery& query)
+{
+    const std::vector<int> kinds = originatingKinds(query.ledger);
+    if (kinds.empty())
+        return {};
+    const bool payables = query.ledger == AgingLedger::Payables;
+    // One pass over the rows, grouped by the document's identity: its sums, how many rows of it
+    // originate a document (an opening or carried row, an invoice or a bill) and the first of
+    // them. A settlement matching no originating row forms a group of its own and no line. Each
+    // originating row carries its whole group's sums; a group of more than one (two kinds' series
+    // sharing a serial and date) is told by its count and its other rows read after. The first
+    // originating row is one figure, its TranNo and kind (below KindSpan), where two would each
+    // cost an aggregate over every row of a party with tens of thousands. The groups come in the
+    // index's order; agingBalances puts them in the list's, which a sort in SQL would only
+    // copy them for first.
+    const QString origin = QStringLiteral("a.TranType IN (?2, ?3, ?4)");
+    QString sql = QStringLiteral("SELECT MIN(CASE WHEN %1 THEN a.TranNo * %4 + a.TranType END) AS First, "
+                                 "a.DocNo AS DocNo, %2 AS InvNo, "
+                                 "a.TranDate AS TranDate, a.PartyCode AS PartyCode, SUM(a.TrAmount) AS Tr, "
+                                 "SUM(a.\"Return\"), SUM(a.Payment), SUM(a.WHTax), SUM(a.AdvAdj), SUM(a.Discount), "
+                                 "SUM(a.TotPayment) AS Paid, COUNT(CASE WHEN %1 THEN 1 END) AS Origins FROM %3 a")
+                      .arg(origin, invoiceNumber(query.ledger), agingTable(query.ledger))
+                      .arg(KindSpan)
+        + QStringLiteral(" WHERE ") + countedRows(query)
+        + QStringLiteral(" GROUP BY a.PartyCode, a.DocNo, a.TranDate") + (payables ? QStringLiteral(", a.VendorInvNo") : QString())
+        + QStringLiteral(" HAVING Origins > 0") + (query.openOnly ? QStringLiteral(" AND Tr - Paid > 0") : QString());
+    QVariantList params{query.fyid, kinds.at(0), kinds.at(1), kinds.at(2)};
+    if (query.partyCode)
+        params << *query.partyCode;
+    return {sql, params};
+}
+
+std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& query)
+{
+    const AgingStatement statement = agingBalancesQuery(query);
+    if (statement.sql.isEmpty())
+        return {};
+
+    std::vector<AgingBalance> out;
+    std::vector<std::size_t> shared; // the groups of more than one originating row
+    // Each line's date by its text (as the book orders dates), the few dates of a year parsed once.
+    std::vector<int> dateOf;
+    std::vector<QByteArray> dateTexts;
+    std::vector<QDate> dates;
+    QHash<QByteArray, int> dateIds;
+    {
+        // A party's thousands of lines read as stored, not a QVariant a value.
+        db::RowReader rows(conn, statement.sql, statement.params);
+        int lastDate = -1; // the previous line's: a party's lines come by serial, mostly a day's together
+        while (rows.step()) {
+            AgingBalance b;
+            const qint64 first = rows.integer(0);
+            b.tranNo = first / KindSpan;
+            b.tranType = int(first % KindSpan);
+            b.docNo = rows.integer(1);
+            if (!rows.isNull(2))
+                b.vendorInvNo = QString::fromUtf8(rows.text(2));
+            int date = -1; // none
+            if (!rows.isNull(3)) {
+                const QByteArrayView text = rows.text(3);
+                if (lastDate < 0 || text != QByteArrayView(dateTexts[std::size_t(lastDate)])) {
+                    const QByteArray key = text.toByteArray();
+                    const auto known = dateIds.constFind(key);
+                    if (known != dateIds.cend()) {
+                        lastDate = *known;
+                    } else {
+                        lastDate = int(dateTexts.size());
+                        dateIds.insert(key, lastDate);
+                        dateTexts.push_back(key);
+                        dates.push_back(db::value::toDate(QString::fromUtf8(text)));
+                    }
+                }
+                date = lastDate;
+                b.tranDate = dates[std::size_t(date)];
+            }
+            b.partyCode = rows.integer(4);
+            b.trAmounts = rows.money(5);
+            b.returned = rows.money(6);
+            b.payment = rows.money(7);
+            b.whTax = rows.money(8);
+            b.advAdj = rows.money(9);
+            b.discount = rows.money(10);
+            b.settled = rows.money(11);
+            b.balance = b.trAmounts - b.settled;
+            if (rows.integer(12) > 1)
+                shared.push_back(out.size());
+            out.push_back(b);
+            dateOf.push_back(date);
+        }
+    }
+    if (!shared.empty())
+        addSharedGroupLines(conn, query, statement, dateTexts, shared, out, dateOf);
+
+    // The list's order, as the book orders the same values: by the date's text (none first),
+    // the vendor's invoice number (its column's NOCASE), the serial, then TranNo; lines that
+    // tie keep the groups' order.
+    std::vector<int> dateRank(dateTexts.size());
+    {
+        std::vector<int> byText(dateTexts.size());
+        std::iota(byText.begin(), byText.end(), 0);
+        std::sort(byText.begin(), byText.end(),
+                  [&](int x, int y) { return dateTexts[std::size_t(x)] < dateTexts[std::size_t(y)]; });
+        for (std::size_t r = 0; r < byText.size(); ++r)
+            dateRank[std::size_t(byText[r])] = int(r);
+    }
+    const auto rankOf = [&](std::size_t line) { return dateOf[line] < 0 ? -1 : dateRank[std::size_t(dateOf[line])]; };
+    std::vector<std::size_t> order(out.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+        const AgingBalance& x = out[i];
+        const AgingBalance& y = out[j];
+        if (const int dx = rankOf(i), dy = rankOf(j); dx != dy)
+            return dx < dy;
+        if (const int c = db::value::compareText(x.vendorInvNo, y.vendorInvNo); c != 0)
             return c < 0;
         if (x.docNo != y.docNo)
             return x.docNo < y.docNo;
         return x.tranNo < y.tranNo;
     });
-    return out;
+    std::vector<AgingBalance> sorted;
+    sorted.reserve(out.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(out[i]));
+    return sorted;
 }
 
 } // namespace vouchers

@@ -54,7 +54,8 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
 
 // The statement agingBalances runs, with its values (none when the ledger has no documents):
 // the rows of the year (of one party, by the party's index) read once, each group's sums
-// taken in the same pass, linear in the rows read.
+// taken in the same pass, linear in the rows read. Its groups come in the index's order,
+// which agingBalances puts in the list's.
 struct AgingStatement {
     QString sql;
     QVariantList params;

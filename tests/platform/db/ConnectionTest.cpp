@@ -215,6 +215,23 @@ TEST_F(ConnectionTest, AStepReadsTheValuesAsStored)
     EXPECT_FALSE(done.step());
 }
 
+// An amount read from a step as db::value::toMoney reads it: a whole number as its count, a
+// real (an average) rounded half away from zero, NULL as nothing; text is no amount and throws.
+TEST_F(ConnectionTest, AStepReadsAnAmountAsTheValueReaderDoes)
+{
+    db::RowReader reader(conn, QStringLiteral("SELECT 9007199254740993, -125000, 12.5, -12.5, 7.0, NULL, '12'"));
+    ASSERT_TRUE(reader.step());
+    const qint64 raws[] = {9007199254740993LL, -125000, 13, -13, 7, 0};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(reader.money(c), text::Money::fromRaw(raws[c])) << "column " << c;
+    try {
+        (void)reader.money(6);
+        ADD_FAILURE() << "text read as an amount";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Not an amount: \"12\""));
+    }
+}
+
 // Rows written a batch at a time: every row once, in the order given, whether they fill whole
 // batches, end in a shorter one or fill none; the rows changed counted over all of them; a row
 // of the wrong width refused. A batch that fails throws, and the transaction around the writer

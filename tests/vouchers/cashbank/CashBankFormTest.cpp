@@ -13,6 +13,7 @@
 #include "shell/ShellWindows.h"
 #include "vouchers/common/EntryForm.h"
 
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -321,6 +322,117 @@ TEST_F(CashBankTest, PendingBillsListEachBillOnceAndFillTheBillsSerial)
     EXPECT_EQ(cell(p, 0, AgingBillCol), QStringLiteral("8"));
     EXPECT_EQ(cell(p, 0, AgingTotalCol), QStringLiteral("300.00"));
     EXPECT_EQ(p->Amt->text(), QStringLiteral("300.00"));
+}
+
+// A party with more open documents than the grid's own fitting reads (its first thousand
+// rows): the widest document number, amount, negative figure and date stand among the last,
+// and each column still holds its widest cell and caption, read over every row.
+TEST_F(CashBankTest, PendingListColumnsHoldTheirWidestCellOverEveryRow)
+{
+    constexpr int Open = 1100;
+    const struct {
+        bool receipt;
+        qint64 party;
+        int kind;
+    } cases[] = {{true, customer, 32}, {false, vendor, 22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.receipt ? "receipts" : "payments");
+        {
+            db::Transaction t(db.conn());
+            for (int i = 1; i <= Open; ++i) {
+                const bool last = i == Open;
+                fixtures::Document d;
+                d.tranType = c.kind;
+                d.docNo = last ? 123456789012 : 100 + i;
+                d.date = last ? QDate(2027, 6, 28) : QDate(2026, 7, 1).addDays(i / 10);
+                d.partyCode2 = c.party;
+                fixtures::AgingRow r;
+                r.tranNo = db.addDocument(d);
+                r.docNo = d.docNo;
+                r.tranDate = d.date;
+                r.partyCode = c.party;
+                r.tranType = c.kind;
+                r.vendorInvNo = c.receipt ? QString() : last ? QStringLiteral("WMW-88/MW-2027-WM") : QStringLiteral("B-%1").arg(i);
+                r.trAmount = last ? money("987654321098.55") : money("100");
+                // An advance taken back: the one figure in brackets, the widest of its column.
+                r.advAdj = i == Open - 1 ? money("-55555555.50") : text::Money();
+                r.totPayment = r.advAdj;
+                if (c.receipt)
+                    db.addAgingDr(r);
+                else
+                    db.addAgingCr(r);
+            }
+            t.commit();
+        }
+        CashBankForm* f = openForm(c.receipt);
+        ASSERT_NE(f, nullptr);
+        type(f->PartyCode, QString::number(c.party));
+        QStringList widths;
+        QStringList needs;
+        QStringList lastRows;
+        QStringList firstThousand;
+        onPick = [&](PendingDocuments& pick) {
+            QTableView* grid = pick.InvoicesGrid;
+            const QAbstractItemModel* m = grid->model();
+            ASSERT_EQ(m->rowCount(), Open + 1);
+            for (int col = 0; col < m->columnCount(); ++col) {
+                int cells = 0;
+                int first = 0;
+                for (int r = 0; r < m->rowCount(); ++r) {
+                    const int w = grid->sizeHintForIndex(m->index(r, col)).width();
+                    cells = std::max(cells, w);
+                    if (r < 1000)
+                        first = std::max(first, w);
+                }
+                const int header = grid->horizontalHeader()->sectionSizeHint(col);
+                widths << QString::number(grid->columnWidth(col));
+                needs << QString::number(std::max(cells + 1, header));
+                firstThousand << QString::number(std::max(first + 1, header));
+            }
+            for (int r = Open - 1; r <= Open; ++r)
+                lastRows << m->index(r, 0).data().toString() + QLatin1Char(' ') + m->index(r, 1).data().toString()
+                                + QLatin1Char(' ') + m->index(r, 2).data().toString() + QLatin1Char(' ')
+                                + m->index(r, 6).data().toString();
+        };
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDocNoCol));
+        QTest::keyClick(f->Grid, Qt::Key_F4);
+        const QString number = c.receipt ? QStringLiteral("123456789012") : QStringLiteral("WMW-88/MW-2027-WM");
+        const QString before = c.receipt ? QStringLiteral("1199") : QStringLiteral("B-1099");
+        EXPECT_EQ(lastRows, (QStringList{before + QStringLiteral(" 18-10-2026 100.00 (55555555.50)"),
+                                         number + QStringLiteral(" 28-06-2027 987654321098.55 0.00")}));
+        EXPECT_EQ(widths, needs);
+        // The widest cells do lie beyond the first thousand rows: the number, date, amount and
+        // advance columns would be narrower without them.
+        for (const int col : {0, 2, 6})
+            EXPECT_LT(firstThousand.at(col).toInt(), needs.at(col).toInt()) << "column " << col;
+    }
+}
+
+// A short list: its columns as wide as resizeColumnsToContents makes them.
+TEST_F(CashBankTest, PendingListColumnsOfAShortListFitAsTheGridFitsThem)
+{
+    for (const bool receipt : {true, false}) {
+        SCOPED_TRACE(receipt ? "receipts" : "payments");
+        CashBankForm* f = openForm(receipt);
+        ASSERT_NE(f, nullptr);
+        type(f->PartyCode, QString::number(receipt ? customer : vendor));
+        QStringList fitted;
+        QStringList byGrid;
+        onPick = [&](PendingDocuments& pick) {
+            QTableView* grid = pick.InvoicesGrid;
+            for (int col = 0; col < grid->model()->columnCount(); ++col)
+                fitted << QString::number(grid->columnWidth(col));
+            grid->resizeColumnsToContents();
+            for (int col = 0; col < grid->model()->columnCount(); ++col)
+                byGrid << QString::number(grid->columnWidth(col));
+        };
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDocNoCol));
+        QTest::keyClick(f->Grid, Qt::Key_F4);
+        EXPECT_EQ(fitted.size(), 10);
+        EXPECT_EQ(fitted, byGrid);
+    }
 }
 
 TEST_F(CashBankTest, AdvanceBoxTakesDigitsOnlyAndTotalsFollow)

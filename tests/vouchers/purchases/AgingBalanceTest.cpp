@@ -205,6 +205,42 @@ TEST_F(AgingBalanceTest, APartysPendingListEqualsPlainSqlOfItsSums)
     EXPECT_EQ(everyParty, expected);
 }
 
+// A vendor's pending list in the order the book gives the same lines: by date (none first),
+// vendor invoice number as its column compares them (ASCII letters alike whatever their case,
+// no other letter folded), serial and TranNo; two kinds' bills of one serial, number and date
+// each a line of the group among the others.
+TEST_F(AgingBalanceTest, APartysListIsInTheBooksOrderOfItsBills)
+{
+    const auto P = AgingLedger::Payables;
+    const QDate jul(2026, 7, 1), aug(2026, 8, 1), sep(2026, 9, 1);
+    const qint64 v = 21001002;
+    const struct {
+        int kind;
+        qint64 docNo;
+        const char* invNo;
+        QDate date;
+    } bills[] = {
+        {22, 5, "b-7", aug},  {22, 3, "B-10", aug}, {22, 4, "a-7", aug},  {22, 2, "A-7", aug},
+        {11, 1, "", jul},     {22, 6, "\u00C4-1", aug}, {22, 7, "\u00E4-0", aug}, {21, 9, "Z-1", sep},
+        {22, 8, "c-1", aug},  {21, 8, "c-1", aug},  {22, 11, "N-1", {}},  {22, 10, "b-7", aug},
+    };
+    for (const auto& b : bills)
+        row(P, b.kind, false, b.docNo, QString::fromUtf8(b.invNo), b.date, v, m(100), M0, M0, M0, M0);
+    QStringList expected;
+    for (const auto& r : db.conn()
+                             .select(QStringLiteral("SELECT DocNo, VendorInvNo, TranType FROM AgingCr WHERE PartyCode = ? "
+                                                    "AND TranType IN (11, 21, 22) ORDER BY TranDate, VendorInvNo, DocNo, TranNo"),
+                                     {v})
+                             .rows)
+        expected << QStringLiteral("%1 %2 %3").arg(r.at(0).toLongLong()).arg(r.at(1).toString()).arg(r.at(2).toInt());
+    QStringList listed;
+    for (const AgingBalance& b : vouchers::agingBalances(db.conn(), {P, 1, v, true}))
+        listed << QStringLiteral("%1 %2 %3").arg(b.docNo).arg(b.vendorInvNo).arg(b.tranType);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(listed, QStringList({"11 N-1 22", "1  11", "2 A-7 22", "4 a-7 22", "3 B-10 22", "5 b-7 22", "10 b-7 22",
+                                   "8 c-1 22", "8 c-1 21", "6 \u00C4-1 22", "7 \u00E4-0 22", "9 Z-1 21"}));
+}
+
 // A debit note's settlement row names its bill by serial, date and party; the vendor invoice
 // number it carries is the one the bill's own row stores, whatever the note's form held.
 class SettlementPosting : public AgingBalanceTest {
