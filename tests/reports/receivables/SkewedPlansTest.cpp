@@ -114,12 +114,11 @@ TEST_F(SkewedPlans, PartyItemAndAccountStatementsReadByTheirOwnIndex)
     };
     const Case cases[] = {
         // The party's rows by its index, grouped as they come; the live ones told by the short
-        // list of cancelled documents; only the open ones sorted.
+        // list of cancelled documents; no sort in SQL (the program orders the open ones).
         {"the pending list", pending.sql, pending.params,
          "SEARCH a USING INDEX AgingDr_Invoice (PartyCode=?)\n"
          "LIST SUBQUERY 1\n"
-         "SCAN Transactions USING INDEX Transactions_Cancelled\n"
-         "USE TEMP B-TREE FOR ORDER BY"},
+         "SCAN Transactions USING INDEX Transactions_Cancelled"},
         {"one party's receipts", receipts.sql, receipts.params,
          "SEARCH Transactions USING INDEX Transactions_Party (partycode=?)\n"
          "SEARCH TranType USING INTEGER PRIMARY KEY (rowid=?)\n"
