@@ -29,11 +29,11 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 9;
+inline constexpr int KeptVersion = 10;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "b11632e1ffc553b33103ffe7c48775e140c0a282";
+inline constexpr const char* KeptSchemaHash = "301bf716e50ec5a3d712f42d5cf292c1905e0fef";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
