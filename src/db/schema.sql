@@ -1334,7 +1334,8 @@ END;
 -- The description that prints widest of each account's ledger lines that print (with an amount,
 -- of a document not cancelled) by year and month ('~' undated), and how many of those lines
 -- hold it: a long ledger is sized to these before its first page instead of reading every
--- line's. Widest by report::printedWidthEstimate (Width), then by the text; Holders counts the
+-- line's. Widest by text::printedWidthEstimate (Width; printed_width, the program's own SQL
+-- function, which a connection without it cannot compile), then by the text; Holders counts the
 -- lines holding that text. A line written wider takes its place; when the last line holding it
 -- goes (Holders 0) the text stays, no narrower than any line left, and readers take that month's
 -- lines instead until appdb::reckonWidestDescriptions reckons it again from them.
@@ -1355,27 +1356,13 @@ CREATE TRIGGER IF NOT EXISTS AccWidestIn_Weigh INSTEAD OF INSERT ON AccWidestIn
 BEGIN
     -- The text its month holds already is one more holder, and a text that cannot be as wide
     -- as the month's (no letter is weighed above 85) leaves it as it is: neither is weighed,
-    -- so that a document's many lines of one text cost their save little.
+    -- so that a document's many lines of one text cost their save little. The weighing is a
+    -- call of the program's code, not SQL of its own: each statement that writes a ledger line
+    -- compiles this trigger into itself, and a long expression would cost every such statement.
     UPDATE AccWidestDesc SET Holders = Holders + 1
     WHERE fyid = new.fyid AND AccCode = new.AccCode AND Month = new.Month AND "Desc" = new."Desc";
     INSERT INTO AccWidestDesc (fyid, AccCode, Month, Width, "Desc", Holders)
-    SELECT new.fyid, new.AccCode, new.Month,
-        (55 * LENGTH(new."Desc")
-        + -27 * (21 * LENGTH(new."Desc") - LENGTH(REPLACE(new."Desc", 'i', '')) - LENGTH(REPLACE(new."Desc", 'j', '')) - LENGTH(REPLACE(new."Desc", 'l', ''))
-        - LENGTH(REPLACE(new."Desc", 'I', '')) - LENGTH(REPLACE(new."Desc", 't', '')) - LENGTH(REPLACE(new."Desc", 'f', '')) - LENGTH(REPLACE(new."Desc", '.', ''))
-        - LENGTH(REPLACE(new."Desc", ',', '')) - LENGTH(REPLACE(new."Desc", ':', '')) - LENGTH(REPLACE(new."Desc", ';', '')) - LENGTH(REPLACE(new."Desc", '!', ''))
-        - LENGTH(REPLACE(new."Desc", '|', '')) - LENGTH(REPLACE(new."Desc", '''', '')) - LENGTH(REPLACE(new."Desc", ' ', '')) - LENGTH(REPLACE(new."Desc", '(', ''))
-        - LENGTH(REPLACE(new."Desc", ')', '')) - LENGTH(REPLACE(new."Desc", '[', '')) - LENGTH(REPLACE(new."Desc", ']', '')) - LENGTH(REPLACE(new."Desc", '/', ''))
-        - LENGTH(REPLACE(new."Desc", '-', '')) - LENGTH(REPLACE(new."Desc", 'r', '')))
-        + 30 * (6 * LENGTH(new."Desc") - LENGTH(REPLACE(new."Desc", 'W', '')) - LENGTH(REPLACE(new."Desc", 'M', '')) - LENGTH(REPLACE(new."Desc", 'm', ''))
-        - LENGTH(REPLACE(new."Desc", 'w', '')) - LENGTH(REPLACE(new."Desc", '@', '')) - LENGTH(REPLACE(new."Desc", '%', '')))
-        + 15 * (23 * LENGTH(new."Desc") - LENGTH(REPLACE(new."Desc", 'A', '')) - LENGTH(REPLACE(new."Desc", 'B', '')) - LENGTH(REPLACE(new."Desc", 'C', ''))
-        - LENGTH(REPLACE(new."Desc", 'D', '')) - LENGTH(REPLACE(new."Desc", 'E', '')) - LENGTH(REPLACE(new."Desc", 'F', '')) - LENGTH(REPLACE(new."Desc", 'G', ''))
-        - LENGTH(REPLACE(new."Desc", 'H', '')) - LENGTH(REPLACE(new."Desc", 'J', '')) - LENGTH(REPLACE(new."Desc", 'K', '')) - LENGTH(REPLACE(new."Desc", 'L', ''))
-        - LENGTH(REPLACE(new."Desc", 'N', '')) - LENGTH(REPLACE(new."Desc", 'O', '')) - LENGTH(REPLACE(new."Desc", 'P', '')) - LENGTH(REPLACE(new."Desc", 'Q', ''))
-        - LENGTH(REPLACE(new."Desc", 'R', '')) - LENGTH(REPLACE(new."Desc", 'S', '')) - LENGTH(REPLACE(new."Desc", 'T', '')) - LENGTH(REPLACE(new."Desc", 'U', ''))
-        - LENGTH(REPLACE(new."Desc", 'V', '')) - LENGTH(REPLACE(new."Desc", 'X', '')) - LENGTH(REPLACE(new."Desc", 'Y', '')) - LENGTH(REPLACE(new."Desc", 'Z', '')))),
-        new."Desc", 1
+    SELECT new.fyid, new.AccCode, new.Month, printed_width(new."Desc"), new."Desc", 1
     WHERE NOT EXISTS (SELECT 1 FROM AccWidestDesc k WHERE k.fyid = new.fyid AND k.AccCode = new.AccCode
         AND k.Month = new.Month AND (k."Desc" = new."Desc" OR k.Width > 85 * LENGTH(new."Desc")))
     ON CONFLICT DO UPDATE SET

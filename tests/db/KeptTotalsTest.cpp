@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -774,6 +776,13 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "DROP TRIGGER Transactions_ItemPartsMove; DROP TRIGGER StockLevel3_PartsIn; DROP TRIGGER StockLevel3_PartsOut; "
          "DROP TRIGGER StockLevel3_PartsPack; PRAGMA user_version = 8;",
          false},
+        {"version 9: the widest descriptions weighed by SQL of the trigger's own",
+         "DROP TRIGGER AccWidestIn_Weigh; CREATE TRIGGER AccWidestIn_Weigh INSTEAD OF INSERT ON AccWidestIn BEGIN "
+         "INSERT INTO AccWidestDesc (fyid, AccCode, Month, Width, \"Desc\", Holders) "
+         "SELECT new.fyid, new.AccCode, new.Month, 55 * LENGTH(new.\"Desc\"), new.\"Desc\", 1 "
+         "ON CONFLICT DO UPDATE SET Holders = Holders + 1; END; "
+         "UPDATE SubTransactions SET \"Desc\" = 'Wholesale of MW'; PRAGMA user_version = 9;",
+         false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "
          "PRAGMA user_version = 3;",
@@ -1330,5 +1339,45 @@ TEST_F(KeptTotalsBook, TheWidestDescriptionOfAMonthFollowsEveryWrite)
     c.execute(QStringLiteral("UPDATE AccWidestDesc SET Holders = Holders + 1 WHERE AccCode = ? AND Month = '2026-07'"), {acc});
     c.execute(QStringLiteral("DELETE FROM AccWidestDesc WHERE AccCode = ? AND Month = '2026-09'"), {acc});
     EXPECT_EQ(appdb::rebuildKeptTotals(c).widestRows, 2);
+    EXPECT_FALSE(appdb::compareKeptTotals(c).any());
+}
+
+// A program without the program's width estimate (SQLite's own shell, say) reads the book but
+// cannot write anything the kept widest descriptions weigh: each such statement fails before it
+// runs, naming the function, and leaves the book as it was.
+TEST_F(KeptTotalsBook, AConnectionWithoutTheWidthEstimateCannotWriteWhatItWeighs)
+{
+    db::Connection& c = t.conn();
+    c.execute(QStringLiteral("UPDATE SubTransactions SET \"Desc\" = 'Sale of soap' WHERE AccCode = ?"), {acc});
+    const qint64 jul1 = c.scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranDate = '2026-07-01'")).toLongLong();
+    const auto book = [&] {
+        return c.scalar(QStringLiteral("SELECT (SELECT group_concat(AccCode || ' ' || Month || ' ' || Width || ' ' || \"Desc\" "
+                                       "|| ' ' || Holders, '; ') FROM AccWidestDesc) || ' | ' || (SELECT COUNT(*) || ' ' "
+                                       "|| total(Debit) FROM SubTransactions) || ' | ' || (SELECT group_concat(TranDate "
+                                       "|| ' ' || Cancel, '; ') FROM Transactions)"))
+            .toString();
+    };
+    const QString before = book();
+    ASSERT_TRUE(before.contains(QStringLiteral("Sale of soap")));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(t.path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QString writes[] = {
+        QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, \"Desc\", Debit) VALUES (%1, %2, 'MWMW', 10000)")
+            .arg(jul1)
+            .arg(acc),
+        QStringLiteral("UPDATE SubTransactions SET \"Desc\" = 'MWMW' WHERE AccCode = %1").arg(acc),
+        QStringLiteral("UPDATE Transactions SET TranDate = '2026-08-02' WHERE TranNo = %1").arg(jul1),
+        QStringLiteral("UPDATE Transactions SET Cancel = 0"),
+    };
+    for (const QString& sql : writes) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_ERROR);
+        EXPECT_STREQ(sqlite3_errmsg(other), "no such function: printed_width");
+    }
+    EXPECT_EQ(sqlite3_exec(other, "SELECT Width, \"Desc\" FROM AccWidestDesc", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_EQ(book(), before);
     EXPECT_FALSE(appdb::compareKeptTotals(c).any());
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Value.h"
 
 #include "platform/text/Money.h"
+#include "platform/text/PrintedWidth.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -335,6 +336,25 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
     }
 }
 
+// text::PrintedWidthFunction: the program's estimate of a text's printed width, for SQL.
+void printedWidth(sqlite3_context* ctx, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    if (!text) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    try {
+        sqlite3_result_int64(ctx, text::printedWidthEstimate(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))));
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    }
+}
+
 } // namespace
 
 Connection::Connection() = default;
@@ -372,9 +392,16 @@ void Connection::open(const QString& path, OpenMode mode)
     m_wal = false;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
-    if (mode == OpenMode::ReadOnly)
-        return;
     try {
+        // The book's triggers call it: deterministic and harmless, so that a trigger or a view
+        // may.
+        const int registered = sqlite3_create_function_v2(m_db, text::PrintedWidthFunction, 1,
+                                                          SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                                          nullptr, printedWidth, nullptr, nullptr, nullptr);
+        if (registered != SQLITE_OK)
+            fail(QString::fromLatin1(text::PrintedWidthFunction), registered);
+        if (mode == OpenMode::ReadOnly)
+            return;
         executeScript(QStringLiteral("PRAGMA foreign_keys=ON; ") + QLatin1String(LargePageCache));
         // A database in memory (or a temporary one) has no file a journal could serve: there is
         // no WAL to ask for, and nothing to warn of.

@@ -150,8 +150,9 @@ public:
     // the WAL; the copy only keeps the WAL small), and cut back to that size; one that grew past
     // twice that while a reader held it is emptied once every frame is copied. Where SQLite
     // does not grant WAL (a file system that cannot share memory between connections), the
-    // book keeps its rollback journal with synchronous FULL. Throws db::Error when the file
-    // cannot be opened.
+    // book keeps its rollback journal with synchronous FULL. Every mode answers the program's
+    // own SQL function text::PrintedWidthFunction, which the book's triggers call. Throws
+    // db::Error when the file cannot be opened.
     void open(const QString& path, OpenMode mode = OpenMode::OpenExisting);
     // Closes the file. It analyses nothing: the planner's statistics are what the book holds
     // (the program writes its own, appdb::keepFixedStatistics).

@@ -23,28 +23,23 @@ const WidthClass WidthClasses[] = {
 
 int printedWidthEstimate(QStringView text)
 {
-    int width = OrdinaryLetter * int(text.size());
-    for (const QChar ch : text)
+    int width = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        // The second half of a pair is the character its first half counted.
+        if (ch.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+            continue;
+        width += OrdinaryLetter;
         for (const WidthClass& c : WidthClasses)
             if (c.letters.contains(ch))
                 width += c.more;
+    }
     return width;
 }
 
 QString printedWidthEstimateSql(const QString& text)
 {
-    // The characters of a class counted as what taking each out shortens the text by: a flat
-    // sum, not REPLACE within REPLACE, so that the expression nests no deeper inside a statement
-    // of several subqueries than SQLite's parser allows.
-    QString sql = QStringLiteral("(%1 * LENGTH(%2)").arg(OrdinaryLetter).arg(text);
-    for (const WidthClass& c : WidthClasses) {
-        sql += QStringLiteral(" + %1 * (%2 * LENGTH(%3)").arg(c.more).arg(c.letters.size()).arg(text);
-        for (const QChar ch : c.letters)
-            sql += QStringLiteral(" - LENGTH(REPLACE(%1, '%2', ''))")
-                       .arg(text, ch == QLatin1Char('\'') ? QStringLiteral("''") : QString(ch));
-        sql += QLatin1Char(')');
-    }
-    return sql + QLatin1Char(')');
+    return QStringLiteral("%1(%2)").arg(QLatin1String(PrintedWidthFunction), text);
 }
 
 } // namespace text

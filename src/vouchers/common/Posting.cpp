@@ -86,12 +86,15 @@ QString placeholders(int n)
 }
 
 // The lines stand at the document's source location (the same as its target, but on a
-// transfer, whose target holds the stock-in twins its own rule writes).
-void writeLines(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 tranNo)
+// transfer, whose target holds the stock-in twins its own rule writes). A document just added
+// (`adding`) has none yet: its serial is new to the book (AUTOINCREMENT), and statements that
+// would find none are not compiled into its save.
+void writeLines(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 tranNo, bool adding)
 {
     QSet<qint64> existing;
-    for (const auto& row : conn.select(QStringLiteral("SELECT FlowId FROM StockFlow WHERE TranNo = ?"), {tranNo}).rows)
-        existing.insert(row.at(0).toLongLong());
+    if (!adding)
+        for (const auto& row : conn.select(QStringLiteral("SELECT FlowId FROM StockFlow WHERE TranNo = ?"), {tranNo}).rows)
+            existing.insert(row.at(0).toLongLong());
 
     const bool in = kind.stock == StockDirection::In;
     QSet<qint64> kept;
@@ -126,9 +129,12 @@ void writeLines(db::Connection& conn, const DocumentKind& kind, const PostedDocu
             conn.execute(QStringLiteral("DELETE FROM StockFlow WHERE FlowId = ?"), {id});
 }
 
-void writeLedger(db::Connection& conn, const std::vector<LedgerLine>& lines, qint64 tranNo)
+// `adding` as writeLines takes it: a document just added has no lines to delete (the delete's
+// triggers make it one of the dearer statements to compile).
+void writeLedger(db::Connection& conn, const std::vector<LedgerLine>& lines, qint64 tranNo, bool adding)
 {
-    conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ?"), {tranNo});
+    if (!adding)
+        conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE TranNo = ?"), {tranNo});
     for (const LedgerLine& l : lines) {
         conn.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, AccName, \"Desc\", Debit, Credit) "
                                     "VALUES (?, ?, ?, ?, ?, ?)"),
@@ -654,8 +660,8 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
         withReturnedVendorNumber(conn, kind, doc, editTranNo, keepingStoredMarks(conn, kind, doc, editTranNo, shown));
     const auto before = storedBefore(conn, editTranNo);
     const qint64 tranNo = writeHeader(conn, header, editTranNo);
-    writeLines(conn, kind, doc, tranNo);
-    writeLedger(conn, doc.ledger, tranNo);
+    writeLines(conn, kind, doc, tranNo, editTranNo == 0);
+    writeLedger(conn, doc.ledger, tranNo, editTranNo == 0);
     writeAging(conn, kind, doc, tranNo);
     if (before) {
         // The fields of other documents that name it (what it was converted to or made from)

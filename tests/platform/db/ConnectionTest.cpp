@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/text/Money.h"
+#include "platform/text/PrintedWidth.h"
 
 #include <sqlite3.h>
 
@@ -349,6 +350,50 @@ TEST_F(ConnectionTest, AFunctionOfTheProgramAnswersOnlyItsOwnStatement)
     conn.execute(QStringLiteral("UPDATE Items SET Price = 0"));
     EXPECT_EQ(conn.execute(update, {}, price), 5);
     EXPECT_EQ(pricesNow(), QStringLiteral("10 25 30 null 55"));
+}
+
+// Every connection, one that only reads too, weighs a text by the program's own estimate,
+// character for character as the program does (a character beyond 16 bits counts once, as
+// SQLite's LENGTH counts it), and lets the book's triggers and views call it even where the
+// schema is not trusted with functions that could do harm.
+TEST_F(ConnectionTest, EveryConnectionWeighsATextAsTheProgramDoes)
+{
+    const struct {
+        const char* text;
+        int width;
+    } cases[] = {
+        {"", 0},
+        {"W", 85},
+        {"i", 28},
+        {"m", 85},
+        {"Sale of soap", 567},
+        {"O'Brien (Pvt.) Ltd.", 808},
+        {"Caf\u00e9 \u0627\u0644\u0639\u0631\u0628\u064a\u0629", 621},
+        {"a\U0001F600W", 195},
+        {"50% @ 12", 446},
+    };
+    db::Connection reader(dir.filePath(QStringLiteral("book.db")), db::Connection::OpenMode::ReadOnly);
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(text::printedWidthEstimate(text), c.width);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT ") + text::printedWidthEstimateSql(QStringLiteral("?")), {text}),
+                  QVariant(qlonglong(c.width)));
+        EXPECT_EQ(reader.scalar(QStringLiteral("SELECT printed_width(?)"), {text}), QVariant(qlonglong(c.width)));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT LENGTH(?) * 85 >= printed_width(?)"), {text, text}).toInt(), 1);
+    }
+    EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT printed_width(NULL)")).isNull());
+
+    conn.executeScript(QStringLiteral(
+        "CREATE VIEW ItemWidths AS SELECT Code, printed_width(Name) AS Width FROM Items; "
+        "CREATE TRIGGER ItemWidth AFTER INSERT ON Items BEGIN "
+        "UPDATE Items SET Price = printed_width(NEW.Name) WHERE ItemID = NEW.ItemID; END"));
+    conn.close();
+    conn.open(dir.filePath(QStringLiteral("book.db")));
+    conn.executeScript(QStringLiteral("PRAGMA trusted_schema = OFF"));
+    addItem(QStringLiteral("S1"), QStringLiteral("Sale of soap"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Price FROM Items WHERE Code = 'S1'")).toInt(), 567);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Width FROM ItemWidths WHERE Code = 'S1'")).toInt(), 567);
 }
 
 // The compiled statements of `conn` whose SQL text is `sql`: kept ones and any still in use.
