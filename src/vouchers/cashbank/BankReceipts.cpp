@@ -460,7 +460,7 @@ void CashBankForm::readOpenDocs(qint64 party)
 {
     try {
         m_openDocs = openDocuments(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, party,
-                                   m_loaded ? m_loaded->tranNo : 0);
+                                   leavingTranNo());
     } catch (const db::Error& e) {
         qCWarning(cashBankLog).noquote() << "The open documents of the party could not be read:" << e.message();
         m_openDocs.clear();

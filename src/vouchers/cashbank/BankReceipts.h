@@ -41,6 +41,9 @@ public:
     ~CashBankForm() override;
 
     const CashBankKind& kind() const { return m_kind; }
+    // The saved receipt or payment shown for editing, whose own settlements are pending again
+    // (its save writes them anew); 0 while a new one is entered.
+    qint64 leavingTranNo() const { return m_loaded ? m_loaded->tranNo : 0; }
 
     // --- header ---
     QLineEdit* DocNo = nullptr;

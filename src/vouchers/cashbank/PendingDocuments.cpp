@@ -189,7 +189,10 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
     // The party's code as typed; one that is no account code lists nothing.
     if (classifyCode(form.PartyCode->text()) == CodeText::Code) {
         try {
-            m_docs = openDocuments(parent.KLVXconn, kind.kind->aging, parent.FYID, form.PartyCode->text().toLongLong());
+            // As the typed number finds them: a saved document's own settlements do not close
+            // what it settles.
+            m_docs = openDocuments(parent.KLVXconn, kind.kind->aging, parent.FYID, form.PartyCode->text().toLongLong(),
+                                   form.leavingTranNo());
         } catch (const db::Error& e) {
             // The dialog lists nothing rather than a part.
             qCWarning(cashBankLog).noquote() << "The pending documents of the party could not be read:" << e.message();

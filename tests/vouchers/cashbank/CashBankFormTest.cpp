@@ -290,6 +290,46 @@ TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
     EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2000.00"));
 }
 
+// A saved receipt or payment shown again: the document it settles whole is pending again in
+// its pick-list, at its balance before it, as the number typed into a cell finds it; a new
+// one's list leaves it out.
+TEST_F(CashBankTest, PickListOfASavedDocumentCountsItsOwnSettlementsAsPending)
+{
+    const struct {
+        bool receipt;
+        const char* number;
+        const char* balance;
+    } cases[] = {{true, "12", "2400.00"}, {false, "B-7", "5000.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.receipt ? "receipt" : "payment");
+        svc.clearRecords();
+        CashBankForm* f = openForm(c.receipt);
+        type(f->BankCode, QString::number(bank));
+        type(f->PartyCode, QString::number(c.receipt ? customer : vendor));
+        ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, QString::fromLatin1(c.number)));
+        f->SaveBttn->click();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        const auto pickFrom = [&](int row) {
+            QStringList shown;
+            onPick = [&](PendingDocuments& pick) {
+                shown << pick.NoLbl->text() << pick.BalTxt->text();
+                QTest::keyClick(pick.InvoicesGrid, Qt::Key_Escape);
+            };
+            f->Grid->setFocus();
+            f->Grid->setCurrentIndex(f->settlement()->index(row, AgingWHTaxCol));
+            QTest::keyClick(f->Grid, Qt::Key_F4);
+            return shown;
+        };
+        // A new document: the one just settled is closed.
+        type(f->PartyCode, QString::number(c.receipt ? customer : vendor));
+        EXPECT_EQ(pickFrom(0), (QStringList{QStringLiteral("0 Invoices"), QStringLiteral("0.00")}));
+        fixtures::agreeToDiscard(svc, f);
+        f->PrevBttn->click();
+        ASSERT_EQ(cell(f, 0, AgingTotalCol), QString::fromLatin1(c.balance));
+        EXPECT_EQ(pickFrom(1), (QStringList{QStringLiteral("1 Invoices"), QString::fromLatin1(c.balance)}));
+    }
+}
+
 TEST_F(CashBankTest, PendingBillsListEachBillOnceAndFillTheBillsSerial)
 {
     // A second bill of the vendor with the same vendor invoice number and date.
