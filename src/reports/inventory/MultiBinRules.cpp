@@ -343,11 +343,15 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
         write.add({set, lines[i].flowId, lines[i].quantity});
     write.finish();
     written += int(differing.size());
+    // A table's rows of the set: all of them on a rewrite, else the stale items'.
+    const auto clearSet = [&](const QString& table) {
+        if (rewrite)
+            conn.execute(QStringLiteral("DELETE FROM %1 WHERE SetId = ?").arg(table), {set});
+        else
+            conn.execute(QStringLiteral("DELETE FROM %1 WHERE SetId = ?2 AND ItemCode IN ").arg(table) + stale, both);
+    };
     // The items' last counted lines, from which later lines carry their quantities on.
-    if (rewrite)
-        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?"), {set});
-    else
-        conn.execute(QStringLiteral("DELETE FROM ItemRunning WHERE SetId = ?2 AND ItemCode IN ") + stale, both);
+    clearSet(QStringLiteral("ItemRunning"));
     // Under its code as the last line spells it.
     db::RowBatches lasts(conn,
                          QStringLiteral("INSERT INTO ItemRunning (SetId, ItemCode, TranDate, FlowId, Running) "
@@ -360,10 +364,7 @@ int BinBalanceRefresh(db::Connection& conn, int fyid, const appdb::CountedKinds&
     lasts.finish();
     // The items' figures by month and unit, under their codes and units as a line of theirs
     // spells them.
-    if (rewrite)
-        conn.execute(QStringLiteral("DELETE FROM ItemRunningMonth WHERE SetId = ?"), {set});
-    else
-        conn.execute(QStringLiteral("DELETE FROM ItemRunningMonth WHERE SetId = ?2 AND ItemCode IN ") + stale, both);
+    clearSet(QStringLiteral("ItemRunningMonth"));
     db::RowBatches monthly(conn,
                            QStringLiteral("INSERT INTO ItemRunningMonth (SetId, ItemCode, Month, Unit, Most, Least) "
                                           "SELECT l.column1, f.ItemCode, l.column3, IFNULL(f.Unit, ''), l.column4, l.column5 "
