@@ -462,8 +462,10 @@ void CashBankForm::readOpenDocs(qint64 party)
         m_openDocs = openDocuments(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, party,
                                    leavingTranNo());
     } catch (const db::Error& e) {
+        // Said, so that a number refused or a list left empty is not taken for nothing open.
         qCWarning(cashBankLog).noquote() << "The open documents of the party could not be read:" << e.message();
         m_openDocs.clear();
+        ui::messageBox(db::failureText(OpenDocumentsUnread, e), QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
 }
 

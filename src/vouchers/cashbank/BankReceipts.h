@@ -34,6 +34,9 @@ class AgingGrid;
 class SettlementModel;
 class SharedListLookup;
 
+// What a receipt or payment says when its party's open documents cannot be read.
+inline const QString OpenDocumentsUnread = QStringLiteral("The open documents of the party could not be read.");
+
 class CashBankForm : public QWidget, public RecordCycle {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/AgingGrid.h"
@@ -194,9 +195,10 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
             m_docs = openDocuments(parent.KLVXconn, kind.kind->aging, parent.FYID, form.PartyCode->text().toLongLong(),
                                    form.leavingTranNo());
         } catch (const db::Error& e) {
-            // The dialog lists nothing rather than a part.
+            // The dialog lists nothing rather than a part, and says why.
             qCWarning(cashBankLog).noquote() << "The pending documents of the party could not be read:" << e.message();
             m_docs.clear();
+            ui::messageBox(db::failureText(OpenDocumentsUnread, e), QStringLiteral("Cannot Load"), ui::Icon::Information);
         }
     }
 

@@ -330,6 +330,37 @@ TEST_F(CashBankTest, PickListOfASavedDocumentCountsItsOwnSettlementsAsPending)
     }
 }
 
+// Open documents that cannot be read are said so, at the party, at a typed number and at F4,
+// never shown as nothing open.
+TEST_F(CashBankTest, OpenDocumentsThatCannotBeReadAreSaidSo)
+{
+    CashBankForm* f = openForm();
+    db.conn().execute(QStringLiteral("ALTER TABLE AgingDr RENAME TO AgingDrAside"));
+    const QString said = QStringLiteral("Cannot Load: The open documents of the party could not be read.");
+    svc.clearRecords();
+    type(f->PartyCode, QString::number(customer));
+    ASSERT_FALSE(svc.messages().isEmpty());
+    EXPECT_TRUE(lastMessage().startsWith(said)) << lastMessage().toStdString();
+    svc.clearRecords();
+    EXPECT_FALSE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("12")));
+    ASSERT_FALSE(svc.messages().isEmpty());
+    EXPECT_TRUE(lastMessage().startsWith(said)) << lastMessage().toStdString();
+    svc.clearRecords();
+    QString listed;
+    onPick = [&](PendingDocuments& pick) {
+        listed = pick.NoLbl->text();
+        QTest::keyClick(pick.InvoicesGrid, Qt::Key_Escape);
+    };
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->settlement()->index(0, AgingWHTaxCol));
+    QTest::keyClick(f->Grid, Qt::Key_F4);
+    EXPECT_EQ(listed, QStringLiteral("0 Invoices"));
+    ASSERT_FALSE(svc.messages().isEmpty());
+    const ui::ShownMessage first = svc.messages().front();
+    EXPECT_TRUE((first.title + QStringLiteral(": ") + first.text).startsWith(said)) << first.text.toStdString();
+    db.conn().execute(QStringLiteral("ALTER TABLE AgingDrAside RENAME TO AgingDr"));
+}
+
 TEST_F(CashBankTest, PendingBillsListEachBillOnceAndFillTheBillsSerial)
 {
     // A second bill of the vendor with the same vendor invoice number and date.
