@@ -5,6 +5,7 @@
 #include "inventory/RecordsetGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
@@ -75,7 +76,8 @@ ChartofInventory::ChartofInventory(shell::Parent& parent, ModifyInventory& maste
     connect(InvGrid, &QTableWidget::currentCellChanged, this, [this](int row) { rowChanged(row); });
 
     refreshLevel3();
-    InvGrid->resizeColumnsToContents();
+    // Every item's code and names whole, not only the first thousand's.
+    ui::fitColumnsToEveryRow(InvGrid);
     InvGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ui::tabOrderFromScreen(this);
 }

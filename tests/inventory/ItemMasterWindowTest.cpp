@@ -1139,6 +1139,26 @@ TEST_F(FinderTest, DoubleClickMovesTheItemMasterToTheItemAndCloses)
     EXPECT_EQ(form->ITCode->text(), pad);
 }
 
+// A chart of more items than the grid's own fitting reads: the code and names of an item far
+// down the list show whole, as those of the first do.
+TEST_F(FinderTest, AnItemFarDownTheListShowsWhole)
+{
+    for (int i = 0; i < 1100; ++i)
+        db.addItem(QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Item %1").arg(i), 1,
+                   text::Money(), text::Money(), p01);
+    db.addItem(QStringLiteral("ZZ-WHOLESALE-2026-0000001"), QStringLiteral("Last item"), 1, text::Money(), text::Money(),
+               p01);
+    ChartofInventory f(*parent, *form);
+    QTableWidget* grid = f.InvGrid;
+    int row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text() == QStringLiteral("ZZ-WHOLESALE-2026-0000001"))
+            row = r;
+    ASSERT_GT(row, 1000);
+    EXPECT_GE(grid->columnWidth(0), grid->sizeHintForIndex(grid->model()->index(row, 0)).width());
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(QStringLiteral("ZZ-WHOLESALE-2026-0000001")));
+}
+
 TEST_F(FinderTest, EnterHandsBackTheHighlightedItemByKeyboardAlone)
 {
     // Typed in the search box then Enter; or arrowed down the list then Enter.

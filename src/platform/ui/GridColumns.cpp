@@ -948,6 +948,44 @@ void keepColumnsFitted(QTableView* grid, int headerPadding, QStringList widest)
     new KeepFitted(grid, headerPadding, std::move(widest));
 }
 
+void fitColumnsToRows(QTableView* grid, const std::vector<std::vector<int>>& rows)
+{
+    grid->ensurePolished();
+    const QAbstractItemModel* model = grid->model();
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < model->columnCount() && c < int(rows.size()); ++c) {
+        int cells = 0;
+        for (const int r : rows[std::size_t(c)])
+            cells = std::max(cells, grid->sizeHintForIndex(model->index(r, c)).width());
+        // The grid's line beside the cells.
+        if (grid->showGrid())
+            ++cells;
+        grid->setColumnWidth(c, std::clamp(std::max(cells, header->sectionSizeHint(c)), header->minimumSectionSize(),
+                                           header->maximumSectionSize()));
+    }
+}
+
+void fitColumnsToEveryRow(QTableView* grid)
+{
+    grid->ensurePolished();
+    const QAbstractItemModel* model = grid->model();
+    const QFontMetrics face = grid->fontMetrics();
+    constexpr std::size_t Heaviest = 32;
+    std::vector<std::vector<int>> rows(std::size_t(model->columnCount()));
+    std::vector<std::pair<int, int>> weights; // advance, row
+    for (int c = 0; c < model->columnCount(); ++c) {
+        weights.clear();
+        for (int r = 0; r < model->rowCount(); ++r)
+            weights.emplace_back(face.horizontalAdvance(model->index(r, c).data().toString()), r);
+        const std::size_t kept = std::min(Heaviest, weights.size());
+        std::partial_sort(weights.begin(), weights.begin() + qsizetype(kept), weights.end(),
+                          [](const auto& x, const auto& y) { return x.first > y.first; });
+        for (std::size_t i = 0; i < kept && weights[i].first >= weights.front().first - 2 * face.averageCharWidth(); ++i)
+            rows[std::size_t(c)].push_back(weights[i].second);
+    }
+    fitColumnsToRows(grid, rows);
+}
+
 void fitColumns(QTableView* grid, int headerPadding, QStringList widest)
 {
     const QAbstractItemModel* model = grid->model();

@@ -57,6 +57,15 @@ QString entryWidthText(const QString& widest);
 // smaller one does not narrow it again.
 void fitColumns(QTableView* grid, int headerPadding = 0, QStringList widest = {});
 
+// Each column of `grid` as wide as its caption and the widest of its cells in the rows
+// `rows` names for it (those that can be widest), as resizeColumnsToContents makes it, but
+// over rows it never reads: it reads the first thousand only, and clips a wider cell after them.
+void fitColumnsToRows(QTableView* grid, const std::vector<std::vector<int>>& rows);
+// fitColumnsToRows over every row: each column's rows whose text the grid's face draws
+// widest (within two letters of the widest, where pairs drawn closer may part them; at most
+// a screen's worth) are measured whole.
+void fitColumnsToEveryRow(QTableView* grid);
+
 // Names the column of `grid` that gives width back first (a grid whose rows are still blank
 // shows no words to choose it by). -1: none named. With `keepChars`, it gives way no further
 // than the first `keepChars` characters of its texts (a document's descriptions, which a user

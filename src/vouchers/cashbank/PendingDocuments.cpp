@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
@@ -152,21 +153,13 @@ void fitPendingColumns(QTableView* grid, const std::vector<AgingBalance>& docs, 
     grid->ensurePolished();
     const std::optional<std::vector<std::vector<std::size_t>>> widest = widestRows(docs, kind, grid->fontMetrics());
     if (!widest) {
-        grid->resizeColumnsToContents();
+        ui::fitColumnsToEveryRow(grid);
         return;
     }
-    const QAbstractItemModel* model = grid->model();
-    const QHeaderView* header = grid->horizontalHeader();
-    for (int c = 0; c < model->columnCount(); ++c) {
-        int cells = 0;
-        for (const std::size_t r : (*widest)[std::size_t(c)])
-            cells = std::max(cells, grid->sizeHintForIndex(model->index(int(r), c)).width());
-        // The grid's line beside the cells.
-        if (grid->showGrid())
-            ++cells;
-        grid->setColumnWidth(c, std::clamp(std::max(cells, header->sectionSizeHint(c)), header->minimumSectionSize(),
-                                           header->maximumSectionSize()));
-    }
+    std::vector<std::vector<int>> rows;
+    for (const std::vector<std::size_t>& column : *widest)
+        rows.emplace_back(column.begin(), column.end());
+    ui::fitColumnsToRows(grid, rows);
 }
 
 } // namespace
