@@ -435,6 +435,9 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
         kind(mends.totals.itemRows, "the items' stock totals");
         kind(mends.totals.itemPartRows, "the items' stock totals by parts of a month");
         kind(mends.totals.widestRows, "the accounts' widest descriptions by month");
+        kind(mends.totals.yearMonthRows, "the months of the financial years");
+        kind(mends.totals.accountToMonthRows, "the accounts' totals to each month's end");
+        kind(mends.totals.itemToMonthRows, "the items' stock totals to each month's end");
         const QString last = kinds.takeLast();
         words << QStringLiteral("These kept totals disagreed with the lines they sum and were made again from the "
                                 "lines: %1.")

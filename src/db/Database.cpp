@@ -198,6 +198,10 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"AccTotals", "AccTotals", "120000 60000 30 3 1"},
     // The widest description of each of those accounts' months.
     {"AccWidestDesc", "AccWidestDesc", "48000 24000 12 1"},
+    // The sums through each month: 2 years of 13 months, 2,000 accounts; 1,000 items on 4 kinds.
+    {"AccToMonth", "AccToMonth", "52000 26000 2000 1"},
+    {"ItemToMonth", "ItemToMonth", "104000 52000 4000 4 1"},
+    {"YearMonths", "YearMonths", "26 13 1"},
     // What was made from what: about one document in twelve made from an order, a challan or a
     // purchase order, each from one source and most sources converted once.
     {"ConversionLinks", "ConversionLinks", "20000 1 1"},

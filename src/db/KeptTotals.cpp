@@ -72,6 +72,31 @@ const char* const KeptItemTotals =
     "SELECT ItemCode, LocationID, fyid, Month, TranType, QtyIn, QtyOut, ValueIn, ValueOut, LinesIn, Lines "
     "FROM ItemTotals";
 
+// The months each year keeps sums through, from its dates; and those sums fresh from the lines
+// (a line counts in every month of its year from its own on).
+const char* const FreshYearMonths = "SELECT t.fyid, t.Month FROM FinancialYearMonths t WHERE 1%1";
+const char* const KeptYearMonths = "SELECT fyid, Month FROM YearMonths";
+const char* const FreshAccountToMonth =
+    "SELECT y.fyid, y.Month, f.AccCode, SUM(f.D), SUM(f.C), SUM(f.N) FROM FinancialYearMonths y JOIN "
+    "(SELECT s.AccCode AS AccCode, t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, "
+    "SUM(IFNULL(s.Debit, 0)) AS D, SUM(IFNULL(s.Credit, 0)) AS C, COUNT(*) AS N "
+    "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
+    "GROUP BY s.AccCode, t.fyid, Month) f ON f.fyid = y.fyid AND f.Month <= y.Month "
+    "GROUP BY y.fyid, y.Month, f.AccCode";
+const char* const KeptAccountToMonth = "SELECT fyid, Month, AccCode, Debit, Credit, Lines FROM AccToMonth";
+const char* const FreshItemToMonth =
+    "SELECT y.fyid, y.Month, f.ItemCode, f.TranType, SUM(f.QI), SUM(f.QO), SUM(f.VI), SUM(f.NI), SUM(f.N) "
+    "FROM FinancialYearMonths y JOIN "
+    "(SELECT f.ItemCode AS ItemCode, t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType AS TranType, "
+    "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)) AS QI, "
+    "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)) AS QO, "
+    "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS VI, SUM(f.StockIn IS NOT NULL) AS NI, COUNT(*) AS N "
+    "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
+    "WHERE t.Cancel = 0%1 GROUP BY f.ItemCode, t.fyid, Month, t.TranType) f ON f.fyid = y.fyid AND f.Month <= y.Month "
+    "GROUP BY y.fyid, y.Month, f.ItemCode, f.TranType";
+const char* const KeptItemToMonth =
+    "SELECT fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines FROM ItemToMonth";
+
 QString fresh(const char* sql, const QString& condition = {})
 {
     return QString::fromLatin1(sql).arg(condition);
@@ -109,6 +134,9 @@ const KeptSum KeptSums[] = {
     {"daybooktotals", FreshDayBookTotals, KeptDayBookTotals, 7, 4, &TotalsDifference::dayBookRows},
     {"itemtotals", FreshItemTotals, KeptItemTotals, 11, 5, &TotalsDifference::itemRows},
     {"itemparts", FreshItemParts, KeptItemParts, 9, 4, &TotalsDifference::itemPartRows},
+    {"yearmonths", FreshYearMonths, KeptYearMonths, 2, 2, &TotalsDifference::yearMonthRows},
+    {"acctomonth", FreshAccountToMonth, KeptAccountToMonth, 6, 3, &TotalsDifference::accountToMonthRows},
+    {"itemtomonth", FreshItemToMonth, KeptItemToMonth, 9, 4, &TotalsDifference::itemToMonthRows},
 };
 
 // A ledger line that prints, on SubTransactions `s` and its document `t`: with an amount, of a
@@ -192,7 +220,10 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     const QString where = year ? QStringLiteral(" WHERE fyid = ?") : QString();
     const QString condition = year ? QStringLiteral(" AND t.fyid = ?") : QString();
     const db::Params params = year ? db::Params{fyid} : db::Params{};
-    // AccMonths first: AccTotals' triggers, where there are any, then find no month to change.
+    // The year's months first: the triggers of the sums through them, where there are any, then
+    // find no month to change while the months' totals are written.
+    conn.execute(QStringLiteral("DELETE FROM YearMonths") + where, params);
+    // AccMonths next: AccTotals' triggers, where there are any, then find no month to change.
     conn.execute(QStringLiteral("DELETE FROM AccMonths") + where, params);
     conn.execute(QStringLiteral("DELETE FROM AccTotals") + where, params);
     conn.execute(QStringLiteral("DELETE FROM ItemTotals") + where, params);
@@ -224,6 +255,24 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     conn.execute(QStringLiteral("DELETE FROM AccWidestDesc") + where, params);
     conn.execute(QStringLiteral("INSERT INTO AccWidestDesc (fyid, AccCode, Month, Width, \"Desc\", Holders) ")
                      + freshWidest(condition),
+                 params);
+    // The sums through each month, from the months' totals just written.
+    const QString inYear = year ? QStringLiteral(" WHERE y.fyid = ?") : QString();
+    conn.execute(QStringLiteral("DELETE FROM AccToMonth") + where, params);
+    conn.execute(QStringLiteral("DELETE FROM ItemToMonth") + where, params);
+    conn.execute(QStringLiteral("INSERT INTO YearMonths (fyid, Month) ") + fresh(FreshYearMonths, condition), params);
+    conn.execute(QStringLiteral("INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines) "
+                                "SELECT y.fyid, y.Month, a.AccCode, SUM(a.Debit), SUM(a.Credit), SUM(a.Lines) "
+                                "FROM YearMonths y JOIN AccMonths a ON a.fyid = y.fyid AND a.Month <= y.Month%1 "
+                                "GROUP BY y.fyid, y.Month, a.AccCode")
+                     .arg(inYear),
+                 params);
+    conn.execute(QStringLiteral("INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, "
+                                "LinesIn, Lines) SELECT y.fyid, y.Month, t.ItemCode, t.TranType, SUM(t.QtyIn), "
+                                "SUM(t.QtyOut), SUM(t.ValueIn), SUM(t.LinesIn), SUM(t.Lines) "
+                                "FROM YearMonths y JOIN ItemTotals t ON t.fyid = y.fyid AND t.Month <= y.Month%1 "
+                                "GROUP BY y.fyid, y.Month, t.ItemCode, t.TranType")
+                     .arg(inYear),
                  params);
 }
 
@@ -496,6 +545,39 @@ TotalsCut partsCutBefore(const QDate& first)
         return none;
     }
     return partsCutThrough(first.addDays(-1));
+}
+
+QString TotalsCut::wholeMonthsThrough() const
+{
+    if (monthParams.isEmpty())
+        return {};
+    const QString month = monthParams.front().toString();
+    if (months == QLatin1String("Month <= ?"))
+        return month;
+    if (months == QLatin1String("Month < ?"))
+        return monthOf(QDate::fromString(month + QStringLiteral("-01"), Qt::ISODate).addMonths(-1));
+    return {};
+}
+
+TotalsPart keptThroughMonths(int fyid, const QStringList& months, const TotalsPart& through, const TotalsPart& otherwise)
+{
+    // A LIMIT of 0 skips its statement before it reads a row: only one of the two is read.
+    QString kept;
+    db::Params keptParams;
+    for (const QString& month : months) {
+        kept += QLatin1String(kept.isEmpty() ? "" : " AND ")
+            + QStringLiteral("EXISTS (SELECT 1 FROM YearMonths WHERE fyid = ? AND Month = ?)");
+        keptParams << fyid << month;
+    }
+    TotalsPart p;
+    p.sql = QStringLiteral("SELECT * FROM (%1 LIMIT (SELECT CASE WHEN %3 THEN -1 ELSE 0 END)) UNION ALL "
+                           "SELECT * FROM (%2 LIMIT (SELECT CASE WHEN %3 THEN 0 ELSE -1 END))")
+                .arg(through.sql, otherwise.sql, kept);
+    p.params = through.params;
+    p.params += keptParams;
+    p.params += otherwise.params;
+    p.params += keptParams;
+    return p;
 }
 
 QString TotalsCut::linesOn(const QString& lineDate, db::Params& params) const
@@ -903,6 +985,24 @@ TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& l
     p.params += c.monthParams;
     p.params += c.monthParams;
     p.params << fyid;
+    // Where the year keeps sums through both cuts' last whole months, a row an account of each
+    // instead of every month's.
+    const QString closingMonth = c.wholeMonthsThrough();
+    const QString openingMonth = o.wholeMonthsThrough();
+    const bool noOpening = o.months == QLatin1String("0");
+    if (!closingMonth.isEmpty() && (noOpening || !openingMonth.isEmpty())) {
+        TotalsPart through{QStringLiteral("SELECT AccCode, 0 AS ODebit, 0 AS OCredit, Debit AS CDebit, Credit AS CCredit "
+                                          "FROM AccToMonth WHERE fyid = ? AND Month = ?"),
+                           {fyid, closingMonth}};
+        QStringList months{closingMonth};
+        if (!noOpening) {
+            through.sql += QStringLiteral(" UNION ALL SELECT AccCode, Debit, Credit, 0, 0 FROM AccToMonth "
+                                          "WHERE fyid = ? AND Month = ?");
+            through.params << fyid << openingMonth;
+            months << openingMonth;
+        }
+        p = keptThroughMonths(fyid, months, through, p);
+    }
     // A cut month's lines summed per account too, by the documents' dates alone: every
     // account's lines of those days come from the covering index on TranNo, without their
     // rows (which their own dates would read), and reach the caller's sum as one row per account.

@@ -31,11 +31,11 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 10;
+inline constexpr int KeptVersion = 11;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "9df5411a8ffe8197fcdaf1ebc8e7b6aa2b4c0932";
+inline constexpr const char* KeptSchemaHash = "8a4e59dd465d7fea8802a08c9a4912c8c8e7356e";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -58,10 +58,14 @@ struct TotalsDifference {
     qint64 itemRows = 0;         // ItemTotals: per item, location, month and document kind
     qint64 itemPartRows = 0;     // ItemParts: per item, part of a month and document kind
     qint64 widestRows = 0;       // AccWidestDesc: per account and month
+    qint64 yearMonthRows = 0;    // YearMonths: the months each year keeps sums through
+    qint64 accountToMonthRows = 0; // AccToMonth: per account, through each month of its year
+    qint64 itemToMonthRows = 0;  // ItemToMonth: per item and document kind, through each month
     bool any() const
     {
         return accountRows != 0 || accountMonthRows != 0 || accountPartRows != 0 || dayBookRows != 0 || itemRows != 0
-            || itemPartRows != 0 || widestRows != 0;
+            || itemPartRows != 0 || widestRows != 0 || yearMonthRows != 0 || accountToMonthRows != 0
+            || itemToMonthRows != 0;
     }
 };
 
@@ -104,7 +108,7 @@ KeptMends remakeKeptPart(db::Connection& conn);
 // the totals another version left.
 void dropKeptTriggers(db::Connection& conn);
 void createKeptTriggers(db::Connection& conn);
-// Refills AccTotals, AccMonths, DayBookTotals, ItemTotals and AccWidestDesc of year `fyid` from its lines, with or without
+// Refills AccTotals, AccMonths, DayBookTotals, ItemTotals, AccWidestDesc and the sums through each month of year `fyid` from its lines, with or without
 // the triggers, in the caller's transaction.
 void refillYearTotals(db::Connection& conn, int fyid);
 // Marks a book as of the current version (a new book is made so).
@@ -147,7 +151,14 @@ struct TotalsCut {
     // (no `lineDate`) read the days' documents by the date index and their lines by a
     // covering index, without the lines' rows. The values go onto `params`.
     QString linesOn(const QString& lineDate, db::Params& params) const;
+    // The last of the whole months the cut counts ("yyyy-MM"), whose sums through it
+    // (AccToMonth, ItemToMonth) are the months' share; empty where it counts every month or none.
+    QString wholeMonthsThrough() const;
 };
+// `through`, where year `fyid` keeps its sums through each of `months` (YearMonths), else
+// `otherwise`: two statements of the same columns, only one of which reads a row.
+TotalsPart keptThroughMonths(int fyid, const QStringList& months, const TotalsPart& through, const TotalsPart& otherwise);
+
 // The lines dated up to `last` (every date of the year when it is null) or before `first`
 // (none when it is null).
 TotalsCut totalsCutThrough(const QDate& last);

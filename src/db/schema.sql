@@ -1427,3 +1427,178 @@ BEGIN
     SELECT new.fyid, AccCode, IFNULL(substr(new.TranDate, 1, 7), '~'), "Desc" FROM SubTransactions
     WHERE TranNo = new.TranNo AND new.Cancel = 0 AND (Debit <> 0 OR Credit <> 0) AND "Desc" IS NOT NULL;
 END;
+
+-- The sums of each account, and of each item and kind of document over every location, through
+-- the end of each month of a year, so that a balance at a month's end reads one row an account
+-- or item and kind instead of every month's up to it. The months are the year's own and the
+-- month before its first, which holds what is dated before the year starts: a line counts in
+-- every month from its own on (a line of a month before them in all of them), a line dated after
+-- the year's last month or without a date in none. Kept from AccMonths and ItemTotals, whatever
+-- changed them; a row whose lines all went is removed. A year whose dates change is summed again.
+CREATE VIEW IF NOT EXISTS FinancialYearMonths AS
+    SELECT y.FYID AS fyid, strftime('%Y-%m', y.FinancialYearStart, 'start of month', (m.key - 1) || ' months') AS Month
+    FROM FinancialYear y, json_each('[' || substr(replace(hex(zeroblob(
+        CAST(substr(y.FinancialYearEnd, 1, 4) AS INTEGER) * 12 + CAST(substr(y.FinancialYearEnd, 6, 2) AS INTEGER)
+        - CAST(substr(y.FinancialYearStart, 1, 4) AS INTEGER) * 12 - CAST(substr(y.FinancialYearStart, 6, 2) AS INTEGER)
+        + 2)), '00', ',0'), 2) || ']') AS m
+    WHERE strftime('%Y-%m', y.FinancialYearStart, 'start of month', (m.key - 1) || ' months') IS NOT NULL;
+CREATE TABLE IF NOT EXISTS YearMonths (
+    fyid            INTEGER NOT NULL,
+    Month           TEXT NOT NULL,
+    PRIMARY KEY (fyid, Month)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS AccToMonth (
+    fyid            INTEGER NOT NULL,
+    Month           TEXT NOT NULL,
+    AccCode         INTEGER NOT NULL,
+    Debit           INTEGER NOT NULL DEFAULT 0,
+    Credit          INTEGER NOT NULL DEFAULT 0,
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, Month, AccCode)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS ItemToMonth (
+    fyid            INTEGER NOT NULL,
+    Month           TEXT NOT NULL,
+    ItemCode        TEXT NOT NULL COLLATE NOCASE,
+    TranType        INTEGER NOT NULL,
+    QtyIn           INTEGER NOT NULL DEFAULT 0, -- millionths of a piece
+    QtyOut          INTEGER NOT NULL DEFAULT 0, -- millionths of a piece
+    ValueIn         INTEGER NOT NULL DEFAULT 0, -- ItemValue of lines with a StockIn
+    LinesIn         INTEGER NOT NULL DEFAULT 0, -- lines with a StockIn
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (fyid, Month, ItemCode, TranType)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS AccToMonth_Empty AFTER UPDATE OF Lines ON AccToMonth WHEN new.Lines = 0
+BEGIN
+    DELETE FROM AccToMonth WHERE fyid = new.fyid AND Month = new.Month AND AccCode = new.AccCode;
+END;
+CREATE TRIGGER IF NOT EXISTS ItemToMonth_Empty AFTER UPDATE OF Lines ON ItemToMonth WHEN new.Lines = 0
+BEGIN
+    DELETE FROM ItemToMonth WHERE fyid = new.fyid AND Month = new.Month AND ItemCode = new.ItemCode
+        AND TranType = new.TranType;
+END;
+-- A year's months, and its sums through them from the months' totals, made again whenever the
+-- year is written.
+CREATE TRIGGER IF NOT EXISTS FinancialYear_MonthsIn AFTER INSERT ON FinancialYear
+BEGIN
+    DELETE FROM YearMonths WHERE fyid = new.FYID;
+    DELETE FROM AccToMonth WHERE fyid = new.FYID;
+    DELETE FROM ItemToMonth WHERE fyid = new.FYID;
+    INSERT INTO YearMonths (fyid, Month) SELECT fyid, Month FROM FinancialYearMonths WHERE fyid = new.FYID;
+    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
+    SELECT y.fyid, y.Month, a.AccCode, SUM(a.Debit), SUM(a.Credit), SUM(a.Lines)
+    FROM YearMonths y JOIN AccMonths a ON a.fyid = y.fyid AND a.Month <= y.Month
+    WHERE y.fyid = new.FYID GROUP BY y.Month, a.AccCode;
+    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT y.fyid, y.Month, t.ItemCode, t.TranType, SUM(t.QtyIn), SUM(t.QtyOut), SUM(t.ValueIn), SUM(t.LinesIn),
+           SUM(t.Lines)
+    FROM YearMonths y JOIN ItemTotals t ON t.fyid = y.fyid AND t.Month <= y.Month
+    WHERE y.fyid = new.FYID GROUP BY y.Month, t.ItemCode, t.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS FinancialYear_MonthsChange AFTER UPDATE OF FYID, FinancialYearStart, FinancialYearEnd ON FinancialYear
+BEGIN
+    DELETE FROM YearMonths WHERE fyid IN (old.FYID, new.FYID);
+    DELETE FROM AccToMonth WHERE fyid IN (old.FYID, new.FYID);
+    DELETE FROM ItemToMonth WHERE fyid IN (old.FYID, new.FYID);
+    INSERT INTO YearMonths (fyid, Month) SELECT fyid, Month FROM FinancialYearMonths WHERE fyid IN (old.FYID, new.FYID);
+    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
+    SELECT y.fyid, y.Month, a.AccCode, SUM(a.Debit), SUM(a.Credit), SUM(a.Lines)
+    FROM YearMonths y JOIN AccMonths a ON a.fyid = y.fyid AND a.Month <= y.Month
+    WHERE y.fyid IN (old.FYID, new.FYID) GROUP BY y.fyid, y.Month, a.AccCode;
+    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT y.fyid, y.Month, t.ItemCode, t.TranType, SUM(t.QtyIn), SUM(t.QtyOut), SUM(t.ValueIn), SUM(t.LinesIn),
+           SUM(t.Lines)
+    FROM YearMonths y JOIN ItemTotals t ON t.fyid = y.fyid AND t.Month <= y.Month
+    WHERE y.fyid IN (old.FYID, new.FYID) GROUP BY y.fyid, y.Month, t.ItemCode, t.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS FinancialYear_MonthsOut AFTER DELETE ON FinancialYear
+BEGIN
+    DELETE FROM YearMonths WHERE fyid = old.FYID;
+    DELETE FROM AccToMonth WHERE fyid = old.FYID;
+    DELETE FROM ItemToMonth WHERE fyid = old.FYID;
+END;
+-- A month's sums changed: every month of the year from it on changes by as much.
+CREATE TRIGGER IF NOT EXISTS AccToMonth_In AFTER INSERT ON AccMonths
+BEGIN
+    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
+    SELECT y.fyid, y.Month, new.AccCode, new.Debit, new.Credit, new.Lines FROM YearMonths y
+    WHERE y.fyid = new.fyid AND y.Month >= new.Month
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+END;
+CREATE TRIGGER IF NOT EXISTS AccToMonth_Out AFTER DELETE ON AccMonths
+WHEN old.Debit <> 0 OR old.Credit <> 0 OR old.Lines <> 0
+BEGIN
+    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
+    SELECT y.fyid, y.Month, old.AccCode, -old.Debit, -old.Credit, -old.Lines FROM YearMonths y
+    WHERE y.fyid = old.fyid AND y.Month >= old.Month
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+END;
+CREATE TRIGGER IF NOT EXISTS AccToMonth_Change AFTER UPDATE ON AccMonths
+WHEN (old.fyid, old.AccCode, old.Month) IS (new.fyid, new.AccCode, new.Month)
+    AND (old.Debit, old.Credit, old.Lines) IS NOT (new.Debit, new.Credit, new.Lines)
+BEGIN
+    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
+    SELECT y.fyid, y.Month, new.AccCode, new.Debit - old.Debit, new.Credit - old.Credit, new.Lines - old.Lines
+    FROM YearMonths y WHERE y.fyid = new.fyid AND y.Month >= new.Month
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+END;
+CREATE TRIGGER IF NOT EXISTS AccToMonth_Move AFTER UPDATE ON AccMonths
+WHEN (old.fyid, old.AccCode, old.Month) IS NOT (new.fyid, new.AccCode, new.Month)
+BEGIN
+    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
+    SELECT y.fyid, y.Month, old.AccCode, -old.Debit, -old.Credit, -old.Lines FROM YearMonths y
+    WHERE y.fyid = old.fyid AND y.Month >= old.Month
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
+    SELECT y.fyid, y.Month, new.AccCode, new.Debit, new.Credit, new.Lines FROM YearMonths y
+    WHERE y.fyid = new.fyid AND y.Month >= new.Month
+    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
+        Lines = Lines + excluded.Lines;
+END;
+CREATE TRIGGER IF NOT EXISTS ItemToMonth_In AFTER INSERT ON ItemTotals
+BEGIN
+    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT y.fyid, y.Month, new.ItemCode, new.TranType, new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines
+    FROM YearMonths y WHERE y.fyid = new.fyid AND y.Month >= new.Month
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+END;
+CREATE TRIGGER IF NOT EXISTS ItemToMonth_Out AFTER DELETE ON ItemTotals
+WHEN old.QtyIn <> 0 OR old.QtyOut <> 0 OR old.ValueIn <> 0 OR old.LinesIn <> 0 OR old.Lines <> 0
+BEGIN
+    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT y.fyid, y.Month, old.ItemCode, old.TranType, -old.QtyIn, -old.QtyOut, -old.ValueIn, -old.LinesIn, -old.Lines
+    FROM YearMonths y WHERE y.fyid = old.fyid AND y.Month >= old.Month
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+END;
+CREATE TRIGGER IF NOT EXISTS ItemToMonth_Change AFTER UPDATE ON ItemTotals
+WHEN (old.fyid, old.ItemCode, old.Month, old.TranType) IS (new.fyid, new.ItemCode, new.Month, new.TranType)
+    AND (old.QtyIn, old.QtyOut, old.ValueIn, old.LinesIn, old.Lines)
+        IS NOT (new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines)
+BEGIN
+    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT y.fyid, y.Month, new.ItemCode, new.TranType, new.QtyIn - old.QtyIn, new.QtyOut - old.QtyOut,
+           new.ValueIn - old.ValueIn, new.LinesIn - old.LinesIn, new.Lines - old.Lines
+    FROM YearMonths y WHERE y.fyid = new.fyid AND y.Month >= new.Month
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+END;
+CREATE TRIGGER IF NOT EXISTS ItemToMonth_Move AFTER UPDATE ON ItemTotals
+WHEN (old.fyid, old.ItemCode, old.Month, old.TranType) IS NOT (new.fyid, new.ItemCode, new.Month, new.TranType)
+BEGIN
+    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT y.fyid, y.Month, old.ItemCode, old.TranType, -old.QtyIn, -old.QtyOut, -old.ValueIn, -old.LinesIn, -old.Lines
+    FROM YearMonths y WHERE y.fyid = old.fyid AND y.Month >= old.Month
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT y.fyid, y.Month, new.ItemCode, new.TranType, new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines
+    FROM YearMonths y WHERE y.fyid = new.fyid AND y.Month >= new.Month
+    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
+        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+END;

@@ -176,12 +176,24 @@ std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate
         "%5SUM(%1) FILTER (WHERE TranType IN (%7)) AS OpeningQty, "
         "%5SUM(%3) FILTER (WHERE TranType IN (%7)) AS OpeningValue");
     const QString cost = appdb::kindList(costKinds());
-    db::Params params{when.fyId};
-    params += cut.monthParams;
-    QString parts = QStringLiteral("SELECT ItemCode, %1 FROM ItemTotals t WHERE fyid = ? AND %2%3 GROUP BY ItemCode")
-                        .arg(sums.arg(QStringLiteral("QtyIn"), QStringLiteral("QtyOut"), QStringLiteral("ValueIn"),
-                                      QStringLiteral("LinesIn"), QString(), cost, openingKinds()),
-                             cut.months, counted);
+    const QString monthSums = sums.arg(QStringLiteral("QtyIn"), QStringLiteral("QtyOut"), QStringLiteral("ValueIn"),
+                                       QStringLiteral("LinesIn"), QString(), cost, openingKinds());
+    appdb::TotalsPart months{
+        QStringLiteral("SELECT ItemCode, %1 FROM ItemTotals t WHERE fyid = ? AND %2%3 GROUP BY ItemCode")
+            .arg(monthSums, cut.months, counted),
+        {when.fyId}};
+    months.params += cut.monthParams;
+    // Where the year keeps the sums through the cut's last whole month, a row an item and kind
+    // instead of every month's at every location.
+    if (const QString through = cut.wholeMonthsThrough(); !through.isEmpty())
+        months = appdb::keptThroughMonths(
+            when.fyId, {through},
+            {QStringLiteral("SELECT ItemCode, %1 FROM ItemToMonth t WHERE fyid = ? AND Month = ?%2 GROUP BY ItemCode")
+                 .arg(monthSums, counted),
+             {when.fyId, through}},
+            months);
+    db::Params params = months.params;
+    QString parts = months.sql;
     if (!cut.parts.isEmpty()) {
         // The cut month's whole parts, over every location.
         params << when.fyId;

@@ -370,15 +370,28 @@ QString totalsOff(const char* kinds)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MendedBook,
     ::testing::Values(
-        // The account's row of the sale's kind, and its row of the month over every kind.
+        // The account's row of the sale's kind, its row of the month over every kind, and its
+        // sums through August and each month after it to the year's last, June (11 months).
         KeptDamage{"a total written over", "UPDATE AccTotals SET Debit = 1 WHERE AccCode = 40001001", false, "",
-                   {totalsOff("1 of the accounts' totals by document kind and 1 of the accounts' monthly totals")}},
+                   {totalsOff("1 of the accounts' totals by document kind, 1 of the accounts' monthly totals and 11 of "
+                              "the accounts' totals to each month's end")}},
         KeptDamage{"an account's month written over", "UPDATE AccMonths SET Credit = 7 WHERE AccCode = 40001001", false,
-                   "", {totalsOff("1 of the accounts' monthly totals")}},
+                   "", {totalsOff("1 of the accounts' monthly totals and 11 of the accounts' totals to each month's end")}},
+        KeptDamage{"an account's sums through a month written over",
+                   "UPDATE AccToMonth SET Credit = 7 WHERE AccCode = 40001001 AND Month = '2026-09'", false, "",
+                   {totalsOff("1 of the accounts' totals to each month's end")}},
+        KeptDamage{"an item's sums through a month written over",
+                   "UPDATE ItemToMonth SET QtyOut = 1 WHERE Month = '2027-06'", false, "",
+                   {totalsOff("1 of the items' stock totals to each month's end")}},
+        // A month of the year lost: the year's sums through it go with it.
+        KeptDamage{"a month of the year removed",
+                   "DELETE FROM YearMonths WHERE Month = '2027-01'; DELETE FROM AccToMonth WHERE Month = '2027-01'",
+                   false, "", {totalsOff("1 of the months of the financial years and 2 of the accounts' totals to each "
+                                         "month's end")}},
         KeptDamage{"the day book's total written over", "UPDATE DayBookTotals SET Debit = 1, Lines = 9", false, "",
                    {totalsOff("1 of the day book's totals")}},
         KeptDamage{"an item's total written over", "UPDATE ItemTotals SET QtyOut = 1", false, "",
-                   {totalsOff("1 of the items' stock totals")}},
+                   {totalsOff("1 of the items' stock totals and 11 of the items' stock totals to each month's end")}},
         KeptDamage{"an account's widest description written over",
                    "UPDATE AccWidestDesc SET Holders = Holders + 3 WHERE AccCode = 40001001", false, "",
                    {totalsOff("1 of the accounts' widest descriptions by month")}},
@@ -391,17 +404,19 @@ INSTANTIATE_TEST_SUITE_P(
                    true, "",
                    {QStringLiteral("These parts of the database had been changed and were made again as this version "
                                    "makes them: trigger SubTransactions_TotalsIn."),
-                    totalsOff("1 of the accounts' totals by document kind and 1 of the accounts' monthly totals")}},
+                    totalsOff("1 of the accounts' totals by document kind, 1 of the accounts' monthly totals and 9 of "
+                              "the accounts' totals to each month's end")}},
         KeptDamage{"lines written while the totals' triggers were missing, the triggers made again",
                    "DROP TRIGGER SubTransactions_TotalsIn; DROP TRIGGER StockFlow_TotalsIn;", true,
                    "SubTransactions_TotalsIn StockFlow_TotalsIn",
-                   {totalsOff("2 of the accounts' totals by document kind, 2 of the accounts' monthly totals and 1 of "
-                              "the items' stock totals")}},
+                   {totalsOff("2 of the accounts' totals by document kind, 2 of the accounts' monthly totals, 1 of "
+                              "the items' stock totals, 18 of the accounts' totals to each month's end and 9 of the "
+                              "items' stock totals to each month's end")}},
         KeptDamage{"a trigger still missing",
                    "DROP TRIGGER StockFlow_TotalsIn;", true, "",
                    {QStringLiteral("These parts of the database were missing and were made again: trigger "
                                    "StockFlow_TotalsIn."),
-                    totalsOff("1 of the items' stock totals")}},
+                    totalsOff("1 of the items' stock totals and 9 of the items' stock totals to each month's end")}},
         KeptDamage{"the day book's totals dropped", "DROP TABLE DayBookTotals;", false, "",
                    {QStringLiteral("These parts of the database were missing and were made again: table "
                                    "DayBookTotals, trigger DayBookTotals_Empty.")}},

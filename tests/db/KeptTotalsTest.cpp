@@ -258,16 +258,65 @@ TEST_F(KeptTotalsBook, OpeningAndClosingByPartsReadAsTheLinesOnEveryDay)
                     {first.isValid() ? QVariant(first.toString(Qt::ISODate)) : QVariant(),
                      last.isValid() ? QVariant(last.toString(Qt::ISODate)) : QVariant()});
     };
+    // Lines before the months the year keeps sums through and after its last: the sums through
+    // a month count the first in every month and the second in none.
+    for (const QDate& d : {QDate(2026, 5, 20), QDate(2027, 7, 10)}) {
+        const qint64 tranNo = t.addDocument(32, 1, d);
+        t.addDebit(tranNo, acc, Money::fromRaw(d.month() * 1000));
+        t.addCredit(tranNo, 40001001, Money::fromRaw(d.month() * 1000));
+    }
     ASSERT_EQ(fromLines({}, {}).size(), 2);
-    QList<QDate> lasts{{}, {2027, 6, 29}, {2027, 6, 30}};
+    QList<QDate> lasts{{}, {2027, 6, 29}, {2027, 6, 30}, {2026, 5, 19}, {2026, 5, 31}, {2027, 7, 9}, {2027, 7, 31}};
     for (QDate d(2026, 6, 29); d <= QDate(2026, 10, 1); d = d.addDays(1))
         lasts << d;
     for (const QDate& last : lasts)
-        for (const QDate& first : {QDate(), QDate(2026, 7, 1), QDate(2026, 8, 9), QDate(2026, 8, 13), QDate(2026, 8, 31),
-                                   last.isValid() ? last.addDays(1) : QDate(2026, 8, 25)}) {
+        for (const QDate& first : {QDate(), QDate(2026, 5, 1), QDate(2026, 7, 1), QDate(2026, 8, 9), QDate(2026, 8, 13),
+                                   QDate(2026, 8, 31), last.isValid() ? last.addDays(1) : QDate(2026, 8, 25)}) {
             SCOPED_TRACE((first.toString(Qt::ISODate) + QStringLiteral(" to ") + last.toString(Qt::ISODate)).toStdString());
             ASSERT_EQ(fromTotals(first, last), fromLines(first, last));
         }
+}
+
+// The sums through each month follow the year's dates: its months are the month before its
+// first and each of its own, and a change of its dates sums them again.
+TEST_F(KeptTotalsBook, TheSumsThroughEachMonthFollowTheYearsDates)
+{
+    struct Case {
+        const char* what;
+        const char* change;
+        const char* months;   // year 1's, in order
+        qint64 augustDebits;  // the account's debits through August
+        qint64 rows;          // AccToMonth rows of year 1: two accounts, and the closing entry's two on its last day
+    };
+    const Case cases[] = {
+        {"as made", "", "2026-06 2026-07 2026-08 2026-09 2026-10 2026-11 2026-12 2027-01 2027-02 2027-03 2027-04 "
+                        "2027-05 2027-06", 3105000, 28},
+        {"the end brought to the ninth month", "UPDATE FinancialYear SET FinancialYearEnd = '2026-09-30' WHERE FYID = 1",
+         "2026-06 2026-07 2026-08 2026-09", 3105000, 8},
+        {"the start moved a month on", "UPDATE FinancialYear SET FinancialYearStart = '2026-08-01' WHERE FYID = 1",
+         "2026-07 2026-08 2026-09", 3105000, 6},
+        {"a year of one month", "UPDATE FinancialYear SET FinancialYearStart = '2026-09-01', "
+                                "FinancialYearEnd = '2026-09-30' WHERE FYID = 1", "2026-08 2026-09", 3105000, 4},
+        {"the year's number changed", "UPDATE FinancialYear SET FYID = 7 WHERE FYID = 1", "", 0, 0},
+        {"the year back", "UPDATE FinancialYear SET FYID = 1, FinancialYearStart = '2026-07-01', "
+                          "FinancialYearEnd = '2027-06-30' WHERE FYID = 7",
+         "2026-06 2026-07 2026-08 2026-09 2026-10 2026-11 2026-12 2027-01 2027-02 2027-03 2027-04 2027-05 2027-06",
+         3105000, 28},
+        {"the year removed", "DELETE FROM FinancialYear WHERE FYID = 1", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.change)
+            t.conn().execute(QString::fromLatin1(c.change));
+        EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT IFNULL(group_concat(Month, ' '), '') FROM "
+                                                 "(SELECT Month FROM YearMonths WHERE fyid = 1 ORDER BY Month)")).toString(),
+                  QLatin1String(c.months));
+        EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT IFNULL(SUM(Debit), 0) FROM AccToMonth WHERE fyid = 1 "
+                                                 "AND Month = '2026-08' AND AccCode = ?"), {acc}).toLongLong(),
+                  c.augustDebits);
+        EXPECT_EQ(t.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM AccToMonth WHERE fyid = 1")).toLongLong(), c.rows);
+        EXPECT_FALSE(appdb::compareKeptTotals(t.conn()).any());
+    }
 }
 
 // A cut by parts reads at most four days' lines on any day of a year, and none on a part's
@@ -782,6 +831,14 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "SELECT new.fyid, new.AccCode, new.Month, 55 * LENGTH(new.\"Desc\"), new.\"Desc\", 1 "
          "ON CONFLICT DO UPDATE SET Holders = Holders + 1; END; "
          "UPDATE SubTransactions SET \"Desc\" = 'Wholesale of MW'; PRAGMA user_version = 9;",
+         false},
+        {"version 10: a book without the sums through each month",
+         "DROP TRIGGER FinancialYear_MonthsIn; DROP TRIGGER FinancialYear_MonthsChange; "
+         "DROP TRIGGER FinancialYear_MonthsOut; DROP TRIGGER AccToMonth_In; DROP TRIGGER AccToMonth_Out; "
+         "DROP TRIGGER AccToMonth_Change; DROP TRIGGER AccToMonth_Move; DROP TRIGGER ItemToMonth_In; "
+         "DROP TRIGGER ItemToMonth_Out; DROP TRIGGER ItemToMonth_Change; DROP TRIGGER ItemToMonth_Move; "
+         "DROP TABLE AccToMonth; DROP TABLE ItemToMonth; DROP TABLE YearMonths; DROP VIEW FinancialYearMonths; "
+         "PRAGMA user_version = 10;",
          false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "

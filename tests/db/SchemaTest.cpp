@@ -90,9 +90,12 @@ const TableColumns ExpectedTables[] = {
     {"ItemRunning", "SetId ItemCode TranDate FlowId Running"},
     {"ItemRunningMonth", "SetId ItemCode Month Unit Most Least"},
     {"RunningStore", "Busy"},
+    {"YearMonths", "fyid Month"},
+    {"AccToMonth", "fyid Month AccCode Debit Credit Lines"},
+    {"ItemToMonth", "fyid Month ItemCode TranType QtyIn QtyOut ValueIn LinesIn Lines"},
 };
 
-TEST(Schema, HoldsTheFortyThreeTablesWithTheirColumns)
+TEST(Schema, HoldsTheFortySixTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -106,7 +109,7 @@ TEST(Schema, HoldsTheFortyThreeTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 43);
+    EXPECT_EQ(expectedNames.size(), 46);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

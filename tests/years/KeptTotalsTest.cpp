@@ -230,7 +230,9 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
                               << " rows of AccTotals, " << d.accountMonthRows << " of AccMonths, " << d.accountPartRows
                                   << " of AccParts, " << d.dayBookRows
                               << " of DayBookTotals and " << d.itemRows << " of ItemTotals and " << d.itemPartRows
-                              << " of ItemParts and " << d.widestRows << " of AccWidestDesc differ";
+                              << " of ItemParts and " << d.widestRows << " of AccWidestDesc and " << d.yearMonthRows
+                              << " of YearMonths and " << d.accountToMonthRows << " of AccToMonth and "
+                              << d.itemToMonthRows << " of ItemToMonth differ";
         const fixtures::RunningDifference r = fixtures::compareRunningBalances(conn);
         ASSERT_FALSE(r.any()) << "after step " << step << " (" << names[op] << "): stored balances of "
                               << r.accountLines << " ledger lines and " << r.itemLines << " stock lines, and "

@@ -263,6 +263,9 @@ TEST_F(StockValuationTest, EachItemsValueIsThePlainSumOfItsLinesAtTheCostOfItsDa
         {"the second half: the month less the days after", {2026, 9, 24}, years::DateBound::UpTo},
         {"before a day of the second half", {2026, 9, 26}, years::DateBound::Before},
         {"a month's end: its totals alone", {2026, 9, 30}, years::DateBound::UpTo},
+        {"before the year's first day: the month before it", {2026, 7, 1}, years::DateBound::Before},
+        {"a month before the year's months: its lines", {2026, 5, 31}, years::DateBound::UpTo},
+        {"a month after the year's last", {2027, 7, 15}, years::DateBound::UpTo},
         {"the whole year", {}, years::DateBound::UpTo},
     };
     const auto check = [&](const QDate& date, years::DateBound bound) {
