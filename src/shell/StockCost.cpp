@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace shell {
 
@@ -159,92 +162,171 @@ text::Money stockValue(double quantity, double cost)
     return text::Money::fromDouble(quantity * cost, text::Rounding::HalfAwayFromZero, 2);
 }
 
+namespace {
+
+// An item's code as SQLite's NOCASE compares it: ASCII letters folded, nothing else.
+std::string nocaseKey(QByteArrayView code)
+{
+    std::string key(code.data(), std::size_t(code.size()));
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return key;
+}
+
+// What an item's value is made of, summed over the rows read: the balance of the counted kinds
+// and, of the cost kinds among them, the receipts (QtyIn, ValueIn) and whether they hold one
+// (ReceivedLines, OpeningQty, OpeningValue). Quantities in kept millionths, values in
+// ten-thousandths, as the kept totals hold them.
+struct ItemSums {
+    qint64 balance = 0;
+    qint64 qtyIn = 0;
+    qint64 valueIn = 0;
+    qint64 receivedLines = 0;
+    qint64 openingQty = 0;
+    qint64 openingValue = 0;
+};
+
+// Adds `b` times `sign` to `a`, refusing what a 64-bit sum cannot hold as SQLite's SUM does.
+void addTo(qint64& a, qint64 b, int sign)
+{
+    if (__builtin_mul_overflow(b, qint64(sign), &b) || __builtin_add_overflow(a, b, &a))
+        throw db::Error(QStringLiteral("integer overflow"));
+}
+
+// Sums rows of ItemCode, TranType, QtyIn, QtyOut, ValueIn and LinesIn of the counted kinds into
+// `sums`, each with `sign`.
+class ItemSumsReader {
+public:
+    ItemSumsReader(const appdb::CountedKinds& counted) : m_counted(counted), m_cost(costKinds())
+    {
+        const std::vector<int> opening = appdb::kindsOf(appdb::KindSide::None, {appdb::KindRole::Opening});
+        m_opening.assign(opening.begin(), opening.end());
+        std::sort(m_opening.begin(), m_opening.end());
+    }
+
+    void read(db::Connection& conn, const QString& sql, const db::Params& params, int sign)
+    {
+        db::RowReader rows(conn, sql, params);
+        while (rows.step()) {
+            const int kind = int(rows.integer(1));
+            if (!m_counted.counts(kind))
+                continue;
+            ItemSums& s = sums[nocaseKey(rows.text(0))];
+            const qint64 in = rows.integer(2);
+            addTo(s.balance, in, sign);
+            addTo(s.balance, rows.integer(3), -sign);
+            if (!std::binary_search(m_cost.begin(), m_cost.end(), kind))
+                continue;
+            addTo(s.qtyIn, in, sign);
+            addTo(s.valueIn, rows.integer(4), sign);
+            if (std::binary_search(m_opening.begin(), m_opening.end(), kind)) {
+                addTo(s.openingQty, in, sign);
+                addTo(s.openingValue, rows.integer(4), sign);
+            } else {
+                addTo(s.receivedLines, rows.integer(5), sign);
+            }
+        }
+    }
+
+    std::unordered_map<std::string, ItemSums> sums;
+
+private:
+    const appdb::CountedKinds& m_counted;
+    const std::vector<int> m_cost;
+    std::vector<int> m_opening;
+};
+
+int signOf(const QString& sign)
+{
+    return sign == QLatin1String("-") ? -1 : 1;
+}
+
+} // namespace
+
 std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate& when)
 {
     const appdb::TotalsCut cut = when.before ? appdb::partsCutBefore(when.date) : appdb::partsCutThrough(when.date);
-    const QString counted = when.invMove.sql(QStringLiteral("t"));
-    // One grouped pass gives each item its balance and what its cost is made of: the sums of
-    // the counted kinds (Bal) and, of the cost kinds among them, the receipts (Receipts rows,
-    // QtyIn, ValueIn) and whether they hold one (ReceivedLines, OpeningQty, OpeningValue),
-    // over the whole months' totals, the cut month's whole parts and, apart, the cut part's
-    // lines; each grouped on its own before they meet, so that no sort runs over the months'
-    // rows and the lines together. The opening kinds are among the cost kinds.
-    const QString sums = QStringLiteral(
-        "%5SUM(%1 - %2) AS Bal, COUNT(*) FILTER (WHERE TranType IN (%6)) AS Receipts, "
-        "%5SUM(%1) FILTER (WHERE TranType IN (%6)) AS QtyIn, %5SUM(%3) FILTER (WHERE TranType IN (%6)) AS ValueIn, "
-        "%5SUM(%4) FILTER (WHERE TranType IN (%6) AND TranType NOT IN (%7)) AS ReceivedLines, "
-        "%5SUM(%1) FILTER (WHERE TranType IN (%7)) AS OpeningQty, "
-        "%5SUM(%3) FILTER (WHERE TranType IN (%7)) AS OpeningValue");
-    const QString cost = appdb::kindList(costKinds());
-    const QString monthSums = sums.arg(QStringLiteral("QtyIn"), QStringLiteral("QtyOut"), QStringLiteral("ValueIn"),
-                                       QStringLiteral("LinesIn"), QString(), cost, openingKinds());
-    appdb::TotalsPart months{
-        QStringLiteral("SELECT ItemCode, %1 FROM ItemTotals t WHERE fyid = ? AND %2%3 GROUP BY ItemCode")
-            .arg(monthSums, cut.months, counted),
-        {when.fyId}};
-    months.params += cut.monthParams;
-    // Where the year keeps the sums through the cut's last whole month, a row an item and kind
-    // instead of every month's at every location.
-    if (const QString through = cut.wholeMonthsThrough(); !through.isEmpty())
-        months = appdb::keptThroughMonths(
-            when.fyId, {through},
-            {QStringLiteral("SELECT ItemCode, %1 FROM ItemToMonth t WHERE fyid = ? AND Month = ?%2 GROUP BY ItemCode")
-                 .arg(monthSums, counted),
-             {when.fyId, through}},
-            months);
-    db::Params params = months.params;
-    QString parts = months.sql;
+    // Each item's sums are gathered here from plain reads of the kept rows, each in its index's
+    // order without a sort: the whole months (the sums through the cut's last whole month, where
+    // the year keeps it, else the months' totals at every location), the cut month's whole parts
+    // and the cut part's lines, each with its sign.
+    ItemSumsReader reader(when.invMove);
+    const QString through = cut.wholeMonthsThrough();
+    if (!through.isEmpty()
+        && conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM YearMonths WHERE fyid = ? AND Month = ?)"),
+                       {when.fyId, through})
+               .toInt()
+            != 0) {
+        reader.read(conn,
+                    QStringLiteral("SELECT ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn FROM ItemToMonth "
+                                   "WHERE fyid = ? AND Month = ?"),
+                    {when.fyId, through}, 1);
+    } else {
+        db::Params params{when.fyId};
+        params += cut.monthParams;
+        reader.read(conn,
+                    QStringLiteral("SELECT ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn FROM ItemTotals "
+                                   "WHERE fyid = ? AND %1")
+                        .arg(cut.months),
+                    params, 1);
+    }
     if (!cut.parts.isEmpty()) {
-        // The cut month's whole parts, over every location.
-        params << when.fyId;
+        db::Params params{when.fyId};
         params += cut.partParams;
-        parts += QStringLiteral(" UNION ALL SELECT ItemCode, %1 FROM ItemParts t WHERE fyid = ? AND %2%3 GROUP BY ItemCode")
-                     .arg(sums.arg(QStringLiteral("QtyIn"), QStringLiteral("QtyOut"), QStringLiteral("ValueIn"),
-                                   QStringLiteral("LinesIn"), cut.partSign, cost, openingKinds()),
-                          cut.parts.arg(QStringLiteral("Part")), counted);
+        reader.read(conn,
+                    QStringLiteral("SELECT ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn FROM ItemParts "
+                                   "WHERE fyid = ? AND %1")
+                        .arg(cut.parts.arg(QStringLiteral("Part"))),
+                    params, signOf(cut.partSign));
     }
     if (!cut.lines.isEmpty()) {
         // The cut part's lines grouped by item, kind and quantities first, so that each
         // quantity is brought to the kept millionths once a group, as the totals keep it a line.
-        params << when.fyId;
+        db::Params params{when.fyId};
         const QString lines = cut.linesOn(QString(), params);
         const QString perCarton = appdb::keptPieces(QStringLiteral("p"));
-        const QString in = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockIn"), perCarton);
-        const QString out = QStringLiteral("l.Lines * ") + appdb::keptQuantity(QStringLiteral("l.StockOut"), perCarton);
-        parts += QStringLiteral(
-                     " UNION ALL SELECT l.ItemCode, %1 FROM (SELECT f.ItemCode AS ItemCode, t.TranType AS TranType, "
-                     "f.StockIn AS StockIn, f.StockOut AS StockOut, COUNT(*) AS Lines, SUM(f.StockIn IS NOT NULL) AS LinesIn, "
-                     "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS ValueIn "
-                     "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? AND t.Cancel = 0 AND %2%3 "
-                     "GROUP BY f.ItemCode, t.TranType, f.StockIn, f.StockOut) AS l "
-                     "LEFT JOIN StockLevel3 p ON p.ItemCode = l.ItemCode GROUP BY l.ItemCode")
-                     .arg(sums.arg(in, out, QStringLiteral("l.ValueIn"), QStringLiteral("l.LinesIn"), cut.sign, cost,
-                                   openingKinds()),
-                          lines, counted);
+        reader.read(conn,
+                    QStringLiteral("SELECT l.ItemCode, l.TranType, l.Lines * %1, l.Lines * %2, l.ValueIn, l.LinesIn "
+                                   "FROM (SELECT f.ItemCode AS ItemCode, t.TranType AS TranType, f.StockIn AS StockIn, "
+                                   "f.StockOut AS StockOut, COUNT(*) AS Lines, SUM(f.StockIn IS NOT NULL) AS LinesIn, "
+                                   "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS ValueIn "
+                                   "FROM Transactions t JOIN StockFlow f ON f.TranNo = t.TranNo WHERE t.fyid = ? "
+                                   "AND t.Cancel = 0 AND %3%4 GROUP BY f.ItemCode, t.TranType, f.StockIn, f.StockOut) AS l "
+                                   "LEFT JOIN StockLevel3 p ON p.ItemCode = l.ItemCode")
+                        .arg(appdb::keptQuantity(QStringLiteral("l.StockIn"), perCarton),
+                             appdb::keptQuantity(QStringLiteral("l.StockOut"), perCarton), lines,
+                             when.invMove.sql(QStringLiteral("t"))),
+                    params, signOf(cut.sign));
     }
-    const QString pieces = appdb::keptPiecesPerCarton(QStringLiteral("i"));
-    const QString quantity = QStringLiteral("(x.Bal / %1)").arg(pieces);
-    const QString received = QStringLiteral("(x.QtyIn / %1)").arg(pieces);
-    // An averaged item with a receipt costs its receipts' average; any other its cost without
-    // receipts (itemCostQuery()'s rule). Quantities summed in SQL per item; each item's value is
-    // rounded to the cent here, by the one rounding every stock value takes, which a sum in SQL
-    // could not name.
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT i.ItemCode, %2, CASE WHEN %3 AND x.Receipts > 0 AND (%4) THEN %5 ELSE %6 END "
-                       "FROM (SELECT ItemCode, SUM(Bal) AS Bal, SUM(Receipts) AS Receipts, SUM(QtyIn) AS QtyIn, "
-                       "SUM(ValueIn) AS ValueIn, SUM(ReceivedLines) AS ReceivedLines, SUM(OpeningQty) AS OpeningQty, "
-                       "SUM(OpeningValue) AS OpeningValue FROM (%1) GROUP BY ItemCode) AS x "
-                       "INNER JOIN StockLevel3 i ON i.ItemCode = x.ItemCode WHERE i.CatID <> 'Service' AND %7 "
-                       "ORDER BY i.ItemCode")
-            .arg(parts, quantity, QLatin1String(Averaged),
-                 receiptHeld(QStringLiteral("IFNULL(x.ReceivedLines, 0)"), QStringLiteral("IFNULL(x.OpeningQty, 0)"),
-                             QStringLiteral("IFNULL(x.OpeningValue, 0)")),
-                 averagedCost(received, QStringLiteral("x.ValueIn")), costWithoutReceipts(), holdsStock(quantity)),
-        params);
+    // Every item of the catalogue outside "Service" with sums, in code order: an averaged item
+    // with a receipt costs its receipts' average; any other its cost without receipts
+    // (itemCostQuery()'s rule, in the same arithmetic). Its value is rounded to the cent by the
+    // one rounding every stock value takes.
     std::vector<ItemStockValue> out;
-    out.reserve(rs.rows.size());
-    for (const auto& r : rs.rows) {
-        ItemStockValue v{db::value::toText(r[0]), db::value::toReal(r[1]), db::value::toReal(r[2]), {}};
+    db::RowReader items(conn, QStringLiteral("SELECT ItemCode, CatID IS NOT NULL AND CatID <> 'Service', "
+                                             "ValuationType <> 0, valuationcost1, ValuationCost2, "
+                                             "CASE WHEN PackPcs > 0 THEN PackPcs ELSE 1 END "
+                                             "FROM StockLevel3 ORDER BY ItemCode"));
+    while (items.step()) {
+        if (items.integer(1) == 0)
+            continue;
+        const auto found = reader.sums.find(nocaseKey(items.text(0)));
+        if (found == reader.sums.end())
+            continue;
+        const ItemSums& s = found->second;
+        const double pieces = double(appdb::QuantityScale) * items.real(5);
+        const double quantity = double(s.balance) / pieces;
+        if (!(std::abs(quantity) >= 0.00005))
+            continue;
+        const bool averaged = items.integer(2) != 0;
+        const bool received = s.receivedLines != 0 || s.openingQty != 0 || s.openingValue != 0;
+        double cost = averaged ? items.real(3) : items.real(4);
+        if (averaged && received) {
+            const double receivedQuantity = double(s.qtyIn) / pieces;
+            cost = receivedQuantity > 0 ? double(s.valueIn) / 10000.0 / receivedQuantity : 0;
+        }
+        ItemStockValue v{QString::fromUtf8(items.text(0)), quantity, cost, {}};
         v.value = stockValue(v.quantity, v.cost);
         out.push_back(std::move(v));
     }
