@@ -1,6 +1,10 @@
 #include "reports/accounts/BalanceRules.h"
 
 #include "db/KeptTotals.h"
+#include "platform/db/Connection.h"
+
+#include <cstdlib>
+#include <unordered_map>
 
 namespace reports {
 
@@ -45,36 +49,99 @@ ReportQuery sixColumnBalances(const BalanceRequest& r)
     return balanceStatement(r, QString());
 }
 
+namespace {
+
+// Adds `b` to `a`, refusing what a 64-bit sum cannot hold as SQLite's SUM does.
+void addTo(qint64& a, qint64 b)
+{
+    if (__builtin_add_overflow(a, b, &a))
+        throw db::Error(QStringLiteral("integer overflow"));
+}
+
+// An account's opening and closing sums (ten-thousandths) over the rows read for it.
+struct AccountSums {
+    qint64 openingDebit = 0;
+    qint64 openingCredit = 0;
+    qint64 closingDebit = 0;
+    qint64 closingCredit = 0;
+};
+
+QVariant integerOrNull(const db::RowReader& rows, int column)
+{
+    return rows.isNull(column) ? QVariant() : QVariant::fromValue<qlonglong>(rows.integer(column));
+}
+
+QVariant textOrNull(const db::RowReader& rows, int column)
+{
+    return rows.isNull(column) ? QVariant() : QVariant(QString::fromUtf8(rows.text(column)));
+}
+
+} // namespace
+
 TrialBalanceRows readTrialBalances(db::Connection& conn, const BalanceRequest& r)
 {
-    // The two columns' values after the six columns', as twoColumnBalances() names them.
-    const ReportQuery q = balanceStatement(
-        r, QStringLiteral(", b.CDebits AS Debit1, b.CCredits AS Credit1, b.CDiff AS Diff, "
-                          "CASE WHEN b.CDiff >= 0 THEN b.CDiff END AS TwoDebits, "
-                          "CASE WHEN b.CDiff < 0 THEN -b.CDiff END AS TwoCredits, "
-                          "CASE WHEN b.CDiff >= 0 THEN b.CDiff ELSE 0 END AS Debits2, "
-                          "CASE WHEN b.CDiff < 0 THEN -b.CDiff ELSE 0 END AS Credits2"));
-    // Each row goes straight into both lists, by its place in the statement: the six columns
-    // first, then the two columns' own after them.
-    const int tail = int(SixColumns.size()); // the first of the extra columns
-    const int two[] = {0, 1, int(SixColumns.indexOf(QStringLiteral("Level1ID"))),
-                       int(SixColumns.indexOf(QStringLiteral("Level2ID"))), tail, tail + 1, tail + 2, tail + 3,
-                       tail + 4, tail + 5, tail + 6};
+    // The rows sixColumnBalances() and twoColumnBalances() give, read as plain rows of the kept
+    // sums and of the accounts, each in its index's order, and summed per account here: no sort
+    // or grouping of the year's rows in SQL, and each list's row made once.
+    const appdb::TotalsPart sums = appdb::accountOpeningAndClosing(r.fyid, r.from, r.to);
+    std::unordered_map<qint64, AccountSums> byAccount;
+    {
+        db::RowReader rows(conn, QStringLiteral("SELECT AccCode, ODebit, OCredit, CDebit, CCredit FROM (%1)").arg(sums.sql),
+                           sums.params);
+        while (rows.step()) {
+            AccountSums& a = byAccount[rows.integer(0)];
+            addTo(a.openingDebit, rows.integer(1));
+            addTo(a.openingCredit, rows.integer(2));
+            addTo(a.closingDebit, rows.integer(3));
+            addTo(a.closingCredit, rows.integer(4));
+        }
+    }
     TrialBalanceRows out;
     out.six.columns = SixColumns;
     out.two.columns = QStringList{QStringLiteral("AccCode"),  QStringLiteral("AccName"), QStringLiteral("Level1ID"),
                                   QStringLiteral("Level2ID"), QStringLiteral("Debit1"),  QStringLiteral("Credit1"),
                                   QStringLiteral("Diff"),     QStringLiteral("Debits"),  QStringLiteral("Credits"),
                                   QStringLiteral("Debits2"),  QStringLiteral("Credits2")};
-    conn.forEachRow(q.sql, q.params, [&](const std::vector<QVariant>& row) {
-        out.six.rows.emplace_back(row.begin(), row.begin() + tail);
-        std::vector<QVariant> b;
-        b.reserve(std::size(two));
-        for (int c : two)
-            b.push_back(row[std::size_t(c)]);
-        out.two.rows.push_back(std::move(b));
-        return true;
-    });
+    const QVariant debit(QStringLiteral("Debit"));
+    const QVariant credit(QStringLiteral("Credit"));
+    const auto number = [](qint64 v) { return QVariant::fromValue<qlonglong>(v); };
+    db::RowReader accounts(conn,
+                           QStringLiteral("SELECT a.AccCode, a.AccName, a.Level1ID, a.Level2ID, a.EmpID, e.Department, "
+                                          "a.SectorID, a.Region1ID, a.Region2ID FROM AccLevel3 a "
+                                          "LEFT JOIN Employees e ON e.EmpID = a.EmpID WHERE 1 = 1%1 ORDER BY a.AccCode")
+                               .arg(r.where),
+                           r.params);
+    while (accounts.step()) {
+        const auto found = byAccount.find(accounts.integer(0));
+        if (found == byAccount.end())
+            continue;
+        const AccountSums& a = found->second;
+        qint64 openingDiff = a.openingDebit;
+        qint64 closingDiff = a.closingDebit;
+        qint64 debits = a.closingDebit;
+        qint64 credits = a.closingCredit;
+        if (__builtin_sub_overflow(openingDiff, a.openingCredit, &openingDiff)
+            || __builtin_sub_overflow(closingDiff, a.closingCredit, &closingDiff)
+            || __builtin_sub_overflow(debits, a.openingDebit, &debits)
+            || __builtin_sub_overflow(credits, a.openingCredit, &credits))
+            throw db::Error(QStringLiteral("integer overflow"));
+        if (closingDiff == 0)
+            continue;
+        const QVariant code = number(accounts.integer(0));
+        const QVariant name = textOrNull(accounts, 1);
+        const QVariant level1 = integerOrNull(accounts, 2);
+        const QVariant level2 = integerOrNull(accounts, 3);
+        const QVariant diff = number(closingDiff);
+        out.six.rows.push_back({code, name, number(openingDiff), number(std::abs(openingDiff)),
+                                openingDiff < 0 ? credit : debit, number(debits), number(credits), diff,
+                                number(std::abs(closingDiff)), closingDiff < 0 ? credit : debit, level1, level2,
+                                integerOrNull(accounts, 4), textOrNull(accounts, 5), integerOrNull(accounts, 6),
+                                integerOrNull(accounts, 7), integerOrNull(accounts, 8)});
+        const bool owed = closingDiff >= 0;
+        out.two.rows.push_back({code, name, level1, level2, number(a.closingDebit), number(a.closingCredit), diff,
+                                owed ? diff : QVariant(), owed ? QVariant() : number(-closingDiff),
+                                owed ? diff : number(0), owed ? number(0) : number(-closingDiff)});
+    }
     return out;
 }
 
