@@ -1535,7 +1535,8 @@ BEGIN
     ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
         Lines = Lines + excluded.Lines;
 END;
-CREATE TRIGGER IF NOT EXISTS AccToMonth_Change AFTER UPDATE ON AccMonths
+-- Only statements that change a month's sums, or its key, compile these.
+CREATE TRIGGER IF NOT EXISTS AccToMonth_Change AFTER UPDATE OF Debit, Credit, Lines ON AccMonths
 WHEN (old.fyid, old.AccCode, old.Month) IS (new.fyid, new.AccCode, new.Month)
     AND (old.Debit, old.Credit, old.Lines) IS NOT (new.Debit, new.Credit, new.Lines)
 BEGIN
@@ -1545,7 +1546,7 @@ BEGIN
     ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
         Lines = Lines + excluded.Lines;
 END;
-CREATE TRIGGER IF NOT EXISTS AccToMonth_Move AFTER UPDATE ON AccMonths
+CREATE TRIGGER IF NOT EXISTS AccToMonth_Move AFTER UPDATE OF fyid, AccCode, Month ON AccMonths
 WHEN (old.fyid, old.AccCode, old.Month) IS NOT (new.fyid, new.AccCode, new.Month)
 BEGIN
     INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
@@ -1576,7 +1577,7 @@ BEGIN
     ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
         ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
 END;
-CREATE TRIGGER IF NOT EXISTS ItemToMonth_Change AFTER UPDATE ON ItemTotals
+CREATE TRIGGER IF NOT EXISTS ItemToMonth_Change AFTER UPDATE OF QtyIn, QtyOut, ValueIn, LinesIn, Lines ON ItemTotals
 WHEN (old.fyid, old.ItemCode, old.Month, old.TranType) IS (new.fyid, new.ItemCode, new.Month, new.TranType)
     AND (old.QtyIn, old.QtyOut, old.ValueIn, old.LinesIn, old.Lines)
         IS NOT (new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines)
@@ -1588,7 +1589,7 @@ BEGIN
     ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
         ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
 END;
-CREATE TRIGGER IF NOT EXISTS ItemToMonth_Move AFTER UPDATE ON ItemTotals
+CREATE TRIGGER IF NOT EXISTS ItemToMonth_Move AFTER UPDATE OF fyid, ItemCode, Month, TranType ON ItemTotals
 WHEN (old.fyid, old.ItemCode, old.Month, old.TranType) IS NOT (new.fyid, new.ItemCode, new.Month, new.TranType)
 BEGIN
     INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)

@@ -252,6 +252,7 @@ std::vector<ItemStockValue> itemStockValues(db::Connection& conn, const CostDate
     // the year keeps it, else the months' totals at every location), the cut month's whole parts
     // and the cut part's lines, each with its sign.
     ItemSumsReader reader(when.invMove);
+    reader.sums.reserve(4096);
     const QString through = cut.wholeMonthsThrough();
     if (!through.isEmpty()
         && conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM YearMonths WHERE fyid = ? AND Month = ?)"),

@@ -377,7 +377,10 @@ void Connection::open(const QString& path, OpenMode mode)
     static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     Q_UNUSED(uncounted);
     close();
-    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    // A connection is used by one thread at a time (the window's, or the one reading aside on
+    // its own connection; ReadStop's interrupt needs no lock): SQLite's lock around every call,
+    // a value of a row read included, would guard nothing.
+    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::OpenOrCreate)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;

@@ -85,6 +85,7 @@ TrialBalanceRows readTrialBalances(db::Connection& conn, const BalanceRequest& r
     // or grouping of the year's rows in SQL, and each list's row made once.
     const appdb::TotalsPart sums = appdb::accountOpeningAndClosing(r.fyid, r.from, r.to);
     std::unordered_map<qint64, AccountSums> byAccount;
+    byAccount.reserve(4096);
     {
         db::RowReader rows(conn, QStringLiteral("SELECT AccCode, ODebit, OCredit, CDebit, CCredit FROM (%1)").arg(sums.sql),
                            sums.params);
@@ -102,6 +103,8 @@ TrialBalanceRows readTrialBalances(db::Connection& conn, const BalanceRequest& r
                                   QStringLiteral("Level2ID"), QStringLiteral("Debit1"),  QStringLiteral("Credit1"),
                                   QStringLiteral("Diff"),     QStringLiteral("Debits"),  QStringLiteral("Credits"),
                                   QStringLiteral("Debits2"),  QStringLiteral("Credits2")};
+    out.six.rows.reserve(byAccount.size());
+    out.two.rows.reserve(byAccount.size());
     const QVariant debit(QStringLiteral("Debit"));
     const QVariant credit(QStringLiteral("Credit"));
     const auto number = [](qint64 v) { return QVariant::fromValue<qlonglong>(v); };
