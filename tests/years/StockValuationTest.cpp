@@ -223,6 +223,10 @@ TEST_F(StockValuationTest, EachItemsValueIsThePlainSumOfItsLinesAtTheCostOfItsDa
     db.addStockIn(document(22, {2026, 9, 25}), PK, 2.5, *Money::parse(QStringLiteral("70.10")));
     db.addStockOut(document(32, {2026, 9, 26}), PK, 7.0 / 12, Money::units(96));
     db.addStockIn(document(22, {2026, 9, 26}), QStringLiteral("SV"), 3, Money::units(5));
+    // A piece of PK sold under its code in small letters: one item, codes being compared
+    // without case.
+    db.conn().execute(QStringLiteral("UPDATE StockFlow SET ItemCode = 'pk' WHERE FlowId = ?"),
+                      {db.addStockOut(document(32, {2026, 9, 29}), PK, 1.0 / 12, Money::units(8))});
 
     // The same from the lines themselves: each item's cartons and receipts of the counted
     // kinds, its cost as the rule says, its value at the cent.
