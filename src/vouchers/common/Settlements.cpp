@@ -221,32 +221,42 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
     // Another party's rows are reached by the aging tables' index by serial and date; the
     // party's own by the index by party, serial and date (an earlier year's too); the documents
     // of the year, live or cancelled, by the documents' index by year, kind and serial.
+    // What does not depend on the vendor invoice number is asked once for each serial, date,
+    // party and year named (a payment of many bills all No. 1 names one), not once a bill.
+    const QString perKey =
+        (payables ? QStringLiteral("(SELECT group_concat(IFNULL(a.VendorInvNo, ''), char(10)) FROM ") + table +
+                        ownLive + sameDate + QStringLiteral(")")
+                  : QStringLiteral("NULL")) +
+        QStringLiteral(" AS OwnNumbers, (SELECT a.TranDate FROM ") + table + ownLive + firstOwn +
+        QStringLiteral(") AS OwnDate, EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = "
+                       "n.FYID AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo AND c.Cancel <> 0 AND +c.partycode2 = "
+                       "n.PartyCode) OR EXISTS (SELECT 1 FROM ") +
+        table + ownCancelled +
+        QStringLiteral(") AS OwnCancelled, EXISTS (SELECT 1 FROM FinancialYear y WHERE y.FinancialYearStart < n.Start) "
+                       "AS KeepsEarlier, EXISTS (SELECT 1 FROM ") +
+        table + live + sameDate +
+        QStringLiteral(" AND a.PartyCode <> n.PartyCode) AS OtherParty, EXISTS (SELECT 1 FROM Transactions c WHERE "
+                       "c.fyid = n.FYID AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo) OR EXISTS (SELECT 1 FROM ") +
+        table + QStringLiteral(" a WHERE a.DocNo = n.DocNo AND +a.FYID = n.FYID AND a.TranType = ?1) AS HeldInYear, ") +
+        (payables ? QStringLiteral("(SELECT IFNULL(a.VendorInvNo, '') FROM ") + table + ownLive + firstOwn + u')'
+                  : QStringLiteral("NULL")) +
+        QStringLiteral(" AS OwnNumber");
     const QString sql =
         QStringLiteral("WITH v(i, DocNo, TranDate, PartyCode, FYID, InvNo) AS (VALUES ") + values.join(QStringLiteral(", ")) +
         QStringLiteral("), n AS (SELECT v.*, (SELECT FinancialYearStart FROM FinancialYear WHERE FYID = v.FYID) AS Start "
-                       "FROM v) SELECT n.i, EXISTS (SELECT 1 FROM ") +
-        table + ownLive + sameDate + sameNumber + QStringLiteral("), ") +
-        (payables ? QStringLiteral("(SELECT group_concat(IFNULL(a.VendorInvNo, ''), char(10)) FROM ") + table + ownLive +
-                        sameDate + QStringLiteral(")")
-                  : QStringLiteral("NULL")) +
-        QStringLiteral(", (SELECT a.TranDate FROM ") + table + ownLive + firstOwn +
-        QStringLiteral("), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = "
-                       "n.FYID AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo AND c.Cancel <> 0 AND +c.partycode2 = "
-                       "n.PartyCode) OR EXISTS (SELECT 1 FROM ") +
-        table + ownCancelled + QStringLiteral("), n.TranDate < n.Start, CASE WHEN n.TranDate < n.Start THEN EXISTS (SELECT 1 FROM ") +
+                       "FROM v), k AS MATERIALIZED (SELECT n.DocNo, n.TranDate, n.PartyCode, n.FYID, ") +
+        perKey + QStringLiteral(" FROM (SELECT DISTINCT DocNo, TranDate, PartyCode, FYID, Start FROM n) AS n) "
+                       "SELECT n.i, EXISTS (SELECT 1 FROM ") +
+        table + ownLive + sameDate + sameNumber +
+        QStringLiteral("), k.OwnNumbers, k.OwnDate, k.OwnCancelled, n.TranDate < n.Start, CASE WHEN n.TranDate < n.Start "
+                       "THEN EXISTS (SELECT 1 FROM ") +
         table +
         QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo INNER JOIN FinancialYear y ON y.FYID = a.FYID "
                        "WHERE a.PartyCode = n.PartyCode AND a.DocNo = n.DocNo AND a.TranDate IS n.TranDate AND "
                        "a.TranType IN (?1, ?2, ?3) AND t.Cancel = 0 AND y.FinancialYearStart < n.Start") +
         sameNumber +
-        QStringLiteral(") END, EXISTS (SELECT 1 FROM FinancialYear y WHERE y.FinancialYearStart < n.Start), EXISTS (SELECT 1 FROM ") +
-        table + live + sameDate +
-        QStringLiteral(" AND a.PartyCode <> n.PartyCode), EXISTS (SELECT 1 FROM Transactions c WHERE c.fyid = n.FYID "
-                       "AND c.TranType IN (?2, ?3) AND c.DocNo = n.DocNo) OR EXISTS (SELECT 1 FROM ") +
-        table + QStringLiteral(" a WHERE a.DocNo = n.DocNo AND +a.FYID = n.FYID AND a.TranType = ?1), ") +
-        (payables ? QStringLiteral("(SELECT IFNULL(a.VendorInvNo, '') FROM ") + table + ownLive + firstOwn + u')'
-                  : QStringLiteral("NULL")) +
-        QStringLiteral(" FROM n ORDER BY n.i");
+        QStringLiteral(") END, k.KeepsEarlier, k.OtherParty, k.HeldInYear, k.OwnNumber FROM n JOIN k ON k.DocNo IS n.DocNo "
+                       "AND k.TranDate IS n.TranDate AND k.PartyCode IS n.PartyCode AND k.FYID IS n.FYID ORDER BY n.i");
     const db::ResultSet rs = conn.select(sql, params);
     std::vector<NamedStanding> out(named.size());
     for (const auto& r : rs.rows) {
