@@ -187,11 +187,12 @@ struct ItemSums {
     qint64 openingValue = 0;
 };
 
-// Adds `b` times `sign` to `a`, refusing what a 64-bit sum cannot hold as SQLite's SUM does.
+// Adds `b` times `sign` to `a`, refusing what a 64-bit sum cannot hold, as the statement summing
+// them in SQL refused it, in a plain sentence.
 void addTo(qint64& a, qint64 b, int sign)
 {
     if (__builtin_mul_overflow(b, qint64(sign), &b) || __builtin_add_overflow(a, b, &a))
-        throw db::Error(QStringLiteral("integer overflow"));
+        throw db::Error(QStringLiteral("The stock's quantities or values are too large to add up."));
 }
 
 // Sums rows of ItemCode, TranType, QtyIn, QtyOut, ValueIn and LinesIn of the counted kinds into

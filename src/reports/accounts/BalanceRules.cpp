@@ -2,8 +2,8 @@
 
 #include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
+#include "platform/text/Money.h"
 
-#include <cstdlib>
 #include <unordered_map>
 
 namespace reports {
@@ -51,19 +51,13 @@ ReportQuery sixColumnBalances(const BalanceRequest& r)
 
 namespace {
 
-// Adds `b` to `a`, refusing what a 64-bit sum cannot hold as SQLite's SUM does.
-void addTo(qint64& a, qint64 b)
-{
-    if (__builtin_add_overflow(a, b, &a))
-        throw db::Error(QStringLiteral("integer overflow"));
-}
-
-// An account's opening and closing sums (ten-thousandths) over the rows read for it.
+// An account's opening and closing sums over the rows read for it; Money refuses a sum it
+// cannot hold, in a plain sentence.
 struct AccountSums {
-    qint64 openingDebit = 0;
-    qint64 openingCredit = 0;
-    qint64 closingDebit = 0;
-    qint64 closingCredit = 0;
+    text::Money openingDebit;
+    text::Money openingCredit;
+    text::Money closingDebit;
+    text::Money closingCredit;
 };
 
 QVariant integerOrNull(const db::RowReader& rows, int column)
@@ -91,10 +85,10 @@ TrialBalanceRows readTrialBalances(db::Connection& conn, const BalanceRequest& r
                            sums.params);
         while (rows.step()) {
             AccountSums& a = byAccount[rows.integer(0)];
-            addTo(a.openingDebit, rows.integer(1));
-            addTo(a.openingCredit, rows.integer(2));
-            addTo(a.closingDebit, rows.integer(3));
-            addTo(a.closingCredit, rows.integer(4));
+            a.openingDebit += text::Money::fromRaw(rows.integer(1));
+            a.openingCredit += text::Money::fromRaw(rows.integer(2));
+            a.closingDebit += text::Money::fromRaw(rows.integer(3));
+            a.closingCredit += text::Money::fromRaw(rows.integer(4));
         }
     }
     TrialBalanceRows out;
@@ -107,7 +101,8 @@ TrialBalanceRows readTrialBalances(db::Connection& conn, const BalanceRequest& r
     out.two.rows.reserve(byAccount.size());
     const QVariant debit(QStringLiteral("Debit"));
     const QVariant credit(QStringLiteral("Credit"));
-    const auto number = [](qint64 v) { return QVariant::fromValue<qlonglong>(v); };
+    // As the lists' statements give them: whole ten-thousandths.
+    const auto number = [](text::Money v) { return QVariant::fromValue<qlonglong>(v.raw()); };
     db::RowReader accounts(conn,
                            QStringLiteral("SELECT a.AccCode, a.AccName, a.Level1ID, a.Level2ID, a.EmpID, e.Department, "
                                           "a.SectorID, a.Region1ID, a.Region2ID FROM AccLevel3 a "
@@ -119,31 +114,26 @@ TrialBalanceRows readTrialBalances(db::Connection& conn, const BalanceRequest& r
         if (found == byAccount.end())
             continue;
         const AccountSums& a = found->second;
-        qint64 openingDiff = a.openingDebit;
-        qint64 closingDiff = a.closingDebit;
-        qint64 debits = a.closingDebit;
-        qint64 credits = a.closingCredit;
-        if (__builtin_sub_overflow(openingDiff, a.openingCredit, &openingDiff)
-            || __builtin_sub_overflow(closingDiff, a.closingCredit, &closingDiff)
-            || __builtin_sub_overflow(debits, a.openingDebit, &debits)
-            || __builtin_sub_overflow(credits, a.openingCredit, &credits))
-            throw db::Error(QStringLiteral("integer overflow"));
-        if (closingDiff == 0)
+        const text::Money openingDiff = a.openingDebit - a.openingCredit;
+        const text::Money closingDiff = a.closingDebit - a.closingCredit;
+        if (closingDiff == text::Money())
             continue;
-        const QVariant code = number(accounts.integer(0));
+        const QVariant code = QVariant::fromValue<qlonglong>(accounts.integer(0));
         const QVariant name = textOrNull(accounts, 1);
         const QVariant level1 = integerOrNull(accounts, 2);
         const QVariant level2 = integerOrNull(accounts, 3);
         const QVariant diff = number(closingDiff);
-        out.six.rows.push_back({code, name, number(openingDiff), number(std::abs(openingDiff)),
-                                openingDiff < 0 ? credit : debit, number(debits), number(credits), diff,
-                                number(std::abs(closingDiff)), closingDiff < 0 ? credit : debit, level1, level2,
-                                integerOrNull(accounts, 4), textOrNull(accounts, 5), integerOrNull(accounts, 6),
-                                integerOrNull(accounts, 7), integerOrNull(accounts, 8)});
-        const bool owed = closingDiff >= 0;
+        const text::Money none;
+        out.six.rows.push_back({code, name, number(openingDiff), number(openingDiff.abs()),
+                                openingDiff < none ? credit : debit, number(a.closingDebit - a.openingDebit),
+                                number(a.closingCredit - a.openingCredit), diff, number(closingDiff.abs()),
+                                closingDiff < none ? credit : debit, level1, level2, integerOrNull(accounts, 4),
+                                textOrNull(accounts, 5), integerOrNull(accounts, 6), integerOrNull(accounts, 7),
+                                integerOrNull(accounts, 8)});
+        const bool owed = closingDiff >= none;
         out.two.rows.push_back({code, name, level1, level2, number(a.closingDebit), number(a.closingCredit), diff,
                                 owed ? diff : QVariant(), owed ? QVariant() : number(-closingDiff),
-                                owed ? diff : number(0), owed ? number(0) : number(-closingDiff)});
+                                owed ? diff : number(none), owed ? number(none) : number(-closingDiff)});
     }
     return out;
 }
