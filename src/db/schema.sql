@@ -1477,48 +1477,11 @@ BEGIN
     DELETE FROM ItemToMonth WHERE fyid = new.fyid AND Month = new.Month AND ItemCode = new.ItemCode
         AND TranType = new.TranType;
 END;
--- A year's months, and its sums through them from the months' totals, made again whenever the
--- year is written.
-CREATE TRIGGER IF NOT EXISTS FinancialYear_MonthsIn AFTER INSERT ON FinancialYear
-BEGIN
-    DELETE FROM YearMonths WHERE fyid = new.FYID;
-    DELETE FROM AccToMonth WHERE fyid = new.FYID;
-    DELETE FROM ItemToMonth WHERE fyid = new.FYID;
-    INSERT INTO YearMonths (fyid, Month) SELECT fyid, Month FROM FinancialYearMonths WHERE fyid = new.FYID;
-    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
-    SELECT y.fyid, y.Month, a.AccCode, SUM(a.Debit), SUM(a.Credit), SUM(a.Lines)
-    FROM YearMonths y JOIN AccMonths a ON a.fyid = y.fyid AND a.Month <= y.Month
-    WHERE y.fyid = new.FYID GROUP BY y.Month, a.AccCode;
-    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
-    SELECT y.fyid, y.Month, t.ItemCode, t.TranType, SUM(t.QtyIn), SUM(t.QtyOut), SUM(t.ValueIn), SUM(t.LinesIn),
-           SUM(t.Lines)
-    FROM YearMonths y JOIN ItemTotals t ON t.fyid = y.fyid AND t.Month <= y.Month
-    WHERE y.fyid = new.FYID GROUP BY y.Month, t.ItemCode, t.TranType;
-END;
-CREATE TRIGGER IF NOT EXISTS FinancialYear_MonthsChange AFTER UPDATE OF FYID, FinancialYearStart, FinancialYearEnd ON FinancialYear
-BEGIN
-    DELETE FROM YearMonths WHERE fyid IN (old.FYID, new.FYID);
-    DELETE FROM AccToMonth WHERE fyid IN (old.FYID, new.FYID);
-    DELETE FROM ItemToMonth WHERE fyid IN (old.FYID, new.FYID);
-    INSERT INTO YearMonths (fyid, Month) SELECT fyid, Month FROM FinancialYearMonths WHERE fyid IN (old.FYID, new.FYID);
-    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
-    SELECT y.fyid, y.Month, a.AccCode, SUM(a.Debit), SUM(a.Credit), SUM(a.Lines)
-    FROM YearMonths y JOIN AccMonths a ON a.fyid = y.fyid AND a.Month <= y.Month
-    WHERE y.fyid IN (old.FYID, new.FYID) GROUP BY y.fyid, y.Month, a.AccCode;
-    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
-    SELECT y.fyid, y.Month, t.ItemCode, t.TranType, SUM(t.QtyIn), SUM(t.QtyOut), SUM(t.ValueIn), SUM(t.LinesIn),
-           SUM(t.Lines)
-    FROM YearMonths y JOIN ItemTotals t ON t.fyid = y.fyid AND t.Month <= y.Month
-    WHERE y.fyid IN (old.FYID, new.FYID) GROUP BY y.fyid, y.Month, t.ItemCode, t.TranType;
-END;
-CREATE TRIGGER IF NOT EXISTS FinancialYear_MonthsOut AFTER DELETE ON FinancialYear
-BEGIN
-    DELETE FROM YearMonths WHERE fyid = old.FYID;
-    DELETE FROM AccToMonth WHERE fyid = old.FYID;
-    DELETE FROM ItemToMonth WHERE fyid = old.FYID;
-END;
--- A month's sums changed: every month of the year from it on changes by as much.
-CREATE TRIGGER IF NOT EXISTS AccToMonth_In AFTER INSERT ON AccMonths
+-- A change of a month's sums written here: every month of its year from it on changes by as
+-- much; nothing is kept in the view itself.
+CREATE VIEW IF NOT EXISTS AccToMonthIn AS
+    SELECT fyid, Month, AccCode, Debit, Credit, Lines FROM AccToMonth WHERE 0;
+CREATE TRIGGER IF NOT EXISTS AccToMonthIn_Add INSTEAD OF INSERT ON AccToMonthIn
 BEGIN
     INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
     SELECT y.fyid, y.Month, new.AccCode, new.Debit, new.Credit, new.Lines FROM YearMonths y
@@ -1526,41 +1489,9 @@ BEGIN
     ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
         Lines = Lines + excluded.Lines;
 END;
-CREATE TRIGGER IF NOT EXISTS AccToMonth_Out AFTER DELETE ON AccMonths
-WHEN old.Debit <> 0 OR old.Credit <> 0 OR old.Lines <> 0
-BEGIN
-    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
-    SELECT y.fyid, y.Month, old.AccCode, -old.Debit, -old.Credit, -old.Lines FROM YearMonths y
-    WHERE y.fyid = old.fyid AND y.Month >= old.Month
-    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
-        Lines = Lines + excluded.Lines;
-END;
--- Only statements that change a month's sums, or its key, compile these.
-CREATE TRIGGER IF NOT EXISTS AccToMonth_Change AFTER UPDATE OF Debit, Credit, Lines ON AccMonths
-WHEN (old.fyid, old.AccCode, old.Month) IS (new.fyid, new.AccCode, new.Month)
-    AND (old.Debit, old.Credit, old.Lines) IS NOT (new.Debit, new.Credit, new.Lines)
-BEGIN
-    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
-    SELECT y.fyid, y.Month, new.AccCode, new.Debit - old.Debit, new.Credit - old.Credit, new.Lines - old.Lines
-    FROM YearMonths y WHERE y.fyid = new.fyid AND y.Month >= new.Month
-    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
-        Lines = Lines + excluded.Lines;
-END;
-CREATE TRIGGER IF NOT EXISTS AccToMonth_Move AFTER UPDATE OF fyid, AccCode, Month ON AccMonths
-WHEN (old.fyid, old.AccCode, old.Month) IS NOT (new.fyid, new.AccCode, new.Month)
-BEGIN
-    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
-    SELECT y.fyid, y.Month, old.AccCode, -old.Debit, -old.Credit, -old.Lines FROM YearMonths y
-    WHERE y.fyid = old.fyid AND y.Month >= old.Month
-    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
-        Lines = Lines + excluded.Lines;
-    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
-    SELECT y.fyid, y.Month, new.AccCode, new.Debit, new.Credit, new.Lines FROM YearMonths y
-    WHERE y.fyid = new.fyid AND y.Month >= new.Month
-    ON CONFLICT DO UPDATE SET Debit = Debit + excluded.Debit, Credit = Credit + excluded.Credit,
-        Lines = Lines + excluded.Lines;
-END;
-CREATE TRIGGER IF NOT EXISTS ItemToMonth_In AFTER INSERT ON ItemTotals
+CREATE VIEW IF NOT EXISTS ItemToMonthIn AS
+    SELECT fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines FROM ItemToMonth WHERE 0;
+CREATE TRIGGER IF NOT EXISTS ItemToMonthIn_Add INSTEAD OF INSERT ON ItemToMonthIn
 BEGIN
     INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
     SELECT y.fyid, y.Month, new.ItemCode, new.TranType, new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines
@@ -1568,38 +1499,88 @@ BEGIN
     ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
         ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
 END;
+-- A year named here has its months, and its sums through them from the months' totals, made
+-- again: whenever the year is written, and by a refill of the kept totals.
+CREATE VIEW IF NOT EXISTS YearMonthsRemade AS SELECT fyid FROM YearMonths WHERE 0;
+CREATE TRIGGER IF NOT EXISTS YearMonthsRemade_Make INSTEAD OF INSERT ON YearMonthsRemade
+BEGIN
+    DELETE FROM YearMonths WHERE fyid = new.fyid;
+    DELETE FROM AccToMonth WHERE fyid = new.fyid;
+    DELETE FROM ItemToMonth WHERE fyid = new.fyid;
+    INSERT INTO YearMonths (fyid, Month) SELECT fyid, Month FROM FinancialYearMonths WHERE fyid = new.fyid;
+    INSERT INTO AccToMonth (fyid, Month, AccCode, Debit, Credit, Lines)
+    SELECT y.fyid, y.Month, a.AccCode, SUM(a.Debit), SUM(a.Credit), SUM(a.Lines)
+    FROM YearMonths y JOIN AccMonths a ON a.fyid = y.fyid AND a.Month <= y.Month
+    WHERE y.fyid = new.fyid GROUP BY y.Month, a.AccCode;
+    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
+    SELECT y.fyid, y.Month, t.ItemCode, t.TranType, SUM(t.QtyIn), SUM(t.QtyOut), SUM(t.ValueIn), SUM(t.LinesIn),
+           SUM(t.Lines)
+    FROM YearMonths y JOIN ItemTotals t ON t.fyid = y.fyid AND t.Month <= y.Month
+    WHERE y.fyid = new.fyid GROUP BY y.Month, t.ItemCode, t.TranType;
+END;
+CREATE TRIGGER IF NOT EXISTS FinancialYear_MonthsIn AFTER INSERT ON FinancialYear
+BEGIN
+    INSERT INTO YearMonthsRemade (fyid) VALUES (new.FYID);
+END;
+CREATE TRIGGER IF NOT EXISTS FinancialYear_MonthsChange AFTER UPDATE OF FYID, FinancialYearStart, FinancialYearEnd ON FinancialYear
+BEGIN
+    INSERT INTO YearMonthsRemade (fyid) VALUES (old.FYID);
+    INSERT INTO YearMonthsRemade (fyid) SELECT new.FYID WHERE new.FYID IS NOT old.FYID;
+END;
+CREATE TRIGGER IF NOT EXISTS FinancialYear_MonthsOut AFTER DELETE ON FinancialYear
+BEGIN
+    INSERT INTO YearMonthsRemade (fyid) VALUES (old.FYID);
+END;
+-- A month's sums changed. Only statements that change a month's sums, or its key, compile these.
+CREATE TRIGGER IF NOT EXISTS AccToMonth_In AFTER INSERT ON AccMonths
+BEGIN
+    INSERT INTO AccToMonthIn VALUES (new.fyid, new.Month, new.AccCode, new.Debit, new.Credit, new.Lines);
+END;
+CREATE TRIGGER IF NOT EXISTS AccToMonth_Out AFTER DELETE ON AccMonths
+WHEN old.Debit <> 0 OR old.Credit <> 0 OR old.Lines <> 0
+BEGIN
+    INSERT INTO AccToMonthIn VALUES (old.fyid, old.Month, old.AccCode, -old.Debit, -old.Credit, -old.Lines);
+END;
+CREATE TRIGGER IF NOT EXISTS AccToMonth_Change AFTER UPDATE OF Debit, Credit, Lines ON AccMonths
+WHEN (old.fyid, old.AccCode, old.Month) IS (new.fyid, new.AccCode, new.Month)
+    AND (old.Debit, old.Credit, old.Lines) IS NOT (new.Debit, new.Credit, new.Lines)
+BEGIN
+    INSERT INTO AccToMonthIn
+    VALUES (new.fyid, new.Month, new.AccCode, new.Debit - old.Debit, new.Credit - old.Credit, new.Lines - old.Lines);
+END;
+CREATE TRIGGER IF NOT EXISTS AccToMonth_Move AFTER UPDATE OF fyid, AccCode, Month ON AccMonths
+WHEN (old.fyid, old.AccCode, old.Month) IS NOT (new.fyid, new.AccCode, new.Month)
+BEGIN
+    INSERT INTO AccToMonthIn VALUES (old.fyid, old.Month, old.AccCode, -old.Debit, -old.Credit, -old.Lines);
+    INSERT INTO AccToMonthIn VALUES (new.fyid, new.Month, new.AccCode, new.Debit, new.Credit, new.Lines);
+END;
+CREATE TRIGGER IF NOT EXISTS ItemToMonth_In AFTER INSERT ON ItemTotals
+BEGIN
+    INSERT INTO ItemToMonthIn
+    VALUES (new.fyid, new.Month, new.ItemCode, new.TranType, new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines);
+END;
 CREATE TRIGGER IF NOT EXISTS ItemToMonth_Out AFTER DELETE ON ItemTotals
 WHEN old.QtyIn <> 0 OR old.QtyOut <> 0 OR old.ValueIn <> 0 OR old.LinesIn <> 0 OR old.Lines <> 0
 BEGIN
-    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
-    SELECT y.fyid, y.Month, old.ItemCode, old.TranType, -old.QtyIn, -old.QtyOut, -old.ValueIn, -old.LinesIn, -old.Lines
-    FROM YearMonths y WHERE y.fyid = old.fyid AND y.Month >= old.Month
-    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
-        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+    INSERT INTO ItemToMonthIn
+    VALUES (old.fyid, old.Month, old.ItemCode, old.TranType, -old.QtyIn, -old.QtyOut, -old.ValueIn, -old.LinesIn,
+            -old.Lines);
 END;
 CREATE TRIGGER IF NOT EXISTS ItemToMonth_Change AFTER UPDATE OF QtyIn, QtyOut, ValueIn, LinesIn, Lines ON ItemTotals
 WHEN (old.fyid, old.ItemCode, old.Month, old.TranType) IS (new.fyid, new.ItemCode, new.Month, new.TranType)
     AND (old.QtyIn, old.QtyOut, old.ValueIn, old.LinesIn, old.Lines)
         IS NOT (new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines)
 BEGIN
-    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
-    SELECT y.fyid, y.Month, new.ItemCode, new.TranType, new.QtyIn - old.QtyIn, new.QtyOut - old.QtyOut,
-           new.ValueIn - old.ValueIn, new.LinesIn - old.LinesIn, new.Lines - old.Lines
-    FROM YearMonths y WHERE y.fyid = new.fyid AND y.Month >= new.Month
-    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
-        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+    INSERT INTO ItemToMonthIn
+    VALUES (new.fyid, new.Month, new.ItemCode, new.TranType, new.QtyIn - old.QtyIn, new.QtyOut - old.QtyOut,
+            new.ValueIn - old.ValueIn, new.LinesIn - old.LinesIn, new.Lines - old.Lines);
 END;
 CREATE TRIGGER IF NOT EXISTS ItemToMonth_Move AFTER UPDATE OF fyid, ItemCode, Month, TranType ON ItemTotals
 WHEN (old.fyid, old.ItemCode, old.Month, old.TranType) IS NOT (new.fyid, new.ItemCode, new.Month, new.TranType)
 BEGIN
-    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
-    SELECT y.fyid, y.Month, old.ItemCode, old.TranType, -old.QtyIn, -old.QtyOut, -old.ValueIn, -old.LinesIn, -old.Lines
-    FROM YearMonths y WHERE y.fyid = old.fyid AND y.Month >= old.Month
-    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
-        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
-    INSERT INTO ItemToMonth (fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines)
-    SELECT y.fyid, y.Month, new.ItemCode, new.TranType, new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines
-    FROM YearMonths y WHERE y.fyid = new.fyid AND y.Month >= new.Month
-    ON CONFLICT DO UPDATE SET QtyIn = QtyIn + excluded.QtyIn, QtyOut = QtyOut + excluded.QtyOut,
-        ValueIn = ValueIn + excluded.ValueIn, LinesIn = LinesIn + excluded.LinesIn, Lines = Lines + excluded.Lines;
+    INSERT INTO ItemToMonthIn
+    VALUES (old.fyid, old.Month, old.ItemCode, old.TranType, -old.QtyIn, -old.QtyOut, -old.ValueIn, -old.LinesIn,
+            -old.Lines);
+    INSERT INTO ItemToMonthIn
+    VALUES (new.fyid, new.Month, new.ItemCode, new.TranType, new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines);
 END;

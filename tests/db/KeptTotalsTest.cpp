@@ -837,6 +837,8 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "DROP TRIGGER FinancialYear_MonthsOut; DROP TRIGGER AccToMonth_In; DROP TRIGGER AccToMonth_Out; "
          "DROP TRIGGER AccToMonth_Change; DROP TRIGGER AccToMonth_Move; DROP TRIGGER ItemToMonth_In; "
          "DROP TRIGGER ItemToMonth_Out; DROP TRIGGER ItemToMonth_Change; DROP TRIGGER ItemToMonth_Move; "
+         "DROP TRIGGER AccToMonthIn_Add; DROP TRIGGER ItemToMonthIn_Add; DROP TRIGGER YearMonthsRemade_Make; "
+         "DROP VIEW AccToMonthIn; DROP VIEW ItemToMonthIn; DROP VIEW YearMonthsRemade; "
          "DROP TABLE AccToMonth; DROP TABLE ItemToMonth; DROP TABLE YearMonths; DROP VIEW FinancialYearMonths; "
          "PRAGMA user_version = 10;",
          false},
