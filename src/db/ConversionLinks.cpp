@@ -54,12 +54,23 @@ QString namedSerialSql(const QString& column)
 
 bool ensureConversionLinks(db::Connection& conn)
 {
-    if (conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                                   "name = 'ConversionLinks' COLLATE NOCASE)"))
-            .toInt() != 0)
+    const auto held = [&conn](const char* table) {
+        return conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                          "name = ? COLLATE NOCASE)"),
+                           {QString::fromLatin1(table)})
+                   .toInt() != 0;
+    };
+    const bool linksHeld = held("ConversionLinks");
+    if (linksHeld && held("ForgottenReferences"))
         return false;
     db::Transaction work(conn);
+    // Every statement of the part makes only what is missing.
     conn.executeScript(linksScript());
+    if (linksHeld) {
+        // The links are there; the forgotten references came later and start empty.
+        work.commit();
+        return false;
+    }
     // A conversion's target is written after its source, so a later key tells a mark from a
     // reference back where one column serves both (an invoice's D2 names the challan made from it
     // or the challan it was made from).

@@ -38,7 +38,8 @@ QString namedSerialSql(const QString& column);
 // A book made before the links: the table is made, and filled in one transaction from what its
 // documents hold: a source whose mark names a document of the target kind of its year made after
 // it, and a target whose reference names a document of the source kind of its year made before
-// it, are linked. True when the table was made. Does nothing (one read) on a book that has it.
+// it, are linked. True when the table was made. A book without the table of forgotten references
+// gets it empty. Does nothing (two reads) on a book that has both.
 bool ensureConversionLinks(db::Connection& conn);
 
 } // namespace appdb

@@ -206,6 +206,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     // purchase order, each from one source and most sources converted once.
     {"ConversionLinks", "ConversionLinks", "20000 1 1"},
     {"ConversionLinks", "ConversionLinks_Target", "20000 1"},
+    // References that named a document since deleted: a few, each holder's one column and serial.
+    {"ForgottenReferences", "ForgottenReferences", "20 1 1 1"},
     // Receivables: 100,000 rows over the two years (60,000 sale invoices, opening ones among them,
     // and the rows of the receipts and returns that settle them, about two a document), 800
     // customers, an invoice and its settlements sharing its serial and date; serials of the
@@ -273,6 +275,9 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"Transactions", "Transactions_Date", "250000 342"},
     {"Transactions", "Transactions_Employee", "250000 12000"},
     {"Transactions", "Transactions_KindNumber", "250000 125000 12500 1"},
+    // A customer order reference on an order and the few invoices and challans that name it; most
+    // documents hold none.
+    {"Transactions", "Transactions_OrderRef", "250000 12 2 1 1"},
     {"Transactions", "Transactions_Party", "250000 250"},
     {"Transactions", "Transactions_Party2", "250000 250"},
     {"Transactions", "Transactions_PartyKind", "250000 250 100 50 40 2"},

@@ -84,6 +84,9 @@ CREATE INDEX Transactions_Party2 ON Transactions (partycode2);
 -- lines of an item from here, whatever the item's other lines.
 CREATE INDEX Transactions_PartyKind ON Transactions (partycode2, TranType, fyid, Cancel, TranDate);
 CREATE INDEX Transactions_Employee ON Transactions (EmpID);
+-- The invoices and challans that name a sale order by its customer order reference, as the
+-- order tracking counts them: found by the reference, not by the customer's every document.
+CREATE INDEX Transactions_OrderRef ON Transactions (D1 COLLATE NOCASE, partycode2, fyid, TranType);
 -- The documents that count in a year's figures (stock balances, costs, account totals): the
 -- year's live documents of given kinds up to a date are read from this index alone.
 CREATE INDEX Transactions_Counted ON Transactions (fyid, Cancel, TranType, TranDate);
@@ -466,6 +469,14 @@ CREATE TABLE IF NOT EXISTS ConversionLinks (
     PRIMARY KEY (SourceTranNo, TargetTranNo)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS ConversionLinks_Target ON ConversionLinks (TargetTranNo);
+-- A reference that named a document since deleted keeps naming that one: a new document given
+-- its serial is not what the reference named. One row per holder, reference column and serial.
+CREATE TABLE IF NOT EXISTS ForgottenReferences (
+    HolderTranNo    INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
+    NumberColumn    TEXT NOT NULL,
+    DocNo           INTEGER NOT NULL,
+    PRIMARY KEY (HolderTranNo, NumberColumn, DocNo)
+) WITHOUT ROWID;
 -- @end-conversion-links
 
 -- Work table of the balance sheet, refilled on every preview.

@@ -88,18 +88,19 @@ bool conversionMayStart(EntryForm& form, const ConversionRoute& route)
     form.convertingAgainOf.clear();
     if (const auto& shown = form.shownDocument()) {
         std::vector<ConversionPath> reached;
+        bool cut = false;
         try {
-            reached = relatedDocuments(parent.KLVXconn, shown->tranNo, route.target->tranType);
+            reached = relatedDocuments(parent.KLVXconn, shown->tranNo, convertAgainKinds(route), &cut);
         } catch (const db::Error& e) {
             ui::messageBox(db::failureText(QStringLiteral("The conversion could not be started."), e),
                            QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
             return false;
         }
-        if (!reached.empty() && ui::messageBox(convertAgainQuestion(route, reached),
-                                               QString::fromLatin1(ConvertAgainTitle), ui::Icon::Question,
-                                               ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
+        if ((!reached.empty() || cut) &&
+            ui::messageBox(convertAgainQuestion(route, reached, cut), QString::fromLatin1(ConvertAgainTitle),
+                           ui::Icon::Question, ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
             return false;
-        form.convertingAgainOf = pathEnds(reached);
+        form.convertingAgainOf = askedKeys(reached, cut);
     }
     return true;
 }
@@ -110,8 +111,9 @@ bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool dele
     if (!shown)
         return true;
     std::vector<ConversionPath> reached;
+    bool cut = false;
     try {
-        reached = relatedDocuments(form.parentWindow().KLVXconn, shown->tranNo, route.target->tranType);
+        reached = relatedDocuments(form.parentWindow().KLVXconn, shown->tranNo, route.target->tranType, &cut);
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("What this %1 was converted to could not be read.")
                                            .arg(route.sourceName),
@@ -119,9 +121,15 @@ bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool dele
                        QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Information);
         return false;
     }
-    return reached.empty() || ui::messageBox(removeConvertedQuestion(route, reached, deleting),
-                                             QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Question,
-                                             ui::Buttons::YesNoDefaultNo) == ui::Button::Yes;
+    if ((!reached.empty() || cut) &&
+        ui::messageBox(removeConvertedQuestion(route, reached, deleting, cut),
+                       QString::fromLatin1(ConvertedDocumentTitle), ui::Icon::Question,
+                       ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
+        return false;
+    // The cancel's save or the delete reads the links again, and refuses what was written
+    // meanwhile beside these.
+    form.removingBeside = askedKeys(reached, cut);
+    return true;
 }
 
 void conversionButtonClick(EntryForm& form, QPushButton* button, const ConversionRoute& route)

@@ -1,6 +1,7 @@
 #include "vouchers/common/ConversionLinkRules.h"
 
 #include "db/ConversionLinks.h"
+#include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "vouchers/common/ConversionRules.h"
@@ -29,9 +30,10 @@ struct Document {
     qint64 docNo = 0;
     int fyid = 0;
     bool cancelled = false;
+    qint64 party = 0;
 };
 
-const QString DocumentColumns = QStringLiteral("t.TranNo, t.TranType, t.DocNo, t.fyid, t.Cancel");
+const QString DocumentColumns = QStringLiteral("t.TranNo, t.TranType, t.DocNo, t.fyid, t.Cancel, t.partycode2");
 
 std::vector<Document> documents(const db::ResultSet& rs)
 {
@@ -39,7 +41,8 @@ std::vector<Document> documents(const db::ResultSet& rs)
     out.reserve(rs.rows.size());
     for (const auto& r : rs.rows)
         out.push_back({db::value::toInteger(r.at(0)), int(db::value::toInteger(r.at(1))), db::value::toInteger(r.at(2)),
-                       int(db::value::toInteger(r.at(3))), db::value::toInteger(r.at(4)) != 0});
+                       int(db::value::toInteger(r.at(3))), db::value::toInteger(r.at(4)) != 0,
+                       db::value::toInteger(r.at(5))});
     return out;
 }
 
@@ -85,9 +88,8 @@ std::vector<const ConversionReference*> referencesNaming(int named)
     return out;
 }
 
-// The documents next to `d`: its links first (what was made from it, what it was made from), then
-// what its own reference fields name and what names it in theirs.
-std::vector<std::pair<Document, Relation>> neighbours(db::Connection& conn, const Document& d)
+// The documents `d` is linked with: what was made from it, what it was made from.
+std::vector<std::pair<Document, Relation>> linkedWith(db::Connection& conn, const Document& d)
 {
     std::vector<std::pair<Document, Relation>> out;
     for (const Document& n :
@@ -102,6 +104,23 @@ std::vector<std::pair<Document, Relation>> neighbours(db::Connection& conn, cons
                                                   "l.SourceTranNo WHERE l.TargetTranNo = ? ORDER BY t.TranNo"),
                                {d.tranNo})))
         out.emplace_back(n, Relation::MadeFrom);
+    return out;
+}
+
+// The condition that holder `holder`'s reference in `column` does not name serial `serial`
+// any more: it named a document of that serial that was deleted (forgetDeletedConversion).
+QString notForgottenSql(const QString& holder, const QString& column, const QString& serial)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM ForgottenReferences f WHERE f.HolderTranNo = %1 AND "
+                          "f.NumberColumn = '%2' AND f.DocNo = %3)")
+        .arg(holder, column, serial);
+}
+
+// The documents `d` is joined with by a reference a user types (or a conversion kept): what its
+// own reference fields name and what names it in theirs, of its own party and year only.
+std::vector<std::pair<Document, Relation>> referencedWith(db::Connection& conn, const Document& d)
+{
+    std::vector<std::pair<Document, Relation>> out;
     const std::vector<const ConversionReference*> held = referencesHeldBy(d.tranType);
     if (!held.empty()) {
         // The columns are the routes' own names, never typed text.
@@ -118,18 +137,45 @@ std::vector<std::pair<Document, Relation>> neighbours(db::Connection& conn, cons
             for (const Document& n : documents(conn.select(
                      QStringLiteral("SELECT ") + DocumentColumns +
                          QStringLiteral(" FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? AND t.DocNo = ? "
-                                        "ORDER BY t.Cancel, t.TranNo"),
-                     {d.fyid, held[i]->namedKind, *docNo})))
+                                        "AND t.partycode2 IS ? AND ") +
+                         notForgottenSql(QStringLiteral("?"), held[i]->numberColumn, QStringLiteral("t.DocNo")) +
+                         QStringLiteral(" ORDER BY t.Cancel, t.TranNo"),
+                     {d.fyid, held[i]->namedKind, *docNo, d.party, d.tranNo})))
                 out.emplace_back(n, Relation::Names);
         }
     }
     for (const ConversionReference* r : referencesNaming(d.tranType))
         for (const Document& n : documents(conn.select(
                  QStringLiteral("SELECT ") + DocumentColumns +
-                     QStringLiteral(" FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? AND ") +
-                     appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn) + QStringLiteral(" ORDER BY t.TranNo"),
-                 {d.fyid, r->holderKind, d.docNo})))
+                     QStringLiteral(" FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? AND t.partycode2 IS ? "
+                                    "AND ") +
+                     appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn) + QStringLiteral(" AND ") +
+                     notForgottenSql(QStringLiteral("t.TranNo"), r->numberColumn, QStringLiteral("?")) +
+                     QStringLiteral(" ORDER BY t.TranNo"),
+                 {d.fyid, r->holderKind, d.party, d.docNo, d.docNo})))
             out.emplace_back(n, Relation::NamedBy);
+    // A sale order is named by the invoices and challans of its customer whose order-number box
+    // holds its customer order reference, as the order tracking counts them.
+    static const int orderKind = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
+    static const std::vector<int> supplyKinds =
+        appdb::kindsOf(appdb::KindSide::Sale, {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice, appdb::KindRole::Challan});
+    const bool isOrder = d.tranType == orderKind;
+    if (isOrder || std::find(supplyKinds.begin(), supplyKinds.end(), d.tranType) != supplyKinds.end()) {
+        const QString ref = conn.scalar(QStringLiteral("SELECT D1 FROM Transactions WHERE TranNo = ?"), {d.tranNo})
+                                .toString();
+        if (!ref.isEmpty()) {
+            QStringList kinds;
+            for (const int k : isOrder ? supplyKinds : std::vector<int>{orderKind})
+                kinds << QString::number(k);
+            for (const Document& n : documents(conn.select(
+                     QStringLiteral("SELECT ") + DocumentColumns +
+                         QStringLiteral(" FROM Transactions t WHERE t.D1 = ? COLLATE NOCASE AND t.partycode2 IS ? "
+                                        "AND t.fyid = ? AND t.TranType IN (%1) ORDER BY t.TranNo")
+                             .arg(kinds.join(QLatin1Char(','))),
+                     {ref, d.party, d.fyid})))
+                out.emplace_back(n, isOrder ? Relation::NamedBy : Relation::Names);
+        }
+    }
     return out;
 }
 
@@ -212,33 +258,59 @@ void refreshMark(db::Connection& conn, qint64 source, int sourceKind, int target
 
 } // namespace
 
-std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, int kind)
+std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, const std::vector<int>& kinds,
+                                             bool* cut)
 {
+    if (cut)
+        *cut = false;
     const std::optional<Document> start = readDocument(conn, tranNo);
     if (!start)
         return {};
     // Breadth first, so that each document is reached the shortest way; every document is read
-    // once.
+    // once. What was made by conversion is followed whole first, so that typed references,
+    // which may be many (a standing order named by every delivery), never hide it.
     struct Met {
         Document doc;
         Relation how;
         std::size_t from; // index of the document before; the start is its own
     };
     std::vector<Met> met{{*start, Relation::ConvertedTo, 0}};
-    std::deque<std::size_t> pending{0};
-    while (!pending.empty() && met.size() < MostDocuments) {
-        const std::size_t at = pending.front();
-        pending.pop_front();
-        for (const auto& [next, how] : neighbours(conn, met[at].doc)) {
-            if (std::any_of(met.begin(), met.end(), [&](const Met& m) { return m.doc.tranNo == next.tranNo; }))
+    const auto meet = [&met](std::deque<std::size_t>& pending, std::size_t at,
+                             const std::vector<std::pair<Document, Relation>>& next) {
+        for (const auto& [doc, how] : next) {
+            if (std::any_of(met.begin(), met.end(), [&](const Met& m) { return m.doc.tranNo == doc.tranNo; }))
                 continue;
-            met.push_back({next, how, at});
+            met.push_back({doc, how, at});
             pending.push_back(met.size() - 1);
         }
+    };
+    bool stopped = false;
+    std::deque<std::size_t> pending{0};
+    while (!pending.empty() && !(stopped = met.size() >= MostDocuments)) {
+        const std::size_t at = pending.front();
+        pending.pop_front();
+        meet(pending, at, linkedWith(conn, met[at].doc));
     }
+    // Then the references of each, and whatever those lead to, links and references alike.
+    for (std::size_t i = 0; i < met.size(); ++i)
+        pending.push_back(i);
+    std::vector<bool> referencesRead(met.size(), false);
+    while (!stopped && !pending.empty() && !(stopped = met.size() >= MostDocuments)) {
+        const std::size_t at = pending.front();
+        pending.pop_front();
+        if (at < referencesRead.size() && referencesRead[at])
+            continue;
+        if (at < referencesRead.size())
+            referencesRead[at] = true;
+        else
+            meet(pending, at, linkedWith(conn, met[at].doc));
+        meet(pending, at, referencedWith(conn, met[at].doc));
+    }
+    if (cut)
+        *cut = stopped && !pending.empty();
     std::vector<ConversionPath> out;
     for (std::size_t i = 1; i < met.size(); ++i) {
-        if (met[i].doc.tranType != kind || met[i].doc.cancelled)
+        if (std::find(kinds.begin(), kinds.end(), met[i].doc.tranType) == kinds.end() || met[i].doc.cancelled)
             continue;
         ConversionPath path;
         for (std::size_t j = i; j != 0; j = met[j].from)
@@ -246,6 +318,42 @@ std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo
         out.push_back(std::move(path));
     }
     return out;
+}
+
+std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, int kind, bool* cut)
+{
+    return relatedDocuments(conn, tranNo, std::vector<int>{kind}, cut);
+}
+
+std::vector<qint64> askedKeys(const std::vector<ConversionPath>& paths, bool cut)
+{
+    std::vector<qint64> out = pathEnds(paths);
+    if (cut)
+        out.push_back(NotAllSearched);
+    return out;
+}
+
+std::vector<ConversionPath> unaskedRelated(db::Connection& conn, qint64 tranNo, const std::vector<int>& kinds,
+                                           const std::vector<qint64>& asked, bool* cutUnasked)
+{
+    bool cut = false;
+    std::vector<ConversionPath> unasked = relatedDocuments(conn, tranNo, kinds, &cut);
+    std::erase_if(unasked, [&asked](const ConversionPath& p) {
+        return std::find(asked.begin(), asked.end(), p.back().tranNo) != asked.end();
+    });
+    if (cutUnasked)
+        *cutUnasked = cut && std::find(asked.begin(), asked.end(), NotAllSearched) == asked.end();
+    return unasked;
+}
+
+QString relationText(const std::vector<ConversionPath>& paths, bool cut)
+{
+    const QString known = relationText(paths);
+    if (!cut)
+        return known;
+    const QString more = QStringLiteral("goes with more than %1 other documents, too many to search them all")
+                             .arg(MostDocuments);
+    return known.isEmpty() ? more : known + QStringLiteral(", and ") + more;
 }
 
 std::vector<qint64> pathEnds(const std::vector<ConversionPath>& paths)
@@ -294,7 +402,8 @@ void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone)
                     int(db::value::toInteger(r.at(2))), gone);
 }
 
-void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 from, qint64 to, const QString& toDate)
+void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 party, qint64 from, qint64 to,
+                          const QString& toDate)
 {
     for (const ConversionReference* r : referencesNaming(tranType)) {
         // The columns are the routes' own names, never typed text.
@@ -304,8 +413,10 @@ void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 f
             sql += QStringLiteral(", %1 = ?").arg(r->dateColumn);
             params << toDate;
         }
-        params << fyid << r->holderKind << from;
-        conn.execute(sql + QStringLiteral(" WHERE fyid = ? AND TranType = ? AND ") + appdb::namesSerialSql(r->numberColumn),
+        params << fyid << r->holderKind << party << from << from;
+        conn.execute(sql + QStringLiteral(" WHERE fyid = ? AND TranType = ? AND partycode2 IS ? AND ") +
+                         appdb::namesSerialSql(r->numberColumn) + QStringLiteral(" AND ") +
+                         notForgottenSql(QStringLiteral("Transactions.TranNo"), r->numberColumn, QStringLiteral("?")),
                      params);
     }
 }
@@ -313,6 +424,17 @@ void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 f
 void forgetDeletedConversion(db::Connection& conn, qint64 tranNo)
 {
     refreshSourceMarks(conn, tranNo, tranNo);
+    const std::optional<Document> d = readDocument(conn, tranNo);
+    if (!d)
+        return;
+    // What names it keeps its text; whatever takes its serial later is not what it names.
+    for (const ConversionReference* r : referencesNaming(d->tranType))
+        conn.execute(QStringLiteral("INSERT OR IGNORE INTO ForgottenReferences (HolderTranNo, NumberColumn, DocNo) "
+                                    "SELECT t.TranNo, '%1', ? FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? "
+                                    "AND t.partycode2 IS ? AND ")
+                             .arg(r->numberColumn) +
+                         appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn),
+                     {d->docNo, d->fyid, r->holderKind, d->party, d->docNo});
 }
 
 QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo, std::vector<qint64>* asked)
@@ -320,13 +442,14 @@ QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo, std::vecto
     const std::optional<Document> d = readDocument(conn, tranNo);
     if (!d)
         return {};
-    const std::vector<ConversionPath> related = relatedDocuments(conn, tranNo, d->tranType);
+    bool cut = false;
+    const std::vector<ConversionPath> related = relatedDocuments(conn, tranNo, d->tranType, &cut);
     if (asked)
-        *asked = pathEnds(related);
-    if (related.empty())
+        *asked = askedKeys(related, cut);
+    if (related.empty() && !cut)
         return {};
     return QStringLiteral("%1 %2. Undo its cancellation all the same?")
-        .arg(documentCaption(d->tranType, d->docNo), relationText(related));
+        .arg(documentCaption(d->tranType, d->docNo), relationText(related, cut));
 }
 
 void refuseUnaskedRestore(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked)
@@ -334,13 +457,11 @@ void refuseUnaskedRestore(db::Connection& conn, qint64 tranNo, const std::vector
     const std::optional<Document> d = readDocument(conn, tranNo);
     if (!d)
         return;
-    std::vector<ConversionPath> unasked = relatedDocuments(conn, tranNo, d->tranType);
-    std::erase_if(unasked, [&asked](const ConversionPath& p) {
-        return std::find(asked.begin(), asked.end(), p.back().tranNo) != asked.end();
-    });
-    if (!unasked.empty())
+    bool cut = false;
+    const std::vector<ConversionPath> unasked = unaskedRelated(conn, tranNo, {d->tranType}, asked, &cut);
+    if (!unasked.empty() || cut)
         throw PostingRefused(QStringLiteral("%1 %2 meanwhile elsewhere. Its cancellation is not undone.")
-                                 .arg(documentCaption(d->tranType, d->docNo), relationText(unasked)));
+                                 .arg(documentCaption(d->tranType, d->docNo), relationText(unasked, cut)));
 }
 
 } // namespace vouchers

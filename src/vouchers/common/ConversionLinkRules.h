@@ -34,19 +34,37 @@ struct ConvertedStep {
 // The steps from a document to one that goes with it, that one last.
 using ConversionPath = std::vector<ConvertedStep>;
 
-// The live documents (not cancelled) of kind `kind` that go with the saved document `tranNo`,
-// other than itself: those made from it, or from what was made from it (an order's challan's
-// invoice); those it was made from; those made from what it was made from (an order's other
-// conversions); and those joined to any of these by a reference field that names the other (a
-// bill typed with a purchase order's number), each with the shortest way to it. Throws db::Error.
-std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, int kind);
+// The live documents (not cancelled) of the kinds `kinds` that go with the saved document
+// `tranNo`, other than itself: those made from it, or from what was made from it (an order's
+// challan's invoice); those it was made from; those made from what it was made from (an order's
+// other conversions); and those joined to any of these by a reference field of the same party
+// that names the other (a bill typed with a purchase order's number, an invoice typed with a sale
+// order's customer order reference), each with the shortest way to it. What was made by
+// conversion is followed first; the references after. The search stops at a few hundred
+// documents: `cut` then says so (the documents found are still returned). Throws db::Error.
+std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, const std::vector<int>& kinds,
+                                             bool* cut = nullptr);
+std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, int kind, bool* cut = nullptr);
 
 // The keys of the documents the paths lead to.
 std::vector<qint64> pathEnds(const std::vector<ConversionPath>& paths);
 
+// What a question named, for the save that judges it again: the keys the paths lead to, and
+// NotAllSearched when the search was cut (the user was told that not all was searched).
+inline constexpr qint64 NotAllSearched = 0; // no document's key
+std::vector<qint64> askedKeys(const std::vector<ConversionPath>& paths, bool cut);
+
+// Inside a save's transaction: the related documents of `kinds` (relatedDocuments) that `asked`
+// does not hold; `cutUnasked` true when the search was cut and the user was not told so.
+std::vector<ConversionPath> unaskedRelated(db::Connection& conn, qint64 tranNo, const std::vector<int>& kinds,
+                                           const std::vector<qint64>& asked, bool* cutUnasked);
+
 // The paths in words, each saying its direction: "was converted to Delivery Challan No. 3, which
 // was converted to Sale Invoice No. 10", "was made from Sale Invoice No. 7".
 QString relationText(const std::vector<ConversionPath>& paths);
+// The same, and when the search was cut, that it "goes with more than 500 other documents, too
+// many to search them all".
+QString relationText(const std::vector<ConversionPath>& paths, bool cut);
 
 // The conversion of `source` into `target`, inside the conversion's transaction: the link, and
 // the source's mark naming the target.
@@ -58,15 +76,18 @@ void linkConversion(db::Connection& conn, qint64 source, qint64 target);
 // conversion is left), or nothing. `gone`: a document about to be deleted, left out.
 void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone = 0);
 
-// After the document of kind `tranType` in year `fyid` is saved as serial `to` dated `toDate`
-// (the date as the text columns keep it) instead of serial `from`: every field that names serial
-// `from` of that kind in that year (what it was converted to or made from, typed or written by a
-// conversion) names `to`, and its date column `toDate`. Inside the save's transaction.
-void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 from, qint64 to,
+// After the document of kind `tranType` in year `fyid` of party `party` is saved as serial `to`
+// dated `toDate` (the date as the text columns keep it) instead of serial `from`: every field of
+// that party's documents that names it as serial `from` (what it was converted to or made from,
+// typed or written by a conversion) names `to`, and its date column `toDate`. Inside the save's
+// transaction.
+void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 party, qint64 from, qint64 to,
                           const QString& toDate);
 
 // Before the document `tranNo` is deleted, inside the delete's transaction: the marks of what it
-// was made from no longer name it. Its links go with it; no field of another document is changed.
+// was made from no longer name it, and the references of its party's documents that name it are
+// kept as naming the deleted document, not whichever takes its serial later. Its links go with
+// it; no field of another document is changed.
 void forgetDeletedConversion(db::Connection& conn, qint64 tranNo);
 
 // The question before un-cancelling the saved document `tranNo` while another live document of

@@ -303,14 +303,14 @@ std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const Docu
     return ledger;
 }
 
-QString convertAgainQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached)
+QString convertAgainQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached, bool cut)
 {
-    return QStringLiteral("This %1 %2. Convert it again?").arg(route.sourceName, relationText(reached));
+    return QStringLiteral("This %1 %2. Convert it again?").arg(route.sourceName, relationText(reached, cut));
 }
 
-QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached)
+QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached, bool cut)
 {
-    return QStringLiteral("This %1 %2 meanwhile elsewhere.").arg(route.sourceName, relationText(reached));
+    return QStringLiteral("This %1 %2 meanwhile elsewhere.").arg(route.sourceName, relationText(reached, cut));
 }
 
 QString cancelledMeanwhileRefusal(const ConversionRoute& route)
@@ -320,10 +320,45 @@ QString cancelledMeanwhileRefusal(const ConversionRoute& route)
 }
 
 QString removeConvertedQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached,
-                                bool deleting)
+                                bool deleting, bool cut)
 {
     return QStringLiteral("This %1 %2. %3 it all the same?")
-        .arg(route.sourceName, relationText(reached), deleting ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+        .arg(route.sourceName, relationText(reached, cut),
+             deleting ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+}
+
+std::vector<int> convertAgainKinds(const ConversionRoute& route)
+{
+    // An order invoiced counts as billed, and one delivered as delivered, whichever route
+    // follows: what any route made from the source is asked about.
+    std::vector<int> kinds{route.target->tranType};
+    for (const ConversionRoute* r : conversionRoutes())
+        if (r->source->tranType == route.source->tranType &&
+            std::find(kinds.begin(), kinds.end(), r->target->tranType) == kinds.end())
+            kinds.push_back(r->target->tranType);
+    return kinds;
+}
+
+const ConversionRoute* removalGuard(int tranType)
+{
+    for (const ConversionRoute* r : conversionRoutes())
+        if (r->source->tranType == tranType && r->target->aging != AgingLedger::None)
+            return r;
+    return nullptr;
+}
+
+void refuseUnaskedRemoval(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked, bool deleting)
+{
+    const QVariant tranType = conn.scalar(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {tranNo});
+    const ConversionRoute* route = tranType.isNull() ? nullptr : removalGuard(int(tranType.toLongLong()));
+    if (!route)
+        return;
+    bool cut = false;
+    const std::vector<ConversionPath> unasked = unaskedRelated(conn, tranNo, {route->target->tranType}, asked, &cut);
+    if (!unasked.empty() || cut)
+        throw PostingRefused(QStringLiteral("%1 It is not %2.")
+                                 .arg(convertedMeanwhileRefusal(*route, unasked, cut),
+                                      deleting ? QStringLiteral("deleted") : QStringLiteral("cancelled")));
 }
 
 ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& route, qint64 sourceTranNo,
@@ -344,12 +379,11 @@ ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& r
     if (source->header.cancel)
         throw ConversionRefused(route.cancelledTitle, route.cancelledText);
     // Converted meanwhile (by another copy of the program) to what the user was not asked about.
-    std::vector<ConversionPath> unasked = relatedDocuments(conn, sourceTranNo, route.target->tranType);
-    std::erase_if(unasked, [&againOf](const ConversionPath& p) {
-        return std::find(againOf.begin(), againOf.end(), p.back().tranNo) != againOf.end();
-    });
-    if (!unasked.empty())
-        throw ConversionRefused(QString::fromLatin1(CannotConvertTitle), convertedMeanwhileRefusal(route, unasked));
+    bool cut = false;
+    const std::vector<ConversionPath> unasked =
+        unaskedRelated(conn, sourceTranNo, convertAgainKinds(route), againOf, &cut);
+    if (!unasked.empty() || cut)
+        throw ConversionRefused(QString::fromLatin1(CannotConvertTitle), convertedMeanwhileRefusal(route, unasked, cut));
 
     SourceLines lines = readSourceLines(conn, *route.source, sourceTranNo, route.copiesPacking);
     ConvertedDocument out;

@@ -146,12 +146,14 @@ std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const Docu
 // The question before converting a source that already goes with a live document of the
 // route's target kind (relatedDocuments): "This sale order was converted to Sale Invoice No. 12.
 // Convert it again?", "This delivery challan was made from Sale Invoice No. 7. Convert it again?"
-QString convertAgainQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached);
+// `cut`: the search of related documents stopped short, which the question says.
+QString convertAgainQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached, bool cut = false);
 inline constexpr char ConvertAgainTitle[] = "Convert Again";
 
 // The refusal of a conversion when the source goes, by now, with a live document the user was
 // not asked about: "This sale order was converted to Sale Invoice No. 40 meanwhile elsewhere."
-QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached);
+QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached,
+                                  bool cut = false);
 
 // The refusal of a conversion whose source the window shows live while it is cancelled by now:
 // "This delivery challan was cancelled meanwhile elsewhere. A cancelled delivery challan cannot
@@ -161,7 +163,22 @@ QString cancelledMeanwhileRefusal(const ConversionRoute& route);
 // The question before cancelling (or deleting) a saved source that goes with a live invoice or
 // bill: "This delivery challan was converted to Sale Invoice No. 3. Cancel it all the same?"
 QString removeConvertedQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached,
-                                bool deleting);
+                                bool deleting, bool cut = false);
+
+// The kinds a conversion along `route` asks about before it writes: what any route out of the
+// source's kind makes (an order's Convert D.C. asks about its invoices too, and its Convert
+// Invoice about its challans).
+std::vector<int> convertAgainKinds(const ConversionRoute& route);
+
+// The route whose live targets guard a document of kind `tranType` against cancel and delete
+// (into an invoice or bill); nullptr when none does.
+const ConversionRoute* removalGuard(int tranType);
+
+// Inside the transaction that cancels or deletes `tranNo`: throws PostingRefused when it goes
+// by now with a live invoice or bill (removalGuard) that is not among `asked` (the user agreed to
+// those, removeConvertedQuestion): "This delivery challan was converted to Sale Invoice No. 1
+// meanwhile elsewhere. It is not cancelled."
+void refuseUnaskedRemoval(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked, bool deleting);
 inline constexpr char ConvertedDocumentTitle[] = "Converted Document";
 
 struct ConvertedDocument {

@@ -412,6 +412,7 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
     } else {
         PostedDocument doc = invoicePosting(kind(), session, entry, text::Clock::now());
         doc.restoringBeside = std::exchange(restoringBeside, {});
+        doc.removingBeside = std::exchange(removingBeside, {});
         tranNo = postDocument(m_parent.KLVXconn, kind(), doc, editTranNo, duplicateSerialText(kind()),
                               m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
     }

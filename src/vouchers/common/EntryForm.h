@@ -26,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -251,6 +252,9 @@ public:
     // The save bringing the document out of cancellation: the keys of the live documents of its
     // kind going with it that the user agreed to (mayRestoreConverted).
     std::vector<qint64> restoringBeside;
+    // The cancel or delete of the saved document: the keys of the live invoices or bills going
+    // with it that the user agreed to (mayRemoveConverted); the save or delete judges it again.
+    std::vector<qint64> removingBeside;
     // Inside the save's transaction, before the document is written (editTranNo 0 when added):
     // a refusal (PostingRefused) writes nothing. A conversion checks its source here.
     std::function<void(qint64 editTranNo)> insideSave;
@@ -299,7 +303,12 @@ protected:
     qint64 writeRecord(qint64 editTranNo) override;
     void recordSaved(int saveMode) override;
     void refreshPanels() override;
-    bool mayRemoveDocument(bool deleting) override { return !mayRemove || mayRemove(deleting); }
+    bool mayRemoveDocument(bool deleting) override
+    {
+        removingBeside.clear();
+        return !mayRemove || mayRemove(deleting);
+    }
+    std::vector<qint64> takeRemovalAsked() override { return std::exchange(removingBeside, {}); }
     bool mayRestoreDocument() override;
 
     void closeEvent(QCloseEvent* event) override;

@@ -614,18 +614,20 @@ struct StoredBefore {
     int fyid = 0;
     QString tranDate;
     bool cancelled = false;
+    qint64 party = 0;
 };
 std::optional<StoredBefore> storedBefore(db::Connection& conn, qint64 editTranNo)
 {
     if (editTranNo == 0)
         return std::nullopt;
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT DocNo, fyid, TranDate, Cancel FROM Transactions WHERE TranNo = ?"), {editTranNo});
+        QStringLiteral("SELECT DocNo, fyid, TranDate, Cancel, partycode2 FROM Transactions WHERE TranNo = ?"),
+        {editTranNo});
     if (rs.rows.empty())
         return std::nullopt;
     const auto& r = rs.rows.front();
     return StoredBefore{db::value::toInteger(r.at(0)), int(db::value::toInteger(r.at(1))), db::value::toText(r.at(2)),
-                        db::value::toInteger(r.at(3)) != 0};
+                        db::value::toInteger(r.at(3)) != 0, db::value::toInteger(r.at(4))};
 }
 
 QVariant optionalMoney(const std::optional<Money>& m)
@@ -669,13 +671,16 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
         const QString date = header.tranDate.toString(QStringLiteral("dd-MM-yyyy"));
         if (before->fyid == header.fyid &&
             (before->docNo != header.docNo || before->tranDate != header.tranDate.toString(Qt::ISODate)))
-            carryConversionMarks(conn, kind.tranType, header.fyid, before->docNo, header.docNo, date);
+            carryConversionMarks(conn, kind.tranType, header.fyid, before->party, before->docNo, header.docNo, date);
         // Cancelled or brought back, its sources' marks name what is live.
         refreshSourceMarks(conn, tranNo);
         // Brought out of cancellation: judged again here, where another copy's conversion meanwhile
         // is seen.
         if (before->cancelled && !header.cancel)
             refuseUnaskedRestore(conn, tranNo, doc.restoringBeside);
+        // Cancelled: judged again here too, where a conversion by another copy meanwhile is seen.
+        if (!before->cancelled && header.cancel)
+            refuseUnaskedRemoval(conn, tranNo, doc.removingBeside, false);
     }
     work.commit();
     return tranNo;
@@ -754,11 +759,12 @@ QString deleteRefusal(db::Connection& conn, qint64 tranNo)
     return {};
 }
 
-void deleteDocument(db::Connection& conn, qint64 tranNo)
+void deleteDocument(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked)
 {
     db::Transaction work(conn);
     if (const QString refusal = deleteRefusal(conn, tranNo); !refusal.isEmpty())
         throw PostingRefused(refusal);
+    refuseUnaskedRemoval(conn, tranNo, asked, true);
     // Its sources' marks no longer name it; its links go with it, and what other documents' users
     // typed or printed stays as it is.
     forgetDeletedConversion(conn, tranNo);

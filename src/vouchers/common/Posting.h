@@ -118,6 +118,9 @@ struct PostedDocument {
     // kind that go with it (made from the same source, say) which its user agreed to
     // (restoreConvertedQuestion); another found at the save is refused.
     std::vector<qint64> restoringBeside;
+    // An edit that cancels it: the keys of the live invoices or bills going with it that its user
+    // agreed to (removeConvertedQuestion); another found at the save is refused.
+    std::vector<qint64> removingBeside;
 };
 
 // A document the service will not write or delete (unbalanced ledger lines, a vanished
@@ -194,8 +197,9 @@ QString deleteRefusal(db::Connection& conn, qint64 tranNo);
 
 // Deletes a document; its lines, ledger lines and aging rows go with it (cascade). An invoice
 // or bill that documents not cancelled settle is refused (PostingRefused, deleteRefusal),
-// nothing deleted.
-void deleteDocument(db::Connection& conn, qint64 tranNo);
+// nothing deleted; so is a document going with a live invoice or bill not among `asked`
+// (refuseUnaskedRemoval: converted meanwhile elsewhere).
+void deleteDocument(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked = {});
 
 // The debits and credits of a set of ledger lines.
 struct LedgerTotals {

@@ -469,7 +469,7 @@ void RecordCycle::DelBttn_Click()
                             QStringLiteral("Delete Confirmation")))
         return;
     try {
-        deleteDocument(m_parent.KLVXconn, m_shown->tranNo);
+        deleteDocument(m_parent.KLVXconn, m_shown->tranNo, takeRemovalAsked());
     } catch (const std::exception& e) {
         refused(e);
         return;

@@ -197,6 +197,8 @@ protected:
     virtual bool mayRemoveDocument(bool /*deleting*/) { return true; }
     // Before the saved, cancelled document is saved out of cancellation: whether to go on.
     virtual bool mayRestoreDocument() { return true; }
+    // What mayRemoveDocument's question named, for the delete that judges it again (taken once).
+    virtual std::vector<qint64> takeRemovalAsked() { return {}; }
 
 private:
     // Shows `doc` through Parent.LedgerRef, as a hand-over does.

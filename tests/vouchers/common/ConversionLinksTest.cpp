@@ -110,7 +110,7 @@ protected:
 
     // The saved document `tranNo` saved again as its window would write it after `change`.
     void resave(db::Connection& conn, qint64 tranNo, const std::function<void(DocumentHeader&)>& change,
-                const std::vector<qint64>& restoringBeside = {})
+                const std::vector<qint64>& restoringBeside = {}, const std::vector<qint64>& removingBeside = {})
     {
         const int tranType =
             int(conn.scalar(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {tranNo}).toLongLong());
@@ -133,6 +133,7 @@ protected:
         change(d.header);
         postingFor(k, d);
         d.restoringBeside = restoringBeside;
+        d.removingBeside = removingBeside;
         postDocument(conn, k, d, tranNo);
     }
 
@@ -224,6 +225,86 @@ TEST_F(ConversionLinks, UnCancelAgainstConvertOnTwoConnections)
 
 // The un-cancel question names every live conversion of the source, not only the one its mark
 // names.
+// Copy B cancels or deletes a source while copy A converts it, on two connections to one book,
+// in both orders: B's window asked nothing (nothing was made from it yet); whichever writes second
+// is refused, saying what the other did, and writes nothing.
+TEST_F(ConversionLinks, CancelAndDeleteAgainstConvertOnTwoConnections)
+{
+    struct Case {
+        const char* name;
+        const ConversionRoute& route;
+        const char* made; // what A's conversion makes
+    };
+    const Case cases[] = {
+        {"challan", challanToSaleInvoice(), "Sale Invoice No. 1"},
+        {"sale order", saleOrderToInvoice(), "Sale Invoice No. 1"},
+        {"purchase order", purchaseOrderToBill(), "Purchase Bill No. 1"},
+    };
+    db::Connection a(db.path());
+    db::Connection b(db.path());
+    const auto rows = [&a] {
+        return a.scalar(QStringLiteral("SELECT (SELECT count(*) FROM Transactions) || ' ' || (SELECT count(*) FROM "
+                                       "ConversionLinks) || ' ' || (SELECT total(Cancel) FROM Transactions)"))
+            .toString();
+    };
+    for (const Case& c : cases)
+        for (const bool deleting : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (deleting ? ", delete" : ", cancel"));
+            const QString verb = deleting ? QStringLiteral("deleted") : QStringLiteral("cancelled");
+            const auto remove = [&](qint64 source, const std::vector<qint64>& asked) {
+                if (deleting)
+                    deleteDocument(b, source, asked);
+                else
+                    resave(b, source, [](DocumentHeader& h) { h.cancel = true; }, {}, asked);
+            };
+            {
+                SCOPED_TRACE("A converts between B's question and B's save");
+                db.conn().execute(QStringLiteral("DELETE FROM Transactions"));
+                const qint64 source = enter(a, c.route.source->tranType);
+                const ConversionRoute* guard = removalGuard(c.route.source->tranType);
+                ASSERT_EQ(guard, &c.route);
+                bool cut = true;
+                const auto found = relatedDocuments(b, source, guard->target->tranType, &cut);
+                const std::vector<qint64> asked = askedKeys(found, cut);
+                EXPECT_EQ(asked, std::vector<qint64>());
+                convertDocument(a, c.route, source, session, noon());
+                const QString before = rows();
+                try {
+                    remove(source, asked);
+                    ADD_FAILURE() << "removed";
+                } catch (const PostingRefused& e) {
+                    EXPECT_EQ(e.reason(), QStringLiteral("This %1 was converted to %2 meanwhile elsewhere. It is not %3.")
+                                              .arg(c.route.sourceName, QLatin1String(c.made), verb));
+                }
+                EXPECT_EQ(rows(), before);
+                // Asked about the invoice or bill and agreed: it goes.
+                const auto now = relatedDocuments(b, source, guard->target->tranType, &cut);
+                const std::vector<qint64> agreed = askedKeys(now, cut);
+                EXPECT_EQ(agreed.size(), 1u);
+                remove(source, agreed);
+                EXPECT_EQ(a.scalar(QStringLiteral("SELECT count(*) FROM Transactions WHERE TranNo = ? AND Cancel <> 0"),
+                                   {source})
+                              .toInt(),
+                          deleting ? 0 : 1);
+            }
+            {
+                SCOPED_TRACE("B's save before A's conversion");
+                db.conn().execute(QStringLiteral("DELETE FROM Transactions"));
+                const qint64 source = enter(a, c.route.source->tranType);
+                remove(source, {});
+                const QString before = rows();
+                try {
+                    convertDocument(a, c.route, source, session, noon());
+                    ADD_FAILURE() << "converted";
+                } catch (const ConversionRefused& e) {
+                    EXPECT_EQ(e.reason(), deleting ? QStringLiteral("This transaction no longer exists. It may have been deleted.")
+                                                   : c.route.cancelledText);
+                }
+                EXPECT_EQ(rows(), before);
+            }
+        }
+}
+
 TEST_F(ConversionLinks, TheUnCancelQuestionNamesEveryLiveConversion)
 {
     db::Connection& c = db.conn();
@@ -254,7 +335,7 @@ TEST_F(ConversionLinks, AnOldBooksLinksAreMadeFromItsMarksWhenItIsOpened)
     const qint64 dc = convertDocument(c, saleOrderToChallan(), order, session, noon()).tranNo;
     const qint64 inv1 = convertDocument(c, challanToSaleInvoice(), dc, session, noon()).tranNo;
     const qint64 inv2 = convertDocument(c, challanToSaleInvoice(), dc, session, noon(), {inv1}).tranNo;
-    convertDocument(c, saleOrderToInvoice(), order, session, noon(), {inv1, inv2});
+    convertDocument(c, saleOrderToInvoice(), order, session, noon(), {inv1, inv2, dc});
     const qint64 inv = enter(c, 32);
     const qint64 dcFromInv = convertDocument(c, saleInvoiceToChallan(), inv, session, noon()).tranNo;
     const qint64 po = enter(c, 92);
@@ -311,6 +392,15 @@ TEST_F(ConversionLinks, ARandomWalkNeverLeavesTwoLiveConversionsUnasked)
         return int(c.scalar(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {t}).toLongLong());
     };
     int converted = 0, refused = 0, restored = 0;
+    // What the cancel's or delete's question names: the live invoices or bills going with it.
+    const auto removalAsked = [&c, &kindOfDoc](qint64 x) {
+        const ConversionRoute* guard = removalGuard(kindOfDoc(x));
+        if (!guard)
+            return std::vector<qint64>();
+        bool cut = false;
+        const auto found = relatedDocuments(c, x, guard->target->tranType, &cut);
+        return askedKeys(found, cut);
+    };
 
     std::function<void(bool)> step = [&](bool mayInterleave) {
         // Another copy's step between a question and its save, now and then.
@@ -339,7 +429,9 @@ TEST_F(ConversionLinks, ARandomWalkNeverLeavesTwoLiveConversionsUnasked)
             if (from.empty())
                 break;
             const ConversionRoute& r = *from[pick(from.size())];
-            const std::vector<qint64> beside = pathEnds(relatedDocuments(c, s, r.target->tranType));
+            bool cut = false;
+            const auto found = relatedDocuments(c, s, convertAgainKinds(r), &cut);
+            const std::vector<qint64> beside = askedKeys(found, cut);
             meanwhile();
             try {
                 const qint64 t = convertDocument(c, r, s, session, noon(), beside).tranNo;
@@ -353,8 +445,16 @@ TEST_F(ConversionLinks, ARandomWalkNeverLeavesTwoLiveConversionsUnasked)
         }
         case 5: {
             const std::vector<qint64> live = all(QStringLiteral("AND Cancel = 0"));
-            if (!live.empty())
-                resave(c, live[pick(live.size())], [](DocumentHeader& h) { h.cancel = true; });
+            if (live.empty())
+                break;
+            const qint64 x = live[pick(live.size())];
+            const std::vector<qint64> beside = removalAsked(x);
+            meanwhile();
+            try {
+                resave(c, x, [](DocumentHeader& h) { h.cancel = true; }, {}, beside);
+            } catch (const PostingRefused&) {
+                ++refused;
+            }
             break;
         }
         case 6:
@@ -380,8 +480,14 @@ TEST_F(ConversionLinks, ARandomWalkNeverLeavesTwoLiveConversionsUnasked)
             if (docs.empty())
                 break;
             const qint64 x = docs[pick(docs.size())];
-            deleteDocument(c, x);
-            std::erase_if(made, [x](const auto& m) { return m.first == x || m.second == x; });
+            const std::vector<qint64> beside = removalAsked(x);
+            meanwhile();
+            try {
+                deleteDocument(c, x, beside);
+                std::erase_if(made, [x](const auto& m) { return m.first == x || m.second == x; });
+            } catch (const PostingRefused&) {
+                ++refused;
+            }
             break;
         }
         default: {

@@ -355,9 +355,15 @@ TEST_F(ConversionRoutes, TheOtherRouteOfAnOrderAndTheDocumentsBetweenAreAskedAbo
         clean();
         const qint64 order = enter(SaleOrderWindow);
         const qint64 inv = convert(toInvoice, order);
-        const qint64 dc = convert(toChallan, order);
+        // The order counts as billed while its invoice is live: its Convert D.C. asks first.
+        const qint64 unasked = allRows();
+        EXPECT_EQ(convert(toChallan, order, {ui::Button::No}), 0);
+        EXPECT_EQ(said, QStringList{QStringLiteral("Convert Again: This sale order was converted to %1. Convert it "
+                                                   "again?")
+                                        .arg(caption(32, inv))});
+        EXPECT_EQ(allRows(), unasked);
+        const qint64 dc = convert(toChallan, order, {ui::Button::Yes});
         ASSERT_NE(dc, 0);
-        EXPECT_EQ(said, QStringList());
         const qint64 rows = allRows();
         EXPECT_EQ(convert(challanToInvoice, dc, {ui::Button::No}), 0);
         EXPECT_EQ(said, QStringList{QStringLiteral("Convert Again: This delivery challan was made from %1, which was "

@@ -313,11 +313,22 @@ TEST_F(OrderConvert, ASecondInvoiceFromTheSameSourceIsAskedForFirst)
     EXPECT_EQ(order->TranNo->text(), QString::number(saved));
     EXPECT_TRUE(order->ConvertBttn4->isEnabled());
 
-    // A challan is no second invoice: the order's other button is not asked about.
+    // An invoiced order counts as billed: its Convert D.C. asks too, No writing nothing, Yes
+    // delivering what was invoiced.
     svc.clearRecords();
+    svc.queueAnswer(ui::Button::No);
+    order->ConvertBttn2->click();
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Convert Again"});
+    EXPECT_EQ(svc.lastMessage().text, "This sale order was converted to Sale Invoice No. 1. Convert it again?");
+    EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+    EXPECT_FALSE(order->ConvertTimerDC.isArmed());
+    EXPECT_EQ(dataVersion(), version);
+    EXPECT_EQ(kinds(94), 0);
+    svc.clearRecords();
+    svc.queueAnswer(ui::Button::Yes);
     order->ConvertBttn2->click();
     ASSERT_TRUE(order->ConvertTimerDC.fireNow());
-    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(svc.messageTitles(), QStringList{"Convert Again"});
     EXPECT_EQ(kinds(94), 1);
 
     // Accepted: the second invoice, and the order names it.
@@ -330,7 +341,7 @@ TEST_F(OrderConvert, ASecondInvoiceFromTheSameSourceIsAskedForFirst)
     EXPECT_EQ(kinds(32), 2);
     EXPECT_EQ(column(saved, QStringLiteral("text10")), "2");
 
-    // Its invoices cancelled, then the live one deleted: converted without a question.
+    // Its invoices cancelled, then the live one deleted: asked only about its live challan.
     struct Gone {
         const char* name;
         std::function<void(qint64 invoice)> make;
@@ -352,9 +363,12 @@ TEST_F(OrderConvert, ASecondInvoiceFromTheSameSourceIsAskedForFirst)
         g.make(lastOf(32));
         ASSERT_TRUE(showSaved(order, saved));
         svc.clearRecords();
+        svc.queueAnswer(ui::Button::Yes);
         order->ConvertBttn4->click();
         ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
-        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(svc.messageTitles(), QStringList{"Convert Again"});
+        EXPECT_EQ(svc.messages().value(0).text,
+                  "This sale order was converted to Delivery Challan No. 1. Convert it again?");
         EXPECT_EQ(kinds(32), g.invoices);
         EXPECT_EQ(column(saved, QStringLiteral("text10")), QString::fromLatin1(g.mark));
     }
