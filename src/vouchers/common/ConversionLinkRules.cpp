@@ -348,11 +348,17 @@ std::vector<ConversionPath> unaskedRelated(db::Connection& conn, qint64 tranNo, 
 
 QString relationText(const std::vector<ConversionPath>& paths, bool cut)
 {
-    const QString known = relationText(paths);
-    if (!cut)
+    // A message names the first few; a standing order delivered hundreds of times says how many.
+    constexpr std::size_t MostNamed = 10;
+    const std::size_t named = std::min(paths.size(), MostNamed);
+    const QString known = relationText(std::vector<ConversionPath>(paths.begin(), paths.begin() + std::ptrdiff_t(named)));
+    QString more;
+    if (cut)
+        more = QStringLiteral("goes with more than %1 other documents, too many to search them all").arg(MostDocuments);
+    else if (paths.size() > named)
+        more = QStringLiteral("goes with %1 other documents").arg(paths.size() - named);
+    if (more.isEmpty())
         return known;
-    const QString more = QStringLiteral("goes with more than %1 other documents, too many to search them all")
-                             .arg(MostDocuments);
     return known.isEmpty() ? more : known + QStringLiteral(", and ") + more;
 }
 

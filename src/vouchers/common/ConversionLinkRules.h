@@ -62,8 +62,8 @@ std::vector<ConversionPath> unaskedRelated(db::Connection& conn, qint64 tranNo, 
 // The paths in words, each saying its direction: "was converted to Delivery Challan No. 3, which
 // was converted to Sale Invoice No. 10", "was made from Sale Invoice No. 7".
 QString relationText(const std::vector<ConversionPath>& paths);
-// The same, and when the search was cut, that it "goes with more than 500 other documents, too
-// many to search them all".
+// The same for the first ten paths, and when the search was cut, that it "goes with more than
+// 500 other documents, too many to search them all", else how many others it "goes with".
 QString relationText(const std::vector<ConversionPath>& paths, bool cut);
 
 // The conversion of `source` into `target`, inside the conversion's transaction: the link, and

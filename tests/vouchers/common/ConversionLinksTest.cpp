@@ -305,6 +305,75 @@ TEST_F(ConversionLinks, CancelAndDeleteAgainstConvertOnTwoConnections)
         }
 }
 
+// A standing order converted once (challan, then invoice) and named by hundreds of challans typed
+// by hand: what was made by conversion is found before the typed references, and a search that
+// stops at its limit says so and asks; the conversion refuses what was not asked.
+TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSaysSo)
+{
+    db::Connection& c = db.conn();
+    const qint64 order = enter(c, 93);
+    const qint64 dc = convertDocument(c, saleOrderToChallan(), order, session, noon()).tranNo;
+    convertDocument(c, challanToSaleInvoice(), dc, session, noon());
+    // Challans typed by hand with Order No. 1, numbered from 2 on, written as a copy of the
+    // converted challan's header.
+    const auto typeChallans = [&c, dc](int from, int to) {
+        c.execute(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT ? UNION ALL SELECT k + 1 FROM n WHERE k < ?) "
+                                 "INSERT INTO Transactions (TranType, DocNo, TranDate, DueDate, fyid, partycode, "
+                                 "partycode2, D2, D2Date, Cancel) SELECT TranType, k, TranDate, DueDate, fyid, partycode, "
+                                 "partycode2, D2, D2Date, 0 FROM Transactions, n WHERE TranNo = ?"),
+                  {from, to, dc});
+    };
+    struct Case {
+        int typed;
+        bool cut;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {400, false, ", and goes with 392 other documents"},
+        {520, true, ", and goes with more than 500 other documents, too many to search them all"},
+    };
+    int typed = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        typeChallans(typed + 2, k.typed + 1);
+        typed = k.typed;
+        const std::vector<int> kinds = convertAgainKinds(saleOrderToInvoice());
+        EXPECT_EQ(kinds, (std::vector<int>{32, 94}));
+        bool cut = !k.cut;
+        const std::vector<ConversionPath> found = relatedDocuments(c, order, kinds, &cut);
+        EXPECT_EQ(cut, k.cut);
+        QStringList typedNamed;
+        for (int n = 2; n <= 9; ++n)
+            typedNamed << QStringLiteral("Delivery Challan No. %1").arg(n);
+        EXPECT_EQ(convertAgainQuestion(saleOrderToInvoice(), found, cut),
+                  QStringLiteral("This sale order was converted to Delivery Challan No. 1, which was converted to Sale "
+                                 "Invoice No. 1 and is named by %1%2. Convert it again?")
+                      .arg(typedNamed.join(QStringLiteral(" and by ")), QLatin1String(k.tail)));
+        // The invoice behind the typed challans is found, not hidden by them.
+        ASSERT_GE(found.size(), 2u);
+        EXPECT_EQ(found[1].back().tranType, 32);
+        const qint64 before = c.scalar(QStringLiteral("SELECT count(*) FROM Transactions")).toLongLong();
+        // Not asked: refused in a sentence, nothing written.
+        std::vector<qint64> asked = askedKeys(found, cut);
+        std::vector<qint64> unaskedCut = asked;
+        std::erase(unaskedCut, NotAllSearched);
+        try {
+            convertDocument(c, saleOrderToInvoice(), order, session, noon(), k.cut ? unaskedCut : std::vector<qint64>{});
+            ADD_FAILURE() << "converted unasked";
+        } catch (const ConversionRefused& e) {
+            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("This sale order "))) << e.reason().toStdString();
+            EXPECT_TRUE(e.reason().endsWith(k.cut ? QStringLiteral("too many to search them all meanwhile elsewhere.")
+                                                  : QStringLiteral("other documents meanwhile elsewhere.")))
+                << e.reason().toStdString();
+        }
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Transactions")).toLongLong(), before);
+        // Asked and agreed: converted.
+        const qint64 made = convertDocument(c, saleOrderToInvoice(), order, session, noon(), asked).tranNo;
+        EXPECT_NE(made, 0);
+        resave(c, made, [](DocumentHeader& h) { h.cancel = true; });
+    }
+}
+
 TEST_F(ConversionLinks, TheUnCancelQuestionNamesEveryLiveConversion)
 {
     db::Connection& c = db.conn();

@@ -422,21 +422,113 @@ TEST_F(ConversionRoutes, ADeleteLeavesWhatOtherDocumentsHoldAsTheyHoldIt)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ConversionLinks")), 0);
 }
 
-// A re-key of a purchase order carries its serial and its date to the bill made from it.
+// A reference names a document of its own party only: a sale order named by an invoice or challan
+// typed with its customer order reference (in any case) is asked about before it is converted,
+// another customer's document with the same reference is not; a serial taken again after a
+// delete is not named by what named the deleted document.
+TEST_F(ConversionRoutes, ATypedReferenceNamesOnlyItsOwnPartysDocument)
+{
+    const qint64 ali = customer;
+    const qint64 bilal = db.addAccount(12002, QStringLiteral("Bilal Stores"));
+    reloadLists();
+    const auto asCustomer = [this](qint64 party, const std::function<qint64()>& work) {
+        const qint64 was = std::exchange(customer, party);
+        const qint64 made = work();
+        customer = was;
+        return made;
+    };
+    struct Typed {
+        const char* name;
+        const char* window; // typed by hand with the order's reference in its Purchase Order No.
+        int kind;
+        int route; // the order's conversion asked about
+    };
+    const Typed typedRows[] = {
+        {"invoice typed with the order's reference", SaleInvoiceWindow, 32, 32},
+        {"challan typed with the order's reference", DeliveryChallanWindow, 94, 94},
+        {"invoice typed, then the order delivered", SaleInvoiceWindow, 32, 94},
+    };
+    for (const Typed& t : typedRows) {
+        SCOPED_TRACE(t.name);
+        clean();
+        const qint64 order = enter(SaleOrderWindow);
+        const QString ref = column(order, QStringLiteral("D1"));
+        // Another customer's document with the same reference names nothing of Ali's.
+        asCustomer(bilal, [&] { return enter(t.window, [&](EntryForm* f) { type(f->D1, ref); }); });
+        const qint64 typed = enter(t.window, [&](EntryForm* f) { type(f->D1, ref.toLower()); });
+        const qint64 rows = allRows();
+        EXPECT_EQ(convert(route(93, t.route), order, {ui::Button::No}), 0);
+        EXPECT_EQ(said, QStringList{QStringLiteral("Convert Again: This sale order is named by %1. Convert it again?")
+                                        .arg(caption(t.kind, typed))});
+        EXPECT_EQ(allRows(), rows);
+        EXPECT_NE(convert(route(93, t.route), order, {ui::Button::Yes}), 0);
+    }
+    {
+        SCOPED_TRACE("a challan's serial taken again after a delete");
+        clean();
+        const qint64 dc = enter(DeliveryChallanWindow);
+        const qint64 inv = convert(route(94, 32), dc);
+        ASSERT_NE(inv, 0);
+        remove(DeliveryChallanWindow, dc, 2);
+        ASSERT_EQ(column(inv, QStringLiteral("D2")), "1");
+        for (const qint64 party : {bilal, ali}) {
+            const qint64 again = asCustomer(party, [&] { return enter(DeliveryChallanWindow); });
+            ASSERT_EQ(serial(again), "1");
+            EXPECT_NE(convert(route(94, 32), again), 0);
+            EXPECT_EQ(said, QStringList());
+            // Its own invoice is asked about; the old one's D.C. No. stays as printed.
+            EXPECT_EQ(convert(route(94, 32), again, {ui::Button::No}), 0);
+            EXPECT_EQ(said.size(), 1);
+            EXPECT_EQ(column(inv, QStringLiteral("D2")), "1");
+            db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ? OR TranNo IN (SELECT TargetTranNo "
+                                             "FROM ConversionLinks WHERE SourceTranNo = ?)"),
+                              {again, again});
+        }
+    }
+}
+
+// A re-key of a purchase order carries its serial and its date to every field of its vendor's
+// documents that names it (the bill made from it and a bill typed with its number), a re-key of
+// the date alone too; another vendor's bill typed with the same number stays as typed.
 TEST_F(ConversionRoutes, AReKeyCarriesSerialAndDate)
 {
     clean();
     const qint64 po = enter(PurchaseOrderWindow);
     const qint64 bill = convert(route(92, 22), po);
     ASSERT_NE(bill, 0);
-    EntryForm* f = show(PurchaseOrderWindow, po);
-    ASSERT_TRUE(f);
-    type(f->DocNo, QStringLiteral("20"));
-    f->TrDate->setDate(QDate(2026, 12, 6));
-    f->Desc->setFocus();
-    f->SaveBttn->click();
-    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
-    EXPECT_EQ(column(bill, QStringLiteral("D2")) + u'/' + column(bill, QStringLiteral("D2Date")), "20/06-12-2026");
+    const qint64 typed = enter(PurchaseBillWindow, [&](EntryForm* f) { type(f->D2, serial(po)); });
+    const qint64 otherVendor = db.addAccount(21002, QStringLiteral("Lahore Traders"));
+    reloadLists();
+    const qint64 was = std::exchange(vendor, otherVendor);
+    const qint64 other = enter(PurchaseBillWindow, [&](EntryForm* f) {
+        type(f->D2, serial(po));
+        type(f->D2Dt, QStringLiteral("01-12-2026"));
+    });
+    vendor = was;
+    struct ReKey {
+        const char* serial; // empty: the serial as it is
+        QDate date;
+        const char* named;
+    };
+    const ReKey rekeys[] = {
+        {"20", QDate(2026, 12, 6), "20/06-12-2026"},
+        {"", QDate(2026, 12, 9), "20/09-12-2026"},
+    };
+    for (const ReKey& r : rekeys) {
+        SCOPED_TRACE(r.named);
+        EntryForm* f = show(PurchaseOrderWindow, po);
+        ASSERT_TRUE(f);
+        if (*r.serial)
+            type(f->DocNo, QString::fromLatin1(r.serial));
+        f->TrDate->setDate(r.date);
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        for (const qint64 naming : {bill, typed})
+            EXPECT_EQ(column(naming, QStringLiteral("D2")) + u'/' + column(naming, QStringLiteral("D2Date")),
+                      QString::fromLatin1(r.named));
+        EXPECT_EQ(column(other, QStringLiteral("D2")) + u'/' + column(other, QStringLiteral("D2Date")), "1/01-12-2026");
+    }
 }
 
 } // namespace
