@@ -113,7 +113,7 @@ bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool dele
     std::vector<ConversionPath> reached;
     bool cut = false;
     try {
-        reached = relatedDocuments(form.parentWindow().KLVXconn, shown->tranNo, route.target->tranType, &cut);
+        reached = relatedDocuments(form.parentWindow().KLVXconn, shown->tranNo, convertAgainKinds(route), &cut);
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("What this %1 was converted to could not be read.")
                                            .arg(route.sourceName),

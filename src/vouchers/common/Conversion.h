@@ -32,9 +32,10 @@ bool conversionAvailable(shell::Parent& parent, const ConversionRoute& route);
 // the source may be saved.
 bool conversionMayStart(EntryForm& form, const ConversionRoute& route);
 
-// Before the saved document of `form` is cancelled or deleted: when it goes with a live invoice or
-// bill (relatedDocuments), the question naming it (removeConvertedQuestion, No the default).
-// True when it may go on.
+// Before the saved document of `form` is cancelled or deleted: when it goes with a live document
+// of a kind its routes make (relatedDocuments, convertAgainKinds), the question naming it
+// (removeConvertedQuestion, No the default); what was named goes to the cancel's save or the
+// delete (EntryForm::removingBeside), which judges it again. True when it may go on.
 bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool deleting);
 
 // Before the saved document of `form` is brought out of cancellation: when another live document

@@ -354,7 +354,7 @@ void refuseUnaskedRemoval(db::Connection& conn, qint64 tranNo, const std::vector
     if (!route)
         return;
     bool cut = false;
-    const std::vector<ConversionPath> unasked = unaskedRelated(conn, tranNo, {route->target->tranType}, asked, &cut);
+    const std::vector<ConversionPath> unasked = unaskedRelated(conn, tranNo, convertAgainKinds(*route), asked, &cut);
     if (!unasked.empty() || cut)
         throw PostingRefused(QStringLiteral("%1 It is not %2.")
                                  .arg(convertedMeanwhileRefusal(*route, unasked, cut),

@@ -170,12 +170,13 @@ QString removeConvertedQuestion(const ConversionRoute& route, const std::vector<
 // Invoice about its challans).
 std::vector<int> convertAgainKinds(const ConversionRoute& route);
 
-// The route whose live targets guard a document of kind `tranType` against cancel and delete
-// (into an invoice or bill); nullptr when none does.
+// The route into an invoice or bill out of kind `tranType`, whose source is not cancelled or
+// deleted unasked beside what any of its kind's routes made (convertAgainKinds: an order's
+// invoices and challans); nullptr when none.
 const ConversionRoute* removalGuard(int tranType);
 
 // Inside the transaction that cancels or deletes `tranNo`: throws PostingRefused when it goes
-// by now with a live invoice or bill (removalGuard) that is not among `asked` (the user agreed to
+// by now with a live document of removalGuard's kinds that is not among `asked` (the user agreed to
 // those, removeConvertedQuestion): "This delivery challan was converted to Sale Invoice No. 1
 // meanwhile elsewhere. It is not cancelled."
 void refuseUnaskedRemoval(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked, bool deleting);

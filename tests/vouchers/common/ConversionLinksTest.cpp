@@ -237,7 +237,8 @@ TEST_F(ConversionLinks, CancelAndDeleteAgainstConvertOnTwoConnections)
     };
     const Case cases[] = {
         {"challan", challanToSaleInvoice(), "Sale Invoice No. 1"},
-        {"sale order", saleOrderToInvoice(), "Sale Invoice No. 1"},
+        {"sale order into invoice", saleOrderToInvoice(), "Sale Invoice No. 1"},
+        {"sale order into challan", saleOrderToChallan(), "Delivery Challan No. 1"},
         {"purchase order", purchaseOrderToBill(), "Purchase Bill No. 1"},
     };
     db::Connection a(db.path());
@@ -262,9 +263,9 @@ TEST_F(ConversionLinks, CancelAndDeleteAgainstConvertOnTwoConnections)
                 db.conn().execute(QStringLiteral("DELETE FROM Transactions"));
                 const qint64 source = enter(a, c.route.source->tranType);
                 const ConversionRoute* guard = removalGuard(c.route.source->tranType);
-                ASSERT_EQ(guard, &c.route);
+                ASSERT_TRUE(guard);
                 bool cut = true;
-                const auto found = relatedDocuments(b, source, guard->target->tranType, &cut);
+                const auto found = relatedDocuments(b, source, convertAgainKinds(*guard), &cut);
                 const std::vector<qint64> asked = askedKeys(found, cut);
                 EXPECT_EQ(asked, std::vector<qint64>());
                 convertDocument(a, c.route, source, session, noon());
@@ -278,7 +279,7 @@ TEST_F(ConversionLinks, CancelAndDeleteAgainstConvertOnTwoConnections)
                 }
                 EXPECT_EQ(rows(), before);
                 // Asked about the invoice or bill and agreed: it goes.
-                const auto now = relatedDocuments(b, source, guard->target->tranType, &cut);
+                const auto now = relatedDocuments(b, source, convertAgainKinds(*guard), &cut);
                 const std::vector<qint64> agreed = askedKeys(now, cut);
                 EXPECT_EQ(agreed.size(), 1u);
                 remove(source, agreed);
@@ -467,7 +468,7 @@ TEST_F(ConversionLinks, ARandomWalkNeverLeavesTwoLiveConversionsUnasked)
         if (!guard)
             return std::vector<qint64>();
         bool cut = false;
-        const auto found = relatedDocuments(c, x, guard->target->tranType, &cut);
+        const auto found = relatedDocuments(c, x, convertAgainKinds(*guard), &cut);
         return askedKeys(found, cut);
     };
 

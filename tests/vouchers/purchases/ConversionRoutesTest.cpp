@@ -372,6 +372,20 @@ TEST_F(ConversionRoutes, TheOtherRouteOfAnOrderAndTheDocumentsBetweenAreAskedAbo
         EXPECT_EQ(allRows(), rows);
     }
     {
+        SCOPED_TRACE("order delivered, not invoiced; then cancelled");
+        clean();
+        const qint64 order = enter(SaleOrderWindow);
+        const qint64 dc = convert(toChallan, order);
+        ASSERT_NE(dc, 0);
+        setCancelled(SaleOrderWindow, order, true, {ui::Button::No});
+        EXPECT_EQ(said, QStringList{QStringLiteral("Converted Document: This sale order was converted to %1. Cancel it "
+                                                   "all the same?")
+                                        .arg(caption(94, dc))});
+        EXPECT_EQ(column(order, QStringLiteral("Cancel")), "0");
+        setCancelled(SaleOrderWindow, order, true, {ui::Button::Yes});
+        EXPECT_EQ(column(order, QStringLiteral("Cancel")), "1");
+    }
+    {
         SCOPED_TRACE("invoice into challan; then the challan into an invoice");
         clean();
         const qint64 inv = enter(SaleInvoiceWindow);
