@@ -415,11 +415,19 @@ TEST_F(ConversionLinks, AnOldBooksLinksAreMadeFromItsMarksWhenItIsOpened)
     ASSERT_EQ(made, (QStringList{"93 1 > 94 1", "93 1 > 32 3", "94 1 > 32 1", "94 1 > 32 2", "32 4 > 94 2",
                                  "92 1 > 22 1"}));
 
-    // The book as an older version left it: no table of links.
+    // The book as an older version left it: no table of links, of forgotten references, or index
+    // of the customer order references.
     c.execute(QStringLiteral("DROP TABLE ConversionLinks"));
+    c.execute(QStringLiteral("DROP TABLE ForgottenReferences"));
+    c.execute(QStringLiteral("DROP INDEX Transactions_OrderRef"));
     {
         db::Connection opened;
         appdb::openOrCreate(opened, db.path());
+        EXPECT_EQ(opened.scalar(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                                               "WHERE name IN ('ForgottenReferences', 'Transactions_OrderRef') ORDER "
+                                               "BY name)"))
+                      .toString(),
+                  "ForgottenReferences Transactions_OrderRef");
         // The bill typed later with the order's number counts as made from it: the book cannot
         // tell a typed reference from a conversion's.
         EXPECT_EQ(links(opened), (QStringList{"93 1 > 94 1", "93 1 > 32 3", "94 1 > 32 1", "94 1 > 32 2",
