@@ -710,12 +710,29 @@ private:
             }
             // A text keeps a gap inside its box as a number does, at both sides when it is
             // centred.
-            const int room = l.rect.width() - insideGaps(l.font, c.align);
+            int room = l.rect.width() - insideGaps(l.font, c.align);
+            // One that may print under its row (Control::ownLine) and does not fit its box on
+            // one line takes lines of its own there: the rest of its row keeps the first line,
+            // so that the row's date and figures stand on its top line, and a row whose text
+            // fits stays one line.
+            const bool ownLine = c.ownLine.width() > 0 && c.canGrow && !s.fixedHeight
+                                 && (l.text.contains(QLatin1Char('\n')) || !fitsWithin(l.text, l.font, room));
+            if (ownLine) {
+                l.rect.setLeft(c.ownLine.left());
+                l.rect.setWidth(c.ownLine.width());
+                room = l.rect.width() - insideGaps(l.font, c.align);
+            }
             // A code too wide for the line is made smaller rather than broken in the middle; a
             // label's code, rather than broken at all where that keeps it whole.
             if (c.kind != ControlKind::Label || !shrinkCodeToOneLine(l.font, l.lineHeight, l.drop, l.text, room))
                 shrinkToUnbrokenPieces(l.font, l.lineHeight, l.drop, l.text, room);
             l.lines = wrapText(l.text, l.font, room);
+            if (ownLine) {
+                l.lines.prepend(QString()); // the row's first line, which it leaves to the rest
+                l.drop = 0;
+                l.growth = std::max(0, int(l.lines.size()) * l.lineHeight - c.rect.height());
+                continue;
+            }
             const int needed = int(l.lines.size()) * l.lineHeight;
             if (s.fixedHeight) {
                 // A growing text takes the lines it needs where the band has room under it
