@@ -1536,11 +1536,13 @@ TEST_F(EngineTest, ACrampedRowIsDrawnAgainAsNarrowAsItsValuesLetIt)
             }
         }
         if (c.ownRow) {
-            // The party from its heading to the row's end, under the rest of its line.
+            // The party from its heading to the row's end, under the rest of its row (the
+            // employee's two lines across its span).
             const Control* heading = sized.pageHeader.control(u"Hparty");
             EXPECT_EQ(party.front().rect.left(), runs(d, 0, QStringLiteral("PARTY")).value(0).rect.left());
             EXPECT_EQ(party.front().text, longName);
-            EXPECT_EQ(party.front().rect.top(), employee.front().rect.top() + party.front().rect.height());
+            EXPECT_EQ(employee.size(), 2);
+            EXPECT_EQ(party.front().rect.top(), employee.back().rect.top() + employee.back().rect.height());
             EXPECT_LT(heading->rect.width(), 2000);
         }
     }
