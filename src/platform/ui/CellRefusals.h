@@ -8,6 +8,8 @@
 // in the window the cell gets its previous value back and the line stays. A Save asks first
 // (readyToSave): the open cell is committed, and a refused one stops the Save with
 // "Cannot Save", naming the cell and the reason, and the focus goes back into that cell.
+// The same line says what else the user must see while typing there (say(): a save that
+// stopped short of writing).
 //
 //   ui::CellRefusals::install(Grid, ui::CellRefusals::Mode::Revert);
 //   ...                                   // the grid reports: refused(index, typed, reason)
