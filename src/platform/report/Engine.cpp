@@ -210,6 +210,7 @@ struct Laid {
     bool coded = false;
     bool whole = false;    // a number or page codes: never wrapped or cut, but fitted
     bool collapsed = false; // empty and left out, the controls under it move up
+    bool ownLine = false;  // on lines of its own under the rest of its row (Control::ownLine)
 };
 
 // In a band of fixed height, where a growing text `g` may take `growth` more twips: the top of
@@ -710,12 +711,25 @@ private:
             }
             // A text keeps a gap inside its box as a number does, at both sides when it is
             // centred.
-            const int room = l.rect.width() - insideGaps(l.font, c.align);
+            int room = l.rect.width() - insideGaps(l.font, c.align);
+            // One that may print under its row (Control::ownLine) and does not fit its box on
+            // one line takes lines of its own there: the rest of its row keeps the first line,
+            // so that the row's date and figures stand on its top line, and a row whose text
+            // fits stays one line.
+            l.ownLine = c.ownLine.width() > 0 && c.canGrow && !s.fixedHeight
+                        && (l.text.contains(QLatin1Char('\n')) || !fitsWithin(l.text, l.font, room));
+            if (l.ownLine) {
+                l.rect.setLeft(c.ownLine.left());
+                l.rect.setWidth(c.ownLine.width());
+                room = l.rect.width() - insideGaps(l.font, c.align);
+            }
             // A code too wide for the line is made smaller rather than broken in the middle; a
             // label's code, rather than broken at all where that keeps it whole.
             if (c.kind != ControlKind::Label || !shrinkCodeToOneLine(l.font, l.lineHeight, l.drop, l.text, room))
                 shrinkToUnbrokenPieces(l.font, l.lineHeight, l.drop, l.text, room);
             l.lines = wrapText(l.text, l.font, room);
+            if (l.ownLine)
+                continue; // placed under the rest of its row below
             const int needed = int(l.lines.size()) * l.lineHeight;
             if (s.fixedHeight) {
                 // A growing text takes the lines it needs where the band has room under it
@@ -738,6 +752,24 @@ private:
                 l.drop = 0; // lines under one another start at the box's top
                 l.growth = needed - c.rect.height();
             }
+        }
+
+        // A text on lines of its own starts under all that its row prints across its span (a
+        // reference broken onto a second line, a name beside it grown), so that it covers none.
+        for (Laid& l : laid) {
+            if (!l.ownLine)
+                continue;
+            const QRect& box = l.c->rect;
+            int below = box.top();
+            for (const Laid& o : laid) {
+                const QRect& r = o.c->rect;
+                const bool sameRow = r.top() < box.top() + box.height() && box.top() < r.top() + std::max(1, r.height());
+                const bool across = o.rect.left() < l.rect.left() + l.rect.width() && l.rect.left() < o.rect.left() + o.rect.width();
+                if (&o != &l && o.textual && !o.collapsed && sameRow && across)
+                    below = std::max(below, r.top() + o.drop + int(o.lines.size()) * o.lineHeight);
+            }
+            l.drop = below - box.top();
+            l.growth = std::max(0, l.drop + int(l.lines.size()) * l.lineHeight - box.height());
         }
 
         // In a band of fixed height the growing texts take their room from the bottom up, so

@@ -90,8 +90,8 @@ int readableWidth(const FontSpec& font, Align align = Align::Left);
 
 // Whether a description (a text past two lines even across the sheet: a ledger line's list of
 // items) that takes `rowLines` lines beside its figures is squeezed there: its entry would be
-// less than half as tall with the description on a line of its own over the row, where it
-// takes `ownLines`, and the figures on the line under it. A bookkeeper reads a column of a few
+// less than half as tall with the figures on the row's first line and the description on lines
+// of its own under it, where it takes `ownLines`. A bookkeeper reads a column of a few
 // lines beside its amounts, not a ribbon of words down the page; where the figures leave the
 // description only that, sizedToData prints it on a line of its own.
 bool squeezedBesideFigures(int rowLines, int ownLines);
@@ -135,8 +135,10 @@ bool squeezedBesideFigures(int rowLines, int ownLines);
 // sheet it prints on (a layout that cannot turn, or turned already), the detail's columns are
 // drawn again across the same row: each column that lacks room takes it from those drawn wider
 // than they need, in proportion to what each can spare, headings and sums moving with their
-// columns; and where even that is too little, the first name prints on a line of its own above
-// the rest of its row, its column kept only as wide as its heading. A source read a step at a
+// columns; and where even that is too little, the first name's column is kept only as wide as
+// its heading, and on each row whose name it cannot hold on one line the name prints under the
+// rest of the row (which keeps its first line: date, number and figures on top), on lines of
+// its own from its column to the row's end; a row whose name fits stays one line. A source read a step at a
 // time (readsInOrder) is not read ahead for it: it is sized to what the database tells of all
 // its rows before the first is read (DataSource::widestValues, sumExtremes), so that a long
 // report prints as the same rows read whole would.

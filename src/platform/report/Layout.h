@@ -56,6 +56,11 @@ struct Control {
     QColor borderColour;    // boxes: invalid means no border
     int lineWidth = 15;     // twips (a hairline of 0.75 pt)
     bool canGrow = false;
+    // A growing text that may print under its row: where its box cannot hold it on one line,
+    // it prints under the row's first line, on lines of its own across this span (its left
+    // and width; top and height unused), the rest of its row staying on that first line. Set
+    // by sizedToData on a ledger's description where the figures need the row; empty: none.
+    QRect ownLine;
     // Left out when it prints no value (no text, or only its caption: "Tel: "); the controls
     // under it, within its width, move up into its place (letterhead lines of a company that
     // has no telephone or e-mail).

@@ -419,15 +419,18 @@ bool namesKeepTwoLines(const Layout& layout, const Layout& drawn, const DataSour
         const FontSpec& font = c.fontSet ? c.font : layout.font;
         const int gaps = insideGaps(font, c.align);
         const int room = c.rect.width() - gaps;
-        const int ownRoom = end - c.rect.left() - gaps;
-        const bool readable = c.rect.width() >= leastReadable(c, font, drawn.detail.controls[i].rect.width());
+        // A name its column cannot hold on one line that prints on lines of its own under its
+        // row (Control::ownLine) is weighed there.
+        const int width = c.ownLine.width() > 0 ? c.ownLine.width() : c.rect.width();
+        const int ownRoom = std::max(end, c.ownLine.left() + c.ownLine.width()) - c.rect.left() - gaps;
+        const bool readable = width >= leastReadable(c, font, drawn.detail.controls[i].rect.width());
         // A name repeats line after line (an item's on each of its lines): wrapped once.
         QSet<QString> wrapped;
         const bool kept = eachValue(data, c, layout.groups, [&](const QString& text) {
             if (textWidth(text, font) <= room || wrapped.contains(text))
                 return true;
             wrapped.insert(text);
-            const qsizetype lines = wrapText(text, font, room).size();
+            const qsizetype lines = wrapText(text, font, width - gaps).size();
             return lines <= 2
                    || (readable && pastTwoLines(text, font, layout.page.printableWidth() - gaps)
                        && !squeezedBesideFigures(int(lines), int(wrapText(text, font, ownRoom).size())));
@@ -515,8 +518,9 @@ private:
 // sum over it needs; the columns lacking room take it from those drawn wider than they need,
 // each giving in proportion to what it can spare. Every control of every band moves with the
 // column it stands in (headings, sums), the gaps between columns kept, so that a title across
-// the page stays as drawn. With `nameOwnRow`, the first name prints from its column to the
-// row's end on a line of its own above the rest, its column only as wide as its heading. The
+// the page stays as drawn. With `nameOwnRow`, the first name's column is only as wide as its
+// heading, and a value it cannot hold on one line prints on lines of its own under the rest of
+// its row, from the column to the row's end (Control::ownLine). The
 // last resort of a layout whose figures and names do not fit as drawn on either sheet; nullopt
 // where even so they do not, or the detail's columns are not one row.
 std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, const QVector<FieldNeed>& needs,
@@ -532,7 +536,8 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
         int right;
         int least;
     };
-    // The first name, where it prints on a row of its own: its column keeps its heading.
+    // The first name, where its long values print on lines of their own: its column keeps its
+    // heading.
     const Control* ownRow = nullptr;
     if (nameOwnRow) {
         for (const Control& c : layout.detail.controls)
@@ -667,18 +672,10 @@ std::optional<Layout> packedTight(const Layout& layout, const DataSource* data, 
             c.rect = QRect(left, c.rect.top(), right - left, c.rect.height());
         }
     if (ownRow) {
-        // The name from its column to the row's end, above the rest of its line, which moves
-        // down under it.
-        const int index = int(ownRow - layout.detail.controls.data());
-        Control& name = packed.detail.controls[index];
-        const FontSpec& font = name.fontSet ? name.font : layout.font;
-        const int drop = lineHeight(font);
-        for (Control& c : packed.detail.controls)
-            if (&c != &name && c.rect.top() >= name.rect.top())
-                c.rect.translate(0, drop);
-        name.rect = QRect(name.rect.left(), name.rect.top(), edges.back().second - name.rect.left(),
-                          std::min(name.rect.height(), drop));
-        packed.detail.height += drop;
+        // A name its column cannot hold on one line prints under the rest of its row, from its
+        // column to the row's end (the engine decides row by row): the others stay one line.
+        Control& name = packed.detail.controls[int(ownRow - layout.detail.controls.data())];
+        name.ownLine = QRect(name.rect.left(), 0, edges.back().second - name.rect.left(), 0);
     }
     const QVector<const Section*> packedSections = std::as_const(packed).sections();
     for (const FieldNeed& n : needs)
@@ -709,7 +706,8 @@ std::optional<Layout> fittedTo(Layout layout, const DataSource* data, const QVec
     // Cramped on either sheet: the columns drawn again as narrow as their values let them.
     if (auto packed = packedTight(layout, data, needs, measured))
         return packed;
-    // Still too narrow: the first name prints on a row of its own above its figures.
+    // Still too narrow: the first name's long values print on lines of their own under their
+    // figures.
     return packedTight(layout, data, needs, measured, true);
 }
 

@@ -61,7 +61,7 @@ bool CellRefusals::eventFilter(QObject* watched, QEvent* event)
             }
         return false;
     }
-    if (event->type() == QEvent::KeyPress && !m_message.isEmpty()) {
+    if (event->type() == QEvent::KeyPress && (!m_message.isEmpty() || m_saying)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)))
             clear();
@@ -119,17 +119,7 @@ void CellRefusals::refused(const QModelIndex& index, const QString& typed, const
     // A text refused as the focus leaves, or as a click makes another cell current, is gone
     // from the screen: the next Save names it.
     m_dropped = focusLeftGrid() || (m_view->currentIndex().isValid() && m_view->currentIndex() != index);
-    QAbstractItemModel* model = m_view->model();
-    if (model && model != m_watched) {
-        // Any accepted change of the lines (a typed cell, a pick, a deleted row, a new or
-        // loaded document) ends the refusal.
-        if (m_watched)
-            disconnect(m_watched, nullptr, this, nullptr);
-        m_watched = model;
-        connect(model, &QAbstractItemModel::dataChanged, this, &CellRefusals::clear);
-        connect(model, &QAbstractItemModel::modelReset, this, &CellRefusals::clear);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &CellRefusals::clear);
-    }
+    watchModel();
     const QString caption = cellName(index).section(QStringLiteral(", "), 1);
     const QString why = !reason.isEmpty() ? reason
                                           : QStringLiteral("%1 does not take \"%2\".")
@@ -140,9 +130,40 @@ void CellRefusals::refused(const QModelIndex& index, const QString& typed, const
     emit cellRefused(index);
 }
 
+void CellRefusals::watchModel()
+{
+    QAbstractItemModel* model = m_view ? m_view->model() : nullptr;
+    if (!model || model == m_watched)
+        return;
+    // Any accepted change of the lines (a typed cell, a pick, a deleted row, a new or loaded
+    // document) ends the refusal.
+    if (m_watched)
+        disconnect(m_watched, nullptr, this, nullptr);
+    m_watched = model;
+    connect(model, &QAbstractItemModel::dataChanged, this, &CellRefusals::clear);
+    connect(model, &QAbstractItemModel::modelReset, this, &CellRefusals::clear);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &CellRefusals::clear);
+}
+
+void CellRefusals::say(const QString& text)
+{
+    if (!m_view)
+        return;
+    watchModel();
+    show(QString(), text);
+    m_saying = true;
+}
+
+void CellRefusals::unsay()
+{
+    if (m_saying)
+        clear();
+}
+
 void CellRefusals::show(const QString& reason, const QString& lineText)
 {
     m_message = reason;
+    m_saying = false;
     placeLine();
     m_line->setText(lineText);
     m_line->setToolTip(lineText);
@@ -153,6 +174,7 @@ void CellRefusals::show(const QString& reason, const QString& lineText)
 void CellRefusals::clear()
 {
     m_message.clear();
+    m_saying = false;
     m_dropped = false;
     m_cell = QPersistentModelIndex();
     if (m_line) {

@@ -8,6 +8,8 @@
 // in the window the cell gets its previous value back and the line stays. A Save asks first
 // (readyToSave): the open cell is committed, and a refused one stops the Save with
 // "Cannot Save", naming the cell and the reason, and the focus goes back into that cell.
+// The same line says what else the user must see while typing there (say(): a save that
+// stopped short of writing).
 //
 //   ui::CellRefusals::install(Grid, ui::CellRefusals::Mode::Revert);
 //   ...                                   // the grid reports: refused(index, typed, reason)
@@ -57,6 +59,12 @@ public:
     static void keepInEdit(QWidget* editor);
     // The refusal is over (Esc in the grid put the previous value back): the line goes.
     void withdraw() { clear(); }
+    // Says `text` on the same line, where the user looks while typing in the window (a save
+    // that stopped short of writing says why): no refusal, nothing held. It goes as a reason
+    // does (the next accepted edit, a new document, Esc in the grid) or with unsay().
+    void say(const QString& text);
+    // The line said by say() goes; a refusal's reason stays.
+    void unsay();
 
     // The reason shown under the grid; empty when none. The line may add how to get out.
     QString message() const { return m_message; }
@@ -84,6 +92,8 @@ private:
     bool readyToSave();
     void show(const QString& reason, const QString& lineText);
     void clear();
+    // Any accepted change of the lines ends what the line says.
+    void watchModel();
     void placeLine();
     bool keepRoom();
     QLabel* newLine(QWidget* host) const;
@@ -96,6 +106,7 @@ private:
     QString m_message;
     QPersistentModelIndex m_cell; // the last refused cell
     bool m_dropped = false;       // its text went when the focus left
+    bool m_saying = false;        // the line holds what say() said, not a reason
     int m_count = 0;
 };
 

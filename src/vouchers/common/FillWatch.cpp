@@ -1,5 +1,7 @@
 #include "vouchers/common/FillWatch.h"
 
+#include "vouchers/common/LookupList.h"
+
 #include "platform/ui/CellRefusals.h"
 
 #include <QAbstractButton>
@@ -159,11 +161,39 @@ void FillWatch::focusWhereFilled(const Shown& before)
 {
     if (before.cell.isValid() && m_grid) {
         m_grid->setCurrentIndex(before.cell);
+        m_grid->scrollTo(before.cell);
         m_grid->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (before.left && before.left->isVisible() && before.left->isEnabled())
         before.left->setFocus(Qt::OtherFocusReason);
+}
+
+QString FillWatch::stoppedText(const Shown& before) const
+{
+    const ui::CellRefusals* refusals = ui::CellRefusals::of(m_grid);
+    const QString place = before.cell.isValid() && refusals ? refusals->cellName(before.cell)
+                                                            : QStringLiteral("The box with the cursor");
+    return QStringLiteral("Not saved: %1 filled in the form. Check it and save again.").arg(place);
+}
+
+void FillWatch::say(const QString& text)
+{
+    if (!m_form)
+        return;
+    // The line under the grid, where a refused cell says why; a form without one has it
+    // under its first grid.
+    ui::CellRefusals* line = ui::CellRefusals::of(m_grid);
+    if (!line) {
+        const QList<ui::CellRefusals*> all = m_form->findChildren<ui::CellRefusals*>();
+        line = all.isEmpty() ? nullptr : all.front();
+    }
+    if (!line)
+        return;
+    if (text.isEmpty())
+        line->unsay();
+    else
+        line->say(text);
 }
 
 bool FillWatch::readyToSave()
@@ -177,9 +207,16 @@ bool FillWatch::readyToSave()
     }
     if (!ui::CellRefusals::readyToSave(m_form))
         return false;
-    if (!before || !changedSince(*before))
+    if (!before || !changedSince(*before)) {
+        say(QString()); // what a stop said before is over
         return true;
+    }
     focusWhereFilled(*before);
+    // A look-up list open over what it filled would hide the fill; the line under the grid
+    // tells a typist who looked away that nothing was written.
+    for (LookupList* list : m_form->findChildren<LookupList*>())
+        list->hideList();
+    say(stoppedText(*before));
     return false;
 }
 

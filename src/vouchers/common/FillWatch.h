@@ -7,8 +7,9 @@
 // any other button that saves first takes the focus from the box, whose leaving runs its fill as
 // Tab would; or it commits the grid's open cell. The watch compares what the screen shows then
 // with what it showed before: where anything besides the box or cell itself changed, nothing is
-// written and the focus is back where the fill happened, so that the user sees it; the next
-// save writes what is shown.
+// written, the focus is back where the fill happened, any look-up list open over the form is
+// closed, and the line under the grid (where a refused cell says why) says that nothing was
+// saved, so that the user sees it; the next save writes what is shown.
 //
 // The watch needs no list of such boxes: it sees every box of the window left for one of its
 // buttons (an application-wide filter that hears of the leaving before the box's own handlers
@@ -45,7 +46,8 @@ public:
     // committed (ui::CellRefusals::readyToSave: a refused cell stops the save with its message),
     // and what the box left for the save's button, or the cell committed now, filled is judged.
     // False when the save must stop with nothing written: a refused cell, or a fill that changed
-    // what the screen shows (silently; the focus back in that box or cell).
+    // what the screen shows (the focus back in that box or cell, the look-up lists closed, and
+    // stoppedText on the line under the grid).
     bool readyToSave();
 
     // `column` of `grid` looks its cells' value up in the book (an item's or account's code, an
@@ -72,6 +74,10 @@ private:
     bool judged(const QModelIndex& cell) const;
     bool changedSince(const Shown& before) const;
     void focusWhereFilled(const Shown& before);
+    // "Not saved: Line 2, Item Code filled in the form. Check it and save again."
+    QString stoppedText(const Shown& before) const;
+    // `text` on the line under the grid; empty: what was said there goes.
+    void say(const QString& text);
 
     QPointer<QWidget> m_form;
     QPointer<QAbstractItemView> m_grid;

@@ -1034,9 +1034,10 @@ TEST_F(EngineTest, ACodeWithNoNameToItsRightTakesOnlyFreeRoom)
 }
 
 // A ledger's row where the reference and three columns of billions need the row: the
-// description, too long for two lines even across the sheet, takes a line of its own above
-// them from its column to the row's end, never narrowed to a few letters; the reference
-// prints whole, the figures at their face, and no number in the description is split.
+// description, too long for two lines even across the sheet, takes lines of its own under
+// them from its column to the row's end, never narrowed to a few letters, the row's date,
+// reference and figures on its first line; the reference prints whole, the figures at their
+// face, and no number in the description is split.
 TEST_F(EngineTest, ADescriptionTakesALineOfItsOwnWhereTheFiguresNeedTheRow)
 {
     const FontSpec font;
@@ -1078,8 +1079,9 @@ TEST_F(EngineTest, ADescriptionTakesALineOfItsOwnWhereTheFiguresNeedTheRow)
     ASSERT_FALSE(lines.isEmpty());
     const QVector<TextRun> amounts = runs(d, 0, QStringLiteral("1,234,567,891.20"));
     ASSERT_EQ(amounts.size(), 3);
-    EXPECT_LT(lines.back().rect.top(), amounts[0].rect.top());
+    EXPECT_GT(lines.front().rect.top(), amounts[0].rect.top());
     EXPECT_EQ(printedRef.rect.top(), amounts[0].rect.top());
+    EXPECT_EQ(runs(d, 0, QStringLiteral("28-12-26")).value(0).rect.top(), amounts[0].rect.top());
     for (const TextRun& a : amounts)
         EXPECT_EQ(a.font.pointSize, font.pointSize);
     for (int i = 0; i < lines.size(); ++i) {
@@ -1439,7 +1441,8 @@ TEST_F(EngineTest, FiguresTooWideForTheRoomTheNameGivesShareIt)
 // A layout cramped on the sheet it prints on (one that never turns) draws its columns again:
 // a name that would take three lines takes its room from the columns drawn wider than they
 // need, headings and sums moving with their columns; where even that is too little, the first
-// name prints on a line of its own above the rest of its row. Ordinary values print as drawn.
+// name, where its column cannot hold it on one line, prints on a line of its own under the rest
+// of its row. Ordinary values print as drawn.
 TEST_F(EngineTest, ACrampedRowIsDrawnAgainAsNarrowAsItsValuesLetIt)
 {
     const QString longName = QStringLiteral("Short Code Biscuits Assorted Cream Family Pack Chocolate Van");
@@ -1533,11 +1536,13 @@ TEST_F(EngineTest, ACrampedRowIsDrawnAgainAsNarrowAsItsValuesLetIt)
             }
         }
         if (c.ownRow) {
-            // The party from its heading to the row's end, above the rest of its line.
+            // The party from its heading to the row's end, under the rest of its row (the
+            // employee's two lines across its span).
             const Control* heading = sized.pageHeader.control(u"Hparty");
             EXPECT_EQ(party.front().rect.left(), runs(d, 0, QStringLiteral("PARTY")).value(0).rect.left());
             EXPECT_EQ(party.front().text, longName);
-            EXPECT_GT(employee.front().rect.top(), party.front().rect.top());
+            EXPECT_EQ(employee.size(), 2);
+            EXPECT_EQ(party.front().rect.top(), employee.back().rect.top() + employee.back().rect.height());
             EXPECT_LT(heading->rect.width(), 2000);
         }
     }

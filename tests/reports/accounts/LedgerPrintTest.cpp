@@ -618,3 +618,134 @@ TEST_F(LedgerPrintTest, ALongPrintOfEveryAccountsLedgerIsLaidOutAsTheShortOne)
         EXPECT_EQ(fixtures::longPrintFaults(layout, shortPrint.get(), &longPrint).toStdString(), "");
     }
 }
+
+// A customer's, a supplier's and an account's ledger, each with one row whose description
+// (sixty letters) its column cannot hold beside a long reference and figures in billions: that
+// row's date, number, reference and figures stand on its first line and its description on a
+// line of its own under them, from the Description heading to the row's end; every other row
+// stays on one line, its description in its column.
+TEST_F(LedgerPrintTest, ALongDescriptionTakesALineOfItsOwnOnlyOnItsRow)
+{
+    const QString longDesc = QStringLiteral("Sales of goods to the customer as per the order dated 1 Oct 26");
+    const QString ref = QStringLiteral("CO-KHI-2026-WHOLESALE-099");
+    const Money billions = amount("9999999999");
+    const qint64 supplier = db.addAccount(21001, QStringLiteral("Karachi Mills"));
+    parent->AccTimer.arm(); // the account list the window finds the supplier in
+    parent->AccTimer.fireNow();
+    const auto document = [&](int kind, qint64 number, QDate date, const QString& reference) {
+        fixtures::Document d;
+        d.tranType = kind;
+        d.docNo = number;
+        d.date = date;
+        d.d1 = reference;
+        return db.addDocument(d);
+    };
+    // The customer's and the cash account's long rows; the supplier's short bill, then its long one.
+    const qint64 sale = document(32, 3, QDate(2026, 10, 1), ref);
+    db.addDebit(sale, customer, billions, longDesc);
+    db.addCredit(sale, Sales, billions);
+    const qint64 cash = document(38, 2, QDate(2026, 10, 2), ref);
+    db.addDebit(cash, Cash, billions, longDesc);
+    db.addCredit(cash, Capital, billions);
+    const qint64 bill = document(22, 1, QDate(2026, 10, 3), QString());
+    db.addDebit(bill, Sales, amount("100"));
+    db.addCredit(bill, supplier, amount("100"), QStringLiteral("Purchase"));
+    const qint64 big = document(22, 2, QDate(2026, 10, 4), ref);
+    db.addDebit(big, Sales, billions);
+    db.addCredit(big, supplier, billions, longDesc);
+
+    const struct {
+        const char* what;
+        qint64 account;
+        QStringList rows; // the detail as the page model reads, row by row
+    } ledgers[] = {
+        {"the customer's", customer,
+         {QStringLiteral("10-08-26 | SI 1 | Sale | 320.00 | 320.00 | Debit"),
+          QStringLiteral("15-09-26 | CR 1 | Received | 200.00 | 120.00 | Debit"),
+          QStringLiteral("01-10-26 | SI 3 | CO-KHI-2026-WHOLESALE-099 | 9,999,999,999.00 | 10,000,000,119.00 | Debit"),
+          longDesc}},
+        {"the supplier's", supplier,
+         {QStringLiteral("03-10-26 | PB 1 | Purchase | 100.00 | 100.00 | Credit"),
+          QStringLiteral("04-10-26 | PB 2 | CO-KHI-2026-WHOLESALE-099 | 9,999,999,999.00 | 10,000,000,099.00 | Credit"),
+          longDesc}},
+        {"the cash account's", Cash,
+         {QStringLiteral("30-06-26 | OE 1 | 1,000.00 | 1,000.00 | Debit"),
+          QStringLiteral("15-09-26 | CR 1 | 200.00 | 1,200.00 | Debit"),
+          QStringLiteral("02-10-26 | CR 2 | CO-KHI-2026-WHOLESALE-099 | 9,999,999,999.00 | 10,000,001,199.00 | Debit"),
+          longDesc}},
+    };
+    auto* form = qobject_cast<reports::AccLedgers*>(parent->openWindow(QString::fromLatin1(reports::AccLedgersWindow)));
+    ASSERT_TRUE(form);
+    for (const auto& l : ledgers) {
+        SCOPED_TRACE(l.what);
+        previews.clear();
+        form->ACodeTxt->setText(QString::number(l.account));
+        form->PrintBttn->click();
+        ASSERT_EQ(previews.size(), 1u) << svc.lastMessage().text.toStdString();
+        const report::Document& printed = previews[0];
+        if (const QString folder = qEnvironmentVariable("TARVO_FIT_PDFS"); !folder.isEmpty())
+            report::savePdf(printed, QDir(folder).filePath(QStringLiteral("ledger-long-description-%1.pdf").arg(l.account)));
+        ASSERT_EQ(printed.pageCount(), 1);
+        const QStringList lines = printed.text().split(u'\n');
+        const qsizetype first = lines.indexOf(
+            QStringLiteral("Date | Tran. No. | Ref. No. | Description | Debit Rs. | Credit Rs. | Balance Rs."));
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(lines.mid(first + 1, l.rows.size()), l.rows);
+        EXPECT_TRUE(lines.value(first + 1 + l.rows.size()).startsWith(QStringLiteral("Totals  Rs. | ")));
+
+        // Where each row's runs stand: its first line is its date's.
+        const QVector<report::TextRun>& runs = printed.pages[0].texts;
+        const auto named = [&](const char* control) {
+            QVector<report::TextRun> found;
+            for (const report::TextRun& t : runs)
+                if (t.control == QLatin1String(control))
+                    found.append(t);
+            return found;
+        };
+        const QVector<report::TextRun> dates = named("Section1/Text7");
+        const QVector<report::TextRun> descriptions = named("Section1/Text1");
+        const QVector<report::TextRun> sides = named("Section1/Text6");
+        const QVector<report::TextRun> totals = named("Section5/TtlLbl");
+        const QVector<report::TextRun> heading = named("Section2/Label2");
+        ASSERT_EQ(dates.size(), l.rows.size() - 1);
+        ASSERT_EQ(sides.size(), dates.size());
+        ASSERT_EQ(totals.size(), 1);
+        ASSERT_EQ(heading.size(), 1);
+        const int rowHeight = dates[1].rect.top() - dates[0].rect.top();
+        for (int r = 0; r < dates.size(); ++r) {
+            SCOPED_TRACE(r);
+            const int top = dates[r].rect.top();
+            const int next = r + 1 < dates.size() ? dates[r + 1].rect.top() : totals[0].rect.top();
+            // Everything of the row but a description of its own stands on its first line.
+            QVector<report::TextRun> own;
+            for (const report::TextRun& t : runs) {
+                if (!t.control.startsWith(QLatin1String("Section1/")) || t.rect.top() < top || t.rect.top() >= next)
+                    continue;
+                if (t.control == QLatin1String("Section1/Text1") && t.rect.top() > top)
+                    own.append(t);
+                else
+                    EXPECT_EQ(t.rect.top(), top) << t.control.toStdString() << " " << t.text.toStdString();
+            }
+            const bool last = r + 1 == dates.size();
+            if (!last) {
+                // One line, its description (if any) in its column.
+                EXPECT_TRUE(own.isEmpty());
+                EXPECT_EQ(next - top, rowHeight);
+                continue;
+            }
+            // The long row: its description on one line of its own right under the first, from
+            // the heading to the row's end, and the totals under it.
+            ASSERT_EQ(own.size(), 1);
+            EXPECT_EQ(own[0].text, longDesc);
+            EXPECT_EQ(own[0].rect.top(), top + own[0].rect.height());
+            EXPECT_EQ(own[0].rect.left(), heading[0].rect.left());
+            EXPECT_EQ(own[0].rect.right(), sides[r].rect.right());
+            EXPECT_GE(next, own[0].rect.bottom());
+        }
+        // No short row's description left its column for a line of its own.
+        for (const report::TextRun& t : descriptions)
+            if (t.text != longDesc)
+                EXPECT_TRUE(std::any_of(dates.begin(), dates.end(), [&](const report::TextRun& d) { return d.rect.top() == t.rect.top(); }))
+                    << t.text.toStdString();
+    }
+}

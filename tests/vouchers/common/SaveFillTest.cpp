@@ -2,13 +2,15 @@
 // in every window with such a box or cell: Ctrl+S, a click on Save or on Print while the box,
 // or the cell's editor, holds a typed value. Where the fill changes the screen, the first press
 // writes nothing, the screen shows the fill and the focus is where it happened; the second press
-// writes exactly what is shown. Where the fill changes nothing, the first press writes.
+// writes exactly what is shown (the line under the grid saying that nothing was saved in
+// between). Where the fill changes nothing, the first press writes.
 // Receipts and payments name this year's invoice or bill before a carried one of one number.
 
 #include "fixtures/FormTyping.h"
 #include "fixtures/LoggedIn.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/ui/CellRefusals.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/AgingGrid.h"
@@ -32,7 +34,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
@@ -65,6 +69,8 @@ protected:
         other = db.addAccount(12001, QStringLiteral("Bano Stores"));
         vendor = db.addAccount(21001, QStringLiteral("Karachi Mills"));
         db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, money("400"), money("480"));
+        // Sold on a scheme of one free piece in twelve.
+        db.conn().execute(QStringLiteral("UPDATE StockLevel3 SET PromoSPcs = 12, PromoSFOC = 1 WHERE ItemCode = 'SOAP01'"));
         db.addItem(QStringLiteral("RICE10"), QStringLiteral("Rice Bag"), 1, money("900"), money("1000"));
         // A sale order the customer knows as PO-7 and purchase order 1, both of 01-12-2026.
         fixtures::Document order;
@@ -368,9 +374,14 @@ TEST_F(SaveFill, TheFirstPressShowsWhatTheBoxOrCellFillsAndTheNextWritesIt)
                 const qint64 rows = bookRows();
                 press(f, how);
                 if (filling) {
-                    // Nothing written, not a word: the fill on the screen, the focus where it happened.
+                    // Nothing written, no message box: the fill on the screen, the focus where it
+                    // happened, and the line under the grid saying that nothing was saved.
                     EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
                     EXPECT_EQ(bookRows(), rows);
+                    const QLabel* said = ui::CellRefusals::of(grid(f))->messageLine();
+                    ASSERT_TRUE(said);
+                    EXPECT_TRUE(said->isVisible());
+                    EXPECT_TRUE(said->text().startsWith(QStringLiteral("Not saved: "))) << said->text().toStdString();
                     EXPECT_NE(before, p.filled);
                     EXPECT_EQ(p.shown(f), p.filled);
                     EXPECT_TRUE(place->hasFocus());
@@ -487,6 +498,237 @@ TEST_F(SaveFill, AReceiptOfANumberHeldTwiceSettlesThisYearsInvoiceAsShown)
     EXPECT_EQ(listed, QStringList{"4|30-06-2026|5000.00"});
     EXPECT_EQ(cell(f, 0, AgingDateCol), "30-06-2026");
     close(f);
+}
+
+// The cells of `columns` of a grid's row, joined by "|".
+QString rowText(QWidget* form, int row, const std::vector<int>& columns)
+{
+    const QAbstractItemModel* m = form->findChild<LinesGrid*>()->model();
+    QStringList out;
+    for (int c : columns)
+        out << m->index(row, c).data(Qt::DisplayRole).toString();
+    return out.join(QLatin1Char('|'));
+}
+
+// The save rule against a cell of each kind, typed into with its editor open at Ctrl+S. A
+// look-up cell that fills its line stops the save: nothing written, and the next press writes
+// what is shown. Any other cell (a quantity of an item on a scheme, a receipt's W.H.T. rate)
+// works its row out as Enter would and is saved at once with the row as Enter shows it, free
+// goods and tax included, though the row showed neither when Ctrl+S was pressed.
+TEST_F(SaveFill, CtrlSInAnOpenCellSavesTheRowAsEnterShowsItButStopsAtALookUp)
+{
+    using namespace vouchers;
+    const auto typed = [](int row, int column, QString text) {
+        return [row, column, text](QWidget* f) { ASSERT_TRUE(typeCell(f, row, column, text)); };
+    };
+    // Each item line as written: code, pieces, free pieces, net amount.
+    const auto itemLines = [this](qint64 tranNo) {
+        QStringList out;
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT ItemCode, CrtnPcs, BonusPcs, ItemValue FROM StockFlow "
+                                                        "WHERE TranNo = ? ORDER BY Serial"),
+                                         {tranNo})
+                                 .rows)
+            out << QStringLiteral("%1: %2 pieces, %3 free, %4")
+                       .arg(r[0].toString(), r[1].toString(), r[2].toString(),
+                            Money::fromRaw(r[3].toLongLong()).toPlainString());
+        return out.join(QStringLiteral("; "));
+    };
+    // The receipt's settled invoice and its ledger lines as written.
+    const auto settled = [this](qint64 tranNo) {
+        QStringList out;
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT DocNo, Payment, WHTaxRt, WHTax, TotPayment FROM AgingDr "
+                                                        "WHERE TranNo = ? ORDER BY Serial"),
+                                         {tranNo})
+                                 .rows)
+            out << QStringLiteral("No. %1: cash %2, rate %3, tax %4, total %5")
+                       .arg(r[0].toString(), Money::fromRaw(r[1].toLongLong()).toPlainString(), r[2].toString(),
+                            Money::fromRaw(r[3].toLongLong()).toPlainString(),
+                            Money::fromRaw(r[4].toLongLong()).toPlainString());
+        for (const auto& r : db.conn()
+                                 .select(QStringLiteral("SELECT AccName, Debit, Credit FROM SubTransactions "
+                                                        "WHERE TranNo = ? ORDER BY Serial"),
+                                         {tranNo})
+                                 .rows)
+            out << r[0].toString() +
+                       (r[1].isNull() ? QStringLiteral(" Cr ") + Money::fromRaw(r[2].toLongLong()).toPlainString()
+                                      : QStringLiteral(" Dr ") + Money::fromRaw(r[1].toLongLong()).toPlainString());
+        return out.join(QStringLiteral("; "));
+    };
+    const struct {
+        const char* what;
+        const char* window;
+        std::function<void(QWidget* form)> prepare;
+        int row;
+        int column;
+        QString text;
+        std::vector<int> columns; // the row as shown; the typed cell first
+        QString shownAtPress;     // the row but the typed cell as Ctrl+S finds it
+        bool stops;
+        std::function<QString(qint64 tranNo)> written;
+        QString expected;
+    } cells[] = {
+        {"an item code, a look-up", "SaleInvoicesSimple",
+         [&](QWidget* f) {
+             fixtures::typeOver(box(f, "PartyCodeTxt"), QString::number(customer));
+             typed(0, ItemCodeCol, QStringLiteral("SOAP01"))(f);
+             typed(0, CrtnCol, QStringLiteral("1"))(f);
+             typed(1, ItemCodeCol, QStringLiteral("SOAP01"))(f);
+         },
+         1, ItemCodeCol, QStringLiteral("RICE10"), {ItemCodeCol, ItemNameCol, RateCol}, QStringLiteral("Soap Bar|480.000"),
+         true, itemLines, QStringLiteral("SOAP01: 6 pieces, 0 free, 480.00; RICE10: 0 pieces, 0 free, 0.00")},
+        {"a quantity of an item on a scheme", "SaleInvoicesSimple",
+         [&](QWidget* f) {
+             fixtures::typeOver(box(f, "PartyCodeTxt"), QString::number(customer));
+             typed(0, ItemCodeCol, QStringLiteral("SOAP01"))(f);
+         },
+         0, CrtnCol, QStringLiteral("40"), {CrtnCol, CrtnPcsCol, BonusPcsCol, ItemValueCol}, QStringLiteral("0.00|0.00|0.00"),
+         false, itemLines, QStringLiteral("SOAP01: 240 pieces, 20 free, 19200.00")},
+        {"a receipt's W.H.T. rate", "BankReceipts",
+         [&](QWidget* f) {
+             fixtures::typeOver(box(f, "BankCode"), QString::number(bank));
+             fixtures::typeOver(box(f, "PartyCode"), QString::number(customer));
+             typed(0, AgingDocNoCol, QStringLiteral("4"))(f);
+             typed(0, AgingTotalCol, QStringLiteral("500"))(f);
+         },
+         0, AgingRateCol, QStringLiteral("2"), {AgingRateCol, AgingPaymentCol, AgingWHTaxCol, AgingTotalCol},
+         QStringLiteral("500.00|0.00|500.00"), false, settled,
+         QStringLiteral("No. 4: cash 490.00, rate 2, tax 10.00, total 500.00; Habib Bank Dr 490.00; "
+                        "Ali Traders Cr 500.00; Advance Income Tax Deducted Dr 10.00")},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.what);
+        QWidget* f = open(c.window);
+        ASSERT_TRUE(f);
+        auto* record = dynamic_cast<RecordCycle*>(f);
+        ASSERT_TRUE(record);
+        // What Enter shows of the row.
+        c.prepare(f);
+        typeIntoEditor(f, c.row, c.column, c.text);
+        QTest::keyClick(fixtures::openCellEditor(grid(f)), Qt::Key_Return);
+        const QString enterShows = rowText(f, c.row, c.columns);
+        record->NewRecord();
+
+        // The same typing, and Ctrl+S with the cell's editor open.
+        c.prepare(f);
+        typeIntoEditor(f, c.row, c.column, c.text);
+        std::vector<int> others(c.columns.begin() + 1, c.columns.end());
+        EXPECT_EQ(rowText(f, c.row, others), c.shownAtPress);
+        const qint64 rows = bookRows();
+        press(f, Press::CtrlS);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        if (c.stops) {
+            EXPECT_EQ(bookRows(), rows);
+            EXPECT_EQ(rowText(f, c.row, c.columns), enterShows);
+            press(f, Press::CtrlS);
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        }
+        ASSERT_GT(bookRows(), rows);
+        EXPECT_EQ(c.written(record->LastSavedTranNo), c.expected);
+        showLastSaved(f);
+        EXPECT_EQ(rowText(f, c.row, c.columns), enterShows);
+        vouchers::deleteDocument(parent->KLVXconn, record->LastSavedTranNo);
+        record->NewRecord();
+        close(f);
+    }
+}
+
+// A save the watch stops says so where the typist looks: a look-up that fills the form at
+// Ctrl+S (an item's or an account's code in a grid, typed with its list open over the line; an
+// order's number in a box) writes nothing, closes the list, leaves the cursor on what it filled
+// and says on the line under the grid that nothing was saved. The next Ctrl+S saves what is
+// shown, and the line goes.
+TEST_F(SaveFill, AStoppedSaveSaysSoUnderTheGridAndTheNextPressSaves)
+{
+    using namespace vouchers;
+    const auto typed = [](int row, int column, QString text) {
+        return [row, column, text](QWidget* f) { ASSERT_TRUE(typeCell(f, row, column, text)); };
+    };
+    const auto itemLine = [this, typed](QWidget* f) {
+        fixtures::typeOver(box(f, "PartyCodeTxt"), QString::number(customer));
+        typed(0, ItemCodeCol, QStringLiteral("SOAP01"))(f);
+        typed(0, CrtnCol, QStringLiteral("1"))(f);
+    };
+    const struct {
+        const char* what;
+        const char* window;
+        std::function<void(QWidget* form)> prepare;
+        const char* box; // the box typed into; nullptr: the grid's cell (row, column)
+        int row;
+        int column;
+        QString text;
+        const char* list; // the look-up list that typing opens; nullptr: none
+        QString said;
+    } stops[] = {
+        {"sale invoice, Item Code", "SaleInvoicesSimple",
+         [&](QWidget* f) {
+             itemLine(f);
+             typed(1, ItemCodeCol, QStringLiteral("SOAP01"))(f);
+         },
+         nullptr, 1, ItemCodeCol, QStringLiteral("RICE10"), "ItemCodeList",
+         QStringLiteral("Not saved: Line 2, Item Code filled in the form. Check it and save again.")},
+        {"general journal, Account Code", "GeneralJournal",
+         [&](QWidget* f) {
+             typed(0, AccCodeCol, QString::number(bank))(f);
+             typed(0, AccAmountCol, QStringLiteral("100"))(f);
+             typed(1, AccCodeCol, QString::number(customer))(f);
+             typed(1, AccCreditCol, QStringLiteral("100"))(f);
+         },
+         nullptr, 1, AccCodeCol, QString::number(other), "AccCodeList",
+         QStringLiteral("Not saved: Line 2, Account Code filled in the form. Check it and save again.")},
+        {"sale invoice, Purchase Order No. box", "SaleInvoicesSimple",
+         [&](QWidget* f) {
+             itemLine(f);
+             fixtures::typeOver(box(f, "D1Dt"), QStringLiteral("10-12-2026"));
+         },
+         "D1", 0, 0, QStringLiteral("PO-7"), nullptr,
+         QStringLiteral("Not saved: The box with the cursor filled in the form. Check it and save again.")},
+    };
+    for (const auto& s : stops) {
+        SCOPED_TRACE(s.what);
+        QWidget* f = open(s.window);
+        ASSERT_TRUE(f);
+        auto* record = dynamic_cast<RecordCycle*>(f);
+        ASSERT_TRUE(record);
+        s.prepare(f);
+        QWidget* place = s.box ? static_cast<QWidget*>(box(f, s.box)) : grid(f);
+        if (s.box)
+            fixtures::typeOver(box(f, s.box), s.text);
+        else
+            typeIntoEditor(f, s.row, s.column, s.text);
+        QListView* list = s.list ? f->findChild<QListView*>(QString::fromLatin1(s.list)) : nullptr;
+        if (s.list) {
+            ASSERT_TRUE(list);
+            ASSERT_TRUE(list->isVisible()); // open over the line as the code is typed
+        }
+        const ui::CellRefusals* refusals = ui::CellRefusals::of(grid(f));
+        ASSERT_TRUE(refusals);
+        const qint64 rows = bookRows();
+        press(f, Press::CtrlS);
+        // However the event loop goes on, the stop stands as it was left.
+        QApplication::processEvents();
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(bookRows(), rows);
+        ASSERT_TRUE(refusals->messageLine());
+        EXPECT_TRUE(refusals->messageLine()->isVisible());
+        EXPECT_EQ(refusals->messageLine()->text(), s.said);
+        if (list) {
+            EXPECT_FALSE(list->isVisible());
+        }
+        EXPECT_TRUE(place->hasFocus());
+        if (!s.box) {
+            EXPECT_EQ(grid(f)->currentIndex(), grid(f)->model()->index(s.row, s.column));
+        }
+        // The next press saves, and the line has nothing more to say.
+        press(f, Press::CtrlS);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_GT(bookRows(), rows);
+        EXPECT_FALSE(refusals->messageLine()->isVisible());
+        vouchers::deleteDocument(parent->KLVXconn, record->LastSavedTranNo);
+        record->NewRecord();
+        close(f);
+    }
 }
 
 } // namespace
