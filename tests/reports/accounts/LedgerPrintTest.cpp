@@ -743,9 +743,12 @@ TEST_F(LedgerPrintTest, ALongDescriptionTakesALineOfItsOwnOnlyOnItsRow)
             EXPECT_GE(next, own[0].rect.bottom());
         }
         // No short row's description left its column for a line of its own.
-        for (const report::TextRun& t : descriptions)
-            if (t.text != longDesc)
-                EXPECT_TRUE(std::any_of(dates.begin(), dates.end(), [&](const report::TextRun& d) { return d.rect.top() == t.rect.top(); }))
+        for (const report::TextRun& t : descriptions) {
+            if (t.text != longDesc) {
+                EXPECT_TRUE(std::any_of(dates.begin(), dates.end(),
+                                        [&](const report::TextRun& d) { return d.rect.top() == t.rect.top(); }))
                     << t.text.toStdString();
+            }
+        }
     }
 }
