@@ -154,6 +154,14 @@ struct NamedStanding {
 std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
                                        const std::vector<SettledIdentity>& named, bool byVendorInvNo = false);
 
+// The statement standingsOf runs, with its values; empty when there is nothing to ask.
+struct StandingsStatement {
+    QString sql;
+    db::Params params;
+};
+StandingsStatement standingsQuery(AgingLedger ledger, const std::vector<SettledIdentity>& named,
+                                  bool byVendorInvNo = false);
+
 // How a settling document's row came to name what it names at this save.
 enum class Naming {
     Kept,              // the live document named the same before
