@@ -247,7 +247,8 @@ void paymentRows(shell::Parent& parent, db::Connection& conn, int fyid, const QD
     constexpr qint64 Vendor = 21001002; // the first added supplier
     const auto [payment, bills] = savingPaymentOnBillsNo1(parent, conn, fyid, Vendor);
     row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
-    addPaymentsOnBillsNo1(conn, fyid, Vendor, 200, today);
+    // Saved on the window's own connection, as the window saves them.
+    addPaymentsOnBillsNo1(parent.KLVXconn, fyid, Vendor, 200, today);
     const auto [after, billsAfter] = savingPaymentOnBillsNo1(parent, conn, fyid, Vendor);
     row("saving a 50-row payment on bills all No. 1, after 200 such payments", after, billsAfter, 20);
 }

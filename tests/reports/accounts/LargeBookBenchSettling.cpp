@@ -269,6 +269,10 @@ std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Con
         }
     }
     const double window = std::max(saves.front(), bench::median(saves));
+    std::printf("(the five saves, ms:");
+    for (double s : saves)
+        std::printf(" %.1f", s);
+    std::printf(")\n");
     double plain = 1e18;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
