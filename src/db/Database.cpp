@@ -214,7 +214,9 @@ constexpr FixedStatistic FixedStatistics[] = {
     // two invoice kinds and both years share numbers. Payables the same over 30,000 rows and 200
     // vendors.
     {"AgingCr", "AgingCr_Bill", "30000 150 2 2"},
-    {"AgingCr", "AgingCr_Number", "30000 3 2"},
+    // A vendor's bill of a serial is one row of its kind; its settlements are of other kinds.
+    {"AgingCr", "AgingCr_BillKind", "30000 150 2 1 1"},
+    {"AgingCr", "AgingCr_Number", "30000 3 2 1"},
     {"AgingCr", "AgingCr_TranNo", "30000 2"},
     {"AgingCr", "AgingCr_Year", "30000 15000"},
     {"AgingDr", "AgingDr_Invoice", "100000 125 2 2"},

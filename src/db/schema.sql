@@ -215,7 +215,11 @@ CREATE TABLE AgingCr (
 CREATE INDEX AgingCr_Bill ON AgingCr (PartyCode, DocNo, TranDate);
 CREATE INDEX AgingCr_TranNo ON AgingCr (TranNo);
 CREATE INDEX AgingCr_Year ON AgingCr (FYID);
-CREATE INDEX AgingCr_Number ON AgingCr (DocNo, TranDate);
+-- The bills of a serial, of one vendor or of any, apart from the rows that settle them: a
+-- payment's check of what it names reads the bills of that serial, not every payment made on
+-- them (a vendor whose bills carry no invoice number of their own may hold all under No. 1).
+CREATE INDEX AgingCr_Number ON AgingCr (DocNo, TranType, TranDate);
+CREATE INDEX AgingCr_BillKind ON AgingCr (PartyCode, DocNo, TranType, TranDate);
 
 -- Document kinds and their captions.
 CREATE TABLE TranType (

@@ -174,12 +174,11 @@ QString goneSettledRefusal(const QString& settled, const QString& settler, const
                               : QStringLiteral("."));
 }
 
-std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
-                                       const std::vector<SettledIdentity>& named, bool byVendorInvNo)
+StandingsStatement standingsQuery(AgingLedger ledger, const std::vector<SettledIdentity>& named, bool byVendorInvNo)
 {
     const std::vector<int> own = originatingKinds(ledger);
     if (own.empty() || named.empty())
-        return std::vector<NamedStanding>(named.size());
+        return {};
     const bool payables = ledger == AgingLedger::Payables;
     const QString table = agingTable(ledger);
     // own: 11 (the year's opening entry, whose rows carry any serial), then the invoicing kinds,
@@ -257,7 +256,16 @@ std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
         sameNumber +
         QStringLiteral(") END, k.KeepsEarlier, k.OtherParty, k.HeldInYear, k.OwnNumber FROM n JOIN k ON k.DocNo IS n.DocNo "
                        "AND k.TranDate IS n.TranDate AND k.PartyCode IS n.PartyCode AND k.FYID IS n.FYID ORDER BY n.i");
-    const db::ResultSet rs = conn.select(sql, params);
+    return {sql, params};
+}
+
+std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
+                                       const std::vector<SettledIdentity>& named, bool byVendorInvNo)
+{
+    const StandingsStatement statement = standingsQuery(ledger, named, byVendorInvNo);
+    if (statement.sql.isEmpty())
+        return std::vector<NamedStanding>(named.size());
+    const db::ResultSet rs = conn.select(statement.sql, statement.params);
     std::vector<NamedStanding> out(named.size());
     for (const auto& r : rs.rows) {
         NamedStanding& s = out.at(std::size_t(db::value::toInteger(r.at(0))));

@@ -149,10 +149,19 @@ struct NamedStanding {
 // return), a bill stands as named only under the vendor invoice number named, compared as the
 // aging groups it (sameVendorInvoice), unless its row holds none (a converted bill of an older
 // book, not saved since: its settlements take its empty number). One statement on the aging
-// tables' indexes by party, serial and date and by serial and date, and on the documents' index
-// by year, kind and serial.
+// tables' indexes by party, serial and date and by serial and date (the payables' by party,
+// serial, kind and date and by serial, kind and date: the bills alone, not the payments on
+// them), and on the documents' index by year, kind and serial.
 std::vector<NamedStanding> standingsOf(db::Connection& conn, AgingLedger ledger,
                                        const std::vector<SettledIdentity>& named, bool byVendorInvNo = false);
+
+// The statement standingsOf runs, with its values; empty when there is nothing to ask.
+struct StandingsStatement {
+    QString sql;
+    db::Params params;
+};
+StandingsStatement standingsQuery(AgingLedger ledger, const std::vector<SettledIdentity>& named,
+                                  bool byVendorInvNo = false);
 
 // How a settling document's row came to name what it names at this save.
 enum class Naming {

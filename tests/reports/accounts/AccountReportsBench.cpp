@@ -4,6 +4,7 @@
 // result stepped by SQLite alone on the same file. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "reports/accounts/LargeBookBenchIdle.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
         form.show();
         form.ACodeTxt->setText(QString::number(book.bigAccount));
         const double shown = best([&] {
-            form.ViewBttn->click();
+            bench::pressButton(form.ViewBttn);
             QApplication::processEvents();
         });
         std::printf("| %-44s | %9d | %10.1f | %10s | %5s |\n", "ledger window, Display to painted",

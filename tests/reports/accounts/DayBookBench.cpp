@@ -3,6 +3,7 @@
 // does, through the rule and through the window. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "reports/accounts/LargeBookBenchIdle.h"
 #include "db/Database.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -119,7 +120,7 @@ int main(int argc, char** argv)
         form.LedgerDt[1]->setDate(p.to);
         QElapsedTimer t;
         t.start();
-        form.ViewBttn->click();
+        bench::pressButton(form.ViewBttn);
         QApplication::processEvents(); // the first page painted
         std::printf("window \"Display\", %-10s: %8d lines in %8.1f ms\n", p.name, form.GJGrid->model()->rowCount(),
                     ms(t));

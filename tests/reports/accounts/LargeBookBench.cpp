@@ -92,6 +92,7 @@ int runInventoryBalances(db::Connection& conn, int fyid, const QDate& from, cons
 std::pair<double, double> savingBesideCarriedInvoices(db::Connection& conn, int fyid, qint64 customer,
                                                       const QDate& today);
 std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Connection& conn, int fyid, qint64 vendor);
+void addPaymentsOnBillsNo1(db::Connection& conn, int fyid, qint64 vendor, int count, const QDate& today);
 
 namespace {
 
@@ -179,7 +180,7 @@ QDate lastDayReadWhole(const QDate& first, const std::function<int(const QDate&)
 double displayReadWhole(QPushButton* display, const std::function<int()>& held, int count, const char* report)
 {
     const double shown = best([&] {
-        display->click();
+        bench::pressButton(display);
         QApplication::processEvents();
     });
     if (held() != count) {
@@ -238,6 +239,19 @@ void addStock(db::Connection& conn)
     addBenchStock(conn, 0);
 }
 
+
+// A 50-row payment on bills all No. 1 saved from its window, on the vendor's carried bills, and
+// again after 200 such payments: what a save checks must not grow with the vendor's history.
+void paymentRows(shell::Parent& parent, db::Connection& conn, int fyid, const QDate& today)
+{
+    constexpr qint64 Vendor = 21001002; // the first added supplier
+    const auto [payment, bills] = savingPaymentOnBillsNo1(parent, conn, fyid, Vendor);
+    row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
+    // Saved on the window's own connection, as the window saves them.
+    addPaymentsOnBillsNo1(parent.KLVXconn, fyid, Vendor, 200, today);
+    const auto [after, billsAfter] = savingPaymentOnBillsNo1(parent, conn, fyid, Vendor);
+    row("saving a 50-row payment on bills all No. 1, after 200 such payments", after, billsAfter, 20);
+}
 
 // The return windows: a note saved from its window beside its posting alone, and a key of a
 // customer's code typed into the credit note's party box beside what that key reads.
@@ -640,10 +654,9 @@ int main(int argc, char** argv)
         only == "prints" || only == "bins" || only == "returns" || only == "payment") {
         if (only == "bins")
             binCardPrintRows(parent, service, conn, path, book.fyid, from, to, today, invMove);
-        else if (only == "payment") {
-            const auto [payment, bills] = savingPaymentOnBillsNo1(parent, conn, book.fyid, 21001002);
-            row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
-        } else if (only == "prints")
+        else if (only == "payment")
+            paymentRows(parent, conn, book.fyid, today);
+        else if (only == "prints")
             longPrints(parent, service, conn, book.fyid);
         else
             returnWindowRows(parent, service, book.customer);
@@ -733,7 +746,7 @@ int main(int argc, char** argv)
         form.LedgerDt[0]->setDate(book.fyStart);
         form.LedgerDt[1]->setDate(book.fyEnd);
         const auto display = [&] {
-            form.ViewBttn->click();
+            bench::pressButton(form.ViewBttn);
             QApplication::processEvents();
         };
         QElapsedTimer firstTime;
@@ -784,7 +797,7 @@ int main(int argc, char** argv)
         form.show();
         form.ACodeTxt->setText(QString::number(book.bigAccount));
         const double shown = best([&] {
-            form.ViewBttn->click();
+            bench::pressButton(form.ViewBttn);
             QApplication::processEvents();
         });
         const double plain = stepAll(
@@ -938,8 +951,7 @@ int main(int argc, char** argv)
         const auto [receipt, note] = savingBesideCarriedInvoices(conn, book.fyid, book.customer, today);
         row("saving a 50-row receipt beside 20,000 carried invoices", receipt, 0, 50);
         row("saving a 50-line credit note beside 20,000 carried invoices", note, 0, 50);
-        const auto [payment, bills] = savingPaymentOnBillsNo1(parent, conn, book.fyid, 21001002);
-        row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
+        paymentRows(parent, conn, book.fyid, today);
     }
     returnWindowRows(parent, service, book.customer);
     binCardPrintRows(parent, service, conn, path, book.fyid, from, to, today, invMove);

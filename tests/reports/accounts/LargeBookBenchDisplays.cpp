@@ -72,7 +72,11 @@ DisplayTimes pressDisplay(shell::Parent& parent, QWidget* window, QPushButton* d
     // The window's opening work (the cost refresh) runs as it does for a user who opens it and
     // then reaches for the key.
     bench::untilSettled([] {}, work);
-    const auto press = [&] { QTest::mouseClick(display, Qt::LeftButton); };
+    // Enter on the focused Display button, as a user at the keyboard presses it.
+    const auto press = [&] {
+        display->setFocus();
+        QTest::keyClick(display, Qt::Key_Return);
+    };
     r.first = bench::untilSettled(press, work).wall;
     if (shownRows() <= 0) {
         r.failure = QStringLiteral("%1 showed no rows after its Display.").arg(window->windowTitle());

@@ -174,7 +174,7 @@ GrownBookTimes measureGrownBook(ui::ScriptedService& service, const QString& pat
         form.LedgerDt[1]->setDate(book.fyEnd);
         QElapsedTimer t;
         t.start();
-        form.ViewBttn->click();
+        bench::pressButton(form.ViewBttn);
         QApplication::processEvents();
         r.dayBookFirst = ms(t);
     }

@@ -34,6 +34,14 @@ inline bool enterTo(QTableView* grid, int row, int column)
 }
 
 
+// Enter on `button` with the focus on it, as a user at the keyboard presses a button (the
+// program's window keys make Enter press a focused button).
+inline void pressButton(QWidget* button)
+{
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+}
+
 // The print preview `dialog` is, shown and its first page painted; nullptr for any other dialog.
 inline report::PreviewDialog* shownPreview(QDialog& dialog)
 {

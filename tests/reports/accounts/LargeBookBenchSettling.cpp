@@ -269,6 +269,10 @@ std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Con
         }
     }
     const double window = std::max(saves.front(), bench::median(saves));
+    std::printf("(the five saves, ms:");
+    for (double s : saves)
+        std::printf(" %.1f", s);
+    std::printf(")\n");
     double plain = 1e18;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
@@ -279,4 +283,46 @@ std::pair<double, double> savingPaymentOnBillsNo1(shell::Parent& parent, db::Con
         plain = std::min(plain, ms(t));
     }
     return {window, plain};
+}
+
+// `count` payments of `vendor` saved as the window saves them (through the posting, each in its
+// own transaction), each settling ten on every one of its 50 carried bills No. 1, as the timed
+// ones do: the vendor's history of payments on them, grown.
+void addPaymentsOnBillsNo1(db::Connection& conn, int fyid, qint64 vendor, int count, const QDate& today)
+{
+    carryBillsNo1(conn, fyid);
+    std::vector<QString> bills;
+    for (const auto& r : conn.select(QStringLiteral("SELECT VendorInvNo FROM AgingCr WHERE PartyCode = ? AND DocNo = 1 "
+                                                    "AND FYID = ? AND TranType = 11 ORDER BY Serial LIMIT ?"),
+                                     {vendor, fyid, Rows})
+                             .rows)
+        bills.push_back(db::value::toText(r.at(0)));
+    const vouchers::DocumentKind& kind = *vouchers::vendorPayments().kind;
+    qint64 docNo = conn.scalar(QStringLiteral("SELECT IFNULL(MAX(DocNo), 0) FROM Transactions WHERE TranType = ? AND fyid = ?"),
+                               {kind.tranType, fyid})
+                       .toLongLong();
+    const text::Money each = text::Money::units(10);
+    for (int p = 0; p < count; ++p) {
+        vouchers::PostedDocument d;
+        d.header = headerOf(kind.tranType, ++docNo, vendor, fyid, today);
+        text::Money total;
+        for (const QString& bill : bills) {
+            vouchers::AgingLine a;
+            a.docNo = 1;
+            a.tranDate = QDate(2026, 6, 30);
+            a.vendorInvNo = bill;
+            a.docNo2 = docNo;
+            a.tranDate2 = today;
+            a.partyCode = vendor;
+            a.tranType = kind.tranType;
+            a.fyid = fyid;
+            a.payment = a.totPayment = each;
+            d.aging.push_back(a);
+            total += each;
+        }
+        d.header.trAmount = total;
+        d.ledger = {{vendor, QStringLiteral("Vendor"), QStringLiteral("Payment"), true, total},
+                    {10001001, QStringLiteral("Cash"), QStringLiteral("Payment"), false, total}};
+        vouchers::postDocument(conn, kind, d);
+    }
 }

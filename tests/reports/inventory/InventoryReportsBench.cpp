@@ -4,6 +4,7 @@
 // windows from Display until the first page is painted. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "reports/accounts/LargeBookBenchIdle.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -220,7 +221,7 @@ int main(int argc, char** argv)
         reports::InventoryBalances balances(parent);
         balances.show();
         const double shownBalances = best([&] {
-            balances.ViewBttn->click();
+            bench::pressButton(balances.ViewBttn);
             QApplication::processEvents();
         });
         std::printf("| %-40s | %8d | %8.1f |\n", "balances window, Display to painted",
@@ -240,7 +241,7 @@ int main(int argc, char** argv)
         reports::ItemSaleProfit profit(parent);
         profit.show();
         const double shownProfit = best([&] {
-            profit.ViewBttn->click();
+            bench::pressButton(profit.ViewBttn);
             QApplication::processEvents();
         });
         std::printf("| %-40s | %8d | %8.1f |\n", "profit window, Display to painted",

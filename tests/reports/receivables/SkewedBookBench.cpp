@@ -1,8 +1,9 @@
 // The windows a user waits on in a book shaped as a distributor's (tests/fixtures/SkewedBook:
-// the walk-in customer holds nine in ten invoices and receipts, one item is on four in five
-// stock lines), each timed through the real window from the key that asks until the program is
-// idle again, the median of five, beside plain SQL of what it reads. Run by scripts/bench.sh;
-// not a test.
+// a million ledger lines, the walk-in customer holds nine in ten invoices and receipts, one item
+// is on four in five stock lines), each timed through the real window from the key the user
+// presses until the program is idle again, its deferred work left to its own countdowns (the
+// time it worked, not the countdowns it waited), the median of five, beside plain SQL over the
+// lines of what it shows. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
 #include "fixtures/SkewedBook.h"
@@ -12,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
+#include "reports/receivables/AgingForm.h"
 #include "reports/receivables/MoneyDocumentsForm.h"
 #include "reports/receivables/PartyCriteriaPanel.h"
 #include "reports/receivables/ReceivableRules.h"
@@ -38,6 +40,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -98,6 +101,13 @@ void typeOver(QLineEdit* box, const QString& text)
     typeKeys(text);
 }
 
+// The time the program works after `act` until it is idle, its countdowns waited out.
+template <typename Act>
+double settled(Act act, const std::vector<ui::DeferredTimer*>& work)
+{
+    return bench::untilSettled(act, work).busy;
+}
+
 // Customer Receipts, the walk-in customer received from, F4 in the Invoice No. cell: from the key
 // until the pick-list of its open invoices is shown, painted.
 void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
@@ -108,11 +118,11 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
     form.show();
     QApplication::setActiveWindow(&form);
     const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
-    bench::runUntilIdle(work);
+    settled([] {}, work);
     typeOver(form.BankCode, QStringLiteral("10001001"));
-    bench::runUntilIdle(work);
+    settled([] {}, work);
     typeOver(form.PartyCode, QString::number(book.walkIn));
-    bench::runUntilIdle(work);
+    settled([] {}, work);
     std::vector<double> shown;
     int listed = -1;
     QElapsedTimer t;
@@ -129,15 +139,22 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
         QApplication::setActiveWindow(&form);
         form.Grid->setFocus();
         form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
-        bench::runUntilIdle(work);
+        settled([] {}, work);
         t.start();
-        QTest::keyClick(form.Grid, Qt::Key_F4);
-        bench::runUntilIdle(work);
+        settled([&] { QTest::keyClick(form.Grid, Qt::Key_F4); }, work);
     }
     service.setModalHandler({});
-    const vouchers::AgingStatement q =
-        vouchers::agingBalancesQuery({vouchers::AgingLedger::Receivables, book.fyid, book.walkIn, true});
-    const double plain = plainSql(parent.KLVXconn, q.sql, q.params);
+    // Plain SQL over the aging rows: the party's invoices of the year with their sums over the
+    // rows of live documents, those still open, oldest first.
+    const double plain = plainSql(
+        parent.KLVXconn,
+        QStringLiteral("SELECT a.DocNo, a.TranDate, SUM(a.TrAmount), SUM(a.\"Return\"), SUM(a.Payment), SUM(a.WHTax), "
+                       "SUM(a.AdvAdj), SUM(a.Discount), SUM(a.TotPayment), SUM(a.TrAmount) - SUM(a.TotPayment) AS Bal "
+                       "FROM AgingDr a JOIN Transactions t ON t.TranNo = a.TranNo "
+                       "WHERE a.PartyCode = ? AND a.FYID = ? AND t.Cancel = 0 GROUP BY a.DocNo, a.TranDate "
+                       "HAVING COUNT(CASE WHEN a.TranType IN (11, 31, 32) THEN 1 END) > 0 AND Bal > 0 "
+                       "ORDER BY a.TranDate, a.DocNo"),
+        {book.walkIn, book.fyid});
     if (shown.size() != std::size_t(Runs) || listed != book.walkInOpen) {
         failed(QStringLiteral("F4 showed %1 lists of %2 invoices; the walk-in customer has %3 open")
                    .arg(shown.size())
@@ -146,7 +163,7 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
         return;
     }
     std::printf("(the walk-in customer's open invoices: %d)\n", listed);
-    row("skewed book: the walk-in customer's pending invoices, F4 to the list shown", bench::median(shown), plain, 300);
+    row("skewed book: a party with 100,000 open invoices, F4 to the list shown", bench::median(shown), plain, 300);
 }
 
 // A sale invoice for the walk-in customer, an item it never bought typed into a line's code: from
@@ -168,18 +185,18 @@ void itemPanel(shell::Parent& parent, const fixtures::SkewedBook& book)
     QApplication::setActiveWindow(form->window());
     const std::vector<ui::DeferredTimer*> work{&form->StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer,
                                                &parent.CostTimer};
-    bench::runUntilIdle(work);
+    settled([] {}, work);
     typeOver(form->PartyCodeTxt, QString::number(book.walkIn));
-    bench::runUntilIdle(work);
+    settled([] {}, work);
     const QString code = book.neverToWalkIn;
     std::vector<double> reads;
     for (int run = 0; run < Runs; ++run) {
         form->Grid->setFocus();
         form->Grid->setCurrentIndex(form->Lines->index(0, vouchers::ItemCodeCol));
-        bench::runUntilIdle(work);
+        settled([] {}, work);
         typeKeys(code.chopped(1));
-        bench::runUntilIdle(work);
-        reads.push_back(bench::untilIdle([&] { typeKeys(code.right(1)); }, work));
+        settled([] {}, work);
+        reads.push_back(settled([&] { typeKeys(code.right(1)); }, work));
         const bool read = form->ItemList->lookup().boundCode->text() == code && form->StockBox->isVisible()
             && form->StockBox->HisParty->text() == QStringLiteral("Walk-in Customer")
             && form->StockBox->DetailGrid->rowCount() == 0 && !form->StockBox->StockBalance->text().isEmpty();
@@ -192,7 +209,7 @@ void itemPanel(shell::Parent& parent, const fixtures::SkewedBook& book)
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        bench::runUntilIdle(work);
+        settled([] {}, work);
     }
     const vouchers::LookupQuery q = vouchers::itemHistoryQuery(code, book.walkIn, book.fyid);
     const double plain = plainSql(parent.KLVXconn, q.sql, q.params);
@@ -212,13 +229,17 @@ void receiptsReport(shell::Parent& parent, const fixtures::SkewedBook& book)
         return;
     }
     const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
-    bench::runUntilIdle(work);
-    form->Criteria->SelectionOpt[0]->click();
+    settled([] {}, work);
+    form->Criteria->SelectionOpt[0]->setFocus();
+    QTest::keyClick(form->Criteria->SelectionOpt[0], Qt::Key_Space);
     typeOver(form->Criteria->ACodeTxt, QString::number(book.customer));
-    bench::runUntilIdle(work);
+    settled([] {}, work);
+    // Enter on the focused Display button, as a user at the keyboard presses it.
     std::vector<double> displays;
-    for (int run = 0; run < Runs; ++run)
-        displays.push_back(bench::untilIdle([&] { QTest::mouseClick(form->ViewBttn, Qt::LeftButton); }, work));
+    for (int run = 0; run < Runs; ++run) {
+        form->ViewBttn->setFocus();
+        displays.push_back(settled([&] { QTest::keyClick(form->ViewBttn, Qt::Key_Return); }, work));
+    }
     reports::ActivityCriteria criteria;
     criteria.partyCode = book.customer;
     const reports::ReportQuery q = reports::moneyDocumentsQuery(reports::Side::Receivable, book.fyid, criteria);
@@ -238,6 +259,65 @@ void receiptsReport(shell::Parent& parent, const fixtures::SkewedBook& book)
     form->close();
 }
 
+// Accounts Receivable Aging opened from the menu by its key (the Sale Report menu open, as Alt+R
+// and O leave it; V chooses the window): from the key until the window is idle, showing every
+// open invoice of the year and the totals of their buckets; each run a fresh window.
+void agingWindow(shell::Parent& parent, const fixtures::SkewedBook& book)
+{
+    auto* menu = parent.findChild<QMenu*>(QStringLiteral("SalReports"));
+    if (!menu) {
+        failed(QStringLiteral("The Sale Report menu is missing."));
+        return;
+    }
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    std::vector<double> opens;
+    int rows = -1;
+    for (int run = 0; run < Runs; ++run) {
+        if (QWidget* open = parent.windows().find(QString::fromLatin1(reports::AgingDebtorsWindow)))
+            open->close();
+        settled([] {}, work);
+        menu->popup(parent.mapToGlobal(QPoint(40, 40)));
+        settled([] {}, work);
+        opens.push_back(settled([&] { QTest::keyClick(menu, Qt::Key_V); }, work));
+        auto* form = qobject_cast<reports::AgingForm*>(parent.windows().find(QString::fromLatin1(reports::AgingDebtorsWindow)));
+        if (!form) {
+            failed(QStringLiteral("The V key of the Sale Report menu did not open Accounts Receivable Aging."));
+            return;
+        }
+        form->grab();
+        rows = form->Grid->model()->rowCount();
+    }
+    // Plain SQL over the aging rows: every open invoice of the year, its sums over the rows of
+    // live documents, with its party's name and due date, oldest first.
+    const double plain = plainSql(
+        parent.KLVXconn,
+        QStringLiteral("SELECT o.TranNo, o.DocNo, o.TranDate, o.PartyCode, p.AccName, t.DueDate, s.Tr, s.Paid, "
+                       "s.Tr - s.Paid FROM (SELECT a.DocNo, a.TranDate, a.PartyCode, SUM(a.TrAmount) AS Tr, "
+                       "SUM(a.TotPayment) AS Paid FROM AgingDr a JOIN Transactions c ON c.TranNo = a.TranNo "
+                       "WHERE a.FYID = ?1 AND c.Cancel = 0 GROUP BY a.DocNo, a.TranDate, a.PartyCode) s "
+                       "JOIN AgingDr o ON o.PartyCode = s.PartyCode AND o.DocNo = s.DocNo AND o.TranDate = s.TranDate "
+                       "JOIN Transactions t ON t.TranNo = o.TranNo JOIN AccLevel3 p ON p.AccCode = o.PartyCode "
+                       "WHERE o.FYID = ?1 AND o.TranType IN (11, 31, 32) AND t.Cancel = 0 AND s.Tr - s.Paid > 0 "
+                       "ORDER BY o.TranDate, o.DocNo"),
+        {book.fyid});
+    const qint64 open = parent.KLVXconn
+                            .scalar(QStringLiteral("SELECT COUNT(*) FROM (") + QStringLiteral(
+                                        "SELECT 1 FROM AgingDr a JOIN Transactions c ON c.TranNo = a.TranNo "
+                                        "WHERE a.FYID = ? AND c.Cancel = 0 GROUP BY a.DocNo, a.TranDate, a.PartyCode "
+                                        "HAVING COUNT(CASE WHEN a.TranType IN (11, 31, 32) THEN 1 END) > 0 "
+                                        "AND SUM(a.TrAmount) - SUM(a.TotPayment) > 0)"),
+                                    {book.fyid})
+                            .toLongLong();
+    if (rows != open) {
+        failed(QStringLiteral("The aging window showed %1 invoices of the %2 open").arg(rows).arg(open));
+        return;
+    }
+    std::printf("(open invoices of the year: %lld)\n", open);
+    row("skewed book: Accounts Receivable Aging, menu key to the window idle", bench::median(opens), plain, 300);
+    if (QWidget* w = parent.windows().find(QString::fromLatin1(reports::AgingDebtorsWindow)))
+        w->close();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -248,19 +328,46 @@ int main(int argc, char** argv)
     text::Clock::setFixed(QDateTime(today, QTime(12, 0)));
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("skewed.db"));
-    QFile::remove(path);
+    // BENCH_REUSE=1 with a path keeps a book built by an earlier run.
+    const bool reuse = argc > 1 && qgetenv("BENCH_REUSE") == "1" && QFile::exists(path);
+    if (!reuse)
+        QFile::remove(path);
     QElapsedTimer built;
     built.start();
     fixtures::SkewedBook book;
     {
         db::Connection conn;
         appdb::openOrCreate(conn, path);
-        // The year's first login sets the stock-movement filter before its lines are written.
-        shell::keepRunningQuantities(conn, book.fyid, appdb::CountedKinds::forSetting(22));
-        book = fixtures::fillSkewedBook(conn);
+        if (reuse) {
+            book.ledgerLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong();
+            book.stockLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow")).toLongLong();
+            book.walkInOpen =
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM AgingDr a JOIN Transactions c ON "
+                                           "c.TranNo = a.TranNo WHERE a.PartyCode = ? AND a.FYID = ? AND c.Cancel = 0 "
+                                           "GROUP BY a.DocNo, a.TranDate HAVING COUNT(CASE WHEN a.TranType IN (11, 31, "
+                                           "32) THEN 1 END) > 0 AND SUM(a.TrAmount) - SUM(a.TotPayment) > 0)"),
+                            {book.walkIn, book.fyid})
+                    .toLongLong();
+        } else {
+            // The year's first login sets the stock-movement filter before its lines are written.
+            shell::keepRunningQuantities(conn, book.fyid, appdb::CountedKinds::forSetting(22));
+            book = fixtures::fillSkewedBook(conn);
+        }
     }
     std::printf("skewed book: %lld ledger lines, %lld stock lines, built in %.0f ms\n", book.ledgerLines,
                 book.stockLines, ms(built));
+    {
+        db::Connection conn(path);
+        const auto share = [&](int kind) {
+            return conn.scalar(QStringLiteral("SELECT 100.0 * SUM(CASE WHEN partycode2 = ?1 OR (TranType = 38 AND "
+                                              "partycode = ?1) THEN 1 ELSE 0 END) / COUNT(*) FROM Transactions "
+                                              "WHERE TranType = ?2 AND fyid = ?3"),
+                               {book.walkIn, kind, book.fyid})
+                .toDouble();
+        };
+        std::printf("(the walk-in customer's share of the year's invoices %.1f %%, of its receipts %.1f %%)\n", share(32),
+                    share(38));
+    }
     shell::Parent parent(path);
     {
         db::Connection conn(path);
@@ -271,6 +378,7 @@ int main(int argc, char** argv)
     pendingList(parent, service, book);
     itemPanel(parent, book);
     receiptsReport(parent, book);
+    agingWindow(parent, book);
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return failures == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // painted. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "reports/accounts/LargeBookBenchIdle.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
         reports::TradeReport form(parent, TradeSide::Sale, reports::TradeReportKind::Register);
         form.show();
         const double shown = best([&] {
-            form.ViewBttn->click();
+            bench::pressButton(form.ViewBttn);
             QApplication::processEvents();
         });
         std::printf("| %-30s | %8d | %8.1f |\n", "sale register window, painted", form.DetailGrid->model()->rowCount(), shown);

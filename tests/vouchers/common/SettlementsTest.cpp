@@ -1,10 +1,13 @@
 // The documents that settle an invoice or bill, read by the identity its row stores, and the
 // one refusal that names them.
 
+#include "fixtures/LargeBookStatistics.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/Settlements.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +339,77 @@ TEST_F(SettlementsTest, TheRuleAsksThePartysOwnFirstAndAnEarlierYearByTheYearsFi
         {"another party's serial on the day before the year", id(R, 5, lastDayBefore, E), Standing::Earlier, {}},
     };
     judge(withEarlierYear);
+}
+
+// A vendor whose bills all carry serial 1, told apart by their vendor invoice numbers, and many
+// payments on them: a payment's check of what it names reads the vendor's bills of that serial
+// by the index of party, serial and kind, never the rows of the payments before it, and judges
+// as before.
+TEST_F(SettlementsTest, APaymentsCheckReadsTheBillsItNamesNotThePaymentsBefore)
+{
+    using vouchers::Standing;
+    const auto P = AgingLedger::Payables;
+    constexpr qint64 W = 21001003; // holds bill 1 of August too
+    for (int b = 1; b <= 4; ++b)
+        db.addAgingCr(db.addDocument(22, b, aug), V, 22, 1, QStringLiteral("GV-%1").arg(b), aug, Money::units(500));
+    db.addAgingCr(db.addDocument(22, 5, aug), W, 22, 1, QStringLiteral("W-1"), aug, Money::units(500));
+    const qint64 cancelledBill = db.addDocument(22, 6, sep);
+    db.addAgingCr(cancelledBill, V, 22, 1, QStringLiteral("GV-6"), sep, Money::units(500));
+    db.setCancelled(cancelledBill, true);
+    // Thirty payments, each settling every one of the four bills.
+    for (int p = 1; p <= 30; ++p)
+        for (int b = 1; b <= 4; ++b)
+            settle(P, 28, p, 1, aug, V, QStringLiteral("GV-%1").arg(b));
+
+    const auto id = [](qint64 party, const QDate& date, const QString& invNo) {
+        return vouchers::settledIdentity(AgingLedger::Payables, 0, 1, date, party, 1, invNo);
+    };
+    const struct {
+        const char* name;
+        SettledIdentity named;
+        Standing standing;
+    } cases[] = {
+        {"the vendor's own bill", id(V, aug, QStringLiteral("GV-2")), Standing::Own},
+        {"another of its own bills", id(V, aug, QStringLiteral("GV-4")), Standing::Own},
+        {"its own serial on another date", id(V, QDate(2026, 8, 2), QStringLiteral("GV-1")), Standing::OwnOtherDate},
+        {"its own cancelled bill", id(V, sep, QStringLiteral("GV-6")), Standing::OwnOtherDate},
+        {"another vendor's bill of that serial", id(21001004, aug, QStringLiteral("W-1")), Standing::OtherParty},
+        {"the other vendor's own", id(W, aug, QStringLiteral("W-1")), Standing::Own},
+    };
+    std::vector<SettledIdentity> all;
+    for (const auto& c : cases)
+        all.push_back(c.named);
+    // Judged together, as a payment's save judges its rows.
+    const std::vector<vouchers::NamedStanding> judged = vouchers::standingsOf(db.conn(), P, all);
+    ASSERT_EQ(judged.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(judged[i].standing, cases[i].standing) << cases[i].name;
+    // What the payment's save refuses and accepts of them, in the window's words.
+    vouchers::DocumentKind payment;
+    payment.tranType = 28;
+    payment.aging = P;
+    EXPECT_EQ(vouchers::namingRefusal(payment, all[0], judged[0], QStringLiteral("Karachi Mills"), vouchers::Naming::Afresh),
+              QString());
+    EXPECT_EQ(vouchers::namingRefusal(payment, all[4], judged[4], QStringLiteral("Lahore Mills"), vouchers::Naming::Afresh),
+              QStringLiteral("Purchase Invoice No. W-1 does not belong to Lahore Mills."));
+    EXPECT_EQ(vouchers::namingRefusal(payment, all[3], judged[3], QStringLiteral("Karachi Mills"), vouchers::Naming::Afresh),
+              QStringLiteral("Purchase Invoice No. GV-6 that this payment settles has been deleted, cancelled or given "
+                             "to another party. Take it out of this payment."));
+
+    // The plan, under the planner's fixed figures every book holds: every read of the bills
+    // (the aging rows, "a") seeks their kind beside the party and serial, or the serial alone.
+    const vouchers::StandingsStatement q = vouchers::standingsQuery(P, all);
+    const QString plan = fixtures::queryPlan(db.path(), q.sql, q.params);
+    static const QRegularExpression readsBills(QStringLiteral("^(SEARCH|SCAN) a\\b.*$"),
+                                               QRegularExpression::MultilineOption);
+    int reads = 0;
+    for (auto m = readsBills.globalMatch(plan); m.hasNext(); ++reads) {
+        const QString step = m.next().captured(0);
+        EXPECT_TRUE(step.startsWith(QStringLiteral("SEARCH a USING INDEX AgingCr_BillKind (PartyCode=? AND DocNo=? AND TranType=?"))
+                    || step.startsWith(QStringLiteral("SEARCH a USING INDEX AgingCr_Number (DocNo=? AND TranType=?")))
+            << qPrintable(step) << "\n" << qPrintable(plan);
+    }
+    EXPECT_GE(reads, 8) << qPrintable(plan);
 }
 
 // What a receipt, a payment or a return may name, by where it stands and how it came to be named.
