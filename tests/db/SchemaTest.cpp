@@ -73,6 +73,7 @@ const TableColumns ExpectedTables[] = {
     {"Brands", "BrandID BrandName"},
     {"FinancialYear", "FYID FinancialYearStart FinancialYearEnd Abbreviation"},
     {"ConversionLinks", "SourceTranNo TargetTranNo"},
+    {"CarriedLines", "Stock LineId TranNo Written"},
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
     {"AccMonths", "fyid AccCode Month Debit Credit Lines"},
@@ -95,7 +96,7 @@ const TableColumns ExpectedTables[] = {
     {"ItemToMonth", "fyid Month ItemCode TranType QtyIn QtyOut ValueIn LinesIn Lines"},
 };
 
-TEST(Schema, HoldsTheFortySixTablesWithTheirColumns)
+TEST(Schema, HoldsTheFortySevenTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -109,7 +110,7 @@ TEST(Schema, HoldsTheFortySixTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 46);
+    EXPECT_EQ(expectedNames.size(), 47);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

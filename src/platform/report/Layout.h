@@ -202,7 +202,9 @@ void spanPrintableWidth(Layout& layout);
 
 // The detail field whose column of figures the total `total` stands under: the field its
 // totalOf names, or for a sum the detail's field of figures (money, or a number format) that
-// prints the column it sums; nullptr for anything else.
+// prints the column it sums, or else, for a right-aligned sum of a column the detail does not
+// print (a net total), the right-aligned field of figures it ends flush with (within a point);
+// nullptr for anything else.
 const Control* columnOfTotal(const Layout& layout, const Control& total);
 
 // Every total of `layout` (a sum, or a label naming what it totals) in its column's number

@@ -416,7 +416,7 @@ TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnit
                              "Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount\n"
                              "1 | 05-12-26 | Ahmed Stores | Tea | -2.00 | 0.00 | 200.00 | 400\n"
                              "SALE RETURNS | -- Gross Total  Rs. | 400\n"
-                             "Net Total  Rs. | 2,000.00\n"
+                             "Net Total  Rs. | 2,000\n"
                              "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
 
     // The workbook writes the return's quantity with its sign.
@@ -581,7 +581,7 @@ TEST_F(TradeLinesTest, ALongRegisterPrintsAStepAtATimeWhatItsLinesReadWholePrint
                            QStringLiteral("Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount"),
                            QStringLiteral("1 | 05-12-26 | Ahmed Stores | Tea | -2.00 | 0.00 | 200.00 | 400"),
                            QStringLiteral("SALE RETURNS | -- Gross Total  Rs. | 400"),
-                           QStringLiteral("Net Total  Rs. | 6,245,749.00"),
+                           QStringLiteral("Net Total  Rs. | 6,245,749"),
                            QStringLiteral("Date 12-12-2026 | Page  84  of  84 | Printed By: Admin")}));
 
     const reports::TradePrintSteps steps =
@@ -737,7 +737,10 @@ TEST_F(TradeLinesTest, PurchaseRegisterAndPartySummaryUseTheVendorsSide)
     EXPECT_TRUE(printed.contains(QStringLiteral("PURCHASES\n"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("B-12 | 06-12-26 | Zed Supplies | Tea | -3.00 | 0.00 | 200.00 | 600\n")))
         << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("Net Total  Rs. | 4,500.00\n"))) << printed.toStdString();
+    // Every total in its column's whole units, the net total too.
+    for (const char* total : {"PURCHASES | -- Gross Total  Rs. | 5,100\n", "PURCHASE RETURNS | -- Gross Total  Rs. | 600\n",
+                              "Net Total  Rs. | 4,500\n"})
+        EXPECT_TRUE(printed.contains(QLatin1String(total))) << total << "\n" << printed.toStdString();
 
     auto* party = open<TradeReport>(reports::PurchaseReportPartyWindow);
     ASSERT_NE(party, nullptr);
