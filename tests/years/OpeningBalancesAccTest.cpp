@@ -304,18 +304,7 @@ TEST_F(OpeningBalancesAccTest, ImportBalancesAgainCountsAndNamesOnlyTheTypedBala
     db.addCredit(earlier, 32001001, Money::units(420));
     auto* f = open();
     const auto importFrom2025 = [&](ui::Button answer) {
-        svc.clearRecords();
-        svc.setModalHandler([&](QDialog& d) {
-            auto& dialog = dynamic_cast<years::OpeningFYAcc&>(d);
-            dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
-            svc.queueAnswer(answer);
-            dialog.ImportBttn_Click();
-            if (answer == ui::Button::Yes)
-                EXPECT_TRUE(dialog.OBTimer.fireNow());
-            return dialog.result();
-        });
-        QTest::mouseClick(f->ImportBal, Qt::LeftButton);
-        return svc.messages().empty() ? QString() : svc.messages()[0].text;
+        return importBalances(f->ImportBal, QStringLiteral("2025-26"), answer);
     };
     EXPECT_EQ(importFrom2025(ui::Button::Yes), "Are you sure, you want to import accounts balances?");
     // Cash, the customer, the profit carried within the year, Opening Inventory and the year's profit.

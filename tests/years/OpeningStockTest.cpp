@@ -571,18 +571,7 @@ TEST_F(OpeningStockTest, ImportBalancesAgainAfterTheYearBeforeSoldItsStock)
     db.addStockIn(earlier, QStringLiteral("A1"), 4, Money::units(45), 2);
     db.addStockIn(earlier, QStringLiteral("B2"), 5, Money::units(9));
     auto* f = open();
-    const auto importFrom2025 = [&] {
-        svc.clearRecords();
-        svc.setModalHandler([&](QDialog& d) {
-            auto& dialog = dynamic_cast<years::OpeningFYInv&>(d);
-            dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
-            svc.queueAnswer(ui::Button::Yes);
-            dialog.ImportBttn_Click();
-            EXPECT_TRUE(dialog.OBTimer.fireNow());
-            return dialog.result();
-        });
-        QTest::mouseClick(f->ImportBal, Qt::LeftButton);
-    };
+    const auto importFrom2025 = [&] { importBalances(f->ImportBal, QStringLiteral("2025-26"), ui::Button::Yes); };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType = 32"));
@@ -622,20 +611,8 @@ TEST_F(OpeningStockTest, CarriedLinesSavedAgainAreNotCountedAsTyped)
     db.addStockIn(earlier, QStringLiteral("A1"), 10, Money::units(45));
     db.addStockIn(earlier, QStringLiteral("B2"), 5, Money::units(9));
     auto* f = open();
-    // Import Balances from 2025-26, answered `answer`: the question asked.
     const auto importFrom2025 = [&](ui::Button answer) {
-        svc.clearRecords();
-        svc.setModalHandler([&](QDialog& d) {
-            auto& dialog = dynamic_cast<years::OpeningFYInv&>(d);
-            dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
-            svc.queueAnswer(answer);
-            dialog.ImportBttn_Click();
-            if (answer == ui::Button::Yes)
-                EXPECT_TRUE(dialog.OBTimer.fireNow());
-            return dialog.result();
-        });
-        QTest::mouseClick(f->ImportBal, Qt::LeftButton);
-        return svc.messages().empty() ? QString() : svc.messages()[0].text;
+        return importBalances(f->ImportBal, QStringLiteral("2025-26"), answer);
     };
     EXPECT_EQ(importFrom2025(ui::Button::Yes), QStringLiteral("Are you sure, you want to import items balances?"));
     const auto asked = [&] { return importFrom2025(ui::Button::No); };

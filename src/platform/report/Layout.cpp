@@ -234,14 +234,6 @@ const Control* columnOfTotal(const Layout& layout, const Control& total)
     for (const Control& c : layout.detail.controls)
         if (printsFigures(c) && sameName(c.column, total.column))
             return &c;
-    // A sum of a column the detail does not print (a net total, returns counted against the
-    // invoices) drawn flush under a right-aligned column of figures reads as that column's total.
-    if (total.align != Align::Right)
-        return nullptr;
-    const int right = total.rect.left() + total.rect.width();
-    for (const Control& c : layout.detail.controls)
-        if (printsFigures(c) && c.align == Align::Right && std::abs(c.rect.left() + c.rect.width() - right) <= TwipsPerPoint)
-            return &c;
     return nullptr;
 }
 

@@ -65,9 +65,10 @@ struct Control {
     // wide as its widest value needs: see sizedToData().
     bool sizedToWidest = false;
     // A label the program fills with a total it has counted (a form's total box, a balance
-    // list's opening total), or a field its source totals (a ledger's closing balance), printed
-    // under the column of figures the detail field of this name prints; a sum finds its field
-    // by its column. See totalsUnderColumns().
+    // list's opening total), a field its source totals (a ledger's closing balance), or a sum
+    // of a column the detail does not print (a register's net total, its returns signed),
+    // printed under the column of figures the detail field of this name prints; a sum of a
+    // column the detail prints finds its field by that column. See totalsUnderColumns().
     QString totalOf;
     QImage image;
 
@@ -202,9 +203,7 @@ void spanPrintableWidth(Layout& layout);
 
 // The detail field whose column of figures the total `total` stands under: the field its
 // totalOf names, or for a sum the detail's field of figures (money, or a number format) that
-// prints the column it sums, or else, for a right-aligned sum of a column the detail does not
-// print (a net total), the right-aligned field of figures it ends flush with (within a point);
-// nullptr for anything else.
+// prints the column it sums; nullptr for anything else.
 const Control* columnOfTotal(const Layout& layout, const Control& total);
 
 // Every total of `layout` (a sum, or a label naming what it totals) in its column's number

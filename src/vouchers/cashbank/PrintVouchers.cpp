@@ -85,9 +85,6 @@ VoucherRangeChoice chooseVoucherRange(DocumentRange::Selection selection, const 
         // Serials are whole numbers: a "1.5" or "1e3" names no document.
         const auto first = documentSerial(serialFrom);
         const auto last = documentSerial(serialTo);
-        if (numberTooLong(serialFrom) || numberTooLong(serialTo))
-            return {std::nullopt, QStringLiteral("The document no. is too long: it can have at most %1 digits.")
-                                      .arg(MaxNumberDigits)};
         if (!first || !last)
             return {std::nullopt, QStringLiteral("The document no. must be a numeric.")};
         if (*first > *last)

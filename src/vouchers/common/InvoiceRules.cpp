@@ -38,11 +38,6 @@ std::optional<qint64> wholeNumber(const QString& text)
     return t.toLongLong();
 }
 
-bool numberTooLong(const QString& text)
-{
-    return numberText(text.trimmed()) == NumberText::TooLong;
-}
-
 QString numberRefusal(const QString& name, const QString& text)
 {
     switch (numberText(text.trimmed())) {

@@ -34,8 +34,6 @@ std::optional<qint64> wholeNumber(const QString& text);
 // a plain sentence: "Serial number must be a numeric figure.", or for more digits than a number
 // holds "Serial number is too long: it can have at most 18 digits."; empty when it is one.
 QString numberRefusal(const QString& name, const QString& text);
-// Whether `text` is all digits, more than a number holds.
-bool numberTooLong(const QString& text);
 
 // How a date picker's date is kept in a text column (a return's linked document's date): the
 // short date form the kit writes every date into a text column with.

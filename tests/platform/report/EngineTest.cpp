@@ -641,42 +641,6 @@ TEST_F(EngineTest, ATotalPrintsInItsColumnsFormatUnderIt)
     }
 }
 
-// A sum of a column the detail does not print (a register's net total, its returns signed),
-// drawn flush under a column of whole units, prints in that column's format like the column's
-// own total; a sum drawn flush under no column keeps the format it was drawn with.
-TEST_F(EngineTest, ANetTotalUnderAColumnPrintsInItsFormat)
-{
-    struct Case {
-        const char* what;
-        int right; // where the net total's box ends; the amount column ends at 4000 + 1400
-        QString net;
-    };
-    const Case cases[] = {
-        {"flush under the column", 5400, QStringLiteral("6,049,382,666")},
-        {"a point short of it", 5380, QStringLiteral("6,049,382,666")},
-        {"under no column", 5000, QStringLiteral("6,049,382,666.00")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Layout l = nameAndTwoFigures(4000);
-        l.detail.control(QStringLiteral("Amount"))->format = QStringLiteral("#,##0;(#,##0)");
-        l.reportFooter.name = QStringLiteral("Foot");
-        l.reportFooter.height = 600;
-        l.reportFooter.add(Control::sum(QStringLiteral("Gross"), {4700, 0, 700, 255}, QStringLiteral("amount"),
-                                        QStringLiteral("#,##0.00;(#,##0.00)")))
-            .aligned(Align::Right);
-        l.reportFooter.add(Control::sum(QStringLiteral("Net"), {c.right - 1500, 300, 1500, 255}, QStringLiteral("signed"),
-                                        QStringLiteral("#,##0.00;(#,##0.00)")))
-            .aligned(Align::Right);
-        MemorySource data({"name", "qty", "amount", "signed"});
-        data.addRow({QStringLiteral("Tea"), 1.0, 6049382666.0, 6049382666.0});
-        const Document d = render(l, &data);
-        EXPECT_EQ(runs(d, 0, c.net).size(), 1u) << d.text().toStdString();
-        // The column's own total, by the column it sums, in the column's format whatever the case.
-        EXPECT_EQ(runs(d, 0, QStringLiteral("6,049,382,666")).size(), c.net == QStringLiteral("6,049,382,666") ? 3u : 2u);
-    }
-}
-
 // The chart's shape: main types, their sub types (chapter level2), their accounts (level3).
 TEST_F(EngineTest, HierarchicalDataPrintsEachLevelFromItsChapter)
 {

@@ -130,8 +130,6 @@ TEST_F(CashVouchersTest, ChecksRefuseInOrder)
         {"after the year", [&] { f->TrDate->setDate(QDate(2027, 7, 1)); },
          QStringLiteral("Transaction date cannot be after ending date of financial year."), f->TrDate},
         {"no serial", [&] { f->DocNo->setText(QStringLiteral("")); }, QStringLiteral("Serial number must be a numeric figure.")},
-        {"a serial of 23 digits", [&] { f->DocNo->setText(QStringLiteral("12345678901234567890123")); },
-         QStringLiteral("Serial number is too long: it can have at most 18 digits.")},
         {"no account", [&] { f->BankCode->setText(QString()); }, QStringLiteral("Select correct cash account."), f->BankCode},
         {"unknown employee", [&] { f->EmpList->setEditText(QStringLiteral("Nobody")); },
          QStringLiteral("Select a correct employee or leave it blank if you do not want to save an employee "

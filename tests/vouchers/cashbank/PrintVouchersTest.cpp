@@ -134,7 +134,6 @@ TEST_F(PrintVouchersTest, SerialsMustBeWholeNumbersInOrder)
     const Case cases[] = {
         {"", "5", "The document no. must be a numeric."},
         {"4", "", "The document no. must be a numeric."},
-        {"1", "12345678901234567890123", "The document no. is too long: it can have at most 18 digits."},
         {"6", "5", "The starting document no. cannot be greater than the ending document no."},
     };
     for (const Case& c : cases) {
