@@ -22,6 +22,8 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace backup {
@@ -151,12 +153,110 @@ void removeFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// The working files of one step (a copy, a restore, a compaction): its file of a private name
+// (privateName) with SQLite's journal, log and shared memory beside it, and "-lock", on which
+// the step holds a lock (flock, which SQLite's own locks never meet) from before it makes any of
+// them until it has removed them. The files of a step that ended without removing them (a kill,
+// a power cut) hold a lock nobody holds, or none: the next step removes them (removeLeftWork).
+class WorkingFiles {
+public:
+    explicit WorkingFiles(QString path) : m_path(std::move(path))
+    {
+        const QByteArray lock = QFile::encodeName(m_path + LockSuffix);
+        // Held once the lock is on the file that bears the name: a step removing files left
+        // under this name may have taken the name away from the file locked meanwhile.
+        for (int tries = 0; m_fd < 0 && tries < 100; ++tries) {
+            const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0)
+                break;
+            if (::flock(fd, LOCK_EX) == 0 && sameFile(fd, lock))
+                m_fd = fd;
+            else
+                ::close(fd);
+        }
+        if (m_fd < 0)
+            throw Failure(QStringLiteral("The working file %1 could not be made.")
+                              .arg(QDir::toNativeSeparators(m_path + LockSuffix)));
+    }
+    ~WorkingFiles()
+    {
+        removeFiles(m_path);
+        ::unlink(QFile::encodeName(m_path + LockSuffix).constData());
+        ::close(m_fd);
+    }
+    WorkingFiles(const WorkingFiles&) = delete;
+    WorkingFiles& operator=(const WorkingFiles&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Whether `fd` is open on the file named `name` now.
+    static bool sameFile(int fd, const QByteArray& name)
+    {
+        struct stat held {};
+        struct stat named {};
+        return ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino;
+    }
+
+    static constexpr QLatin1StringView LockSuffix{"-lock"};
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
 // A name beside `path` that no other run, in this process or another, uses at the same time:
 // two restores, compactions or copies under way together never write each other's files.
 QString privateName(const QString& path, const char* what)
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("%1.%2-%3-%4").arg(path, QLatin1String(what)).arg(::getpid()).arg(++counter);
+}
+
+// Removes from `folder` the working files that steps which ended without removing them left:
+// the files whose names `step` matches whole (a step's private name) or followed by "-journal",
+// "-wal", "-shm" or "-lock", of each step whose lock no one holds. A running step's files, in
+// this process or another, and files of any other name are left alone.
+void removeLeftSteps(const QString& folder, const QString& step)
+{
+    static const QString suffixes = QStringLiteral("(?:-journal|-wal|-shm|-lock)?");
+    const QRegularExpression name(QStringLiteral("^(%1)%2$").arg(step, suffixes));
+    QSet<QString> steps;
+    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = name.match(file);
+        if (m.hasMatch())
+            steps.insert(QDir(folder).filePath(m.captured(1)));
+    }
+    for (const QString& left : std::as_const(steps)) {
+        const QByteArray lock = QFile::encodeName(left + WorkingFiles::LockSuffix);
+        const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            continue;
+        // Held by its step, still running: its files stay.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && WorkingFiles::sameFile(fd, lock)) {
+            removeFiles(left);
+            ::unlink(lock.constData());
+        }
+        ::close(fd);
+    }
+}
+
+// What the copies' folder and the database's folder hold of steps that ended without removing
+// their working files, removed (removeLeftSteps): copies being written ("….db.part-…") in
+// `folder`, and restores and compactions ("Uninstall.db.restoring-…", "….restore-source-…",
+// "….compacting-…") beside the database. Either may be empty: not looked at.
+void removeLeftWork(const QString& databasePath, const QString& folder)
+{
+    static const QString number = QStringLiteral("-\\d+-\\d+");
+    if (!folder.isEmpty())
+        removeLeftSteps(folder, QStringLiteral("Uninstall-(?:before-restore-|before-repair-)?\\d{4}-\\d{2}-\\d{2}-"
+                                              "\\d{6}\\.db\\.part")
+                                   + number);
+    if (!databasePath.isEmpty()) {
+        const QFileInfo book(databasePath);
+        removeLeftSteps(book.absolutePath(), QRegularExpression::escape(book.fileName())
+                                                + QStringLiteral("\\.(?:restoring|restore-source|compacting)") + number);
+    }
 }
 
 // Gives the finished file `from` its name `to`, which must not exist yet: true once it has it,
@@ -336,7 +436,8 @@ Copy keepFile(Handle& live, const QString& databasePath, const QString& folder, 
     if (busy.value(0) != QLatin1String("0") || QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0)
         throw Failure(notKept + QStringLiteral(" Its latest writes could not be moved from its log into the file; "
                                                "close every program that uses it and try again."));
-    const QString temp = privateName(QDir(folder).absoluteFilePath(copyFileName(kind, at)), "part");
+    const WorkingFiles work(privateName(QDir(folder).absoluteFilePath(copyFileName(kind, at)), "part"));
+    const QString& temp = work.path();
     // Read through the connection's own handle of the file: opening and closing the file
     // any other way in this process would let go of the lock the connection holds on it (the
     // system's locks belong to the process and go with any of its handles of the file).
@@ -565,7 +666,9 @@ Copy backUp(const QString& databasePath, const QString& folder, const QDateTime&
     if (!QFileInfo(databasePath).isFile())
         throw Failure(QStringLiteral("The database %1 was not found.").arg(QDir::toNativeSeparators(databasePath)));
     makeFolder(folder);
-    const QString temp = privateName(QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at)), "part");
+    removeLeftWork(databasePath, folder);
+    const WorkingFiles work(privateName(QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at)), "part"));
+    const QString& temp = work.path();
     try {
         Handle src(databasePath, false);
         copySnapshot(src, temp, progress, stepPages);
@@ -606,8 +709,11 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
         throw Failure(QStringLiteral("The copy %1 was not found.").arg(QDir::toNativeSeparators(copyPath)));
     // The copy is staged in files beside the database, and the database keeps its journal there.
     makeFolder(QFileInfo(databasePath).absolutePath());
-    const QString staging = privateName(databasePath, "restoring");
-    const QString source = privateName(databasePath, "restore-source");
+    removeLeftWork(databasePath, QFileInfo(folder).isDir() ? folder : QString());
+    const WorkingFiles stagingFiles(privateName(databasePath, "restoring"));
+    const WorkingFiles sourceFiles(privateName(databasePath, "restore-source"));
+    const QString& staging = stagingFiles.path();
+    const QString& source = sourceFiles.path();
     const bool existed = QFileInfo::exists(databasePath);
     std::unique_ptr<Handle> live;
     const auto clear = [&] {
@@ -664,7 +770,9 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
     // The rebuilt database is written beside the one it replaces: a folder that takes no file
     // is said as such, before SQLite fails on it in its own words.
     makeFolder(QFileInfo(databasePath).absolutePath());
-    const QString staging = privateName(databasePath, "compacting");
+    removeLeftWork(databasePath, QFileInfo(folder).isDir() ? folder : QString());
+    const WorkingFiles work(privateName(databasePath, "compacting"));
+    const QString& staging = work.path();
     Compaction result;
     try {
         std::unique_ptr<Handle> live = lockExclusively(databasePath);

@@ -8,7 +8,10 @@
 // and a compaction write it into the database through SQLite, on a connection that holds the
 // database alone from before it is kept until the new book is whole, so that every other
 // connection sees the old book or the new one, whole. An interrupted run leaves the previous
-// book as it was. A restore and a compaction keep what they replace.
+// book as it was. A restore and a compaction keep what they replace. A run ended by a kill or
+// a power cut leaves its files of private names behind: the next copy, restore or compaction
+// removes them, never those of a run still under way, in this process or another, nor a file
+// of any other name.
 
 #include <QDateTime>
 #include <QList>

@@ -208,6 +208,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"ConversionLinks", "ConversionLinks_Target", "20000 1"},
     // References that named a document since deleted: a few, each holder's one column and serial.
     {"ForgottenReferences", "ForgottenReferences", "20 1 1 1"},
+    // The opening entries' carried lines: two years' carries of 200 accounts and 1,000 items.
+    {"CarriedLines", "CarriedLines", "2400 1200 1"},
     // Receivables: 100,000 rows over the two years (60,000 sale invoices, opening ones among them,
     // and the rows of the receipts and returns that settle them, about two a document), 800
     // customers, an invoice and its settlements sharing its serial and date; serials of the

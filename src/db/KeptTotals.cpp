@@ -762,6 +762,20 @@ std::pair<qint64, qint64> addLineDates(db::Connection& conn)
     return {ledger, stock};
 }
 
+// A book made before the opening entries' carried lines were marked gets their table, empty: its
+// opening lines count as typed, as they did. A book that has it costs one read of sqlite_master.
+void ensureCarriedLines(db::Connection& conn)
+{
+    if (conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                   "name = 'CarriedLines' COLLATE NOCASE)"))
+            .toInt()
+        != 0)
+        return;
+    const QString schema = QString::fromUtf8(schemaScript());
+    const qsizetype from = schema.indexOf(QStringLiteral("-- @carried-lines"));
+    conn.executeScript(schema.mid(from, schema.indexOf(QStringLiteral("-- @end-carried-lines")) - from));
+}
+
 // Brings the book's kept part up to this version, when it is not (or `always`, for a repair),
 // and says what it put right.
 KeptMends bringUp(db::Connection& conn, bool always)
@@ -773,6 +787,7 @@ KeptMends bringUp(db::Connection& conn, bool always)
     // A book made before the links between converted documents gets them from its marks, before
     // its indexes (the links' among them) are compared with this version's.
     ensureConversionLinks(conn);
+    ensureCarriedLines(conn);
     // The objects are compared with this version's, not trusted by the version number: a book
     // written between a change of them and the raise of the number carries this number, and
     // another program may have dropped or changed any of them.

@@ -483,6 +483,21 @@ CREATE TABLE IF NOT EXISTS ForgottenReferences (
 ) WITHOUT ROWID;
 -- @end-conversion-links
 
+-- The lines of a year's opening entry that Import Balances wrote, each with what it wrote on it
+-- (Written: the account or item, its place and amounts, as years::CarryForward spells them): a
+-- line of the entry that still holds it was carried; any other line, or one typed over since,
+-- a user typed. Saving the entry again keeps a line's key, so a carried line stays carried. A
+-- book made before the table gets it, empty, when it is opened (appdb::ensureKeptTotals).
+-- @carried-lines
+CREATE TABLE IF NOT EXISTS CarriedLines (
+    Stock           INTEGER NOT NULL, -- 1: StockFlow's FlowId; 0: SubTransactions' Serial
+    LineId          INTEGER NOT NULL,
+    TranNo          INTEGER NOT NULL,
+    Written         TEXT NOT NULL,
+    PRIMARY KEY (Stock, LineId)
+) WITHOUT ROWID;
+-- @end-carried-lines
+
 -- Work table of the balance sheet, refilled on every preview.
 CREATE TABLE TempBS (
     TypeID          INTEGER,
@@ -1370,7 +1385,9 @@ CREATE VIEW IF NOT EXISTS AccWidestIn AS
 CREATE TRIGGER IF NOT EXISTS AccWidestIn_Weigh INSTEAD OF INSERT ON AccWidestIn
 BEGIN
     -- The text its month holds already is one more holder, and a text that cannot be as wide
-    -- as the month's (no letter is weighed above 85) leaves it as it is: neither is weighed,
+    -- as the month's (no character is weighed above 85, and none takes less than a byte: the
+    -- bytes count every character, a NUL and what follows it too, as printed_width weighs
+    -- them, where LENGTH stops at a NUL) leaves it as it is: neither is weighed,
     -- so that a document's many lines of one text cost their save little. The weighing is a
     -- call of the program's code, not SQL of its own: each statement that writes a ledger line
     -- compiles this trigger into itself, and a long expression would cost every such statement.
@@ -1379,7 +1396,7 @@ BEGIN
     INSERT INTO AccWidestDesc (fyid, AccCode, Month, Width, "Desc", Holders)
     SELECT new.fyid, new.AccCode, new.Month, printed_width(new."Desc"), new."Desc", 1
     WHERE NOT EXISTS (SELECT 1 FROM AccWidestDesc k WHERE k.fyid = new.fyid AND k.AccCode = new.AccCode
-        AND k.Month = new.Month AND (k."Desc" = new."Desc" OR k.Width > 85 * LENGTH(new."Desc")))
+        AND k.Month = new.Month AND (k."Desc" = new."Desc" OR k.Width > 85 * LENGTH(CAST(new."Desc" AS BLOB))))
     ON CONFLICT DO UPDATE SET
         Holders = CASE WHEN "Desc" = excluded."Desc" THEN Holders + 1
                        WHEN (excluded.Width, excluded."Desc") > (Width, "Desc") THEN 1 ELSE Holders END,

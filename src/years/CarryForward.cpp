@@ -42,22 +42,76 @@ bool holdsOpeningBalances(db::Connection& conn, qint64 openingTranNo, bool stock
     return db::value::toInteger(conn.scalar(sql, {openingTranNo})) != 0;
 }
 
+namespace {
+
+// What the carry writes on a line, spelt from the line's own columns (on SubTransactions `s` or
+// StockFlow `f`), as CarriedLines keeps it: the account and amounts, or the item, its location,
+// pieces and value. A line saved again unchanged spells the same; one typed over does not.
+QString writtenOn(bool stock)
+{
+    return stock ? QStringLiteral("quote(f.ItemCode) || ' ' || f.LocationID || ' ' || printf('%.4f', f.CrtnPcs) || ' ' "
+                                  "|| f.ItemValue")
+                 : QStringLiteral("s.AccCode || ' ' || quote(s.Debit) || ' ' || quote(s.Credit)");
+}
+
+// SQL of whether the line `s` or `f` stands as the carry wrote it.
+QString carriedLine(bool stock)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM CarriedLines c WHERE c.Stock = %1 AND c.LineId = %2 AND c.Written = %3)")
+        .arg(stock ? 1 : 0)
+        .arg(stock ? QStringLiteral("f.FlowId") : QStringLiteral("s.Serial"), writtenOn(stock));
+}
+
+// Marks every line of the opening entry `openingTranNo` of its kind as carried, as it stands:
+// the carry has just written each of them.
+void markCarried(db::Connection& conn, qint64 openingTranNo, bool stock)
+{
+    conn.execute(QStringLiteral("DELETE FROM CarriedLines WHERE Stock = ? AND TranNo = ?"), {stock ? 1 : 0, openingTranNo});
+    conn.execute(QStringLiteral("INSERT INTO CarriedLines (Stock, LineId, TranNo, Written) SELECT %1, %2, TranNo, %3 "
+                                "FROM %4 WHERE TranNo = ?")
+                     .arg(stock ? 1 : 0)
+                     .arg(stock ? QStringLiteral("f.FlowId") : QStringLiteral("s.Serial"), writtenOn(stock),
+                          stock ? QStringLiteral("StockFlow f") : QStringLiteral("SubTransactions s")),
+                 {openingTranNo});
+}
+
+} // namespace
+
 OpeningLines openingLines(db::Connection& conn, qint64 openingTranNo, bool stock)
 {
-    const QString sql =
-        stock ? QStringLiteral("SELECT COUNT(*), IFNULL(SUM(Serial <> 0), 0) FROM StockFlow WHERE TranNo = ?")
-              : QStringLiteral("SELECT COUNT(*), IFNULL(SUM(\"Desc\" = 'Balance Brought Forward'), 0) "
-                               "FROM SubTransactions WHERE TranNo = ?");
+    const QString sql = QStringLiteral("SELECT COUNT(*), IFNULL(SUM(NOT %1), 0) FROM %2 WHERE TranNo = ?")
+                            .arg(carriedLine(stock),
+                                 stock ? QStringLiteral("StockFlow f") : QStringLiteral("SubTransactions s"));
     const db::ResultSet rs = conn.select(sql, {openingTranNo});
     return {int(db::value::toInteger(rs.rows.at(0).at(0))), int(db::value::toInteger(rs.rows.at(0).at(1)))};
 }
 
+QStringList typedBalances(db::Connection& conn, qint64 openingTranNo)
+{
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT IFNULL(NULLIF(a.AccName, ''), s.AccName), IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) "
+                       "FROM SubTransactions s LEFT JOIN AccLevel3 a ON a.AccCode = s.AccCode "
+                       "WHERE s.TranNo = ? AND NOT %1 ORDER BY s.Serial")
+            .arg(carriedLine(false)),
+        {openingTranNo});
+    QStringList named;
+    for (const auto& r : rs.rows) {
+        const text::Money balance = db::value::toMoney(r[1]);
+        named << QStringLiteral("%1 %2 %3")
+                     .arg(db::value::toText(r[0]), text::formatNumber(balance.abs(), u"#,##0.00"),
+                          balance.isNegative() ? QStringLiteral("Cr") : QStringLiteral("Dr"));
+    }
+    return named;
+}
+
 bool yearHasStock(db::Connection& conn, int sourceFyid, const appdb::CountedKinds& invMove)
 {
+    // An item sold out at a location leaves no stock there, however many lines it has.
     return db::value::toInteger(conn.scalar(
                QStringLiteral("SELECT EXISTS (SELECT 1 FROM ItemTotals INNER JOIN StockLevel3 "
                               "ON StockLevel3.ItemCode = ItemTotals.ItemCode WHERE ItemTotals.fyid = ?%1 "
-                              "AND StockLevel3.CatID <> 'Service')")
+                              "AND StockLevel3.CatID <> 'Service' GROUP BY ItemTotals.ItemCode, ItemTotals.LocationID "
+                              "HAVING SUM(ItemTotals.QtyIn - ItemTotals.QtyOut) <> 0)")
                    .arg(invMove.sql(QStringLiteral("ItemTotals"))),
                {sourceFyid}))
         != 0;
@@ -264,6 +318,7 @@ CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targe
                                 "Status) VALUES (?, ?, 'Accumulated Profit & Loss', '', ?, 0, '')"),
                  {openingTranNo, ProfitAndLossAccount, profit});
     ++counts.lines;
+    markCarried(conn, openingTranNo, false);
 
     counts.receivables = carryOpenDocuments(conn, false, sourceFyid, targetFyid, openingTranNo);
     counts.payables = carryOpenDocuments(conn, true, sourceFyid, targetFyid, openingTranNo);
@@ -282,7 +337,8 @@ CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranN
         QStringLiteral("SELECT StockLevel3.ItemCode, StockLevel3.ItemName, StockLevel3.PromoPPcs, q.LocationID, "
                        "q.Pieces, StockLevel3.Unit, k.Cost, %1 / %4.0 AS PackPcs, StockLevel3.Packing "
                        "FROM StockLevel3 INNER JOIN (SELECT ItemCode, LocationID, SUM(QtyIn - QtyOut) / %4.0 AS Pieces "
-                       "FROM ItemTotals WHERE fyid = ?%2 GROUP BY ItemCode, LocationID) AS q "
+                       "FROM ItemTotals WHERE fyid = ?%2 GROUP BY ItemCode, LocationID "
+                       "HAVING SUM(QtyIn - QtyOut) <> 0) AS q "
                        "ON StockLevel3.ItemCode = q.ItemCode INNER JOIN (%3) AS k ON k.ItemCode = q.ItemCode "
                        "WHERE StockLevel3.CatID <> 'Service' ORDER BY StockLevel3.ItemCode, q.LocationID")
             .arg(appdb::keptPiecesPerCarton(QStringLiteral("StockLevel3")), invMove.sql(QStringLiteral("ItemTotals")),
@@ -310,6 +366,7 @@ CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranN
                       QVariant::fromValue(value), QVariant::fromValue(value), r[2], r[7], r[8], r[3]});
         ++counts.lines;
     }
+    markCarried(conn, openingTranNo, true);
     tx.commit();
     return counts;
 }

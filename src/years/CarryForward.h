@@ -6,6 +6,7 @@
 
 #include "db/DocumentKinds.h"
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -22,17 +23,22 @@ inline constexpr qint64 OpeningInventoryAccount = 50001001;
 bool holdsOpeningBalances(db::Connection& conn, qint64 openingTranNo, bool stock);
 
 // The lines of the opening entry `openingTranNo` an import replaces, the ledger lines or with
-// `stock` the item lines, and how many of them were typed in the opening balances windows (a
-// ledger line those windows saved, "Balance Brought Forward"; an item line they numbered from
-// 1), not carried by an import.
+// `stock` the item lines, and how many of them a user typed: every line but those an import
+// wrote that still stand as it wrote them (CarriedLines), saved again with the entry or not.
 struct OpeningLines {
     int lines = 0;
     int typed = 0;
 };
 OpeningLines openingLines(db::Connection& conn, qint64 openingTranNo, bool stock);
 
-// Whether year `sourceFyid` has stock lines of `invMove` kinds for items outside the category
-// "Service": whether carryStock() carries any line from it.
+// The ledger lines of the opening entry `openingTranNo` a user typed (as openingLines counts
+// them), in the entry's order, each named by its account, balance and side: "Discount Earned
+// 250.00 Cr" (a line without an amount, or whose sides cancel, "0.00 Dr").
+QStringList typedBalances(db::Connection& conn, qint64 openingTranNo);
+
+// Whether year `sourceFyid` ends with stock, of `invMove` kinds, of an item outside the category
+// "Service" at some location (an item sold out there has none): whether carryStock() carries
+// any line from it.
 bool yearHasStock(db::Connection& conn, int sourceFyid, const appdb::CountedKinds& invMove);
 
 // Adds the account 32001001 "Accumulated Profit & Loss" (main type 320, sub type 32001, a
@@ -51,7 +57,8 @@ struct CarryCounts {
 // opening entry `openingTranNo` of year `targetFyid` by one line per balance-sheet account of
 // the source year (its balance on the debit when zero or more, else on the credit; 13001001
 // goes onto 50001001 "Opening Inventory") and the line 32001001 with the source year's profit
-// as a credit (empty without income-statement lines), and its opening aging rows by one per
+// as a credit (empty without income-statement lines), each marked carried (CarriedLines), and
+// its opening aging rows by one per
 // open invoice and bill with its open balance: an invoice the entry holds already under the
 // same number, date and party keeps its first row, and so its settlements, with the new
 // amount; the entry's other rows go. Refused (vouchers::PostingRefused naming each, nothing
@@ -63,11 +70,12 @@ CarryCounts carryAccountBalances(db::Connection& conn, int sourceFyid, int targe
 
 // In one transaction: replaces the item lines of the opening entry `openingTranNo` (every
 // location) by one item line per item (not of the category "Service") and location with
-// counted stock lines in year `sourceFyid` (a year without any leaves the entry none): its
+// counted stock lines in year `sourceFyid` that leave it stock there (a year without any,
+// every item sold out, leaves the entry none; no line of 0 is carried): its
 // net quantity in cartons at the item's cost at the source year's end (shell/StockCost.h),
 // valued at the cent (shell::stockValue), the item's last location taking what is left of the
 // item's value in the year's closing stock (shell::itemStockValues), so that the lines add up
-// to the closing stock to the cent; Serial 0, in item-code order.
+// to the closing stock to the cent; Serial 0, in item-code order, each marked carried.
 CarryCounts carryStock(db::Connection& conn, int sourceFyid, qint64 openingTranNo, const appdb::CountedKinds& invMove);
 
 } // namespace years

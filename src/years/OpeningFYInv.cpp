@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -29,10 +30,21 @@ QString countOf(int n, const char* noun)
 }
 
 // ", including 2 balances typed in this year's opening entry"; empty when none was typed.
-QString typedPart(int typed, const char* noun)
+// With `named`, the typed lines are named after it, the first few of many and how many more:
+// "(Carriage & Freight Outwards 250.00 Dr, Discount Earned 250.00 Cr)".
+QString typedPart(int typed, const char* noun, const QStringList& named = {})
 {
-    return typed == 0 ? QString()
-                      : QStringLiteral(", including %1 typed in this year's opening entry").arg(countOf(typed, noun));
+    if (typed == 0)
+        return QString();
+    constexpr int Shown = 10;
+    QString names;
+    if (!named.isEmpty()) {
+        names = QStringLiteral(" (") + named.mid(0, Shown).join(QStringLiteral(", "));
+        if (named.size() > Shown)
+            names += QStringLiteral(" and %1 more").arg(named.size() - Shown);
+        names += QLatin1Char(')');
+    }
+    return QStringLiteral(", including %1 typed in this year's opening entry%2").arg(countOf(typed, noun), names);
 }
 
 } // namespace
@@ -153,7 +165,9 @@ OpeningFYAcc::OpeningFYAcc(shell::Parent& parent, Host host, QWidget* owner)
                                          "replaced by the closing balances of %2 as they stand now, each open invoice "
                                          "and bill at its open amount. Are you sure, you want to import accounts "
                                          "balances?")
-                       .arg(typedPart(openingLines(parent.KLVXconn, tranNo, false).typed, "balance"), year);
+                       .arg(typedPart(openingLines(parent.KLVXconn, tranNo, false).typed, "balance",
+                                      typedBalances(parent.KLVXconn, tranNo)),
+                            year);
                },
                host.setEnabled,
                [&parent, tranNo = host.tranNo](int fyid) {

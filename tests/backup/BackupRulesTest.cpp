@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <chrono>
 #include <thread>
 
@@ -616,6 +617,117 @@ TEST_F(BackupRules, CopiesOfTheSameSecondEachTakeANameOfTheirOwn)
     // Nothing else is left in either folder: no file of a private name.
     EXPECT_EQ(filesIn(folder).size(), 5);
     EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+}
+
+// ---------------------------------------------------------------- working files left behind
+
+// What copies, restores and repairs ended by a kill leave, the next of any of them removes: a
+// copy's file of a private name with SQLite's journal, log and shared memory beside it in the
+// copies' folder, and a restore's and a repair's beside the book; files of any other name stay.
+TEST_F(BackupRules, TheNextStepRemovesTheWorkingFilesOfStepsThatWereKilled)
+{
+    const QStringList leftInFolder = {
+        "Uninstall-2026-12-11-093000.db.part-4000001-1",
+        "Uninstall-2026-12-11-093000.db.part-4000001-1-journal",
+        "Uninstall-2026-12-11-093000.db.part-4000001-2-wal",
+        "Uninstall-2026-12-11-093000.db.part-4000001-2-shm",
+        "Uninstall-before-restore-2026-12-11-093000.db.part-4000002-7",
+        "Uninstall-before-repair-2026-12-11-093000.db.part-4000002-8-lock",
+    };
+    const QStringList leftBesideTheBook = {
+        "Uninstall.db.compacting-4000003-1",
+        "Uninstall.db.compacting-4000003-1-wal",
+        "Uninstall.db.compacting-4000003-1-shm",
+        "Uninstall.db.restoring-4000004-2",
+        "Uninstall.db.restoring-4000004-2-journal",
+        "Uninstall.db.restore-source-4000004-3",
+        "Uninstall.db.restore-source-4000004-3-wal",
+    };
+    const QStringList othersInFolder = {"Uninstall-2026-12-11-093000.db.part-notes.txt", "Uninstall.part-1-1",
+                                        "Uninstall-2026-12-11-093000.db.part-4000001-1.bak", "notes.txt"};
+    const QStringList othersBesideTheBook = {"Uninstall.db.compacting-4000003-1-copy", "Other.db.restoring-4000004-2",
+                                             "Uninstall.db.restoring", "Uninstall.db.restoring-x-2"};
+    const auto leave = [](const QString& where, const QStringList& names) {
+        QDir().mkpath(where);
+        for (const QString& name : names) {
+            QFile f(QDir(where).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("left");
+        }
+    };
+    const backup::Copy first = backup::backUp(database, folder, Noon);
+    const struct {
+        const char* step;
+        std::function<void()> run;
+    } rows[] = {
+        {"a copy", [&] { backup::backUp(database, folder, Noon); }},
+        {"a restore", [&] { backup::restore(database, first.path, folder, Noon); }},
+        {"a repair", [&] { backup::compact(database, folder, Noon); }},
+    };
+    book.conn().close();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        leave(folder, leftInFolder + othersInFolder);
+        leave(uninstall, leftBesideTheBook + othersBesideTheBook);
+        row.run();
+        for (const QString& name : leftInFolder + leftBesideTheBook)
+            EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(name)) || QFileInfo::exists(QDir(uninstall).filePath(name)))
+                << name.toStdString();
+        for (const QString& name : othersInFolder)
+            EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(name))) << name.toStdString();
+        for (const QString& name : othersBesideTheBook)
+            EXPECT_TRUE(QFileInfo::exists(QDir(uninstall).filePath(name))) << name.toStdString();
+    }
+    QStringList besideTheBook = othersBesideTheBook + QStringList{"Uninstall.db"};
+    besideTheBook.sort();
+    EXPECT_EQ(filesIn(uninstall), besideTheBook);
+}
+
+// A copy still being written, in another thread or another process, keeps its working files
+// while the next step removes those of a step that was killed; it then finishes whole.
+TEST_F(BackupRules, AStepStillRunningKeepsItsWorkingFiles)
+{
+    addEmployees(400, 1000);
+    const QString killed = QDir(folder).filePath(QStringLiteral("Uninstall-2026-12-11-093000.db.part-4000001-1"));
+    QDir().mkpath(folder);
+    for (const QString& name : {killed, killed + QStringLiteral("-journal")}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // A copy that stops after its first step until it is let go.
+    std::atomic<bool> copying{false};
+    std::atomic<bool> letGo{false};
+    std::optional<backup::Copy> running;
+    std::thread other([&] {
+        running = backup::backUp(database, folder, Noon, [&](int, int) {
+            copying = true;
+            while (!letGo)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }, 4);
+    });
+    for (int i = 0; i < 20000 && !copying; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(copying);
+    const auto working = [&] {
+        QStringList names;
+        for (const QString& name : filesIn(folder))
+            if (name.contains(QStringLiteral(".part-%1-").arg(::getpid())))
+                names << name;
+        return names;
+    };
+    const QStringList held = working();
+    EXPECT_FALSE(held.isEmpty());
+    const backup::Copy next = backup::backUp(database, folder, Noon);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_FALSE(QFileInfo::exists(killed + QStringLiteral("-journal")));
+    EXPECT_EQ(working(), held);
+    letGo = true;
+    other.join();
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(backup::checkFile(running->path).sound());
+    EXPECT_EQ(valueIn(running->path, QStringLiteral("SELECT COUNT(*) FROM Employees")).toInt(),
+              valueIn(next.path, QStringLiteral("SELECT COUNT(*) FROM Employees")).toInt());
+    EXPECT_EQ(working(), QStringList());
 }
 
 TEST(BackupSizes, AreShownInBytesKilobytesAndMegabytes)

@@ -71,6 +71,36 @@ TEST_F(BackupWindow, EnterBacksUpNowAndSaysWhereTheCopyIsAndHowLarge)
     EXPECT_EQ(QApplication::focusWidget(), window.BackUpBttn);
 }
 
+// Back up now and Compact & Repair each remove what a killed copy, restore or repair left;
+// every other file stays.
+TEST_F(BackupWindow, EachStepRemovesWhatAKilledOneLeft)
+{
+    const QStringList left = {QDir(folder).filePath("Uninstall-2026-12-11-093000.db.part-4000001-1"),
+                              QDir(folder).filePath("Uninstall-2026-12-11-093000.db.part-4000001-1-journal"),
+                              QDir(uninstall).filePath("Uninstall.db.compacting-4000003-1-wal"),
+                              QDir(uninstall).filePath("Uninstall.db.restore-source-4000004-3")};
+    const QString other = QDir(folder).filePath("Uninstall-2026-12-11-093000.db.part-notes.txt");
+    const struct {
+        const char* button;
+        QPushButton* press;
+    } rows[] = {{"Back up now", window.BackUpBttn}, {"Compact & Repair", window.CompactBttn}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        if (row.press == window.CompactBttn)
+            book.conn().close();
+        QDir().mkpath(folder);
+        for (const QString& name : left + QStringList{other}) {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        svc.clearRecords();
+        row.press->click();
+        for (const QString& name : left)
+            EXPECT_FALSE(QFileInfo::exists(name)) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(other));
+    }
+}
+
 TEST_F(BackupWindow, FailedCopySaysWhyAndListsNothing)
 {
     book.conn().close();

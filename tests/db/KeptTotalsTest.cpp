@@ -1401,6 +1401,43 @@ TEST_F(KeptTotalsBook, TheWidestDescriptionOfAMonthFollowsEveryWrite)
     EXPECT_FALSE(appdb::compareKeptTotals(c).any());
 }
 
+// A description holding a NUL is weighed whole, what follows the NUL too, by the kept widest
+// descriptions as by a fresh reckoning from the lines: each row written beside July's widest
+// ("Sale of soap and detergents") leaves the kept row as the lines make it, and a repair has
+// nothing to mend.
+TEST_F(KeptTotalsBook, ADescriptionHoldingANulIsWeighedWhole)
+{
+    db::Connection& c = t.conn();
+    const QString both = QStringLiteral("Sale of soap and detergents");
+    c.execute(QStringLiteral("UPDATE SubTransactions SET \"Desc\" = ? WHERE AccCode = ?"), {both, acc});
+    const qint64 jul15 = c.scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranDate = '2026-07-15'")).toLongLong();
+    const QChar nul(u'\0');
+    const struct {
+        const char* what;
+        QString desc;
+        QString widest; // July's kept widest after it
+    } rows[] = {
+        {"a NUL after a letter, a wide text after it", QStringLiteral("x") + nul + QStringLiteral("MWMWMWMWMWMWMWMWMWMW Wholesale"),
+         QStringLiteral("x") + nul + QStringLiteral("MWMWMWMWMWMWMWMWMWMW Wholesale")},
+        {"a NUL alone", QString(nul), QStringLiteral("x") + nul + QStringLiteral("MWMWMWMWMWMWMWMWMWMW Wholesale")},
+        {"a NUL first, a wider text after it", nul + QStringLiteral("MWMWMWMWMWMWMWMWMWMWMWMW Wholesale"),
+         nul + QStringLiteral("MWMWMWMWMWMWMWMWMWMWMWMW Wholesale")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        c.execute(QStringLiteral("INSERT INTO SubTransactions (TranNo, AccCode, \"Desc\", Debit) VALUES (?, ?, ?, 10000)"),
+                  {jul15, acc, row.desc});
+        const QString kept = c.scalar(QStringLiteral("SELECT \"Desc\" FROM AccWidestDesc WHERE fyid = 1 AND AccCode = ? "
+                                                     "AND Month = '2026-07'"),
+                                      {acc})
+                                 .toString();
+        EXPECT_EQ(kept, row.widest);
+        EXPECT_EQ(kept, widestOf(printedDescriptions(c, acc, QDate(2026, 7, 1), QDate(2026, 7, 31))));
+        EXPECT_EQ(appdb::compareKeptTotals(c).widestRows, 0);
+        EXPECT_FALSE(appdb::remakeKeptPart(c).any());
+    }
+}
+
 // A program without the program's width estimate (SQLite's own shell, say) reads the book but
 // cannot write anything the kept widest descriptions weigh: each such statement fails before it
 // runs, naming the function, and leaves the book as it was.

@@ -74,6 +74,7 @@ const TableColumns ExpectedTables[] = {
     {"FinancialYear", "FYID FinancialYearStart FinancialYearEnd Abbreviation"},
     {"ConversionLinks", "SourceTranNo TargetTranNo"},
     {"ForgottenReferences", "HolderTranNo NumberColumn DocNo"},
+    {"CarriedLines", "Stock LineId TranNo Written"},
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
     {"AccMonths", "fyid AccCode Month Debit Credit Lines"},
@@ -96,7 +97,7 @@ const TableColumns ExpectedTables[] = {
     {"ItemToMonth", "fyid Month ItemCode TranType QtyIn QtyOut ValueIn LinesIn Lines"},
 };
 
-TEST(Schema, HoldsTheFortySevenTablesWithTheirColumns)
+TEST(Schema, HoldsTheFortyEightTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -110,7 +111,7 @@ TEST(Schema, HoldsTheFortySevenTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 47);
+    EXPECT_EQ(expectedNames.size(), 48);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

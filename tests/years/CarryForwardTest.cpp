@@ -419,9 +419,9 @@ TEST_F(CarryForwardTest, CarriedAgainAfterTheOldYearLostItsStockLeavesNoOpeningS
     EXPECT_EQ(years::carryStock(db.conn(), 1, target, Moving).removed, 0);
 }
 
-// An item sold out in the year carried comes as a line of 0 cartons at 0.00, which receives
-// nothing: until its first purchase in the new year it costs as entered, for an adjustment
-// (add or reduce, priced at cost), for a sale and for the stock it leaves below zero.
+// An item sold out in the year carried comes without a line (no line of 0 is carried): until
+// its first purchase in the new year it costs as entered, for an adjustment (add or reduce,
+// priced at cost), for a sale and for the stock it leaves below zero.
 TEST_F(CarryForwardTest, AnItemCarriedSoldOutCostsAsEnteredUntilItsFirstPurchase)
 {
     fixtures::Item b;
@@ -433,9 +433,7 @@ TEST_F(CarryForwardTest, AnItemCarriedSoldOutCostsAsEnteredUntilItsFirstPurchase
     db.addStockOut(db.addDocument(32, 5, QDate(2026, 9, 2)), QStringLiteral("B2"), 4, Money::units(20));
     years::carryStock(db.conn(), 1, target, Moving);
     EXPECT_EQ(stock(), (QStringList{"A1 Apple juice loc 1 crtn 6 in 6 rate 50.0000 gross 300.0000 value 300.0000 "
-                                    "serial 0 zeros 0 1 Crtns 1",
-                                    "B2 Biscuits loc 1 crtn 0 in 0 rate 10.0000 gross 0.0000 value 0.0000 serial 0 "
-                                    "zeros 0 1 Crtns 1"}));
+                                    "serial 0 zeros 0 1 Crtns 1"}));
 
     const auto documentOfYear2 = [&](int kind, const QDate& date) {
         fixtures::Document d;
@@ -508,8 +506,7 @@ TEST_F(CarryForwardTest, StockSoldInPiecesCarriesWholePieces)
         carried << QStringLiteral("%1 crtn %2 pcs %3 in %4 pack %5 %6")
                        .arg(r[0].toString(), text::plainNumber(r[1].toDouble()), text::plainNumber(r[2].toDouble()),
                             text::plainNumber(r[3].toDouble()), text::plainNumber(r[4].toDouble()), r[5].toString());
-    EXPECT_EQ(carried, (QStringList{"RICE crtn 10.1666666666667 pcs 122 in 10.1666666666667 pack 12 12 x 1 kg",
-                                    "TEA crtn 0 pcs 0 in 0 pack 12 12 x 1 kg"}));
+    EXPECT_EQ(carried, (QStringList{"RICE crtn 10.1666666666667 pcs 122 in 10.1666666666667 pack 12 12 x 1 kg"}));
 }
 
 } // namespace

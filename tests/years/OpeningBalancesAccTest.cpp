@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 using text::Money;
 using vouchers::AccCodeCol;
 using vouchers::AccCreditCol;
@@ -283,11 +285,71 @@ TEST_F(OpeningBalancesAccTest, ImportBalancesCarriesTheEarlierYearAndShowsTheSto
     QTest::mouseClick(f->ImportBal, Qt::LeftButton);
     EXPECT_EQ(svc.lastMessage().text,
               "This year's opening balances already hold accounts balances, including 1 balance typed in this year's "
-              "opening entry. They will be replaced by the closing balances of 2025-26 as they stand now, each open "
+              "opening entry (Cash in Hand 500.00 Dr). They will be replaced by the closing balances of 2025-26 as they stand now, each open "
               "invoice and bill at its open amount. Are you sure, you want to import accounts balances?");
     EXPECT_EQ(stored(), once);
     EXPECT_EQ(f->DTot->text(), "420.00");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranNo = ?"), {opening}), 1);
+}
+
+// The accounts carried in (4 lines), two balances typed beside them and Ctrl+S, one carried
+// line typed over: the question counts and names only what a user typed, a row for each step.
+TEST_F(OpeningBalancesAccTest, ImportBalancesAgainCountsAndNamesOnlyTheTypedBalances)
+{
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    const qint64 earlier = entryOf(11, 2);
+    db.addDebit(earlier, 10001001, Money::units(300));
+    db.addDebit(earlier, customer, Money::units(120));
+    db.addCredit(earlier, 32001001, Money::units(420));
+    auto* f = open();
+    const auto importFrom2025 = [&](ui::Button answer) {
+        return importBalances(f->ImportBal, QStringLiteral("2025-26"), answer);
+    };
+    EXPECT_EQ(importFrom2025(ui::Button::Yes), "Are you sure, you want to import accounts balances?");
+    // Cash, the customer, the profit carried within the year, Opening Inventory and the year's profit.
+    ASSERT_EQ(stored().size(), 5);
+    const QString question = QStringLiteral(
+        "This year's opening balances already hold accounts balances%1. They will be replaced by the closing "
+        "balances of 2025-26 as they stand now, each open invoice and bill at its open amount. Are you sure, you "
+        "want to import accounts balances?");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QString typed;
+    } rows[] = {
+        {"carried", [] {}, ""},
+        {"carried, saved again", [&] { QTest::mouseClick(f->SaveBttn, Qt::LeftButton); }, ""},
+        {"two typed, saved with Ctrl+S",
+         [&] {
+             ASSERT_TRUE(type(f, 5, AccCodeCol, QStringLiteral("60001001")));
+             ASSERT_TRUE(type(f, 5, AccAmountCol, QStringLiteral("250")));
+             ASSERT_TRUE(type(f, 6, AccCodeCol, QStringLiteral("40001003")));
+             ASSERT_TRUE(type(f, 6, AccCreditCol, QStringLiteral("250")));
+             fixtures::activateWindow(parent.get());
+             f->Grid->setFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+             ASSERT_EQ(stored().size(), 7);
+         },
+         ", including 2 balances typed in this year's opening entry (Carriage & Freight Outwards 250.00 Dr, "
+         "Discount Earned 250.00 Cr)"},
+        {"the carried cash typed over",
+         [&] {
+             ASSERT_TRUE(type(f, 0, AccAmountCol, QStringLiteral("310")));
+             QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+         },
+         ", including 3 balances typed in this year's opening entry (Cash in Hand 310.00 Dr, Carriage & Freight "
+         "Outwards 250.00 Dr, Discount Earned 250.00 Cr)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        EXPECT_EQ(importFrom2025(ui::Button::No), question.arg(row.typed));
+    }
+    // Yes replaces them all by the carry, each standing once, none typed.
+    importFrom2025(ui::Button::Yes);
+    EXPECT_EQ(stored().size(), 5);
+    EXPECT_EQ(importFrom2025(ui::Button::No), question.arg(QString()));
 }
 
 TEST_F(OpeningBalancesAccTest, PrintSavesFirstAndShowsTheStoredLines)

@@ -9,6 +9,7 @@
 #include "vouchers/common/LineArithmetic.h"
 #include "years/OpeningBalancesInv.h"
 #include "years/OpeningFYInv.h"
+#include "years/CarryForward.h"
 #include "years/YearEntries.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <functional>
 
 #include "platform/report/PreviewDialog.h"
 
@@ -472,9 +475,11 @@ TEST_F(OpeningStockTest, ImportBalancesOfAYearWithoutStockAsksThenRemovesTheOpen
 {
     years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
                              QDateTime(db.today(), QTime(9, 0)));
-    db.addStockIn(opening, QStringLiteral("A1"), 2, Money::units(50));
-    const qint64 carried = db.addStockIn(opening, QStringLiteral("B2"), 3, Money::units(9), 2);
-    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Serial = 0 WHERE FlowId = ?"), {carried});
+    // Carried from 2025-26 when it held stock, which it has since lost.
+    const qint64 earlierLine = db.addStockIn(entryOf(11, 2), QStringLiteral("B2"), 3, Money::units(9), 2);
+    years::carryStock(db.conn(), 2, opening, parent->InvMove);
+    db.addStockIn(opening, QStringLiteral("A1"), 2, Money::units(50)); // typed
+    db.conn().execute(QStringLiteral("DELETE FROM StockFlow WHERE FlowId = ?"), {earlierLine});
     auto* f = open();
     const QStringList before = stored();
     ASSERT_EQ(before.size(), 1);
@@ -523,6 +528,124 @@ TEST_F(OpeningStockTest, ImportBalancesOfAYearWithoutStockAsksThenRemovesTheOpen
     EXPECT_EQ(f->TExc->text(), "0.00");
     EXPECT_TRUE(f->SaveBttn->isEnabled());
     EXPECT_TRUE(f->Grid->isEnabled());
+}
+
+// The year before carried in (A1 10 cartons at the main location and 4 at the store room, B2
+// 5), then sold in it, and carried again from the window: a row for each sale. Sold out, the
+// year asks as one without stock does, removes the carried lines and says so; partly sold, the
+// stock is replaced and a location sold out carries no line of 0.
+TEST_F(OpeningStockTest, ImportBalancesAgainAfterTheYearBeforeSoldItsStock)
+{
+    struct Sold {
+        QString item;
+        double cartons;
+        int location;
+    };
+    const struct {
+        const char* name;
+        std::vector<Sold> sold;
+        QString question;
+        QString said; // after Yes; empty: nothing
+        QStringList main;
+        QStringList storeRoom;
+    } rows[] = {
+        {"every carton sold",
+         {{"A1", 10, 1}, {"A1", 4, 2}, {"B2", 5, 1}},
+         "2025-26 ends with no stock: this year's opening stock of 3 lines will be removed. Are you sure, you want to "
+         "import items balances?",
+         "2025-26 ends with no stock: this year's opening stock of 3 lines was removed.",
+         {},
+         {}},
+        {"the store room sold out",
+         {{"A1", 4, 2}, {"B2", 2, 1}},
+         "This year's opening stock already holds items balances. The stock of every location will be replaced by "
+         "the closing stock of 2025-26 as it stands now. Are you sure, you want to import items balances?",
+         "",
+         {"0 A1 10 10 45.000 450.00 450.00", "0 B2 3 3 9.000 27.00 27.00"},
+         {}},
+    };
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    const qint64 earlier = entryOf(11, 2);
+    db.addStockIn(earlier, QStringLiteral("A1"), 10, Money::units(45));
+    db.addStockIn(earlier, QStringLiteral("A1"), 4, Money::units(45), 2);
+    db.addStockIn(earlier, QStringLiteral("B2"), 5, Money::units(9));
+    auto* f = open();
+    const auto importFrom2025 = [&] { importBalances(f->ImportBal, QStringLiteral("2025-26"), ui::Button::Yes); };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType = 32"));
+        importFrom2025();
+        ASSERT_EQ(stored(), (QStringList{"0 A1 10 10 45.000 450.00 450.00", "0 B2 5 5 9.000 45.00 45.00"}));
+        ASSERT_EQ(stored(2), QStringList{"0 A1 4 4 45.000 180.00 180.00"});
+
+        fixtures::Document sale;
+        sale.tranType = 32;
+        sale.date = QDate(2026, 6, 1);
+        sale.fyid = 2;
+        const qint64 invoice = db.addDocument(sale);
+        for (const Sold& s : row.sold)
+            db.addStockOut(invoice, s.item, s.cartons, Money::units(60), s.location);
+        importFrom2025();
+        ASSERT_EQ(svc.messages().size(), row.said.isEmpty() ? 1 : 2);
+        EXPECT_EQ(svc.messages()[0].text, row.question);
+        EXPECT_EQ(svc.messages()[0].defaultButton, ui::Button::No);
+        if (!row.said.isEmpty()) {
+            EXPECT_EQ(svc.lastMessage().text, row.said);
+            EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Import Opening Balances"));
+        }
+        EXPECT_EQ(stored(), row.main);
+        EXPECT_EQ(stored(2), row.storeRoom);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFlow WHERE TranNo = ? AND StockIn = 0"), {opening}), 0);
+        EXPECT_EQ(cell(f, 0, ItemCodeCol), row.main.isEmpty() ? QString() : QStringLiteral("A1"));
+    }
+}
+
+// Lines carried, saved again from the window unchanged, are not counted as typed; a line typed
+// in the window, and a carried line typed over, are.
+TEST_F(OpeningStockTest, CarriedLinesSavedAgainAreNotCountedAsTyped)
+{
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    const qint64 earlier = entryOf(11, 2);
+    db.addStockIn(earlier, QStringLiteral("A1"), 10, Money::units(45));
+    db.addStockIn(earlier, QStringLiteral("B2"), 5, Money::units(9));
+    auto* f = open();
+    const auto importFrom2025 = [&](ui::Button answer) {
+        return importBalances(f->ImportBal, QStringLiteral("2025-26"), answer);
+    };
+    EXPECT_EQ(importFrom2025(ui::Button::Yes), QStringLiteral("Are you sure, you want to import items balances?"));
+    const auto asked = [&] { return importFrom2025(ui::Button::No); };
+    const QString replaced = QStringLiteral(
+        "This year's opening stock already holds items balances%1. The stock of every location will be replaced by "
+        "the closing stock of 2025-26 as it stands now. Are you sure, you want to import items balances?");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QString typed;
+    } rows[] = {
+        {"carried, not saved", [] {}, ""},
+        {"saved again unchanged", [&] { QTest::mouseClick(f->SaveBttn, Qt::LeftButton); }, ""},
+        {"a line typed and saved",
+         [&] {
+             ASSERT_TRUE(type(f, 2, ItemCodeCol, QStringLiteral("A1")));
+             ASSERT_TRUE(type(f, 2, CrtnCol, QStringLiteral("2")));
+             QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+         },
+         ", including 1 line typed in this year's opening entry"},
+        {"a carried line typed over",
+         [&] {
+             ASSERT_TRUE(type(f, 0, CrtnCol, QStringLiteral("12")));
+             QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+         },
+         ", including 2 lines typed in this year's opening entry"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        EXPECT_EQ(asked(), replaced.arg(row.typed));
+    }
+    EXPECT_EQ(stored().size(), 3);
 }
 
 } // namespace

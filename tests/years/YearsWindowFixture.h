@@ -9,11 +9,14 @@
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
+#include "years/OpeningFYInv.h"
 #include "years/YearWindows.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -42,6 +45,24 @@ protected:
     {
         parent.reset();
         QDir::setCurrent(m_oldFolder);
+    }
+
+    // Import Balances pressed (`button`, the opening form's), the dialog choosing `year` and
+    // answering `answer` to its question, its timer fired after Yes: the first message shown.
+    QString importBalances(QPushButton* button, const QString& year, ui::Button answer)
+    {
+        svc.clearRecords();
+        svc.setModalHandler([&](QDialog& d) {
+            auto& dialog = dynamic_cast<years::OpeningFYDialog&>(d);
+            dialog.FinYearList->setCurrentText(year);
+            svc.queueAnswer(answer);
+            dialog.ImportBttn_Click();
+            if (answer == ui::Button::Yes)
+                EXPECT_TRUE(dialog.OBTimer.fireNow());
+            return dialog.result();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        return svc.messages().empty() ? QString() : svc.messages().front().text;
     }
 
     ui::ScriptedService svc;

@@ -70,9 +70,10 @@ struct Control {
     // wide as its widest value needs: see sizedToData().
     bool sizedToWidest = false;
     // A label the program fills with a total it has counted (a form's total box, a balance
-    // list's opening total), or a field its source totals (a ledger's closing balance), printed
-    // under the column of figures the detail field of this name prints; a sum finds its field
-    // by its column. See totalsUnderColumns().
+    // list's opening total), a field its source totals (a ledger's closing balance), or a sum
+    // of a column the detail does not print (a register's net total, its returns signed),
+    // printed under the column of figures the detail field of this name prints; a sum of a
+    // column the detail prints finds its field by that column. See totalsUnderColumns().
     QString totalOf;
     QImage image;
 

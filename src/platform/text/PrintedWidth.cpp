@@ -6,8 +6,9 @@ namespace {
 
 // The letters by how much wider or narrower than an ordinary letter they print, in hundredths
 // of an em; every other character counts as an ordinary letter. No letter is weighed above 85:
-// the kept widest descriptions' trigger (schema.sql) passes over a text whose length alone
-// shows it narrower than its month's widest by that bound.
+// the kept widest descriptions' trigger (schema.sql) passes over a text whose length in bytes
+// alone shows it narrower than its month's widest by that bound. Every character of the text
+// is weighed, a NUL and those after it too, as the trigger's bound counts them.
 struct WidthClass {
     QStringView letters;
     int more;

@@ -302,10 +302,12 @@ report::Layout salePurchDetailLayout(TradeSide side)
     l.reportFooter.add(Control::label(QStringLiteral("TLbl"), {ItemCol.left, 80, CaptionsRight - ItemCol.left, 270}, QString()))
         .withFont(arial(9, true, true))
         .aligned(Align::Right);
+    // The net total, returns counted against the invoices, is the amount column's total: in
+    // its whole units, as the kinds' totals above it.
     l.reportFooter.add(Control::sum(QStringLiteral("NetTotExAmt"), at(AmountCol, 80, 270), QStringLiteral("TotExAmt"), Amount,
                                     report::ValueKind::Money))
         .withFont(arial(9, true, false))
-        .aligned(Align::Right)
+        .totalling(QStringLiteral("ItemValue"))
         .widestWhole();
     pageFooterBand(l.pageFooter, Width);
     return l;

@@ -36,16 +36,6 @@ QString cashColumnRefusal(const QStringList& gridCaptions)
         .arg(gridCaptions.at(AgingTotalCol).trimmed());
 }
 
-bool isSerial(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 DocumentKind cashBankDocumentKind(bool receipt)
 {
     DocumentKind k = kindFromTable(receipt ? appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Receipt)
@@ -382,14 +372,14 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
         v.field = field;
         return v;
     };
-    const bool serial = isSerial(e.docNo) && e.docNo.size() <= 18;
+    const std::optional<qint64> serial = wholeNumber(e.docNo);
     if (serial) {
         const bool used = !conn.select(QStringLiteral("SELECT DocNo FROM Transactions WHERE DocNo = ? AND TranType = ? "
                                                       "AND fyid = ? LIMIT 1"),
-                                       {e.docNo.toLongLong(), kind.kind->tranType, session.fyid})
+                                       {*serial, kind.kind->tranType, session.fyid})
                                .rows.empty();
         // An edit keeps its own serial only as it was written (7, not 007).
-        if (used && (!saved || QString::number(saved->docNo) != e.docNo)) {
+        if (used && (!saved || QString::number(saved->docNo) != e.docNo.trimmed())) {
             RecPayValidation v =
                 refuse(duplicateSerialText(*kind.kind));
             v.focusDocNo = true;
@@ -401,7 +391,7 @@ RecPayValidation validateRecPay(db::Connection& conn, const CashBankKind& kind, 
     if (e.date > session.fyEnd)
         return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."), Field::Date);
     if (!serial)
-        return refuse(QStringLiteral("Serial number must be a numeric figure."));
+        return refuse(numberRefusal(QStringLiteral("Serial number"), e.docNo));
     if (e.partyName.isEmpty())
         return refuse(kind.partyMessage, Field::Party);
     if (e.bankName.isEmpty())
@@ -481,7 +471,7 @@ PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& sess
 
     PostedDocument doc;
     DocumentHeader& h = doc.header;
-    h.docNo = e.docNo.toLongLong();
+    h.docNo = wholeNumber(e.docNo).value_or(0);
     h.tranDate = e.date;
     h.dueDate = e.date;
     h.nature = kind.nature;

@@ -176,7 +176,7 @@ const DocumentKind& saleReturnKind()
         k.armsDashboard = true;
         k.returnsFrom = &saleInvoiceKind();
         k.save.duplicateNamesKind = false;
-        k.save.d1NumberMessage = QStringLiteral("Sale invoice number must be a numeric figure.");
+        k.save.d1NumberName = QStringLiteral("Sale invoice number");
         k.save.walkInMessage = QStringLiteral(
             "Select a correct customer to give credit for balance amount. Credit cannot be given to a Walk-in (Cash) "
             "Customer.");
@@ -206,7 +206,7 @@ const DocumentKind& purchaseReturnKind()
         k.armsDashboard = true;
         k.returnsFrom = &purchaseBillKind();
         k.save.duplicateNamesKind = false;
-        k.save.d2NumberMessage = QStringLiteral("Purchase number must be a numeric figure.");
+        k.save.d2NumberName = QStringLiteral("Purchase number");
         k.save.d1Message = QStringLiteral("Select correct vendor invoice number.");
         k.save.accountMessage = QStringLiteral("Select a correct expense account.");
         k.save.partyMessage = QStringLiteral(

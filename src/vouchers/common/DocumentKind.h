@@ -30,10 +30,11 @@ struct SaveTexts {
         "Select a correct customer to give debit for balance amount. Debit cannot be given to a Walk-in (Cash) "
         "Customer.");
     QString receivedMessage = QStringLiteral("Amount received cannot be greater then the total receivable.");
-    // Not empty: the linked document's number in D2 (then D1) must be a whole number, else
-    // this refusal; it becomes the aging row's DocNo.
-    QString d2NumberMessage;
-    QString d1NumberMessage;
+    // Not empty: the linked document's number in D2 (then D1) must be a whole number, else it
+    // is refused under this name (numberRefusal: "Sale invoice number"); it becomes the aging
+    // row's DocNo.
+    QString d2NumberName;
+    QString d1NumberName;
     // A negative net total is refused last: on a return it would raise the open balance of
     // the invoice or bill it names; on an invoice or bill it would post a discount above the
     // goods and an amount the words cannot say.

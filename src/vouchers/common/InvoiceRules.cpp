@@ -12,17 +12,40 @@
 
 namespace vouchers {
 
+namespace {
+
+enum class NumberText { Number, NotANumber, TooLong };
+
 // A serial the user may save under and a linked document's number: whole digits only (a
-// pasted "1.5" or "(5)" is not one).
+// pasted "1.5" or "(5)" is not one), as many as a stored number holds.
+NumberText numberText(const QString& t)
+{
+    if (t.isEmpty())
+        return NumberText::NotANumber;
+    for (QChar c : t)
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return NumberText::NotANumber;
+    return t.size() > MaxNumberDigits ? NumberText::TooLong : NumberText::Number;
+}
+
+} // namespace
+
 std::optional<qint64> wholeNumber(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 18)
+    if (numberText(t) != NumberText::Number)
         return std::nullopt;
-    for (QChar c : t)
-        if (!c.isDigit() || c.unicode() > 127)
-            return std::nullopt;
     return t.toLongLong();
+}
+
+QString numberRefusal(const QString& name, const QString& text)
+{
+    switch (numberText(text.trimmed())) {
+    case NumberText::Number: return QString();
+    case NumberText::NotANumber: return name + QStringLiteral(" must be a numeric figure.");
+    case NumberText::TooLong: break;
+    }
+    return QStringLiteral("%1 is too long: it can have at most %2 digits.").arg(name).arg(MaxNumberDigits);
 }
 
 namespace {
@@ -215,7 +238,7 @@ Validation documentChecks(db::Connection& conn, const DocumentKind& kind, const 
     if (date > session.fyEnd)
         return refuse(QStringLiteral("Transaction date cannot be after ending date of financial year."), false, Field::Date);
     if (!serial)
-        return refuse(QStringLiteral("Serial number must be a numeric figure."));
+        return refuse(numberRefusal(QStringLiteral("Serial number"), docNo));
     return {};
 }
 
@@ -231,10 +254,10 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
     if (first.verdict != Validation::Verdict::Save)
         return first;
     const SaveTexts& texts = kind.save;
-    if (!texts.d2NumberMessage.isEmpty() && !wholeNumber(entry.d2))
-        return refuse(texts.d2NumberMessage, false, Field::D2);
-    if (!texts.d1NumberMessage.isEmpty() && !wholeNumber(entry.d1))
-        return refuse(texts.d1NumberMessage, false, Field::D1);
+    if (!texts.d2NumberName.isEmpty() && !wholeNumber(entry.d2))
+        return refuse(numberRefusal(texts.d2NumberName, entry.d2), false, Field::D2);
+    if (!texts.d1NumberName.isEmpty() && !wholeNumber(entry.d1))
+        return refuse(numberRefusal(texts.d1NumberName, entry.d1), false, Field::D1);
     if (!texts.d1Message.isEmpty() && entry.d1.isEmpty())
         return refuse(texts.d1Message, false, Field::D1);
     if (texts.checksAccount && entry.accountName.isEmpty())

@@ -25,8 +25,15 @@ class Connection;
 namespace vouchers {
 
 // A document number as the program stores it: whole digits only, blanks around them
-// ignored; nullopt for anything else ("", "1.5", "(5)", "1,000", "1e3").
+// ignored, at most MaxNumberDigits of them; nullopt for anything else ("", "1.5", "(5)",
+// "1,000", "1e3", twenty digits).
+inline constexpr int MaxNumberDigits = 18;
 std::optional<qint64> wholeNumber(const QString& text);
+
+// Why `text` is no document number (wholeNumber) in the box named `name` ("Serial number"), in
+// a plain sentence: "Serial number must be a numeric figure.", or for more digits than a number
+// holds "Serial number is too long: it can have at most 18 digits."; empty when it is one.
+QString numberRefusal(const QString& name, const QString& text);
 
 // How a date picker's date is kept in a text column (a return's linked document's date): the
 // short date form the kit writes every date into a text column with.

@@ -83,7 +83,7 @@ Validation validateStockDocument(db::Connection& conn, const DocumentKind& kind,
     // The serial is tested before the look-up, which takes it as a number.
     const std::optional<qint64> serial = wholeNumber(entry.docNo);
     if (!serial)
-        return refuse(QStringLiteral("Serial number must be a numeric figure."));
+        return refuse(numberRefusal(QStringLiteral("Serial number"), entry.docNo));
     const bool taken = !conn.select(QStringLiteral("SELECT DocNo FROM Transactions WHERE DocNo = ? AND TranType = ? "
                                                    "AND fyid = ? LIMIT 1"),
                                     {*serial, kind.tranType, session.fyid})

@@ -591,3 +591,52 @@ TEST(LayoutFitTest, FindsACodeColumnDrawnForTheLongestCode)
 }
 
 } // namespace
+
+namespace {
+
+// A register's net total: a sum of a column the detail does not print (its returns signed)
+// drawn flush under the amount column, printed in whole units like the column. Left in the
+// format it was drawn with, the check names it; marked as the column's total, or drawn under no
+// column, it is not.
+TEST(LayoutFitTest, FindsANetTotalOutOfItsColumnsFormat)
+{
+    const struct {
+        const char* what;
+        int right; // where the net total's box ends; the amount column's ends at 5400
+        bool marked;
+        QString faults;
+    } rows[] = {
+        {"flush under the column", 5400, false,
+         "Register, page 1: the total Foot/Net \"6,049,382,666.00\" is not in the format \"#,##0;(#,##0)\" of its "
+         "column Rows/Amount (\"6,049,382,666\")"},
+        {"a point short of it", 5380, false,
+         "Register, page 1: the total Foot/Net \"6,049,382,666.00\" is not in the format \"#,##0;(#,##0)\" of its "
+         "column Rows/Amount (\"6,049,382,666\")"},
+        {"marked as the column's total", 5400, true, ""},
+        {"under no column", 4800, false, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Layout l;
+        l.name = QStringLiteral("Register");
+        l.page.paper = Paper::A4;
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 270;
+        l.detail.add(Control::field(QStringLiteral("Name"), {0, 0, 3400, 255}, QStringLiteral("name")));
+        l.detail.add(Control::field(QStringLiteral("Amount"), {3400, 0, 2000, 255}, QStringLiteral("amount"),
+                                    QStringLiteral("#,##0;(#,##0)")))
+            .aligned(Align::Right);
+        l.reportFooter.name = QStringLiteral("Foot");
+        l.reportFooter.height = 300;
+        Control& net = l.reportFooter.add(
+            Control::sum(QStringLiteral("Net"), {row.right - 2000, 0, 2000, 255}, QStringLiteral("signed"), Amount));
+        net.aligned(Align::Right);
+        if (row.marked)
+            net.totalling(QStringLiteral("Amount"));
+        MemorySource data({"name", "amount", "signed"});
+        data.addRow({QStringLiteral("Tea"), 6049382666.0, 6049382666.0});
+        EXPECT_EQ(fixtures::totalFaults(l, render(l, &data)), row.faults);
+    }
+}
+
+} // namespace

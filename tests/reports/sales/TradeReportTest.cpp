@@ -416,7 +416,7 @@ TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnit
                              "Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount\n"
                              "1 | 05-12-26 | Ahmed Stores | Tea | -2.00 | 0.00 | 200.00 | 400\n"
                              "SALE RETURNS | -- Gross Total  Rs. | 400\n"
-                             "Net Total  Rs. | 2,000.00\n"
+                             "Net Total  Rs. | 2,000\n"
                              "Date 12-12-2026 | Page  1  of  1 | Printed By: Admin"));
 
     // The workbook writes the return's quantity with its sign.
@@ -438,9 +438,9 @@ TEST_F(TradeLinesTest, RegisterListsEachLineWithReturnsNegatedAndPrintsWholeUnit
 }
 
 // The register prints its figure columns where its layout draws them while the names and
-// figures are ordinary, widens the amount only as far as a total in the hundreds of millions
-// needs (the item's name giving the room), and turns landscape where a name of sixty
-// characters would take three lines on portrait, printing it on two.
+// figures are ordinary, widens the amount only as far as a total in the billions needs (the
+// item's name giving the room), and turns landscape where a name of sixty characters would
+// take three lines on portrait, printing it on two.
 TEST_F(TradeLinesTest, RegisterPrintsItsFiguresAsDrawnAndTurnsForALongName)
 {
     const QString longName = QStringLiteral("Short Code Biscuits Assorted Cream Family Pack Chocolate Van");
@@ -453,6 +453,7 @@ TEST_F(TradeLinesTest, RegisterPrintsItsFiguresAsDrawnAndTurnsForALongName)
         double cartons;
         const char* rate;
         report::Orientation orientation;
+        int lines = 1;
     };
     const Case cases[] = {
         {"sales, ordinary", true, QStringLiteral("Ahmed Stores"), tea, 10, "250", report::Orientation::Portrait},
@@ -460,8 +461,8 @@ TEST_F(TradeLinesTest, RegisterPrintsItsFiguresAsDrawnAndTurnsForALongName)
         {"sales, an item of sixty characters", true, QStringLiteral("Ahmed Stores"), longName, 10, "250",
          report::Orientation::Landscape},
         {"purchases, a vendor of sixty characters", false, longName, tea, 10, "250", report::Orientation::Landscape},
-        {"sales, a line of 123,456,790.00", true, QStringLiteral("Ahmed Stores"), tea, 500, "246913.58",
-         report::Orientation::Portrait},
+        {"sales, 20 lines of 617,283,947.00", true, QStringLiteral("Ahmed Stores"), tea, 700, "881834.21",
+         report::Orientation::Portrait, 20},
     };
     const report::Layout drawn = reports::salePurchDetailLayout(reports::TradeSide::Sale);
     for (const Case& c : cases) {
@@ -470,9 +471,9 @@ TEST_F(TradeLinesTest, RegisterPrintsItsFiguresAsDrawnAndTurnsForALongName)
         db.conn().execute(QStringLiteral("DELETE FROM Transactions"));
         const qint64 doc = addTrade(c.sale ? 32 : 22, 1, QDate(2026, 12, 1), c.sale ? customer : vendor, c.party, {"10"},
                                     c.sale ? QString() : QStringLiteral("B-12"));
-        const qint64 line = c.sale ? db.addStockOut(doc, tea, c.cartons, amount(c.rate))
-                                 : db.addStockIn(doc, tea, c.cartons, amount(c.rate));
-        db.conn().execute(QStringLiteral("UPDATE StockFlow SET ItemName = ? WHERE FlowId = ?"), {c.item, line});
+        for (int i = 0; i < c.lines; ++i)
+            c.sale ? db.addStockOut(doc, tea, c.cartons, amount(c.rate)) : db.addStockIn(doc, tea, c.cartons, amount(c.rate));
+        db.conn().execute(QStringLiteral("UPDATE StockFlow SET ItemName = ? WHERE TranNo = ?"), {c.item, doc});
         previews.clear();
         auto* f = open<TradeReport>(c.sale ? reports::SaleReportRegisterWindow : reports::PurchaseReportRegisterWindow);
         ASSERT_NE(f, nullptr);
@@ -488,8 +489,8 @@ TEST_F(TradeLinesTest, RegisterPrintsItsFiguresAsDrawnAndTurnsForALongName)
             return at;
         };
         // Each name on one line, or on two where it is long.
-        EXPECT_EQ(printed("Text1").size(), c.party == longName ? 2 : 1);
-        EXPECT_EQ(printed("ItemName").size(), c.item == longName ? 2 : 1);
+        EXPECT_EQ(printed("Text1").size(), c.lines * (c.party == longName ? 2 : 1));
+        EXPECT_EQ(printed("ItemName").size(), c.lines * (c.item == longName ? 2 : 1));
         if (c.orientation == report::Orientation::Landscape)
             continue;
         const auto drawnAt = [&](const char* field) {
@@ -501,15 +502,16 @@ TEST_F(TradeLinesTest, RegisterPrintsItsFiguresAsDrawnAndTurnsForALongName)
         EXPECT_EQ((std::vector{drawnAt("TotCrtn").width(), drawnAt("TotBonus").width(), drawnAt("Rate").width(),
                                drawnAt("ItemValue").width()}),
                   (std::vector{735, 735, 1005, 1293}));
-        // The total "123,456,790.00" in bold widens the amount leftwards by what it needs, with
-        // a space of its face before it; the columns before it move left by as much.
+        // The total "12,345,678,940" in bold (in the column's whole units) widens the amount
+        // leftwards by what it needs, with a space of its face before it; the columns before it
+        // move left by as much.
         const report::FontSpec sumFont = drawn.section(u"Section7")->control(u"SumItemValue")->font;
         const int extra = c.rate == std::string_view("250")
                               ? 0
-                              : report::oneLineWidth(QStringLiteral("123,456,790.00"), sumFont, report::Align::Right)
+                              : report::oneLineWidth(QStringLiteral("12,345,678,940"), sumFont, report::Align::Right)
                                     + int(std::ceil(report::textWidth(QStringLiteral(" "), sumFont)))
                                     - drawnAt("ItemValue").width();
-        ASSERT_EQ(extra > 0, c.cartons == 500);
+        ASSERT_EQ(extra > 0, c.lines == 20);
         EXPECT_EQ(across(printed("ItemValue").value(0)), across(drawnAt("ItemValue").adjusted(-extra, 0, 0, 0)));
         for (const char* field : {"TotCrtn", "TotBonus", "Rate"})
             EXPECT_EQ(across(printed(field).value(0)), across(drawnAt(field).translated(-extra, 0))) << field;
@@ -581,7 +583,7 @@ TEST_F(TradeLinesTest, ALongRegisterPrintsAStepAtATimeWhatItsLinesReadWholePrint
                            QStringLiteral("Invoice No. | Date | Party Name | Item Description | Qty | FOC | Rate | Amount"),
                            QStringLiteral("1 | 05-12-26 | Ahmed Stores | Tea | -2.00 | 0.00 | 200.00 | 400"),
                            QStringLiteral("SALE RETURNS | -- Gross Total  Rs. | 400"),
-                           QStringLiteral("Net Total  Rs. | 6,245,749.00"),
+                           QStringLiteral("Net Total  Rs. | 6,245,749"),
                            QStringLiteral("Date 12-12-2026 | Page  84  of  84 | Printed By: Admin")}));
 
     const reports::TradePrintSteps steps =
@@ -737,7 +739,10 @@ TEST_F(TradeLinesTest, PurchaseRegisterAndPartySummaryUseTheVendorsSide)
     EXPECT_TRUE(printed.contains(QStringLiteral("PURCHASES\n"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("B-12 | 06-12-26 | Zed Supplies | Tea | -3.00 | 0.00 | 200.00 | 600\n")))
         << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("Net Total  Rs. | 4,500.00\n"))) << printed.toStdString();
+    // Every total in its column's whole units, the net total too.
+    for (const char* total : {"PURCHASES | -- Gross Total  Rs. | 5,100\n", "PURCHASE RETURNS | -- Gross Total  Rs. | 600\n",
+                              "Net Total  Rs. | 4,500\n"})
+        EXPECT_TRUE(printed.contains(QLatin1String(total))) << total << "\n" << printed.toStdString();
 
     auto* party = open<TradeReport>(reports::PurchaseReportPartyWindow);
     ASSERT_NE(party, nullptr);

@@ -667,6 +667,8 @@ TEST_F(CashBankBook, ChecksRefuseInOrder)
         {"letters in the serial", [](RecPayEntry& e) { e.docNo = QStringLiteral("1a"); }, false,
          "Serial number must be a numeric figure.", {}},
         {"no serial", [](RecPayEntry& e) { e.docNo.clear(); }, false, "Serial number must be a numeric figure.", {}},
+        {"a serial of 23 digits", [](RecPayEntry& e) { e.docNo = QStringLiteral("12345678901234567890123"); }, false,
+         "Serial number is too long: it can have at most 18 digits.", {}},
         {"no party", [](RecPayEntry& e) { e.partyName.clear(); }, false,
          "Select a correct account from where payment has been received.", {}, Field::Party},
         {"no bank", [](RecPayEntry& e) { e.bankName.clear(); }, false, "Select correct bank account.", {}, Field::Account},
