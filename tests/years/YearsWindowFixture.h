@@ -57,8 +57,9 @@ protected:
             dialog.FinYearList->setCurrentText(year);
             svc.queueAnswer(answer);
             dialog.ImportBttn_Click();
-            if (answer == ui::Button::Yes)
+            if (answer == ui::Button::Yes) {
                 EXPECT_TRUE(dialog.OBTimer.fireNow());
+            }
             return dialog.result();
         });
         QTest::mouseClick(button, Qt::LeftButton);
