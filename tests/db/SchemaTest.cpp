@@ -94,9 +94,14 @@ const TableColumns ExpectedTables[] = {
     {"YearMonths", "fyid Month"},
     {"AccToMonth", "fyid Month AccCode Debit Credit Lines"},
     {"ItemToMonth", "fyid Month ItemCode TranType QtyIn QtyOut ValueIn LinesIn Lines"},
+    {"AgingDrSums",
+     "FYID PartyCode DocNo TranDate TrAmount Return Payment WHTax AdvAdj Discount TotPayment Lines Origins First DueDate"},
+    {"AgingCrSums",
+     "FYID PartyCode DocNo TranDate VendorInvNo TrAmount Return Payment WHTax AdvAdj Discount TotPayment Lines Origins "
+     "First DueDate"},
 };
 
-TEST(Schema, HoldsTheFortySevenTablesWithTheirColumns)
+TEST(Schema, HoldsTheFortyNineTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -110,7 +115,7 @@ TEST(Schema, HoldsTheFortySevenTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 47);
+    EXPECT_EQ(expectedNames.size(), 49);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
