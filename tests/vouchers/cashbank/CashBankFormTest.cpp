@@ -335,7 +335,8 @@ TEST_F(CashBankTest, PickListOfASavedDocumentCountsItsOwnSettlementsAsPending)
 TEST_F(CashBankTest, OpenDocumentsThatCannotBeReadAreSaidSo)
 {
     CashBankForm* f = openForm();
-    db.conn().execute(QStringLiteral("ALTER TABLE AgingDr RENAME TO AgingDrAside"));
+    // The open ones are read from the invoices' kept sums.
+    db.conn().execute(QStringLiteral("ALTER TABLE AgingDrSums RENAME TO AgingDrSumsAside"));
     const QString said = QStringLiteral("Cannot Load: The open documents of the party could not be read.");
     svc.clearRecords();
     type(f->PartyCode, QString::number(customer));
@@ -358,7 +359,7 @@ TEST_F(CashBankTest, OpenDocumentsThatCannotBeReadAreSaidSo)
     ASSERT_FALSE(svc.messages().isEmpty());
     const ui::ShownMessage first = svc.messages().front();
     EXPECT_TRUE((first.title + QStringLiteral(": ") + first.text).startsWith(said)) << first.text.toStdString();
-    db.conn().execute(QStringLiteral("ALTER TABLE AgingDrAside RENAME TO AgingDr"));
+    db.conn().execute(QStringLiteral("ALTER TABLE AgingDrSumsAside RENAME TO AgingDrSums"));
 }
 
 TEST_F(CashBankTest, PendingBillsListEachBillOnceAndFillTheBillsSerial)
