@@ -62,6 +62,25 @@ QString partyTypeTest(const QString& codeColumn)
     return QStringLiteral(" AND %1 / 1000 = ?").arg(codeColumn);
 }
 
+// The aging's rows of `inner` (columns BalAmt and DaysPast among them) with the balance put into
+// the buckets of its days past due.
+QString withBuckets(const QString& inner)
+{
+    const auto bucket = [](const QString& test, const QString& name) {
+        return QStringLiteral(", CASE WHEN %1 THEN BalAmt END AS \"%2\"").arg(test, name);
+    };
+    QString sql = QStringLiteral("SELECT *");
+    sql += bucket(QStringLiteral("DaysPast <= 10"), QStringLiteral("010Days"));
+    sql += bucket(QStringLiteral("DaysPast > 10 AND DaysPast <= 20"), QStringLiteral("1120Days"));
+    sql += bucket(QStringLiteral("DaysPast > 20 AND DaysPast <= 30"), QStringLiteral("2130Days"));
+    sql += bucket(QStringLiteral("DaysPast > 30"), QStringLiteral("Above30Days"));
+    sql += bucket(QStringLiteral("DaysPast <= 30"), QStringLiteral("030Days"));
+    sql += bucket(QStringLiteral("DaysPast > 30 AND DaysPast <= 60"), QStringLiteral("3160Days"));
+    sql += bucket(QStringLiteral("DaysPast > 60 AND DaysPast <= 90"), QStringLiteral("6190Days"));
+    sql += bucket(QStringLiteral("DaysPast > 90"), QStringLiteral("Above90Days"));
+    return sql + QStringLiteral(" FROM (") + inner + QLatin1Char(')');
+}
+
 } // namespace
 
 int partyMainType(Side side)
@@ -116,19 +135,7 @@ ReportQuery agingQuery(Side side, int fyid, const QDate& today, std::optional<qi
         params << *empId;
     }
 
-    const auto bucket = [](const QString& test, const QString& name) {
-        return QStringLiteral(", CASE WHEN %1 THEN BalAmt END AS \"%2\"").arg(test, name);
-    };
-    QString sql = QStringLiteral("SELECT *");
-    sql += bucket(QStringLiteral("DaysPast <= 10"), QStringLiteral("010Days"));
-    sql += bucket(QStringLiteral("DaysPast > 10 AND DaysPast <= 20"), QStringLiteral("1120Days"));
-    sql += bucket(QStringLiteral("DaysPast > 20 AND DaysPast <= 30"), QStringLiteral("2130Days"));
-    sql += bucket(QStringLiteral("DaysPast > 30"), QStringLiteral("Above30Days"));
-    sql += bucket(QStringLiteral("DaysPast <= 30"), QStringLiteral("030Days"));
-    sql += bucket(QStringLiteral("DaysPast > 30 AND DaysPast <= 60"), QStringLiteral("3160Days"));
-    sql += bucket(QStringLiteral("DaysPast > 60 AND DaysPast <= 90"), QStringLiteral("6190Days"));
-    sql += bucket(QStringLiteral("DaysPast > 90"), QStringLiteral("Above90Days"));
-    sql += QStringLiteral(" FROM (") + inner + QStringLiteral(") ORDER BY TranDate, ");
+    QString sql = withBuckets(inner) + QStringLiteral(" ORDER BY TranDate, ");
     sql += payable ? QStringLiteral("VendorInvNo, DocNo, TranNo") : QStringLiteral("DocNo, TranNo");
     return {sql, params};
 }
@@ -196,19 +203,7 @@ PagedQuery agingPages(Side side, int fyid, const QDate& today, std::optional<qin
                  QStringLiteral(" ") + openingRowsOf(side) + QStringLiteral(" CROSS JOIN AccLevel3 AS p ON p.AccCode = k.PartyCode"));
     inner += from;
     q.params += criteria;
-    const auto bucket = [](const QString& test, const QString& name) {
-        return QStringLiteral(", CASE WHEN %1 THEN BalAmt END AS \"%2\"").arg(test, name);
-    };
-    q.sql = QStringLiteral("SELECT *");
-    q.sql += bucket(QStringLiteral("DaysPast <= 10"), QStringLiteral("010Days"));
-    q.sql += bucket(QStringLiteral("DaysPast > 10 AND DaysPast <= 20"), QStringLiteral("1120Days"));
-    q.sql += bucket(QStringLiteral("DaysPast > 20 AND DaysPast <= 30"), QStringLiteral("2130Days"));
-    q.sql += bucket(QStringLiteral("DaysPast > 30"), QStringLiteral("Above30Days"));
-    q.sql += bucket(QStringLiteral("DaysPast <= 30"), QStringLiteral("030Days"));
-    q.sql += bucket(QStringLiteral("DaysPast > 30 AND DaysPast <= 60"), QStringLiteral("3160Days"));
-    q.sql += bucket(QStringLiteral("DaysPast > 60 AND DaysPast <= 90"), QStringLiteral("6190Days"));
-    q.sql += bucket(QStringLiteral("DaysPast > 90"), QStringLiteral("Above90Days"));
-    q.sql += QStringLiteral(" FROM (") + inner + QLatin1Char(')');
+    q.sql = withBuckets(inner);
     q.keys = {{QStringLiteral("TranDate")}};
     if (payable)
         q.keys.push_back({QStringLiteral("VendorInvNo")});
