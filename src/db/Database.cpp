@@ -202,6 +202,15 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"AccToMonth", "AccToMonth", "52000 26000 2000 1"},
     {"ItemToMonth", "ItemToMonth", "104000 52000 4000 4 1"},
     {"YearMonths", "YearMonths", "26 13 1"},
+    // Each invoice's sums: 60,000 invoices of 800 customers over two years, a customer's serials
+    // its own, a third of them open (10,000 a year, 2,500 bills), on 300 days of the year; bills the same
+    // over 15,000 and 200 vendors.
+    {"AgingDrSums", "AgingDrSums_Invoice", "60000 75 1 1 1"},
+    {"AgingDrSums", "AgingDrSums_Party", "20000 10000 13 1 1 1 1 1 1 1 1 1 1 1"},
+    {"AgingDrSums", "AgingDrSums_Open", "20000 10000 34 1 1 1 1 1 1"},
+    {"AgingCrSums", "AgingCrSums_Bill", "15000 75 1 1 1 1"},
+    {"AgingCrSums", "AgingCrSums_Party", "5000 2500 13 1 1 1 1 1 1 1 1 1 1 1 1"},
+    {"AgingCrSums", "AgingCrSums_Open", "5000 2500 9 1 1 1 1 1 1 1"},
     // What was made from what: about one document in twelve made from an order, a challan or a
     // purchase order, each from one source and most sources converted once.
     {"ConversionLinks", "ConversionLinks", "20000 1 1"},

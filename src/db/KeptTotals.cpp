@@ -102,6 +102,31 @@ QString fresh(const char* sql, const QString& condition = {})
     return QString::fromLatin1(sql).arg(condition);
 }
 
+// Each invoice's (bill's) sums, fresh from the aging rows of documents not cancelled: the
+// rows of the kinds that open one counted, the first of them and its document's due date.
+// %1 is a further condition on the rows.
+QString freshAgingSums(bool payables)
+{
+    const QString table = payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr");
+    const QString kinds = payables ? QStringLiteral("11, 21, 22") : QStringLiteral("11, 31, 32");
+    const QString key = payables ? QStringLiteral("a.FYID, a.PartyCode, a.DocNo, a.TranDate, a.VendorInvNo")
+                                 : QStringLiteral("a.FYID, a.PartyCode, a.DocNo, a.TranDate");
+    return QStringLiteral("SELECT f.*, (SELECT DueDate FROM Transactions WHERE TranNo = f.First / 256) FROM (SELECT %1, "
+                          "SUM(a.TrAmount), SUM(a.\"Return\"), SUM(a.Payment), SUM(a.WHTax), SUM(a.AdvAdj), "
+                          "SUM(a.Discount), SUM(a.TotPayment), COUNT(*), COUNT(CASE WHEN a.TranType IN (%3) THEN 1 END), "
+                          "MIN(CASE WHEN a.TranType IN (%3) THEN a.TranNo * 256 + a.TranType END) AS First "
+                          "FROM %2 a JOIN Transactions t ON t.TranNo = a.TranNo WHERE t.Cancel = 0%4 GROUP BY %1) AS f")
+        .arg(key, table, kinds, QStringLiteral("%1"));
+}
+const char* const KeptAgingDrSums =
+    "SELECT FYID, PartyCode, DocNo, TranDate, TrAmount, \"Return\", Payment, WHTax, AdvAdj, Discount, TotPayment, "
+    "Lines, Origins, First, DueDate FROM AgingDrSums";
+const char* const KeptAgingCrSums =
+    "SELECT FYID, PartyCode, DocNo, TranDate, VendorInvNo, TrAmount, \"Return\", Payment, WHTax, AdvAdj, Discount, "
+    "TotPayment, Lines, Origins, First, DueDate FROM AgingCrSums";
+const QString FreshAgingDrSums = freshAgingSums(false);
+const QString FreshAgingCrSums = freshAgingSums(true);
+
 // Keys found on one side only or with other sums: the first `keys` of the `columns` columns.
 qint64 differingKeys(db::Connection& conn, const QString& fresh, const char* kept, int columns, int keys)
 {
@@ -121,7 +146,7 @@ qint64 differingKeys(db::Connection& conn, const QString& fresh, const char* kep
 // Each kept table of sums, with the fresh sum it must equal and where its differing rows count.
 struct KeptSum {
     const char* table; // case-folded
-    const char* fresh;
+    QString fresh;
     const char* kept;
     int columns;
     int keys;
@@ -137,6 +162,8 @@ const KeptSum KeptSums[] = {
     {"yearmonths", FreshYearMonths, KeptYearMonths, 2, 2, &TotalsDifference::yearMonthRows},
     {"acctomonth", FreshAccountToMonth, KeptAccountToMonth, 6, 3, &TotalsDifference::accountToMonthRows},
     {"itemtomonth", FreshItemToMonth, KeptItemToMonth, 9, 4, &TotalsDifference::itemToMonthRows},
+    {"agingdrsums", FreshAgingDrSums, KeptAgingDrSums, 15, 4, &TotalsDifference::agingDrRows},
+    {"agingcrsums", FreshAgingCrSums, KeptAgingCrSums, 16, 5, &TotalsDifference::agingCrRows},
 };
 
 // A ledger line that prints, on SubTransactions `s` and its document `t`: with an amount, of a
@@ -205,7 +232,7 @@ TotalsDifference compareSums(db::Connection& conn, const std::function<bool(cons
     for (const KeptSum& sum : KeptSums) {
         if (!compared(QLatin1String(sum.table)))
             continue;
-        d.*sum.rows = differingKeys(conn, fresh(sum.fresh), sum.kept, sum.columns, sum.keys);
+        d.*sum.rows = differingKeys(conn, sum.fresh.arg(QString()), sum.kept, sum.columns, sum.keys);
     }
     if (compared(QStringLiteral("accwidestdesc")))
         d.widestRows = differingWidest(conn);
@@ -256,6 +283,16 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     conn.execute(QStringLiteral("INSERT INTO AccWidestDesc (fyid, AccCode, Month, Width, \"Desc\", Holders) ")
                      + freshWidest(condition),
                  params);
+    // The invoices' and bills' sums: every year's, since a year's documents may write rows of
+    // another year (a refill of one year follows a bulk write, which is rare).
+    conn.execute(QStringLiteral("DELETE FROM AgingDrSums"));
+    conn.execute(QStringLiteral("INSERT INTO AgingDrSums (FYID, PartyCode, DocNo, TranDate, TrAmount, \"Return\", Payment, "
+                                "WHTax, AdvAdj, Discount, TotPayment, Lines, Origins, First, DueDate) ")
+                 + FreshAgingDrSums.arg(QString()));
+    conn.execute(QStringLiteral("DELETE FROM AgingCrSums"));
+    conn.execute(QStringLiteral("INSERT INTO AgingCrSums (FYID, PartyCode, DocNo, TranDate, VendorInvNo, TrAmount, "
+                                "\"Return\", Payment, WHTax, AdvAdj, Discount, TotPayment, Lines, Origins, First, DueDate) ")
+                 + FreshAgingCrSums.arg(QString()));
     // The sums through each month, from the months' totals just written.
     const QString inYear = year ? QStringLiteral(" WHERE y.fyid = ?") : QString();
     conn.execute(QStringLiteral("DELETE FROM AccToMonth") + where, params);

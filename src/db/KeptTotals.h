@@ -1,6 +1,7 @@
 #pragma once
-// The kept totals (AccTotals, ItemTotals, DayBookTotals, and each account's widest description
-// of a month, AccWidestDesc; their triggers are in schema.sql):
+// The kept totals (AccTotals, ItemTotals, DayBookTotals, each account's widest description
+// of a month, AccWidestDesc, and each invoice's and bill's sums, AgingDrSums and AgingCrSums;
+// their triggers are in schema.sql):
 // built for a book that has none, rebuilt and checked against the lines, and read as the sums
 // of the lines of a year up to a date. A reader sums the rows of the parts below however it groups them; the
 // rows are the totals of the whole months and the lines (or negated lines) of the one month
@@ -31,11 +32,11 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 12;
+inline constexpr int KeptVersion = 13;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "ab2102784e720875405ffa939de41becece85e3b";
+inline constexpr const char* KeptSchemaHash = "92149a28a0ff5d5c5266a95ec289ba41b5532e4a";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -61,11 +62,13 @@ struct TotalsDifference {
     qint64 yearMonthRows = 0;    // YearMonths: the months each year keeps sums through
     qint64 accountToMonthRows = 0; // AccToMonth: per account, through each month of its year
     qint64 itemToMonthRows = 0;  // ItemToMonth: per item and document kind, through each month
+    qint64 agingDrRows = 0;      // AgingDrSums: per invoice
+    qint64 agingCrRows = 0;      // AgingCrSums: per bill
     bool any() const
     {
         return accountRows != 0 || accountMonthRows != 0 || accountPartRows != 0 || dayBookRows != 0 || itemRows != 0
             || itemPartRows != 0 || widestRows != 0 || yearMonthRows != 0 || accountToMonthRows != 0
-            || itemToMonthRows != 0;
+            || itemToMonthRows != 0 || agingDrRows != 0 || agingCrRows != 0;
     }
 };
 
@@ -108,7 +111,8 @@ KeptMends remakeKeptPart(db::Connection& conn);
 // the totals another version left.
 void dropKeptTriggers(db::Connection& conn);
 void createKeptTriggers(db::Connection& conn);
-// Refills AccTotals, AccMonths, DayBookTotals, ItemTotals, AccWidestDesc and the sums through each month of year `fyid` from its lines, with or without
+// Refills AccTotals, AccMonths, DayBookTotals, ItemTotals, AccWidestDesc and the sums through each month of year `fyid` from its lines
+// (and every year's invoices' and bills' sums), with or without
 // the triggers, in the caller's transaction.
 void refillYearTotals(db::Connection& conn, int fyid);
 // Marks a book as of the current version (a new book is made so).

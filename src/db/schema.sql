@@ -1616,3 +1616,179 @@ BEGIN
     INSERT INTO ItemToMonthIn
     VALUES (new.fyid, new.Month, new.ItemCode, new.TranType, new.QtyIn, new.QtyOut, new.ValueIn, new.LinesIn, new.Lines);
 END;
+
+-- Each invoice's sums, and each bill's: one row per invoice as the aging groups it (serial,
+-- date, party and year; a bill also by the vendor's invoice number) summing the aging rows of
+-- documents that exist and are not cancelled, with how many of those rows open it (kinds 11,
+-- 31, 32; bills 11, 21, 22), the first of them (its TranNo * 256 + kind) and that one's due
+-- date. A party's pending list and the aging read the open ones (a balance above 0, opened by
+-- some row) from the indexes below, not every row of the year. Kept as AccTotals is: a
+-- document's delete takes its rows out before the cascade removes them; a row whose last aging
+-- row went is removed. An invoice named here has its opening rows counted again.
+CREATE TABLE IF NOT EXISTS AgingDrSums (
+    FYID            INTEGER NOT NULL,
+    PartyCode       INTEGER NOT NULL,
+    DocNo           INTEGER NOT NULL,
+    TranDate        TEXT,
+    TrAmount        INTEGER NOT NULL DEFAULT 0,
+    "Return"        INTEGER NOT NULL DEFAULT 0,
+    Payment         INTEGER NOT NULL DEFAULT 0,
+    WHTax           INTEGER NOT NULL DEFAULT 0,
+    AdvAdj          INTEGER NOT NULL DEFAULT 0,
+    Discount        INTEGER NOT NULL DEFAULT 0,
+    TotPayment      INTEGER NOT NULL DEFAULT 0,
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    Origins         INTEGER NOT NULL DEFAULT 0,
+    First           INTEGER,
+    DueDate         TEXT
+);
+CREATE INDEX IF NOT EXISTS AgingDrSums_Invoice ON AgingDrSums (PartyCode, DocNo, TranDate, FYID);
+CREATE INDEX IF NOT EXISTS AgingDrSums_Party ON AgingDrSums (FYID, PartyCode, TranDate, DocNo, TrAmount, "Return", Payment, WHTax,
+    AdvAdj, Discount, TotPayment, Origins, First) WHERE Origins > 0 AND TrAmount > TotPayment;
+CREATE INDEX IF NOT EXISTS AgingDrSums_Open ON AgingDrSums (FYID, TranDate, DocNo, PartyCode, DueDate, TrAmount, TotPayment, Origins)
+    WHERE Origins > 0 AND TrAmount > TotPayment;
+CREATE TRIGGER IF NOT EXISTS AgingDrSums_Empty AFTER UPDATE OF Lines ON AgingDrSums WHEN new.Lines = 0
+BEGIN
+    DELETE FROM AgingDrSums WHERE rowid = new.rowid;
+END;
+CREATE VIEW IF NOT EXISTS AgingDrSumsOrigins AS SELECT FYID, PartyCode, DocNo, TranDate FROM AgingDrSums WHERE 0;
+CREATE TRIGGER IF NOT EXISTS AgingDrSumsOrigins_Count INSTEAD OF INSERT ON AgingDrSumsOrigins
+BEGIN
+    UPDATE AgingDrSums SET Origins = o.N, First = o.F, DueDate = (SELECT DueDate FROM Transactions WHERE TranNo = o.F / 256)
+    FROM (SELECT COUNT(*) AS N, MIN(a.TranNo * 256 + a.TranType) AS F FROM AgingDr a JOIN Transactions t ON t.TranNo = a.TranNo
+          WHERE a.PartyCode = new.PartyCode AND a.DocNo = new.DocNo AND a.TranDate IS new.TranDate
+              AND a.FYID = new.FYID AND a.TranType IN (11, 31, 32) AND t.Cancel = 0) AS o
+    WHERE AgingDrSums.FYID = new.FYID AND AgingDrSums.PartyCode = new.PartyCode AND AgingDrSums.DocNo = new.DocNo AND AgingDrSums.TranDate IS new.TranDate;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingDr_SumsIn AFTER INSERT ON AgingDr
+BEGIN
+    INSERT INTO AgingDrSums (FYID, PartyCode, DocNo, TranDate) SELECT new.FYID, new.PartyCode, new.DocNo, new.TranDate
+    WHERE EXISTS (SELECT 1 FROM Transactions WHERE TranNo = new.TranNo AND Cancel = 0) AND NOT EXISTS (SELECT 1 FROM AgingDrSums WHERE AgingDrSums.FYID = new.FYID AND AgingDrSums.PartyCode = new.PartyCode AND AgingDrSums.DocNo = new.DocNo AND AgingDrSums.TranDate IS new.TranDate);
+    UPDATE AgingDrSums SET TrAmount = TrAmount + new.TrAmount, "Return" = "Return" + new."Return", Payment = Payment + new.Payment, WHTax = WHTax + new.WHTax, AdvAdj = AdvAdj + new.AdvAdj, Discount = Discount + new.Discount, TotPayment = TotPayment + new.TotPayment, Lines = Lines + 1
+    WHERE AgingDrSums.FYID = new.FYID AND AgingDrSums.PartyCode = new.PartyCode AND AgingDrSums.DocNo = new.DocNo AND AgingDrSums.TranDate IS new.TranDate AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = new.TranNo AND Cancel = 0);
+    INSERT INTO AgingDrSumsOrigins SELECT new.FYID, new.PartyCode, new.DocNo, new.TranDate WHERE new.TranType IN (11, 31, 32);
+END;
+CREATE TRIGGER IF NOT EXISTS AgingDr_SumsOut AFTER DELETE ON AgingDr
+BEGIN
+    UPDATE AgingDrSums SET TrAmount = TrAmount - old.TrAmount, "Return" = "Return" - old."Return", Payment = Payment - old.Payment, WHTax = WHTax - old.WHTax, AdvAdj = AdvAdj - old.AdvAdj, Discount = Discount - old.Discount, TotPayment = TotPayment - old.TotPayment, Lines = Lines - 1
+    WHERE AgingDrSums.FYID = old.FYID AND AgingDrSums.PartyCode = old.PartyCode AND AgingDrSums.DocNo = old.DocNo AND AgingDrSums.TranDate IS old.TranDate AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = old.TranNo AND Cancel = 0);
+    INSERT INTO AgingDrSumsOrigins SELECT old.FYID, old.PartyCode, old.DocNo, old.TranDate WHERE old.TranType IN (11, 31, 32);
+END;
+CREATE TRIGGER IF NOT EXISTS AgingDr_SumsChange AFTER UPDATE OF TranNo, FYID, PartyCode, DocNo, TranDate, TranType, TrAmount, "Return", Payment, WHTax, AdvAdj, Discount, TotPayment ON AgingDr
+BEGIN
+    UPDATE AgingDrSums SET TrAmount = TrAmount - old.TrAmount, "Return" = "Return" - old."Return", Payment = Payment - old.Payment, WHTax = WHTax - old.WHTax, AdvAdj = AdvAdj - old.AdvAdj, Discount = Discount - old.Discount, TotPayment = TotPayment - old.TotPayment, Lines = Lines - 1
+    WHERE AgingDrSums.FYID = old.FYID AND AgingDrSums.PartyCode = old.PartyCode AND AgingDrSums.DocNo = old.DocNo AND AgingDrSums.TranDate IS old.TranDate AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = old.TranNo AND Cancel = 0);
+    INSERT INTO AgingDrSums (FYID, PartyCode, DocNo, TranDate) SELECT new.FYID, new.PartyCode, new.DocNo, new.TranDate
+    WHERE EXISTS (SELECT 1 FROM Transactions WHERE TranNo = new.TranNo AND Cancel = 0) AND NOT EXISTS (SELECT 1 FROM AgingDrSums WHERE AgingDrSums.FYID = new.FYID AND AgingDrSums.PartyCode = new.PartyCode AND AgingDrSums.DocNo = new.DocNo AND AgingDrSums.TranDate IS new.TranDate);
+    UPDATE AgingDrSums SET TrAmount = TrAmount + new.TrAmount, "Return" = "Return" + new."Return", Payment = Payment + new.Payment, WHTax = WHTax + new.WHTax, AdvAdj = AdvAdj + new.AdvAdj, Discount = Discount + new.Discount, TotPayment = TotPayment + new.TotPayment, Lines = Lines + 1
+    WHERE AgingDrSums.FYID = new.FYID AND AgingDrSums.PartyCode = new.PartyCode AND AgingDrSums.DocNo = new.DocNo AND AgingDrSums.TranDate IS new.TranDate AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = new.TranNo AND Cancel = 0);
+    INSERT INTO AgingDrSumsOrigins SELECT old.FYID, old.PartyCode, old.DocNo, old.TranDate WHERE old.TranType IN (11, 31, 32);
+    INSERT INTO AgingDrSumsOrigins SELECT new.FYID, new.PartyCode, new.DocNo, new.TranDate WHERE new.TranType IN (11, 31, 32);
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_AgingDrSumsOut BEFORE DELETE ON Transactions WHEN old.Cancel = 0
+BEGIN
+    UPDATE AgingDrSums SET TrAmount = TrAmount - s.Tr, "Return" = "Return" - s.Ret, Payment = Payment - s.Pay, WHTax = WHTax - s.WH, AdvAdj = AdvAdj - s.Adv, Discount = Discount - s.Disc, TotPayment = TotPayment - s.Paid, Lines = Lines - s.N
+    FROM (SELECT FYID, PartyCode, DocNo, TranDate, SUM(TrAmount) AS Tr, SUM("Return") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, SUM(TotPayment) AS Paid, COUNT(*) AS N FROM AgingDr
+          WHERE TranNo = old.TranNo GROUP BY FYID, PartyCode, DocNo, TranDate) AS s
+    WHERE AgingDrSums.FYID = s.FYID AND AgingDrSums.PartyCode = s.PartyCode AND AgingDrSums.DocNo = s.DocNo AND AgingDrSums.TranDate IS s.TranDate;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_AgingDrSumsMove AFTER UPDATE OF Cancel, DueDate ON Transactions
+WHEN (old.Cancel = 0) IS NOT (new.Cancel = 0) OR old.DueDate IS NOT new.DueDate
+BEGIN
+    UPDATE AgingDrSums SET TrAmount = TrAmount - s.Tr, "Return" = "Return" - s.Ret, Payment = Payment - s.Pay, WHTax = WHTax - s.WH, AdvAdj = AdvAdj - s.Adv, Discount = Discount - s.Disc, TotPayment = TotPayment - s.Paid, Lines = Lines - s.N
+    FROM (SELECT FYID, PartyCode, DocNo, TranDate, SUM(TrAmount) AS Tr, SUM("Return") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, SUM(TotPayment) AS Paid, COUNT(*) AS N FROM AgingDr
+          WHERE TranNo = old.TranNo AND old.Cancel = 0 AND new.Cancel <> 0 GROUP BY FYID, PartyCode, DocNo, TranDate) AS s
+    WHERE AgingDrSums.FYID = s.FYID AND AgingDrSums.PartyCode = s.PartyCode AND AgingDrSums.DocNo = s.DocNo AND AgingDrSums.TranDate IS s.TranDate;
+    INSERT INTO AgingDrSums (FYID, PartyCode, DocNo, TranDate) SELECT DISTINCT FYID, PartyCode, DocNo, TranDate FROM AgingDr a
+    WHERE a.TranNo = new.TranNo AND old.Cancel <> 0 AND new.Cancel = 0
+        AND NOT EXISTS (SELECT 1 FROM AgingDrSums WHERE AgingDrSums.FYID = a.FYID AND AgingDrSums.PartyCode = a.PartyCode AND AgingDrSums.DocNo = a.DocNo AND AgingDrSums.TranDate IS a.TranDate);
+    UPDATE AgingDrSums SET TrAmount = TrAmount + s.Tr, "Return" = "Return" + s.Ret, Payment = Payment + s.Pay, WHTax = WHTax + s.WH, AdvAdj = AdvAdj + s.Adv, Discount = Discount + s.Disc, TotPayment = TotPayment + s.Paid, Lines = Lines + s.N
+    FROM (SELECT FYID, PartyCode, DocNo, TranDate, SUM(TrAmount) AS Tr, SUM("Return") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, SUM(TotPayment) AS Paid, COUNT(*) AS N FROM AgingDr
+          WHERE TranNo = new.TranNo AND old.Cancel <> 0 AND new.Cancel = 0 GROUP BY FYID, PartyCode, DocNo, TranDate) AS s
+    WHERE AgingDrSums.FYID = s.FYID AND AgingDrSums.PartyCode = s.PartyCode AND AgingDrSums.DocNo = s.DocNo AND AgingDrSums.TranDate IS s.TranDate;
+    INSERT INTO AgingDrSumsOrigins SELECT DISTINCT FYID, PartyCode, DocNo, TranDate FROM AgingDr WHERE TranNo = new.TranNo AND TranType IN (11, 31, 32);
+END;
+CREATE TABLE IF NOT EXISTS AgingCrSums (
+    FYID            INTEGER NOT NULL,
+    PartyCode       INTEGER NOT NULL,
+    DocNo           INTEGER NOT NULL,
+    TranDate        TEXT,
+    VendorInvNo     TEXT COLLATE NOCASE,
+    TrAmount        INTEGER NOT NULL DEFAULT 0,
+    "Return"        INTEGER NOT NULL DEFAULT 0,
+    Payment         INTEGER NOT NULL DEFAULT 0,
+    WHTax           INTEGER NOT NULL DEFAULT 0,
+    AdvAdj          INTEGER NOT NULL DEFAULT 0,
+    Discount        INTEGER NOT NULL DEFAULT 0,
+    TotPayment      INTEGER NOT NULL DEFAULT 0,
+    Lines           INTEGER NOT NULL DEFAULT 0,
+    Origins         INTEGER NOT NULL DEFAULT 0,
+    First           INTEGER,
+    DueDate         TEXT
+);
+CREATE INDEX IF NOT EXISTS AgingCrSums_Bill ON AgingCrSums (PartyCode, DocNo, TranDate, VendorInvNo, FYID);
+CREATE INDEX IF NOT EXISTS AgingCrSums_Party ON AgingCrSums (FYID, PartyCode, TranDate, VendorInvNo, DocNo, TrAmount, "Return", Payment, WHTax,
+    AdvAdj, Discount, TotPayment, Origins, First) WHERE Origins > 0 AND TrAmount > TotPayment;
+CREATE INDEX IF NOT EXISTS AgingCrSums_Open ON AgingCrSums (FYID, TranDate, VendorInvNo, DocNo, PartyCode, DueDate, TrAmount, TotPayment, Origins)
+    WHERE Origins > 0 AND TrAmount > TotPayment;
+CREATE TRIGGER IF NOT EXISTS AgingCrSums_Empty AFTER UPDATE OF Lines ON AgingCrSums WHEN new.Lines = 0
+BEGIN
+    DELETE FROM AgingCrSums WHERE rowid = new.rowid;
+END;
+CREATE VIEW IF NOT EXISTS AgingCrSumsOrigins AS SELECT FYID, PartyCode, DocNo, TranDate, VendorInvNo FROM AgingCrSums WHERE 0;
+CREATE TRIGGER IF NOT EXISTS AgingCrSumsOrigins_Count INSTEAD OF INSERT ON AgingCrSumsOrigins
+BEGIN
+    UPDATE AgingCrSums SET Origins = o.N, First = o.F, DueDate = (SELECT DueDate FROM Transactions WHERE TranNo = o.F / 256)
+    FROM (SELECT COUNT(*) AS N, MIN(a.TranNo * 256 + a.TranType) AS F FROM AgingCr a JOIN Transactions t ON t.TranNo = a.TranNo
+          WHERE a.PartyCode = new.PartyCode AND a.DocNo = new.DocNo AND a.TranDate IS new.TranDate AND a.VendorInvNo IS new.VendorInvNo
+              AND a.FYID = new.FYID AND a.TranType IN (11, 21, 22) AND t.Cancel = 0) AS o
+    WHERE AgingCrSums.FYID = new.FYID AND AgingCrSums.PartyCode = new.PartyCode AND AgingCrSums.DocNo = new.DocNo AND AgingCrSums.TranDate IS new.TranDate AND AgingCrSums.VendorInvNo IS new.VendorInvNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingCr_SumsIn AFTER INSERT ON AgingCr
+BEGIN
+    INSERT INTO AgingCrSums (FYID, PartyCode, DocNo, TranDate, VendorInvNo) SELECT new.FYID, new.PartyCode, new.DocNo, new.TranDate, new.VendorInvNo
+    WHERE EXISTS (SELECT 1 FROM Transactions WHERE TranNo = new.TranNo AND Cancel = 0) AND NOT EXISTS (SELECT 1 FROM AgingCrSums WHERE AgingCrSums.FYID = new.FYID AND AgingCrSums.PartyCode = new.PartyCode AND AgingCrSums.DocNo = new.DocNo AND AgingCrSums.TranDate IS new.TranDate AND AgingCrSums.VendorInvNo IS new.VendorInvNo);
+    UPDATE AgingCrSums SET TrAmount = TrAmount + new.TrAmount, "Return" = "Return" + new."Return", Payment = Payment + new.Payment, WHTax = WHTax + new.WHTax, AdvAdj = AdvAdj + new.AdvAdj, Discount = Discount + new.Discount, TotPayment = TotPayment + new.TotPayment, Lines = Lines + 1
+    WHERE AgingCrSums.FYID = new.FYID AND AgingCrSums.PartyCode = new.PartyCode AND AgingCrSums.DocNo = new.DocNo AND AgingCrSums.TranDate IS new.TranDate AND AgingCrSums.VendorInvNo IS new.VendorInvNo AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = new.TranNo AND Cancel = 0);
+    INSERT INTO AgingCrSumsOrigins SELECT new.FYID, new.PartyCode, new.DocNo, new.TranDate, new.VendorInvNo WHERE new.TranType IN (11, 21, 22);
+END;
+CREATE TRIGGER IF NOT EXISTS AgingCr_SumsOut AFTER DELETE ON AgingCr
+BEGIN
+    UPDATE AgingCrSums SET TrAmount = TrAmount - old.TrAmount, "Return" = "Return" - old."Return", Payment = Payment - old.Payment, WHTax = WHTax - old.WHTax, AdvAdj = AdvAdj - old.AdvAdj, Discount = Discount - old.Discount, TotPayment = TotPayment - old.TotPayment, Lines = Lines - 1
+    WHERE AgingCrSums.FYID = old.FYID AND AgingCrSums.PartyCode = old.PartyCode AND AgingCrSums.DocNo = old.DocNo AND AgingCrSums.TranDate IS old.TranDate AND AgingCrSums.VendorInvNo IS old.VendorInvNo AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = old.TranNo AND Cancel = 0);
+    INSERT INTO AgingCrSumsOrigins SELECT old.FYID, old.PartyCode, old.DocNo, old.TranDate, old.VendorInvNo WHERE old.TranType IN (11, 21, 22);
+END;
+CREATE TRIGGER IF NOT EXISTS AgingCr_SumsChange AFTER UPDATE OF TranNo, FYID, PartyCode, DocNo, TranDate, VendorInvNo, TranType, TrAmount, "Return", Payment, WHTax, AdvAdj, Discount, TotPayment ON AgingCr
+BEGIN
+    UPDATE AgingCrSums SET TrAmount = TrAmount - old.TrAmount, "Return" = "Return" - old."Return", Payment = Payment - old.Payment, WHTax = WHTax - old.WHTax, AdvAdj = AdvAdj - old.AdvAdj, Discount = Discount - old.Discount, TotPayment = TotPayment - old.TotPayment, Lines = Lines - 1
+    WHERE AgingCrSums.FYID = old.FYID AND AgingCrSums.PartyCode = old.PartyCode AND AgingCrSums.DocNo = old.DocNo AND AgingCrSums.TranDate IS old.TranDate AND AgingCrSums.VendorInvNo IS old.VendorInvNo AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = old.TranNo AND Cancel = 0);
+    INSERT INTO AgingCrSums (FYID, PartyCode, DocNo, TranDate, VendorInvNo) SELECT new.FYID, new.PartyCode, new.DocNo, new.TranDate, new.VendorInvNo
+    WHERE EXISTS (SELECT 1 FROM Transactions WHERE TranNo = new.TranNo AND Cancel = 0) AND NOT EXISTS (SELECT 1 FROM AgingCrSums WHERE AgingCrSums.FYID = new.FYID AND AgingCrSums.PartyCode = new.PartyCode AND AgingCrSums.DocNo = new.DocNo AND AgingCrSums.TranDate IS new.TranDate AND AgingCrSums.VendorInvNo IS new.VendorInvNo);
+    UPDATE AgingCrSums SET TrAmount = TrAmount + new.TrAmount, "Return" = "Return" + new."Return", Payment = Payment + new.Payment, WHTax = WHTax + new.WHTax, AdvAdj = AdvAdj + new.AdvAdj, Discount = Discount + new.Discount, TotPayment = TotPayment + new.TotPayment, Lines = Lines + 1
+    WHERE AgingCrSums.FYID = new.FYID AND AgingCrSums.PartyCode = new.PartyCode AND AgingCrSums.DocNo = new.DocNo AND AgingCrSums.TranDate IS new.TranDate AND AgingCrSums.VendorInvNo IS new.VendorInvNo AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = new.TranNo AND Cancel = 0);
+    INSERT INTO AgingCrSumsOrigins SELECT old.FYID, old.PartyCode, old.DocNo, old.TranDate, old.VendorInvNo WHERE old.TranType IN (11, 21, 22);
+    INSERT INTO AgingCrSumsOrigins SELECT new.FYID, new.PartyCode, new.DocNo, new.TranDate, new.VendorInvNo WHERE new.TranType IN (11, 21, 22);
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_AgingCrSumsOut BEFORE DELETE ON Transactions WHEN old.Cancel = 0
+BEGIN
+    UPDATE AgingCrSums SET TrAmount = TrAmount - s.Tr, "Return" = "Return" - s.Ret, Payment = Payment - s.Pay, WHTax = WHTax - s.WH, AdvAdj = AdvAdj - s.Adv, Discount = Discount - s.Disc, TotPayment = TotPayment - s.Paid, Lines = Lines - s.N
+    FROM (SELECT FYID, PartyCode, DocNo, TranDate, VendorInvNo, SUM(TrAmount) AS Tr, SUM("Return") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, SUM(TotPayment) AS Paid, COUNT(*) AS N FROM AgingCr
+          WHERE TranNo = old.TranNo GROUP BY FYID, PartyCode, DocNo, TranDate, VendorInvNo) AS s
+    WHERE AgingCrSums.FYID = s.FYID AND AgingCrSums.PartyCode = s.PartyCode AND AgingCrSums.DocNo = s.DocNo AND AgingCrSums.TranDate IS s.TranDate AND AgingCrSums.VendorInvNo IS s.VendorInvNo;
+END;
+CREATE TRIGGER IF NOT EXISTS Transactions_AgingCrSumsMove AFTER UPDATE OF Cancel, DueDate ON Transactions
+WHEN (old.Cancel = 0) IS NOT (new.Cancel = 0) OR old.DueDate IS NOT new.DueDate
+BEGIN
+    UPDATE AgingCrSums SET TrAmount = TrAmount - s.Tr, "Return" = "Return" - s.Ret, Payment = Payment - s.Pay, WHTax = WHTax - s.WH, AdvAdj = AdvAdj - s.Adv, Discount = Discount - s.Disc, TotPayment = TotPayment - s.Paid, Lines = Lines - s.N
+    FROM (SELECT FYID, PartyCode, DocNo, TranDate, VendorInvNo, SUM(TrAmount) AS Tr, SUM("Return") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, SUM(TotPayment) AS Paid, COUNT(*) AS N FROM AgingCr
+          WHERE TranNo = old.TranNo AND old.Cancel = 0 AND new.Cancel <> 0 GROUP BY FYID, PartyCode, DocNo, TranDate, VendorInvNo) AS s
+    WHERE AgingCrSums.FYID = s.FYID AND AgingCrSums.PartyCode = s.PartyCode AND AgingCrSums.DocNo = s.DocNo AND AgingCrSums.TranDate IS s.TranDate AND AgingCrSums.VendorInvNo IS s.VendorInvNo;
+    INSERT INTO AgingCrSums (FYID, PartyCode, DocNo, TranDate, VendorInvNo) SELECT DISTINCT FYID, PartyCode, DocNo, TranDate, VendorInvNo FROM AgingCr a
+    WHERE a.TranNo = new.TranNo AND old.Cancel <> 0 AND new.Cancel = 0
+        AND NOT EXISTS (SELECT 1 FROM AgingCrSums WHERE AgingCrSums.FYID = a.FYID AND AgingCrSums.PartyCode = a.PartyCode AND AgingCrSums.DocNo = a.DocNo AND AgingCrSums.TranDate IS a.TranDate AND AgingCrSums.VendorInvNo IS a.VendorInvNo);
+    UPDATE AgingCrSums SET TrAmount = TrAmount + s.Tr, "Return" = "Return" + s.Ret, Payment = Payment + s.Pay, WHTax = WHTax + s.WH, AdvAdj = AdvAdj + s.Adv, Discount = Discount + s.Disc, TotPayment = TotPayment + s.Paid, Lines = Lines + s.N
+    FROM (SELECT FYID, PartyCode, DocNo, TranDate, VendorInvNo, SUM(TrAmount) AS Tr, SUM("Return") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, SUM(TotPayment) AS Paid, COUNT(*) AS N FROM AgingCr
+          WHERE TranNo = new.TranNo AND old.Cancel <> 0 AND new.Cancel = 0 GROUP BY FYID, PartyCode, DocNo, TranDate, VendorInvNo) AS s
+    WHERE AgingCrSums.FYID = s.FYID AND AgingCrSums.PartyCode = s.PartyCode AND AgingCrSums.DocNo = s.DocNo AND AgingCrSums.TranDate IS s.TranDate AND AgingCrSums.VendorInvNo IS s.VendorInvNo;
+    INSERT INTO AgingCrSumsOrigins SELECT DISTINCT FYID, PartyCode, DocNo, TranDate, VendorInvNo FROM AgingCr WHERE TranNo = new.TranNo AND TranType IN (11, 21, 22);
+END;

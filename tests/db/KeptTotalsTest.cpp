@@ -1477,3 +1477,92 @@ TEST_F(KeptTotalsBook, AConnectionWithoutTheWidthEstimateCannotWriteWhatItWeighs
     EXPECT_EQ(book(), before);
     EXPECT_FALSE(appdb::compareKeptTotals(c).any());
 }
+
+// Each invoice's kept sums follow every write of its aging rows and of the documents that wrote
+// them: settlements, cancels, a due date, a second opening row, a re-key, deletes. A bill's
+// sums group its vendor's invoice number without regard to case, as the aging does.
+TEST(KeptAgingSums, FollowEveryWriteOfTheRowsAndTheirDocuments)
+{
+    TestDatabase t;
+    db::Connection& c = t.conn();
+    const qint64 party = t.addAccount(12001, QStringLiteral("Retail Mart"));
+    const qint64 vendor = t.addAccount(21001, QStringLiteral("Karachi Mills"));
+    const auto document = [&](int kind, const char* due) {
+        c.execute(QStringLiteral("INSERT INTO Transactions (DocNo, TranDate, DueDate, TranType, fyid) "
+                                 "VALUES (7, '2026-08-01', ?, ?, 1)"),
+                  {QString::fromLatin1(due), kind});
+        return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    };
+    const auto row = [&](const char* table, qint64 tranNo, int kind, qint64 code, int amount, int paid,
+                         const QVariant& vendorInvNo = {}) {
+        c.execute(QStringLiteral("INSERT INTO %1 (TranNo, DocNo, TranDate, PartyCode, TranType, TrAmount, TotPayment, "
+                                 "FYID%2) VALUES (?, 7, '2026-08-01', ?, ?, ?, ?, 1%3)")
+                      .arg(QLatin1String(table), vendorInvNo.isValid() ? QStringLiteral(", VendorInvNo") : QString(),
+                           vendorInvNo.isValid() ? QStringLiteral(", ?") : QString()),
+                  db::Params{tranNo, code, kind, amount, paid} + (vendorInvNo.isValid() ? db::Params{vendorInvNo} : db::Params{}));
+    };
+    // The invoice's kept row: its sums, rows, opening rows, the first one's kind and due date.
+    const auto invoice = [&](const char* table) {
+        const QString r = c.scalar(QStringLiteral("SELECT group_concat(TrAmount || ' ' || TotPayment || ' ' || Lines || ' ' || "
+                                                  "Origins || ' ' || IFNULL(First % 256, '-') || ' ' || IFNULL(DueDate, '-'), ',') "
+                                                  "FROM (SELECT * FROM %1 WHERE DocNo = 7 AND TranDate = '2026-08-01' ORDER BY TrAmount DESC)")
+                                       .arg(QLatin1String(table)))
+                              .toString();
+        return r.isEmpty() ? QStringLiteral("none") : r;
+    };
+    const qint64 sale = document(32, "2026-08-31");
+    row("AgingDr", sale, 32, party, 1000, 0);
+    const qint64 receipt = document(38, "");
+    row("AgingDr", receipt, 38, party, 0, 300);
+    const qint64 opening = document(11, "2026-07-31");
+    struct Step {
+        const char* what;
+        QString sql;
+        db::Params params;
+        const char* invoice; // AgingDrSums' row after the step
+    };
+    const Step steps[] = {
+        {"as written", QStringLiteral("SELECT 1"), {}, "1000 300 2 1 32 2026-08-31"},
+        {"the receipt cancelled", QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {receipt},
+         "1000 0 1 1 32 2026-08-31"},
+        {"the receipt restored", QStringLiteral("UPDATE Transactions SET Cancel = 0 WHERE TranNo = ?"), {receipt},
+         "1000 300 2 1 32 2026-08-31"},
+        {"the invoice's due date moved", QStringLiteral("UPDATE Transactions SET DueDate = '2026-09-15' WHERE TranNo = ?"),
+         {sale}, "1000 300 2 1 32 2026-09-15"},
+        {"an opening row of the same invoice",
+         QStringLiteral("INSERT INTO AgingDr (TranNo, DocNo, TranDate, PartyCode, TranType, TrAmount, FYID) "
+                        "VALUES (?, 7, '2026-08-01', ?, 11, 500, 1)"),
+         {opening, party}, "1500 300 3 2 32 2026-09-15"},
+        {"the invoice cancelled", QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {sale},
+         "500 300 2 1 11 2026-07-31"},
+        {"the receipt's row given another date",
+         QStringLiteral("UPDATE AgingDr SET TranDate = '2026-08-02' WHERE TranNo = ?"), {receipt}, "500 0 1 1 11 2026-07-31"},
+        {"the opening row's amount changed", QStringLiteral("UPDATE AgingDr SET TrAmount = 650 WHERE TranNo = ?"), {opening},
+         "650 0 1 1 11 2026-07-31"},
+        {"the opening entry deleted", QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {opening}, "none"},
+        {"the invoice restored", QStringLiteral("UPDATE Transactions SET Cancel = 0 WHERE TranNo = ?"), {sale},
+         "1000 0 1 1 32 2026-09-15"},
+        {"the receipt's row back on the invoice",
+         QStringLiteral("UPDATE AgingDr SET TranDate = '2026-08-01', TotPayment = 1000 WHERE TranNo = ?"), {receipt},
+         "1000 1000 2 1 32 2026-09-15"},
+        {"the invoice's row deleted", QStringLiteral("DELETE FROM AgingDr WHERE TranNo = ?"), {sale}, "0 1000 1 0 - -"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        c.execute(step.sql, step.params);
+        EXPECT_EQ(invoice("AgingDrSums"), QLatin1String(step.invoice));
+        EXPECT_FALSE(appdb::compareKeptTotals(c).any());
+    }
+    // Two bills of one serial, date and vendor whose vendor's invoice numbers differ in case only
+    // are one group; a third without a number is another.
+    const qint64 bill = document(22, "2026-08-20");
+    row("AgingCr", bill, 22, vendor, 400, 0, QStringLiteral("K-1"));
+    const qint64 twin = document(22, "2026-08-25");
+    row("AgingCr", twin, 22, vendor, 100, 0, QStringLiteral("k-1"));
+    const qint64 bare = document(22, "2026-08-26");
+    row("AgingCr", bare, 22, vendor, 50, 0, QString());
+    EXPECT_EQ(invoice("AgingCrSums"), QStringLiteral("500 0 2 2 22 2026-08-20,50 0 1 1 22 2026-08-26"));
+    c.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {bill});
+    EXPECT_EQ(invoice("AgingCrSums"), QStringLiteral("100 0 1 1 22 2026-08-25,50 0 1 1 22 2026-08-26"));
+    EXPECT_FALSE(appdb::compareKeptTotals(c).any());
+}

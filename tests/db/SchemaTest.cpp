@@ -95,9 +95,14 @@ const TableColumns ExpectedTables[] = {
     {"YearMonths", "fyid Month"},
     {"AccToMonth", "fyid Month AccCode Debit Credit Lines"},
     {"ItemToMonth", "fyid Month ItemCode TranType QtyIn QtyOut ValueIn LinesIn Lines"},
+    {"AgingDrSums",
+     "FYID PartyCode DocNo TranDate TrAmount Return Payment WHTax AdvAdj Discount TotPayment Lines Origins First DueDate"},
+    {"AgingCrSums",
+     "FYID PartyCode DocNo TranDate VendorInvNo TrAmount Return Payment WHTax AdvAdj Discount TotPayment Lines Origins "
+     "First DueDate"},
 };
 
-TEST(Schema, HoldsTheFortyEightTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftyTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -111,7 +116,7 @@ TEST(Schema, HoldsTheFortyEightTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 48);
+    EXPECT_EQ(expectedNames.size(), 50);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         customers = {db.addAccount(12001, QStringLiteral("Retail Mart")), db.addAccount(12001, QStringLiteral("Corner Shop"))};
+        vendors = {db.addAccount(21001, QStringLiteral("Karachi Mills")), db.addAccount(21001, QStringLiteral("Lahore Mills"))};
         items = {db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap"), 12, text::Money::fromRaw(4000000),
                             text::Money::fromRaw(4800000)),
                  db.addItem(QStringLiteral("TEA01"), QStringLiteral("Tea"), 6, text::Money::fromRaw(1500000),
@@ -86,6 +87,97 @@ protected:
         h.trAmount = h.balance = total;
         d.ledger = {{h.partyCode2, QStringLiteral("Customer"), QStringLiteral("Sale"), true, total},
                     {DefaultSalesAccount, QStringLiteral("Sales"), QStringLiteral("Sale"), false, total}};
+        // The invoice's own aging row, which its receipts settle.
+        AgingLine a;
+        a.docNo = docNo;
+        a.tranDate = h.tranDate;
+        a.partyCode = h.partyCode2;
+        a.tranType = h.tranType;
+        a.trAmount = total;
+        a.fyid = 1;
+        d.aging.push_back(a);
+        return d;
+    }
+
+    // A bill whose vendor's invoice number may be another bill's in other letters, or none.
+    PostedDocument someBill(qint64 docNo)
+    {
+        PostedDocument d;
+        DocumentHeader& h = d.header;
+        h.docNo = docNo;
+        h.tranDate = someDay();
+        h.dueDate = h.tranDate.addDays(int(rng() % 40));
+        h.tranType = purchaseBillKind().tranType;
+        h.partyCode2 = pick(vendors);
+        h.fyid = 1;
+        h.user = 1;
+        h.time = QDateTime(h.tranDate, QTime(9, 0));
+        const text::Money total = text::Money::fromRaw(qint64(1 + rng() % 90000) * 100);
+        h.trAmount = h.balance = total;
+        d.ledger = {{DefaultSalesAccount, QStringLiteral("Purchases"), QStringLiteral("Bill"), true, total},
+                    {h.partyCode2, QStringLiteral("Vendor"), QStringLiteral("Bill"), false, total}};
+        AgingLine a;
+        a.docNo = docNo;
+        a.vendorInvNo = pick(std::vector<QString>{QStringLiteral("K-1"), QStringLiteral("k-1"), QString(), QStringLiteral("K-2")});
+        a.tranDate = h.tranDate;
+        a.partyCode = h.partyCode2;
+        a.tranType = h.tranType;
+        a.trAmount = total;
+        a.fyid = 1;
+        d.aging.push_back(a);
+        return d;
+    }
+
+    // A receipt (payment) settling one to three of the invoices (bills) `ledger` holds in year 1,
+    // a part, the whole or more of each, cancelled now and then.
+    PostedDocument someSettlement(AgingLedger ledger)
+    {
+        const bool payables = ledger == AgingLedger::Payables;
+        PostedDocument d;
+        DocumentHeader& h = d.header;
+        h.docNo = ++settlements;
+        h.tranDate = someDay();
+        h.dueDate = h.tranDate;
+        h.tranType = payables ? 28 : 38;
+        h.fyid = 1;
+        h.user = 1;
+        h.cancel = rng() % 6 == 0;
+        h.time = QDateTime(h.tranDate, QTime(12, 0));
+        const auto open = db.conn().select(
+            QStringLiteral("SELECT DocNo, TranDate, PartyCode, %1, TrAmount FROM %2 WHERE TranType IN (11, %3) "
+                           "ORDER BY Serial")
+                .arg(payables ? QStringLiteral("VendorInvNo") : QStringLiteral("''"),
+                     payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr"),
+                     payables ? QStringLiteral("21, 22") : QStringLiteral("31, 32")));
+        if (open.rows.empty())
+            return d;
+        const auto& first = open.rows[std::size_t(rng() % open.rows.size())];
+        h.partyCode2 = first[2].toLongLong();
+        text::Money total;
+        const int n = 1 + int(rng() % 3);
+        for (int i = 0; i < n; ++i) {
+            const auto& r = i == 0 ? first : open.rows[std::size_t(rng() % open.rows.size())];
+            if (r[2].toLongLong() != h.partyCode2)
+                continue;
+            AgingLine a;
+            a.docNo = r[0].toLongLong();
+            a.tranDate = r[1].toDate();
+            a.partyCode = h.partyCode2;
+            a.tranType = h.tranType;
+            a.vendorInvNo = r[3].toString();
+            const qint64 whole = r[4].toLongLong();
+            // The whole of it, a part or more.
+            const int share = int(rng() % 3);
+            a.payment = text::Money::fromRaw(share == 0 ? whole
+                                                        : std::max<qint64>(100, whole * (share == 1 ? 4 : 13) / 10 / 100 * 100));
+            a.discount = share == 0 || rng() % 3 ? text::Money() : text::Money::fromRaw(100);
+            a.totPayment = a.payment + a.discount;
+            a.fyid = 1;
+            total += a.totPayment;
+            d.aging.push_back(a);
+        }
+        d.ledger = {{10001001, QStringLiteral("Cash"), QStringLiteral("Settled"), !payables, total},
+                    {h.partyCode2, QStringLiteral("Party"), QStringLiteral("Settled"), payables, total}};
         return d;
     }
 
@@ -130,11 +222,13 @@ protected:
 
     fixtures::TestDatabase db;
     std::vector<qint64> customers;
+    std::vector<qint64> vendors;
     std::vector<QString> items;
     SessionValues session;
     std::mt19937 rng{20261212};
     qint64 invoices = 0;
     qint64 journals = 0;
+    qint64 settlements = 0;
 };
 
 TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
@@ -142,12 +236,22 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
     db::Connection& conn = db.conn();
     const appdb::CountedKinds invMove = appdb::CountedKinds::forSetting(appdb::InvoicesMoveStock);
     openNextYear(invMove);
-    const char* const names[] = {"save",    "edit",  "cancel",   "uncancel", "delete", "convert",
-                                 "journal", "year",  "carry",    "clear",    "store"};
-    int done[11] = {};
-    int refused[11] = {};
-    for (int step = 0; step < 440; ++step) {
-        const int op = int(rng() % 11);
+    const char* const names[] = {"save",  "edit",  "cancel", "uncancel", "delete", "convert", "journal",
+                                 "year",  "carry", "clear",  "store",    "bill",   "settle",  "settlement changed"};
+    int done[14] = {};
+    int refused[14] = {};
+    // Receipts and payments, each with its kind.
+    DocumentKind receipt;
+    receipt.tranType = 38;
+    receipt.aging = AgingLedger::Receivables;
+    DocumentKind payment;
+    payment.tranType = 28;
+    payment.aging = AgingLedger::Payables;
+    const char* const keptKinds[] = {"AgingDrSums", "AgingCrSums"};
+    const char* const balances[] = {"TrAmount > TotPayment", "TrAmount = TotPayment", "TrAmount < TotPayment"};
+    bool kept[6] = {};
+    for (int step = 0; step < 600; ++step) {
+        const int op = int(rng() % 14);
         const std::vector<qint64> saved = liveDocuments(saleInvoiceKind().tranType);
         const QDateTime now(db.today(), QTime(11, 0));
         try {
@@ -219,6 +323,46 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
                 reports::BinBalanceRefresh(conn, year, rng() % 3 ? invMove : appdb::CountedKinds());
                 break;
             }
+            case 11: {
+                // A bill, or a bill saved again as another one (serial, date, vendor's number).
+                const std::vector<qint64> bills = liveDocuments(purchaseBillKind().tranType);
+                const qint64 edit = !bills.empty() && rng() % 3 == 0 ? pick(bills) : 0;
+                PostedDocument b = someBill(1 + qint64(rng() % 6));
+                b.header.cancel = rng() % 8 == 0;
+                postDocument(conn, purchaseBillKind(), b, edit);
+                break;
+            }
+            case 12: {
+                const bool payables = rng() % 2;
+                const PostedDocument d = someSettlement(payables ? AgingLedger::Payables : AgingLedger::Receivables);
+                if (d.aging.empty())
+                    continue;
+                postDocument(conn, payables ? payment : receipt, d);
+                break;
+            }
+            case 13: {
+                // A receipt or payment cancelled, brought back, saved again on other invoices, or deleted.
+                std::vector<qint64> settling = liveDocuments(38);
+                for (qint64 t : liveDocuments(28))
+                    settling.push_back(t);
+                if (settling.empty())
+                    continue;
+                const qint64 tranNo = pick(settling);
+                const bool payables = conn.scalar(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"),
+                                                  {tranNo}).toInt() == 28;
+                const int how = int(rng() % 4);
+                if (how == 3) {
+                    deleteDocument(conn, tranNo);
+                } else if (how == 2) {
+                    PostedDocument d = someSettlement(payables ? AgingLedger::Payables : AgingLedger::Receivables);
+                    if (d.aging.empty())
+                        continue;
+                    postDocument(conn, payables ? payment : receipt, d, tranNo);
+                } else {
+                    conn.execute(QStringLiteral("UPDATE Transactions SET Cancel = ? WHERE TranNo = ?"), {how, tranNo});
+                }
+                break;
+            }
             }
         } catch (const std::exception& e) {
             // A refusal of the program's own rules writes nothing; the totals must still agree.
@@ -232,15 +376,24 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
                               << " of DayBookTotals and " << d.itemRows << " of ItemTotals and " << d.itemPartRows
                               << " of ItemParts and " << d.widestRows << " of AccWidestDesc and " << d.yearMonthRows
                               << " of YearMonths and " << d.accountToMonthRows << " of AccToMonth and "
-                              << d.itemToMonthRows << " of ItemToMonth differ";
+                              << d.itemToMonthRows << " of ItemToMonth and " << d.agingDrRows << " of AgingDrSums and "
+                              << d.agingCrRows << " of AgingCrSums differ";
+        for (int i = 0; i < 6; ++i)
+            kept[i] = kept[i]
+                || conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE Origins > 0 AND %2)")
+                                   .arg(QLatin1String(keptKinds[i / 3]), QLatin1String(balances[i % 3])))
+                       .toBool();
         const fixtures::RunningDifference r = fixtures::compareRunningBalances(conn);
         ASSERT_FALSE(r.any()) << "after step " << step << " (" << names[op] << "): stored balances of "
                               << r.accountLines << " ledger lines and " << r.itemLines << " stock lines, and "
                               << r.accountLasts << " accounts' and " << r.itemLasts << " items' last lines, and "
                               << r.lineDates << " lines' dates differ";
     }
-    for (int op = 0; op < 11; ++op)
+    for (int op = 0; op < 14; ++op)
         EXPECT_GT(done[op] - refused[op], 0) << names[op] << " never succeeded";
+    // Invoices and bills open, settled and overpaid were kept, in both ledgers.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(kept[i]) << keptKinds[i / 3] << " " << balances[i % 3];
     // The book holds lines of both years, so the comparison had something to compare.
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemTotals WHERE fyid = 2")).toLongLong(), 0);
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccTotals WHERE fyid = 1")).toLongLong(), 0);

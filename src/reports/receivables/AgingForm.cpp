@@ -231,12 +231,12 @@ bool AgingForm::ReportGridQuery()
     std::optional<qint64> emp;
     if (EmployeeOpt && m_view.isTicked(EmployeeCriterion))
         emp = ui::pickListValue(EmployeeList);
-    QStringList totals = agingBucketColumns();
-    totals << QStringLiteral("BalAmt");
-    return reports::ReportGridQuery(m_parent, m_aging, *m_grid,
-                                    agingQuery(m_side, m_parent.FYID, text::Clock::today(), party, emp), totals,
-                                    std::vector<QLineEdit*>(T.begin(), T.end()), QStringLiteral("0.00"),
-                                    agingTitle(m_side));
+    // The open invoices from their kept sums, a page at a time as the grid shows them; the
+    // totals by SQL over the same sums, not over the rows read.
+    const QDate today = text::Clock::today();
+    return ReportGridPages(m_parent, m_aging, *m_grid, agingPages(m_side, m_parent.FYID, today, party, emp),
+                           agingTotalsQuery(m_side, m_parent.FYID, today, party, emp),
+                           std::vector<QLineEdit*>(T.begin(), T.end()), QStringLiteral("0.00"), agingTitle(m_side));
 }
 
 void AgingForm::ViewBttn_Click()
@@ -246,7 +246,8 @@ void AgingForm::ViewBttn_Click()
 
 void AgingForm::PrintBttn_Click()
 {
-    ReportPrintBttn([this] { return criteriaCheck(true); }, [this] { return ReportGridQuery(); },
+    // Every row read before the layout borrows them.
+    ReportPrintBttn([this] { return criteriaCheck(true); }, [this] { return ReportGridQuery() && m_grid->fetchAll(); },
                     [this] {
                         m_parent.SaleOrPurchase = m_side == Side::Receivable ? 4 : 2;
                         const bool ten = GapOpt[0]->isChecked();

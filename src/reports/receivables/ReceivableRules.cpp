@@ -62,6 +62,25 @@ QString partyTypeTest(const QString& codeColumn)
     return QStringLiteral(" AND %1 / 1000 = ?").arg(codeColumn);
 }
 
+// The aging's rows of `inner` (columns BalAmt and DaysPast among them) with the balance put into
+// the buckets of its days past due.
+QString withBuckets(const QString& inner)
+{
+    const auto bucket = [](const QString& test, const QString& name) {
+        return QStringLiteral(", CASE WHEN %1 THEN BalAmt END AS \"%2\"").arg(test, name);
+    };
+    QString sql = QStringLiteral("SELECT *");
+    sql += bucket(QStringLiteral("DaysPast <= 10"), QStringLiteral("010Days"));
+    sql += bucket(QStringLiteral("DaysPast > 10 AND DaysPast <= 20"), QStringLiteral("1120Days"));
+    sql += bucket(QStringLiteral("DaysPast > 20 AND DaysPast <= 30"), QStringLiteral("2130Days"));
+    sql += bucket(QStringLiteral("DaysPast > 30"), QStringLiteral("Above30Days"));
+    sql += bucket(QStringLiteral("DaysPast <= 30"), QStringLiteral("030Days"));
+    sql += bucket(QStringLiteral("DaysPast > 30 AND DaysPast <= 60"), QStringLiteral("3160Days"));
+    sql += bucket(QStringLiteral("DaysPast > 60 AND DaysPast <= 90"), QStringLiteral("6190Days"));
+    sql += bucket(QStringLiteral("DaysPast > 90"), QStringLiteral("Above90Days"));
+    return sql + QStringLiteral(" FROM (") + inner + QLatin1Char(')');
+}
+
 } // namespace
 
 int partyMainType(Side side)
@@ -116,21 +135,119 @@ ReportQuery agingQuery(Side side, int fyid, const QDate& today, std::optional<qi
         params << *empId;
     }
 
-    const auto bucket = [](const QString& test, const QString& name) {
-        return QStringLiteral(", CASE WHEN %1 THEN BalAmt END AS \"%2\"").arg(test, name);
-    };
-    QString sql = QStringLiteral("SELECT *");
-    sql += bucket(QStringLiteral("DaysPast <= 10"), QStringLiteral("010Days"));
-    sql += bucket(QStringLiteral("DaysPast > 10 AND DaysPast <= 20"), QStringLiteral("1120Days"));
-    sql += bucket(QStringLiteral("DaysPast > 20 AND DaysPast <= 30"), QStringLiteral("2130Days"));
-    sql += bucket(QStringLiteral("DaysPast > 30"), QStringLiteral("Above30Days"));
-    sql += bucket(QStringLiteral("DaysPast <= 30"), QStringLiteral("030Days"));
-    sql += bucket(QStringLiteral("DaysPast > 30 AND DaysPast <= 60"), QStringLiteral("3160Days"));
-    sql += bucket(QStringLiteral("DaysPast > 60 AND DaysPast <= 90"), QStringLiteral("6190Days"));
-    sql += bucket(QStringLiteral("DaysPast > 90"), QStringLiteral("Above90Days"));
-    sql += QStringLiteral(" FROM (") + inner + QStringLiteral(") ORDER BY TranDate, ");
+    QString sql = withBuckets(inner) + QStringLiteral(" ORDER BY TranDate, ");
     sql += payable ? QStringLiteral("VendorInvNo, DocNo, TranNo") : QStringLiteral("DocNo, TranNo");
     return {sql, params};
+}
+
+namespace {
+
+QString keptSums(Side side)
+{
+    return side == Side::Receivable ? QStringLiteral("AgingDrSums") : QStringLiteral("AgingCrSums");
+}
+
+// The open invoices (bills) of the year in the kept sums `k` (by the index of the open ones),
+// joined to their party `p`, with the criteria; ?1 the year, then the party and employee.
+QString keptOpen(Side side, std::optional<qint64> partyCode, std::optional<qint64> empId, db::Params& params)
+{
+    QString sql = QStringLiteral(" FROM %1 AS k CROSS JOIN AccLevel3 AS p ON p.AccCode = k.PartyCode "
+                                 "WHERE k.FYID = ? AND k.Origins > 0 AND k.TrAmount > k.TotPayment "
+                                 "AND k.TranDate IS NOT NULL")
+                      .arg(keptSums(side));
+    if (partyCode) {
+        sql += QStringLiteral(" AND k.PartyCode = ?");
+        params << *partyCode;
+    }
+    if (empId && side == Side::Receivable) {
+        sql += QStringLiteral(" AND p.EmpID = ?");
+        params << *empId;
+    }
+    return sql;
+}
+
+// An open invoice's opening rows `a` of live documents `t`: the same identity, of the kinds
+// that open one.
+QString openingRowsOf(Side side)
+{
+    QString on = QStringLiteral("CROSS JOIN %1 AS a ON a.PartyCode = k.PartyCode AND a.DocNo = k.DocNo "
+                                "AND a.TranDate = k.TranDate AND a.FYID = k.FYID AND a.TranType IN %2")
+                     .arg(agingTable(side), openingKinds(side));
+    if (side == Side::Payable)
+        on += QStringLiteral(" AND a.VendorInvNo IS k.VendorInvNo");
+    return on + QStringLiteral(" CROSS JOIN Transactions AS t ON t.TranNo = a.TranNo AND t.Cancel = 0");
+}
+
+} // namespace
+
+PagedQuery agingPages(Side side, int fyid, const QDate& today, std::optional<qint64> partyCode,
+                      std::optional<qint64> empId)
+{
+    const bool payable = side == Side::Payable;
+    PagedQuery q;
+    QString inner = QStringLiteral("SELECT a.TranNo AS TranNo, k.DocNo AS DocNo, ");
+    if (payable)
+        inner += QStringLiteral("k.VendorInvNo AS VendorInvNo, ");
+    inner += QStringLiteral("k.TranDate AS TranDate, k.PartyCode AS PartyCode, p.AccName AS AccName, ");
+    if (!payable)
+        inner += QStringLiteral("p.EmpID AS EmpID, ");
+    inner += QStringLiteral("t.DueDate AS DueDate, t.Cancel AS Cancel, k.TrAmount AS TrAmounts, k.TotPayment AS Payments, "
+                            "k.TrAmount - k.TotPayment AS BalAmt, "
+                            "CAST(julianday(?) - julianday(NULLIF(t.DueDate, '')) AS INTEGER) AS DaysPast, a.Serial AS Serial");
+    q.params << iso(today) << fyid;
+    db::Params criteria;
+    const QString open = keptOpen(side, partyCode, empId, criteria);
+    // The party joined after the opening rows, as the index of the open ones gives them.
+    QString from = open;
+    from.replace(QStringLiteral(" CROSS JOIN AccLevel3 AS p ON p.AccCode = k.PartyCode"),
+                 QStringLiteral(" ") + openingRowsOf(side) + QStringLiteral(" CROSS JOIN AccLevel3 AS p ON p.AccCode = k.PartyCode"));
+    inner += from;
+    q.params += criteria;
+    q.sql = withBuckets(inner);
+    q.keys = {{QStringLiteral("TranDate")}};
+    if (payable)
+        q.keys.push_back({QStringLiteral("VendorInvNo")});
+    q.keys.push_back({QStringLiteral("DocNo")});
+    q.keys.push_back({QStringLiteral("TranNo")});
+    q.keys.push_back({QStringLiteral("Serial")});
+    // Each open invoice is listed once for each of its opening rows, which its kept sums count.
+    q.countSql = QStringLiteral("SELECT IFNULL(SUM(k.Origins), 0)") + open;
+    q.countParams << fyid;
+    q.countParams += criteria;
+    return q;
+}
+
+ReportQuery agingTotalsQuery(Side side, int fyid, const QDate& today, std::optional<qint64> partyCode,
+                             std::optional<qint64> empId)
+{
+    // Days past due by the due date's text against the bounds' (a date past due by 10 days or
+    // fewer is on or after today less 10 days): no date reckoned a row.
+    const QString bound = QStringLiteral("'%1'");
+    const auto before = [&](int days) { return bound.arg(iso(today.addDays(-days))); };
+    const QString sums = QStringLiteral(
+        "SELECT IFNULL(SUM(CASE WHEN due >= %1 THEN bal END), 0), "
+        "IFNULL(SUM(CASE WHEN due < %1 AND due >= %2 THEN bal END), 0), "
+        "IFNULL(SUM(CASE WHEN due < %2 AND due >= %3 THEN bal END), 0), IFNULL(SUM(CASE WHEN due < %3 THEN bal END), 0), "
+        "IFNULL(SUM(CASE WHEN due >= %3 THEN bal END), 0), IFNULL(SUM(CASE WHEN due < %3 AND due >= %4 THEN bal END), 0), "
+        "IFNULL(SUM(CASE WHEN due < %4 AND due >= %5 THEN bal END), 0), IFNULL(SUM(CASE WHEN due < %5 THEN bal END), 0), "
+        "IFNULL(SUM(bal), 0) FROM (")
+                             .arg(before(10), before(20), before(30), before(60), before(90));
+    ReportQuery q;
+    db::Params criteria;
+    const QString open = keptOpen(side, partyCode, empId, criteria);
+    // An invoice of one opening row by its kept due date, from the index of the open ones alone;
+    // one of more (rare) by each of its rows.
+    q.sql = sums + QStringLiteral("SELECT NULLIF(k.DueDate, '') AS due, k.TrAmount - k.TotPayment AS bal")
+        + open + QStringLiteral(" AND k.Origins = 1 UNION ALL SELECT NULLIF(t.DueDate, ''), k.TrAmount - k.TotPayment")
+        + open + QStringLiteral(" AND k.Origins > 1) AS o");
+    q.params << fyid;
+    q.params += criteria;
+    q.params << fyid;
+    q.params += criteria;
+    // The rows of an invoice of more than one opening row: joined after its kept sums.
+    const qsizetype second = q.sql.lastIndexOf(QStringLiteral(" CROSS JOIN AccLevel3 AS p"));
+    q.sql.insert(second, QStringLiteral(" ") + openingRowsOf(side));
+    return q;
 }
 
 ReportQuery invoiceActivityQuery(Side side, int fyid, const ActivityCriteria& criteria)

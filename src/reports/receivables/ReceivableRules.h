@@ -5,6 +5,7 @@
 // table, the document kinds and the party's main type. Every value is bound; amounts come back
 // as whole ten-thousandths.
 
+#include "reports/common/ReportPages.h"
 #include "reports/common/ReportRules.h"
 
 #include <QDate>
@@ -44,6 +45,20 @@ struct ActivityCriteria {
 // receivable side only and is ignored on the other.
 ReportQuery agingQuery(Side side, int fyid, const QDate& today, std::optional<qint64> partyCode = {},
                        std::optional<qint64> empId = {});
+
+// The same rows read from each invoice's (bill's) kept sums (AgingDrSums, AgingCrSums) a
+// page at a time: the open ones of the year in the order of their index, each joined to its
+// opening rows, its document and its party, with a last key Serial (the opening row's) that
+// tells two rows of one document apart. The rows are counted from the kept sums, not read.
+PagedQuery agingPages(Side side, int fyid, const QDate& today, std::optional<qint64> partyCode = {},
+                      std::optional<qint64> empId = {});
+
+// The sums of the rows of agingPages by SQL over the kept sums, one row: the eight buckets in
+// the order of agingBucketColumns, then BalAmt (ten-thousandths, 0 where none). An invoice
+// opened by one row is placed by the due date its kept sums hold; one opened by more, by each
+// opening row's own.
+ReportQuery agingTotalsQuery(Side side, int fyid, const QDate& today, std::optional<qint64> partyCode = {},
+                             std::optional<qint64> empId = {});
 
 // The bucket columns in grid order: the four 10-day buckets, then the four 30-day ones.
 QStringList agingBucketColumns();

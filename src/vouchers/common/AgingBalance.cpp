@@ -111,6 +111,50 @@ void addSharedGroupLines(db::Connection& conn, const AgingQuery& query, const Ag
     }
 }
 
+// The open documents from each invoice's (bill's) kept sums (AgingDrSums, AgingCrSums): the
+// columns of agingBalancesQuery, a party's read in the list's order by the index of its open
+// ones. The saved settler being edited is taken out of the sums it counts in, which may open
+// one its own rows closed. Its values are the year (?1) and the party (?2).
+AgingStatement keptBalancesQuery(const AgingQuery& query)
+{
+    const bool payables = query.ledger == AgingLedger::Payables;
+    const QString kept = payables ? QStringLiteral("AgingCrSums") : QStringLiteral("AgingDrSums");
+    const QString columns = QStringLiteral(
+        "k.First, k.DocNo, %1, k.TranDate, k.PartyCode, k.TrAmount%2, k.\"Return\"%3, k.Payment%4, k.WHTax%5, "
+        "k.AdvAdj%6, k.Discount%7, k.TotPayment%8, k.Origins");
+    const QString inv = payables ? QStringLiteral("k.VendorInvNo") : QStringLiteral("''");
+    const QString party = query.partyCode ? QStringLiteral(" AND k.PartyCode = ?2") : QString();
+    QString sql = QStringLiteral("SELECT %1 FROM %2 k WHERE k.FYID = ?1%3 AND k.Origins > 0 AND k.TrAmount > k.TotPayment")
+                      .arg(columns.arg(inv, QString(), QString(), QString(), QString(), QString(), QString(), QString()),
+                           kept, party);
+    if (query.leaving) {
+        // A key of the program's own, never typed text.
+        const QString leaving = QString::number(query.leaving);
+        const QString key = payables ? QStringLiteral("DocNo, TranDate, PartyCode, VendorInvNo")
+                                     : QStringLiteral("DocNo, TranDate, PartyCode");
+        const QString same = QStringLiteral("l.DocNo = k.DocNo AND l.TranDate IS k.TranDate AND l.PartyCode = k.PartyCode")
+            + (payables ? QStringLiteral(" AND l.VendorInvNo IS k.VendorInvNo") : QString());
+        const QString l = QStringLiteral(
+            "WITH l AS (SELECT %1, SUM(TrAmount) AS Tr, SUM(\"Return\") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, "
+            "SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, SUM(TotPayment) AS Paid FROM %2 WHERE TranNo = %3 AND FYID = ?1%4 "
+            "AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = %3 AND Cancel = 0) GROUP BY %1) ")
+                              .arg(key, agingTable(query.ledger), leaving,
+                                   query.partyCode ? QStringLiteral(" AND PartyCode = ?2") : QString());
+        sql = l + sql + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM l WHERE %1) UNION ALL SELECT %2 FROM l JOIN %3 k ON %1 "
+                                       "AND k.FYID = ?1 WHERE k.Origins > 0 AND k.TrAmount - l.Tr > k.TotPayment - l.Paid")
+                                 .arg(same,
+                                      columns.arg(inv, QStringLiteral(" - l.Tr"), QStringLiteral(" - l.Ret"),
+                                                  QStringLiteral(" - l.Pay"), QStringLiteral(" - l.WH"),
+                                                  QStringLiteral(" - l.Adv"), QStringLiteral(" - l.Disc"),
+                                                  QStringLiteral(" - l.Paid")),
+                                      kept);
+    }
+    QVariantList params{query.fyid};
+    if (query.partyCode)
+        params << *query.partyCode;
+    return {sql, params};
+}
+
 } // namespace
 
 AgingStatement agingBalancesQuery(const AgingQuery& query)
@@ -147,9 +191,10 @@ AgingStatement agingBalancesQuery(const AgingQuery& query)
 
 std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& query)
 {
-    const AgingStatement statement = agingBalancesQuery(query);
-    if (statement.sql.isEmpty())
+    if (originatingKinds(query.ledger).empty())
         return {};
+    // The open ones from the kept sums, not every row of the year.
+    const AgingStatement statement = query.openOnly ? keptBalancesQuery(query) : agingBalancesQuery(query);
 
     std::vector<AgingBalance> out;
     std::vector<std::size_t> shared; // the groups of more than one originating row
@@ -204,7 +249,7 @@ std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& 
         }
     }
     if (!shared.empty())
-        addSharedGroupLines(conn, query, statement, dateTexts, shared, out, dateOf);
+        addSharedGroupLines(conn, query, agingBalancesQuery(query), dateTexts, shared, out, dateOf);
 
     // The list's order, as the book orders the same values: by the date's text (none first),
     // the vendor's invoice number (its column's NOCASE), the serial, then TranNo; lines that

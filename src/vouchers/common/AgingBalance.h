@@ -49,7 +49,9 @@ struct AgingQuery {
 };
 
 // The documents of the year with their sums, by date, then vendor invoice number (payables)
-// or serial, then serial and TranNo. One statement, grouped in SQL.
+// or serial, then serial and TranNo. The open ones (openOnly) are read from the kept sums of
+// each invoice or bill (AgingDrSums, AgingCrSums), a party's by the index of its open ones,
+// whatever it holds settled; every one, by one statement grouped in SQL over the rows.
 std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& query);
 
 // The statement agingBalances runs, with its values (none when the ledger has no documents):

@@ -13,7 +13,34 @@ namespace {
 using reports::ActivityCriteria;
 using reports::Side;
 
-class ReceivableRulesTest : public ::testing::Test, public ReceivablesBook {};
+// What an aging is asked for.
+struct AgingAsk {
+    Side side;
+    int fyid;
+    QDate today;
+    std::optional<qint64> party{};
+    std::optional<qint64> emp{};
+};
+
+class ReceivableRulesTest : public ::testing::Test, public ReceivablesBook {
+protected:
+    // The aging's rows by the plain statement over the aging rows, which the window's, from the
+    // kept sums a page at a time, must equal, as must its totals by SQL the sums of the rows.
+    QStringList agingRows(const AgingAsk& a, const QStringList& columns, const QStringList& money = {})
+    {
+        const QStringList plain = rows(reports::agingQuery(a.side, a.fyid, a.today, a.party, a.emp), columns, money);
+        const reports::PagedQuery pages = reports::agingPages(a.side, a.fyid, a.today, a.party, a.emp);
+        EXPECT_EQ(rows(reports::wholeQuery(pages), columns, money), plain);
+        EXPECT_EQ(db.conn().scalar(pages.countSql, pages.countParams).toLongLong(), plain.size());
+        QStringList summed = reports::agingBucketColumns();
+        summed << QStringLiteral("BalAmt");
+        const reports::ReportQuery all = reports::agingQuery(a.side, a.fyid, a.today, a.party, a.emp);
+        const reports::ReportQuery sums = reports::linesTotalsQuery({all.sql, all.params, {}}, summed);
+        const reports::ReportQuery kept = reports::agingTotalsQuery(a.side, a.fyid, a.today, a.party, a.emp);
+        EXPECT_EQ(db.conn().select(kept.sql, kept.params).rows, db.conn().select(sums.sql, sums.params).rows);
+        return plain;
+    }
+};
 
 const QStringList AgingMoney{QStringLiteral("TrAmounts"),  QStringLiteral("Payments"), QStringLiteral("BalAmt"),
                              QStringLiteral("010Days"),    QStringLiteral("1120Days"), QStringLiteral("2130Days"),
@@ -52,7 +79,7 @@ TEST_F(ReceivableRulesTest, AgingPlacesEachBalanceInItsBuckets)
         if (c.daysPast == INT_MIN)
             db.conn().execute(QStringLiteral("UPDATE Transactions SET DueDate = NULL WHERE TranNo = ?"), {tranNo});
     }
-    const QStringList got = rows(reports::agingQuery(Side::Receivable, 1, today), AgingLine, AgingMoney);
+    const QStringList got = agingRows({Side::Receivable, 1, today}, AgingLine, AgingMoney);
     ASSERT_EQ(got.size(), qsizetype(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(got[qsizetype(i)], QString::number(i + 1) + QStringLiteral(" | ") + QLatin1String(cases[i].expected))
@@ -62,14 +89,14 @@ TEST_F(ReceivableRulesTest, AgingPlacesEachBalanceInItsBuckets)
 TEST_F(ReceivableRulesTest, WorkedExampleAgingAndActivity)
 {
     writeWorkedExample();
-    EXPECT_EQ(rows(reports::agingQuery(Side::Receivable, 1, db.today()),
+    EXPECT_EQ(agingRows({Side::Receivable, 1, db.today()},
                    {QStringLiteral("AccName"), QStringLiteral("DueDate"), QStringLiteral("TrAmounts"),
                     QStringLiteral("Payments"), QStringLiteral("DaysPast"), QStringLiteral("2130Days"),
                     QStringLiteral("030Days"), QStringLiteral("BalAmt")},
                    AgingMoney),
               QStringList{QStringLiteral("Ahmed Traders | 2026-11-17 | 3000.00 | 1300.00 | 25 | 1700.00 | 1700.00 | 1700.00")});
     // Six days later the same invoice is 31 days past due.
-    EXPECT_EQ(rows(reports::agingQuery(Side::Receivable, 1, db.today().addDays(6)), AgingLine, AgingMoney),
+    EXPECT_EQ(agingRows({Side::Receivable, 1, db.today().addDays(6)}, AgingLine, AgingMoney),
               QStringList{QStringLiteral("1 | 31 | - | - | - | 1700.00 | - | 1700.00 | - | - | 1700.00")});
 
     const QStringList money{QStringLiteral("TrAmounts"), QStringLiteral("Payments"), QStringLiteral("Returns"),
@@ -107,7 +134,7 @@ TEST_F(ReceivableRulesTest, AgingLeavesOutSettledCancelledAndOtherYears)
     invoice(32, 5, ahmed, d, d, amount("900"), {}, 0, 2);                                // next year's invoice
     invoice(11, 6, bilal, QDate(2026, 7, 1), QDate(2026, 6, 1), amount("250"));          // opening, due last year
 
-    EXPECT_EQ(rows(reports::agingQuery(Side::Receivable, 1, db.today()),
+    EXPECT_EQ(agingRows({Side::Receivable, 1, db.today()},
                    {QStringLiteral("DocNo"), QStringLiteral("TrAmounts"), QStringLiteral("Payments"),
                     QStringLiteral("DaysPast"), QStringLiteral("BalAmt")},
                    AgingMoney),
@@ -122,12 +149,12 @@ TEST_F(ReceivableRulesTest, AgingPartyAndEmployeeCriteria)
     invoice(32, 2, bilal, d, d, amount("200"));    // no employee
     invoice(32, 3, crescent, d, d, amount("300")); // Nadia's customer
     const QStringList cols{QStringLiteral("DocNo"), QStringLiteral("PartyCode"), QStringLiteral("EmpID")};
-    EXPECT_EQ(rows(reports::agingQuery(Side::Receivable, 1, db.today(), bilal), cols),
+    EXPECT_EQ(agingRows({Side::Receivable, 1, db.today(), bilal}, cols),
               QStringList{QStringLiteral("2 | %1 | 0").arg(bilal)});
-    EXPECT_EQ(rows(reports::agingQuery(Side::Receivable, 1, db.today(), {}, nadia), cols),
+    EXPECT_EQ(agingRows({Side::Receivable, 1, db.today(), {}, nadia}, cols),
               QStringList{QStringLiteral("3 | %1 | %2").arg(crescent).arg(nadia)});
-    EXPECT_TRUE(rows(reports::agingQuery(Side::Receivable, 1, db.today(), ahmed, nadia), cols).isEmpty());
-    EXPECT_EQ(rows(reports::agingQuery(Side::Receivable, 1, db.today(), ahmed, kamran), cols).size(), 1);
+    EXPECT_TRUE(agingRows({Side::Receivable, 1, db.today(), ahmed, nadia}, cols).isEmpty());
+    EXPECT_EQ(agingRows({Side::Receivable, 1, db.today(), ahmed, kamran}, cols).size(), 1);
 }
 
 // Two bills of one vendor with one vendor's invoice number and date are two bills: each is
@@ -148,7 +175,7 @@ TEST_F(ReceivableRulesTest, PayableBillsKeepTheirOwnIdentity)
     const QStringList expected{QStringLiteral("3 | - | 250.00 | 50.00 | 200.00"),
                                QStringLiteral("1 | INV-77 | 1000.00 | 100.00 | 900.00"),
                                QStringLiteral("2 | INV-77 | 400.00 | 0.00 | 400.00")};
-    EXPECT_EQ(rows(reports::agingQuery(Side::Payable, 1, db.today()), cols, AgingMoney), expected);
+    EXPECT_EQ(agingRows({Side::Payable, 1, db.today()}, cols, AgingMoney), expected);
     const QStringList money{QStringLiteral("TrAmounts"), QStringLiteral("Payments"), QStringLiteral("BalAmt")};
     EXPECT_EQ(rows(reports::invoiceActivityQuery(Side::Payable, 1, {}), cols, money), expected);
 
@@ -179,7 +206,7 @@ TEST_F(ReceivableRulesTest, VendorInvoiceNumbersAreTakenLiterally)
                    {QStringLiteral("VendorInvNo"), QStringLiteral("Name"), QStringLiteral("TotPayment")},
                    {QStringLiteral("TotPayment")}),
               (QStringList{"O'Neil-7%_ | Purchase Bill | 0.00", "O'Neil-7%_ | Vendor Payment | 120.00"}));
-    EXPECT_EQ(rows(reports::agingQuery(Side::Payable, 1, db.today()),
+    EXPECT_EQ(agingRows({Side::Payable, 1, db.today()},
                    {QStringLiteral("VendorInvNo"), QStringLiteral("BalAmt")}, AgingMoney),
               (QStringList{"O'Neil-7%_ | 180.00", "O'Neil-7xx | 50.00"}));
 }

@@ -5,6 +5,7 @@
 #include "CashBankFixture.h"
 
 #include "platform/db/Value.h"
+#include "platform/text/Format.h"
 #include "fixtures/TabWalk.h"
 #include "fixtures/WindowFit.h"
 #include "platform/ui/GridColumns.h"
@@ -234,6 +235,82 @@ TEST_F(CashBankTest, GridGuardsRefusalsAndF4)
     EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("0.00"));
 }
 
+// A customer of thousands of open invoices, some settled in part or whole, some cancelled: F4
+// lists every open one with its sums in the list's order, and the totals, as plain SQL over
+// the aging rows finds them.
+TEST_F(CashBankTest, PickListOfThousandsOfOpenInvoicesIsThePlainSumOfTheirRows)
+{
+    db::Connection& c = db.conn();
+    {
+        db::Transaction tx(c);
+        c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                 "INSERT INTO Transactions (DocNo, TranDate, DueDate, TranType, partycode2, fyid, Cancel) "
+                                 "SELECT 1000 + i, date('2026-07-01', '+' || (i * 7 % 300) || ' days'), '2026-12-31', 32, ?, 1, "
+                                 "i % 97 = 0 FROM n"),
+                  {customer});
+        c.execute(QStringLiteral("INSERT INTO AgingDr (TranNo, DocNo, TranDate, PartyCode, TranType, TrAmount, FYID) "
+                                 "SELECT TranNo, DocNo, TranDate, partycode2, 32, (DocNo % 50 + 1) * 10000, 1 "
+                                 "FROM Transactions WHERE TranType = 32 AND DocNo > 1000"));
+        // One receipt settles every fifth invoice, the tenth ones whole and more.
+        const qint64 receipt = db.addDocument(38, 1, QDate(2027, 1, 5));
+        c.execute(QStringLiteral("INSERT INTO AgingDr (TranNo, DocNo, TranDate, PartyCode, TranType, Payment, WHTax, "
+                                 "Discount, TotPayment, FYID) SELECT ?, DocNo, TranDate, PartyCode, 38, TrAmount * p / 10, 100, "
+                                 "200, TrAmount * p / 10 + 300, 1 FROM (SELECT *, CASE WHEN DocNo % 10 = 0 THEN 10 ELSE 3 END "
+                                 "AS p FROM AgingDr WHERE TranType = 32 AND DocNo % 5 = 0)"),
+                  {receipt});
+        tx.commit();
+    }
+    const auto plain = c.select(QStringLiteral(
+        "SELECT a.DocNo, a.TranDate, SUM(a.TrAmount), SUM(a.\"Return\"), SUM(a.Payment), SUM(a.WHTax), SUM(a.AdvAdj), "
+        "SUM(a.Discount), SUM(a.TotPayment), SUM(a.TrAmount) - SUM(a.TotPayment) AS Bal FROM AgingDr a "
+        "JOIN Transactions t ON t.TranNo = a.TranNo WHERE t.Cancel = 0 AND a.FYID = 1 AND a.PartyCode = ? "
+        "GROUP BY a.DocNo, a.TranDate HAVING COUNT(CASE WHEN a.TranType IN (11, 31, 32) THEN 1 END) > 0 AND Bal > 0 "
+        "ORDER BY a.TranDate, a.DocNo"),
+        {customer});
+    ASSERT_GT(plain.rows.size(), 2500u);
+    QStringList expected;
+    using text::Money;
+    std::vector<Money> totals(8);
+    for (const auto& r : plain.rows) {
+        QStringList cells{r[0].toString(), r[1].toDate().toString(QStringLiteral("dd-MM-yyyy"))};
+        for (int i = 2; i < 10; ++i) {
+            const Money m = db::value::toMoney(r[size_t(i)]);
+            totals[size_t(i - 2)] += m;
+            cells << text::formatNumber(m, u"0.00;(0.00)");
+        }
+        expected << cells.join(QLatin1Char('|'));
+    }
+    CashBankForm* f = openForm();
+    type(f->PartyCode, QString::number(customer));
+    QStringList shown;
+    QStringList sums;
+    onPick = [&](PendingDocuments& pick) {
+        const QAbstractItemModel* model = pick.InvoicesGrid->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < 10; ++col)
+                cells << model->index(r, col).data().toString();
+            shown << cells.join(QLatin1Char('|'));
+        }
+        for (const QLineEdit* box : {pick.InvTxt, pick.RetTxt, pick.RecTxt, pick.WHTxt, pick.AdvTxt, pick.DisTxt,
+                                     pick.TotTxt, pick.BalTxt})
+            sums << box->text();
+        sums << pick.NoLbl->text();
+        QTest::keyClick(pick.InvoicesGrid, Qt::Key_Escape);
+    };
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->settlement()->index(0, AgingWHTaxCol));
+    QTest::keyClick(f->Grid, Qt::Key_F4);
+    // The fixture's own invoice 12 among them.
+    EXPECT_TRUE(expected.contains(QStringLiteral("12|03-08-2026|2400.00|0.00|0.00|0.00|0.00|0.00|0.00|2400.00")));
+    EXPECT_EQ(shown, expected);
+    QStringList expectedSums;
+    for (const Money& m : totals)
+        expectedSums << text::formatNumber(m, u"0.00; (0.00)");
+    expectedSums << QStringLiteral("%1 Invoices").arg(expected.size());
+    EXPECT_EQ(sums, expectedSums);
+}
+
 TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
 {
     // 400.00 already received on invoice 12 by a saved receipt.
@@ -335,7 +412,8 @@ TEST_F(CashBankTest, PickListOfASavedDocumentCountsItsOwnSettlementsAsPending)
 TEST_F(CashBankTest, OpenDocumentsThatCannotBeReadAreSaidSo)
 {
     CashBankForm* f = openForm();
-    db.conn().execute(QStringLiteral("ALTER TABLE AgingDr RENAME TO AgingDrAside"));
+    // The open ones are read from the invoices' kept sums.
+    db.conn().execute(QStringLiteral("ALTER TABLE AgingDrSums RENAME TO AgingDrSumsAside"));
     const QString said = QStringLiteral("Cannot Load: The open documents of the party could not be read.");
     svc.clearRecords();
     type(f->PartyCode, QString::number(customer));
@@ -358,7 +436,7 @@ TEST_F(CashBankTest, OpenDocumentsThatCannotBeReadAreSaidSo)
     ASSERT_FALSE(svc.messages().isEmpty());
     const ui::ShownMessage first = svc.messages().front();
     EXPECT_TRUE((first.title + QStringLiteral(": ") + first.text).startsWith(said)) << first.text.toStdString();
-    db.conn().execute(QStringLiteral("ALTER TABLE AgingDrAside RENAME TO AgingDr"));
+    db.conn().execute(QStringLiteral("ALTER TABLE AgingDrSumsAside RENAME TO AgingDrSums"));
 }
 
 TEST_F(CashBankTest, PendingBillsListEachBillOnceAndFillTheBillsSerial)
