@@ -249,6 +249,9 @@ void paymentRows(shell::Parent& parent, db::Connection& conn, int fyid, const QD
     row("saving a 50-row payment on bills all No. 1", payment, bills, 20);
     // Saved on the window's own connection, as the window saves them.
     addPaymentsOnBillsNo1(parent.KLVXconn, fyid, Vendor, 200, today);
+    // A user's next payment comes after a pause, in which the program's own thread has copied
+    // the log of the 200 saves into the book; saved back to back, that copy is still to come.
+    parent.KLVXconn.waitForWalCopy();
     const auto [after, billsAfter] = savingPaymentOnBillsNo1(parent, conn, fyid, Vendor);
     row("saving a 50-row payment on bills all No. 1, after 200 such payments", after, billsAfter, 20);
 }
