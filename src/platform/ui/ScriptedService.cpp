@@ -67,6 +67,8 @@ void ScriptedService::clearRecords()
 Button ScriptedService::messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
                                    QWidget* about)
 {
+    if (messageHook_)
+        messageHook_(text, title);
     Button answer = Button::Ok;
     if (buttons != Buttons::Ok) {
         if (answers_.isEmpty() && safeAnswers_) {

@@ -60,6 +60,10 @@ public:
     // The dialog is not shown: a handler that needs it visible calls show() itself.
     // Without a handler the dialog is rejected at once.
     void setModalHandler(ModalHandler handler) { modalHandler_ = std::move(handler); }
+    // Called as each message box comes up, before it is answered: what the program has on the
+    // screen then, or what another copy of it does while the question waits.
+    using MessageHook = std::function<void(const QString& text, const QString& title)>;
+    void setMessageHook(MessageHook hook) { messageHook_ = std::move(hook); }
     // Makes openWithDefaultProgram() and startProgram() report failure (still recorded).
     void setProgramsFail(bool fail) { programsFail_ = fail; }
     // While on, a question with no answer queued takes its safe choice (Cancel where there is
@@ -109,6 +113,7 @@ private:
     QQueue<QString> folderNames_;
     int screenWidth_ = 19200; // 1280 pixels at 96 dpi
     ModalHandler modalHandler_;
+    MessageHook messageHook_;
     bool programsFail_ = false;
     bool safeAnswers_ = false;
 

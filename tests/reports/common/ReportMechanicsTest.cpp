@@ -489,46 +489,6 @@ TEST(ReportMechanicsExport, CodesAreWholeNumbersWhereTheyAreNumeric)
     }
 }
 
-// The scripted service, noting as each message comes whether the wait notice is on screen and
-// whether the wait cursor is still set.
-class NoticeWatch final : public ui::Service {
-public:
-    NoticeWatch(ui::ScriptedService& inner, const QWidget& notice) : m_inner(inner), m_notice(notice) {}
-
-    ui::Button messageBox(const QString& text, const QString& title, ui::Icon icon, ui::Buttons buttons,
-                          QWidget* about) override
-    {
-        waiting << (m_notice.isVisible() || QApplication::overrideCursor() != nullptr);
-        return m_inner.messageBox(text, title, icon, buttons, about);
-    }
-    QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override
-    {
-        return m_inner.openFileName(parent, caption, dir, filter);
-    }
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                         const QString& filter) override
-    {
-        return m_inner.saveFileName(parent, caption, suggested, filter);
-    }
-    QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) override
-    {
-        return m_inner.existingFolder(parent, caption, dir);
-    }
-    int showModal(QDialog& dialog) override { return m_inner.showModal(dialog); }
-    int screenWidthTwips() override { return m_inner.screenWidthTwips(); }
-    bool openWithDefaultProgram(const QString& path) override { return m_inner.openWithDefaultProgram(path); }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        return m_inner.startProgram(program, arguments);
-    }
-
-    QList<bool> waiting; // one per message: the notice or the wait cursor still up
-
-private:
-    ui::ScriptedService& m_inner;
-    const QWidget& m_notice;
-};
-
 // The wait notice is gone before any message of the export: no program to open the workbook,
 // a workbook that cannot be saved, one that cannot be made.
 TEST(ReportMechanicsExport, TheWaitNoticeIsGoneBeforeAnyMessage)
@@ -558,14 +518,18 @@ TEST(ReportMechanicsExport, TheWaitNoticeIsGoneBeforeAnyMessage)
     for (const Case& c : cases) {
         ui::ScriptedService svc;
         svc.setProgramsFail(c.programsFail);
-        NoticeWatch watch(svc, *notice);
-        ui::ScopedService use{watch};
+        // As each message comes: whether the wait notice is on screen or the wait cursor still set.
+        QList<bool> waiting;
+        svc.setMessageHook([&](const QString&, const QString&) {
+            waiting << (notice->isVisible() || QApplication::overrideCursor() != nullptr);
+        });
+        ui::ScopedService use{svc};
         reports::ExportSpec spec;
         spec.title = QStringLiteral("Cash in Hand");
         spec.columns = {{{QStringLiteral("Reference No."), sheet::Kind::Text, 12}, c.field}};
         reports::ExcelReportExport({}, [] { return true; }, [&] { return spec; }, rs, notice, c.path);
         EXPECT_EQ(svc.messageTitles(), QStringList{c.title}) << c.name;
-        EXPECT_EQ(watch.waiting, QList<bool>{false}) << c.name;
+        EXPECT_EQ(waiting, QList<bool>{false}) << c.name;
         EXPECT_FALSE(notice->isVisible()) << c.name;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
     }

@@ -436,47 +436,6 @@ TEST_F(ConversionRoutes, ADeleteLeavesWhatOtherDocumentsHoldAsTheyHoldIt)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ConversionLinks")), 0);
 }
 
-// The script, and one step of another copy of the program taken while a question of this one is
-// on the screen: between the window's judging and its write.
-class MeanwhileService final : public ui::Service {
-public:
-    MeanwhileService(ui::ScriptedService& script, QString title, std::function<void()> meanwhile)
-        : m_script(script), m_title(std::move(title)), m_meanwhile(std::move(meanwhile))
-    {
-    }
-    ui::Button messageBox(const QString& text, const QString& title, ui::Icon icon, ui::Buttons buttons,
-                          QWidget* about) override
-    {
-        if (title == m_title && m_meanwhile)
-            std::exchange(m_meanwhile, {})();
-        return m_script.messageBox(text, title, icon, buttons, about);
-    }
-    QString openFileName(QWidget* p, const QString& c, const QString& d, const QString& f) override
-    {
-        return m_script.openFileName(p, c, d, f);
-    }
-    QString saveFileName(QWidget* p, const QString& c, const QString& s, const QString& f) override
-    {
-        return m_script.saveFileName(p, c, s, f);
-    }
-    QString existingFolder(QWidget* p, const QString& c, const QString& d) override
-    {
-        return m_script.existingFolder(p, c, d);
-    }
-    int showModal(QDialog& dialog) override { return m_script.showModal(dialog); }
-    int screenWidthTwips() override { return m_script.screenWidthTwips(); }
-    bool openWithDefaultProgram(const QString& path) override { return m_script.openWithDefaultProgram(path); }
-    bool startProgram(const QString& program, const QStringList& arguments) override
-    {
-        return m_script.startProgram(program, arguments);
-    }
-
-private:
-    ui::ScriptedService& m_script;
-    QString m_title;
-    std::function<void()> m_meanwhile;
-};
-
 // A delete from the window whose question found nothing made from the source, while another copy
 // converts it before the delete is confirmed: the delete is refused in words, the source stays.
 TEST_F(ConversionRoutes, ADeleteFromTheWindowIsJudgedAgainAtItsWrite)
@@ -495,14 +454,16 @@ TEST_F(ConversionRoutes, ADeleteFromTheWindowIsJudgedAgainAtItsWrite)
             if (c->source->tranType == r->sourceKind && c->target->tranType == r->targetKind)
                 converting = c;
         ASSERT_TRUE(converting);
+        // Another copy converts while this one's delete asks to be confirmed.
         qint64 made = 0;
-        MeanwhileService meanwhile(svc, QStringLiteral("Delete Confirmation"), [&] {
-            made = vouchers::convertDocument(other, *converting, source, session,
-                                             QDateTime(db.today(), QTime(12, 0))).tranNo;
+        svc.setMessageHook([&](const QString&, const QString& title) {
+            if (title == QLatin1String("Delete Confirmation") && made == 0)
+                made = vouchers::convertDocument(other, *converting, source, session,
+                                                 QDateTime(db.today(), QTime(12, 0))).tranNo;
         });
-        ui::ScopedService use(meanwhile);
         svc.queueAnswer(ui::Button::Yes);
         f->DelBttn->click();
+        svc.setMessageHook({});
         EXPECT_EQ(svc.pendingAnswers(), 0);
         ASSERT_NE(made, 0);
         EXPECT_EQ(column(source, QStringLiteral("TranNo")), QString::number(source));
