@@ -45,9 +45,10 @@ void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, Q
 }
 
 void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate,
-                   OrderDateLookup lookup)
+                   OrderDateLookup lookup, const QLineEdit* partyCode)
 {
-    if (const std::optional<QString> date = lookup(conn, orderNo->text(), fyId))
+    const qint64 party = partyCode ? partyCode->text().trimmed().toLongLong() : 0;
+    if (const std::optional<QString> date = lookup(conn, orderNo->text(), fyId, party))
         orderDate->setText(*date);
 }
 
@@ -55,8 +56,10 @@ namespace {
 
 class OrderDateWatch : public QObject {
 public:
-    OrderDateWatch(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup)
-        : QObject(orderNo), m_parent(parent), m_orderNo(orderNo), m_orderDate(orderDate), m_lookup(lookup)
+    OrderDateWatch(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,
+                   QLineEdit* partyCode)
+        : QObject(orderNo), m_parent(parent), m_orderNo(orderNo), m_orderDate(orderDate), m_lookup(lookup),
+          m_partyCode(partyCode)
     {
         orderNo->installEventFilter(this);
     }
@@ -66,7 +69,7 @@ protected:
     {
         if (watched == m_orderNo && event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)
             && m_orderDate)
-            showOrderDate(m_parent.KLVXconn, m_parent.FYID, m_orderNo, m_orderDate, m_lookup);
+            showOrderDate(m_parent.KLVXconn, m_parent.FYID, m_orderNo, m_orderDate, m_lookup, m_partyCode);
         return false;
     }
 
@@ -75,6 +78,7 @@ private:
     QLineEdit* m_orderNo;
     QPointer<QLineEdit> m_orderDate;
     OrderDateLookup m_lookup;
+    QPointer<QLineEdit> m_partyCode;
 };
 
 QLabel* panelLabel(const QString& name, const QString& text, QWidget* owner)
@@ -112,9 +116,10 @@ constexpr int HistoryColumns = 6;
 
 } // namespace
 
-void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup)
+void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,
+                    QLineEdit* partyCode)
 {
-    new OrderDateWatch(parent, orderNo, orderDate, lookup);
+    new OrderDateWatch(parent, orderNo, orderDate, lookup, partyCode);
 }
 
 StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* owner)

@@ -31,17 +31,20 @@ namespace vouchers {
 void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, QLineEdit* balanceBox,
                         text::Money& balanceValue);
 
-// The date of the order an order-number box names (nullopt: none), by the kind's own rule.
-using OrderDateLookup = std::optional<QString> (*)(db::Connection& conn, const QString& orderNo, int fyId);
+// The date of the order an order-number box names (nullopt: none), by the kind's own rule, the
+// party `party`'s own order before another party's (0: none chosen).
+using OrderDateLookup = std::optional<QString> (*)(db::Connection& conn, const QString& orderNo, int fyId,
+                                                   qint64 party);
 
 // The order number's lost focus: when it names a live order of the year, the order's date
 // goes into `orderDate`; otherwise the box keeps what it has. Sale side: the customer's
-// order number in D1 names a sale order.
+// order number in D1 names a sale order. `partyCode`: the document's party code box, whose
+// party's own order comes first; nullptr: none.
 void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate,
-                   OrderDateLookup lookup = saleOrderDate);
+                   OrderDateLookup lookup = saleOrderDate, const QLineEdit* partyCode = nullptr);
 // Runs showOrderDate() whenever `orderNo` loses the focus.
 void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate,
-                    OrderDateLookup lookup = saleOrderDate);
+                    OrderDateLookup lookup = saleOrderDate, QLineEdit* partyCode = nullptr);
 
 // The stock panel (StockBox) of an item lookup: follows the item list's current row.
 class StockPanel : public QFrame {

@@ -118,14 +118,14 @@ QString historyPartyText(bool hasParty, const QString& partyName)
     return hasParty ? partyName : QStringLiteral("All Parties");
 }
 
-std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId)
+std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party)
 {
     if (orderNo.isEmpty())
         return std::nullopt;
     const db::ResultSet rs = conn.select(
         QStringLiteral("SELECT TranDate FROM Transactions WHERE D1 = ? COLLATE NOCASE AND TranType = ? "
-                       "AND fyid = ? AND Cancel = 0 ORDER BY TranNo LIMIT 1"),
-        {orderNo, appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order), fyId});
+                       "AND fyid = ? AND Cancel = 0 ORDER BY partycode2 IS NOT ?, TranNo LIMIT 1"),
+        {orderNo, appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order), fyId, party});
     if (rs.rows.empty())
         return std::nullopt;
     return text::formatDate(val::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");

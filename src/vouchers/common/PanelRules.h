@@ -76,8 +76,9 @@ LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> part
 QString historyPartyText(bool hasParty, const QString& partyName);
 
 // The date of the customer's order `orderNo`: the first non-cancelled sale order (kind 93) of
-// the year whose order reference is the typed number, regardless of case, as "dd-MM-yyyy";
-// nullopt when there is none (or nothing was typed).
-std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId);
+// the year whose order reference is the typed number, regardless of case, the customer
+// `party`'s own before another's (the order the invoice or challan then names), as
+// "dd-MM-yyyy"; nullopt when there is none (or nothing was typed).
+std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party = 0);
 
 } // namespace vouchers

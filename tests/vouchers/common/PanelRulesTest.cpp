@@ -254,6 +254,24 @@ TEST_F(PanelRulesTest, OrderDateComesFromTheYearsLiveSaleOrder)
     };
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ(vouchers::saleOrderDate(db.conn(), typed, 1), expected) << typed.toStdString();
+
+    // Two customers' orders under one reference: the document's own customer's comes first, the
+    // order its invoice or challan then names; without a customer, the first made.
+    const qint64 ali = db.addAccount(12001, QStringLiteral("Ali Traders"));
+    const qint64 bilal = db.addAccount(12001, QStringLiteral("Bilal Stores"));
+    order.tranType = 93;
+    order.d1 = QStringLiteral("CO-2");
+    order.partyCode2 = ali;
+    order.date = QDate(2026, 11, 4);
+    db.addDocument(order);
+    order.partyCode2 = bilal;
+    order.date = QDate(2026, 11, 5);
+    db.addDocument(order);
+    const std::pair<qint64, const char*> parties[] = {
+        {ali, "04-11-2026"}, {bilal, "05-11-2026"}, {0, "04-11-2026"}, {db.addAccount(12001, QStringLiteral("Other")), "04-11-2026"}};
+    for (const auto& [party, date] : parties)
+        EXPECT_EQ(vouchers::saleOrderDate(db.conn(), QStringLiteral("co-2"), 1, party), QString::fromLatin1(date))
+            << party;
 }
 
 } // namespace
