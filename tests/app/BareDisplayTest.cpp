@@ -306,8 +306,15 @@ TEST_F(BareDisplayTest, AltF4ClosesAWindowWithoutAWindowManager)
     pressKey(QStringLiteral("alt+m"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == maintain; }, WaitMs))
         << "the menu did not open after the master closed";
-    pressKey(QStringLiteral("Escape"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, WaitMs));
+    // Qt takes the menu as open before the display hands it the keyboard: on a busy machine an
+    // Escape typed at once may reach the window behind it, so it is typed again while the menu
+    // stays open.
+    for (int tries = 0; tries < 5 && QApplication::activePopupWidget(); ++tries) {
+        pressKey(QStringLiteral("Escape"));
+        if (QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, WaitMs / 5))
+            break;
+    }
+    ASSERT_FALSE(QApplication::activePopupWidget()) << "Escape did not close the menu";
 
     // A sale invoice with a remark written: Alt+F4 asks first, and No (the default, by Enter)
     // keeps the program and the invoice open.
