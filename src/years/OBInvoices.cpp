@@ -10,6 +10,7 @@
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
+#include "vouchers/common/FillWatch.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -146,6 +147,9 @@ OpeningInvoicesDialog::OpeningInvoicesDialog(shell::Parent& parent, OpeningSide 
     connect(CancelBttn, &QPushButton::clicked, this, &OpeningInvoicesDialog::CancelBttn_Click);
     ui::GridEnterAsTab::install(InvoicesGrid);
     ui::CellRefusals::install(InvoicesGrid, ui::CellRefusals::Mode::Revert);
+    // The save's first step, as every entry window's: the open cell committed, and a fill it
+    // made stops the save.
+    m_fills = new vouchers::FillWatch(*this, InvoicesGrid);
 
     // Loading: the party's stored rows first, then blank lines up to 100.
     PartyTxt->setText(m_host.party.accName);
@@ -258,7 +262,7 @@ bool OpeningInvoicesDialog::refuseRepeatedInvoice()
 
 void OpeningInvoicesDialog::SaveBttn_Click()
 {
-    if (!ui::CellRefusals::readyToSave(this) || refuseRepeatedInvoice())
+    if (!m_fills->readyToSave() || refuseRepeatedInvoice())
         return;
     SavedOpeningInvoices saved;
     try {

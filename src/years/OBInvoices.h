@@ -18,6 +18,9 @@ class QPushButton;
 namespace shell {
 class Parent;
 }
+namespace vouchers {
+class FillWatch;
+}
 
 namespace years {
 
@@ -72,6 +75,7 @@ private:
     OpeningSide m_side;
     Host m_host;
     std::vector<OpeningInvoice> m_stored; // as loaded
+    vouchers::FillWatch* m_fills = nullptr;
 };
 
 // The two dialogs by their names.

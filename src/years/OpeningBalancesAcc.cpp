@@ -13,6 +13,7 @@
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "vouchers/common/AccountLineGrid.h"
+#include "vouchers/common/FillWatch.h"
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/Posting.h"
 #include "years/AccOBLayout.h"
@@ -147,6 +148,9 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     }
     m_watch.watch(*this, Lines->Lines);
     m_watch.ignore(SearchBox);
+    // A save stops where the account code it commits, or the box left for its button, filled
+    // the line: the next save writes what is shown.
+    m_fills = new vouchers::FillWatch(*this, Grid);
     reloadLines();
     ui::tabOrderFromScreen(this);
 }
@@ -219,7 +223,7 @@ void OpeningBalancesAcc::setButtonsEnabled(bool enabled)
 
 bool OpeningBalancesAcc::SaveOpeningBalances()
 {
-    if (!ui::CellRefusals::readyToSave(this))
+    if (!m_fills->readyToSave())
         return false;
     setButtonsEnabled(false);
     try {

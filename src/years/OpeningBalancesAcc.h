@@ -19,6 +19,7 @@ class Parent;
 }
 namespace vouchers {
 class AccountLineGrid;
+class FillWatch;
 class LinesGrid;
 }
 
@@ -86,6 +87,7 @@ private:
 
     shell::Parent& m_parent;
     ui::ChangeWatch m_watch;
+    vouchers::FillWatch* m_fills = nullptr;
     bool m_placed = false;
     qint64 m_tranNo = 0;
 };

@@ -2,9 +2,11 @@
 // Save, Cancel, Delete, the pending-invoice dialogs, the carry-forward and the print.
 
 #include "YearsWindowFixture.h"
+#include "fixtures/FormTyping.h"
 #include "fixtures/Patience.h"
 
 #include "platform/report/PreviewDialog.h"
+#include "platform/ui/CellRefusals.h"
 #include "vouchers/common/AccountLineGrid.h"
 #include "years/OBInvoices.h"
 #include "years/OpeningBalancesAcc.h"
@@ -16,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -373,3 +376,71 @@ TEST_F(OpeningBalancesAccTest, PrintSavesFirstAndShowsTheStoredLines)
 }
 
 } // namespace
+
+// A save whose Account Code cell, typed with its list open over the grid, fills its line stops
+// there, as every document window's does: by Ctrl+S or by the Save button, nothing is written,
+// the list closes, the cursor stays on the cell, the line shows the account typed and the line
+// under the grid says so. The next press saves what is shown, and the line under the grid goes.
+TEST_F(OpeningBalancesAccTest, ASaveStopsWhereTheAccountCodeItCommitsFillsTheLine)
+{
+    enum class Press { CtrlS, Save };
+    const std::pair<Press, const char*> presses[] = {{Press::CtrlS, "Ctrl+S"}, {Press::Save, "Save"}};
+    auto* f = open();
+    ASSERT_TRUE(f);
+    const auto press = [&](Press how) {
+        svc.clearRecords();
+        if (how == Press::CtrlS)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+    };
+    const auto row = [&](int r) {
+        const vouchers::AccountLine l = f->Lines->Lines->line(r);
+        return QStringLiteral("%1 %2 %3 %4").arg(l.code, l.name, l.debit, l.credit).simplified();
+    };
+    const ui::CellRefusals* refusals = ui::CellRefusals::of(f->Grid);
+    ASSERT_TRUE(refusals);
+    for (const auto& [how, name] : presses) {
+        SCOPED_TRACE(name);
+        f->reloadLines();
+        ASSERT_TRUE(type(f, 0, AccCodeCol, QStringLiteral("10001001")));
+        ASSERT_TRUE(type(f, 0, AccAmountCol, QStringLiteral("500")));
+        ASSERT_TRUE(type(f, 1, AccCodeCol, QStringLiteral("32001001")));
+        ASSERT_TRUE(type(f, 1, AccCreditCol, QStringLiteral("500")));
+        const QStringList before = stored();
+        // Line 1's Account Code clicked and typed over: the list opens, the line still Cash in Hand.
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->Lines->Lines->index(0, AccCodeCol));
+        QTest::keyClick(f->Grid, Qt::Key_F2);
+        QLineEdit* editor = fixtures::openCellEditor(f->Grid);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("60001002"));
+        auto* list = f->findChild<QListView*>(QStringLiteral("AccCodeList"));
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_EQ(row(0), "10001001 Cash in Hand 500");
+
+        press(how);
+        QApplication::processEvents();
+        EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
+        EXPECT_EQ(stored(), before);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_TRUE(f->Grid->hasFocus());
+        EXPECT_EQ(f->Grid->currentIndex(), f->Lines->Lines->index(0, AccCodeCol));
+        EXPECT_EQ(row(0), "60001002 Discounts Given 500");
+        ASSERT_TRUE(refusals->messageLine());
+        EXPECT_TRUE(refusals->messageLine()->isVisible());
+        EXPECT_EQ(refusals->messageLine()->text(),
+                  "Not saved: Line 1, Account Code filled in the form. Check it and save again.");
+
+        // The next press writes what is shown.
+        press(how);
+        EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
+        EXPECT_EQ(stored(), (QStringList{"60001002 [Balance Brought Forward] Dr 500.00 Cr -",
+                                         "32001001 [Balance Brought Forward] Dr - Cr 500.00"}));
+        EXPECT_FALSE(refusals->messageLine()->isVisible());
+        // The book as it was for the next press.
+        years::deleteAccountOpening(db.conn(), opening);
+    }
+}
