@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -49,6 +50,52 @@ bool partOfAnother(const QWidget* w, const QWidget* form)
             qobject_cast<const QComboBox*>(p))
             return true;
     return false;
+}
+
+// A caption as a sentence names it: without its mnemonic marks and its closing colon.
+QString captionText(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    text = text.simplified();
+    while (text.endsWith(QLatin1Char(':')))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
+// The caption `form` shows for its `box`: the label that names it as its buddy, else the label
+// standing just before it on its line, else the one just above it. Empty when none shows.
+QString boxCaption(const QWidget* form, const QWidget* box)
+{
+    const QList<QLabel*> labels = form->findChildren<QLabel*>();
+    for (const QLabel* l : labels)
+        if (l->buddy() && (l->buddy() == box || l->buddy()->isAncestorOf(box)) && l->isVisible() &&
+            !captionText(l->text()).isEmpty())
+            return captionText(l->text());
+    const QRect b(box->mapTo(form, QPoint(0, 0)), box->size());
+    const QLabel* before = nullptr;
+    const QLabel* above = nullptr;
+    QRect beforeRect, aboveRect;
+    for (const QLabel* l : labels) {
+        if (!l->isVisible() || l->window() != box->window() || captionText(l->text()).isEmpty())
+            continue;
+        const QRect r(l->mapTo(form, QPoint(0, 0)), l->size());
+        const bool sameLine = (r.top() <= b.center().y() && b.center().y() <= r.bottom()) ||
+                              (b.top() <= r.center().y() && r.center().y() <= b.bottom());
+        if (sameLine && r.right() <= b.left() + 1 && (!before || r.right() > beforeRect.right())) {
+            before = l;
+            beforeRect = r;
+        }
+        const bool sameColumn = r.left() < b.right() && b.left() < r.right();
+        if (sameColumn && r.bottom() <= b.top() + 1 && (!above || r.bottom() > aboveRect.bottom())) {
+            above = l;
+            aboveRect = r;
+        }
+    }
+    if (before)
+        return captionText(before->text());
+    return above ? captionText(above->text()) : QString();
 }
 
 } // namespace
@@ -172,9 +219,12 @@ void FillWatch::focusWhereFilled(const Shown& before)
 QString FillWatch::stoppedText(const Shown& before) const
 {
     const ui::CellRefusals* refusals = ui::CellRefusals::of(m_grid);
-    const QString place = before.cell.isValid() && refusals ? refusals->cellName(before.cell)
-                                                            : QStringLiteral("The box with the cursor");
-    return QStringLiteral("Not saved: %1 filled in the form. Check it and save again.").arg(place);
+    if (before.cell.isValid() && refusals)
+        return QStringLiteral("Not saved: %1 filled in the form. Check it and save again.")
+            .arg(refusals->cellName(before.cell));
+    const QString caption = before.left && m_form ? boxCaption(m_form, before.left) : QString();
+    return QStringLiteral("Not saved: %1 filled the form. Check it and save again.")
+        .arg(caption.isEmpty() ? QStringLiteral("the box with the cursor") : caption);
 }
 
 void FillWatch::say(const QString& text)

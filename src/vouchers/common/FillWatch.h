@@ -74,7 +74,9 @@ private:
     bool judged(const QModelIndex& cell) const;
     bool changedSince(const Shown& before) const;
     void focusWhereFilled(const Shown& before);
-    // "Not saved: Line 2, Item Code filled in the form. Check it and save again."
+    // "Not saved: Line 2, Item Code filled in the form. Check it and save again."; a box by its
+    // caption as the screen shows it: "Not saved: Purchase Order No. filled the form. Check it
+    // and save again."
     QString stoppedText(const Shown& before) const;
     // `text` on the line under the grid; empty: what was said there goes.
     void say(const QString& text);
