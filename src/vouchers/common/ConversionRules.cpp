@@ -356,7 +356,7 @@ void refuseUnaskedRemoval(db::Connection& conn, qint64 tranNo, const std::vector
     bool cut = false;
     const std::vector<ConversionPath> unasked = unaskedRelated(conn, tranNo, convertAgainKinds(*route), asked, &cut);
     if (!unasked.empty() || cut)
-        throw PostingRefused(QStringLiteral("%1 It is not %2.")
+        throw ConvertedMeanwhile(QStringLiteral("%1 It is not %2.")
                                  .arg(convertedMeanwhileRefusal(*route, unasked, cut),
                                       deleting ? QStringLiteral("deleted") : QStringLiteral("cancelled")));
 }

@@ -175,7 +175,7 @@ std::vector<int> convertAgainKinds(const ConversionRoute& route);
 // invoices and challans); nullptr when none.
 const ConversionRoute* removalGuard(int tranType);
 
-// Inside the transaction that cancels or deletes `tranNo`: throws PostingRefused when it goes
+// Inside the transaction that cancels or deletes `tranNo`: throws ConvertedMeanwhile when it goes
 // by now with a live document of removalGuard's kinds that is not among `asked` (the user agreed to
 // those, removeConvertedQuestion): "This delivery challan was converted to Sale Invoice No. 1
 // meanwhile elsewhere. It is not cancelled."

@@ -139,6 +139,13 @@ public:
     using PostingRefused::PostingRefused;
 };
 
+// A cancel or delete refused because another copy made a document from this one meanwhile
+// (refuseUnaskedRemoval): what the window shows of it is out of date, so it shows the book again.
+class ConvertedMeanwhile : public PostingRefused {
+public:
+    using PostingRefused::PostingRefused;
+};
+
 // Writes `doc` of `kind`: a new document when `editTranNo` is 0, else rewrites that one.
 // Returns its TranNo. An edit that would cancel an invoice or bill which documents not
 // cancelled settle, or give it to another party or year, is refused naming them (changes of

@@ -244,10 +244,13 @@ bool RecordCycle::ValidateRecord()
         ui::messageBox(v.message, QString::fromLatin1(CreditLimitTitle), ui::Icon::Question, ui::Buttons::YesNo) !=
             ui::Button::Yes)
         return false;
-    if (!AddMode && m_shown && m_parts.cancelled->isChecked() && !m_shownCancelled && !mayRemoveDocument(false))
+    // A cancel or its undoing not gone on with: the mark shows what the book holds.
+    const bool cancelling = m_parts.cancelled->isChecked();
+    if (!AddMode && m_shown && cancelling != m_shownCancelled &&
+        !(cancelling ? mayRemoveDocument(false) : mayRestoreDocument())) {
+        m_parts.cancelled->setChecked(m_shownCancelled);
         return false;
-    if (!AddMode && m_shown && !m_parts.cancelled->isChecked() && m_shownCancelled && !mayRestoreDocument())
-        return false;
+    }
     if (!SaveRecord())
         return false;
     recordSaved(SaveMode);
@@ -276,6 +279,10 @@ bool RecordCycle::SaveRecord()
         ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
         m_parts.grid->setEnabled(true);
         setRecordButtonsEnabled(true);
+        // A cancel refused for what another copy made of the document meanwhile: the window
+        // shows the book as it stands now, that conversion and the mark as stored.
+        if (dynamic_cast<const ConvertedMeanwhile*>(&e) && m_shown)
+            showSaved(m_shown->tranNo);
         // Another writer took the serial meanwhile: the serial is what to change.
         const bool serialTaken = refused && reason == duplicateSerialText(m_kind);
         focusAfterMessage(serialTaken ? m_parts.serial : nullptr, before);
@@ -472,6 +479,9 @@ void RecordCycle::DelBttn_Click()
         deleteDocument(m_parent.KLVXconn, m_shown->tranNo, takeRemovalAsked());
     } catch (const std::exception& e) {
         refused(e);
+        // Refused for what another copy made of it meanwhile: shown as the book holds it now.
+        if (dynamic_cast<const ConvertedMeanwhile*>(&e))
+            showSaved(m_shown->tranNo);
         return;
     }
     // The document is gone: nothing typed into it can be kept.

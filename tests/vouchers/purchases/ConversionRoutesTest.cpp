@@ -585,3 +585,80 @@ TEST_F(ConversionRoutes, AReKeyCarriesSerialAndDate)
 }
 
 } // namespace
+
+// A challan's cancel or delete refused because another copy converted it again while the question
+// waited: the window shows the book as it stands now (Invoice No. naming the invoice just made,
+// the Cancel box as stored), not the copy it showed before. No to the question leaves the Cancel
+// box as the book holds it, and nothing on the window counts as changed.
+TEST_F(ConversionRoutes, AfterARefusalOrANoTheWindowShowsTheSourceAsTheBookHoldsIt)
+{
+    const Route& r = route(94, 32);
+    clean();
+    const qint64 dc = enter(DeliveryChallanWindow);
+    std::vector<qint64> made{convert(r, dc)};
+    ASSERT_NE(made.back(), 0);
+    const vouchers::ConversionRoute* converting = nullptr;
+    for (const vouchers::ConversionRoute* c : vouchers::conversionRoutes())
+        if (c->source->tranType == 94 && c->target->tranType == 32)
+            converting = c;
+    ASSERT_TRUE(converting);
+    db::Connection other(db.path());
+    const vouchers::SessionValues session{parent->FYID,    parent->FYStart,       parent->FYEnd,
+                                          parent->KLVXUser, parent->CurrencySymbol, qint64(parent->SLocation)};
+
+    {
+        SCOPED_TRACE("No to the question");
+        auto* f = static_cast<DeliveryChallans*>(show(DeliveryChallanWindow, dc));
+        ASSERT_TRUE(f);
+        f->CancelOption->click();
+        svc.queueAnswer(ui::Button::No);
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        EXPECT_EQ(spoken(), QStringList{QStringLiteral("Converted Document: This delivery challan was converted to %1. "
+                                                       "Cancel it all the same?")
+                                            .arg(caption(32, made.back()))});
+        EXPECT_FALSE(f->CancelOption->isChecked());
+        EXPECT_FALSE(f->entriesChanged());
+        EXPECT_EQ(column(dc, QStringLiteral("Cancel")), "0");
+    }
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "a delete" : "a cancel");
+        auto* f = static_cast<DeliveryChallans*>(show(DeliveryChallanWindow, dc));
+        ASSERT_TRUE(f);
+        const QString shownBefore = f->InvoiceNo->text();
+        EXPECT_EQ(shownBefore, serial(made.back()));
+        // Another copy converts the challan again while this one's question waits.
+        qint64 meanwhile = 0;
+        svc.setMessageHook([&](const QString&, const QString& title) {
+            if (title == QLatin1String(vouchers::ConvertedDocumentTitle) && meanwhile == 0)
+                meanwhile = vouchers::convertDocument(other, *converting, dc, session,
+                                                      QDateTime(db.today(), QTime(12, 0)), made)
+                                .tranNo;
+        });
+        svc.queueAnswer(ui::Button::Yes);
+        if (deleting) {
+            svc.queueAnswer(ui::Button::Yes);
+            f->DelBttn->click();
+        } else {
+            f->CancelOption->click();
+            f->Desc->setFocus();
+            f->SaveBttn->click();
+        }
+        svc.setMessageHook({});
+        EXPECT_EQ(svc.pendingAnswers(), 0);
+        ASSERT_NE(meanwhile, 0);
+        EXPECT_TRUE(svc.lastMessage().text.endsWith(
+            QStringLiteral("This delivery challan was converted to %1 meanwhile elsewhere. It is not %2.")
+                .arg(caption(32, meanwhile), deleting ? QStringLiteral("deleted") : QStringLiteral("cancelled"))))
+            << svc.lastMessage().text.toStdString();
+        EXPECT_EQ(column(dc, QStringLiteral("TranNo")), QString::number(dc));
+        EXPECT_EQ(column(dc, QStringLiteral("Cancel")), "0");
+        // The window: the challan as stored now, nothing typed.
+        EXPECT_EQ(f->shownDocument() ? f->shownDocument()->tranNo : 0, dc);
+        EXPECT_NE(f->InvoiceNo->text(), shownBefore);
+        EXPECT_EQ(f->InvoiceNo->text(), serial(meanwhile));
+        EXPECT_FALSE(f->CancelOption->isChecked());
+        EXPECT_FALSE(f->entriesChanged());
+        made.push_back(meanwhile);
+    }
+}
