@@ -334,6 +334,56 @@ TEST_F(BareDisplayTest, AltF4ClosesAWindowWithoutAWindowManager)
     EXPECT_EQ(invoice->Desc->text(), QStringLiteral("Sent by van"));
 }
 
+// Escape out of a menu opened by Alt+key gives the keyboard back to the box that had it, on a
+// real display where the menu takes the keyboard later than Qt counts it open: typed keys land in
+// the box, and Ctrl+S saves as the Save button does (the same check speaks).
+TEST_F(BareDisplayTest, EscapeOutOfAMenuGivesTheKeyboardBackToTheBox)
+{
+    EnterOnMessages messages;
+    shell::Parent* main = logIn();
+    ASSERT_NE(main, nullptr) << "the main window never took the keyboard after the login";
+    auto* invoice = qobject_cast<vouchers::EntryForm*>(main->windows().open(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
+    ASSERT_NE(invoice, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main) && invoice->PartyCodeTxt->hasFocus(); }, WaitMs));
+
+    // What the Save button says of this invoice.
+    invoice->SaveBttn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.answered.isEmpty() || !messages.neverFocused.isEmpty(); },
+                                2 * WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && hasKeyboard(main); }, WaitMs));
+    const QStringList bySave = messages.answered;
+    ASSERT_FALSE(bySave.isEmpty());
+    messages.answered.clear();
+
+    invoice->Desc->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invoice->Desc->hasFocus(); }, WaitMs));
+    pressKey(QStringLiteral("alt+s"));
+    auto* sales = main->findChild<QMenu*>(QStringLiteral("SalMod"));
+    ASSERT_NE(sales, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == sales; }, WaitMs))
+        << "Alt+S did not open the Sales menu";
+    // The menu may take the keyboard after Qt counts it open: Escape again while it stays open.
+    for (int tries = 0; tries < 5 && QApplication::activePopupWidget(); ++tries) {
+        pressKey(QStringLiteral("Escape"));
+        if (QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, WaitMs / 5))
+            break;
+    }
+    ASSERT_FALSE(QApplication::activePopupWidget()) << "Escape did not close the menu";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main) && invoice->Desc->hasFocus(); }, WaitMs))
+        << "the keyboard is with "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    typeText(QStringLiteral("by van"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return invoice->Desc->text() == QStringLiteral("by van"); }, WaitMs))
+        << "typed after the menu: \"" << invoice->Desc->text().toStdString() << "\"";
+
+    pressKey(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.answered.isEmpty() || !messages.neverFocused.isEmpty(); },
+                                2 * WaitMs))
+        << "Ctrl+S after the menu did nothing";
+    EXPECT_EQ(messages.answered, bySave);
+    EXPECT_TRUE(messages.neverFocused.isEmpty()) << messages.neverFocused.join(u'\n').toStdString();
+}
+
 // Ctrl+Tab typed into a dialog over a child window is the dialog's: the child window behind
 // stays the active one. Typed in the main window it switches its child windows.
 TEST_F(BareDisplayTest, CtrlTabInADialogLeavesTheWindowBehindActive)

@@ -127,7 +127,10 @@ protected:
             return false;
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            // A menu takes the keyboard for a moment only (Esc gives it back): the box stays as
+            // it was, as for a pop-up or another window.
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::MenuBarFocusReason) {
                 m_box->setCursorPosition(0);
                 m_atStart = true;
             }

@@ -28,7 +28,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == box_ && event->type() == QEvent::FocusIn) {
+        // Back from the menu bar the box is as it was left: the menu took the keyboard for a
+        // moment only.
+        if (watched == box_ && event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MenuBarFocusReason) {
             box_->selectAll();
             // A mouse click that brings the focus places the cursor after this event; select
             // again once the click has been handled.

@@ -2,7 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
@@ -65,6 +68,18 @@ QPalette quietWithoutFocus(QPalette palette)
     return palette;
 }
 
+// The menu bar whose open menu `watched` is (not a sub-menu, a context menu or a button's).
+QMenuBar* menuBarOpening(QObject* watched)
+{
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || !menu->isVisible())
+        return nullptr;
+    for (QObject* o : menu->menuAction()->associatedObjects())
+        if (auto* bar = qobject_cast<QMenuBar*>(o); bar && bar->activeAction() == menu->menuAction())
+            return bar;
+    return nullptr;
+}
+
 constexpr const char* ItemViews = "QAbstractItemView";
 
 class WindowKeys : public QObject {
@@ -82,11 +97,21 @@ protected:
             showFocusFrames(watched);
             return false;
         }
+        if (event->type() == QEvent::FocusOut) {
+            // The control a menu opened by Alt+key takes the keyboard from.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason && watched->isWidgetType() &&
+                !qobject_cast<QMenuBar*>(watched))
+                m_beforeMenu = static_cast<QWidget*>(watched);
+            return false;
+        }
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (isAltF4(*key))
             return closeWindow(watched, event);
+        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            if (QMenuBar* bar = menuBarOpening(watched))
+                return leaveMenu(bar);
         if (!isEnter(*key))
             return false;
         QPushButton* button = focusedButton(watched);
@@ -118,6 +143,21 @@ private:
         return true;
     }
 
+    // Esc in a menu of the menu bar: Qt closes the menu but leaves the menu bar holding the
+    // keyboard, its title lit, until a second Esc; every key typed meanwhile (Ctrl+S, text) goes
+    // to the menu bar and does nothing. The menu bar's own Esc closes the menu and ends that, giving
+    // the keyboard back to the control that had it.
+    bool leaveMenu(QMenuBar* bar)
+    {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &escape);
+        if (QApplication::focusWidget() == bar && m_beforeMenu && m_beforeMenu->window() == bar->window() &&
+            m_beforeMenu->isVisible() && m_beforeMenu->isEnabled())
+            m_beforeMenu->setFocus(Qt::MenuBarFocusReason);
+        m_beforeMenu = nullptr;
+        return true;
+    }
+
     // The style draws a button's or check box's focus frame only in a window where the
     // keyboard has moved the focus; the program moves it itself (a window opening in its first
     // control, the focus coming back after a message), so every window shows it from the start.
@@ -131,6 +171,7 @@ private:
     }
 
     QPalette m_views; // the item views' palette before
+    QPointer<QWidget> m_beforeMenu;
 };
 
 } // namespace

@@ -12,6 +12,10 @@
 // this, and on a display without one the program does it itself. A menu or list that is open
 // keeps the key. Ctrl+F4 (a child window) and Esc keep their own meanings.
 //
+// Esc in a menu of the menu bar (opened by Alt+key or a click) closes it and gives the keyboard
+// back to the control that had it, so that Ctrl+S and typing work at once; Qt alone leaves the
+// menu bar holding the keyboard until a second Esc.
+//
 // The focus is shown where it is, and only there: an item view without the focus draws its
 // selected cells in the window's quiet shade (Midlight) instead of the highlight (the item
 // views' palette), so that after Enter leaves a grid for Remarks the grid no longer looks

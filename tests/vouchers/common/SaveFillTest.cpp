@@ -12,6 +12,7 @@
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/ScriptedService.h"
+#include "platform/ui/WindowKeys.h"
 #include "shell/Parent.h"
 #include "vouchers/cashbank/AgingGrid.h"
 #include "vouchers/cashbank/BankReceipts.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
@@ -636,8 +638,9 @@ TEST_F(SaveFill, CtrlSInAnOpenCellSavesTheRowAsEnterShowsItButStopsAtALookUp)
 
 // A save the watch stops says so where the typist looks: a look-up that fills the form at
 // Ctrl+S (an item's or an account's code in a grid, typed with its list open over the line; an
-// order's number in a box) writes nothing, closes the list, leaves the cursor on what it filled
-// and says on the line under the grid that nothing was saved. The next Ctrl+S saves what is
+// order's or an invoice's number in a box) writes nothing, closes the list, leaves the cursor on
+// what it filled and says on the line under the grid that nothing was saved, naming the cell or
+// the box by its caption. The next Ctrl+S saves what is
 // shown, and the line goes.
 TEST_F(SaveFill, AStoppedSaveSaysSoUnderTheGridAndTheNextPressSaves)
 {
@@ -683,7 +686,18 @@ TEST_F(SaveFill, AStoppedSaveSaysSoUnderTheGridAndTheNextPressSaves)
              fixtures::typeOver(box(f, "D1Dt"), QStringLiteral("10-12-2026"));
          },
          "D1", 0, 0, QStringLiteral("PO-7"), nullptr,
-         QStringLiteral("Not saved: The box with the cursor filled in the form. Check it and save again.")},
+         QStringLiteral("Not saved: Purchase Order No. filled the form. Check it and save again.")},
+        {"credit note, Sale Invoice No. box", "SaleReturns", [&](QWidget* f) { itemLine(f); }, "D1", 0, 0,
+         QStringLiteral("4"), nullptr,
+         QStringLiteral("Not saved: Sale Invoice No. filled the form. Check it and save again.")},
+        {"debit note, Purchase No. box", "PurchaseReturns",
+         [&](QWidget* f) {
+             fixtures::typeOver(box(f, "PartyCodeTxt"), QString::number(vendor));
+             typed(0, ItemCodeCol, QStringLiteral("SOAP01"))(f);
+             typed(0, CrtnCol, QStringLiteral("1"))(f);
+         },
+         "D2", 0, 0, QStringLiteral("7"), nullptr,
+         QStringLiteral("Not saved: Purchase No. filled the form. Check it and save again.")},
     };
     for (const auto& s : stops) {
         SCOPED_TRACE(s.what);
@@ -725,6 +739,72 @@ TEST_F(SaveFill, AStoppedSaveSaysSoUnderTheGridAndTheNextPressSaves)
         EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
         EXPECT_GT(bookRows(), rows);
         EXPECT_FALSE(refusals->messageLine()->isVisible());
+        vouchers::deleteDocument(parent->KLVXconn, record->LastSavedTranNo);
+        record->NewRecord();
+        close(f);
+    }
+}
+
+// Escape out of a menu opened by Alt+key gives the keyboard back to the box that had it, in a
+// sale invoice and in Petty Receipts (both on the Sales menu): the keys typed next land in that
+// box, and Ctrl+S saves as the Save button does. Focus comes back through the event loop: waited
+// for, never read once.
+TEST_F(SaveFill, EscapeOutOfAMenuGivesTheKeyboardBackForTypingAndCtrlS)
+{
+    using namespace vouchers;
+    const std::unique_ptr<QObject> keys(ui::installWindowKeys(*qApp));
+    const struct {
+        const char* window;
+        std::function<void(QWidget* form)> prepare;
+    } cases[] = {
+        {"SaleInvoicesSimple",
+         [&](QWidget* f) {
+             fixtures::typeOver(box(f, "PartyCodeTxt"), QString::number(customer));
+             ASSERT_TRUE(typeCell(f, 0, ItemCodeCol, QStringLiteral("SOAP01")));
+             ASSERT_TRUE(typeCell(f, 0, CrtnCol, QStringLiteral("1")));
+         }},
+        {"CashReceipts",
+         [&](QWidget* f) {
+             fixtures::typeOver(box(f, "BankCode"), QStringLiteral("10001001"));
+             ASSERT_TRUE(typeCell(f, 0, AccCodeCol, QStringLiteral("60001001")));
+             ASSERT_TRUE(typeCell(f, 0, AccAmountCol, QStringLiteral("100")));
+         }},
+    };
+    auto* sales = parent->findChild<QMenu*>(QStringLiteral("SalMod"));
+    ASSERT_TRUE(sales);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget* f = open(c.window);
+        ASSERT_TRUE(f);
+        auto* record = dynamic_cast<RecordCycle*>(f);
+        ASSERT_TRUE(record);
+        c.prepare(f);
+        QLineEdit* remarks = box(f, "Desc");
+        ASSERT_TRUE(remarks);
+        remarks->setFocus();
+        QTest::keyClicks(remarks, QStringLiteral("Sent"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return remarks->hasFocus(); }));
+
+        QTest::keyClick(remarks, Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == sales; }))
+            << "Alt+S did not open the Sales menu";
+        QTest::keyClick(sales, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget() && remarks->hasFocus(); }))
+            << "the keyboard is with "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        // Typed as the keyboard types: into whatever holds it.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" by van"));
+        EXPECT_EQ(remarks->text(), "Sent by van");
+
+        const qint64 rows = bookRows();
+        press(f, Press::CtrlS);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        ASSERT_GT(bookRows(), rows);
+        EXPECT_EQ(db.conn()
+                      .scalar(QStringLiteral("SELECT \"Desc\" FROM Transactions WHERE TranNo = ?"),
+                              {record->LastSavedTranNo})
+                      .toString(),
+                  "Sent by van");
         vouchers::deleteDocument(parent->KLVXconn, record->LastSavedTranNo);
         record->NewRecord();
         close(f);
