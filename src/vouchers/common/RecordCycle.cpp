@@ -244,13 +244,13 @@ bool RecordCycle::ValidateRecord()
         ui::messageBox(v.message, QString::fromLatin1(CreditLimitTitle), ui::Icon::Question, ui::Buttons::YesNo) !=
             ui::Button::Yes)
         return false;
-    // A cancel or its undoing not gone on with: the mark shows what the book holds.
-    const bool cancelling = m_parts.cancelled->isChecked();
-    if (!AddMode && m_shown && cancelling != m_shownCancelled &&
-        !(cancelling ? mayRemoveDocument(false) : mayRestoreDocument())) {
-        m_parts.cancelled->setChecked(m_shownCancelled);
+    // A cancel not gone on with: the mark shows what the book holds, the document live.
+    if (!AddMode && m_shown && m_parts.cancelled->isChecked() && !m_shownCancelled && !mayRemoveDocument(false)) {
+        m_parts.cancelled->setChecked(false);
         return false;
     }
+    if (!AddMode && m_shown && !m_parts.cancelled->isChecked() && m_shownCancelled && !mayRestoreDocument())
+        return false;
     if (!SaveRecord())
         return false;
     recordSaved(SaveMode);
