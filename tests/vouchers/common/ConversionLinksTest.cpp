@@ -487,6 +487,44 @@ TEST_F(ConversionLinks, TheRelatedDocumentsSearchGoesByTheSerialNamedNotByThePar
     }
 }
 
+// What a delete recorded of a reference goes when the holder's text in that column changes, in
+// every column a route names a document in; a write of the same text keeps it.
+TEST_F(ConversionLinks, AForgottenReferenceGoesWhenItsTextChanges)
+{
+    db::Connection& c = db.conn();
+    const qint64 holder = enter(c, 93);
+    QStringList columns;
+    for (const ConversionReference& r : conversionReferences())
+        columns << r.numberColumn;
+    columns.removeDuplicates();
+    EXPECT_EQ(columns.size(), 3);
+    const auto recorded = [&c, holder](const QString& column) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ForgottenReferences WHERE HolderTranNo = ? AND "
+                                       "NumberColumn = ?"),
+                        {holder, column})
+            .toInt();
+    };
+    for (const QString& column : columns) {
+        SCOPED_TRACE(column.toStdString());
+        const auto write = [&](const QString& text) {
+            c.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo = ?").arg(column), {text, holder});
+        };
+        write(QStringLiteral("1"));
+        for (const QString& other : columns)
+            c.execute(QStringLiteral("INSERT INTO ForgottenReferences (HolderTranNo, NumberColumn, DocNo) VALUES (?, ?, 1)"),
+                      {holder, other});
+        write(QStringLiteral("1"));
+        EXPECT_EQ(recorded(column), 1);
+        write(QStringLiteral("2"));
+        EXPECT_EQ(recorded(column), 0);
+        // The other columns' records stay.
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ForgottenReferences WHERE HolderTranNo = ?"), {holder})
+                      .toInt(),
+                  2);
+        c.execute(QStringLiteral("DELETE FROM ForgottenReferences"));
+    }
+}
+
 TEST_F(ConversionLinks, TheUnCancelQuestionNamesEveryLiveConversion)
 {
     db::Connection& c = db.conn();
@@ -527,19 +565,23 @@ TEST_F(ConversionLinks, AnOldBooksLinksAreMadeFromItsMarksWhenItIsOpened)
     ASSERT_EQ(made, (QStringList{"93 1 > 94 1", "93 1 > 32 3", "94 1 > 32 1", "94 1 > 32 2", "32 4 > 94 2",
                                  "92 1 > 22 1"}));
 
-    // The book as an older version left it: no table of links, of forgotten references, or index
-    // of the customer order references.
+    // The book as an older version left it: no table of links, of forgotten references, index of
+    // the customer order references or of the serials references name, nor the trigger that ends
+    // a forgotten reference when its text changes.
     c.execute(QStringLiteral("DROP TABLE ConversionLinks"));
     c.execute(QStringLiteral("DROP TABLE ForgottenReferences"));
     c.execute(QStringLiteral("DROP INDEX Transactions_OrderRef"));
+    c.execute(QStringLiteral("DROP INDEX Transactions_NamesD2"));
+    c.execute(QStringLiteral("DROP TRIGGER ForgottenReferences_Retyped"));
+    c.execute(QStringLiteral("PRAGMA user_version = 13"));
     {
         db::Connection opened;
         appdb::openOrCreate(opened, db.path());
         EXPECT_EQ(opened.scalar(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
-                                               "WHERE name IN ('ForgottenReferences', 'Transactions_OrderRef') ORDER "
-                                               "BY name)"))
+                                               "WHERE name IN ('ForgottenReferences', 'Transactions_OrderRef', "
+                                               "'Transactions_NamesD2', 'ForgottenReferences_Retyped') ORDER BY name)"))
                       .toString(),
-                  "ForgottenReferences Transactions_OrderRef");
+                  "ForgottenReferences ForgottenReferences_Retyped Transactions_NamesD2 Transactions_OrderRef");
         // The bill typed later with the order's number counts as made from it: the book cannot
         // tell a typed reference from a conversion's.
         EXPECT_EQ(links(opened), (QStringList{"93 1 > 94 1", "93 1 > 32 3", "94 1 > 32 1", "94 1 > 32 2",

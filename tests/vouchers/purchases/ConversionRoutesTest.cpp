@@ -573,6 +573,15 @@ TEST_F(ConversionRoutes, WhatADeleteRecordedSpeaksOnlyForTheTextHeldThen)
         {"cleared, saved, then 1, saved", false, {"", "1"}, true},
         {"the challan moved to Bilal Stores before its delete", true, {}, false},
     };
+    // The saved document shown in `window`, `text` typed into one box, saved without a word.
+    const auto saveTyped = [this](const char* window, qint64 tranNo, QLineEdit* EntryForm::*box, const QString& text) {
+        EntryForm* f = show(window, tranNo);
+        ASSERT_TRUE(f);
+        type(f->*box, text);
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clean();
@@ -580,12 +589,7 @@ TEST_F(ConversionRoutes, WhatADeleteRecordedSpeaksOnlyForTheTextHeldThen)
         const qint64 inv = convert(route(94, 32), dc);
         ASSERT_NE(inv, 0);
         if (c.challanToBilal) {
-            EntryForm* f = show(DeliveryChallanWindow, dc);
-            ASSERT_TRUE(f);
-            type(f->PartyCodeTxt, QString::number(bilal));
-            f->Desc->setFocus();
-            f->SaveBttn->click();
-            ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            saveTyped(DeliveryChallanWindow, dc, &EntryForm::PartyCodeTxt, QString::number(bilal));
             ASSERT_EQ(column(dc, QStringLiteral("partycode2")), QString::number(bilal));
         }
         remove(DeliveryChallanWindow, dc, 2);
@@ -593,12 +597,7 @@ TEST_F(ConversionRoutes, WhatADeleteRecordedSpeaksOnlyForTheTextHeldThen)
         ASSERT_EQ(serial(again), "1");
         ASSERT_EQ(column(again, QStringLiteral("partycode2")), QString::number(ali));
         for (const char* dcNo : c.saves) {
-            EntryForm* f = show(SaleInvoiceWindow, inv);
-            ASSERT_TRUE(f);
-            type(f->D2, QString::fromLatin1(dcNo));
-            f->Desc->setFocus();
-            f->SaveBttn->click();
-            ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            saveTyped(SaleInvoiceWindow, inv, &EntryForm::D2, QString::fromLatin1(dcNo));
             ASSERT_EQ(column(inv, QStringLiteral("D2")), QString::fromLatin1(dcNo));
         }
         const qint64 rows = allRows();
