@@ -41,8 +41,8 @@ std::span<const ConversionColumns> conversionColumns()
 
 QString namesSerialSql(const QString& column)
 {
-    return QStringLiteral("trim(%1) <> '' AND trim(%1) NOT GLOB '*[^0-9]*' AND CAST(trim(%1) AS INTEGER) = ?")
-        .arg(column);
+    // The indexed expression itself, so that the planner finds it by the serial.
+    return namedSerialSql(column) + QStringLiteral(" = ?");
 }
 
 QString namedSerialSql(const QString& column)

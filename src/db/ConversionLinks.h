@@ -30,9 +30,12 @@ struct ConversionColumns {
 std::span<const ConversionColumns> conversionColumns();
 
 // The condition that the text column `column` (a route's own name, never typed text) names a
-// serial, blanks around it aside as a window shows it, bound as the next parameter.
+// serial, blanks around it aside as a window shows it, bound as the next parameter (a serial
+// above 0). The book's index on what each reference column names (Transactions_NamesD2 …) serves
+// it: a question never reads every document of a party.
 QString namesSerialSql(const QString& column);
-// The serial `column` names as an integer expression (0 when it names none).
+// The serial `column` names as an integer expression (0 when it names none), as those indexes
+// hold it.
 QString namedSerialSql(const QString& column);
 
 // A book made before the links: the table is made, and filled in one transaction from what its

@@ -288,6 +288,11 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"Transactions", "Transactions_Date", "250000 342"},
     {"Transactions", "Transactions_Employee", "250000 12000"},
     {"Transactions", "Transactions_KindNumber", "250000 125000 12500 1"},
+    // The serial a reference field names: most documents name none (0), those that do name a
+    // serial or two documents of a kind hold.
+    {"Transactions", "Transactions_NamesD2", "250000 10 2 2"},
+    {"Transactions", "Transactions_NamesText10", "250000 10 2 2"},
+    {"Transactions", "Transactions_NamesText9", "250000 10 2 2"},
     // A customer order reference on an order and the few invoices and challans that name it; most
     // documents hold none.
     {"Transactions", "Transactions_OrderRef", "250000 12 2 1 1"},

@@ -93,6 +93,14 @@ CREATE INDEX Transactions_Counted ON Transactions (fyid, Cancel, TranType, TranD
 -- The few cancelled documents: a reader of many rows of other tables tells the live ones by
 -- this short list, read once, rather than by looking up each row's document.
 CREATE INDEX Transactions_Cancelled ON Transactions (TranNo) WHERE Cancel <> 0;
+-- The documents whose reference field (an invoice's D.C. No., a bill's P.O. No., a source's mark)
+-- names a serial, by the serial it names (blanks around it aside; 0 where it names none, as
+-- appdb::namedSerialSql spells it) first, then kind and year: what names a document is found by
+-- the serial it names, however many other documents the party holds; no other question can
+-- take these for its own.
+CREATE INDEX Transactions_NamesD2 ON Transactions ((CASE WHEN trim(D2) <> '' AND trim(D2) NOT GLOB '*[^0-9]*' THEN CAST(trim(D2) AS INTEGER) ELSE 0 END), TranType, fyid);
+CREATE INDEX Transactions_NamesText9 ON Transactions ((CASE WHEN trim(text9) <> '' AND trim(text9) NOT GLOB '*[^0-9]*' THEN CAST(trim(text9) AS INTEGER) ELSE 0 END), TranType, fyid);
+CREATE INDEX Transactions_NamesText10 ON Transactions ((CASE WHEN trim(text10) <> '' AND trim(text10) NOT GLOB '*[^0-9]*' THEN CAST(trim(text10) AS INTEGER) ELSE 0 END), TranType, fyid);
 
 -- Ledger lines of a document.
 CREATE TABLE SubTransactions (
@@ -474,7 +482,9 @@ CREATE TABLE IF NOT EXISTS ConversionLinks (
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS ConversionLinks_Target ON ConversionLinks (TargetTranNo);
 -- A reference that named a document since deleted keeps naming that one: a new document given
--- its serial is not what the reference named. One row per holder, reference column and serial.
+-- its serial is not what the reference named. One row per holder, reference column and serial,
+-- whatever the holder's party; it speaks for the text the holder held at the delete, and goes
+-- when that text changes (ForgottenReferences_Retyped).
 CREATE TABLE IF NOT EXISTS ForgottenReferences (
     HolderTranNo    INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
     NumberColumn    TEXT NOT NULL,
@@ -1791,4 +1801,14 @@ BEGIN
           WHERE TranNo = new.TranNo AND old.Cancel <> 0 AND new.Cancel = 0 GROUP BY FYID, PartyCode, DocNo, TranDate, VendorInvNo) AS s
     WHERE AgingCrSums.FYID = s.FYID AND AgingCrSums.PartyCode = s.PartyCode AND AgingCrSums.DocNo = s.DocNo AND AgingCrSums.TranDate IS s.TranDate AND AgingCrSums.VendorInvNo IS s.VendorInvNo;
     INSERT INTO AgingCrSumsOrigins SELECT DISTINCT FYID, PartyCode, DocNo, TranDate, VendorInvNo FROM AgingCr WHERE TranNo = new.TranNo AND TranType IN (11, 21, 22);
+END;
+
+-- A reference recorded as naming a deleted document speaks only for the text its holder held at
+-- the delete: the holder's column saved with other text (changed, cleared, typed again, carried
+-- by a re-key) names by the rules again. A save that leaves the text as it was keeps the record.
+CREATE TRIGGER IF NOT EXISTS ForgottenReferences_Retyped AFTER UPDATE OF D2, text9, text10 ON Transactions
+WHEN old.D2 IS NOT new.D2 OR old.text9 IS NOT new.text9 OR old.text10 IS NOT new.text10
+BEGIN
+    DELETE FROM ForgottenReferences WHERE HolderTranNo = new.TranNo AND ((NumberColumn = 'D2' AND old.D2 IS NOT new.D2)
+        OR (NumberColumn = 'text9' AND old.text9 IS NOT new.text9) OR (NumberColumn = 'text10' AND old.text10 IS NOT new.text10));
 END;

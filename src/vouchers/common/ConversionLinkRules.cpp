@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_set>
 
 namespace vouchers {
 
@@ -88,22 +89,41 @@ std::vector<const ConversionReference*> referencesNaming(int named)
     return out;
 }
 
-// The documents `d` is linked with: what was made from it, what it was made from.
-std::vector<std::pair<Document, Relation>> linkedWith(db::Connection& conn, const Document& d)
+// What one document leads to, read up to a number of rows a statement: `whole` false when a
+// statement held more.
+struct Reached {
+    std::vector<std::pair<Document, Relation>> documents;
+    bool whole = true;
+};
+
+// The rows of `sql` (ending where a LIMIT may follow), `most` of them at most, each reached as
+// `how`.
+void reach(db::Connection& conn, Reached& out, const QString& sql, db::Params params, std::size_t most, Relation how)
 {
-    std::vector<std::pair<Document, Relation>> out;
-    for (const Document& n :
-         documents(conn.select(QStringLiteral("SELECT ") + DocumentColumns +
-                                   QStringLiteral(" FROM ConversionLinks l JOIN Transactions t ON t.TranNo = "
-                                                  "l.TargetTranNo WHERE l.SourceTranNo = ? ORDER BY t.TranNo"),
-                               {d.tranNo})))
-        out.emplace_back(n, Relation::ConvertedTo);
-    for (const Document& n :
-         documents(conn.select(QStringLiteral("SELECT ") + DocumentColumns +
-                                   QStringLiteral(" FROM ConversionLinks l JOIN Transactions t ON t.TranNo = "
-                                                  "l.SourceTranNo WHERE l.TargetTranNo = ? ORDER BY t.TranNo"),
-                               {d.tranNo})))
-        out.emplace_back(n, Relation::MadeFrom);
+    params << qint64(most + 1);
+    std::vector<Document> found = documents(conn.select(sql + QStringLiteral(" LIMIT ?"), params));
+    if (found.size() > most) {
+        found.resize(most);
+        out.whole = false;
+    }
+    for (const Document& n : found)
+        out.documents.emplace_back(n, how);
+}
+
+// The documents `d` is linked with: what was made from it, what it was made from.
+Reached linkedWith(db::Connection& conn, const Document& d, std::size_t most)
+{
+    Reached out;
+    reach(conn, out,
+          QStringLiteral("SELECT ") + DocumentColumns +
+              QStringLiteral(" FROM ConversionLinks l JOIN Transactions t ON t.TranNo = l.TargetTranNo WHERE "
+                             "l.SourceTranNo = ? ORDER BY t.TranNo"),
+          {d.tranNo}, most, Relation::ConvertedTo);
+    reach(conn, out,
+          QStringLiteral("SELECT ") + DocumentColumns +
+              QStringLiteral(" FROM ConversionLinks l JOIN Transactions t ON t.TranNo = l.SourceTranNo WHERE "
+                             "l.TargetTranNo = ? ORDER BY t.TranNo"),
+          {d.tranNo}, most, Relation::MadeFrom);
     return out;
 }
 
@@ -117,10 +137,12 @@ QString notForgottenSql(const QString& holder, const QString& column, const QStr
 }
 
 // The documents `d` is joined with by a reference a user types (or a conversion kept): what its
-// own reference fields name and what names it in theirs, of its own party and year only.
-std::vector<std::pair<Document, Relation>> referencedWith(db::Connection& conn, const Document& d)
+// own reference fields name and what names it in theirs, of its own party and year only. Each
+// statement is served by an index on what it asks (the serial named, its kind and year; a
+// customer order reference), never by the party's every document.
+Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most)
 {
-    std::vector<std::pair<Document, Relation>> out;
+    Reached out;
     const std::vector<const ConversionReference*> held = referencesHeldBy(d.tranType);
     if (!held.empty()) {
         // The columns are the routes' own names, never typed text.
@@ -134,26 +156,25 @@ std::vector<std::pair<Document, Relation>> referencedWith(db::Connection& conn, 
             const std::optional<qint64> docNo = namedSerial(rs.rows.front().at(int(i)));
             if (!docNo)
                 continue;
-            for (const Document& n : documents(conn.select(
-                     QStringLiteral("SELECT ") + DocumentColumns +
-                         QStringLiteral(" FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? AND t.DocNo = ? "
-                                        "AND t.partycode2 IS ? AND ") +
-                         notForgottenSql(QStringLiteral("?"), held[i]->numberColumn, QStringLiteral("t.DocNo")) +
-                         QStringLiteral(" ORDER BY t.Cancel, t.TranNo"),
-                     {d.fyid, held[i]->namedKind, *docNo, d.party, d.tranNo})))
-                out.emplace_back(n, Relation::Names);
+            reach(conn, out,
+                  QStringLiteral("SELECT ") + DocumentColumns +
+                      QStringLiteral(" FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? AND t.DocNo = ? "
+                                     "AND t.partycode2 IS ? AND ") +
+                      notForgottenSql(QStringLiteral("?"), held[i]->numberColumn, QStringLiteral("t.DocNo")) +
+                      QStringLiteral(" ORDER BY t.Cancel, t.TranNo"),
+                  {d.fyid, held[i]->namedKind, *docNo, d.party, d.tranNo}, most, Relation::Names);
         }
     }
-    for (const ConversionReference* r : referencesNaming(d.tranType))
-        for (const Document& n : documents(conn.select(
-                 QStringLiteral("SELECT ") + DocumentColumns +
-                     QStringLiteral(" FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? AND t.partycode2 IS ? "
-                                    "AND ") +
-                     appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn) + QStringLiteral(" AND ") +
-                     notForgottenSql(QStringLiteral("t.TranNo"), r->numberColumn, QStringLiteral("?")) +
-                     QStringLiteral(" ORDER BY t.TranNo"),
-                 {d.fyid, r->holderKind, d.party, d.docNo, d.docNo})))
-            out.emplace_back(n, Relation::NamedBy);
+    if (d.docNo > 0)
+        for (const ConversionReference* r : referencesNaming(d.tranType))
+            reach(conn, out,
+                  QStringLiteral("SELECT ") + DocumentColumns +
+                      QStringLiteral(" FROM Transactions t WHERE ") +
+                      appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn) +
+                      QStringLiteral(" AND t.TranType = ? AND t.fyid = ? AND t.partycode2 IS ? AND ") +
+                      notForgottenSql(QStringLiteral("t.TranNo"), r->numberColumn, QStringLiteral("?")) +
+                      QStringLiteral(" ORDER BY t.TranNo"),
+                  {d.docNo, r->holderKind, d.fyid, d.party, d.docNo}, most, Relation::NamedBy);
     // A sale order is named by the invoices and challans of its customer whose order-number box
     // holds its customer order reference, as the order tracking counts them.
     static const int orderKind = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
@@ -167,13 +188,12 @@ std::vector<std::pair<Document, Relation>> referencedWith(db::Connection& conn, 
             QStringList kinds;
             for (const int k : isOrder ? supplyKinds : std::vector<int>{orderKind})
                 kinds << QString::number(k);
-            for (const Document& n : documents(conn.select(
-                     QStringLiteral("SELECT ") + DocumentColumns +
-                         QStringLiteral(" FROM Transactions t WHERE t.D1 = ? COLLATE NOCASE AND t.partycode2 IS ? "
-                                        "AND t.fyid = ? AND t.TranType IN (%1) ORDER BY t.TranNo")
-                             .arg(kinds.join(QLatin1Char(','))),
-                     {ref, d.party, d.fyid})))
-                out.emplace_back(n, isOrder ? Relation::NamedBy : Relation::Names);
+            reach(conn, out,
+                  QStringLiteral("SELECT ") + DocumentColumns +
+                      QStringLiteral(" FROM Transactions t WHERE t.D1 = ? COLLATE NOCASE AND t.partycode2 IS ? "
+                                     "AND t.fyid = ? AND t.TranType IN (%1) ORDER BY t.TranNo")
+                          .arg(kinds.join(QLatin1Char(','))),
+                  {ref, d.party, d.fyid}, most, isOrder ? Relation::NamedBy : Relation::Names);
         }
     }
     return out;
@@ -273,41 +293,50 @@ std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo
         Document doc;
         Relation how;
         std::size_t from; // index of the document before; the start is its own
+        bool linksRead = false;
+        bool referencesRead = false;
     };
     std::vector<Met> met{{*start, Relation::ConvertedTo, 0}};
-    const auto meet = [&met](std::deque<std::size_t>& pending, std::size_t at,
-                             const std::vector<std::pair<Document, Relation>>& next) {
-        for (const auto& [doc, how] : next) {
-            if (std::any_of(met.begin(), met.end(), [&](const Met& m) { return m.doc.tranNo == doc.tranNo; }))
+    std::unordered_set<qint64> seen{start->tranNo};
+    // The search goes on until it has met more than MostDocuments others; it is cut only when a
+    // document it met is then left unread (what it leads to not asked).
+    const auto full = [&met] { return met.size() - 1 > MostDocuments; };
+    // A statement reads no more rows than could still be new before the search is full.
+    const auto most = [&met] { return met.size() + MostDocuments; };
+    const auto meet = [&met, &seen](std::deque<std::size_t>& pending, std::size_t at, const Reached& next) {
+        for (const auto& [doc, how] : next.documents) {
+            if (!seen.insert(doc.tranNo).second)
                 continue;
             met.push_back({doc, how, at});
             pending.push_back(met.size() - 1);
         }
     };
-    bool stopped = false;
     std::deque<std::size_t> pending{0};
-    while (!pending.empty() && !(stopped = met.size() >= MostDocuments)) {
+    while (!pending.empty() && !full()) {
         const std::size_t at = pending.front();
         pending.pop_front();
-        meet(pending, at, linkedWith(conn, met[at].doc));
+        const Reached links = linkedWith(conn, met[at].doc, most());
+        meet(pending, at, links);
+        met[at].linksRead = links.whole;
     }
     // Then the references of each, and whatever those lead to, links and references alike.
+    pending.clear();
     for (std::size_t i = 0; i < met.size(); ++i)
         pending.push_back(i);
-    std::vector<bool> referencesRead(met.size(), false);
-    while (!stopped && !pending.empty() && !(stopped = met.size() >= MostDocuments)) {
+    while (!pending.empty() && !full()) {
         const std::size_t at = pending.front();
         pending.pop_front();
-        if (at < referencesRead.size() && referencesRead[at])
-            continue;
-        if (at < referencesRead.size())
-            referencesRead[at] = true;
-        else
-            meet(pending, at, linkedWith(conn, met[at].doc));
-        meet(pending, at, referencedWith(conn, met[at].doc));
+        if (!met[at].linksRead) {
+            const Reached links = linkedWith(conn, met[at].doc, most());
+            meet(pending, at, links);
+            met[at].linksRead = links.whole;
+        }
+        const Reached references = referencedWith(conn, met[at].doc, most());
+        meet(pending, at, references);
+        met[at].referencesRead = references.whole;
     }
     if (cut)
-        *cut = stopped && !pending.empty();
+        *cut = std::any_of(met.begin(), met.end(), [](const Met& m) { return !m.linksRead || !m.referencesRead; });
     std::vector<ConversionPath> out;
     for (std::size_t i = 1; i < met.size(); ++i) {
         if (std::find(kinds.begin(), kinds.end(), met[i].doc.tranType) == kinds.end() || met[i].doc.cancelled)
@@ -346,20 +375,55 @@ std::vector<ConversionPath> unaskedRelated(db::Connection& conn, qint64 tranNo, 
     return unasked;
 }
 
+namespace {
+
+// A message names the first few; a standing order delivered hundreds of times says how many.
+constexpr std::size_t MostNamed = 10;
+
+QString namedText(const std::vector<ConversionPath>& paths)
+{
+    const std::size_t named = std::min(paths.size(), MostNamed);
+    return relationText(std::vector<ConversionPath>(paths.begin(), paths.begin() + std::ptrdiff_t(named)));
+}
+
+// How many others the paths beyond the named ones count: "goes with 392 other documents"; empty
+// when all are named.
+QString countedText(const std::vector<ConversionPath>& paths)
+{
+    if (paths.size() <= MostNamed)
+        return {};
+    return QStringLiteral("goes with %1 other documents").arg(paths.size() - MostNamed);
+}
+
+QString joined(const QString& first, const QString& then)
+{
+    if (first.isEmpty() || then.isEmpty())
+        return first + then;
+    return first + QStringLiteral(", and ") + then;
+}
+
+} // namespace
+
 QString relationText(const std::vector<ConversionPath>& paths, bool cut)
 {
-    // A message names the first few; a standing order delivered hundreds of times says how many.
-    constexpr std::size_t MostNamed = 10;
-    const std::size_t named = std::min(paths.size(), MostNamed);
-    const QString known = relationText(std::vector<ConversionPath>(paths.begin(), paths.begin() + std::ptrdiff_t(named)));
-    QString more;
     if (cut)
-        more = QStringLiteral("goes with more than %1 other documents, too many to search them all").arg(MostDocuments);
-    else if (paths.size() > named)
-        more = QStringLiteral("goes with %1 other documents").arg(paths.size() - named);
-    if (more.isEmpty())
-        return known;
-    return known.isEmpty() ? more : known + QStringLiteral(", and ") + more;
+        return joined(namedText(paths), QStringLiteral("goes with more than %1 other documents, too many to search them all")
+                                            .arg(MostDocuments));
+    return joined(namedText(paths), countedText(paths));
+}
+
+QString relationTextMeanwhile(const std::vector<ConversionPath>& paths, bool cut)
+{
+    const QString meanwhile = QStringLiteral(" meanwhile elsewhere");
+    if (!cut)
+        return joined(namedText(paths), countedText(paths)) + meanwhile;
+    // What was written meanwhile comes first; that the search could not read it all after.
+    const QString named = namedText(paths);
+    if (named.isEmpty())
+        return QStringLiteral("came to go with more than %1 other documents%2, too many to search them all")
+            .arg(QString::number(MostDocuments), meanwhile);
+    return named + meanwhile +
+        QStringLiteral(", and goes with more than %1 other documents, too many to search them all").arg(MostDocuments);
 }
 
 std::vector<qint64> pathEnds(const std::vector<ConversionPath>& paths)
@@ -411,6 +475,8 @@ void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone)
 void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 party, qint64 from, qint64 to,
                           const QString& toDate)
 {
+    if (from <= 0)
+        return; // a document without a serial is named by none
     for (const ConversionReference* r : referencesNaming(tranType)) {
         // The columns are the routes' own names, never typed text.
         QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(r->numberColumn);
@@ -419,9 +485,11 @@ void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 p
             sql += QStringLiteral(", %1 = ?").arg(r->dateColumn);
             params << toDate;
         }
-        params << fyid << r->holderKind << party << from << from;
-        conn.execute(sql + QStringLiteral(" WHERE fyid = ? AND TranType = ? AND partycode2 IS ? AND ") +
-                         appdb::namesSerialSql(r->numberColumn) + QStringLiteral(" AND ") +
+        params << from << r->holderKind << fyid << party << from;
+        // A holder carried onto another serial loses what a delete recorded of its old text
+        // (ForgottenReferences_Retyped): it names by the rules again.
+        conn.execute(sql + QStringLiteral(" WHERE ") + appdb::namesSerialSql(r->numberColumn) +
+                         QStringLiteral(" AND TranType = ? AND fyid = ? AND partycode2 IS ? AND ") +
                          notForgottenSql(QStringLiteral("Transactions.TranNo"), r->numberColumn, QStringLiteral("?")),
                      params);
     }
@@ -431,16 +499,18 @@ void forgetDeletedConversion(db::Connection& conn, qint64 tranNo)
 {
     refreshSourceMarks(conn, tranNo, tranNo);
     const std::optional<Document> d = readDocument(conn, tranNo);
-    if (!d)
+    if (!d || d->docNo <= 0)
         return;
-    // What names it keeps its text; whatever takes its serial later is not what it names.
+    // What names it keeps its text; whatever takes its serial later is not what it names. Every
+    // holder of its serial is recorded, whatever its party now: a party changed on either side
+    // since the reference was written does not make it name the next document of that serial.
     for (const ConversionReference* r : referencesNaming(d->tranType))
         conn.execute(QStringLiteral("INSERT OR IGNORE INTO ForgottenReferences (HolderTranNo, NumberColumn, DocNo) "
-                                    "SELECT t.TranNo, '%1', ? FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? "
-                                    "AND t.partycode2 IS ? AND ")
+                                    "SELECT t.TranNo, '%1', ? FROM Transactions t WHERE ")
                              .arg(r->numberColumn) +
-                         appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn),
-                     {d->docNo, d->fyid, r->holderKind, d->party, d->docNo});
+                         appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn) +
+                         QStringLiteral(" AND t.TranType = ? AND t.fyid = ?"),
+                     {d->docNo, d->docNo, r->holderKind, d->fyid});
 }
 
 QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo, std::vector<qint64>* asked)
@@ -466,8 +536,8 @@ void refuseUnaskedRestore(db::Connection& conn, qint64 tranNo, const std::vector
     bool cut = false;
     const std::vector<ConversionPath> unasked = unaskedRelated(conn, tranNo, {d->tranType}, asked, &cut);
     if (!unasked.empty() || cut)
-        throw PostingRefused(QStringLiteral("%1 %2 meanwhile elsewhere. Its cancellation is not undone.")
-                                 .arg(documentCaption(d->tranType, d->docNo), relationText(unasked, cut)));
+        throw PostingRefused(QStringLiteral("%1 %2. Its cancellation is not undone.")
+                                 .arg(documentCaption(d->tranType, d->docNo), relationTextMeanwhile(unasked, cut)));
 }
 
 } // namespace vouchers

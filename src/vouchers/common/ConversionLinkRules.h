@@ -40,8 +40,10 @@ using ConversionPath = std::vector<ConvertedStep>;
 // other conversions); and those joined to any of these by a reference field of the same party
 // that names the other (a bill typed with a purchase order's number, an invoice typed with a sale
 // order's customer order reference), each with the shortest way to it. What was made by
-// conversion is followed first; the references after. The search stops at a few hundred
-// documents: `cut` then says so (the documents found are still returned). Throws db::Error.
+// conversion is followed first; the references after. The search stops once it has met more than
+// 500 others: `cut` then says whether a document it met was left unread (the documents found are
+// still returned). Each statement reads by an index on what it asks, never a party's every
+// document. Throws db::Error.
 std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, const std::vector<int>& kinds,
                                              bool* cut = nullptr);
 std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, int kind, bool* cut = nullptr);
@@ -62,9 +64,15 @@ std::vector<ConversionPath> unaskedRelated(db::Connection& conn, qint64 tranNo, 
 // The paths in words, each saying its direction: "was converted to Delivery Challan No. 3, which
 // was converted to Sale Invoice No. 10", "was made from Sale Invoice No. 7".
 QString relationText(const std::vector<ConversionPath>& paths);
-// The same for the first ten paths, and when the search was cut, that it "goes with more than
-// 500 other documents, too many to search them all", else how many others it "goes with".
+// The same for the first ten paths, and when the search was cut (a document it met left unread),
+// that it "goes with more than 500 other documents, too many to search them all", else how many
+// others beyond the ten it "goes with".
 QString relationText(const std::vector<ConversionPath>& paths, bool cut);
+// The same as a refusal says what was written meanwhile: "was converted to Sale Invoice No. 2
+// meanwhile elsewhere"; when cut, "is named by … meanwhile elsewhere, and goes with more than 500
+// other documents, too many to search them all" (with none named: "came to go with more than 500
+// other documents meanwhile elsewhere, too many to search them all").
+QString relationTextMeanwhile(const std::vector<ConversionPath>& paths, bool cut);
 
 // The conversion of `source` into `target`, inside the conversion's transaction: the link, and
 // the source's mark naming the target.
@@ -85,9 +93,11 @@ void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 p
                           const QString& toDate);
 
 // Before the document `tranNo` is deleted, inside the delete's transaction: the marks of what it
-// was made from no longer name it, and the references of its party's documents that name it are
-// kept as naming the deleted document, not whichever takes its serial later. Its links go with
-// it; no field of another document is changed.
+// was made from no longer name it, and the references of the documents of its kind's holders in
+// its year that name its serial (whatever their party) are kept as naming the deleted document,
+// not whichever takes its serial later, while each holder keeps the text it holds now (a save of
+// other text there, a re-key's carry among them, ends that: ForgottenReferences_Retyped). Its
+// links go with it; no field of another document is changed.
 void forgetDeletedConversion(db::Connection& conn, qint64 tranNo);
 
 // The question before un-cancelling the saved document `tranNo` while another live document of

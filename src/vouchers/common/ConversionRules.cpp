@@ -310,7 +310,7 @@ QString convertAgainQuestion(const ConversionRoute& route, const std::vector<Con
 
 QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached, bool cut)
 {
-    return QStringLiteral("This %1 %2 meanwhile elsewhere.").arg(route.sourceName, relationText(reached, cut));
+    return QStringLiteral("This %1 %2.").arg(route.sourceName, relationTextMeanwhile(reached, cut));
 }
 
 QString cancelledMeanwhileRefusal(const ConversionRoute& route)

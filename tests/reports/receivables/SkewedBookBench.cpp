@@ -9,6 +9,7 @@
 #include "fixtures/SkewedBook.h"
 #include "reports/accounts/LargeBookBenchIdle.h"
 
+#include "db/ConversionLinks.h"
 #include "db/Database.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -31,6 +32,9 @@
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/OpenDocuments.h"
 #include "vouchers/common/PanelRules.h"
+#include "vouchers/common/RecordCycle.h"
+#include "vouchers/sales/DeliveryChallans.h"
+#include "vouchers/sales/OrderRules.h"
 #include "vouchers/sales/SaleInvoicesSimple.h"
 #include "vouchers/sales/SalesWindows.h"
 
@@ -318,6 +322,99 @@ void agingWindow(shell::Parent& parent, const fixtures::SkewedBook& book)
         w->close();
 }
 
+// Delivery Challans, the walk-in customer's challan shown, Enter on its focused Convert Invoice:
+// from the key until the sale invoice made from it is shown in its window and the program is
+// idle, the conversion's countdown aside. The first press of the run timed on its own (on a new
+// book the challan is not converted yet); the later ones convert the other challan, then it again
+// (Convert Again answered Yes), each asking the related documents before the question and inside
+// the save.
+void convertWalkInChallan(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    if (!parent.windows().isRegistered(QString::fromLatin1(vouchers::SaleInvoiceWindow)))
+        vouchers::registerSalesWindows(parent);
+    parent.show();
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    // A sale invoice window left with entries by an earlier row is closed, its entries discarded,
+    // so that the first press opens the window the invoice is shown in, as after a start.
+    if (auto* open = qobject_cast<vouchers::EntryForm*>(
+            parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)))) {
+        if (open->entriesChanged())
+            service.queueAnswer(ui::Button::Yes);
+        open->close();
+        settled([] {}, work);
+    }
+    const auto invoices = [&parent, &book] {
+        return parent.KLVXconn
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32 AND partycode2 = ? AND fyid = ?"),
+                    {book.walkIn, book.fyid})
+            .toLongLong();
+    };
+    double first = 0;
+    std::vector<double> later;
+    for (int run = 0; run <= Runs; ++run) {
+        const qint64 challan = book.walkInChallan + (run == 0 ? 0 : 1);
+        auto* form = qobject_cast<vouchers::DeliveryChallans*>(
+            vouchers::handOverDocument(parent, QString::fromLatin1(vouchers::DeliveryChallanWindow), challan));
+        if (!form) {
+            failed(QStringLiteral("The delivery challan window did not show the walk-in customer's challan."));
+            return;
+        }
+        form->activateWindow();
+        QApplication::setActiveWindow(form->window());
+        settled([] {}, work);
+        // Converted before (by an earlier run, or one on a book kept by BENCH_REUSE): Convert Again
+        // asks, and is answered Yes.
+        const bool asks = parent.KLVXconn
+                              .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ConversionLinks WHERE SourceTranNo = ?)"),
+                                      {challan})
+                              .toInt() != 0;
+        if (asks)
+            service.queueAnswer(ui::Button::Yes);
+        service.clearRecords();
+        const qint64 before = invoices();
+        // The conversion's own countdown is a member of the form, not one of its children.
+        std::vector<ui::DeferredTimer*> converting = work;
+        converting.push_back(&form->ConvertTimerInvoice2);
+        const double busy = settled([&] { bench::pressButton(form->ConvertBttn4); }, converting);
+        auto* shown = qobject_cast<vouchers::EntryForm*>(
+            parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
+        const qint64 made = parent.KLVXconn
+                                .scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions WHERE TranType = 32"))
+                                .toLongLong();
+        if (invoices() != before + 1 || !shown || !shown->shownDocument() || shown->shownDocument()->tranNo != made ||
+            service.pendingAnswers() != 0 || service.messages().size() != (asks ? 1 : 0)) {
+            failed(QStringLiteral("Convert Invoice of the walk-in challan made %1 invoices and showed %2 (said \"%3\")")
+                       .arg(invoices() - before)
+                       .arg(shown && shown->shownDocument() ? shown->shownDocument()->tranNo : 0)
+                       .arg(service.lastMessage().text));
+            return;
+        }
+        if (run == 0)
+            first = busy;
+        else
+            later.push_back(busy);
+    }
+    // Plain SQL: what names a challan of the walk-in customer, the invoices whose D.C. No. names
+    // its serial, by the index on the serial named; and the same by the party alone, as it was.
+    const QString columns = QStringLiteral("SELECT t.TranNo, t.TranType, t.DocNo, t.fyid, t.Cancel, t.partycode2 "
+                                           "FROM Transactions t ");
+    const double plain = plainSql(parent.KLVXconn,
+                                  columns + QStringLiteral("WHERE ") + appdb::namesSerialSql(QStringLiteral("t.D2")) +
+                                      QStringLiteral(" AND t.TranType = 32 AND t.fyid = ? AND t.partycode2 = ? "
+                                                     "ORDER BY t.TranNo"),
+                                  {1, book.fyid, book.walkIn});
+    const double byParty = plainSql(parent.KLVXconn,
+                                    columns + QStringLiteral("INDEXED BY Transactions_Party2 WHERE t.partycode2 = ? AND "
+                                                             "t.TranType = 32 AND t.fyid = ? AND trim(t.D2) = '1' "
+                                                             "ORDER BY t.TranNo"),
+                                    {book.walkIn, book.fyid});
+    std::printf("(Convert Invoice: the first press %.2f ms, later presses %.2f ms; the statement by the party alone "
+                "%.2f ms)\n",
+                first, bench::median(later), byParty);
+    row("skewed book: Convert Invoice of a walk-in delivery challan, key to the invoice shown, the countdown aside",
+        std::max(first, bench::median(later)), plain, 300);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -339,6 +436,10 @@ int main(int argc, char** argv)
         db::Connection conn;
         appdb::openOrCreate(conn, path);
         if (reuse) {
+            book.walkInChallan =
+                conn.scalar(QStringLiteral("SELECT MIN(TranNo) FROM Transactions WHERE TranType = 94 AND partycode2 = ?"),
+                            {book.walkIn})
+                    .toLongLong();
             book.ledgerLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong();
             book.stockLines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM StockFlow")).toLongLong();
             book.walkInOpen =
@@ -379,6 +480,7 @@ int main(int argc, char** argv)
     itemPanel(parent, book);
     receiptsReport(parent, book);
     agingWindow(parent, book);
+    convertWalkInChallan(parent, service, book);
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return failures == 0 ? 0 : 1;
 }

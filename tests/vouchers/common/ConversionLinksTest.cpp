@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <map>
@@ -307,8 +310,9 @@ TEST_F(ConversionLinks, CancelAndDeleteAgainstConvertOnTwoConnections)
 }
 
 // A standing order converted once (challan, then invoice) and named by hundreds of challans typed
-// by hand: what was made by conversion is found before the typed references, and a search that
-// stops at its limit says so and asks; the conversion refuses what was not asked.
+// by hand: what was made by conversion is found before the typed references; a search that read
+// every document it met gives their count, even at 500 others; one that met more than 500 and
+// left some unread says so and asks; the conversion refuses what was not asked, in a sentence.
 TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSaysSo)
 {
     db::Connection& c = db.conn();
@@ -329,8 +333,13 @@ TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSays
         bool cut;
         const char* tail;
     };
+    // The order goes with the typed challans, its own challan and that challan's invoice.
     const Case cases[] = {
         {400, false, ", and goes with 392 other documents"},
+        {497, false, ", and goes with 489 other documents"}, // 499 others, all read
+        {498, false, ", and goes with 490 other documents"}, // exactly 500
+        {499, true, ", and goes with more than 500 other documents, too many to search them all"},
+        {510, true, ", and goes with more than 500 other documents, too many to search them all"}, // 512
         {520, true, ", and goes with more than 500 other documents, too many to search them all"},
     };
     int typed = 0;
@@ -362,16 +371,157 @@ TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSays
             convertDocument(c, saleOrderToInvoice(), order, session, noon(), k.cut ? unaskedCut : std::vector<qint64>{});
             ADD_FAILURE() << "converted unasked";
         } catch (const ConversionRefused& e) {
-            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("This sale order "))) << e.reason().toStdString();
-            EXPECT_TRUE(e.reason().endsWith(k.cut ? QStringLiteral("too many to search them all meanwhile elsewhere.")
-                                                  : QStringLiteral("other documents meanwhile elsewhere.")))
-                << e.reason().toStdString();
+            if (k.cut)
+                EXPECT_EQ(e.reason(), QStringLiteral("This sale order came to go with more than 500 other documents "
+                                                     "meanwhile elsewhere, too many to search them all."));
+            else
+                EXPECT_EQ(e.reason(), QStringLiteral("This sale order was converted to Delivery Challan No. 1, which was "
+                                                     "converted to Sale Invoice No. 1 and is named by %1, and goes "
+                                                     "with %2 other documents meanwhile elsewhere.")
+                                          .arg(typedNamed.join(QStringLiteral(" and by ")))
+                                          .arg(k.typed - 8));
         }
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Transactions")).toLongLong(), before);
         // Asked and agreed: converted.
         const qint64 made = convertDocument(c, saleOrderToInvoice(), order, session, noon(), asked).tranNo;
         EXPECT_NE(made, 0);
-        resave(c, made, [](DocumentHeader& h) { h.cancel = true; });
+        // Gone again (its links with it), so that the next case counts the typed challans alone.
+        c.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {made});
+    }
+}
+
+// A refusal says what was written meanwhile, then that the search could not read it all.
+TEST_F(ConversionLinks, ARefusalSaysMeanwhileWhereItReads)
+{
+    const ConversionPath named{{94, 7, 2, Relation::NamedBy}};
+    const ConversionPath made{{32, 8, 4, Relation::ConvertedTo}};
+    struct Case {
+        std::vector<ConversionPath> paths;
+        bool cut;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{made}, false, "was converted to Sale Invoice No. 4 meanwhile elsewhere"},
+        {{made, named}, true, "was converted to Sale Invoice No. 4 and is named by Delivery Challan No. 2 meanwhile "
+                              "elsewhere, and goes with more than 500 other documents, too many to search them all"},
+        {{}, true, "came to go with more than 500 other documents meanwhile elsewhere, too many to search them all"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(relationTextMeanwhile(c.paths, c.cut), QLatin1String(c.text));
+}
+
+// What the related-documents search asks of the book, on a customer who holds many documents of
+// other kinds and years beside two challans: each statement goes by an index on what it asks (the
+// serial a reference names, its kind and year; the key; the links), never by the party's every
+// document; so do a delete's record of what named the deleted document and a re-key's carry.
+TEST_F(ConversionLinks, TheRelatedDocumentsSearchGoesByTheSerialNamedNotByTheParty)
+{
+    db::Connection& c = db.conn();
+    const qint64 dc = enter(c, 94);
+    enter(c, 94);
+    enter(c, 32);
+    // Many invoices, receipts and orders of the customer, this year and the year before.
+    c.execute(QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 600) "
+                             "INSERT INTO Transactions (TranType, DocNo, TranDate, fyid, partycode, partycode2) "
+                             "SELECT CASE k % 3 WHEN 0 THEN 32 WHEN 1 THEN 38 ELSE 93 END, 100 + k, '2026-12-01', "
+                             "1 + k % 2, ?, ? FROM n"),
+              {customer, customer});
+    // Each statement as it runs, its values in it (a trigger's own statements aside).
+    const auto trace = [](unsigned, void* context, void* statement, void* text) {
+        if (QByteArray(static_cast<const char*>(text)).startsWith("--"))
+            return 0;
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        static_cast<QStringList*>(context)->append(QString::fromUtf8(expanded));
+        sqlite3_free(expanded);
+        return 0;
+    };
+    // Each plan of what `work` ran on Transactions, the statement after it.
+    const auto plansOf = [&](const std::function<void()>& work) {
+        QStringList statements;
+        sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT, trace, &statements);
+        work();
+        sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr);
+        QStringList plans;
+        for (const QString& sql : statements) {
+            if (!sql.contains(QStringLiteral("Transactions")))
+                continue;
+            QStringList steps;
+            for (const auto& r : c.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql).rows)
+                steps << r.back().toString();
+            plans << steps.join(QStringLiteral("; ")) + QStringLiteral("  <- ") + sql;
+        }
+        return plans;
+    };
+    const auto expectIndexed = [](const QStringList& plans, int named) {
+        int byName = 0;
+        for (const QString& p : plans) {
+            const QString plan = p.left(p.indexOf(QStringLiteral("  <- ")));
+            EXPECT_FALSE(plan.contains(QStringLiteral("Transactions_Party")) || plan.contains(QStringLiteral("SCAN t")) ||
+                         plan.contains(QStringLiteral("SCAN Transactions")))
+                << p.toStdString();
+            if (p.contains(QStringLiteral("CASE WHEN trim("))) {
+                ++byName;
+                EXPECT_TRUE(plan.contains(QRegularExpression(
+                    QStringLiteral("USING INDEX Transactions_Names(D2|Text9|Text10) \\(<expr>=\\? AND TranType=\\? AND fyid=\\?\\)"))))
+                    << p.toStdString();
+            }
+        }
+        EXPECT_EQ(byName, named) << plans.join(u'\n').toStdString();
+    };
+    {
+        SCOPED_TRACE("the challan's Convert Invoice");
+        bool cut = true;
+        const QStringList plans = plansOf([&] { relatedDocuments(c, dc, convertAgainKinds(challanToSaleInvoice()), &cut); });
+        // What names a challan: an invoice's D.C. No., an order's mark of its challans.
+        expectIndexed(plans, 2);
+        EXPECT_FALSE(cut);
+    }
+    {
+        SCOPED_TRACE("a delete's record and a re-key's carry");
+        db::Transaction work(c);
+        const QStringList plans = plansOf([&] {
+            carryConversionMarks(c, 94, 1, customer, 1, 5, QStringLiteral("01-12-2026"));
+            forgetDeletedConversion(c, dc);
+        });
+        expectIndexed(plans, 4);
+    }
+}
+
+// What a delete recorded of a reference goes when the holder's text in that column changes, in
+// every column a route names a document in; a write of the same text keeps it.
+TEST_F(ConversionLinks, AForgottenReferenceGoesWhenItsTextChanges)
+{
+    db::Connection& c = db.conn();
+    const qint64 holder = enter(c, 93);
+    QStringList columns;
+    for (const ConversionReference& r : conversionReferences())
+        columns << r.numberColumn;
+    columns.removeDuplicates();
+    EXPECT_EQ(columns.size(), 3);
+    const auto recorded = [&c, holder](const QString& column) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ForgottenReferences WHERE HolderTranNo = ? AND "
+                                       "NumberColumn = ?"),
+                        {holder, column})
+            .toInt();
+    };
+    for (const QString& column : columns) {
+        SCOPED_TRACE(column.toStdString());
+        const auto write = [&](const QString& text) {
+            c.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo = ?").arg(column), {text, holder});
+        };
+        write(QStringLiteral("1"));
+        for (const QString& other : columns)
+            c.execute(QStringLiteral("INSERT INTO ForgottenReferences (HolderTranNo, NumberColumn, DocNo) VALUES (?, ?, 1)"),
+                      {holder, other});
+        write(QStringLiteral("1"));
+        EXPECT_EQ(recorded(column), 1);
+        write(QStringLiteral("2"));
+        EXPECT_EQ(recorded(column), 0);
+        // The other columns' records stay.
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ForgottenReferences WHERE HolderTranNo = ?"), {holder})
+                      .toInt(),
+                  2);
+        c.execute(QStringLiteral("DELETE FROM ForgottenReferences"));
     }
 }
 
@@ -415,19 +565,23 @@ TEST_F(ConversionLinks, AnOldBooksLinksAreMadeFromItsMarksWhenItIsOpened)
     ASSERT_EQ(made, (QStringList{"93 1 > 94 1", "93 1 > 32 3", "94 1 > 32 1", "94 1 > 32 2", "32 4 > 94 2",
                                  "92 1 > 22 1"}));
 
-    // The book as an older version left it: no table of links, of forgotten references, or index
-    // of the customer order references.
+    // The book as an older version left it: no table of links, of forgotten references, index of
+    // the customer order references or of the serials references name, nor the trigger that ends
+    // a forgotten reference when its text changes.
     c.execute(QStringLiteral("DROP TABLE ConversionLinks"));
     c.execute(QStringLiteral("DROP TABLE ForgottenReferences"));
     c.execute(QStringLiteral("DROP INDEX Transactions_OrderRef"));
+    c.execute(QStringLiteral("DROP INDEX Transactions_NamesD2"));
+    c.execute(QStringLiteral("DROP TRIGGER ForgottenReferences_Retyped"));
+    c.execute(QStringLiteral("PRAGMA user_version = 13"));
     {
         db::Connection opened;
         appdb::openOrCreate(opened, db.path());
         EXPECT_EQ(opened.scalar(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
-                                               "WHERE name IN ('ForgottenReferences', 'Transactions_OrderRef') ORDER "
-                                               "BY name)"))
+                                               "WHERE name IN ('ForgottenReferences', 'Transactions_OrderRef', "
+                                               "'Transactions_NamesD2', 'ForgottenReferences_Retyped') ORDER BY name)"))
                       .toString(),
-                  "ForgottenReferences Transactions_OrderRef");
+                  "ForgottenReferences ForgottenReferences_Retyped Transactions_NamesD2 Transactions_OrderRef");
         // The bill typed later with the order's number counts as made from it: the book cannot
         // tell a typed reference from a conversion's.
         EXPECT_EQ(links(opened), (QStringList{"93 1 > 94 1", "93 1 > 32 3", "94 1 > 32 1", "94 1 > 32 2",

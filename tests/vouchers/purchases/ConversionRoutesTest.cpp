@@ -517,6 +517,17 @@ TEST_F(ConversionRoutes, ATypedReferenceNamesOnlyItsOwnPartysDocument)
         EXPECT_NE(convert(route(93, t.route), order, {ui::Button::Yes}), 0);
     }
     {
+        SCOPED_TRACE("another customer's invoice typed with a challan's serial");
+        clean();
+        const qint64 dc = enter(DeliveryChallanWindow);
+        const qint64 typed = asCustomer(bilal, [&] {
+            return enter(SaleInvoiceWindow, [&](EntryForm* f) { type(f->D2, serial(dc)); });
+        });
+        ASSERT_EQ(column(typed, QStringLiteral("D2")), serial(dc));
+        EXPECT_NE(convert(route(94, 32), dc), 0);
+        EXPECT_EQ(said, QStringList());
+    }
+    {
         SCOPED_TRACE("a challan's serial taken again after a delete");
         clean();
         const qint64 dc = enter(DeliveryChallanWindow);
@@ -536,6 +547,68 @@ TEST_F(ConversionRoutes, ATypedReferenceNamesOnlyItsOwnPartysDocument)
             db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ? OR TranNo IN (SELECT TargetTranNo "
                                              "FROM ConversionLinks WHERE SourceTranNo = ?)"),
                               {again, again});
+        }
+    }
+}
+
+// What a challan's delete recorded of the invoice's D.C. No. that named it speaks only for the
+// text it held then: saved again with other text (changed and typed back, or cleared and typed
+// back), the D.C. No. names by the rules again and the new Retail Mart challan No. 1's Convert
+// Invoice asks; saved with the text as it was, it still names the deleted one. A challan moved to
+// another customer before its delete leaves its invoice naming none of Retail Mart's.
+TEST_F(ConversionRoutes, WhatADeleteRecordedSpeaksOnlyForTheTextHeldThen)
+{
+    const qint64 ali = customer;
+    const qint64 bilal = db.addAccount(12002, QStringLiteral("Bilal Stores"));
+    reloadLists();
+    struct Case {
+        const char* name;
+        bool challanToBilal;            // the challan's customer changed before its delete
+        std::vector<const char*> saves; // the invoice's D.C. No. as each later save holds it
+        bool asks;
+    };
+    const Case cases[] = {
+        {"saved with the D.C. No. as it was", false, {"1"}, false},
+        {"changed to 2, saved, then 1, saved", false, {"2", "1"}, true},
+        {"cleared, saved, then 1, saved", false, {"", "1"}, true},
+        {"the challan moved to Bilal Stores before its delete", true, {}, false},
+    };
+    // The saved document shown in `window`, `text` typed into one box, saved without a word.
+    const auto saveTyped = [this](const char* window, qint64 tranNo, QLineEdit* EntryForm::*box, const QString& text) {
+        EntryForm* f = show(window, tranNo);
+        ASSERT_TRUE(f);
+        type(f->*box, text);
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clean();
+        const qint64 dc = enter(DeliveryChallanWindow);
+        const qint64 inv = convert(route(94, 32), dc);
+        ASSERT_NE(inv, 0);
+        if (c.challanToBilal) {
+            saveTyped(DeliveryChallanWindow, dc, &EntryForm::PartyCodeTxt, QString::number(bilal));
+            ASSERT_EQ(column(dc, QStringLiteral("partycode2")), QString::number(bilal));
+        }
+        remove(DeliveryChallanWindow, dc, 2);
+        const qint64 again = enter(DeliveryChallanWindow);
+        ASSERT_EQ(serial(again), "1");
+        ASSERT_EQ(column(again, QStringLiteral("partycode2")), QString::number(ali));
+        for (const char* dcNo : c.saves) {
+            saveTyped(SaleInvoiceWindow, inv, &EntryForm::D2, QString::fromLatin1(dcNo));
+            ASSERT_EQ(column(inv, QStringLiteral("D2")), QString::fromLatin1(dcNo));
+        }
+        const qint64 rows = allRows();
+        if (c.asks) {
+            EXPECT_EQ(convert(route(94, 32), again, {ui::Button::No}), 0);
+            EXPECT_EQ(said, QStringList{QStringLiteral("Convert Again: This delivery challan is named by Sale Invoice "
+                                                       "No. 1. Convert it again?")});
+            EXPECT_EQ(allRows(), rows);
+        } else {
+            EXPECT_NE(convert(route(94, 32), again), 0);
+            EXPECT_EQ(said, QStringList());
         }
     }
 }
