@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,6 +37,10 @@ const QString StampFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
 
 const QString InUse = QStringLiteral(
     "The database is in use. Close TARVO Accounting for Voridizozova and try again.");
+// The same, when what holds the book is another back-up, restore or repair, of this utility or
+// another copy of it, not the program.
+const QString StepInUse = QStringLiteral(
+    "Another back-up, restore or repair is working on the database. Wait until it is done and try again.");
 const QString NotOurs = QStringLiteral("The file is not a database of this program.");
 
 // The tables every database of this program has; a file without them is someone else's.
@@ -241,6 +246,43 @@ void removeLeftSteps(const QString& folder, const QString& step)
     }
 }
 
+// The steps whose working files lie beside the database while they hold it: a restore's, a
+// compaction's, and a copy's mark ("Uninstall.db.copying-…", its lock alone).
+const QString BookSteps = QStringLiteral("restoring|restore-source|compacting|copying");
+
+// Why the book at `databasePath` is in use, in plain words: another step's, when a back-up, restore
+// or repair other than the caller's own (`own`, their working paths) holds its working files beside
+// the database now, in this process or another; else the program's.
+QString inUseReason(const QString& databasePath, const QStringList& own = {})
+{
+    const QFileInfo book(databasePath);
+    const QRegularExpression name(QStringLiteral("^(%1\\.(?:%2)-\\d+-\\d+)-lock$")
+                                      .arg(QRegularExpression::escape(book.fileName()), BookSteps));
+    QStringList ownNames;
+    for (const QString& path : own)
+        ownNames << QFileInfo(path).fileName();
+    const QDir home(book.absolutePath());
+    for (const QString& file : home.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = name.match(file);
+        if (!m.hasMatch() || ownNames.contains(m.captured(1)))
+            continue;
+        // A lock nobody holds is a step that ended without removing its files.
+        const int fd = ::open(QFile::encodeName(home.filePath(file)).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        if (held)
+            return StepInUse;
+    }
+    return InUse;
+}
+
+bool busy(const SqliteError& e)
+{
+    return (e.code & 0xff) == SQLITE_BUSY || (e.code & 0xff) == SQLITE_LOCKED;
+}
+
 // What the copies' folder and the database's folder hold of steps that ended without removing
 // their working files, removed (removeLeftSteps): copies being written ("….db.part-…") in
 // `folder`, and restores and compactions ("Uninstall.db.restoring-…", "….restore-source-…",
@@ -255,7 +297,7 @@ void removeLeftWork(const QString& databasePath, const QString& folder)
     if (!databasePath.isEmpty()) {
         const QFileInfo book(databasePath);
         removeLeftSteps(book.absolutePath(), QRegularExpression::escape(book.fileName())
-                                                + QStringLiteral("\\.(?:restoring|restore-source|compacting)") + number);
+                                                + QStringLiteral("\\.(?:") + BookSteps + QStringLiteral(")") + number);
     }
 }
 
@@ -391,7 +433,8 @@ void stageCopy(const QString& copyPath, const QString& source, const QString& st
 // Opens the database so that no other connection can use it until the handle is closed.
 // The program keeps its connection open for the whole run, so this fails while it runs.
 // `create`: a missing file is made, empty, and held the same way.
-std::unique_ptr<Handle> lockExclusively(const QString& path, bool create = false)
+// `own`: the working paths of the caller's step, which do not count as another's.
+std::unique_ptr<Handle> lockExclusively(const QString& path, const QStringList& own, bool create = false)
 {
     auto h = std::make_unique<Handle>(path, create);
     sqlite3_busy_timeout(h->get(), 200);
@@ -400,8 +443,8 @@ std::unique_ptr<Handle> lockExclusively(const QString& path, bool create = false
         h->run("BEGIN EXCLUSIVE");
         h->run("COMMIT");
     } catch (const SqliteError& e) {
-        if ((e.code & 0xff) == SQLITE_BUSY || (e.code & 0xff) == SQLITE_LOCKED)
-            throw Failure(InUse);
+        if (busy(e))
+            throw Failure(inUseReason(path, own));
         throw;
     }
     return h;
@@ -669,13 +712,22 @@ Copy backUp(const QString& databasePath, const QString& folder, const QDateTime&
         throw Failure(QStringLiteral("The database %1 was not found.").arg(QDir::toNativeSeparators(databasePath)));
     makeFolder(folder);
     removeLeftWork(databasePath, folder);
+    // The copy's mark beside the database, so that a step it holds the book from says why. A
+    // folder that takes no file beside the database leaves the copy unmarked, not refused.
+    std::optional<WorkingFiles> mark;
+    try {
+        mark.emplace(privateName(databasePath, "copying"));
+    } catch (const Failure&) {
+    }
     const WorkingFiles work(privateName(QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at)), "part"));
     const QString& temp = work.path();
     try {
         Handle src(databasePath, false);
         copySnapshot(src, temp, progress, stepPages);
     } catch (const SqliteError& e) {
-        throw Failure(QStringLiteral("The copy could not be made. ") + plainWords(e));
+        throw Failure(QStringLiteral("The copy could not be made. ")
+                      + (busy(e) ? inUseReason(databasePath, mark ? QStringList{mark->path()} : QStringList())
+                                 : plainWords(e)));
     }
     try {
         return placeCopy(temp, folder, CopyKind::Regular, at);
@@ -732,7 +784,7 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
         stageCopy(copyPath, source, staging);
         removeFiles(source);
         Copy kept;
-        live = lockExclusively(databasePath, !existed);
+        live = lockExclusively(databasePath, {staging, source}, !existed);
         if (existed) {
             makeFolder(folder);
             kept = keepFile(*live, databasePath, folder, CopyKind::BeforeRestore, at);
@@ -758,7 +810,7 @@ void checkRestorable(const QString& databasePath)
     if (!QFileInfo::exists(databasePath))
         return;
     try {
-        lockExclusively(databasePath);
+        lockExclusively(databasePath, {});
     } catch (const SqliteError& e) {
         throw Failure(plainWords(e));
     }
@@ -777,7 +829,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
     const QString& staging = work.path();
     Compaction result;
     try {
-        std::unique_ptr<Handle> live = lockExclusively(databasePath);
+        std::unique_ptr<Handle> live = lockExclusively(databasePath, {staging});
         live->run("PRAGMA wal_checkpoint(TRUNCATE)");
         result.sizeBefore = QFileInfo(databasePath).size();
         try {

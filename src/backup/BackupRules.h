@@ -11,7 +11,8 @@
 // book as it was. A restore and a compaction keep what they replace. A run ended by a kill or
 // a power cut leaves its files of private names behind: the next copy, restore or compaction
 // removes them, never those of a run still under way, in this process or another, nor a file
-// of any other name.
+// of any other name. A step refused because the book is held says by what: the program, or
+// another back-up, restore or repair (whose working files beside the database are locked).
 
 #include <QDateTime>
 #include <QList>
@@ -101,15 +102,16 @@ Copy backUpNow(const QString& databasePath, const Settings& settings, const QDat
 
 // Puts the copy at `copyPath` in place of the database. Refused, with the database untouched,
 // when the copy fails its check or is not this program's database, or when the database is
-// open elsewhere (the program is running), or when the database's folder takes no file (said
-// as the folder that cannot be written). The replaced database is kept in `folder` as the
+// open elsewhere (the program is running, or another back-up, restore or repair holds it: each
+// said as what it is), or when the database's folder takes no file (said as the folder that
+// cannot be written). The replaced database is kept in `folder` as the
 // before-restore copy taken at `at`, which is returned (empty path when there was no database).
 Copy restore(const QString& databasePath, const QString& copyPath, const QString& folder,
              const QDateTime& at);
 
 // Throws Failure when a restore would be refused whatever the copy: the database's folder takes
 // no file (said as the folder that cannot be written), or the database is open elsewhere (the
-// program is running; the in-use reason), so that it is refused before the user is asked to
+// program is running, or another back-up, restore or repair holds it; the in-use reason), so that it is refused before the user is asked to
 // confirm it. A missing database is not in use. Nothing is written.
 void checkRestorable(const QString& databasePath);
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <map>
 #include <new>
@@ -26,6 +27,16 @@ namespace {
 
 const QDateTime Noon(QDate(2026, 12, 12), QTime(12, 0));
 const QString InUse = QStringLiteral("The database is in use. Close TARVO Accounting for Voridizozova and try again.");
+const QString StepInUse = QStringLiteral(
+    "Another back-up, restore or repair is working on the database. Wait until it is done and try again.");
+const QString CopyRefused = QStringLiteral("The copy could not be made. ");
+
+// Whether `reason` says the book is in use: by the program, or by another back-up, restore or
+// repair (the saving process here is both, one after the other).
+bool inUse(const QString& reason)
+{
+    return reason == InUse || reason == StepInUse;
+}
 
 constexpr int RowsPerSave = 3;
 constexpr int MaxSaves = 4000;
@@ -102,8 +113,10 @@ enum Failure { Damaged = 1, NotPlain = 2, CopyFailed = 3, Unexpected = 4 };
                 backup::backUp(path, folder, Noon);
                 shared.copies.fetch_add(1);
             } catch (const backup::Failure& f) {
-                // Only a book held by a restore or a repair that moment may refuse a copy.
-                if (f.reason() != QStringLiteral("The copy could not be made. ") + InUse) {
+                // Only a book held by a restore or a repair that moment may refuse a copy, and the
+                // refusal says so (the program's words only where the step let go of the book
+                // and of its working files between the copy's last try and its look at them).
+                if (!f.reason().startsWith(CopyRefused) || !inUse(f.reason().mid(CopyRefused.size()))) {
                     shared.failure.store(CopyFailed);
                     ::_exit(1);
                 }
@@ -239,7 +252,8 @@ TEST_F(TwoProcesses, RestoresAndRepairsLeaveTheBookSoundWithEveryAcknowledgedSav
             try {
                 copy = backup::backUp(database, folder, Noon);
             } catch (const backup::Failure& f) {
-                ASSERT_EQ(f.reason(), QStringLiteral("The copy could not be made. ") + InUse);
+                ASSERT_TRUE(f.reason().startsWith(CopyRefused) && inUse(f.reason().mid(CopyRefused.size())))
+                    << f.reason().toStdString();
             }
         }
         ASSERT_TRUE(copy);
@@ -257,7 +271,7 @@ TEST_F(TwoProcesses, RestoresAndRepairsLeaveTheBookSoundWithEveryAcknowledgedSav
             try {
                 kept = backup::restore(database, copy->path, folder, Noon);
             } catch (const backup::Failure& f) {
-                ASSERT_EQ(f.reason(), InUse);
+                ASSERT_TRUE(inUse(f.reason())) << f.reason().toStdString();
                 ++refusals;
             }
         }
@@ -287,7 +301,7 @@ TEST_F(TwoProcesses, RestoresAndRepairsLeaveTheBookSoundWithEveryAcknowledgedSav
                 EXPECT_EQ(c.problems, QStringList());
                 repaired = true;
             } catch (const backup::Failure& f) {
-                ASSERT_EQ(f.reason(), InUse);
+                ASSERT_TRUE(inUse(f.reason())) << f.reason().toStdString();
                 ++refusals;
             }
         }
@@ -327,6 +341,60 @@ TEST_F(TwoProcesses, RestoresAndRepairsLeaveTheBookSoundWithEveryAcknowledgedSav
     EXPECT_EQ(regular, copies + m_shared->copies.load());
     EXPECT_EQ(beforeRestore, restores);
     RecordProperty("refusals", refusals);
+}
+
+// While another process's copy holds the book, a restore, a repair and the check before a restore
+// are refused in words that say so, not as if the program were open; once the copy is done, the
+// restore goes ahead.
+TEST_F(TwoProcesses, AStepRefusedByAnotherBackUpSaysSo)
+{
+    const backup::Copy copy = backup::backUp(database, folder, Noon);
+    book.conn().close(); // the program is closed
+    struct Hold {
+        std::atomic<int> stage{0}; // 1: the copy is under way and waits; 2: it may go on
+    };
+    void* memory = ::mmap(nullptr, sizeof(Hold), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* hold = new (memory) Hold;
+    m_child = ::fork();
+    ASSERT_GE(m_child, 0);
+    if (m_child == 0) {
+        try {
+            backup::backUp(database, folder, Noon.addSecs(1), [hold](int, int) {
+                if (hold->stage.exchange(1) == 0)
+                    while (hold->stage.load() != 2)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }, 1);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    while (hold->stage.load() != 1) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(m_child, &status, WNOHANG), 0) << "the copy ended before it held the book";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto failureOf = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const backup::Failure& f) {
+            return f.reason();
+        }
+        return QStringLiteral("done");
+    };
+    EXPECT_EQ(failureOf([&] { backup::restore(database, copy.path, folder, Noon.addSecs(60)); }), StepInUse);
+    EXPECT_EQ(failureOf([&] { backup::compact(database, folder, Noon.addSecs(60)); }), StepInUse);
+    EXPECT_EQ(failureOf([&] { backup::checkRestorable(database); }), StepInUse);
+
+    hold->stage.store(2);
+    int status = 0;
+    ASSERT_EQ(::waitpid(m_child, &status, 0), m_child);
+    m_child = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::munmap(memory, sizeof(Hold));
+    EXPECT_EQ(failureOf([&] { backup::restore(database, copy.path, folder, Noon.addSecs(60)); }), "done");
 }
 
 } // namespace

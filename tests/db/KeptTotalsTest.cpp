@@ -1519,7 +1519,7 @@ TEST(KeptAgingSums, FollowEveryWriteOfTheRowsAndTheirDocuments)
         const char* what;
         QString sql;
         db::Params params;
-        const char* invoice; // AgingDrSums' row after the step
+        const char* invoice; // the kept row (AgingDrSums', then AgingCrSums') after the step
     };
     const Step steps[] = {
         {"as written", QStringLiteral("SELECT 1"), {}, "1000 300 2 1 32 2026-08-31"},
@@ -1561,8 +1561,23 @@ TEST(KeptAgingSums, FollowEveryWriteOfTheRowsAndTheirDocuments)
     row("AgingCr", twin, 22, vendor, 100, 0, QStringLiteral("k-1"));
     const qint64 bare = document(22, "2026-08-26");
     row("AgingCr", bare, 22, vendor, 50, 0, QString());
-    EXPECT_EQ(invoice("AgingCrSums"), QStringLiteral("500 0 2 2 22 2026-08-20,50 0 1 1 22 2026-08-26"));
-    c.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {bill});
-    EXPECT_EQ(invoice("AgingCrSums"), QStringLiteral("100 0 1 1 22 2026-08-25,50 0 1 1 22 2026-08-26"));
-    EXPECT_FALSE(appdb::compareKeptTotals(c).any());
+    // A bill's due date moved: the group's is its first bill's.
+    const QString moveDue = QStringLiteral("UPDATE Transactions SET DueDate = ? WHERE TranNo = ?");
+    const Step billSteps[] = {
+        {"as written", QStringLiteral("SELECT 1"), {}, "500 0 2 2 22 2026-08-20,50 0 1 1 22 2026-08-26"},
+        {"the first bill's due date moved", moveDue, {QStringLiteral("2026-09-20"), bill},
+         "500 0 2 2 22 2026-09-20,50 0 1 1 22 2026-08-26"},
+        {"the second bill's due date moved", moveDue, {QStringLiteral("2026-10-01"), twin},
+         "500 0 2 2 22 2026-09-20,50 0 1 1 22 2026-08-26"},
+        {"the bill without a number's due date moved", moveDue, {QStringLiteral("2026-09-01"), bare},
+         "500 0 2 2 22 2026-09-20,50 0 1 1 22 2026-09-01"},
+        {"the first bill deleted", QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {bill},
+         "100 0 1 1 22 2026-10-01,50 0 1 1 22 2026-09-01"},
+    };
+    for (const Step& step : billSteps) {
+        SCOPED_TRACE(step.what);
+        c.execute(step.sql, step.params);
+        EXPECT_EQ(invoice("AgingCrSums"), QLatin1String(step.invoice));
+        EXPECT_FALSE(appdb::compareKeptTotals(c).any());
+    }
 }

@@ -4,7 +4,10 @@
 #include "platform/db/DataControl.h"
 #include "platform/text/Format.h"
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/CellRefusals.h"
 #include "shell/Parent.h"
+#include "vouchers/common/EntryForm.h"
+#include "vouchers/common/Log.h"
 #include "vouchers/common/LookupList.h"
 
 #include <QDate>
@@ -44,41 +47,117 @@ void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, Q
     balanceValue = b->value;
 }
 
-void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate,
-                   OrderDateLookup lookup, const QLineEdit* partyCode)
-{
-    const qint64 party = partyCode ? partyCode->text().trimmed().toLongLong() : 0;
-    if (const std::optional<QString> date = lookup(conn, orderNo->text(), fyId, party))
-        orderDate->setText(*date);
-}
-
 namespace {
 
 class OrderDateWatch : public QObject {
 public:
-    OrderDateWatch(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,
-                   QLineEdit* partyCode)
-        : QObject(orderNo), m_parent(parent), m_orderNo(orderNo), m_orderDate(orderDate), m_lookup(lookup),
-          m_partyCode(partyCode)
+    OrderDateWatch(EntryForm& form, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,
+                   QString orderName)
+        : QObject(orderNo), m_form(form), m_orderNo(orderNo), m_orderDate(orderDate), m_lookup(lookup),
+          m_orderName(std::move(orderName))
     {
+        // The form may show a handed-over document already.
+        m_last = shown();
         orderNo->installEventFilter(this);
+        // What a document shown puts into the box is its own, not typed.
+        connect(orderNo, &QLineEdit::textChanged, this, [this] {
+            if (m_form.showingDocument())
+                run();
+        });
+        form.partyChanged = [watch = QPointer<OrderDateWatch>(this), before = form.partyChanged] {
+            if (before)
+                before();
+            if (watch)
+                watch->run();
+        };
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_orderNo && event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)
-            && m_orderDate)
-            showOrderDate(m_parent.KLVXconn, m_parent.FYID, m_orderNo, m_orderDate, m_lookup, m_partyCode);
+        if (watched == m_orderNo && event->type() == QEvent::FocusOut)
+            run();
         return false;
     }
 
 private:
-    shell::Parent& m_parent;
+    // The party and the number on the screen, once both are known: a party whose code names
+    // an account (the form shows its name), as the save asks.
+    std::optional<std::pair<qint64, QString>> shown() const
+    {
+        const qint64 party = m_form.PartyCodeTxt->text().trimmed().toLongLong();
+        const QString number = m_orderNo->text();
+        if (party <= 0 || m_form.PartyNameTxt->text().isEmpty() || number.isEmpty())
+            return std::nullopt;
+        return std::pair{party, number};
+    }
+
+    void run()
+    {
+        if (!m_orderDate)
+            return;
+        const auto now = shown();
+        if (m_form.showingDocument()) {
+            m_last = now;
+            m_filled.reset();
+            m_said.clear();
+            return;
+        }
+        if (now == m_last)
+            return;
+        OrderFound found;
+        if (now) {
+            shell::Parent& parent = m_form.parentWindow();
+            try {
+                found = m_lookup(parent.KLVXconn, now->second, parent.FYID, now->first);
+            } catch (const db::Error& e) {
+                // The look-up ends quietly on screen, and runs again when the box is left next.
+                qCWarning(documentKitLog).noquote()
+                    << "The order" << now->second << "could not be looked up:" << e.message();
+                return;
+            }
+        }
+        m_last = now;
+        say(QString());
+        if (found.date) {
+            if (!m_filled || m_orderDate->text() != *m_filled)
+                m_before = m_orderDate->text();
+            m_orderDate->setText(*found.date);
+            m_filled = *found.date;
+            return;
+        }
+        if (m_filled && m_orderDate->text() == *m_filled)
+            m_orderDate->setText(m_before);
+        m_filled.reset();
+        if (found.othersOnly)
+            say(QStringLiteral("%1 has no %2 %3 this year, so its date is not filled in.")
+                    .arg(m_form.PartyNameTxt->text(), m_orderName, now->second));
+    }
+
+    // `text` on the line under the grid; empty: what this look-up said there goes.
+    void say(const QString& text)
+    {
+        ui::CellRefusals* line = ui::CellRefusals::of(m_form.Grid);
+        if (!line)
+            return;
+        if (text.isEmpty()) {
+            if (!m_said.isEmpty() && line->messageLine() && line->messageLine()->text() == m_said)
+                line->unsay();
+        } else {
+            line->say(text);
+        }
+        m_said = text;
+    }
+
+    EntryForm& m_form;
     QLineEdit* m_orderNo;
     QPointer<QLineEdit> m_orderDate;
     OrderDateLookup m_lookup;
-    QPointer<QLineEdit> m_partyCode;
+    QString m_orderName;
+    std::optional<std::pair<qint64, QString>> m_last; // the party and number at the last run
+    std::optional<QString> m_filled; // the date this look-up put into the box
+    QString m_before;                // what the box held before it
+    QString m_said;
 };
 
 QLabel* panelLabel(const QString& name, const QString& text, QWidget* owner)
@@ -116,10 +195,10 @@ constexpr int HistoryColumns = 6;
 
 } // namespace
 
-void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,
-                    QLineEdit* partyCode)
+void watchOrderDate(EntryForm& form, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,
+                    const QString& orderName)
 {
-    new OrderDateWatch(parent, orderNo, orderDate, lookup, partyCode);
+    new OrderDateWatch(form, orderNo, orderDate, lookup, orderName);
 }
 
 StockPanel::StockPanel(shell::Parent& parent, const Sources& sources, QWidget* owner)

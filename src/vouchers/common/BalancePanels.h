@@ -25,26 +25,29 @@ class Parent;
 
 namespace vouchers {
 
+class EntryForm;
+
 // ShowAccountBalance: the balance of the account in `code` into `balanceBox`, and its signed
 // value into `balanceValue` (left as it was when the box holds no code). When the balance
 // cannot be read the box is left blank, the value 0, and the db::Error is thrown on.
 void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, QLineEdit* balanceBox,
                         text::Money& balanceValue);
 
-// The date of the order an order-number box names (nullopt: none), by the kind's own rule, the
-// party `party`'s own order before another party's (0: none chosen).
-using OrderDateLookup = std::optional<QString> (*)(db::Connection& conn, const QString& orderNo, int fyId,
-                                                   qint64 party);
+// The order an order-number box names, by the kind's own rule: the document party `party`'s
+// own order only (0: no party known).
+using OrderDateLookup = OrderFound (*)(db::Connection& conn, const QString& orderNo, int fyId, qint64 party);
 
-// The order number's lost focus: when it names a live order of the year, the order's date
-// goes into `orderDate`; otherwise the box keeps what it has. Sale side: the customer's
-// order number in D1 names a sale order. `partyCode`: the document's party code box, whose
-// party's own order comes first; nullptr: none.
-void showOrderDate(db::Connection& conn, int fyId, const QLineEdit* orderNo, QLineEdit* orderDate,
-                   OrderDateLookup lookup = saleOrderDate, const QLineEdit* partyCode = nullptr);
-// Runs showOrderDate() whenever `orderNo` loses the focus.
-void watchOrderDate(shell::Parent& parent, QLineEdit* orderNo, QLineEdit* orderDate,
-                    OrderDateLookup lookup = saleOrderDate, QLineEdit* partyCode = nullptr);
+// The order-number box `orderNo` of `form` names an order of the document's party: the look-up
+// runs when the box is left and when the party changes, once both are known, and only when the
+// party or the number changed since it last ran (leaving the box again never fills over what
+// the screen shows; a document cleared or loaded counts as looked up). The party's own order's
+// date goes into `orderDate`. Without one the typed number stays and nothing is filled: a date
+// this look-up filled for an earlier party or number, still shown as it was filled, gives way
+// to what the box held before; where another party holds an order of that number, the line
+// under the grid says that this party has none (`orderName`: "sale order"). A save never writes
+// such a fill unseen (the kit's FillWatch stops it).
+void watchOrderDate(EntryForm& form, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,
+                    const QString& orderName);
 
 // The stock panel (StockBox) of an item lookup: follows the item list's current row.
 class StockPanel : public QFrame {

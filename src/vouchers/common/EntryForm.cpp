@@ -191,6 +191,7 @@ void EntryForm::Form_Load()
 
 void EntryForm::clearRecord()
 {
+    const QScopedValueRollback showing(m_showingDocument, true);
     m_loaded.reset();
     m_namedFound.reset();
     m_earlierConfirmed.reset();
@@ -239,6 +240,7 @@ std::optional<DocumentHeader> EntryForm::readRecord(qint64 tranNo)
 
 void EntryForm::showRecord()
 {
+    const QScopedValueRollback showing(m_showingDocument, true);
     m_loaded = std::move(m_read);
     m_read.reset();
     m_namedFound.reset();

@@ -275,6 +275,9 @@ public:
     void setNamedFound(std::optional<SettledIdentity> found) { m_namedFound = std::move(found); }
     // The document last loaded (nullopt while adding).
     const std::optional<LoadedDocument>& loaded() const { return m_loaded; }
+    // A new or a saved document is being put on the screen: what its boxes get now is the
+    // document's, not typed (a look-up that fills from what is typed lets it be).
+    bool showingDocument() const { return m_showingDocument; }
 
     // The accounting voucher, one second after the save that asked for it, once.
     ui::DeferredTimer PrintTimer{1000};
@@ -341,6 +344,7 @@ private:
     std::optional<SettledIdentity> m_namedFound;
     std::optional<SettledIdentity> m_earlierConfirmed;
     bool m_inTotals = false;
+    bool m_showingDocument = false;
     bool m_placed = false;
     QDate m_dateOnEntry; // the date box's date when it took the focus
     QWidget* m_sumsRow = nullptr;

@@ -460,7 +460,7 @@ void EntryForm::buildLookups()
     // The customer's order number names a sale order; a purchase bill's D1 is the vendor's
     // own invoice number.
     if (kind().side == TradeSide::Sale && m_spec.orderDateWatch)
-        watchOrderDate(m_parent, D1, D1Dt, saleOrderDate, PartyCodeTxt);
+        watchOrderDate(*this, D1, D1Dt, saleOrderDate, QStringLiteral("sale order"));
 }
 
 } // namespace vouchers

@@ -118,17 +118,30 @@ QString historyPartyText(bool hasParty, const QString& partyName)
     return hasParty ? partyName : QStringLiteral("All Parties");
 }
 
-std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party)
+OrderFound partysOrder(db::Connection& conn, const QString& numberMatch, const QVariant& number, int orderKind,
+                       int fyId, qint64 party)
+{
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT TranDate, partycode2 IS ? FROM Transactions WHERE ") + numberMatch +
+            QStringLiteral(" AND TranType = ? AND fyid = ? AND Cancel = 0 ORDER BY partycode2 IS NOT ?, TranNo LIMIT 1"),
+        {party, number, orderKind, fyId, party});
+    OrderFound found;
+    if (rs.rows.empty())
+        return found;
+    const auto& r = rs.rows.front();
+    if (party != 0 && val::toInteger(r.at(1)) != 0)
+        found.date = text::formatDate(val::toDate(r.at(0)), u"dd-MM-yyyy");
+    else
+        found.othersOnly = true;
+    return found;
+}
+
+OrderFound saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party)
 {
     if (orderNo.isEmpty())
-        return std::nullopt;
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT TranDate FROM Transactions WHERE D1 = ? COLLATE NOCASE AND TranType = ? "
-                       "AND fyid = ? AND Cancel = 0 ORDER BY partycode2 IS NOT ?, TranNo LIMIT 1"),
-        {orderNo, appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order), fyId, party});
-    if (rs.rows.empty())
-        return std::nullopt;
-    return text::formatDate(val::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");
+        return {};
+    return partysOrder(conn, QStringLiteral("D1 = ? COLLATE NOCASE"), orderNo,
+                       appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order), fyId, party);
 }
 
 } // namespace vouchers

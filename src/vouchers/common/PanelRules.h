@@ -75,10 +75,23 @@ LookupQuery itemHistoryQuery(const QString& itemCode, std::optional<qint64> part
 // Whose history the panel shows: the party's name, or "All Parties" without a party.
 QString historyPartyText(bool hasParty, const QString& partyName);
 
-// The date of the customer's order `orderNo`: the first non-cancelled sale order (kind 93) of
-// the year whose order reference is the typed number, regardless of case, the customer
-// `party`'s own before another's (the order the invoice or challan then names), as
-// "dd-MM-yyyy"; nullopt when there is none (or nothing was typed).
-std::optional<QString> saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party = 0);
+// What an order-number look-up found for a document's party.
+struct OrderFound {
+    // The date of the party's own order of that number, as "dd-MM-yyyy"; nullopt: it has none.
+    std::optional<QString> date;
+    // It has none, but another party holds a live order of that number this year.
+    bool othersOnly = false;
+};
+// The document party `party`'s live order of kind `orderKind` in the year whose `numberMatch`
+// (a condition on the order's number with one parameter, "DocNo = ?") holds for `number`, the
+// first made of several. Another party's order of that number is never the party's: it is only
+// said (othersOnly). A party of 0 (none chosen) holds none.
+OrderFound partysOrder(db::Connection& conn, const QString& numberMatch, const QVariant& number, int orderKind,
+                       int fyId, qint64 party);
+
+// The customer's order `orderNo`: the customer `party`'s non-cancelled sale order (kind 93) of
+// the year whose order reference is the typed number, regardless of case (the order the
+// invoice or challan then names); nothing when nothing was typed.
+OrderFound saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party);
 
 } // namespace vouchers

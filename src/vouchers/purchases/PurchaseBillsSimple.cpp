@@ -48,7 +48,7 @@ PurchaseBillsSimple::PurchaseBillsSimple(shell::Parent& parent, QWidget* owner)
         Grid->setColumnHidden(c, true);
 
     // The purchase order's number names a purchase order of the year: its date into D2Dt.
-    watchOrderDate(parent, D2, D2Dt, purchaseOrderDate, PartyCodeTxt);
+    watchOrderDate(*this, D2, D2Dt, purchaseOrderDate, QStringLiteral("purchase order"));
 }
 
 } // namespace vouchers

@@ -78,21 +78,15 @@ FindKind purchaseOrderFind()
     return k;
 }
 
-std::optional<QString> purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party)
+OrderFound purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party)
 {
     // Only a plain whole number names an order; anything else finds nothing.
     if (orderNo.isEmpty() || orderNo.size() > 18)
-        return std::nullopt;
+        return {};
     for (QChar c : orderNo)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT TranDate FROM Transactions WHERE DocNo = ? AND TranType = ? AND fyid = ? "
-                       "AND Cancel = 0 ORDER BY partycode2 IS NOT ?, TranNo LIMIT 1"),
-        {orderNo.toLongLong(), PurchaseOrderKind, fyId, party});
-    if (rs.rows.empty())
-        return std::nullopt;
-    return text::formatDate(db::value::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");
+            return {};
+    return partysOrder(conn, QStringLiteral("DocNo = ?"), orderNo.toLongLong(), PurchaseOrderKind, fyId, party);
 }
 
 QString defaultPurchaseOrderTerms(db::Connection& conn)

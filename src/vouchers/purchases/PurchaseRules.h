@@ -4,6 +4,7 @@
 
 #include "db/DocumentKinds.h"
 #include "vouchers/common/FindRules.h"
+#include "vouchers/common/PanelRules.h"
 
 #include <QString>
 
@@ -21,10 +22,9 @@ FindKind purchaseBillFind();
 // Purchase orders (kind 92), opened in PurchaseOrders after right 54.
 FindKind purchaseOrderFind();
 
-// The date of the live purchase order (kind 92) of the year whose serial is `orderNo` (the
-// vendor `party`'s own first), as "dd-MM-yyyy"; nullopt when there is none or `orderNo` is not a plain whole number
-// ("1,000", "1.5" and "1e3" find nothing).
-std::optional<QString> purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party = 0);
+// The vendor `party`'s live purchase order (kind 92) of the year whose serial is `orderNo`;
+// nothing when `orderNo` is not a plain whole number ("1,000", "1.5" and "1e3" find nothing).
+OrderFound purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party);
 
 inline constexpr int PurchaseOrderKind = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
 inline constexpr char PurchaseOrderWindow[] = "PurchaseOrders";

@@ -1,5 +1,5 @@
-// The item list of a lines grid with its stock panel and the order date, driven through the
-// host form.
+// The item list of a lines grid with its stock panel and the party's balance, driven through
+// the host form.
 #include "LookupHost.h"
 
 #include <QFile>
@@ -324,27 +324,10 @@ protected:
                           {QVariant::fromValue(Money::units(10000)), customer});
         const qint64 t = db.addDocument(32, 1, QDate(2026, 9, 1));
         db.addDebit(t, customer, Money::units(9000));
-        fixtures::Document order;
-        order.tranType = 93;
-        order.d1 = QStringLiteral("PO-7");
-        order.date = QDate(2026, 11, 3);
-        db.addDocument(order);
         open();
     }
     qint64 customer = 0;
 };
-
-TEST_F(PanelsTest, OrderNumberBringsTheOrdersDate)
-{
-    HostForm& f = *form;
-    f.D1Dt->setText(QStringLiteral("typed"));
-    f.D1->setText(QStringLiteral("PO-6"));
-    vouchers::showOrderDate(parent->KLVXconn, parent->FYID, f.D1, f.D1Dt);
-    EXPECT_EQ(f.D1Dt->text(), "typed");
-    f.D1->setText(QStringLiteral("po-7"));
-    vouchers::showOrderDate(parent->KLVXconn, parent->FYID, f.D1, f.D1Dt);
-    EXPECT_EQ(f.D1Dt->text(), "03-11-2026");
-}
 
 TEST_F(PanelsTest, BalanceBoxKeepsTheValueWhenTheCodeIsNoNumber)
 {

@@ -223,10 +223,13 @@ TEST_F(PanelRulesTest, HistoryIsReadNewestFirstByAnIndexWithoutSortingTheItemsLi
     }
 }
 
-TEST_F(PanelRulesTest, OrderDateComesFromTheYearsLiveSaleOrder)
+TEST_F(PanelRulesTest, OrderDateComesFromTheCustomersOwnLiveSaleOrderOfTheYear)
 {
+    const qint64 ali = db.addAccount(12001, QStringLiteral("Ali Traders"));
+    const qint64 bilal = db.addAccount(12001, QStringLiteral("Bilal Stores"));
     fixtures::Document order;
     order.tranType = 93;
+    order.partyCode2 = ali;
     order.d1 = QStringLiteral("PO-7");
     order.date = QDate(2026, 11, 3);
     db.addDocument(order);
@@ -241,37 +244,47 @@ TEST_F(PanelRulesTest, OrderDateComesFromTheYearsLiveSaleOrder)
     order.fyid = 1;
     order.tranType = 32; // not an order
     db.addDocument(order);
-
-    const QList<std::pair<QString, std::optional<QString>>> cases{
-        {"PO-7", QStringLiteral("03-11-2026")},
-        {"po-7", QStringLiteral("03-11-2026")},
-        {"PO-%", std::nullopt},
-        {"PO-_", std::nullopt},
-        {"PO-8", std::nullopt},
-        {"PO-9", std::nullopt},
-        {"INV-1", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [typed, expected] : cases)
-        EXPECT_EQ(vouchers::saleOrderDate(db.conn(), typed, 1), expected) << typed.toStdString();
-
-    // Two customers' orders under one reference: the document's own customer's comes first, the
-    // order its invoice or challan then names; without a customer, the first made.
-    const qint64 ali = db.addAccount(12001, QStringLiteral("Ali Traders"));
-    const qint64 bilal = db.addAccount(12001, QStringLiteral("Bilal Stores"));
+    // One reference held by both customers, and one by Bilal alone.
     order.tranType = 93;
     order.d1 = QStringLiteral("CO-2");
-    order.partyCode2 = ali;
     order.date = QDate(2026, 11, 4);
     db.addDocument(order);
     order.partyCode2 = bilal;
     order.date = QDate(2026, 11, 5);
     db.addDocument(order);
-    const std::pair<qint64, const char*> parties[] = {
-        {ali, "04-11-2026"}, {bilal, "05-11-2026"}, {0, "04-11-2026"}, {db.addAccount(12001, QStringLiteral("Other")), "04-11-2026"}};
-    for (const auto& [party, date] : parties)
-        EXPECT_EQ(vouchers::saleOrderDate(db.conn(), QStringLiteral("co-2"), 1, party), QString::fromLatin1(date))
-            << party;
+    order.d1 = QStringLiteral("CO-3");
+    order.date = QDate(2026, 11, 6);
+    db.addDocument(order);
+
+    struct Case {
+        const char* typed;
+        qint64 party;
+        std::optional<QString> date;
+        bool othersOnly;
+    };
+    const Case cases[] = {
+        {"PO-7", ali, QStringLiteral("03-11-2026"), false},
+        {"po-7", ali, QStringLiteral("03-11-2026"), false},
+        {"PO-%", ali, std::nullopt, false},
+        {"PO-_", ali, std::nullopt, false},
+        {"PO-8", ali, std::nullopt, false}, // cancelled
+        {"PO-9", ali, std::nullopt, false}, // another year
+        {"INV-1", ali, std::nullopt, false},
+        {"", ali, std::nullopt, false},
+        {"co-2", ali, QStringLiteral("04-11-2026"), false},
+        {"co-2", bilal, QStringLiteral("05-11-2026"), false},
+        // Ali's order is never Bilal's, nor anyone's without a customer.
+        {"PO-7", bilal, std::nullopt, true},
+        {"co-3", ali, std::nullopt, true},
+        {"CO-3", 0, std::nullopt, true},
+        {"CO-2", db.addAccount(12001, QStringLiteral("Other")), std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " of " + std::to_string(c.party));
+        const vouchers::OrderFound found = vouchers::saleOrderDate(db.conn(), QString::fromLatin1(c.typed), 1, c.party);
+        EXPECT_EQ(found.date, c.date);
+        EXPECT_EQ(found.othersOnly, c.othersOnly);
+    }
 }
 
 } // namespace

@@ -145,6 +145,7 @@ TEST_F(PurchaseBillForm, LeavingThePurchaseOrderNumberFillsTheDateOfALiveOrderOn
         d.tranType = 92;
         d.docNo = docNo;
         d.date = date;
+        d.partyCode2 = vendor;
         d.cancelled = cancelled;
         d.fyid = fyid;
         db.addDocument(d);
@@ -156,6 +157,7 @@ TEST_F(PurchaseBillForm, LeavingThePurchaseOrderNumberFillsTheDateOfALiveOrderOn
     auto* f = openForm();
     ASSERT_TRUE(f);
     activate();
+    type(f->PartyCodeTxt, QString::number(vendor));
     struct Case {
         QString typed;
         QString date;

@@ -143,7 +143,7 @@ TEST(ReturnPosting, LinkedNumbersAreWholeNumbersOnly)
     } cases[] = {{"7", 7},           {" 12 ", 12},           {"007", 7},
                  {"", std::nullopt}, {"7.5", std::nullopt},  {"1,000", std::nullopt},
                  {"-3", std::nullopt}, {"1e3", std::nullopt}, {"(5)", std::nullopt},
-                 {"1234567890123456789", std::nullopt}};
+                 {"123456789012345678", 123456789012345678}, {"1234567890123456789", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(wholeNumber(QString::fromLatin1(c.text)), c.number) << c.text;
 }

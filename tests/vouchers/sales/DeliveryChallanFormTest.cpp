@@ -177,6 +177,7 @@ TEST_F(DeliveryChallanForm, OrderDateComesFromALiveOrderOfTheYear)
 {
     fixtures::Document o;
     o.tranType = 93;
+    o.partyCode2 = customer;
     o.date = QDate(2026, 11, 3);
     o.d1 = QStringLiteral("PO-50%");
     db.addDocument(o);
@@ -188,6 +189,7 @@ TEST_F(DeliveryChallanForm, OrderDateComesFromALiveOrderOfTheYear)
         const char* shown;
     };
     const Case cases[] = {{"po-50%", "03-11-2026"}, {"PO-5%", "kept"}, {"PO-51", "kept"}, {"", "kept"}};
+    f->PartyCodeTxt->setText(QString::number(customer));
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
         f->D1Dt->setText(QStringLiteral("kept"));

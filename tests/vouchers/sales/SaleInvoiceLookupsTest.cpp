@@ -41,6 +41,7 @@ protected:
         db.addDebit(sale, customer, Money::units(1250));
         fixtures::Document order;
         order.tranType = 93;
+        order.partyCode2 = customer;
         order.d1 = QStringLiteral("PO-7");
         order.date = QDate(2026, 11, 3);
         db.addDocument(order);
@@ -243,6 +244,7 @@ TEST_F(SaleInvoiceLookups, DoubleClickPicksTheItemWithTheMouse)
 
 TEST_F(SaleInvoiceLookups, OrderNumberDatesItselfAndMasterButtonsOpenTheForms)
 {
+    form->PartyCodeTxt->setText(QString::number(customer));
     focus(form->D1);
     typeKeys(QStringLiteral("po-7"));
     focus(form->Desc);

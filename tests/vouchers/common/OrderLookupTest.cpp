@@ -1,0 +1,267 @@
+// An order number typed into a document names its own party's order only: the sale invoice's and
+// the delivery challan's Purchase Order No. (the customer's order reference of a sale order) and
+// the purchase bill's Purchase Order No. (a purchase order's serial). The party's own order fills
+// its date; another party's order of that number fills nothing, the line under the grid says so,
+// and the saved document holds no other party's date. The look-up runs when the number box is
+// left and when the party changes (a number typed before its party, a party changed after it),
+// and a save from the number box still stops to show a fill first.
+
+#include "fixtures/FormTyping.h"
+#include "fixtures/LoggedIn.h"
+#include "fixtures/TestDatabase.h"
+#include "platform/ui/CellRefusals.h"
+#include "platform/ui/ScriptedService.h"
+#include "shell/Parent.h"
+#include "vouchers/common/EntryForm.h"
+#include "vouchers/common/LinesModel.h"
+#include "vouchers/common/Posting.h"
+#include "vouchers/purchases/PurchaseWindows.h"
+#include "vouchers/sales/SalesWindows.h"
+
+#include "db/DocumentKinds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using text::Money;
+
+class OrderLookup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldFolder = QDir::currentPath();
+        QDir::setCurrent(db.folder());
+        ali = db.addAccount(12001, QStringLiteral("Ali Traders"));
+        bilal = db.addAccount(12001, QStringLiteral("Bilal Stores"));
+        alpha = db.addAccount(21001, QStringLiteral("Alpha Supplies"));
+        beta = db.addAccount(21001, QStringLiteral("Beta Wholesale"));
+        db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, *Money::parse(u"400"),
+                   *Money::parse(u"480"));
+        // Only Ali Traders has a sale order of reference CO-1, only Alpha Supplies a purchase
+        // order No. 1.
+        fixtures::Document order;
+        order.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
+        order.docNo = 1;
+        order.date = QDate(2026, 12, 1);
+        order.partyCode2 = ali;
+        order.d1 = QStringLiteral("CO-1");
+        db.addDocument(order);
+        fixtures::Document po;
+        po.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
+        po.docNo = 1;
+        po.date = QDate(2026, 12, 2);
+        po.partyCode2 = alpha;
+        db.addDocument(po);
+
+        parent = fixtures::loggedIn(db.path());
+        parent->MDIForm_Load();
+        vouchers::registerSalesWindows(*parent);
+        vouchers::registerPurchaseWindows(*parent);
+        parent->AccTimer.fireNow();
+        parent->InvTimer.fireNow();
+        parent->show();
+    }
+
+    void TearDown() override
+    {
+        parent.reset();
+        QDir::setCurrent(m_oldFolder);
+    }
+
+    vouchers::EntryForm* open(const char* window)
+    {
+        auto* f = dynamic_cast<vouchers::EntryForm*>(parent->openWindow(QString::fromLatin1(window)));
+        QApplication::processEvents();
+        fixtures::activateWindow(parent.get());
+        return f;
+    }
+
+    void close(vouchers::EntryForm* f)
+    {
+        fixtures::agreeToDiscard(svc, f);
+        auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        (sub ? static_cast<QWidget*>(sub) : static_cast<QWidget*>(f))->close();
+        QApplication::processEvents();
+    }
+
+    // What the line under the grid says; empty when it is hidden.
+    static QString lineSays(vouchers::EntryForm* f)
+    {
+        const QLabel* line = ui::CellRefusals::of(f->Grid)->messageLine();
+        return line && line->isVisible() ? line->text() : QString();
+    }
+
+    qint64 documents()
+    {
+        return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong();
+    }
+
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    std::unique_ptr<shell::Parent> parent;
+    qint64 ali = 0, bilal = 0, alpha = 0, beta = 0;
+
+private:
+    QString m_oldFolder;
+};
+
+TEST_F(OrderLookup, FillsOnlyFromTheDocumentsOwnPartysOrder)
+{
+    struct Case {
+        const char* name;
+        const char* window;
+        const char* numberBox;
+        const char* dateBox;
+        const char* dateColumn;
+        const char* typedDate;   // typed into the date box first
+        const qint64* before;    // the party typed before the number (nullptr: none)
+        const char* number;
+        const qint64* after;     // the party typed once the number box was left (nullptr: none)
+        bool saveFromTheBox;     // Ctrl+S pressed with the cursor still in the number box
+        const char* shown;       // the date box once the look-up ran
+        const char* said;        // the line under the grid then, where the box was left before the save
+        bool firstPressStops;    // the save from the box stops to show what the box filled
+    };
+    const char* noSaleOrder = "Bilal Stores has no sale order CO-1 this year, so its date is not filled in.";
+    const char* noPurchaseOrder = "Beta Wholesale has no purchase order 1 this year, so its date is not filled in.";
+    const Case cases[] = {
+        {"invoice, another customer's reference", "SaleInvoicesSimple", "D1", "D1Dt", "D1Date", "", &bilal, "CO-1",
+         nullptr, false, "", noSaleOrder, false},
+        {"invoice, the customer's own reference", "SaleInvoicesSimple", "D1", "D1Dt", "D1Date", "", &ali, "co-1",
+         nullptr, false, "01-12-2026", "", false},
+        {"invoice, the reference typed before its customer", "SaleInvoicesSimple", "D1", "D1Dt", "D1Date", "",
+         nullptr, "CO-1", &ali, false, "01-12-2026", "", false},
+        {"invoice, another customer typed after the reference", "SaleInvoicesSimple", "D1", "D1Dt", "D1Date", "",
+         nullptr, "CO-1", &bilal, false, "", noSaleOrder, false},
+        {"invoice, the customer changed after the reference", "SaleInvoicesSimple", "D1", "D1Dt", "D1Date",
+         "15-11-2026", &ali, "CO-1", &bilal, false, "15-11-2026", noSaleOrder, false},
+        {"invoice, Ctrl+S in the box, another customer's reference", "SaleInvoicesSimple", "D1", "D1Dt", "D1Date",
+         "", &bilal, "CO-1", nullptr, true, "", "", false},
+        {"invoice, Ctrl+S in the box, the customer's own reference", "SaleInvoicesSimple", "D1", "D1Dt", "D1Date",
+         "", &ali, "CO-1", nullptr, true, "01-12-2026", "", true},
+        {"challan, another customer's reference", "DeliveryChallans", "D1", "D1Dt", "D1Date", "", &bilal, "CO-1",
+         nullptr, false, "", noSaleOrder, false},
+        {"challan, the customer changed after the reference", "DeliveryChallans", "D1", "D1Dt", "D1Date", "", &ali,
+         "CO-1", &bilal, false, "", noSaleOrder, false},
+        {"bill, another vendor's order", "PurchaseBillsSimple", "D2", "D2Dt", "D2Date", "", &beta, "1", nullptr,
+         false, "", noPurchaseOrder, false},
+        {"bill, the vendor's own order", "PurchaseBillsSimple", "D2", "D2Dt", "D2Date", "", &alpha, "1", nullptr,
+         false, "02-12-2026", "", false},
+        {"bill, the order number typed before its vendor", "PurchaseBillsSimple", "D2", "D2Dt", "D2Date", "",
+         nullptr, "1", &alpha, false, "02-12-2026", "", false},
+        {"bill, the vendor changed after the order number", "PurchaseBillsSimple", "D2", "D2Dt", "D2Date", "",
+         &alpha, "1", &beta, false, "", noPurchaseOrder, false},
+        {"bill, Ctrl+S in the box, another vendor's order", "PurchaseBillsSimple", "D2", "D2Dt", "D2Date", "", &beta,
+         "1", nullptr, true, "", "", false},
+    };
+    int bills = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vouchers::EntryForm* f = open(c.window);
+        ASSERT_TRUE(f);
+        auto* number = f->findChild<QLineEdit*>(QString::fromLatin1(c.numberBox));
+        auto* date = f->findChild<QLineEdit*>(QString::fromLatin1(c.dateBox));
+        ASSERT_TRUE(number && date);
+        ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::ItemCodeCol), QStringLiteral("SOAP01")));
+        ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol), QStringLiteral("1")));
+        if (f->kind().side == vouchers::TradeSide::Purchase)
+            fixtures::typeOver(f->D1, QStringLiteral("VI-%1").arg(++bills));
+        if (*c.typedDate)
+            fixtures::typeOver(date, QString::fromLatin1(c.typedDate));
+        if (c.before)
+            fixtures::typeOver(f->PartyCodeTxt, QString::number(*c.before));
+        fixtures::typeOver(number, QString::fromLatin1(c.number));
+        if (!c.saveFromTheBox)
+            f->Desc->setFocus(Qt::TabFocusReason);
+        if (c.after) {
+            fixtures::typeOver(f->PartyCodeTxt, QString::number(*c.after));
+            f->Desc->setFocus(Qt::TabFocusReason);
+        }
+        if (!c.saveFromTheBox) {
+            EXPECT_EQ(date->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(lineSays(f), QString::fromLatin1(c.said));
+        }
+        const qint64 before = documents();
+        svc.clearRecords();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        if (c.firstPressStops) {
+            EXPECT_EQ(date->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(documents(), before);
+            EXPECT_TRUE(lineSays(f).startsWith(QStringLiteral("Not saved: "))) << lineSays(f).toStdString();
+            EXPECT_TRUE(number->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        }
+        ASSERT_EQ(documents(), before + 1) << svc.lastMessage().text.toStdString();
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        // The book holds the typed number and the date the screen showed, no other party's.
+        const db::ResultSet saved = db.conn().select(
+            QStringLiteral("SELECT %1, %2 FROM Transactions WHERE TranNo = ?")
+                .arg(QString::fromLatin1(c.numberBox), QString::fromLatin1(c.dateColumn)),
+            {f->LastSavedTranNo});
+        ASSERT_EQ(saved.rows.size(), 1u);
+        EXPECT_EQ(saved.rows[0][0].toString(), QString::fromLatin1(c.number));
+        EXPECT_EQ(saved.rows[0][1].toString(), QString::fromLatin1(c.shown));
+        vouchers::deleteDocument(parent->KLVXconn, f->LastSavedTranNo);
+        close(f);
+    }
+}
+
+// What the look-up says is on the line under the grid while the user types on; the party's own
+// order, chosen next, fills and the line goes.
+TEST_F(OrderLookup, TheLineSaysThePartyHasNoSuchOrderUntilItsOwnIsNamed)
+{
+    vouchers::EntryForm* f = open("PurchaseBillsSimple");
+    ASSERT_TRUE(f);
+    fixtures::typeOver(f->PartyCodeTxt, QString::number(beta));
+    fixtures::typeOver(f->D2, QStringLiteral("1"));
+    f->Desc->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->D2Dt->text(), "");
+    EXPECT_EQ(lineSays(f), "Beta Wholesale has no purchase order 1 this year, so its date is not filled in.");
+    // Leaving the box again with nothing changed says nothing new and fills nothing.
+    f->D2->setFocus(Qt::TabFocusReason);
+    f->Desc->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->D2Dt->text(), "");
+    fixtures::typeOver(f->PartyCodeTxt, QString::number(alpha));
+    f->Desc->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->D2Dt->text(), "02-12-2026");
+    EXPECT_EQ(lineSays(f), "");
+    EXPECT_TRUE(svc.messages().isEmpty());
+    close(f);
+}
+
+// A saved document shown again keeps the date it was saved with, whatever order its number names
+// now: the look-up runs on what the user changes, not on what a document shown puts in the boxes.
+TEST_F(OrderLookup, ASavedDocumentShownKeepsItsDate)
+{
+    fixtures::Document inv;
+    inv.tranType = 32;
+    inv.docNo = 7;
+    inv.date = QDate(2026, 12, 5);
+    inv.partyCode2 = ali;
+    inv.text1 = QStringLiteral("Ali Traders");
+    inv.d1 = QStringLiteral("CO-1");
+    const qint64 tranNo = db.addDocument(inv);
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET D1Date = 'by phone' WHERE TranNo = ?"), {tranNo});
+    vouchers::EntryForm* f = open("SaleInvoicesSimple");
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->showSaved(tranNo));
+    EXPECT_EQ(f->D1Dt->text(), "by phone");
+    f->D1->setFocus(Qt::TabFocusReason);
+    f->Desc->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f->D1Dt->text(), "by phone");
+    EXPECT_FALSE(f->documentChanged());
+    close(f);
+}
+
+} // namespace
