@@ -663,6 +663,11 @@ TEST_F(OpeningStockTest, ImportBalancesNamesTheTypedStockLinesInBothQuestions)
         double cartons;
         int location;
     };
+    // Typed at the store room first: named by location, then in the entry's order.
+    const std::vector<Typed> three{
+        {QStringLiteral("B2"), 3.5, 2}, {QStringLiteral("A1"), 2, 1}, {QStringLiteral("C3"), -1, 1}};
+    const QString threeNamed = QStringLiteral(
+        "Apple juice at Main Store 2.00 Crtns, Candles at Main Store -1.00 Crtns, Biscuits at Store Room 3.50 Crtns");
     std::vector<Typed> eleven;
     for (int i = 1; i <= 11; ++i)
         eleven.push_back({QStringLiteral("A1"), double(i), 1});
@@ -686,18 +691,8 @@ TEST_F(OpeningStockTest, ImportBalancesNamesTheTypedStockLinesInBothQuestions)
         std::vector<Typed> typed;
         QString question;
     } rows[] = {
-        {"three typed, replaced",
-         true,
-         {{QStringLiteral("B2"), 3.5, 2}, {QStringLiteral("A1"), 2, 1}, {QStringLiteral("C3"), -1, 1}},
-         replaced.arg(QStringLiteral("3 lines"),
-                      QStringLiteral("Apple juice at Main Store 2.00 Crtns, Candles at Main Store -1.00 Crtns, Biscuits "
-                                     "at Store Room 3.50 Crtns"))},
-        {"three typed, the year without stock",
-         false,
-         {{QStringLiteral("B2"), 3.5, 2}, {QStringLiteral("A1"), 2, 1}, {QStringLiteral("C3"), -1, 1}},
-         removed.arg(QStringLiteral("3 lines"),
-                     QStringLiteral("Apple juice at Main Store 2.00 Crtns, Candles at Main Store -1.00 Crtns, Biscuits "
-                                    "at Store Room 3.50 Crtns"))},
+        {"three typed, replaced", true, three, replaced.arg(QStringLiteral("3 lines"), threeNamed)},
+        {"three typed, the year without stock", false, three, removed.arg(QStringLiteral("3 lines"), threeNamed)},
         {"eleven typed, replaced", true, eleven, replaced.arg(QStringLiteral("11 lines"), firstTen + " and 1 more")},
         {"twelve typed, the year without stock",
          false,

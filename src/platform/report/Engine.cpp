@@ -213,13 +213,17 @@ struct Laid {
     bool ownLine = false;  // on lines of its own under the rest of its row (Control::ownLine)
 };
 
-// How deep the lines a box holds as drawn reach into it: the whole lines of `lineHeight` it
-// holds, at least one, or all of it where one line is taller. A text that grows past them
-// grows by its lines beyond those, so that the space the box keeps under its last whole line
-// stays under the grown text's last line, and a grown row stands as far from the next row as
-// a row of one line does.
-int heldBy(const QRect& box, int lineHeight)
+// How deep the lines a box of section `s` holds as drawn reach into it, the rest of it being
+// room under them. In a row of the detail, the whole lines of `lineHeight` it holds, at least
+// one, or all of it where one line is taller: a text that grows past them grows by its lines
+// beyond those, so that the space the box keeps under its last whole line stays under the
+// grown text's last line, and a grown row stands as far from the next row as a row of one line
+// does. Elsewhere (a letterhead, a totals box) the whole box, as a text grows into the room
+// under its lines there, and what follows stands where it did.
+int heldBy(const Section& s, const QRect& box, int lineHeight)
 {
+    if (s.kind != SectionKind::Detail)
+        return box.height();
     return std::min(box.height(), std::max(1, box.height() / std::max(1, lineHeight)) * lineHeight);
 }
 
@@ -761,7 +765,7 @@ private:
             const int roomLines = c.canGrow ? 1 : std::max(1, c.rect.height() / std::max(1, l.lineHeight));
             if (needed > c.rect.height() && int(l.lines.size()) > roomLines) {
                 l.drop = 0; // lines under one another start at the box's top
-                l.growth = needed - heldBy(c.rect, l.lineHeight);
+                l.growth = needed - heldBy(s, c.rect, l.lineHeight);
             }
         }
 
@@ -780,7 +784,7 @@ private:
                     below = std::max(below, r.top() + o.drop + int(o.lines.size()) * o.lineHeight);
             }
             l.drop = below - box.top();
-            l.growth = std::max(0, l.drop + int(l.lines.size()) * l.lineHeight - heldBy(box, l.lineHeight));
+            l.growth = std::max(0, l.drop + int(l.lines.size()) * l.lineHeight - heldBy(s, box, l.lineHeight));
         }
 
         // In a band of fixed height the growing texts take their room from the bottom up, so

@@ -260,8 +260,9 @@ TEST_F(EngineTest, GrowthAddsUpDownTheColumnAndStretchesTheFrameAroundIt)
     l.pageHeader.add(Control::line(QStringLiteral("Rule"), 0, 1100, 3000, 1100));
     l.reportFooter.height = 300;
     l.reportFooter.add(Control::label(QStringLiteral("Next"), {0, 0, 1500, 300}, QStringLiteral("next")));
-    // Each grows by its lines past the first, the box keeping its space under the last.
-    const int grown = int(wrapText(longText, l.font, 1500 - 41).size() - 1) * lineHeight(l.font);
+    // Outside the rows of the detail a box grows by its lines past its height, taking the room
+    // under its lines into them.
+    const int grown = int(wrapText(longText, l.font, 1500 - 41).size()) * lineHeight(l.font) - 300;
     ASSERT_GT(grown, 0);
 
     const Document d = render(l, nullptr);
@@ -882,7 +883,7 @@ TEST_F(EngineTest, ATotalTooWideAtTheSmallestSizeTakesRoomFromItsNeighbour)
         EXPECT_EQ(neighbourLines.join(QLatin1Char(' ')), c.neighbourText);
         // A name that wraps into the narrower box grows its band.
         const int lines = int(neighbourLines.size());
-        EXPECT_EQ(under, 1440 + 300 + (lines - 1) * lineHeight(FontSpec{}));
+        EXPECT_EQ(under, 1440 + 300 + (lines > 1 ? lines * lineHeight(FontSpec{}) - 255 : 0));
     }
 }
 
@@ -1280,7 +1281,7 @@ TEST_F(EngineTest, TextTooLongEvenAtTheSmallestSizeWrapsAndGrowsItsBand)
     l.detail.height = 0;
     const QStringList wrapped = wrapText(address, FontSpec{}, 3000 - 41);
     ASSERT_GE(wrapped.size(), 3);
-    const int grown = int(wrapped.size() - 1) * lineHeight(FontSpec{});
+    const int grown = int(wrapped.size()) * lineHeight(FontSpec{}) - 255;
     const Document d = render(l, nullptr);
     QStringList printed;
     for (const TextRun& t : d.pages[0].texts)
