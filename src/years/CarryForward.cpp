@@ -86,16 +86,30 @@ OpeningLines openingLines(db::Connection& conn, qint64 openingTranNo, bool stock
     return {int(db::value::toInteger(rs.rows.at(0).at(0))), int(db::value::toInteger(rs.rows.at(0).at(1)))};
 }
 
-QStringList typedBalances(db::Connection& conn, qint64 openingTranNo)
+QStringList typedLines(db::Connection& conn, qint64 openingTranNo, bool stock)
 {
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT IFNULL(NULLIF(a.AccName, ''), s.AccName), IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) "
-                       "FROM SubTransactions s LEFT JOIN AccLevel3 a ON a.AccCode = s.AccCode "
-                       "WHERE s.TranNo = ? AND NOT %1 ORDER BY s.Serial")
-            .arg(carriedLine(false)),
-        {openingTranNo});
+    const QString sql =
+        stock ? QStringLiteral("SELECT COALESCE(NULLIF(i.ItemName, ''), NULLIF(f.ItemName, ''), f.ItemCode), "
+                               "IFNULL(NULLIF(l.LocationName, ''), 'location ' || f.LocationID), IFNULL(f.StockIn, 0), "
+                               "IFNULL(f.Unit, '') FROM StockFlow f "
+                               "LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
+                               "LEFT JOIN StockLocation l ON l.LocationID = f.LocationID "
+                               "WHERE f.TranNo = ? AND NOT %1 ORDER BY f.LocationID, f.Serial, f.FlowId")
+              : QStringLiteral("SELECT IFNULL(NULLIF(a.AccName, ''), s.AccName), "
+                               "IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) "
+                               "FROM SubTransactions s LEFT JOIN AccLevel3 a ON a.AccCode = s.AccCode "
+                               "WHERE s.TranNo = ? AND NOT %1 ORDER BY s.Serial");
+    const db::ResultSet rs = conn.select(sql.arg(carriedLine(stock)), {openingTranNo});
     QStringList named;
     for (const auto& r : rs.rows) {
+        if (stock) {
+            const QString unit = db::value::toText(r[3]).trimmed();
+            named << QStringLiteral("%1 at %2 %3%4")
+                         .arg(db::value::toText(r[0]), db::value::toText(r[1]),
+                              text::formatNumber(db::value::toReal(r[2]), u"#,##0.00"),
+                              unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+            continue;
+        }
         const text::Money balance = db::value::toMoney(r[1]);
         named << QStringLiteral("%1 %2 %3")
                      .arg(db::value::toText(r[0]), text::formatNumber(balance.abs(), u"#,##0.00"),

@@ -31,10 +31,12 @@ struct OpeningLines {
 };
 OpeningLines openingLines(db::Connection& conn, qint64 openingTranNo, bool stock);
 
-// The ledger lines of the opening entry `openingTranNo` a user typed (as openingLines counts
-// them), in the entry's order, each named by its account, balance and side: "Discount Earned
-// 250.00 Cr" (a line without an amount, or whose sides cancel, "0.00 Dr").
-QStringList typedBalances(db::Connection& conn, qint64 openingTranNo);
+// The lines of the opening entry `openingTranNo` a user typed (as openingLines counts them),
+// each named: a ledger line, in the entry's order, by its account, balance and side ("Discount
+// Earned 250.00 Cr"; a line without an amount, or whose sides cancel, "0.00 Dr"); with
+// `stock`, an item line, by location and then in the entry's order, by its item, location and
+// quantity ("Biscuits at Store Room 2.00 Crtns").
+QStringList typedLines(db::Connection& conn, qint64 openingTranNo, bool stock);
 
 // Whether year `sourceFyid` ends with stock, of `invMove` kinds, of an item outside the category
 // "Service" at some location (an item sold out there has none): whether carryStock() carries

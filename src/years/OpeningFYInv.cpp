@@ -166,7 +166,7 @@ OpeningFYAcc::OpeningFYAcc(shell::Parent& parent, Host host, QWidget* owner)
                                          "and bill at its open amount. Are you sure, you want to import accounts "
                                          "balances?")
                        .arg(typedPart(openingLines(parent.KLVXconn, tranNo, false).typed, "balance",
-                                      typedBalances(parent.KLVXconn, tranNo)),
+                                      typedLines(parent.KLVXconn, tranNo, false)),
                             year);
                },
                host.setEnabled,
@@ -187,18 +187,20 @@ OpeningFYInv::OpeningFYInv(shell::Parent& parent, OpeningBalancesInv& form, QWid
                               "of whether their opening balances have already been entered or not."),
                QStringLiteral("Are you sure, you want to import items balances?"),
                [&parent, &form](int fyid, const QString& year) {
-                   const OpeningLines held = openingLines(parent.KLVXconn, form.TranNo->text().toLongLong(), true);
+                   const qint64 tranNo = form.TranNo->text().toLongLong();
+                   const OpeningLines held = openingLines(parent.KLVXconn, tranNo, true);
                    if (held.lines == 0)
                        return QString();
+                   const QString typed = typedPart(held.typed, "line", typedLines(parent.KLVXconn, tranNo, true));
                    // A year without stock leaves none: what goes is said before anything is done.
                    if (!yearHasStock(parent.KLVXconn, fyid, parent.InvMove))
                        return QStringLiteral("%1 ends with no stock: this year's opening stock of %2 will be "
                                              "removed%3. Are you sure, you want to import items balances?")
-                           .arg(year, countOf(held.lines, "line"), typedPart(held.typed, "line"));
+                           .arg(year, countOf(held.lines, "line"), typed);
                    return QStringLiteral("This year's opening stock already holds items balances%1. The stock of "
                                          "every location will be replaced by the closing stock of %2 as it stands "
                                          "now. Are you sure, you want to import items balances?")
-                       .arg(typedPart(held.typed, "line"), year);
+                       .arg(typed, year);
                },
                [&form](bool enabled) {
                    for (QPushButton* b : {form.CI, form.SaveBttn, form.CancelBttn, form.PrintBill, form.ImportBttn,

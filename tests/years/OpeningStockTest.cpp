@@ -485,7 +485,8 @@ TEST_F(OpeningStockTest, ImportBalancesOfAYearWithoutStockAsksThenRemovesTheOpen
     ASSERT_EQ(before.size(), 1);
     const QString question = QStringLiteral(
         "2025-26 ends with no stock: this year's opening stock of 2 lines will be removed, including 1 line typed in "
-        "this year's opening entry. Are you sure, you want to import items balances?");
+        "this year's opening entry (Apple juice at Main Store 2.00 Crtns). Are you sure, you want to import items "
+        "balances?");
 
     bool stayedOpen = false;
     svc.setModalHandler([&](QDialog& d) {
@@ -632,13 +633,14 @@ TEST_F(OpeningStockTest, CarriedLinesSavedAgainAreNotCountedAsTyped)
              ASSERT_TRUE(type(f, 2, CrtnCol, QStringLiteral("2")));
              QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
          },
-         ", including 1 line typed in this year's opening entry"},
+         ", including 1 line typed in this year's opening entry (Apple juice at Main Store 2.00 Crtns)"},
         {"a carried line typed over",
          [&] {
              ASSERT_TRUE(type(f, 0, CrtnCol, QStringLiteral("12")));
              QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
          },
-         ", including 2 lines typed in this year's opening entry"},
+         ", including 2 lines typed in this year's opening entry (Apple juice at Main Store 12.00 Crtns, Apple juice "
+         "at Main Store 2.00 Crtns)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -646,6 +648,71 @@ TEST_F(OpeningStockTest, CarriedLinesSavedAgainAreNotCountedAsTyped)
         EXPECT_EQ(asked(), replaced.arg(row.typed));
     }
     EXPECT_EQ(stored().size(), 3);
+}
+
+// Lines typed into the opening stock (none carried), at both locations: both questions name
+// each by its item, location and quantity, by location and then in the entry's order, the
+// first ten of more and how many more; No leaves them all.
+TEST_F(OpeningStockTest, ImportBalancesNamesTheTypedStockLinesInBothQuestions)
+{
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    const qint64 earlier = entryOf(11, 2);
+    struct Typed {
+        QString item;
+        double cartons;
+        int location;
+    };
+    // Typed at the store room first: named by location, then in the entry's order.
+    const std::vector<Typed> three{
+        {QStringLiteral("B2"), 3.5, 2}, {QStringLiteral("A1"), 2, 1}, {QStringLiteral("C3"), -1, 1}};
+    const QString threeNamed = QStringLiteral(
+        "Apple juice at Main Store 2.00 Crtns, Candles at Main Store -1.00 Crtns, Biscuits at Store Room 3.50 Crtns");
+    std::vector<Typed> eleven;
+    for (int i = 1; i <= 11; ++i)
+        eleven.push_back({QStringLiteral("A1"), double(i), 1});
+    std::vector<Typed> twelve = eleven;
+    twelve.insert(twelve.begin(), {QStringLiteral("B2"), 0.5, 2});
+    const QString replaced = QStringLiteral(
+        "This year's opening stock already holds items balances, including %1 typed in this year's opening entry "
+        "(%2). The stock of every location will be replaced by the closing stock of 2025-26 as it stands now. Are "
+        "you sure, you want to import items balances?");
+    const QString removed = QStringLiteral(
+        "2025-26 ends with no stock: this year's opening stock of %1 will be removed, including %1 typed in this "
+        "year's opening entry (%2). Are you sure, you want to import items balances?");
+    const QString firstTen = QStringLiteral(
+        "Apple juice at Main Store 1.00 Crtns, Apple juice at Main Store 2.00 Crtns, Apple juice at Main Store 3.00 "
+        "Crtns, Apple juice at Main Store 4.00 Crtns, Apple juice at Main Store 5.00 Crtns, Apple juice at Main "
+        "Store 6.00 Crtns, Apple juice at Main Store 7.00 Crtns, Apple juice at Main Store 8.00 Crtns, Apple juice "
+        "at Main Store 9.00 Crtns, Apple juice at Main Store 10.00 Crtns");
+    const struct {
+        const char* name;
+        bool yearHasStock;
+        std::vector<Typed> typed;
+        QString question;
+    } rows[] = {
+        {"three typed, replaced", true, three, replaced.arg(QStringLiteral("3 lines"), threeNamed)},
+        {"three typed, the year without stock", false, three, removed.arg(QStringLiteral("3 lines"), threeNamed)},
+        {"eleven typed, replaced", true, eleven, replaced.arg(QStringLiteral("11 lines"), firstTen + " and 1 more")},
+        {"twelve typed, the year without stock",
+         false,
+         twelve,
+         removed.arg(QStringLiteral("12 lines"), firstTen + " and 2 more")},
+    };
+    auto* f = open();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        db.conn().execute(QStringLiteral("DELETE FROM StockFlow WHERE TranNo IN (?, ?)"), {opening, earlier});
+        if (row.yearHasStock)
+            db.addStockIn(earlier, QStringLiteral("A1"), 10, Money::units(45));
+        for (const Typed& t : row.typed)
+            db.addStockIn(opening, t.item, t.cartons, Money::units(9), t.location);
+        f->reloadLines();
+        const QStringList before = stored() + stored(2);
+        EXPECT_EQ(importBalances(f->ImportBal, QStringLiteral("2025-26"), ui::Button::No), row.question);
+        EXPECT_EQ(svc.messages().size(), 1u);
+        EXPECT_EQ(stored() + stored(2), before);
+    }
 }
 
 } // namespace

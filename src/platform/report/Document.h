@@ -23,6 +23,8 @@ struct TextRun {
     Align align = Align::Left;
     QColor colour = Qt::black;
     QString control;   // who printed it: "Section/Control"
+    int band = 0;      // which printing of its section: the texts of one row share it, the
+                       // next row's have another
 };
 
 struct LineItem {

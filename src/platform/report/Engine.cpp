@@ -213,6 +213,20 @@ struct Laid {
     bool ownLine = false;  // on lines of its own under the rest of its row (Control::ownLine)
 };
 
+// How deep the lines a box of section `s` holds as drawn reach into it, the rest of it being
+// room under them. In a row of the detail, the whole lines of `lineHeight` it holds, at least
+// one, or all of it where one line is taller: a text that grows past them grows by its lines
+// beyond those, so that the space the box keeps under its last whole line stays under the
+// grown text's last line, and a grown row stands as far from the next row as a row of one line
+// does. Elsewhere (a letterhead, a totals box) the whole box, as a text grows into the room
+// under its lines there, and what follows stands where it did.
+int heldBy(const Section& s, const QRect& box, int lineHeight)
+{
+    if (s.kind != SectionKind::Detail)
+        return box.height();
+    return std::min(box.height(), std::max(1, box.height() / std::max(1, lineHeight)) * lineHeight);
+}
+
 // In a band of fixed height, where a growing text `g` may take `growth` more twips: the top of
 // the first thing under it within its width that keeps its place, the things above that moving
 // down by the growth into the free space over it (or over the band's foot, `height`); -1 when
@@ -653,6 +667,7 @@ private:
         b.height = s.height;
         if (!s.visible)
             return b;
+        const int band = ++bands_;
 
         QVector<Laid> laid;
         for (const Control& c : s.controls) {
@@ -750,7 +765,7 @@ private:
             const int roomLines = c.canGrow ? 1 : std::max(1, c.rect.height() / std::max(1, l.lineHeight));
             if (needed > c.rect.height() && int(l.lines.size()) > roomLines) {
                 l.drop = 0; // lines under one another start at the box's top
-                l.growth = needed - c.rect.height();
+                l.growth = needed - heldBy(s, c.rect, l.lineHeight);
             }
         }
 
@@ -769,7 +784,7 @@ private:
                     below = std::max(below, r.top() + o.drop + int(o.lines.size()) * o.lineHeight);
             }
             l.drop = below - box.top();
-            l.growth = std::max(0, l.drop + int(l.lines.size()) * l.lineHeight - box.height());
+            l.growth = std::max(0, l.drop + int(l.lines.size()) * l.lineHeight - heldBy(s, box, l.lineHeight));
         }
 
         // In a band of fixed height the growing texts take their room from the bottom up, so
@@ -940,7 +955,7 @@ private:
                     if (l.coded)
                         b.codedTexts.append(int(b.items.texts.size()));
                     TextRun run{QRect(r.left(), r.top() + l.drop + i * l.lineHeight, r.width(), l.lineHeight), l.lines[i],
-                                font, c.align, c.foreColour, printedBy(s, c)};
+                                font, c.align, c.foreColour, printedBy(s, c), band};
                     // Page codes are fitted once filled in. A number keeps a gap of a quarter
                     // of its letters' height inside its box, so that numbers in boxes side by
                     // side never run together.
@@ -1384,6 +1399,8 @@ private:
     bool pendingBreak_ = false;
     // The layout's controls outlive the walk (layout_), and its copies.
     mutable QHash<const Control*, QString> printedBy_;
+    // The sections built so far: each printing's texts are numbered by it (TextRun::band).
+    mutable int bands_ = 0;
 };
 
 // Whether `sized` (`layout` sized to `data`) turned the sheet over rows read whole: its pages are

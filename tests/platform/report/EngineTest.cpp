@@ -213,7 +213,8 @@ TEST_F(EngineTest, GrowingFieldPushesTheNextRowsDown)
     const Document d = render(l, &data);
     const auto a2 = runs(d, 0, "A2");
     ASSERT_EQ(a2.size(), 1);
-    EXPECT_EQ(a2[0].rect.top(), 500 + int(wrappedShort.size()) * lh);
+    // The row grows by the lines past its first, keeping the space its box had under that line.
+    EXPECT_EQ(a2[0].rect.top(), 500 + 300 + int(wrappedShort.size() - 1) * lh);
     // Every wrapped line is printed, one under the other.
     for (const auto& [lines, left, width] :
          {std::tuple{wrapped, 500 + 900, 1500}, std::tuple{wrappedShort, 500 + 900 + 1500 + 100, 1000}}) {
@@ -242,7 +243,7 @@ TEST_F(EngineTest, ControlsBelowAGrowingFieldInItsSectionMoveDown)
     const int grown = int(wrapText(data.value(0, 1).toString(), l.font, 1000 - 41).size()) * lineHeight(l.font);
     ASSERT_GT(grown, int(wrapText(data.value(0, 1).toString(), l.font, 1500 - 41).size()) * lineHeight(l.font));
     const Document d = render(l, &data);
-    EXPECT_EQ(runs(d, 0, "under").at(0).rect.top(), 500 + 400 + (grown - 300));
+    EXPECT_EQ(runs(d, 0, "under").at(0).rect.top(), 500 + 400 + (grown - lineHeight(l.font)));
 }
 
 // Two growing boxes one under the other inside a frame: what lies under the second moves
@@ -259,6 +260,8 @@ TEST_F(EngineTest, GrowthAddsUpDownTheColumnAndStretchesTheFrameAroundIt)
     l.pageHeader.add(Control::line(QStringLiteral("Rule"), 0, 1100, 3000, 1100));
     l.reportFooter.height = 300;
     l.reportFooter.add(Control::label(QStringLiteral("Next"), {0, 0, 1500, 300}, QStringLiteral("next")));
+    // Outside the rows of the detail a box grows by its lines past its height, taking the room
+    // under its lines into them.
     const int grown = int(wrapText(longText, l.font, 1500 - 41).size()) * lineHeight(l.font) - 300;
     ASSERT_GT(grown, 0);
 
@@ -380,7 +383,7 @@ TEST_F(EngineTest, AGrownLineMovesWholeAndOnlyOneTallerThanAPageIsCut)
         return words.join(' ');
     };
     Layout notes = notesLayout(1200);
-    notes.detail.control(u"Short")->visible = false; // the line is as tall as its growing text
+    notes.detail.control(u"Short")->visible = false; // the line is as tall as its growing text and the space under it
     const int body = 11906 - 2 * 500;                 // A5, no page header or footer
     const int lh = lineHeight(notes.font);
     const struct Case {
@@ -429,7 +432,8 @@ TEST_F(EngineTest, AGrownLineMovesWholeAndOnlyOneTallerThanAPageIsCut)
             }
             ASSERT_TRUE(d.pages[p].cutAtFoot.has_value());
             EXPECT_EQ(d.pages[p].cutAtFoot->section, QStringLiteral("Section1"));
-            EXPECT_EQ(d.pages[p].cutAtFoot->height, height);
+            // Its lines, and the space its box keeps under the last.
+            EXPECT_EQ(d.pages[p].cutAtFoot->height, height + 300 - lh);
             EXPECT_EQ(d.pages[p].cutAtFoot->pageRoom, body);
             EXPECT_EQ(d.pages[p + 1].texts.first().rect.top(), 500); // it goes on at the top
         }
@@ -1098,6 +1102,77 @@ TEST_F(EngineTest, ADescriptionTakesALineOfItsOwnWhereTheFiguresNeedTheRow)
     }
     // Some seventy lines where the reference took the description's room down to a few letters.
     EXPECT_LT(lines.size(), 12);
+}
+
+// A small ledger of three entries, the middle one's description too long for its line, and
+// its total: the long description runs on in its column, or on lines of its own under the
+// entry's figures where they need the row; either way the grown entry keeps under its last
+// line the space a one-line entry keeps under its line (12.75 pt from line to line, not the
+// 9.5 pt a line of text takes), and the one-line entries and the total stand as before.
+TEST_F(EngineTest, AGrownRowKeepsTheSpaceOfAOneLineRowUnderIt)
+{
+    const FontSpec font;
+    const int lh = lineHeight(font);
+    ASSERT_EQ(lh, 190);
+    const auto ledger = [](int descWidth) {
+        Layout l;
+        l.name = QStringLiteral("Ledger");
+        l.page.leftMargin = 800;
+        l.page.rightMargin = 700;
+        l.detail.name = QStringLiteral("Rows");
+        l.detail.height = 255;
+        l.detail.add(Control::field(QStringLiteral("Date"), {0, 0, 780, 255}, QStringLiteral("date")));
+        l.detail.add(Control::field(QStringLiteral("Desc"), {800, 0, descWidth, 255}, QStringLiteral("desc"))).growing();
+        l.detail.add(Control::moneyField(QStringLiteral("Debit"), {800 + descWidth + 20, 0, 1500, 255},
+                                         QStringLiteral("debit"), Amount))
+            .aligned(Align::Right);
+        l.reportFooter.name = QStringLiteral("Totals");
+        l.reportFooter.height = 300;
+        l.reportFooter.add(Control::sum(QStringLiteral("Total"), {800 + descWidth + 20, 0, 1500, 255},
+                                        QStringLiteral("debit"), Amount, ValueKind::Money))
+            .aligned(Align::Right);
+        return l;
+    };
+    QString desc;
+    for (int i = 0; i < 3; ++i)
+        desc += QStringLiteral("(Biscuits Assorted Cream Family Pack Chocolate Vanilla (77.0000+0.0000)Crtns @Rs1,234.56) ");
+    const auto money = [](qint64 units) { return QVariant::fromValue(text::Money::fromRaw(units)); };
+    MemorySource data({"date", "desc", "debit"});
+    data.addRow({QStringLiteral("01-07-26"), QStringLiteral("Opening"), money(1'000'000)});
+    data.addRow({QStringLiteral("02-07-26"), desc.trimmed(), money(2'000'000)});
+    data.addRow({QStringLiteral("03-07-26"), QStringLiteral("Cash sale"), money(3'000'000)});
+    const struct {
+        const char* name;
+        int descWidth;
+        bool ownLine; // on lines of its own under the entry's first line
+    } cases[] = {{"in its column", 3000, false}, {"on lines of its own", 2480, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l = ledger(c.descWidth);
+        if (c.ownLine)
+            l.detail.control(u"Desc")->ownLine = QRect(800, 0, 3000 + 20 + 1500, 0);
+        const Document d = render(l, &data);
+        ASSERT_EQ(d.pageCount(), 1);
+        QVector<TextRun> lines; // the long entry's
+        for (const TextRun& t : d.pages[0].texts)
+            if (t.control == u"Rows/Desc" && t.text != u"Opening" && t.text != u"Cash sale")
+                lines.append(t);
+        const int n = int(lines.size()) - 1;
+        ASSERT_GE(n, 2);
+        // The long entry's lines one under the other, from its first line or under it.
+        const int descTop = 1440 + 255 + (c.ownLine ? lh : 0);
+        for (int i = 0; i <= n; ++i)
+            EXPECT_EQ(lines[i].rect.top(), descTop + i * lh) << i;
+        const int lastLineFoot = descTop + (n + 1) * lh;
+        const int thirdTop = runs(d, 0, QStringLiteral("03-07-26")).value(0).rect.top();
+        EXPECT_EQ(thirdTop - lastLineFoot, 255 - lh);
+        EXPECT_EQ(thirdTop, 1440 + 2 * 255 + (c.ownLine ? n + 1 : n) * lh);
+        // The one-line entries 255 apart, the total a band under the last.
+        EXPECT_EQ(runs(d, 0, QStringLiteral("01-07-26")).value(0).rect.top(), 1440);
+        EXPECT_EQ(runs(d, 0, QStringLiteral("02-07-26")).value(0).rect.top(), 1440 + 255);
+        EXPECT_EQ(runs(d, 0, QStringLiteral("Cash sale")).value(0).rect.top(), thirdTop);
+        EXPECT_EQ(runs(d, 0, QStringLiteral("600.00")).value(0).rect.top(), thirdTop + 255);
+    }
 }
 
 // A column drawn as wide as oneLineWidth says prints its widest code whole at its own size,

@@ -362,6 +362,59 @@ TEST(LayoutFitTest, FindsADescriptionSqueezedBesideItsFigures)
     }
 }
 
+// A ledger's rows printed 255 twips apart, their lines 190 (9.5 pt) tall: a row whose
+// description grew onto three lines must keep 65 twips (3.25 pt) under its last line before
+// the next row, as a one-line row does; a total after it, or one-line rows, are no grown row.
+TEST(LayoutFitTest, FindsAGrownRowFollowedCloserThanAOneLineRow)
+{
+    Layout l;
+    l.name = QStringLiteral("Ledger");
+    l.detail.name = QStringLiteral("Rows");
+    l.detail.height = 255;
+    l.detail.add(Control::field(QStringLiteral("Date"), {0, 0, 780, 255}, QStringLiteral("date")));
+    l.detail.add(Control::field(QStringLiteral("Desc"), {800, 0, 3000, 255}, QStringLiteral("desc"))).growing();
+    const FontSpec font;
+    const int line = lineHeight(font);
+    ASSERT_EQ(line, 190);
+    // A row's lines, its date on the first: its band, its top and how many lines its
+    // description takes; the next row, or a total, at `nextTop`.
+    const auto laidOut = [&](int descLines, int nextTop, bool nextIsTotal) {
+        Document d;
+        d.pageSize = QSize(11906, 16838);
+        d.pages.append(Page{});
+        QVector<TextRun>& texts = d.pages[0].texts;
+        texts.append(TextRun{QRect(0, 0, 780, line), QStringLiteral("01-07-26"), font, Align::Left, Qt::black,
+                             QStringLiteral("Rows/Date"), 1});
+        for (int i = 0; i < descLines; ++i)
+            texts.append(TextRun{QRect(800, i * line, 3000, line), QStringLiteral("line %1").arg(i + 1), font,
+                                 Align::Left, Qt::black, QStringLiteral("Rows/Desc"), 1});
+        texts.append(TextRun{QRect(0, nextTop, 780, line), QStringLiteral("02-07-26"), font, Align::Left, Qt::black,
+                             nextIsTotal ? QStringLiteral("Totals/Caption") : QStringLiteral("Rows/Date"), 2});
+        return d;
+    };
+    const struct {
+        const char* what;
+        int descLines;
+        int nextTop;
+        bool nextIsTotal;
+        QString faults;
+    } cases[] = {
+        {"grown, the next row as close as its lines", 3, 3 * 190, false,
+         "Ledger, page 1: the grown row ending \"line 3\" at (800, 380) is followed by \"02-07-26\" at (0, 570) 0.00 pt "
+         "under its last line, where a row of one line is followed 3.25 pt under it"},
+        {"grown, the next row a point too close", 3, 3 * 190 + 45, false,
+         "Ledger, page 1: the grown row ending \"line 3\" at (800, 380) is followed by \"02-07-26\" at (0, 615) 2.25 pt "
+         "under its last line, where a row of one line is followed 3.25 pt under it"},
+        {"grown, the next row as after a one-line row", 3, 3 * 190 + 65, false, {}},
+        {"grown, then a total close under it", 3, 3 * 190, true, {}},
+        {"one line, the next row at the drawn pitch", 1, 255, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fixtures::grownRowFaults(l, laidOut(c.descLines, c.nextTop, c.nextIsTotal)), c.faults);
+    }
+}
+
 // A section cut over a page break is a fault when a page holds it whole (a line cut from its
 // figures); one taller than a page's body has to be cut, and is not.
 TEST(LayoutFitTest, FindsASectionCutThoughAPageHoldsIt)
