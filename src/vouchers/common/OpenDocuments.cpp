@@ -37,6 +37,23 @@ std::optional<qint64> typedSerial(const QString& typed)
 
 } // namespace
 
+std::vector<AgingBalance> openDocumentsNamed(db::Connection& conn, AgingLedger ledger, int fyid, qint64 partyCode,
+                                             const QString& typed, qint64 leaving)
+{
+    AgingQuery q;
+    q.leaving = leaving;
+    q.ledger = ledger;
+    q.fyid = fyid;
+    q.partyCode = partyCode;
+    q.openOnly = true;
+    q.docNo = typedSerial(typed);
+    if (ledger == AgingLedger::Payables && !typed.isEmpty())
+        q.vendorInvNo = typed;
+    if (!q.docNo && !q.vendorInvNo)
+        return {};
+    return agingBalances(conn, q);
+}
+
 QString documentNumber(const AgingBalance& doc, AgingLedger ledger)
 {
     if (ledger == AgingLedger::Payables && !doc.vendorInvNo.isEmpty())
