@@ -221,17 +221,21 @@ ReportQuery agingTotalsQuery(Side side, int fyid, const QDate& today, std::optio
                              std::optional<qint64> empId)
 {
     // Days past due by the due date's text against the bounds' (a date past due by 10 days or
-    // fewer is on or after today less 10 days): no date reckoned a row.
+    // fewer is on or after today less 10 days): no date reckoned a row. Each row is weighed
+    // once against each of the five bounds (the balances due on or after it) and once for a
+    // date at all; the buckets are the differences of those few sums, not a test of both
+    // bounds of each of eight buckets on every open invoice of the year.
     const QString bound = QStringLiteral("'%1'");
     const auto before = [&](int days) { return bound.arg(iso(today.addDays(-days))); };
-    const QString sums = QStringLiteral(
-        "SELECT IFNULL(SUM(CASE WHEN due >= %1 THEN bal END), 0), "
-        "IFNULL(SUM(CASE WHEN due < %1 AND due >= %2 THEN bal END), 0), "
-        "IFNULL(SUM(CASE WHEN due < %2 AND due >= %3 THEN bal END), 0), IFNULL(SUM(CASE WHEN due < %3 THEN bal END), 0), "
-        "IFNULL(SUM(CASE WHEN due >= %3 THEN bal END), 0), IFNULL(SUM(CASE WHEN due < %3 AND due >= %4 THEN bal END), 0), "
-        "IFNULL(SUM(CASE WHEN due < %4 AND due >= %5 THEN bal END), 0), IFNULL(SUM(CASE WHEN due < %5 THEN bal END), 0), "
-        "IFNULL(SUM(bal), 0) FROM (")
-                             .arg(before(10), before(20), before(30), before(60), before(90));
+    const QString sums =
+        QStringLiteral("SELECT s10, s20 - s10, s30 - s20, dated - s30, s30, s60 - s30, s90 - s60, dated - s90, total FROM "
+                       "(SELECT IFNULL(SUM(CASE WHEN due >= %1 THEN bal END), 0) AS s10, "
+                       "IFNULL(SUM(CASE WHEN due >= %2 THEN bal END), 0) AS s20, "
+                       "IFNULL(SUM(CASE WHEN due >= %3 THEN bal END), 0) AS s30, "
+                       "IFNULL(SUM(CASE WHEN due >= %4 THEN bal END), 0) AS s60, "
+                       "IFNULL(SUM(CASE WHEN due >= %5 THEN bal END), 0) AS s90, "
+                       "IFNULL(SUM(CASE WHEN due IS NOT NULL THEN bal END), 0) AS dated, IFNULL(SUM(bal), 0) AS total FROM (")
+            .arg(before(10), before(20), before(30), before(60), before(90));
     ReportQuery q;
     db::Params criteria;
     const QString open = keptOpen(side, partyCode, empId, criteria);
@@ -239,7 +243,7 @@ ReportQuery agingTotalsQuery(Side side, int fyid, const QDate& today, std::optio
     // one of more (rare) by each of its rows.
     q.sql = sums + QStringLiteral("SELECT NULLIF(k.DueDate, '') AS due, k.TrAmount - k.TotPayment AS bal")
         + open + QStringLiteral(" AND k.Origins = 1 UNION ALL SELECT NULLIF(t.DueDate, ''), k.TrAmount - k.TotPayment")
-        + open + QStringLiteral(" AND k.Origins > 1) AS o");
+        + open + QStringLiteral(" AND k.Origins > 1) AS o)");
     q.params << fyid;
     q.params += criteria;
     q.params << fyid;

@@ -227,12 +227,13 @@ void CashBankForm::buildForm()
 
     SettlementModel* model = Grid->settlement();
     model->setCommit([this](int row, int column, const QString& text) {
-        // What is open now: an invoice re-keyed or settled elsewhere since the party was chosen
-        // is named as it stands.
-        if (column == AgingDocNoCol && !PartyAcc->text().isEmpty())
-            readOpenDocs(PartyCode->text().toLongLong());
+        // What is open now, of the number typed only: an invoice re-keyed or settled elsewhere
+        // since the party was chosen is named as it stands.
+        std::vector<AgingBalance> named;
+        if (column == AgingDocNoCol)
+            named = readNamedDocs(text);
         QString why;
-        auto after = updateCell(m_kind, settlement()->row(row), column, text, m_openDocs, &why);
+        auto after = updateCell(m_kind, settlement()->row(row), column, text, named, &why);
         return CellCommit<SettlementRow>(std::move(after), why);
     });
     connect(model, &SettlementModel::dataChanged, this, [this] { TotalValue2(); });
@@ -263,7 +264,7 @@ void CashBankForm::Form_Load()
         ui::messageBox(db::failureText(QStringLiteral("The employee list could not be read."), e),
                        QStringLiteral("Cannot Load"), ui::Icon::Information);
     }
-    m_openDocs.clear();
+    m_openParty.reset();
     loadRecords();
 }
 
@@ -446,7 +447,9 @@ void CashBankForm::PartyCode_Change()
         PartyAcc->setText(search.account.name);
         if (m_kind.receipt)
             selectEmployee(EmpList, search.account.empId);
-        readOpenDocs(search.account.code);
+        // Its open documents are read when shown (F4) or named (a number typed), not here: a
+        // party may hold a hundred thousand.
+        m_openParty = search.account.code;
     } else if (search.outcome != AccountSearch::NoList || classifyCode(PartyCode->text()) != CodeText::Code) {
         // A code not in the chart keeps the previous party's open documents.
         PartyAcc->clear();
@@ -456,16 +459,25 @@ void CashBankForm::PartyCode_Change()
     showBalance(PartyCode, PartyAcc, PartyBal);
 }
 
-void CashBankForm::readOpenDocs(qint64 party)
+std::vector<AgingBalance> CashBankForm::openDocs() const
 {
+    if (!m_openParty)
+        return {};
+    return openDocuments(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, *m_openParty, leavingTranNo());
+}
+
+std::vector<AgingBalance> CashBankForm::readNamedDocs(const QString& typed)
+{
+    if (!m_openParty)
+        return {};
     try {
-        m_openDocs = openDocuments(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, party,
-                                   leavingTranNo());
+        return openDocumentsNamed(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, *m_openParty, typed,
+                                  leavingTranNo());
     } catch (const db::Error& e) {
-        // Said, so that a number refused or a list left empty is not taken for nothing open.
+        // Said, so that a number refused is not taken for nothing open.
         qCWarning(cashBankLog).noquote() << "The open documents of the party could not be read:" << e.message();
-        m_openDocs.clear();
         ui::messageBox(db::failureText(OpenDocumentsUnread, e), QStringLiteral("Cannot Load"), ui::Icon::Information);
+        return {};
     }
 }
 

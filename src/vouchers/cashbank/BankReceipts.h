@@ -96,9 +96,10 @@ public:
     ui::DeferredTimer PrintTimer{1000};
 
     SettlementModel* settlement() const;
-    // The chosen party's open documents (OpenDocsRst), read again as a row's number is typed;
-    // a saved document's own settlements count as pending for its own rows.
-    const std::vector<AgingBalance>& openDocs() const { return m_openDocs; }
+    // The chosen party's open documents (OpenDocsRst), read now: the form reads them only as a
+    // list shows them or a typed number names one of them; a saved document's own settlements
+    // count as pending for its own rows. A code not in the chart keeps the party chosen before.
+    std::vector<AgingBalance> openDocs() const;
     // The document as the form holds it.
     RecPayEntry gatherEntry() const;
 
@@ -129,15 +130,16 @@ private:
     void Form_Load();
     void BankCode_Change();
     void PartyCode_Change();
-    // The open documents of `party`, the shown document's own settlements counted as pending.
-    void readOpenDocs(qint64 party);
+    // The chosen party's open documents that `typed` could name, read now, the shown document's
+    // own settlements counted as pending; none (and said why) when they cannot be read.
+    std::vector<AgingBalance> readNamedDocs(const QString& typed);
     void showBalance(const QLineEdit* code, const QLineEdit* name, QLineEdit* display);
     void gridKeyF4();
     bool guardCell(const QModelIndex& index);
 
     shell::Parent& m_parent;
     const CashBankKind& m_kind;
-    std::vector<AgingBalance> m_openDocs;
+    std::optional<qint64> m_openParty; // whose open documents the grid's numbers name
     std::optional<LoadedRecPay> m_loaded;
     std::optional<LoadedRecPay> m_read; // read, not yet shown
     QWidget* m_sums = nullptr;

@@ -111,10 +111,13 @@ void addSharedGroupLines(db::Connection& conn, const AgingQuery& query, const Ag
     }
 }
 
+} // namespace
+
 // The open documents from each invoice's (bill's) kept sums (AgingDrSums, AgingCrSums): the
 // columns of agingBalancesQuery, a party's read in the list's order by the index of its open
 // ones. The saved settler being edited is taken out of the sums it counts in, which may open
-// one its own rows closed. Its values are the year (?1) and the party (?2).
+// one its own rows closed. Its values are the year (?1), the party (?2) and the number named
+// (?3 the serial, ?4 the vendor's invoice number).
 AgingStatement keptBalancesQuery(const AgingQuery& query)
 {
     const bool payables = query.ledger == AgingLedger::Payables;
@@ -124,9 +127,18 @@ AgingStatement keptBalancesQuery(const AgingQuery& query)
         "k.AdvAdj%6, k.Discount%7, k.TotPayment%8, k.Origins");
     const QString inv = payables ? QStringLiteral("k.VendorInvNo") : QStringLiteral("''");
     const QString party = query.partyCode ? QStringLiteral(" AND k.PartyCode = ?2") : QString();
-    QString sql = QStringLiteral("SELECT %1 FROM %2 k WHERE k.FYID = ?1%3 AND k.Origins > 0 AND k.TrAmount > k.TotPayment")
+    // A number typed: its documents only (the column's NOCASE compares a vendor's number).
+    QStringList numbers;
+    if (query.docNo)
+        numbers << QStringLiteral("k.DocNo = ?3");
+    if (query.vendorInvNo && payables)
+        numbers << QStringLiteral("k.VendorInvNo = ?4");
+    const QString named = query.docNo || query.vendorInvNo
+        ? QStringLiteral(" AND (%1)").arg(numbers.isEmpty() ? QStringLiteral("0") : numbers.join(QStringLiteral(" OR ")))
+        : QString();
+    QString sql = QStringLiteral("SELECT %1 FROM %2 k WHERE k.FYID = ?1%3 AND k.Origins > 0 AND k.TrAmount > k.TotPayment%4")
                       .arg(columns.arg(inv, QString(), QString(), QString(), QString(), QString(), QString(), QString()),
-                           kept, party);
+                           kept, party, named);
     if (query.leaving) {
         // A key of the program's own, never typed text.
         const QString leaving = QString::number(query.leaving);
@@ -141,21 +153,24 @@ AgingStatement keptBalancesQuery(const AgingQuery& query)
                               .arg(key, agingTable(query.ledger), leaving,
                                    query.partyCode ? QStringLiteral(" AND PartyCode = ?2") : QString());
         sql = l + sql + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM l WHERE %1) UNION ALL SELECT %2 FROM l JOIN %3 k ON %1 "
-                                       "AND k.FYID = ?1 WHERE k.Origins > 0 AND k.TrAmount - l.Tr > k.TotPayment - l.Paid")
+                                       "AND k.FYID = ?1 WHERE k.Origins > 0 AND k.TrAmount - l.Tr > k.TotPayment - l.Paid%4")
                                  .arg(same,
                                       columns.arg(inv, QStringLiteral(" - l.Tr"), QStringLiteral(" - l.Ret"),
                                                   QStringLiteral(" - l.Pay"), QStringLiteral(" - l.WH"),
                                                   QStringLiteral(" - l.Adv"), QStringLiteral(" - l.Disc"),
                                                   QStringLiteral(" - l.Paid")),
-                                      kept);
+                                      kept, named);
     }
-    QVariantList params{query.fyid};
-    if (query.partyCode)
-        params << *query.partyCode;
-    return {sql, params};
+    // As many values as the highest one the statement names.
+    const QVariantList values{query.fyid, query.partyCode ? QVariant(*query.partyCode) : QVariant(),
+                              query.docNo ? QVariant(*query.docNo) : QVariant(),
+                              query.vendorInvNo ? QVariant(*query.vendorInvNo) : QVariant()};
+    qsizetype used = 1;
+    for (qsizetype i = 2; i <= values.size(); ++i)
+        if (sql.contains(QStringLiteral("?%1").arg(i)))
+            used = i;
+    return {sql, values.mid(0, used)};
 }
-
-} // namespace
 
 AgingStatement agingBalancesQuery(const AgingQuery& query)
 {

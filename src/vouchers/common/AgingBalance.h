@@ -46,12 +46,17 @@ struct AgingQuery {
     std::optional<qint64> partyCode; // one party; all when not given
     bool openOnly = true;            // only documents with a balance above 0
     qint64 leaving = 0;              // a saved settler whose own rows are not counted; 0 none
+    // Only the open documents of this serial or (payables) this vendor invoice number, read by
+    // the index of a party's invoices (one party and openOnly); neither set: every one.
+    std::optional<qint64> docNo;
+    std::optional<QString> vendorInvNo;
 };
 
 // The documents of the year with their sums, by date, then vendor invoice number (payables)
 // or serial, then serial and TranNo. The open ones (openOnly) are read from the kept sums of
 // each invoice or bill (AgingDrSums, AgingCrSums), a party's by the index of its open ones,
-// whatever it holds settled; every one, by one statement grouped in SQL over the rows.
+// whatever it holds settled, or those of one number by the index of its invoices; every one,
+// by one statement grouped in SQL over the rows.
 std::vector<AgingBalance> agingBalances(db::Connection& conn, const AgingQuery& query);
 
 // The statement agingBalances runs, with its values (none when the ledger has no documents):
@@ -63,5 +68,9 @@ struct AgingStatement {
     QVariantList params;
 };
 AgingStatement agingBalancesQuery(const AgingQuery& query);
+
+// The statement agingBalances runs for the open ones (openOnly), over the kept sums: a party's
+// by the index of its open ones, a number's by the index of its invoices (bills).
+AgingStatement keptBalancesQuery(const AgingQuery& query);
 
 } // namespace vouchers

@@ -7,8 +7,9 @@
 
 namespace vouchers {
 
-std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger, int fyid,
-                                        std::optional<qint64> partyCode, qint64 leaving)
+namespace {
+
+AgingQuery openQuery(AgingLedger ledger, int fyid, std::optional<qint64> partyCode, qint64 leaving)
 {
     AgingQuery q;
     q.leaving = leaving;
@@ -16,10 +17,8 @@ std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger
     q.fyid = fyid;
     q.partyCode = partyCode;
     q.openOnly = true;
-    return agingBalances(conn, q);
+    return q;
 }
-
-namespace {
 
 // The serial a typed text names ("007" names 7); nullopt when it is not all digits.
 std::optional<qint64> typedSerial(const QString& typed)
@@ -36,6 +35,24 @@ std::optional<qint64> typedSerial(const QString& typed)
 }
 
 } // namespace
+
+std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger, int fyid,
+                                        std::optional<qint64> partyCode, qint64 leaving)
+{
+    return agingBalances(conn, openQuery(ledger, fyid, partyCode, leaving));
+}
+
+std::vector<AgingBalance> openDocumentsNamed(db::Connection& conn, AgingLedger ledger, int fyid, qint64 partyCode,
+                                             const QString& typed, qint64 leaving)
+{
+    AgingQuery q = openQuery(ledger, fyid, partyCode, leaving);
+    q.docNo = typedSerial(typed);
+    if (ledger == AgingLedger::Payables && !typed.isEmpty())
+        q.vendorInvNo = typed;
+    if (!q.docNo && !q.vendorInvNo)
+        return {};
+    return agingBalances(conn, q);
+}
 
 QString documentNumber(const AgingBalance& doc, AgingLedger ledger)
 {

@@ -23,6 +23,13 @@ namespace vouchers {
 std::vector<AgingBalance> openDocuments(db::Connection& conn, AgingLedger ledger, int fyid,
                                         std::optional<qint64> partyCode = std::nullopt, qint64 leaving = 0);
 
+// Of the open documents of one party, those `typed` could name, all that findOpenDocument and
+// noOpenDocumentMessage read of them: receivables the serial typed; payables the vendor invoice
+// number typed and the serial typed. Read by the index of the party's invoices (bills), however
+// many it holds open; none when the text can name no document.
+std::vector<AgingBalance> openDocumentsNamed(db::Connection& conn, AgingLedger ledger, int fyid, qint64 partyCode,
+                                             const QString& typed, qint64 leaving = 0);
+
 // The number users know an open document by: on the receivables side its serial; on the
 // payables side the vendor's invoice number, or the bill's own serial when its payable row
 // carries none (a bill converted from an order).

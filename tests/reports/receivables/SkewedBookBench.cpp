@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -112,17 +113,40 @@ double settled(Act act, const std::vector<ui::DeferredTimer*>& work)
     return bench::untilSettled(act, work).busy;
 }
 
-// Customer Receipts, the walk-in customer received from, F4 in the Invoice No. cell: from the key
-// until the pick-list of its open invoices is shown, painted.
-void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+// A customer receipt's window shown and active, the chart of accounts read: the program's
+// deferred work it waits out.
+std::vector<ui::DeferredTimer*> showReceipt(shell::Parent& parent, vouchers::CashBankForm& form)
 {
     parent.AccTimer.arm();
     parent.AccTimer.fireNow();
-    vouchers::CashBankForm form(parent, vouchers::customerReceipts());
     form.show();
     QApplication::setActiveWindow(&form);
     const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
     settled([] {}, work);
+    return work;
+}
+
+// Plain SQL over the aging rows: the walk-in customer's invoices of the year with their sums over
+// the rows of live documents, those still open, oldest first.
+double plainPending(db::Connection& conn, const fixtures::SkewedBook& book)
+{
+    return plainSql(
+        conn,
+        QStringLiteral("SELECT a.DocNo, a.TranDate, SUM(a.TrAmount), SUM(a.\"Return\"), SUM(a.Payment), SUM(a.WHTax), "
+                       "SUM(a.AdvAdj), SUM(a.Discount), SUM(a.TotPayment), SUM(a.TrAmount) - SUM(a.TotPayment) AS Bal "
+                       "FROM AgingDr a JOIN Transactions t ON t.TranNo = a.TranNo "
+                       "WHERE a.PartyCode = ? AND a.FYID = ? AND t.Cancel = 0 GROUP BY a.DocNo, a.TranDate "
+                       "HAVING COUNT(CASE WHEN a.TranType IN (11, 31, 32) THEN 1 END) > 0 AND Bal > 0 "
+                       "ORDER BY a.TranDate, a.DocNo"),
+        {book.walkIn, book.fyid});
+}
+
+// Customer Receipts, the walk-in customer received from, F4 in the Invoice No. cell: from the key
+// until the pick-list of its open invoices is shown, painted.
+void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    vouchers::CashBankForm form(parent, vouchers::customerReceipts());
+    const std::vector<ui::DeferredTimer*> work = showReceipt(parent, form);
     typeOver(form.BankCode, QStringLiteral("10001001"));
     settled([] {}, work);
     typeOver(form.PartyCode, QString::number(book.walkIn));
@@ -148,17 +172,7 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
         settled([&] { QTest::keyClick(form.Grid, Qt::Key_F4); }, work);
     }
     service.setModalHandler({});
-    // Plain SQL over the aging rows: the party's invoices of the year with their sums over the
-    // rows of live documents, those still open, oldest first.
-    const double plain = plainSql(
-        parent.KLVXconn,
-        QStringLiteral("SELECT a.DocNo, a.TranDate, SUM(a.TrAmount), SUM(a.\"Return\"), SUM(a.Payment), SUM(a.WHTax), "
-                       "SUM(a.AdvAdj), SUM(a.Discount), SUM(a.TotPayment), SUM(a.TrAmount) - SUM(a.TotPayment) AS Bal "
-                       "FROM AgingDr a JOIN Transactions t ON t.TranNo = a.TranNo "
-                       "WHERE a.PartyCode = ? AND a.FYID = ? AND t.Cancel = 0 GROUP BY a.DocNo, a.TranDate "
-                       "HAVING COUNT(CASE WHEN a.TranType IN (11, 31, 32) THEN 1 END) > 0 AND Bal > 0 "
-                       "ORDER BY a.TranDate, a.DocNo"),
-        {book.walkIn, book.fyid});
+    const double plain = plainPending(parent.KLVXconn, book);
     if (shown.size() != std::size_t(Runs) || listed != book.walkInOpen) {
         failed(QStringLiteral("F4 showed %1 lists of %2 invoices; the walk-in customer has %3 open")
                    .arg(shown.size())
@@ -263,6 +277,35 @@ void receiptsReport(shell::Parent& parent, const fixtures::SkewedBook& book)
     form->close();
 }
 
+// Plain SQL over the aging rows: every open invoice of the year, its sums over the rows of live
+// documents, with its party's name and due date, oldest first.
+double plainAging(db::Connection& conn, int fyid)
+{
+    return plainSql(
+        conn,
+        QStringLiteral("SELECT o.TranNo, o.DocNo, o.TranDate, o.PartyCode, p.AccName, t.DueDate, s.Tr, s.Paid, "
+                       "s.Tr - s.Paid FROM (SELECT a.DocNo, a.TranDate, a.PartyCode, SUM(a.TrAmount) AS Tr, "
+                       "SUM(a.TotPayment) AS Paid FROM AgingDr a JOIN Transactions c ON c.TranNo = a.TranNo "
+                       "WHERE a.FYID = ?1 AND c.Cancel = 0 GROUP BY a.DocNo, a.TranDate, a.PartyCode) s "
+                       "JOIN AgingDr o ON o.PartyCode = s.PartyCode AND o.DocNo = s.DocNo AND o.TranDate = s.TranDate "
+                       "JOIN Transactions t ON t.TranNo = o.TranNo JOIN AccLevel3 p ON p.AccCode = o.PartyCode "
+                       "WHERE o.FYID = ?1 AND o.TranType IN (11, 31, 32) AND t.Cancel = 0 AND s.Tr - s.Paid > 0 "
+                       "ORDER BY o.TranDate, o.DocNo"),
+        {fyid});
+}
+
+// The open invoices of the year, counted over the aging rows.
+qint64 openInvoices(db::Connection& conn, int fyid)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM AgingDr a JOIN Transactions c ON c.TranNo = a.TranNo "
+                               "WHERE a.FYID = ? AND c.Cancel = 0 GROUP BY a.DocNo, a.TranDate, a.PartyCode "
+                               "HAVING COUNT(CASE WHEN a.TranType IN (11, 31, 32) THEN 1 END) > 0 "
+                               "AND SUM(a.TrAmount) - SUM(a.TotPayment) > 0)"),
+                {fyid})
+        .toLongLong();
+}
+
 // Accounts Receivable Aging opened from the menu by its key (the Sale Report menu open, as Alt+R
 // and O leave it; V chooses the window): from the key until the window is idle, showing every
 // open invoice of the year and the totals of their buckets; each run a fresh window.
@@ -291,27 +334,8 @@ void agingWindow(shell::Parent& parent, const fixtures::SkewedBook& book)
         form->grab();
         rows = form->Grid->model()->rowCount();
     }
-    // Plain SQL over the aging rows: every open invoice of the year, its sums over the rows of
-    // live documents, with its party's name and due date, oldest first.
-    const double plain = plainSql(
-        parent.KLVXconn,
-        QStringLiteral("SELECT o.TranNo, o.DocNo, o.TranDate, o.PartyCode, p.AccName, t.DueDate, s.Tr, s.Paid, "
-                       "s.Tr - s.Paid FROM (SELECT a.DocNo, a.TranDate, a.PartyCode, SUM(a.TrAmount) AS Tr, "
-                       "SUM(a.TotPayment) AS Paid FROM AgingDr a JOIN Transactions c ON c.TranNo = a.TranNo "
-                       "WHERE a.FYID = ?1 AND c.Cancel = 0 GROUP BY a.DocNo, a.TranDate, a.PartyCode) s "
-                       "JOIN AgingDr o ON o.PartyCode = s.PartyCode AND o.DocNo = s.DocNo AND o.TranDate = s.TranDate "
-                       "JOIN Transactions t ON t.TranNo = o.TranNo JOIN AccLevel3 p ON p.AccCode = o.PartyCode "
-                       "WHERE o.FYID = ?1 AND o.TranType IN (11, 31, 32) AND t.Cancel = 0 AND s.Tr - s.Paid > 0 "
-                       "ORDER BY o.TranDate, o.DocNo"),
-        {book.fyid});
-    const qint64 open = parent.KLVXconn
-                            .scalar(QStringLiteral("SELECT COUNT(*) FROM (") + QStringLiteral(
-                                        "SELECT 1 FROM AgingDr a JOIN Transactions c ON c.TranNo = a.TranNo "
-                                        "WHERE a.FYID = ? AND c.Cancel = 0 GROUP BY a.DocNo, a.TranDate, a.PartyCode "
-                                        "HAVING COUNT(CASE WHEN a.TranType IN (11, 31, 32) THEN 1 END) > 0 "
-                                        "AND SUM(a.TrAmount) - SUM(a.TotPayment) > 0)"),
-                                    {book.fyid})
-                            .toLongLong();
+    const double plain = plainAging(parent.KLVXconn, book.fyid);
+    const qint64 open = openInvoices(parent.KLVXconn, book.fyid);
     if (rows != open) {
         failed(QStringLiteral("The aging window showed %1 invoices of the %2 open").arg(rows).arg(open));
         return;
@@ -415,6 +439,150 @@ void convertWalkInChallan(shell::Parent& parent, ui::ScriptedService& service, c
         std::max(first, bench::median(later)), plain, 300);
 }
 
+// A fresh program's first window (run in a child process of this bench, BENCH_CHILD=first-aging,
+// on the book built before, as a user's book lies on the disk when the program starts): Accounts
+// Receivable Aging by the Sale Report menu's key, from the key until idle. Prints
+// "first-aging <ms> <rows shown>".
+int firstAgingChild(const QString& path, const fixtures::SkewedBook& book)
+{
+    shell::Parent parent(path);
+    {
+        db::Connection conn(path);
+        static_cast<shell::LoginState&>(parent) = shell::readLoginState(conn, 1, book.fyid);
+    }
+    parent.MDIForm_Load();
+    reports::registerReceivableWindows(parent);
+    parent.show();
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    settled([] {}, work);
+    auto* menu = parent.findChild<QMenu*>(QStringLiteral("SalReports"));
+    if (!menu)
+        return 1;
+    menu->popup(parent.mapToGlobal(QPoint(40, 40)));
+    settled([] {}, work);
+    const double open = settled([&] { QTest::keyClick(menu, Qt::Key_V); }, work);
+    auto* form = qobject_cast<reports::AgingForm*>(parent.windows().find(QString::fromLatin1(reports::AgingDebtorsWindow)));
+    if (!form)
+        return 1;
+    form->grab();
+    std::printf("first-aging %.3f %d\n", open, form->Grid->model()->rowCount());
+    return 0;
+}
+
+// Accounts Receivable Aging, the first window of a fresh program: each run a child process.
+void firstAging(shell::Parent& parent, const fixtures::SkewedBook& book, const QString& path)
+{
+    std::vector<double> opens;
+    const qint64 open = openInvoices(parent.KLVXconn, book.fyid);
+    for (int run = 0; run < Runs; ++run) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BENCH_CHILD"), QStringLiteral("first-aging"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {path});
+        const bool ran = child.waitForFinished(600000) && child.exitStatus() == QProcess::NormalExit
+            && child.exitCode() == 0;
+        double ms = -1;
+        qint64 rows = -1;
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
+            if (line.startsWith("first-aging ")) {
+                const QList<QByteArray> f = line.split(' ');
+                ms = f.value(1).toDouble();
+                rows = f.value(2).toLongLong();
+            }
+        if (!ran || ms < 0 || rows != open) {
+            failed(QStringLiteral("A fresh program's Accounts Receivable Aging showed %1 invoices of the %2 open (%3)")
+                       .arg(rows)
+                       .arg(open)
+                       .arg(QString::fromLocal8Bit(child.readAllStandardError()).left(400)));
+            return;
+        }
+        opens.push_back(ms);
+    }
+    std::printf("(first openings, ms:");
+    for (double o : opens)
+        std::printf(" %.1f", o);
+    std::printf(")\n");
+    row("skewed book: Accounts Receivable Aging, first opening after the program starts", bench::median(opens),
+        plainAging(parent.KLVXconn, book.fyid), 300);
+}
+
+// A customer receipt's Received From, the walk-in customer's code typed: from its last key until
+// idle, the name and balance shown.
+void partyKey(shell::Parent& parent, const fixtures::SkewedBook& book)
+{
+    vouchers::CashBankForm form(parent, vouchers::customerReceipts());
+    const std::vector<ui::DeferredTimer*> work = showReceipt(parent, form);
+    const QString code = QString::number(book.walkIn);
+    std::vector<double> keys;
+    for (int run = 0; run < Runs; ++run) {
+        typeOver(form.PartyCode, code.chopped(1));
+        settled([] {}, work);
+        keys.push_back(settled([&] { typeKeys(code.right(1)); }, work));
+        if (form.PartyAcc->text() != QStringLiteral("Walk-in Customer") || form.PartyBal->text().isEmpty()
+            || form.PartyBal->text() == QStringLiteral("0.00")) {
+            failed(QStringLiteral("The receipt's party box showed \"%1\", balance \"%2\"")
+                       .arg(form.PartyAcc->text(), form.PartyBal->text()));
+            return;
+        }
+    }
+    // Plain SQL: the party's balance of the year over its ledger lines.
+    const double plain = plainSql(parent.KLVXconn,
+                                  QStringLiteral("SELECT SUM(s.Debit), SUM(s.Credit) FROM SubTransactions s JOIN "
+                                                 "Transactions t ON t.TranNo = s.TranNo WHERE s.AccCode = ? AND "
+                                                 "t.fyid = ? AND t.Cancel = 0"),
+                                  {book.walkIn, book.fyid});
+    row("skewed book: a key in the receipt's party box, the walk-in customer", bench::median(keys), plain, 30);
+}
+
+// Customer Receipts, the walk-in customer received from, F4 in the Invoice No. cell of a window
+// that has not listed them yet: from the key until idle, the list shown, painted and closed;
+// each run a fresh window.
+void firstPendingList(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    std::vector<double> firsts, walls;
+    int listed = -1;
+    service.setModalHandler([&](QDialog& dialog) {
+        dialog.show();
+        dialog.grab();
+        if (auto* pick = qobject_cast<vouchers::PendingDocuments*>(&dialog))
+            listed = pick->InvoicesGrid->model()->rowCount();
+        return int(QDialog::Rejected);
+    });
+    for (int run = 0; run < Runs; ++run) {
+        vouchers::CashBankForm form(parent, vouchers::customerReceipts());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        settled([] {}, work);
+        typeOver(form.BankCode, QStringLiteral("10001001"));
+        settled([] {}, work);
+        typeOver(form.PartyCode, QString::number(book.walkIn));
+        settled([] {}, work);
+        form.Grid->setFocus();
+        form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
+        settled([] {}, work);
+        listed = -1;
+        const bench::Settled f4 = bench::untilSettled([&] { QTest::keyClick(form.Grid, Qt::Key_F4); }, work);
+        firsts.push_back(f4.busy);
+        walls.push_back(f4.wall);
+        if (listed != book.walkInOpen) {
+            service.setModalHandler({});
+            failed(QStringLiteral("The first F4 listed %1 invoices; the walk-in customer has %2 open")
+                       .arg(listed)
+                       .arg(book.walkInOpen));
+            return;
+        }
+    }
+    service.setModalHandler({});
+    std::printf("(first F4 of a window, ms worked / to idle:");
+    for (std::size_t i = 0; i < firsts.size(); ++i)
+        std::printf(" %.1f/%.1f", firsts[i], walls[i]);
+    std::printf(")\n");
+    const double plain = plainPending(parent.KLVXconn, book);
+    row("skewed book: a party with 100,000 open invoices, first F4 of the window", bench::median(firsts), plain, 300);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -425,6 +593,9 @@ int main(int argc, char** argv)
     text::Clock::setFixed(QDateTime(today, QTime(12, 0)));
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("skewed.db"));
+    // A child this bench started for a fresh program's first window, on the book built before.
+    if (qgetenv("BENCH_CHILD") == "first-aging")
+        return firstAgingChild(path, fixtures::SkewedBook());
     // BENCH_REUSE=1 with a path keeps a book built by an earlier run.
     const bool reuse = argc > 1 && qgetenv("BENCH_REUSE") == "1" && QFile::exists(path);
     if (!reuse)
@@ -476,10 +647,13 @@ int main(int argc, char** argv)
     }
     parent.MDIForm_Load();
     std::printf("\n| what | program ms | plain SQL ms | goal ms | |\n|---|---:|---:|---:|---|\n");
+    firstAging(parent, book, path);
     pendingList(parent, service, book);
     itemPanel(parent, book);
     receiptsReport(parent, book);
     agingWindow(parent, book);
+    partyKey(parent, book);
+    firstPendingList(parent, service, book);
     convertWalkInChallan(parent, service, book);
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return failures == 0 ? 0 : 1;

@@ -13,6 +13,7 @@
 #include "reports/receivables/ReceivableRules.h"
 #include "reports/sales/TradeReportRules.h"
 #include "vouchers/common/AgingBalance.h"
+#include "vouchers/common/OpenDocuments.h"
 #include "vouchers/common/PanelRules.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,9 @@ TEST_F(SkewedPlans, PartyItemAndAccountStatementsReadByTheirOwnIndex)
     ledger.fyid = 1;
     ledger.accCode = Expense;
     const reports::ReportQuery accountLedger = reports::ledgerQuery(ledger);
+    vouchers::AgingQuery typed{vouchers::AgingLedger::Receivables, 1, WalkIn, true};
+    typed.docNo = 12;
+    const vouchers::AgingStatement named = vouchers::keptBalancesQuery(typed);
     const vouchers::LookupQuery panel = vouchers::itemHistoryQuery(never, WalkIn, 1);
     const vouchers::LookupQuery panelEveryParty = vouchers::itemHistoryQuery(never, std::nullopt, 1);
 
@@ -119,6 +123,9 @@ TEST_F(SkewedPlans, PartyItemAndAccountStatementsReadByTheirOwnIndex)
          "SEARCH a USING INDEX AgingDr_Invoice (PartyCode=?)\n"
          "LIST SUBQUERY 1\n"
          "SCAN Transactions USING INDEX Transactions_Cancelled"},
+        // A number typed in a receipt's grid: that invoice's kept sums alone, not the party's.
+        {"the invoice a typed number names", named.sql, named.params,
+         "SEARCH k USING INDEX AgingDrSums_Invoice (PartyCode=? AND DocNo=?)"},
         {"one party's receipts", receipts.sql, receipts.params,
          "SEARCH Transactions USING INDEX Transactions_Party (partycode=?)\n"
          "SEARCH TranType USING INTEGER PRIMARY KEY (rowid=?)\n"
@@ -163,6 +170,11 @@ TEST_F(SkewedPlans, PartyItemAndAccountStatementsReadByTheirOwnIndex)
     // open; nothing of the tea it never bought, which the other customer bought thrice; that
     // customer's 3 receipts.
     EXPECT_EQ(vouchers::agingBalances(db.conn(), {vouchers::AgingLedger::Receivables, 1, WalkIn, true}).size(), 27u);
+    const std::vector<vouchers::AgingBalance> twelve =
+        vouchers::openDocumentsNamed(db.conn(), vouchers::AgingLedger::Receivables, 1, WalkIn, QStringLiteral("012"));
+    ASSERT_EQ(twelve.size(), 1u);
+    EXPECT_EQ(twelve[0].docNo, 12);
+    EXPECT_EQ(twelve[0].balance, Money::units(48));
     EXPECT_TRUE(vouchers::itemHistory(db.conn(), never, WalkIn, 1).empty());
     EXPECT_EQ(vouchers::itemHistory(db.conn(), never, customer, 1).size(), 3u);
     EXPECT_EQ(db.conn().select(receipts.sql, receipts.params).rows.size(), 3u);

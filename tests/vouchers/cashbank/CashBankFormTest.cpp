@@ -407,8 +407,8 @@ TEST_F(CashBankTest, PickListOfASavedDocumentCountsItsOwnSettlementsAsPending)
     }
 }
 
-// Open documents that cannot be read are said so, at the party, at a typed number and at F4,
-// never shown as nothing open.
+// Open documents that cannot be read are said so, at a typed number and at F4, never shown as
+// nothing open; the party's box reads none of them (they are read as they are shown or named).
 TEST_F(CashBankTest, OpenDocumentsThatCannotBeReadAreSaidSo)
 {
     CashBankForm* f = openForm();
@@ -417,9 +417,8 @@ TEST_F(CashBankTest, OpenDocumentsThatCannotBeReadAreSaidSo)
     const QString said = QStringLiteral("Cannot Load: The open documents of the party could not be read.");
     svc.clearRecords();
     type(f->PartyCode, QString::number(customer));
-    ASSERT_FALSE(svc.messages().isEmpty());
-    EXPECT_TRUE(lastMessage().startsWith(said)) << lastMessage().toStdString();
-    svc.clearRecords();
+    EXPECT_EQ(f->PartyAcc->text(), QStringLiteral("Ali Traders"));
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     EXPECT_FALSE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("12")));
     ASSERT_FALSE(svc.messages().isEmpty());
     EXPECT_TRUE(lastMessage().startsWith(said)) << lastMessage().toStdString();
