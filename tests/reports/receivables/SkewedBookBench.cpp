@@ -168,6 +168,28 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
     row("skewed book: a party with 100,000 open invoices, F4 to the list shown", bench::median(shown), plain, 300);
 }
 
+// The sale invoice window, the one open or else opened from the Sales menu, made active; nullptr
+// (said) when it did not open.
+vouchers::SaleInvoicesSimple* activeSaleInvoice(shell::Parent& parent)
+{
+    const auto open = [&] {
+        return qobject_cast<vouchers::SaleInvoicesSimple*>(
+            parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
+    };
+    if (!open()) {
+        parent.menuClick(QStringLiteral("SalMod"), 55);
+        QApplication::processEvents();
+    }
+    auto* form = open();
+    if (!form) {
+        failed(QStringLiteral("The sale invoice window did not open."));
+        return nullptr;
+    }
+    form->activateWindow();
+    QApplication::setActiveWindow(form->window());
+    return form;
+}
+
 // A sale invoice for the walk-in customer, an item it never bought typed into a line's code: from
 // the code's last key until the stock panel beside the line has read the item and its history
 // with the customer (none).
@@ -175,16 +197,9 @@ void itemPanel(shell::Parent& parent, const fixtures::SkewedBook& book)
 {
     vouchers::registerSalesWindows(parent);
     parent.show();
-    parent.menuClick(QStringLiteral("SalMod"), 55);
-    QApplication::processEvents();
-    auto* form = qobject_cast<vouchers::SaleInvoicesSimple*>(
-        parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
-    if (!form) {
-        failed(QStringLiteral("The sale invoice window did not open."));
+    auto* form = activeSaleInvoice(parent);
+    if (!form)
         return;
-    }
-    form->activateWindow();
-    QApplication::setActiveWindow(form->window());
     const std::vector<ui::DeferredTimer*> work{&form->StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer,
                                                &parent.CostTimer};
     settled([] {}, work);
@@ -368,20 +383,9 @@ void walkInInvoiceSaves(shell::Parent& parent, ui::ScriptedService& service, con
     // The code boxes find their accounts in the shared list, read now as the main window reads it.
     parent.AccTimer.arm();
     parent.AccTimer.fireNow();
-    auto* form = qobject_cast<vouchers::SaleInvoicesSimple*>(
-        parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
-    if (!form) {
-        parent.menuClick(QStringLiteral("SalMod"), 55);
-        QApplication::processEvents();
-        form = qobject_cast<vouchers::SaleInvoicesSimple*>(
-            parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
-    }
-    if (!form) {
-        failed(QStringLiteral("The sale invoice window did not open."));
+    auto* form = activeSaleInvoice(parent);
+    if (!form)
         return;
-    }
-    form->activateWindow();
-    QApplication::setActiveWindow(form->window());
     const std::vector<ui::DeferredTimer*> work{&form->StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer,
                                                &parent.CostTimer};
     const vouchers::SessionValues session{parent.FYID, parent.FYStart, parent.FYEnd, parent.KLVXUser,
